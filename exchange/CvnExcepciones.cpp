@@ -123,6 +123,9 @@ TfrmExcepcionesImportaExporta::TfrmExcepcionesImportaExporta(QWidget* owner) : Q
         d.FieldByName(QStringLiteral("accion_cm")).SetAsString(QStringLiteral("A"));
     };
     dbgUsuarios->Valida = [this](data::DataSet& d, QString& m, int& c) { return ValidaUsuario(d, m, c); };
+    // Esc drops the row being typed and closes the window, from a cell too
+    dbgExcepciones->EscCierraVentana = true;
+    dbgUsuarios->EscCierraVentana = true;
     dbgUsuarios->PuedeAgregar = [](data::DataSet& d) {
         return !d.IsEmpty() && !Texto(d, "codigo1").isEmpty() && !Texto(d, "accion_cm").isEmpty();
     };
@@ -172,6 +175,10 @@ bool TfrmExcepcionesImportaExporta::AbreConsultas()
                          {"sucursal", QStringLiteral("Sucursal"), 9, true, false, {}},
                          {"NombreUsuario", QStringLiteral("Nombre"), 30, false, true, {}},
                          {"accion_cm", QStringLiteral("Acción"), 8, true, false, {}}});
+    // an empty list starts with a new row, ready to be typed into
+    for (TRejillaDetalle* r : {dbgExcepciones, dbgUsuarios})
+        if (r->Datos()->IsEmpty())
+            r->Agrega();
     return true;
 }
 
@@ -248,11 +255,6 @@ bool TfrmExcepcionesImportaExporta::eventFilter(QObject* watched, QEvent* event)
             break;
         case QEvent::KeyPress: {
             const int tecla = static_cast<QKeyEvent*>(event)->key();
-            if (tecla == Qt::Key_Escape) {
-                rejilla->Cancela();
-                reject();
-                return true;
-            }
             if (tecla == Qt::Key_F4) {
                 if (rejilla->Datos() && !rejilla->Datos()->IsEmpty())
                     rejilla->Borra();

@@ -432,7 +432,12 @@ void TfrmImportacionAutomatica::FormShow()
         d.FieldByName("tabla").SetAsString(t);
         return !d.FieldByName("id_proceso").AsString().trimmed().isEmpty();
     };
+    // Esc drops a pending row and closes the window
+    dbgImportacion->EscCierraVentana = true;
     dbgImportacion->Asigna(QryImportacion.get(), {tabla, archivo});
+    // an empty table starts with a new row, ready to be typed into
+    if (QryImportacion->IsEmpty())
+        dbgImportacion->Agrega();
     StBarCat->findChildren<QLabel*>(Qt::FindDirectChildrenOnly).value(0)->setText("F2 Consulta");
     dbgImportacion->setFocus();
 }

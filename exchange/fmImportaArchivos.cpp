@@ -237,12 +237,12 @@ void TfrmImportaArchivos::btnImportarClick()
     if (catalogos_)
         btnSalir->setEnabled(false);
     else
-        btnSalir->setText("Cancelar");
+        TextoSalir("Cancelar");
     QApplication::processEvents();
     item->entrada(NombreArchivo, false);
     QApplication::restoreOverrideCursor();
     btnSalir->setEnabled(true);
-    btnSalir->setText("Esc Salir");
+    TextoSalir("Esc Salir");
     edtNombreArchivo->clear();
     btnImportar->setEnabled(false);
     edtNombreArchivo->setEnabled(false);
@@ -250,6 +250,17 @@ void TfrmImportaArchivos::btnImportarClick()
     rdgSeleccionArchivos->FijaItemIndex(-1);
     if (edtInfo)
         edtInfo->clear();
+    // the user starts again by choosing an item (the buttons that had the
+    // focus were disabled meanwhile)
+    rdgSeleccionArchivos->setFocus();
+}
+
+// A button's caption brings its own shortcut along: the exit button's
+// stays Esc, whichever its caption ("Cancelar" while an import runs).
+void TfrmImportaArchivos::TextoSalir(const QString& texto)
+{
+    btnSalir->setText(texto);
+    btnSalir->setShortcut(Qt::Key_Escape);
 }
 
 void TfrmImportaArchivos::btnSalirClick()

@@ -52,6 +52,7 @@ protected:
 private:
     const TItemImporta* Item() const;
     bool Busca(const QString& patron);
+    void TextoSalir(const QString& texto);
     bool catalogos_;
     bool mostrada_ = false;
 };

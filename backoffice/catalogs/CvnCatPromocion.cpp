@@ -248,6 +248,7 @@ TfrmCatPromocion::TfrmCatPromocion(QWidget* parent) : TFrmCatalogo(parent)
     cmbCategoria->setObjectName("cmbCategoria");
     edtCategoria = caja("edtCategoria");
     AgregaRenglon(QStringLiteral("Clasificar artículos promocionados en categoría:"), cmbCategoria, edtCategoria);
+    cmbCategoria->installEventFilter(this);
     connect(cmbCategoria, &QComboBox::currentIndexChanged, this, [this] {
         if (llenando_)
             return;
@@ -344,6 +345,10 @@ TfrmCatPromocion::TfrmCatPromocion(QWidget* parent) : TFrmCatalogo(parent)
         d.FieldByName("nombre").SetAsString(nombre);
     };
     dbgSucursales->ValoresNuevos = [this](data::DataSet& d) { d.FieldByName("cod_promocion").SetAsString(Codigo()); };
+    // Enter and Down past the last row, or in an empty list, open a new row;
+    // Insert adds none
+    dbgSucursales->PuedeAgregar = [](data::DataSet&) { return true; };
+    dbgSucursales->installEventFilter(this);
     AbreExcepciones();
     dbgSucursales->Asigna(qryExcepciones_.get(),
                           {{"sucursal", QStringLiteral("Sucursal"), 8, true, false,
@@ -644,6 +649,22 @@ bool TfrmCatPromocion::eventFilter(QObject* objeto, QEvent* evento)
 {
     if (evento->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(evento);
+        if (objeto == cmbCategoria || objeto == edtCategoria) {
+            // Enter (and Down in the category box) go on to the next field,
+            // with Shift back to the previous one; the list keeps its Down
+            const auto m = k->modifiers() & ~Qt::KeypadModifier;
+            const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+            const bool abajo = k->key() == Qt::Key_Down && objeto == edtCategoria;
+            if ((enter || abajo) && (m == Qt::NoModifier || m == Qt::ShiftModifier)) {
+                if (m == Qt::ShiftModifier)
+                    focusPreviousChild();
+                else
+                    focusNextChild();
+                return true;
+            }
+        }
+        if (objeto == dbgSucursales && k->key() == Qt::Key_Insert)
+            return true;
         if (objeto == GridPromocionesOtorgadas) {
             if (k->key() == Qt::Key_Delete && k->modifiers() == Qt::NoModifier) {
                 BorraOtorgada(GridPromocionesOtorgadas->currentRow());

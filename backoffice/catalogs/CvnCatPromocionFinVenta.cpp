@@ -421,9 +421,11 @@ void TRejillaFinVenta::keyPressEvent(QKeyEvent* event)
     if (!Editable() && m == Qt::NoModifier &&
         (k == Qt::Key_F2 || k == Qt::Key_Escape || k == Qt::Key_Return || k == Qt::Key_Enter ||
          k == Qt::Key_Down || k == Qt::Key_Delete || k == Qt::Key_Insert || k == Qt::Key_F4)) {
-        // read-only: the keys do nothing of their own
+        // read-only: the keys do nothing of their own; Esc is the window's
         if (k == Qt::Key_Down)
             QTableView::keyPressEvent(event);
+        else if (k == Qt::Key_Escape)
+            event->ignore();
         return;
     }
     TRejillaDetalle::keyPressEvent(event);

@@ -482,9 +482,14 @@ void TfrmCatSucursal::HabilitaPaginas()
 {
     const bool editable = Estado == QLatin1String("ALTA") || Estado == QLatin1String("MODIFICA") ||
                           Estado == QLatin1String("BUSCANDO");
-    pgcDetalle->setTabVisible(pgcDetalle->indexOf(tabMonedero), gUsaMonedero);
-    pgcDetalle->setTabVisible(pgcDetalle->indexOf(tabBanco), gUsaAutorizacionBancaria);
-    pgcDetalle->setTabVisible(pgcDetalle->indexOf(tabFactura), gUsaFacturaElectronica);
+    // a hidden page is disabled too: the tab bar's arrows skip only
+    // disabled tabs
+    for (const auto& [pagina, visible] : {std::pair{tabMonedero, gUsaMonedero},
+                                          std::pair{tabBanco, gUsaAutorizacionBancaria},
+                                          std::pair{tabFactura, gUsaFacturaElectronica}}) {
+        pgcDetalle->setTabVisible(pgcDetalle->indexOf(pagina), visible);
+        pgcDetalle->setTabEnabled(pgcDetalle->indexOf(pagina), visible);
+    }
     for (QWidget* p : {tabDatos, tabMonedero, tabBanco, tabFactura})
         p->setEnabled(editable);
     VerClaves->setEnabled(Estado == QLatin1String("ALTA") || Estado == QLatin1String("MODIFICA"));

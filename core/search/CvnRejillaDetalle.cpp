@@ -71,11 +71,14 @@ protected:
             }
             if (propia && (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
                 if (tecla == Qt::Key_Escape) {
+                    // the cell's typing is dropped; a grid whose Esc always
+                    // closes lets the key go on to its window
                     emit closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
-                } else {
-                    emit commitData(editor);
-                    emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+                    rejilla_->Cancela();
+                    return !rejilla_->EscCierraVentana;
                 }
+                emit commitData(editor);
+                emit closeEditor(editor, QAbstractItemDelegate::NoHint);
                 if (tecla == Qt::Key_Up)
                     rejilla_->setCurrentIndex(rejilla_->currentIndex().siblingAtRow(
                         qMax(0, rejilla_->currentIndex().row() - 1)));
@@ -382,14 +385,23 @@ bool TRejillaDetalle::Borra()
     return false;
 }
 
-void TRejillaDetalle::Cancela()
+bool TRejillaDetalle::Cancela()
 {
+    bool usada = false;
     if (state() == QAbstractItemView::EditingState) {
-        if (QWidget* w = focusWidget(); w && w != this && isAncestorOf(w))
+        if (QWidget* w = focusWidget(); w && w != this && isAncestorOf(w)) {
             closeEditor(w, QAbstractItemDelegate::RevertModelCache);
+            usada = true;
+        }
     }
-    if (datos_ && datos_->Active())
+    if (datos_ && datos_->Active()) {
+        const data::DataSetState estado = datos_->State();
+        const bool pendiente = estado == data::DataSetState::Edit || estado == data::DataSetState::Insert;
+        if (pendiente && datos_->Modified() && !(estado == data::DataSetState::Insert && nuevoIntacto_))
+            usada = true;
         datos_->Cancel();
+    }
+    return usada;
 }
 
 bool TRejillaDetalle::Consulta()
@@ -420,7 +432,8 @@ bool TRejillaDetalle::Tecla(int tecla)
     case Qt::Key_Down: Avanza(); return true;
     case Qt::Key_Insert: Agrega(); return true;
     case Qt::Key_Delete: Borra(); return true;
-    case Qt::Key_Escape: Cancela(); return true;
+    // an Esc with nothing to cancel closes the window the grid is in
+    case Qt::Key_Escape: return Cancela() && !EscCierraVentana;
     case Qt::Key_F2: Consulta(); return true;
     default: return false;
     }
@@ -430,6 +443,10 @@ void TRejillaDetalle::keyPressEvent(QKeyEvent* event)
 {
     if ((event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && Tecla(event->key())) {
         event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_Escape) {
+        event->ignore();
         return;
     }
     QTableView::keyPressEvent(event);

@@ -17,7 +17,8 @@
 //           PuedeAgregar allows, a new row is appended
 //   Ins     posts the pending row and appends a new one
 //   Del     deletes the current row (a row not yet posted is just dropped)
-//   Esc     cancels the pending edit (a new row goes away)
+//   Esc     cancels the pending edit (a new row goes away); with nothing
+//           typed to cancel it is not the grid's: it goes on to the window
 //   F2      the column's look-up; a choice is written into the row
 //   Tab     leaves the grid (Shift+Tab backwards), a typed cell kept first
 // A new row still holding only its ValoresNuevos defaults is dropped, not
@@ -83,6 +84,8 @@ public:
     // Background of a cell (row of the grid, index in the columns given);
     // an invalid colour leaves the cell as it is.
     std::function<QColor(int fila, int columna)> ColorCelda;
+    // Esc cancels the pending edit and then always closes the window.
+    bool EscCierraVentana = false;
 
     // --- commands (the keys above; also for buttons and menus) --------------
     bool Guarda();     // posts a pending row; false: check or database refused
@@ -90,7 +93,9 @@ public:
     bool Avanza();     // Down
     bool Siguiente();  // Enter
     bool Borra();      // Del
-    void Cancela();    // Esc
+    // Esc: drops the pending edit; true when something typed was dropped
+    // (a cell being typed in, or a row changed beyond its defaults).
+    bool Cancela();
     bool Consulta();   // F2 on the current column
 
     // The column (index in the columns given) of the current cell; -1 none.

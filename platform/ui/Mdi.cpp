@@ -4,6 +4,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QShortcut>
 
 namespace ui {
 
@@ -50,10 +51,24 @@ private:
     QPointer<QWidget> hijo_;
 };
 
+// Ctrl+F4 closes the active child, as in every work area of the desktop;
+// the child's own close rules still hold (a refused close keeps it).
+void CierraConCtrlF4(QMdiArea* area)
+{
+    static constexpr char kNombre[] = "cierraConCtrlF4";
+    if (area->findChild<QShortcut*>(QLatin1String(kNombre), Qt::FindDirectChildrenOnly))
+        return;
+    auto* atajo = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4), area);
+    atajo->setObjectName(QLatin1String(kNombre));
+    atajo->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(atajo, &QShortcut::activated, area, &QMdiArea::closeActiveSubWindow);
+}
+
 } // namespace
 
 void MuestraSubventana(QMdiArea* area, QMdiSubWindow* sub)
 {
+    CierraConCtrlF4(area);
     if (sub->widget() && !sub->findChild<QObject*>(QLatin1String(CierraMarco::kNombre), Qt::FindDirectChildrenOnly))
         new CierraMarco(sub, sub->widget());
     sub->show();

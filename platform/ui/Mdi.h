@@ -11,6 +11,7 @@ namespace ui {
 // From then on the frame goes with its child: a child deleted (on its close
 // by Esc or "Salir", or otherwise) takes its frame along; a child only hidden
 // by its close hides its frame, and showing the child shows it again.
+// Ctrl+F4 in the area closes its active child (subject to the child's close).
 void MuestraSubventana(QMdiArea* area, QMdiSubWindow* sub);
 
 } // namespace ui

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
@@ -19,6 +20,7 @@
 #include "core/util/CvnReloj.h"
 #include "core/util/CvnTiposDirectorios.h"
 #include "core/util/CvnTiposUsuario.h"
+#include "exchange/CvnExcepciones.h"
 #include "exchange/CvnImporta.h"
 #include "exchange/CvnImportacionAutomatica.h"
 #include "exchange/fmImportaArchivos.h"
@@ -26,6 +28,7 @@
 #include "platform/data/Query.h"
 #include "platform/files/Encoding.h"
 #include "platform/ui/DialogScript.h"
+#include "support/Teclado.h"
 #include "support/corvanta/BaseCorvanta.h"
 #include "tests/exchange/ArnesExporta.h"
 
@@ -420,6 +423,150 @@ TEST_F(ImportaPantallas, ImportarPorTeclasDesdeElFoco)
         forma->close();
         QApplication::processEvents();
     }
+}
+
+// An Esc that no grid or field uses closes its window: the import screens
+// after an import, the automatic import's grid (empty, or with a cell being
+// typed in, which it drops) and the exceptions with a half-typed row.
+TEST_F(ImportaPantallas, ElEscQueNadieUsaCierraLaVentana)
+{
+    if (!dm)
+        return;
+    Otorga(607, true);
+    Otorga(633, true);
+    TfrmMenuExporta menu;
+    menu.resize(1024, 768);
+    menu.show();
+    menu.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&menu));
+    // an exit button's Esc clicks it a moment later
+    const auto procesa = [] {
+        QTest::qWait(300);
+        for (int i = 0; i < 3; ++i) {
+            QApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    };
+    struct Importacion {
+        QAction* entrada;
+        const char* forma;
+        const char* item;
+        const char* archivo;
+        const char* tabla;
+    };
+    for (const Importacion& c : {Importacion{menu.Catlogos1, "frmImportaCatalogos", "Clientes", "Clientes", "clientes"},
+                                 Importacion{menu.Movimientos1, "frmImportaMovimientos", "Pedidos", "Pedidos-001",
+                                             "pedidos_maestro"}}) {
+        SCOPED_TRACE(c.forma);
+        gUsuario = "00";
+        c.entrada->trigger();
+        QApplication::processEvents();
+        QPointer<TfrmImportaArchivos> forma = menu.findChild<TfrmImportaArchivos*>(c.forma);
+        ASSERT_TRUE(forma);
+        Vacio(QString(c.archivo) + "-1.txt", c.tabla);
+        Elige(forma->rdgSeleccionArchivos, c.item);
+        ASSERT_TRUE(TabHasta(forma->btnImportar));
+        TeclaAlFoco(Qt::Key_Return);
+        ASSERT_TRUE(Existe(QString(c.archivo) + "-1.BAK")) << salida.Texto().toStdString();
+        TeclaAlFoco(Qt::Key_Escape);
+        procesa();
+        EXPECT_TRUE(forma.isNull());
+    }
+
+    struct Dialogo {
+        const char* nombre;
+        std::function<QDialog*()> abre;
+        QString teclas;   // typed before the Esc
+        QString filas;    // what must hold no rows afterwards
+    };
+    std::unique_ptr<QDialog> dialogo;
+    ASSERT_EQ(test::Exec("delete from importacion_excepciones where cod_provedor = ''"), "");
+    const Dialogo dialogos[] = {
+        {"configuración vacía", [&] { return new TfrmImportacionAutomatica; }, "", "importacion_automatica"},
+        {"configuración a medio teclear", [&] { return new TfrmImportacionAutomatica; }, "ped",
+         "importacion_automatica"},
+        {"excepciones a medio teclear",
+         [&] {
+             auto* e = new TfrmExcepcionesImportaExporta;
+             EXPECT_TRUE(e->AbreConsultas());
+             return e;
+         },
+         "{Return}1", "importacion_excepciones"},
+    };
+    for (const Dialogo& c : dialogos) {
+        SCOPED_TRACE(c.nombre);
+        dialogo.reset(c.abre());
+        dialogo->show();
+        dialogo->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialogo.get()));
+        auto* rejilla = dialogo->findChild<TRejillaDetalle*>();
+        ASSERT_TRUE(rejilla);
+        rejilla->setFocus();
+        Script script;
+        test::TecleaEnFoco(c.teclas + "{Esc}");
+        EXPECT_FALSE(dialogo->isVisible());
+        EXPECT_EQ(dialogo->result(), QDialog::Rejected);
+        EXPECT_TRUE(script.Records().isEmpty()) << script.Report().toStdString();
+        EXPECT_EQ(test::Valor("select count(*) from " + c.filas).toInt(), 0);
+    }
+}
+
+// What is typed into the exchange's grids, by keys to the focused widget,
+// is stored once the row is left by Enter; each list opens on a new row
+// when it is empty.
+TEST_F(ImportaPantallas, LoTecleadoEnLasRejillasSeGuarda)
+{
+    if (!dm)
+        return;
+    ASSERT_EQ(test::Exec("delete from importacion_excepciones where cod_provedor = ''"), "");
+    ASSERT_EQ(test::Exec("delete from concentrador_modificados"), "");
+    ASSERT_EQ(test::Exec("insert ignore into sucursales (id_sucursal, nombre) values ('002','NORTE')"), "");
+    ASSERT_EQ(test::Exec("insert ignore into categorias_definicion (cod_definicion, descripcion) values ('1','FAMILIA')"), "");
+    ASSERT_EQ(test::Exec("insert ignore into categorias_maestro (cod_definicion, cod_categoria, descripcion) "
+                         "values ('1','F1','FAMILIA UNO')"),
+              "");
+    ASSERT_EQ(test::Exec("insert ignore into fun_usuarios (clave_usuario, nombre) values ('U1','USUARIO UNO')"), "");
+    TfrmExcepcionesImportaExporta excepciones;
+    ASSERT_TRUE(excepciones.AbreConsultas());
+    TfrmImportacionAutomatica automatica;
+    struct Caso {
+        const char* nombre;
+        QDialog* ventana;
+        std::function<void()> pagina;
+        TRejillaDetalle* rejilla;
+        QString teclas;
+        QString consulta;
+        QString esperado;
+    };
+    const Caso casos[] = {
+        {"categorías que no se procesan", &excepciones, [&] { excepciones.PageControl1->setCurrentIndex(0); },
+         excepciones.dbgExcepciones, "002{Return}1{Return}f1{Return}",
+         "select concat_ws('|', sucursal, id_categoria, cod_categoria) from importacion_excepciones "
+         "where cod_provedor = ''",
+         "002|1|F1"},
+        {"usuarios que se exportan", &excepciones, [&] { excepciones.PageControl1->setCurrentIndex(1); },
+         excepciones.dbgUsuarios, "u1{Return}002{Return}b{Return}",
+         "select concat_ws('|', codigo1, sucursal, accion_cm) from concentrador_modificados where id_tabla = 'usua'",
+         "U1|002|B"},
+        {"importación automática", &automatica, [] {}, automatica.dbgImportacion,
+         "pedidos{Return}Pedidos-*.txt{Return}",
+         "select concat_ws('|', id_proceso, tabla, nombre_archivo) from importacion_automatica", "I|PEDIDOS|Pedidos-*.txt"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        c.ventana->show();
+        c.ventana->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(c.ventana));
+        c.pagina();
+        c.rejilla->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), c.rejilla);
+        Script script;
+        test::TecleaEnFoco(c.teclas);
+        EXPECT_TRUE(script.Records().isEmpty()) << script.Report().toStdString();
+        EXPECT_EQ(test::Valor(c.consulta).toString(), c.esperado);
+    }
+    ASSERT_EQ(test::Exec("delete from importacion_excepciones where cod_provedor = ''"), "");
+    ASSERT_EQ(test::Exec("delete from concentrador_modificados"), "");
 }
 
 } // namespace

@@ -273,7 +273,8 @@ TEST_F(Pantallas, ExcepcionesPorTeclas)
     // users: "b" is stored "B", "X" is refused
     data::Query& usu = *forma.qryUsuarios;
     forma.PageControl1->setCurrentIndex(1);
-    ASSERT_TRUE(usu.Append());
+    // an empty list opens on a new row
+    ASSERT_EQ(usu.State(), data::DataSetState::Insert);
     usu.FieldByName("codigo1").SetAsString("u1");
     usu.FieldByName("accion_cm").SetAsString("b");
     EXPECT_TRUE(forma.dbgUsuarios->Guarda());

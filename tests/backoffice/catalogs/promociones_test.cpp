@@ -23,6 +23,7 @@
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
 #include "platform/report/Output.h"
+#include "support/Teclado.h"
 #include "support/corvanta/ArnesCatalogo.h"
 
 namespace {
@@ -667,6 +668,58 @@ TEST_F(Promociones, EndOfSaleRowsAreCheckedBeforeTheyAreWritten)
     // saved: the grid is read-only again
     Tecla("F3");
     EXPECT_FALSE(rejilla.Editable());
+}
+
+// Each grid of the form takes what is typed into it, by keys to the focused
+// widget, and stores it once the cell or row is left as a user leaves it.
+TEST_F(Promociones, LoTecleadoEnCadaRejillaSeGuarda)
+{
+    Edita("P2");
+    struct Caso {
+        const char* nombre;
+        QWidget* pagina;
+        QAbstractItemView* rejilla;
+        std::function<void()> situa;   // the cell the typing starts on
+        QString teclas;
+        QString consulta;
+        QString esperado;
+    };
+    TRejillaFinVenta* finVenta = forma->dbgDescuentosFinVenta;
+    const QString reglas = "select group_concat(concat_ws('|', sucursal, num_grupo_clientes, num_cliente, cod_pago, "
+                           "id_categoria, cod_categoria, cod_articulo, importe_venta_minimo, importe_venta_maximo, "
+                           "cantidad_venta_minima, cantidad_venta_maxima, aplicar_con_otras_promociones, "
+                           "porcentaje_descuento, cuantos_gratis, trim(cod_articulo_gratis)) order by sucursal "
+                           "separator ';') from promociones_fin_venta where sucursal <> '001'";
+    const std::vector<Caso> casos{
+        // the list of exceptions starts empty: Down opens its first row
+        {"sucursal sin promoción", forma->TbShtReg, forma->dbgSucursales, [] {}, "{Down}002{Return}",
+         "select group_concat(sucursal) from promociones_excepciones where cod_promocion = 'P2'", "002"},
+        {"por otorgar", forma->tabPromociones, forma->GridPromocionesOtorgadas,
+         [this] { forma->GridPromocionesOtorgadas->setCurrentCell(0, 0); }, "{Right}{Right}{Right}{Right}9{Return}",
+         "select promociones_disponibles from promociones_otorgadas where sucursal = '001'", "9"},
+        // Enter walks a rule's columns, skipping those that do not apply;
+        // Enter on the free article writes the row and opens the next one,
+        // where an article scope is typed and Down writes it
+        {"reglas de fin de venta", forma->TabDescuentosFinVenta, finVenta,
+         [finVenta] { finVenta->IrAColumna(0); },
+         "{Down}002{Return}0{Return}{Return}efe{Return}2{Return}ofe{Return}50{Return}900{Return}2{Return}"
+         "20{Return}{Return}{Return}no{Return}5{Return}1{Return}pa2{Return}"
+         "{Return}{Return}{Return}{Return}{Return}pa1{Return}10{Return}20{Return}{Down}",
+         reglas, "|0|0||||PA1|10|20|1|10000|M|0|0|;002|0|0|EFE|2|OFE||50|900|2|20|N|5|1|PA2"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Script script;
+        forma->PageControl->setCurrentWidget(c.pagina);
+        ASSERT_EQ(forma->Estado, "MODIFICA");
+        c.rejilla->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), c.rejilla);
+        c.situa();
+        test::TecleaEnFoco(c.teclas);
+        EXPECT_EQ(test::Mensajes(script), QStringList());
+        EXPECT_EQ(test::Valor(c.consulta).toString(), c.esperado);
+    }
+    forma->sMnCancelarClick();
 }
 
 TEST_F(Promociones, F4OfProfile002DeletesAnEndOfSaleRowWithItsAudit)

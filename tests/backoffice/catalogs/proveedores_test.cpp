@@ -22,6 +22,7 @@
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
 #include "platform/report/Output.h"
+#include "support/Teclado.h"
 #include "support/corvanta/ArnesCatalogo.h"
 
 namespace {
@@ -424,6 +425,67 @@ TEST_F(RejillasProveedor, RowChecksAndImmediateWrites)
     // written before the supplier is saved
     EXPECT_EQ(test::CuentaFilas("importacion_excepciones", "cod_provedor = 'P1' and cod_categoria = 'CD'"), 1);
     EXPECT_EQ(test::CuentaFilas("importacion_descuentos", "cod_provedor = 'P1'"), 1);
+}
+
+// What is typed into each grid of the settings, by keys to the focused
+// widget, is stored once the cell or row is left as a user leaves it (the
+// process files with the supplier's save).
+TEST_F(RejillasProveedor, LoTecleadoEnCadaRejillaSeGuarda)
+{
+    ASSERT_EQ(test::Exec("delete from promociones where cod_promocion = 'PX'"), "");
+    ASSERT_EQ(test::InsertaFila("promociones", {{"cod_promocion", "PX"}, {"descripcion", "RANGO"}}), "");
+    ASSERT_TRUE(forma->Datos()->Locate("cod_provedor", "P1"));
+    Tecla("F7");
+    auto pagina = [this](const char* nombre) { return forma->findChild<QWidget*>(nombre); };
+    struct Caso {
+        const char* nombre;
+        QWidget* pagina;
+        QAbstractItemView* rejilla;
+        std::function<void()> situa;   // the cell the typing starts on
+        QString teclas;
+        QString consulta;
+        QString esperado;
+    };
+    const QString categorias = "select group_concat(concat_ws('|', id_categoria, cod_categoria%1) order by "
+                               "cod_categoria separator ';') from %2 where cod_provedor = 'P1'";
+    auto inicio = [](TRejillaDetalle* r) { return [r] { r->IrAColumna(0); }; };
+    const std::vector<Caso> casos{
+        // Down on the last row opens a new one
+        {"descuentos", pagina("TabDescuentos"), forma->dbgDescuentos, inicio(forma->dbgDescuentos),
+         "{Down}1{Return}cd{Return}7{Return}", categorias.arg(", porcentaje_descuento", "importacion_descuentos"),
+         "1|AB|0;1|CD|7"},
+        {"excepciones", pagina("TabExcepciones"), forma->dbgExcepciones, inicio(forma->dbgExcepciones),
+         "{Down}1{Return}cd{Return}", categorias.arg("", "importacion_excepciones"), "1|AB;1|CD"},
+        {"rangos de promoción", pagina("TabPromociones"), forma->dbgPromociones, inicio(forma->dbgPromociones),
+         "{Down}10{Return}20.5{Return}px{Return}",
+         "select group_concat(concat_ws('|', precio_inferior, precio_superior, cod_promocion) order by "
+         "precio_inferior separator ';') from importacion_rangos_promociones where cod_provedor = 'P1'",
+         "1|0|X1;10|20.5|PX"},
+        {"excepciones de promoción", pagina("TabPromociones"), forma->dbgPromocionesExcepciones,
+         inicio(forma->dbgPromocionesExcepciones), "{Down}1{Return}cd{Return}",
+         categorias.arg("", "importacion_excepciones_rangos_promociones"), "1|AB;1|CD"},
+        // entering the process grid puts the focus on the file name; the
+        // files are written with the supplier (F3)
+        {"archivo de un proceso", forma->TabMayoristas, forma->dbgFarmacias,
+         [this] { forma->dbgFarmacias->setCurrentCell(2, 1); }, "/datos/o.txt{Return}{F3}",
+         "select nombre_archivo from importacion_farmacias where cod_provedor = 'P1' and proceso = 'OFERTAS'",
+         "/datos/o.txt"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Script script;
+        ASSERT_TRUE(c.pagina);
+        forma->PageControl->setCurrentWidget(c.pagina);
+        ASSERT_EQ(forma->Estado, "MODIFICA");
+        c.rejilla->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), c.rejilla);
+        c.situa();
+        test::TecleaEnFoco(c.teclas);
+        EXPECT_EQ(test::Mensajes(script), QStringList());
+        EXPECT_EQ(test::Valor(c.consulta).toString(), c.esperado);
+    }
+    EXPECT_EQ(forma->Estado, "");
+    test::Exec("delete from promociones where cod_promocion = 'PX'");
 }
 
 TEST_F(RejillasProveedor, ACancelledNewSupplierLeavesNoGridRows)

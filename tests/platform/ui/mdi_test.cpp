@@ -144,4 +144,27 @@ TEST_F(Mdi, TheFrameClosedByItselfClosesOnce)
     EXPECT_TRUE(marco.isNull());
 }
 
+// Ctrl+F4 closes the active child from any of its fields, as the desktop's
+// work areas do; a child that refuses to close stays, and the other child
+// is left alone.
+TEST_F(Mdi, CtrlF4ClosesTheActiveChildUnlessItRefuses)
+{
+    auto* otra = new Pantalla(true);
+    QPointer<QMdiSubWindow> marcoOtra(Abre(otra));
+    for (const bool rehusa : {true, false}) {
+        SCOPED_TRACE(rehusa ? "refuses" : "closes");
+        auto* p = new Pantalla(true, rehusa);
+        QPointer<QMdiSubWindow> sub(Abre(p));
+        ASSERT_EQ(QApplication::focusWidget(), p->campo);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4, Qt::ControlModifier);
+        Procesa();
+        EXPECT_EQ(sub.isNull(), !rehusa);
+        EXPECT_TRUE(marcoOtra);
+        if (rehusa)
+            delete p;
+        Procesa();
+    }
+    EXPECT_EQ(area->subWindowList(), QList<QMdiSubWindow*>{marcoOtra.data()});
+}
+
 } // namespace

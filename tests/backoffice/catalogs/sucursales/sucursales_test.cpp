@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -386,6 +388,31 @@ TEST_F(Sucursales, ReporteConRango)
     EXPECT_TRUE(texto.contains("Sucursal inicial: 002")) << texto.toStdString();
     EXPECT_TRUE(texto.contains("SUR"));
     EXPECT_FALSE(texto.contains("CENTRO"));
+}
+
+// The inner tab bar's arrows walk the pages in sight only: with the wallet
+// and the bank authorisation off, Right goes from the branch's data to the
+// invoice page and Left back.
+TEST_F(Sucursales, LasFlechasDeLasPaginasSaltanLasOcultas)
+{
+    gUsaMonedero = false;
+    gUsaAutorizacionBancaria = false;
+    Ubica("002");
+    Script script;
+    Tecla("F7");
+    ASSERT_EQ(forma->Estado, "MODIFICA");
+    QTabWidget* paginas = forma->pgcDetalle;
+    paginas->setCurrentWidget(forma->tabDatos);
+    paginas->tabBar()->setFocus();
+    const auto actual = [paginas] { return paginas->currentWidget()->objectName(); };
+    QStringList recorrido;
+    for (const Qt::Key tecla : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Left}) {
+        QTest::keyClick(QApplication::focusWidget(), tecla);
+        recorrido << actual();
+    }
+    EXPECT_EQ(recorrido, QStringList({"tabFactura", "tabFactura", "tabDatos"}));
+    Tecla("F4");
+    gUsaMonedero = true;
 }
 
 } // namespace
