@@ -409,7 +409,7 @@ QString Fecha(const QDate& dia)
 // The x of a measure column (the type columns between the opening stock
 // and the entries).
 constexpr double kTipos = 274;
-constexpr double kAnchoTipo = 52;
+constexpr double kAnchoTipo = 48;
 
 void Disena(report::Report& r, TfrmRepBase& f)
 {
@@ -546,9 +546,9 @@ void Disena(report::Report& r, TfrmRepBase& f)
     const struct {
         const char* nombre;
         double left, ancho;
-    } hoyColumnas[] = {{"inv_inicial", 222, 50},   {"tot_entrada", 640, 48}, {"costo_entrada", 690, 58},
-                       {"tot_salida", 750, 48},    {"costo_salida", 800, 58}, {"tot_neto", 860, 48},
-                       {"costo_neto", 910, 50}};
+    } hoyColumnas[] = {{"inv_inicial", 222, 50},   {"tot_entrada", 612, 44}, {"costo_entrada", 662, 62},
+                       {"tot_salida", 730, 44},    {"costo_salida", 780, 62}, {"tot_neto", 848, 44},
+                       {"costo_neto", 898, 62}};
     for (const auto& h : hoyColumnas) {
         report::Item i = TfrmRepBase::Etiqueta("Hoy_" + QString::fromLatin1(h.nombre), QString(), h.left,
                                                h.ancho, report::Align::Right);
@@ -607,14 +607,15 @@ const TTablaReporte& TablaEspecialesBalance()
         .columnas = {{.campo = "cod_articulo", .titulo = "Codigo", .ancho = 80},
                      {.campo = "nombre", .titulo = "Nombre", .left = 82, .ancho = 138},
                      Cantidades("inv_inicial", "Inventario Inicial", 222, 50, "", "#,##0"),
-                     Cantidades("tot_entrada", "Total Entradas", 640, 48, "#,##0", "#,##0"),
-                     Cantidades("costo_entrada", "Total Costo Entradas", 690, 58, "#,##0.00",
+                     // a cost of thousands beside a quantity keeps a blank from it
+                     Cantidades("tot_entrada", "Total Entradas", 612, 44, "#,##0", "#,##0"),
+                     Cantidades("costo_entrada", "Total Costo Entradas", 662, 62, "#,##0.00",
                                 "##,###,##0.00"),
-                     Cantidades("tot_salida", "Total Salidas", 750, 48, "#,##0", "#,##0"),
-                     Cantidades("costo_salida", "Total Costo Salidas", 800, 58, "#,##0.00",
+                     Cantidades("tot_salida", "Total Salidas", 730, 44, "#,##0", "#,##0"),
+                     Cantidades("costo_salida", "Total Costo Salidas", 780, 62, "#,##0.00",
                                 "##,###,##0.00"),
-                     Cantidades("tot_neto", "Total Neto", 860, 48, "#,##0", "#,##0"),
-                     Cantidades("costo_neto", "Total Costo Neto", 910, 50, "#,##0.00", "##,###,##0.00")},
+                     Cantidades("tot_neto", "Total Neto", 848, 44, "#,##0", "#,##0"),
+                     Cantidades("costo_neto", "Total Costo Neto", 898, 62, "#,##0.00", "##,###,##0.00")},
         .altoColumnas = 32,
         .grupos = {{.campo = "clave_categoria", .pie = " ", .anchoPie = 220}},
         .resumen = {.alto = 40, .topFaltantes = 40},

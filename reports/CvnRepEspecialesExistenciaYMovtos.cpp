@@ -278,9 +278,10 @@ const TTablaReporte& TablaEspecialesExistenciaYMovtos()
         .columnas = {{.campo = "descripcion_movimiento", .titulo = "Movimiento", .ancho = 150},
                      {.campo = "fecha_hora_movim", .titulo = "Fecha", .left = 152, .ancho = 105,
                       .mascara = "dd/mm/yyyy hh:nn"},
-                     {.campo = "id_movimiento", .titulo = "Id", .left = 259, .ancho = 40,
+                     // a blank between a movement's number and its document
+                     {.campo = "id_movimiento", .titulo = "Id", .left = 259, .ancho = 38,
                       .alinea = report::Align::Right},
-                     {.campo = "num_documento", .titulo = "Documento", .left = 301, .ancho = 80},
+                     {.campo = "num_documento", .titulo = "Documento", .left = 303, .ancho = 78},
                      {.campo = "cod_provedor", .titulo = "Origen", .left = 383, .ancho = 55},
                      {.titulo = "Entradas", .left = kEntradas, .ancho = 55, .alinea = report::Align::Right},
                      {.titulo = "Salidas", .left = kSalidas, .ancho = 55, .alinea = report::Align::Right},

@@ -1,7 +1,9 @@
 #pragma once
-// Texts of a printed report that are drawn over each other: each text's
-// drawn extent (its width in its font from where its alignment starts it,
-// one line high) against every other text of its page; and a column's
+// Texts of a printed report that are drawn over each other or touch: each
+// text's drawn extent (its width in its font from where its alignment starts
+// it, one line high) against every other text of its page, which on its line
+// keeps at least a blank's width from it (two figures closer than that read
+// as one, "-40-1,920.00", on paper and in the PDF's text); and a column's
 // title wider than its column or a row's text that reaches the next column
 // of its line, which it would print over as soon as that one is filled.
 #include <QFontMetricsF>
@@ -42,16 +44,32 @@ inline double FinDeTexto(const report::PrintedBand& banda, const report::Element
     return fin;
 }
 
+// The room a reader needs between two texts of one line: a blank of the
+// smaller of their fonts.
+inline double Blanco(const report::Font& a, const report::Font& b)
+{
+    const auto ancho = [](const report::Font& f) {
+        return QFontMetricsF(report::MakeFont(f), report::LayoutDevice()).horizontalAdvance(QLatin1Char(' '));
+    };
+    return std::min(ancho(a), ancho(b));
+}
+
 inline QStringList TextosEncimados(const report::Document& documento)
 {
     QStringList fallas;
     for (const report::Page& pagina : documento.pages) {
-        std::vector<std::pair<QRectF, QString>> tintas;
+        struct Tinta {
+            QRectF rect;
+            QString texto;
+            report::Font letra;
+            bool titulo;   // a column's title: its room is its column's
+        };
+        std::vector<Tinta> tintas;
         for (const report::PrintedBand& banda : pagina.bands)
             for (const report::Element& e : banda.elements)
                 if (e.kind == report::ElementKind::Text && !e.text.trimmed().isEmpty()) {
                     const QRectF tinta = TintaDeTexto(e);
-                    tintas.emplace_back(tinta, e.text);
+                    tintas.push_back({tinta, e.text, e.font, banda.kind == report::BandKind::ColumnHeader});
                     const double fin = banda.kind == report::BandKind::ColumnHeader ? e.rect.right()
                                        : banda.kind == report::BandKind::Detail     ? FinDeTexto(banda, e)
                                                                                      : tinta.right();
@@ -62,11 +80,20 @@ inline QStringList TextosEncimados(const report::Document& documento)
                 }
         for (size_t a = 0; a < tintas.size(); ++a)
             for (size_t b = a + 1; b < tintas.size(); ++b) {
+                const Tinta& ta = tintas[a];
+                const Tinta& tb = tintas[b];
                 // a pixel of the glyphs' side bearings is not an overlap
-                const QRectF comun = tintas[a].first.intersected(tintas[b].first);
-                if (comun.width() > 1 && comun.height() > 2)
+                const QRectF comun = ta.rect.intersected(tb.rect);
+                if (comun.width() > 1 && comun.height() > 2) {
                     fallas << QStringLiteral("hoja %1: \"%2\" sobre \"%3\"")
-                                  .arg(pagina.number).arg(tintas[a].second, tintas[b].second);
+                                  .arg(pagina.number).arg(ta.texto, tb.texto);
+                    continue;
+                }
+                const double alto = std::min(ta.rect.bottom(), tb.rect.bottom()) - std::max(ta.rect.top(), tb.rect.top());
+                const double entre = std::max(ta.rect.left(), tb.rect.left()) - std::min(ta.rect.right(), tb.rect.right());
+                if (!ta.titulo && !tb.titulo && alto > 2 && entre < Blanco(ta.letra, tb.letra))
+                    fallas << QStringLiteral("hoja %1: \"%2\" toca \"%3\" (%4 entre ellos)")
+                                  .arg(pagina.number).arg(ta.texto, tb.texto).arg(entre, 0, 'f', 1);
             }
     }
     return fallas;

@@ -5,12 +5,19 @@
 // leaves the field's text alone, a command that changes data never runs from
 // a field on a key the field edits with, a key that a window and its main
 // window both claim runs the window's, and each date box is left by one Tab.
-// No key anywhere is left ambiguous.
+// No key anywhere is left ambiguous. Every grid a window opens ready to take
+// typing is named, with the test that types into it, in
+// rejillas_tecleadas.txt.
+#include <QAbstractItemView>
+#include <QAbstractProxyModel>
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -31,11 +38,13 @@
 #include "core/reporting/CvnDMReporte.h"
 #include "core/reporting/CvnFrmReporte.h"
 #include "core/util/CvnTiposPerfil.h"
+#include "platform/data/DataSetModel.h"
 #include "platform/ui/DialogScript.h"
 #include "programs/VentanasCaja.h"
 #include "programs/VentanasProgramas.h"
 #include "reports/CvnRegistroReportes.h"
 #include "reports/CvnReportes.h"
+#include "support/Carpetas.h"
 
 namespace {
 
@@ -169,6 +178,63 @@ void CadaPagina(QWidget& forma, const std::function<void()>& revisa)
             revisa();
         }
     }
+}
+
+// A grid that takes typing: its edit triggers let a key or a click open a
+// cell, and its model lets some cell be edited (a dataset's model that is not
+// read-only, even while it holds no rows).
+bool Tecleable(const QAbstractItemView& vista)
+{
+    if (vista.editTriggers() == QAbstractItemView::NoEditTriggers || !vista.model())
+        return false;
+    const QAbstractItemModel* m = vista.model();
+    for (const QAbstractItemModel* fuente = m; fuente;) {
+        if (auto* d = dynamic_cast<const data::DataSetModel*>(fuente); d && !d->ReadOnly())
+            return true;
+        auto* proxy = qobject_cast<const QAbstractProxyModel*>(fuente);
+        fuente = proxy ? proxy->sourceModel() : nullptr;
+    }
+    for (int r = 0; r < std::min(m->rowCount(), 50); ++r)
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (m->flags(m->index(r, c)) & Qt::ItemIsEditable)
+                return true;
+    return false;
+}
+
+// The grids of the window that take typing, each by its object name (its
+// first column's title when it has none); the views a grid holds inside it
+// (its frozen columns) are the grid's.
+QStringList RejillasTecleables(QWidget& forma)
+{
+    QStringList r;
+    for (QAbstractItemView* v : forma.findChildren<QAbstractItemView*>()) {
+        bool dentro = false;
+        for (QWidget* p = v->parentWidget(); p && p != &forma; p = p->parentWidget())
+            dentro = dentro || qobject_cast<QAbstractItemView*>(p);
+        if (!dentro && Tecleable(*v))
+            r << (v->objectName().isEmpty() ? "\"" + v->model()->headerData(0, Qt::Horizontal).toString() + "\""
+                                            : v->objectName());
+    }
+    return r;
+}
+
+// The tests of the tree, "Suite.Name".
+QStringList PruebasDelArbol()
+{
+    static const QRegularExpression re(R"(\bTEST(?:_F|_P)?\(\s*(\w+)\s*,\s*(\w+)\s*\))");
+    QStringList pruebas;
+    QDirIterator it(test::CarpetaFuentes() + "/tests", {"*.cpp"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        const QString texto = QString::fromUtf8(f.readAll());
+        for (auto m = re.globalMatch(texto); m.hasNext();) {
+            const auto c = m.next();
+            pruebas << c.captured(1) + "." + c.captured(2);
+        }
+    }
+    return pruebas;
 }
 
 bool Activa(QWidget& ventana)
@@ -431,6 +497,53 @@ TEST_F(Teclas, OneTabLeavesEveryDateBox)
         const reportes::TEntradaReporte* e = reportes::BuscaReporte(n);
         return e && e->tabla;
     })) << conFecha.join(", ").toStdString();
+}
+
+// Every grid a window opens ready to take typing is named in
+// rejillas_tecleadas.txt ("window grid Suite.Test" a line) with the test that
+// types into it by keys, and every test the list names exists: a new window
+// or a new grid fails here until a test types into it. The list also names
+// grids of dialogs this sweep does not open (taken on trust) and grids that
+// take typing only once their window adds or changes a record.
+TEST_F(Teclas, EveryGridThatTakesTypingHasATypingTest)
+{
+    QFile archivo(test::CarpetaFuentes() + "/tests/programs/teclas/rejillas_tecleadas.txt");
+    ASSERT_TRUE(archivo.open(QIODevice::ReadOnly)) << archivo.fileName().toStdString();
+    const QStringList pruebas = PruebasDelArbol();
+    ASSERT_FALSE(pruebas.isEmpty());
+    QStringList nombradas;
+    for (const QString& linea : QString::fromUtf8(archivo.readAll()).split('\n')) {
+        const QStringList partes = linea.simplified().split(' ', Qt::SkipEmptyParts);
+        if (partes.isEmpty() || partes[0].startsWith('#'))
+            continue;
+        ASSERT_EQ(partes.size(), 3) << "renglón sin ventana, rejilla y prueba: " << linea.toStdString();
+        nombradas << partes[0] + " " + partes[1];
+        EXPECT_TRUE(pruebas.contains(partes[2])) << "no existe la prueba " << partes[2].toStdString();
+    }
+
+    gEsFarmacia = true;
+    ui::testing::Script script;
+    QStringList vistas;
+    const auto revisa = [&](const QString&, QWidget& forma) {
+        const QString ventana = QString::fromLatin1(forma.metaObject()->className());
+        for (const QString& r : RejillasTecleables(forma))
+            if (!vistas.contains(ventana + " " + r))
+                vistas << ventana + " " + r;
+    };
+    CadaVentana(revisa);
+    for (const auto& [nombre, crea] : test::VentanasCaja()) {
+        SCOPED_TRACE(nombre);
+        std::unique_ptr<QWidget> ventana(crea());
+        ASSERT_TRUE(ventana);
+        ventana->show();
+        QApplication::processEvents();
+        revisa(QLatin1String(nombre), *ventana);
+    }
+    for (const QString& r : vistas)
+        EXPECT_TRUE(nombradas.contains(r)) << "rejilla que se teclea sin prueba que teclee en ella: "
+                                           << r.toStdString();
+    // the sweep sees the grids: the payments' at the till among them
+    EXPECT_TRUE(vistas.contains("TFrmPagos GridPagos")) << vistas.join(", ").toStdString();
 }
 
 } // namespace

@@ -98,10 +98,11 @@ QStringList TablasEscritas(const QString& sql)
 
 // Cases whose document is also read back from its PDF: lines of the golden
 // text (blanks folded) that the PDF must hold as well, one layout of each of
-// the customer reports.
+// the customer reports, and a net beside a net cost of thousands.
 const QMap<QString, QStringList>& LineasPdf()
 {
     static const QMap<QString, QStringList> lineas{
+        {"balance", {"ARTD ARTICULO D 0 0 0 -40 0 0.00 -40 -1,920.00 -40 -1,920.00"}},
         {"ctedet",
          {"Reporte ventas detalladas por articulo", "CLIENTE: 7 FC7 Suc: 001 FERRETERIA DEL CENTRO",
           "05/03/2024 18:00 V01 20 300 MARTILLO _ MANGO ROJO 2 126.00 116.00 10.00 100.00 60.00",

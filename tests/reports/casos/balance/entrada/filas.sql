@@ -11,6 +11,7 @@ insert into movimientos_tipos (codigo_movimiento,descripcion,tipo_de_operacion,t
 insert into articulos_maestro (cod_articulo,descripcion_larga,inventariable,activo,cod_subcate1) values ('ARTA','ARTICULO A','S','S','');
 insert into articulos_maestro (cod_articulo,descripcion_larga,inventariable,activo,cod_subcate1) values ('ARTB','ARTICULO B','S','S','');
 insert into articulos_maestro (cod_articulo,descripcion_larga,inventariable,activo,cod_subcate1) values ('ARTC','ARTICULO C','S','S','');
+insert into articulos_maestro (cod_articulo,descripcion_larga,inventariable,activo,cod_subcate1) values ('ARTD','ARTICULO D','S','S','');
 insert into articulos_existencias (cod_articulo,cod_atributo1,cod_atributo2,sucursal,existencia,piezas_por_empaque,costo_promedio,precio_venta) values ('ARTA','','','001',26,1,5,20);
 insert into articulos_existencias (cod_articulo,cod_atributo1,cod_atributo2,sucursal,existencia,piezas_por_empaque,costo_promedio,precio_venta) values ('ARTA','','','002',5,1,5,20);
 insert into articulos_existencias (cod_articulo,cod_atributo1,cod_atributo2,sucursal,existencia,piezas_por_empaque,costo_promedio,precio_venta) values ('ARTB','','','001',8,1,10,30);
@@ -32,6 +33,10 @@ insert into movimientos_maestro (id_movimiento,sucursal,cod_movimiento,tipo_oper
 insert into movimientos_detalle (id_movimiento,sucursal,id_articulo,codigo_articulo,cod_articulo_base,cantidad,existencia_articulo,costo_promedio,costo_ultima_entrada) values (5,'001',1,'ARTC','ARTC',-1,6,2,2);
 insert into movimientos_maestro (id_movimiento,sucursal,cod_movimiento,tipo_opera,fecha_hora_movim,fecha_hora_corte) values (6,'001','050','M','2024-03-11 10:00:00','2024-03-11 10:00:00');
 insert into movimientos_detalle (id_movimiento,sucursal,id_articulo,codigo_articulo,cod_articulo_base,cantidad,existencia_articulo,costo_promedio,costo_ultima_entrada) values (6,'001',1,'ARTC','ARTC',2,6,2,2);
+-- ARTD: 40 sold from none at 48: its net and its net cost side by side, a cost past 1,000
+insert into articulos_existencias (cod_articulo,cod_atributo1,cod_atributo2,sucursal,existencia,piezas_por_empaque,costo_promedio,precio_venta) values ('ARTD','','','001',-40,1,48,60);
+insert into movimientos_maestro (id_movimiento,sucursal,cod_movimiento,tipo_opera,fecha_hora_movim,fecha_hora_corte) values (9,'001','010','V','2024-03-08 13:00:00','2024-03-08 13:00:00');
+insert into movimientos_detalle (id_movimiento,sucursal,id_articulo,codigo_articulo,cod_articulo_base,cantidad,existencia_articulo,costo_promedio,costo_ultima_entrada) values (9,'001',1,'ARTD','ARTD',-40,-40,48,48);
 -- a return (a type outside the grid) and a line at midnight after the period: neither counts
 insert into movimientos_maestro (id_movimiento,sucursal,cod_movimiento,tipo_opera,fecha_hora_movim,fecha_hora_corte) values (7,'001','020','T','2024-03-12 10:00:00','2024-03-12 10:00:00');
 insert into movimientos_detalle (id_movimiento,sucursal,id_articulo,codigo_articulo,cod_articulo_base,cantidad,existencia_articulo,costo_promedio,costo_ultima_entrada) values (7,'001',1,'ARTC','ARTC',1,7,2,2);
