@@ -57,27 +57,10 @@ protected:
         BaseMayoristas::TearDown();
     }
 
-    // One importacion_farmacias row of supplier P01 (switches "S" unless given).
-    // With sola false the rows already there stay.
     void Fila(const QString& mayorista, const QString& proceso, const QString& archivo,
               const QMap<QString, QString>& interruptores = {}, bool sola = true)
     {
-        if (sola)
-            Ej("delete from importacion_farmacias");
-        QStringList columnas{"cod_provedor", "mayorista", "proceso", "nombre_archivo", "id_negocio"};
-        QStringList valores{"'P01'", data::Quote(mayorista), data::Quote(proceso), data::Quote(archivo), "'12345'"};
-        for (const char* s : {"afecta_clasificacion", "afecta_descripcion", "afecta_costo_provedor", "aplica_descuento",
-                              "afecta_costo_medio", "afecta_costo_ultimo", "suma_impuesto_precio",
-                              "afecta_precios_en_linea", "genera_cambio_precios", "agrega_en_cambio_precios"}) {
-            columnas << s;
-            valores << data::Quote(interruptores.value(s, s == QLatin1String("aplica_descuento")
-                                                               || s == QLatin1String("afecta_costo_medio")
-                                                               || s == QLatin1String("suma_impuesto_precio")
-                                                           ? "N"
-                                                           : "S"));
-        }
-        Ej("insert into importacion_farmacias (" + columnas.join(',') + ") values (" + valores.join(',') + ")");
-        ASSERT_TRUE(BuscaImportacionFarmacias(QString(), QString(), QStringLiteral("EXPORTA PEDIDOS")));
+        FilaFarmacias(mayorista, proceso, archivo, interruptores, sola);
     }
     // "Importar" on the window's selected row, by keys; the memo.
     QString Importa(TfrmImportaFarmacias& forma)
@@ -197,75 +180,12 @@ TEST_F(Mayoristas, ListaCortadaConImporteIncompletoOEnUtf8RechazaElArchivo)
        + "', 'OTRO', 'A', 'IA')");
     Ej("insert into articulos_existencias (cod_articulo, sucursal, cod_barras, precio_venta, existencia) values ('"
        + kOtro + "', '001', '" + kOtro + "', 20, 0)");
-    using Linea = std::function<QString(const QString& barras, const QString& descripcion)>;
-    struct Layout {
-        const char* mayorista;
-        const char* proceso;
-        Linea linea;
-        int precio, costo, ancho;
-    };
-    const Layout layouts[] = {
-        {"FANASA", "ALTA ARTICULOS",
-         [](const QString& b, const QString& d) {
-             return LineaFija({{1, "A"}, {2, "000000" + b.right(2)}, {10, b}, {23, "M"}, {27, "A"}, {28, "16"},
-                               {30, d}, {85, "000009876"}, {94, "000012345"}});
-         },
-         94, 85, 9},
-        {"FANASA", "CAMBIO PRECIOS",
-         [](const QString& b, const QString& d) {
-             return LineaFija({{1, "A"}, {2, "000000" + b.right(2)}, {10, b}, {30, d}, {85, "000009876"},
-                               {94, "000012345"}});
-         },
-         94, 85, 9},
-        {"RAMA", "ALTA ARTICULOS",
-         [](const QString& b, const QString& d) {
-             return LineaFija({{1, "R000" + b.right(2)}, {7, b}, {21, d}, {58, "M"}, {59, "A"}, {62, "00009876"},
-                               {70, "00012345"}});
-         },
-         70, 62, 8},
-        {"RAMA", "CAMBIO PRECIOS",
-         [](const QString& b, const QString& d) {
-             return LineaFija({{2, "R000" + b.right(2)}, {8, b}, {22, d}, {59, "M"}, {60, "A"}, {63, "00009876"},
-                               {71, "00012345"}});
-         },
-         71, 63, 8},
-        {"DROGUEROS", "ALTA ARTICULOS",
-         [](const QString& b, const QString& d) {
-             return LineaFija({{1, "D000" + b.right(2)}, {7, "A"}, {8, d}, {38, "000012345"}, {47, "000009876"},
-                               {65, "M"}, {66, b}}, 108);
-         },
-         38, 47, 9},
-        {"DROGUEROS", "CAMBIO PRECIOS",
-         [](const QString& b, const QString& d) {
-             return LineaFija({{3, "D000" + b.right(2)}, {9, "A"}, {10, d}, {45, "000012345"}, {54, "000009876"},
-                               {64, "1"}, {65, b}}, 102);
-         },
-         45, 54, 9},
-        {"MARZAM", "ALTA ARTICULOS",
-         [](const QString& b, const QString& d) {
-             return LineaFija({{1, "M0000" + b.right(2)}, {8, d}, {39, "0009876"}, {46, "0012345"}, {53, "16"},
-                               {55, "ET"}, {100, b}});
-         },
-         46, 39, 7},
-        {"MARZAM", "CAMBIO PRECIOS",   // prices without tax: the second price column
-         [](const QString& b, const QString& d) {
-             return LineaFija({{1, d}, {32, "M0000" + b.right(2)}, {39, "0014320"}, {46, "0012345"},
-                               {53, "0009876"}, {60, b}}, 99);
-         },
-         46, 53, 7},
-        {"NADRO", "CAMBIO PRECIOS",
-         [](const QString& b, const QString& d) {
-             return LineaFija({{2, "N00000" + b.right(2)}, {10, "1"}, {17, "1"}, {18, d}, {63, "000012345"},
-                               {72, "000009876"}, {88, b}});
-         },
-         63, 72, 9},
-    };
     const QString articulos = "select cod_articulo, precio_venta, costo_ultima_entrada from articulos_existencias "
                               "where cod_articulo in ('" + kExistente + "', '" + kOtro + "') order by cod_articulo";
     Ej("update articulos_existencias set costo_ultima_entrada = 0");
     const QString antes = Filas(articulos);
     const QString pina = QString::fromUtf8("JARABE PIÑA");
-    for (const Layout& l : layouts) {
+    for (const test::LayoutArticulos& l : test::LayoutsArticulos()) {
         const QString entera = l.linea(kExistente, "JARABE"), otra = l.linea(kOtro, "OTRO");
         const auto con = [&](int columna, const QString& texto) {
             QString r = entera;
