@@ -58,16 +58,17 @@ public:
                   + QString::number(numero_));
     }
 
+    void Falla(const QString& texto)
+    {
+        if (error_.isEmpty())
+            error_ = texto;
+    }
+
 private:
     void Revisa(const QString& campo, bool numero, const char* nombre, bool obligatorio)
     {
         if (!numero && (obligatorio || !campo.trimmed().isEmpty()))
             Falla(QString::fromUtf8(nombre) + QStringLiteral(" en línea ") + QString::number(numero_));
-    }
-    void Falla(const QString& texto)
-    {
-        if (error_.isEmpty())
-            error_ = texto;
     }
     const QString& linea_;
     int numero_;
@@ -119,15 +120,17 @@ QString MapeaIvaMayorista(TMayorista layout, const QString& codigo)
 }
 
 TLineaArticuloMayorista LeeLineaArticulo(TMayorista layout, bool lista, const QString& linea,
-                                         bool preciosConImpuesto, int numero, bool sinSalto)
+                                         bool preciosConImpuesto, int numero, bool sinSalto, qsizetype largoArchivo)
 {
     TLineaArticuloMayorista r;
     // where the price and the cost stand (both of one width), the layout's
     // last column, where its last field of more than one column ends (the
     // one-column flags after it may be left out by a tool that strips
-    // trailing blanks), its movement's column (a line cut before it would
-    // read as a skipped one)
-    int precio = 0, costo = 0, ancho = 0, ultima = 0, completa = 0, movimiento = 1;
+    // trailing blanks; 0: at the last column), the column a line ended by
+    // its break must reach where its last field is a barcode that may be
+    // short or blank (0: where that field ends), its movement's column (a
+    // line cut before it would read as a skipped one)
+    int precio = 0, costo = 0, ancho = 0, ultima = 0, completa = 0, minimo = 0, movimiento = 1;
     auto control = [&](int columna) {
         r.control = Texto(linea, columna, 1).toUpper();
         r.controlado = !r.control.isEmpty();
@@ -178,6 +181,7 @@ TLineaArticuloMayorista LeeLineaArticulo(TMayorista layout, bool lista, const QS
             r.tieneFamilia = false;
             ultima = 99;
             completa = 72;
+            minimo = 59;
         } else {
             r.codigoProveedor = Texto(linea, 1, 7);
             Descripciones(r, linea, 8, false);
@@ -187,6 +191,7 @@ TLineaArticuloMayorista LeeLineaArticulo(TMayorista layout, bool lista, const QS
             r.familia = Texto(linea, 55, 2).toUpper();
             r.barras = Crudo(linea, 100, 13);
             ultima = 112;
+            minimo = 56;
         }
         control(99);
         break;
@@ -239,6 +244,7 @@ TLineaArticuloMayorista LeeLineaArticulo(TMayorista layout, bool lista, const QS
         ancho = 9;
         r.barras = Crudo(linea, 88, 13);
         ultima = 100;
+        minimo = 80;
         break;
     case TMayorista::Ninguno:
         r.movimiento = TMovimientoMayorista::Ignora;
@@ -248,9 +254,20 @@ TLineaArticuloMayorista LeeLineaArticulo(TMayorista layout, bool lista, const QS
     r.costo = Importe(linea, costo, ancho);
     LectorCampos c(linea, numero, r.error);
     if (r.movimiento == TMovimientoMayorista::Alta) {
-        // a line that ends at its line break before its trailing flags
-        // reads them blank; the file's last line without one may be cut
-        c.Largo(sinSalto || completa == 0 ? ultima : completa);
+        // a line that ends at its line break before its trailing flags (or
+        // inside a last barcode) reads them blank (or short); the file's
+        // last line without one may be cut
+        if (completa == 0)
+            completa = ultima;
+        c.Largo(sinSalto ? ultima : minimo ? minimo : completa);
+        // A line that reaches into its trailing flags but stops short of
+        // the file's other lines lost a column inside (a squeezed double
+        // blank): every field after that column stands one column off.
+        const int otras = int(qMin<qsizetype>(largoArchivo, ultima));
+        if (linea.size() > completa && linea.size() < otras)
+            c.Falla(QStringLiteral("Registro más corto que las demás líneas del archivo en línea ")
+                    + QString::number(numero) + QStringLiteral(": tiene ") + QString::number(linea.size())
+                    + QStringLiteral(" posiciones, las demás ") + QString::number(otras));
         c.Sobrante(ultima);
         c.Importe(precio, ancho, "Precio no válido");
         c.Importe(costo, ancho, "Costo no válido");
@@ -295,13 +312,13 @@ QString DescripcionFamilia(TMayorista layout, const QString& codigo)
     }
 }
 
-TLineaOferta LeeLineaOferta(TMayorista layout, const QString& linea, int numero)
+TLineaOferta LeeLineaOferta(TMayorista layout, const QString& linea, int numero, bool sinSalto)
 {
     TLineaOferta o;
     LectorCampos c(linea, numero, o.error);
     switch (layout) {
     case TMayorista::Drogueros: {
-        c.Largo(101);
+        c.Largo(sinSalto ? 101 : 88);
         o.codigoProveedor = Texto(linea, 8, 6);
         o.tipo = Texto(linea, 24, 1).toUpper();
         // blank is allowed but for what the offer is costed from: the offer
@@ -331,7 +348,7 @@ TLineaOferta LeeLineaOferta(TMayorista layout, const QString& linea, int numero)
         o.tipo = QStringLiteral("1");
         break;
     case TMayorista::Marzam: {
-        c.Largo(70);
+        c.Largo(sinSalto ? 70 : 55);
         o.codigoProveedor = Texto(linea, 1, 7);
         o.minimo = c.Entero(46, 4, "Cantidad mínima no válida");
         o.piezasSinCargo = c.Entero(50, 4, "Piezas sin cargo no válidas");
@@ -349,11 +366,13 @@ TLineaOferta LeeLineaOferta(TMayorista layout, const QString& linea, int numero)
     return o;
 }
 
-TLineaFacturaDrogueros LeeLineaFacturaDrogueros(const QString& linea, int numero)
+TLineaFacturaDrogueros LeeLineaFacturaDrogueros(const QString& linea, int numero, bool sinSalto)
 {
     TLineaFacturaDrogueros f;
     LectorCampos c(linea, numero, f.error);
-    c.Largo(134);
+    // a line ended by its break may stop inside its order id (a blank free
+    // quantity stripped)
+    c.Largo(sinSalto ? 134 : 110);
     f.factura = Texto(linea, 8, 7);
     f.codigoProveedor = Texto(linea, 15, 6);
     f.barras = Texto(linea, 86, 14);

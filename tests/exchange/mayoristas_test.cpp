@@ -271,6 +271,49 @@ TEST_F(Mayoristas, UnaLineaCorridaUnaColumnaRechazaElArchivo)
     }
 }
 
+// A MARZAM price list whose line lost a column inside (a tool squeezed a
+// double blank of its description) would update the article kept under the
+// line's 12-digit UPC at ten times its price and cost: the file is refused.
+// Stripped of its trailing blanks down to that short barcode, a line reads.
+TEST_F(Mayoristas, ListaConUnaLineaDeUnaColumnaDeMenosOConBarrasCortas)
+{
+    if (!dm)
+        return;
+    const QString upc = QStringLiteral("036000291452");
+    Ej("insert into articulos_maestro (cod_articulo, descripcion_corta, cod_iva, cod_cate1) values ('" + upc
+       + "', 'JARABE', 'A', 'IA')");
+    Ej("insert into articulos_existencias (cod_articulo, sucursal, cod_barras, precio_venta, existencia) values ('" + upc
+       + "', '001', '" + upc + "', 20, 0)");
+    const auto linea = [](const QString& barras, const QString& descripcion) {
+        return LineaFija({{1, descripcion}, {32, "M000001"}, {39, "0014320"}, {46, "0012345"}, {53, "0009876"},
+                          {60, barras}, {99, "X"}});
+    };
+    const QString precios = "select cod_articulo, precio_venta, costo_ultima_entrada from articulos_existencias where "
+                            "cod_articulo in ('" + upc + "', '" + kExistente + "') order by cod_articulo";
+    const QString antes = Filas(precios);
+    QString corta = linea("0" + upc, QString::fromUtf8("JARABE  PIÑA"));
+    corta.remove(7, 1);
+    Escribe("ART1.TXT", {linea(kExistente, "OTRO"), corta});
+    Fila("MARZAM", "CAMBIO PRECIOS", Ruta("ART1.TXT"));
+    QString memo = Importa();
+    EXPECT_TRUE(memo.contains(QString::fromUtf8(
+        "Registro más corto que las demás líneas del archivo en línea 2: tiene 98 posiciones, las demás 99")))
+        << memo.toStdString();
+    EXPECT_TRUE(memo.contains("Archivo " + Ruta("ART1.TXT") + " rechazado: no se aplicó ninguna línea"))
+        << memo.toStdString();
+    EXPECT_EQ(Filas(precios), antes);
+    // the same lines stripped of their trailing blanks, the control code blank
+    const auto sinBlancos = [&](const QString& barras) {
+        QString l = linea(barras, "JARABE");
+        l[98] = QLatin1Char(' ');
+        return l.trimmed();
+    };
+    Escribe("ART1.TXT", {sinBlancos(kExistente), sinBlancos(upc)});
+    memo = Importa();
+    EXPECT_TRUE(memo.contains("2 registros procesados  2 actualizados")) << memo.toStdString();
+    EXPECT_EQ(Filas(precios), upc + "|123.45|98.76\n" + kExistente + "|123.45|98.76");
+}
+
 // A DROGUEROS catalogue whose lines were stripped of their trailing blanks
 // (the control code at 108 left out) is read whole, its amounts written
 // with their point too; only its last line, without a line break, may have
@@ -369,8 +412,8 @@ TEST_F(Mayoristas, OfertaCortadaOConPrecioIlegibleRechazaElArchivo)
     };
     const Caso casos[] = {
         {"DROGUEROS", {buena, "", garbled}, "Precio de farmacia no válido en línea 3"},
-        {"DROGUEROS", {buena, buena.left(60)}, "Registro incompleto en línea 2: tiene 60 posiciones, se esperaban 101"},
-        {"MARZAM", {marzam, marzam.left(50)}, "Registro incompleto en línea 2: tiene 50 posiciones, se esperaban 70"},
+        {"DROGUEROS", {buena, buena.left(60)}, "Registro incompleto en línea 2: tiene 60 posiciones, se esperaban 88"},
+        {"MARZAM", {marzam, marzam.left(50)}, "Registro incompleto en línea 2: tiene 50 posiciones, se esperaban 55"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.error.toStdString());
@@ -480,7 +523,7 @@ TEST_F(Facturas, FacturaCortadaOConPrecioIlegibleNoTocaElPedidoNiRenombra)
         {"DROGUEROS", "FAC1.DRO", {buena, garbled}, "Precio no válido en línea 2"},
         {"DROGUEROS", "FAC1.DRO", {pina}, "El archivo no está en Windows-1252", true},
         {"DROGUEROS", "FAC1.DRO", {buena, "", buena.left(100)},
-         "Registro incompleto en línea 3: tiene 100 posiciones, se esperaban 134"},
+         "Registro incompleto en línea 3: tiene 100 posiciones, se esperaban 110"},
         {"FANASA", "FAC1.DRO",
          {LineaFija({{1, "F"}, {2, "12345"}, {7, "00000888"}, {27, "00000030"}}, 90), fanasa, fanasa.left(88)},
          "Registro incompleto en línea 3: tiene 88 posiciones, se esperaban 91"},

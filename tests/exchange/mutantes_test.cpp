@@ -171,6 +171,16 @@ TEST_F(MutantesMayoristas, Articulos)
         Corre(QString::fromUtf8(l.mayorista) + " " + l.proceso, l.mayorista, l.proceso, "ART1.TXT", "ART1.TXT",
               {l.linea(kExistente, QString::fromUtf8("JARABE PIÑA")), l.linea(kNuevo, QString::fromUtf8("TÓNICO"))});
     }
+    // an article kept under a 12-digit UPC, which the price list writes as
+    // its 13-digit form: a line one column short reads the UPC itself
+    const QString upc = QStringLiteral("036000291452");
+    Ej("insert into articulos_maestro (cod_articulo, descripcion_corta, cod_iva, cod_cate1) values ('" + upc
+       + "', 'JARABE', 'A', 'IA')");
+    Ej("insert into articulos_existencias (cod_articulo, sucursal, cod_barras, precio_venta, existencia) values ('" + upc
+       + "', '001', '" + upc + "', 20, 0)");
+    const test::LayoutArticulos& marzam = test::LayoutsArticulos()[7];
+    Corre("MARZAM CAMBIO PRECIOS UPC", marzam.mayorista, marzam.proceso, "ART1.TXT", "ART1.TXT",
+          {marzam.linea(kExistente, QString::fromUtf8("JARABE PIÑA")), marzam.linea("0" + upc, "JARABE  DE  UPC")});
 }
 
 TEST_F(MutantesMayoristas, Ofertas)
