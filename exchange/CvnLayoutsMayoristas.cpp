@@ -14,7 +14,12 @@ namespace {
 // found becomes the line's error.
 class LectorCampos {
 public:
-    LectorCampos(const QString& linea, int numero, QString& error) : linea_(linea), numero_(numero), error_(error) {}
+    // With `positivo` an amount or quantity below 0 is a fault (an offer
+    // holds none).
+    LectorCampos(const QString& linea, int numero, QString& error, bool positivo = false)
+        : linea_(linea), numero_(numero), error_(error), positivo_(positivo)
+    {
+    }
 
     // A line that ends before `ultima` was cut.
     void Largo(int ultima)
@@ -29,14 +34,14 @@ public:
     {
         const QString campo = Crudo(linea_, desde, largo);
         const auto v = campos::Implicito(campo, 2);
-        Revisa(campo, v.has_value(), nombre, obligatorio);
+        Revisa(campo, v.has_value() && !(positivo_ && *v < 0), nombre, obligatorio);
         return v.value_or(0.0);
     }
     int Entero(int desde, int largo, const char* nombre, bool obligatorio = false)
     {
         const QString campo = Crudo(linea_, desde, largo);
         const auto v = campos::Entero(campo);
-        Revisa(campo, v.has_value(), nombre, obligatorio);
+        Revisa(campo, v.has_value() && !(positivo_ && *v < 0), nombre, obligatorio);
         return v.value_or(0);
     }
     // A price or cost as the article layouts write it: digits over the
@@ -47,6 +52,12 @@ public:
     {
         const QString campo = Crudo(linea_, desde, largo);
         if (!campos::Cifras(campo, largo) || campos::Implicito(campo, 2).value_or(0) <= 0)
+            Falla(QString::fromUtf8(nombre) + QStringLiteral(" en línea ") + QString::number(numero_));
+    }
+    // A field written over its whole width, digits and at most one point.
+    void Ancho(int desde, int largo, const char* nombre)
+    {
+        if (!campos::Cifras(Crudo(linea_, desde, largo), largo))
             Falla(QString::fromUtf8(nombre) + QStringLiteral(" en línea ") + QString::number(numero_));
     }
     // Past the layout's last column a line holds blanks only: anything else
@@ -73,6 +84,7 @@ private:
     const QString& linea_;
     int numero_;
     QString& error_;
+    bool positivo_;
 };
 
 std::optional<double> Importe(const QString& linea, int desde, int largo)
@@ -315,7 +327,7 @@ QString DescripcionFamilia(TMayorista layout, const QString& codigo)
 TLineaOferta LeeLineaOferta(TMayorista layout, const QString& linea, int numero, bool sinSalto)
 {
     TLineaOferta o;
-    LectorCampos c(linea, numero, o.error);
+    LectorCampos c(linea, numero, o.error, true);
     switch (layout) {
     case TMayorista::Drogueros: {
         c.Largo(sinSalto ? 101 : 88);
@@ -335,6 +347,7 @@ TLineaOferta LeeLineaOferta(TMayorista layout, const QString& linea, int numero,
         o.piezasSinCargo = c.Entero(75, 7, "Piezas sin cargo no válidas", libres);
         o.codigoProveedorGratis = Texto(linea, 82, 6);
         o.barras = Texto(linea, 89, 13);
+        c.Sobrante(101);
         break;
     }
     case TMayorista::Fanasa:
@@ -346,6 +359,7 @@ TLineaOferta LeeLineaOferta(TMayorista layout, const QString& linea, int numero,
         o.minimo = c.Entero(37, 2, "Cantidad mínima no válida");
         o.descuento = c.Decimal(39, 4, "Descuento no válido");
         o.tipo = QStringLiteral("1");
+        c.Sobrante(42);
         break;
     case TMayorista::Marzam: {
         c.Largo(sinSalto ? 70 : 55);
@@ -358,6 +372,7 @@ TLineaOferta LeeLineaOferta(TMayorista layout, const QString& linea, int numero,
         o.tipo = o.piezasSinCargo > 0 ? QStringLiteral("M") : o.descuento > 0 ? QStringLiteral("D") : QString();
         // a line with no offer stores nothing: its price may be blank
         o.precioFarmacia = c.Decimal(39, 7, "Precio de farmacia no válido", !o.tipo.isEmpty());
+        c.Sobrante(70);
         break;
     }
     default:
@@ -390,6 +405,7 @@ TLineaFacturaDrogueros LeeLineaFacturaDrogueros(const QString& linea, int numero
         f.cantidad = cantidad;
         f.cantidadSinCargo = c.Entero(128, 7, "Cantidad sin cargo no válida");
     }
+    c.Sobrante(134);
     return f;
 }
 
@@ -414,8 +430,13 @@ TLineaFacturaFanasa LeeLineaFacturaFanasa(const QString& linea, int numero)
         f.barras = Texto(linea, 10, 13);
         LectorCampos c(linea, numero, f.error);
         c.Largo(91);
+        // both written over their whole width: a blank at an edge is a line
+        // shifted by a column
         f.cantidad = c.Entero(23, 6, "Cantidad no válida", true);
+        c.Ancho(23, 6, "Cantidad no válida");
         const double importe = c.Decimal(85, 7, "Importe no válido", true);
+        c.Ancho(85, 7, "Importe no válido");
+        c.Sobrante(91);
         f.precio = RedondeaMultiplo(f.cantidad != 0 ? importe / f.cantidad : importe, 0.01);
     }
     return f;

@@ -66,6 +66,10 @@ QString DescripcionFamilia(TMayorista layout, const QString& codigo);
 // a barcode or a quantity that may be blank (the DROGUEROS and MARZAM
 // offers, the DROGUEROS invoice): it reads short or blank. `sinSalto`: the
 // file's last line, which ends without its break and may have been cut.
+// An offer or invoice line holds nothing but blanks after its last column
+// (a line shifted right would read its amounts one column off); an offer,
+// no amount or quantity below 0; a FANASA invoice detail, its quantity and
+// amount written over their whole width.
 
 struct TLineaOferta {
     QString codigoProveedor;

@@ -302,6 +302,17 @@ TEST(LayoutsMayoristas, CutAndGarbledOfferAndInvoiceLinesAreRefused)
         {FacturaFanasa, con(detalle, 85, "       "), "Importe no válido en línea 7"},
         {FacturaFanasa, LineaFija({{1, "F"}, {2, "12345"}, {7, "00000777"}, {27, "00000025"}}, 81), ""},
         {FacturaFanasa, detalle.left(80), ""},   // too short to be a detail: ignored
+        // a line shifted by a column, an offer's amount below 0
+        {OfertaDrogueros, drogueros + "7", "Texto después de la columna 101 en línea 7"},
+        {OfertaDrogueros, con(drogueros, 25, "-0000002"), "Cantidad mínima no válida en línea 7"},
+        {OfertaDrogueros, con(drogueros, 53, "-000012000"), "Precio público no válido en línea 7"},
+        {OfertaFanasa, fanasa.left(30) + "7" + fanasa.mid(30), "Texto después de la columna 42 en línea 7"},
+        {OfertaMarzam, marzam + "1", "Texto después de la columna 70 en línea 7"},
+        {OfertaMarzam, con(marzam, 46, "-006"), "Cantidad mínima no válida en línea 7"},
+        {FacturaDrogueros, factura + "7", "Texto después de la columna 134 en línea 7"},
+        {FacturaFanasa, detalle.left(88) + detalle.mid(89), "Importe no válido en línea 7"},
+        {FacturaFanasa, detalle.left(84) + "0" + detalle.mid(84), "Texto después de la columna 91 en línea 7"},
+        {FacturaFanasa, con(detalle, 23, " 00003"), "Cantidad no válida en línea 7"},
     };
     int n = 0;
     for (const Caso& c : casos) {
