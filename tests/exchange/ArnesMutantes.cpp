@@ -430,7 +430,8 @@ QString Arnes::Juzga(const Lector& lector, const Mutante& m, const Resultado& r,
         if (lector.separados) {
             // an emptied field of a row the file adds: its column's default
             // (but a price, which such a row must carry)
-            if (m.clase == QLatin1String("campo_vacio") && numero && nv == 0 && a == kNada
+            if ((m.clase == QLatin1String("campo_vacio") || m.clase == QLatin1String("borra")) && numero && nv == 0
+                && a == kNada
                 && !k.endsWith(QLatin1String("|precio_venta")))
                 continue;
             if (numero && std::any_of(literales.cbegin(), literales.cend(),

@@ -16,9 +16,9 @@
 // - in a file of separated fields, a field is whatever its text says: a
 //   guarded value may be any number that a field of the mutant holds, and a
 //   row of a key the valid file does not write may appear (a code with one
-//   more digit is another valid code), and an emptied field of a row the
-//   file adds takes its column's default, 0 (but a sale price: such a row
-//   must carry it);
+//   more digit is another valid code), and an emptied field (or one whose
+//   only character was deleted) of a row the file adds takes its column's
+//   default, 0 (but a sale price: such a row must carry it);
 // - a line dropped or a file cut at a line's end in a layout without counts
 //   (wholesalers, old-system orders): a shorter valid file.
 // Anything else that moves a price, cost, stock, points or quantity, or a

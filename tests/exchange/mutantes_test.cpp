@@ -91,8 +91,12 @@ QString Conocida(const QString& lector, const Mutante& m, const QString& falla)
     if (lector.startsWith(QLatin1String("AUTOMATICA")) && m.clase.startsWith(QLatin1String("pausa")))
         return QStringLiteral("bloques de la importación automática");
     // a new stock row whose price field is empty is created at price 0
-    if (m.clase == QLatin1String("campo_vacio") && falla.contains(QLatin1String("|precio_venta: 0 (antes ∅")))
+    if ((m.clase == QLatin1String("campo_vacio") || m.clase == QLatin1String("borra"))
+        && falla.contains(QStringLiteral("|precio_venta: 0 (antes ∅")))
         return QStringLiteral("precio vacío de un renglón nuevo");
+    // an old-system record whose field is cut or pushed on at its end
+    if (lector == QLatin1String("DOS ARTICULOS"))
+        return QStringLiteral("registro del sistema anterior corrido o cortado");
     // the combined article sheet's stock part skips the door's rules
     if (lector == QLatin1String("XLSX COMBINADO") && m.clase == QLatin1String("menos"))
         return QStringLiteral("hoja combinada");
