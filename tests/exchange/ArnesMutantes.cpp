@@ -437,6 +437,10 @@ QString Arnes::Juzga(const Lector& lector, const Mutante& m, const Resultado& r,
             if (numero && std::any_of(literales.cbegin(), literales.cend(),
                                       [&](double l) { return std::abs(l - nv) < 1e-6; }))
                 continue;   // what a field of the file says
+            // a movement's points below 0 are points used
+            if (numero && k.endsWith(QLatin1String("|puntos_utilizados"))
+                && std::any_of(literales.cbegin(), literales.cend(), [&](double l) { return std::abs(l + nv) < 1e-6; }))
+                continue;
         }
         fallas << QStringLiteral("%1: %2 (antes %3, con el archivo válido %4)").arg(k, v, a, b);
     }

@@ -19,6 +19,7 @@
 //   more digit is another valid code), and an emptied field (or one whose
 //   only character was deleted) of a row the file adds takes its column's
 //   default, 0 (but a sale price: such a row must carry it);
+//   a points movement below 0 counts as points used;
 // - a line dropped or a file cut at a line's end in a layout without counts
 //   (wholesalers, old-system orders): a shorter valid file.
 // Anything else that moves a price, cost, stock, points or quantity, or a
