@@ -311,13 +311,19 @@ void Arnes::Copia(const QStringList& tablas)
 {
     for (const QString& t : tablas) {
         if (copiadas_.contains(t))
-            con_.Execute("drop table " + copia_ + "." + t);
-        EXPECT_TRUE(con_.Execute("create table " + copia_ + "." + t + " like " + base_ + "." + t))
-            << con_.LastError().toStdString();
+            EXPECT_TRUE(con_.Execute("delete from " + copia_ + "." + t)) << con_.LastError().toStdString();
+        else
+            EXPECT_TRUE(con_.Execute("create table " + copia_ + "." + t + " like " + base_ + "." + t))
+                << con_.LastError().toStdString();
         EXPECT_TRUE(con_.Execute("insert into " + copia_ + "." + t + " select * from " + base_ + "." + t))
             << con_.LastError().toStdString();
         copiadas_ << t;
     }
+    data::Cursor c(&con_);
+    if (c.Open("select table_name from information_schema.columns where table_schema = '" + base_
+               + "' and extra like '%auto_increment%'"))
+        while (c.Next())
+            numeradas_ << c.Value(0).toString().toLower();
 }
 
 Arnes::Foto Arnes::Toma(const Lector& lector)
@@ -377,7 +383,8 @@ void Arnes::Restaura(const Foto& ahora)
         EXPECT_TRUE(con_.Execute("insert into " + base_ + "." + t + " select * from " + copia_ + "." + t))
             << con_.LastError().toStdString();
         // the next row numbered takes the number the valid file's took
-        con_.Execute("alter table " + base_ + "." + t + " auto_increment = 1");
+        if (numeradas_.contains(t.toLower()))
+            con_.Execute("alter table " + base_ + "." + t + " auto_increment = 1");
     }
 }
 

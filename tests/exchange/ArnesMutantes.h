@@ -118,7 +118,7 @@ struct Cuenta {
 
 // The reader's whole run: the valid file first (it must apply and change
 // something), then every mutant. Tables are copied into a database of
-// their own for the restore.
+// their own for the restore; one harness serves the readers of a test.
 class Arnes {
 public:
     Arnes(data::Connection& conexion, const QString& carpeta);
@@ -142,6 +142,7 @@ private:
     QString carpeta_;
     QString base_, copia_;
     QStringList copiadas_;
+    QSet<QString> numeradas_;   // tables with an auto-increment column
     Foto inicial_, valida_;
 };
 

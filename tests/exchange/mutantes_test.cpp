@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QStatusBar>
 #include <gtest/gtest.h>
+#include <memory>
 
 #include "core/util/CvnReloj.h"
 #include "core/util/CvnTiposConfiguracion.h"
@@ -40,6 +41,20 @@ using test::mutantes::Vigilada;
 const QString kNuevo = QStringLiteral("7501000000012");
 const QString kExistente = QStringLiteral("7501000000029");
 const QString kOtro = QStringLiteral("7501000000036");
+
+// The test's one harness (its copy of the seeded tables), dropped with the
+// test's database.
+std::unique_ptr<Arnes>& ArnesActual()
+{
+    static std::unique_ptr<Arnes> arnes;
+    return arnes;
+}
+Arnes& ArnesDe(data::Connection& conexion, const QString& carpeta)
+{
+    if (!ArnesActual())
+        ArnesActual() = std::make_unique<Arnes>(conexion, carpeta);
+    return *ArnesActual();
+}
 
 QList<Mutante> Elige(const QList<Mutante>& todos)
 {
@@ -129,6 +144,11 @@ protected:
         TfrmImportaFarmacias forma;
         forma.VerificaDefinicionCategorias();
     }
+    void TearDown() override
+    {
+        ArnesActual().reset();
+        BaseMayoristas::TearDown();
+    }
 
     // The process of the row over a file named `nombre` of the folder.
     void Corre(const QString& lector, const QString& mayorista, const QString& proceso, const QString& nombre,
@@ -160,8 +180,7 @@ protected:
             return Resultado{memo.contains(QStringLiteral("Termina")) && !memo.contains(QStringLiteral(" rechazado: ")),
                              memo};
         };
-        Arnes arnes(Con(), carpeta.path());
-        const Cuenta c = arnes.Corre(l);
+        const Cuenta c = ArnesDe(Con(), carpeta.path()).Corre(l);
         EXPECT_EQ(c.fallas, 0) << c.detalles.join('\n').toStdString();
     }
 };
@@ -248,6 +267,7 @@ protected:
     }
     void TearDown() override
     {
+        ArnesActual().reset();
         gLongitudCodArticuloDOS = 0;
         BaseMayoristas::TearDown();
     }
@@ -271,8 +291,7 @@ protected:
             const bool ok = importa(Ruta(nombre), false);
             return Resultado{ok && !Existe(nombre), salida.Texto()};
         };
-        Arnes arnes(Con(), carpeta.path());
-        const Cuenta c = arnes.Corre(l);
+        const Cuenta c = ArnesDe(Con(), carpeta.path()).Corre(l);
         EXPECT_EQ(c.fallas, 0) << c.detalles.join('\n').toStdString();
     }
 };
@@ -315,6 +334,11 @@ protected:
         Ej("insert into clientes (numero_cliente, sucursal, nombre, tarjeta_cf, puntos_acumulados, puntos_utilizados) "
            "values (1, '001', 'ANA', 'T1', 0, 0)");
     }
+    void TearDown() override
+    {
+        ArnesActual().reset();
+        ImportaBaseTest::TearDown();
+    }
     bool Existe(const QString& nombre) const { return QFile::exists(Ruta(nombre)); }
 
     Lector Base(const QString& nombre, const QList<Mutante>& mutantes, const QByteArray& valido)
@@ -342,8 +366,7 @@ protected:
     }
     void Corre(const Lector& l)
     {
-        Arnes arnes(Con(), carpeta.path());
-        const Cuenta c = arnes.Corre(l);
+        const Cuenta c = ArnesDe(Con(), carpeta.path()).Corre(l);
         EXPECT_EQ(c.fallas, 0) << c.detalles.join('\n').toStdString();
     }
     // Articles in both blocks, with an accented name: of the counted form
@@ -464,13 +487,15 @@ TEST_F(MutantesIntercambio, Libros)
         const QByteArray valido = f.readAll();
         f.close();
         QList<Mutante> mutantes;
-        // (a book holds no cut text, nor two sheets of one name)
         for (const Mutante& m : test::mutantes::Genera(t))
-            if (m.clase != QLatin1String("corte") && m.clase != QLatin1String("utf8")
-                && files::WriteWorkbook(Ruta("prueba.xlsx"), libro(m.bytes), error))
+            if (m.clase != QLatin1String("corte") && m.clase != QLatin1String("utf8"))
                 mutantes << m;
         mutantes += test::mutantes::GeneraBinario(valido);
         Lector l = Base(caso.nombre, mutantes, valido);
+        // a book holds no cut text, nor two sheets of one name
+        l.mutantes.removeIf([&](const Mutante& m) {
+            return !m.binario && !files::WriteWorkbook(Ruta("prueba.xlsx"), libro(m.bytes), error);
+        });
         l.importa = [this, libro](const QByteArray& bytes, const Mutante* m) {
             const QString ruta = Ruta("Articulos.xlsx");
             if (m && !m->binario) {
