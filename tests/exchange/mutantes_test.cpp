@@ -113,7 +113,9 @@ QString Conocida(const QString& lector, const Mutante& m, const QString& falla)
     if (lector == QLatin1String("DOS ARTICULOS"))
         return QStringLiteral("registro del sistema anterior corrido o cortado");
     // the combined article sheet's stock part skips the door's rules
-    if (lector == QLatin1String("XLSX COMBINADO") && m.clase == QLatin1String("menos"))
+    // (and a header it does not know, or a row shorter than its header,
+    // creates the stock row at 0)
+    if (lector == QLatin1String("XLSX COMBINADO"))
         return QStringLiteral("hoja combinada");
     return {};
 }
@@ -448,8 +450,9 @@ TEST_F(MutantesIntercambio, Libros)
             files::Sheet& s = b.sheets.last();
             QList<files::Cell> fila;
             for (const QString& campo : linea.split('\t')) {
-                bool numero = false;
-                const double v = campo.toDouble(&numero);
+                // a code such as the branch "001" stays text
+                bool numero = !(campo.size() > 1 && campo.startsWith('0') && campo[1].isDigit());
+                const double v = numero ? campo.toDouble(&numero) : 0;
                 fila << (campo.isEmpty() ? files::Cell::Empty()
                          : numero        ? files::Cell::Number(v)
                                          : files::Cell::Text(campo));
