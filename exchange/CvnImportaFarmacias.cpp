@@ -293,9 +293,12 @@ bool TfrmImportaFarmacias::LeeArchivo(const QString& archivo, QStringList& linea
     if (!lineas.isEmpty() && lineas.last().isEmpty())
         lineas.removeLast();
     lineaSinSalto_ = bytes.endsWith('\n') ? 0 : int(lineas.size());
-    for (QString& l : lineas)
+    largoMayor_ = 0;
+    for (QString& l : lineas) {
         if (l.endsWith(QLatin1Char('\r')))
             l.chop(1);
+        largoMayor_ = qMax(largoMayor_, l.size());
+    }
     return true;
 }
 

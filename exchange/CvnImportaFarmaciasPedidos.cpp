@@ -46,7 +46,7 @@ void TfrmImportaFarmacias::ImportaOfertas(const QString& archivo)
         if (m == TMayorista::Marzam && o.tipo.isEmpty())
             return;
         GrabaOferta(o, gratis);
-    }, [&](const QString& linea, int numero) { return LeeLineaOferta(m, linea, numero).error; });
+    }, [&](const QString& linea, int numero) { return LeeLineaOferta(m, linea, numero, numero == lineaSinSalto_).error; });
     if (!leido)
         return;
     Termina();
@@ -128,7 +128,9 @@ void TfrmImportaFarmacias::ImportaFacturaDrogueros(const QString& archivo)
             return;
         AgregaFactura(facturas, l.factura);
         ActualizaPedido(l.idPedido, l.cantidadSinCargo, l.cantidad, l.precio, Renglon.articulo, l.factura, facturas);
-    }, [](const QString& linea, int numero) { return LeeLineaFacturaDrogueros(linea, numero).error; });
+    }, [&](const QString& linea, int numero) {
+        return LeeLineaFacturaDrogueros(linea, numero, numero == lineaSinSalto_).error;
+    });
     if (!leido)
         return;
     Termina();

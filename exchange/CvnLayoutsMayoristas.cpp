@@ -14,7 +14,12 @@ namespace {
 // found becomes the line's error.
 class LectorCampos {
 public:
-    LectorCampos(const QString& linea, int numero, QString& error) : linea_(linea), numero_(numero), error_(error) {}
+    // With `positivo` an amount or quantity below 0 is a fault (an offer
+    // holds none).
+    LectorCampos(const QString& linea, int numero, QString& error, bool positivo = false)
+        : linea_(linea), numero_(numero), error_(error), positivo_(positivo)
+    {
+    }
 
     // A line that ends before `ultima` was cut.
     void Largo(int ultima)
@@ -29,14 +34,14 @@ public:
     {
         const QString campo = Crudo(linea_, desde, largo);
         const auto v = campos::Implicito(campo, 2);
-        Revisa(campo, v.has_value(), nombre, obligatorio);
+        Revisa(campo, v.has_value() && !(positivo_ && *v < 0), nombre, obligatorio);
         return v.value_or(0.0);
     }
     int Entero(int desde, int largo, const char* nombre, bool obligatorio = false)
     {
         const QString campo = Crudo(linea_, desde, largo);
         const auto v = campos::Entero(campo);
-        Revisa(campo, v.has_value(), nombre, obligatorio);
+        Revisa(campo, v.has_value() && !(positivo_ && *v < 0), nombre, obligatorio);
         return v.value_or(0);
     }
     // A price or cost as the article layouts write it: digits over the
@@ -49,6 +54,12 @@ public:
         if (!campos::Cifras(campo, largo) || campos::Implicito(campo, 2).value_or(0) <= 0)
             Falla(QString::fromUtf8(nombre) + QStringLiteral(" en línea ") + QString::number(numero_));
     }
+    // A field written over its whole width, digits and at most one point.
+    void Ancho(int desde, int largo, const char* nombre)
+    {
+        if (!campos::Cifras(Crudo(linea_, desde, largo), largo))
+            Falla(QString::fromUtf8(nombre) + QStringLiteral(" en línea ") + QString::number(numero_));
+    }
     // Past the layout's last column a line holds blanks only: anything else
     // is a line shifted right, whose amounts stand one column off.
     void Sobrante(int ultima)
@@ -58,20 +69,22 @@ public:
                   + QString::number(numero_));
     }
 
+    void Falla(const QString& texto)
+    {
+        if (error_.isEmpty())
+            error_ = texto;
+    }
+
 private:
     void Revisa(const QString& campo, bool numero, const char* nombre, bool obligatorio)
     {
         if (!numero && (obligatorio || !campo.trimmed().isEmpty()))
             Falla(QString::fromUtf8(nombre) + QStringLiteral(" en línea ") + QString::number(numero_));
     }
-    void Falla(const QString& texto)
-    {
-        if (error_.isEmpty())
-            error_ = texto;
-    }
     const QString& linea_;
     int numero_;
     QString& error_;
+    bool positivo_;
 };
 
 std::optional<double> Importe(const QString& linea, int desde, int largo)
@@ -119,15 +132,17 @@ QString MapeaIvaMayorista(TMayorista layout, const QString& codigo)
 }
 
 TLineaArticuloMayorista LeeLineaArticulo(TMayorista layout, bool lista, const QString& linea,
-                                         bool preciosConImpuesto, int numero, bool sinSalto)
+                                         bool preciosConImpuesto, int numero, bool sinSalto, qsizetype largoArchivo)
 {
     TLineaArticuloMayorista r;
     // where the price and the cost stand (both of one width), the layout's
     // last column, where its last field of more than one column ends (the
     // one-column flags after it may be left out by a tool that strips
-    // trailing blanks), its movement's column (a line cut before it would
-    // read as a skipped one)
-    int precio = 0, costo = 0, ancho = 0, ultima = 0, completa = 0, movimiento = 1;
+    // trailing blanks; 0: at the last column), the column a line ended by
+    // its break must reach where its last field is a barcode that may be
+    // short or blank (0: where that field ends), its movement's column (a
+    // line cut before it would read as a skipped one)
+    int precio = 0, costo = 0, ancho = 0, ultima = 0, completa = 0, minimo = 0, movimiento = 1;
     auto control = [&](int columna) {
         r.control = Texto(linea, columna, 1).toUpper();
         r.controlado = !r.control.isEmpty();
@@ -178,6 +193,7 @@ TLineaArticuloMayorista LeeLineaArticulo(TMayorista layout, bool lista, const QS
             r.tieneFamilia = false;
             ultima = 99;
             completa = 72;
+            minimo = 59;
         } else {
             r.codigoProveedor = Texto(linea, 1, 7);
             Descripciones(r, linea, 8, false);
@@ -187,6 +203,7 @@ TLineaArticuloMayorista LeeLineaArticulo(TMayorista layout, bool lista, const QS
             r.familia = Texto(linea, 55, 2).toUpper();
             r.barras = Crudo(linea, 100, 13);
             ultima = 112;
+            minimo = 56;
         }
         control(99);
         break;
@@ -239,6 +256,7 @@ TLineaArticuloMayorista LeeLineaArticulo(TMayorista layout, bool lista, const QS
         ancho = 9;
         r.barras = Crudo(linea, 88, 13);
         ultima = 100;
+        minimo = 80;
         break;
     case TMayorista::Ninguno:
         r.movimiento = TMovimientoMayorista::Ignora;
@@ -248,9 +266,20 @@ TLineaArticuloMayorista LeeLineaArticulo(TMayorista layout, bool lista, const QS
     r.costo = Importe(linea, costo, ancho);
     LectorCampos c(linea, numero, r.error);
     if (r.movimiento == TMovimientoMayorista::Alta) {
-        // a line that ends at its line break before its trailing flags
-        // reads them blank; the file's last line without one may be cut
-        c.Largo(sinSalto || completa == 0 ? ultima : completa);
+        // a line that ends at its line break before its trailing flags (or
+        // inside a last barcode) reads them blank (or short); the file's
+        // last line without one may be cut
+        if (completa == 0)
+            completa = ultima;
+        c.Largo(sinSalto ? ultima : minimo ? minimo : completa);
+        // A line that reaches into its trailing flags but stops short of
+        // the file's other lines lost a column inside (a squeezed double
+        // blank): every field after that column stands one column off.
+        const int otras = int(qMin<qsizetype>(largoArchivo, ultima));
+        if (linea.size() > completa && linea.size() < otras)
+            c.Falla(QStringLiteral("Registro más corto que las demás líneas del archivo en línea ")
+                    + QString::number(numero) + QStringLiteral(": tiene ") + QString::number(linea.size())
+                    + QStringLiteral(" posiciones, las demás ") + QString::number(otras));
         c.Sobrante(ultima);
         c.Importe(precio, ancho, "Precio no válido");
         c.Importe(costo, ancho, "Costo no válido");
@@ -295,13 +324,13 @@ QString DescripcionFamilia(TMayorista layout, const QString& codigo)
     }
 }
 
-TLineaOferta LeeLineaOferta(TMayorista layout, const QString& linea, int numero)
+TLineaOferta LeeLineaOferta(TMayorista layout, const QString& linea, int numero, bool sinSalto)
 {
     TLineaOferta o;
-    LectorCampos c(linea, numero, o.error);
+    LectorCampos c(linea, numero, o.error, true);
     switch (layout) {
     case TMayorista::Drogueros: {
-        c.Largo(101);
+        c.Largo(sinSalto ? 101 : 88);
         o.codigoProveedor = Texto(linea, 8, 6);
         o.tipo = Texto(linea, 24, 1).toUpper();
         // blank is allowed but for what the offer is costed from: the offer
@@ -318,6 +347,7 @@ TLineaOferta LeeLineaOferta(TMayorista layout, const QString& linea, int numero)
         o.piezasSinCargo = c.Entero(75, 7, "Piezas sin cargo no válidas", libres);
         o.codigoProveedorGratis = Texto(linea, 82, 6);
         o.barras = Texto(linea, 89, 13);
+        c.Sobrante(101);
         break;
     }
     case TMayorista::Fanasa:
@@ -329,9 +359,10 @@ TLineaOferta LeeLineaOferta(TMayorista layout, const QString& linea, int numero)
         o.minimo = c.Entero(37, 2, "Cantidad mínima no válida");
         o.descuento = c.Decimal(39, 4, "Descuento no válido");
         o.tipo = QStringLiteral("1");
+        c.Sobrante(42);
         break;
     case TMayorista::Marzam: {
-        c.Largo(70);
+        c.Largo(sinSalto ? 70 : 55);
         o.codigoProveedor = Texto(linea, 1, 7);
         o.minimo = c.Entero(46, 4, "Cantidad mínima no válida");
         o.piezasSinCargo = c.Entero(50, 4, "Piezas sin cargo no válidas");
@@ -341,6 +372,7 @@ TLineaOferta LeeLineaOferta(TMayorista layout, const QString& linea, int numero)
         o.tipo = o.piezasSinCargo > 0 ? QStringLiteral("M") : o.descuento > 0 ? QStringLiteral("D") : QString();
         // a line with no offer stores nothing: its price may be blank
         o.precioFarmacia = c.Decimal(39, 7, "Precio de farmacia no válido", !o.tipo.isEmpty());
+        c.Sobrante(70);
         break;
     }
     default:
@@ -349,11 +381,13 @@ TLineaOferta LeeLineaOferta(TMayorista layout, const QString& linea, int numero)
     return o;
 }
 
-TLineaFacturaDrogueros LeeLineaFacturaDrogueros(const QString& linea, int numero)
+TLineaFacturaDrogueros LeeLineaFacturaDrogueros(const QString& linea, int numero, bool sinSalto)
 {
     TLineaFacturaDrogueros f;
     LectorCampos c(linea, numero, f.error);
-    c.Largo(134);
+    // a line ended by its break may stop inside its order id (a blank free
+    // quantity stripped)
+    c.Largo(sinSalto ? 134 : 110);
     f.factura = Texto(linea, 8, 7);
     f.codigoProveedor = Texto(linea, 15, 6);
     f.barras = Texto(linea, 86, 14);
@@ -371,6 +405,7 @@ TLineaFacturaDrogueros LeeLineaFacturaDrogueros(const QString& linea, int numero
         f.cantidad = cantidad;
         f.cantidadSinCargo = c.Entero(128, 7, "Cantidad sin cargo no válida");
     }
+    c.Sobrante(134);
     return f;
 }
 
@@ -395,8 +430,13 @@ TLineaFacturaFanasa LeeLineaFacturaFanasa(const QString& linea, int numero)
         f.barras = Texto(linea, 10, 13);
         LectorCampos c(linea, numero, f.error);
         c.Largo(91);
+        // both written over their whole width: a blank at an edge is a line
+        // shifted by a column
         f.cantidad = c.Entero(23, 6, "Cantidad no válida", true);
+        c.Ancho(23, 6, "Cantidad no válida");
         const double importe = c.Decimal(85, 7, "Importe no válido", true);
+        c.Ancho(85, 7, "Importe no válido");
+        c.Sobrante(91);
         f.precio = RedondeaMultiplo(f.cantidad != 0 ? importe / f.cantidad : importe, 0.01);
     }
     return f;

@@ -29,21 +29,26 @@ struct TLineaArticuloMayorista {
     std::optional<double> costo;        // 2 implied decimals
     std::optional<double> precio;       // 2 implied decimals
     // A line that adds or updates must reach its layout's last column (but
-    // for the one-column flags at its end, which a line ended by its line
-    // break may leave out), hold nothing but blanks after it, and carry its
-    // price and cost as the layout writes them (digits over the whole field,
-    // at most one point, above 0); otherwise the fault, named as for offers, and the driver refuses the
-    // file. An unlink or skipped line reads no amount: it must reach its
-    // movement's column, its barcode check is its own.
+    // for the one-column flags at its end, and a last barcode that may be
+    // short or blank, which a line ended by its line break may leave out),
+    // hold nothing but blanks after it, and carry its price and cost as the
+    // layout writes them (digits over the whole field, at most one point,
+    // above 0). A line that reaches into its trailing flags but is shorter
+    // than the file's longest line (up to the last column) lost a column
+    // inside. Otherwise the fault, named as for offers, and the driver
+    // refuses the file. An unlink or skipped line reads no amount: it must
+    // reach its movement's column, its barcode check is its own.
     QString error;
 };
 
 // listaPrecios: the "CAMBIO PRECIOS" layout (else "ALTA ARTICULOS");
 // preciosConImpuesto: generales.precios_con_impuesto_incluido is "S" (the
 // MARZAM price list has a price column of each kind); sinSalto: the file's
-// last line, which ends without its line break and so may have been cut.
+// last line, which ends without its line break and so may have been cut;
+// largoArchivo: the length of the file's longest line (0: not known).
 TLineaArticuloMayorista LeeLineaArticulo(TMayorista layout, bool listaPrecios, const QString& linea,
-                                         bool preciosConImpuesto, int numero = 0, bool sinSalto = false);
+                                         bool preciosConImpuesto, int numero = 0, bool sinSalto = false,
+                                         qsizetype largoArchivo = 0);
 // The IVA code of the DROGUEROS ("A"/"C" -> "A", else "B") and NADRO ("1"/"4"
 // -> "A", "2"/"3" -> "B", else itself) layouts; other layouts: as it stands.
 QString MapeaIvaMayorista(TMayorista layout, const QString& codigo);
@@ -56,7 +61,15 @@ QString DescripcionFamilia(TMayorista layout, const QString& codigo);
 // holds anything but a number (or is blank where the line needs it), would be
 // read as 0: the reader names the fault in `error` instead ("Precio de farmacia
 // no válido en línea 3"), `numero` being the line's number in its file, and
-// the driver refuses the whole file. Empty `error`: the line is whole.
+// the driver refuses the whole file. Empty `error`: the line is whole. A
+// line ended by its line break may stop inside its last field when that is
+// a barcode or a quantity that may be blank (the DROGUEROS and MARZAM
+// offers, the DROGUEROS invoice): it reads short or blank. `sinSalto`: the
+// file's last line, which ends without its break and may have been cut.
+// An offer or invoice line holds nothing but blanks after its last column
+// (a line shifted right would read its amounts one column off); an offer,
+// no amount or quantity below 0; a FANASA invoice detail, its quantity and
+// amount written over their whole width.
 
 struct TLineaOferta {
     QString codigoProveedor;
@@ -69,7 +82,7 @@ struct TLineaOferta {
     QString error;
 };
 // FANASA and RAMA share one layout.
-TLineaOferta LeeLineaOferta(TMayorista layout, const QString& linea, int numero = 0);
+TLineaOferta LeeLineaOferta(TMayorista layout, const QString& linea, int numero = 0, bool sinSalto = false);
 
 struct TLineaFacturaDrogueros {
     QString factura;
@@ -81,7 +94,7 @@ struct TLineaFacturaDrogueros {
     double precio = 0;                  // after both discounts, to a cent
     QString error;
 };
-TLineaFacturaDrogueros LeeLineaFacturaDrogueros(const QString& linea, int numero = 0);
+TLineaFacturaDrogueros LeeLineaFacturaDrogueros(const QString& linea, int numero = 0, bool sinSalto = false);
 
 enum class TRegistroFanasa { Otro, Encabezado, Detalle, Cierre };
 struct TLineaFacturaFanasa {

@@ -7,6 +7,7 @@
 #include <QMap>
 #include <gtest/gtest.h>
 
+#include "core/util/CvnTiposSucursal.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Cursor.h"
 #include "platform/data/Sql.h"

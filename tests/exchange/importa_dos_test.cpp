@@ -15,40 +15,11 @@ namespace {
 
 using test::LineaFija;
 
-// The width of each record type, as the old system writes it.
-int Ancho(char tipo)
-{
-    switch (tipo) {
-    case '2': return 216;
-    case '3': return 201;
-    case '4': return 55;
-    case '5': return 86;
-    case '6': return 21;
-    case '7': return 82;
-    case '8': return 360;
-    case 'A': return 167;
-    case 'B': return 186;
-    case 'F': return 150;
-    case 'G': return 44;
-    case 'I': return 73;
-    default: return 0;
-    }
-}
-
-// A record: operation at 4, type at 5, the rest at their columns, blanks up
-// to its type's width (or `largo`).
 QString R(const char* op, const char* tipo, std::initializer_list<std::pair<int, QString>> campos, int largo = 0)
 {
-    QString l = LineaFija(campos, largo ? largo : Ancho(*tipo));
-    if (l.size() < 5)
-        l.resize(5, QLatin1Char(' '));
-    l.replace(0, 3, QStringLiteral("001"));
-    l[3] = QLatin1Char(*op);
-    l[4] = QLatin1Char(*tipo);
-    return l;
+    return test::RegistroDOS(op, tipo, campos, largo);
 }
-
-QString Cabecera(int lineas) { return LineaFija({{1, "CORVANTA DOS"}, {62, QString::number(lineas).rightJustified(6, '0')}}); }
+QString Cabecera(int lineas) { return test::CabeceraDOS(lineas); }
 
 class ArchivoDOS : public test::BaseMayoristas {
 protected:

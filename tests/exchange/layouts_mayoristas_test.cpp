@@ -234,8 +234,8 @@ TEST(LayoutsMayoristas, CutAndGarbledOfferAndInvoiceLinesAreRefused)
     const Caso casos[] = {
         // DROGUEROS offers: 101 columns; the price the offer is costed from
         {OfertaDrogueros, drogueros, ""},
-        {OfertaDrogueros, drogueros.left(100), "Registro incompleto en línea 7: tiene 100 posiciones, se esperaban 101"},
-        {OfertaDrogueros, drogueros.left(40), "Registro incompleto en línea 7: tiene 40 posiciones, se esperaban 101"},
+        {OfertaDrogueros, drogueros.left(100), ""},   // a short barcode
+        {OfertaDrogueros, drogueros.left(40), "Registro incompleto en línea 7: tiene 40 posiciones, se esperaban 88"},
         {OfertaDrogueros, con(drogueros, 33, "00000A1250"), "Precio de farmacia no válido en línea 7"},
         {OfertaDrogueros, con(drogueros, 33, blanco10), "Precio de farmacia no válido en línea 7"},
         {OfertaDrogueros, con(drogueros, 43, "0000x09000"), "Precio de oferta no válido en línea 7"},
@@ -266,8 +266,8 @@ TEST(LayoutsMayoristas, CutAndGarbledOfferAndInvoiceLinesAreRefused)
         {OfertaFanasa, con(con(fanasa, 37, "  "), 39, "    "), ""},
         // MARZAM offers: 70 columns (the barcode is taken as it stands)
         {OfertaMarzam, marzam, ""},
-        {OfertaMarzam, marzam.left(69), "Registro incompleto en línea 7: tiene 69 posiciones, se esperaban 70"},
-        {OfertaMarzam, marzam.left(45), "Registro incompleto en línea 7: tiene 45 posiciones, se esperaban 70"},
+        {OfertaMarzam, marzam.left(69), ""},   // a short barcode
+        {OfertaMarzam, marzam.left(45), "Registro incompleto en línea 7: tiene 45 posiciones, se esperaban 55"},
         {OfertaMarzam, con(marzam, 39, "00A1250"), "Precio de farmacia no válido en línea 7"},
         {OfertaMarzam, con(marzam, 39, "       "), "Precio de farmacia no válido en línea 7"},
         {OfertaMarzam, con(marzam, 46, "00-6"), "Cantidad mínima no válida en línea 7"},
@@ -278,8 +278,8 @@ TEST(LayoutsMayoristas, CutAndGarbledOfferAndInvoiceLinesAreRefused)
         {OfertaMarzam, con(con(marzam, 50, "    "), 54, "  "), ""},
         // DROGUEROS invoices: 134 columns
         {FacturaDrogueros, factura, ""},
-        {FacturaDrogueros, factura.left(133), "Registro incompleto en línea 7: tiene 133 posiciones, se esperaban 134"},
-        {FacturaDrogueros, factura.left(60), "Registro incompleto en línea 7: tiene 60 posiciones, se esperaban 134"},
+        {FacturaDrogueros, factura.left(133), ""},   // a short free quantity
+        {FacturaDrogueros, factura.left(60), "Registro incompleto en línea 7: tiene 60 posiciones, se esperaban 110"},
         {FacturaDrogueros, con(factura, 21, "00000A4"), "Cantidad no válida en línea 7"},
         {FacturaDrogueros, con(factura, 21, "       "), "Cantidad no válida en línea 7"},
         {FacturaDrogueros, con(factura, 28, "00000A1250"), "Precio no válido en línea 7"},
@@ -292,7 +292,7 @@ TEST(LayoutsMayoristas, CutAndGarbledOfferAndInvoiceLinesAreRefused)
         // free goods: the free quantity is columns 21-27; a blank price passes
         {FacturaDrogueros, con(con(libre, 28, blanco10), 128, "XXXXXXX"), ""},
         {FacturaDrogueros, con(libre, 28, "000A010000"), "Precio no válido en línea 7"},
-        {FacturaDrogueros, libre.left(120), "Registro incompleto en línea 7: tiene 120 posiciones, se esperaban 134"},
+        {FacturaDrogueros, libre.left(109), "Registro incompleto en línea 7: tiene 109 posiciones, se esperaban 110"},
         // FANASA invoices: a detail reaches column 91
         {FacturaFanasa, detalle, ""},
         {FacturaFanasa, detalle.left(88), "Registro incompleto en línea 7: tiene 88 posiciones, se esperaban 91"},
@@ -302,6 +302,17 @@ TEST(LayoutsMayoristas, CutAndGarbledOfferAndInvoiceLinesAreRefused)
         {FacturaFanasa, con(detalle, 85, "       "), "Importe no válido en línea 7"},
         {FacturaFanasa, LineaFija({{1, "F"}, {2, "12345"}, {7, "00000777"}, {27, "00000025"}}, 81), ""},
         {FacturaFanasa, detalle.left(80), ""},   // too short to be a detail: ignored
+        // a line shifted by a column, an offer's amount below 0
+        {OfertaDrogueros, drogueros + "7", "Texto después de la columna 101 en línea 7"},
+        {OfertaDrogueros, con(drogueros, 25, "-0000002"), "Cantidad mínima no válida en línea 7"},
+        {OfertaDrogueros, con(drogueros, 53, "-000012000"), "Precio público no válido en línea 7"},
+        {OfertaFanasa, fanasa.left(30) + "7" + fanasa.mid(30), "Texto después de la columna 42 en línea 7"},
+        {OfertaMarzam, marzam + "1", "Texto después de la columna 70 en línea 7"},
+        {OfertaMarzam, con(marzam, 46, "-006"), "Cantidad mínima no válida en línea 7"},
+        {FacturaDrogueros, factura + "7", "Texto después de la columna 134 en línea 7"},
+        {FacturaFanasa, detalle.left(88) + detalle.mid(89), "Importe no válido en línea 7"},
+        {FacturaFanasa, detalle.left(84) + "0" + detalle.mid(84), "Texto después de la columna 91 en línea 7"},
+        {FacturaFanasa, con(detalle, 23, " 00003"), "Cantidad no válida en línea 7"},
     };
     int n = 0;
     for (const Caso& c : casos) {
@@ -398,9 +409,11 @@ TEST(LayoutsMayoristas, BanderasFinalesEImportesConPunto)
         return LeeLineaArticulo(l.layout, l.lista, linea, false, 3, sinSalto);
     };
     const QList<LineaEntera> lineas = LineasEnteras();
+    // where the last field of more than one column ends, the last column,
+    // and what a line must reach (the MARZAM list's barcode may be short)
     const struct {
-        int indice, completa, ultima;
-    } sinBanderas[] = {{0, 84, 108}, {1, 83, 102}, {3, 72, 99}};
+        int indice, completa, ultima, minimo;
+    } sinBanderas[] = {{0, 84, 108, 84}, {1, 83, 102, 83}, {3, 72, 99, 59}};
     for (const auto& c : sinBanderas) {
         const LineaEntera& l = lineas[c.indice];
         SCOPED_TRACE(l.caso);
@@ -411,8 +424,8 @@ TEST(LayoutsMayoristas, BanderasFinalesEImportesConPunto)
         EXPECT_EQ(lee(l, corta, true).error,
                   QString::fromUtf8("Registro incompleto en línea 3: tiene %1 posiciones, se esperaban %2").arg(c.completa).arg(c.ultima));
         EXPECT_EQ(lee(l, l.linea, true).error, "");
-        EXPECT_EQ(lee(l, l.linea.left(c.completa - 1), false).error,
-                  QString::fromUtf8("Registro incompleto en línea 3: tiene %1 posiciones, se esperaban %2").arg(c.completa - 1).arg(c.completa));
+        EXPECT_EQ(lee(l, l.linea.left(c.minimo - 1), false).error,
+                  QString::fromUtf8("Registro incompleto en línea 3: tiene %1 posiciones, se esperaban %2").arg(c.minimo - 1).arg(c.minimo));
     }
     // as the suite's own benchmark writes it: one column more than the rate
     EXPECT_EQ(lee(lineas[0], lineas[0].linea.left(79) + " 00000", false).error, "");
@@ -441,6 +454,103 @@ TEST(LayoutsMayoristas, OnlyAddLinesAreHeldToTheirWidthAndAmounts)
     l[0] = QLatin1Char('A');
     EXPECT_EQ(LeeLineaArticulo(TMayorista::Fanasa, true, l, false, 4).error,
               QString::fromUtf8("Registro incompleto en línea 4: tiene 22 posiciones, se esperaban 102"));
+}
+
+// A line stripped of its trailing blanks whose last field is a short
+// barcode (a 12-digit UPC) or a blank quantity reads it short or blank, as
+// the one-column flags are read; the file's last line, without its line
+// break, may have been cut there and is refused.
+TEST(LayoutsMayoristas, UltimoCampoCortoDeUnaLineaSinBlancosFinales)
+{
+    const QString upc = QStringLiteral("036000291452");
+    ASSERT_TRUE(ValidaCodigoBarras(upc));
+    const QString nadro = LineaFija({{2, "N0000001"}, {10, "1"}, {17, "1"}, {18, "PARACETAMOL"}, {63, "000001500"},
+                                     {72, "000001000"}, {88, upc}});
+    const QString marzam = LineaFija({{1, "M000001"}, {8, "GASA"}, {39, "0000900"}, {46, "0001250"}, {53, "16"},
+                                      {55, "ET"}, {100, upc}});
+    const QString lista = LineaFija({{1, "GASA"}, {32, "M000002"}, {39, "0001160"}, {46, "0001000"}, {53, "0000700"},
+                                     {60, upc}});
+    const struct {
+        const char* caso;
+        TMayorista layout;
+        bool lista;
+        QString linea;
+        int ultima;
+    } articulos[] = {
+        {"NADRO lista", TMayorista::Nadro, true, nadro, 100},
+        {"MARZAM catálogo", TMayorista::Marzam, false, marzam, 112},
+        {"MARZAM lista", TMayorista::Marzam, true, lista, 99},
+    };
+    const auto incompleto = [](int tiene, int esperaban) {
+        return QString::fromUtf8("Registro incompleto en línea 3: tiene %1 posiciones, se esperaban %2").arg(tiene).arg(esperaban);
+    };
+    for (const auto& c : articulos) {
+        SCOPED_TRACE(c.caso);
+        const auto r = LeeLineaArticulo(c.layout, c.lista, c.linea, false, 3);
+        EXPECT_EQ(r.error, "");
+        EXPECT_EQ(r.barras.trimmed(), upc);
+        EXPECT_TRUE(r.precio && r.costo);
+        EXPECT_EQ(LeeLineaArticulo(c.layout, c.lista, c.linea, false, 3, true).error,
+                  incompleto(c.linea.size(), c.ultima));
+        // with a blank barcode the line still reads; the barcode check skips it
+        QString sinBarras = c.linea.left(c.linea.size() - upc.size());
+        while (sinBarras.endsWith(QLatin1Char(' ')))
+            sinBarras.chop(1);
+        const auto sin = LeeLineaArticulo(c.layout, c.lista, sinBarras, false, 3);
+        EXPECT_EQ(sin.error, "");
+        EXPECT_EQ(sin.barras.trimmed(), "");
+    }
+    // offers and the DROGUEROS invoice
+    const QString drogueros = LineaFija({{8, "000123"}, {24, "D"}, {25, "00000002"}, {33, "0000010000"}, {63, "01000"},
+                                         {89, upc}});
+    const auto o = LeeLineaOferta(TMayorista::Drogueros, drogueros, 3);
+    EXPECT_EQ(o.error, "");
+    EXPECT_EQ(o.barras, upc);
+    EXPECT_EQ(LeeLineaOferta(TMayorista::Drogueros, drogueros, 3, true).error, incompleto(100, 101));
+    const QString ofertaMarzam = LineaFija({{1, "M000001"}, {39, "0001000"}, {46, "0006"}, {50, "0002"}, {54, "00"},
+                                            {58, upc}});
+    const auto m = LeeLineaOferta(TMayorista::Marzam, ofertaMarzam, 3);
+    EXPECT_EQ(m.error, "");
+    EXPECT_EQ(m.barras, upc);
+    EXPECT_EQ(LeeLineaOferta(TMayorista::Marzam, ofertaMarzam, 3, true).error, incompleto(69, 70));
+    const QString factura = LineaFija({{8, "123"}, {15, "000123"}, {21, "0000004"}, {28, "0000010000"},
+                                       {38, "0000000000"}, {78, "1000"}, {82, "0500"}, {86, upc}, {110, "25"}});
+    const auto f = LeeLineaFacturaDrogueros(factura, 3);
+    EXPECT_EQ(f.error, "");
+    EXPECT_EQ(f.idPedido, "25");
+    EXPECT_EQ(f.cantidad, 4);
+    EXPECT_EQ(f.cantidadSinCargo, 0);
+    EXPECT_EQ(LeeLineaFacturaDrogueros(factura, 3, true).error, incompleto(111, 134));
+    // a line that does not reach its order id is cut
+    EXPECT_EQ(LeeLineaFacturaDrogueros(factura.left(99), 3).error, incompleto(99, 110));
+}
+
+// In a file whose lines reach their trailing flags, a line shorter than the
+// others by fewer columns than those flags take lost a column inside (a
+// tool that squeezes a double blank): each field after it stands one column
+// off, a price ten times over. It is refused; a line stripped down to its
+// last field is not.
+TEST(LayoutsMayoristas, UnaLineaConUnaColumnaDeMenosSeRechaza)
+{
+    const QList<LineaEntera> lineas = LineasEnteras();
+    const struct {
+        int indice, completa;
+    } conBanderas[] = {{0, 84}, {3, 72}};   // (the DROGUEROS list's shifted movement reads as skipped)
+    for (const auto& c : conBanderas) {
+        const LineaEntera& l = lineas[c.indice];
+        SCOPED_TRACE(l.caso);
+        const int largo = int(l.linea.size());
+        QString corta = l.linea;
+        corta.remove(20, 1);   // inside the description
+        EXPECT_EQ(LeeLineaArticulo(l.layout, l.lista, corta, false, 3, false, largo).error,
+                  QString::fromUtf8("Registro más corto que las demás líneas del archivo en línea 3: tiene %1 "
+                                    "posiciones, las demás %2")
+                      .arg(largo - 1)
+                      .arg(largo));
+        // trailing blanks past the last column do not make the others longer
+        EXPECT_EQ(LeeLineaArticulo(l.layout, l.lista, l.linea, false, 3, false, largo + 5).error, "");
+        EXPECT_EQ(LeeLineaArticulo(l.layout, l.lista, l.linea.left(c.completa), false, 3, false, largo).error, "");
+    }
 }
 
 } // namespace

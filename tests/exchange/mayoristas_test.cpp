@@ -57,27 +57,10 @@ protected:
         BaseMayoristas::TearDown();
     }
 
-    // One importacion_farmacias row of supplier P01 (switches "S" unless given).
-    // With sola false the rows already there stay.
     void Fila(const QString& mayorista, const QString& proceso, const QString& archivo,
               const QMap<QString, QString>& interruptores = {}, bool sola = true)
     {
-        if (sola)
-            Ej("delete from importacion_farmacias");
-        QStringList columnas{"cod_provedor", "mayorista", "proceso", "nombre_archivo", "id_negocio"};
-        QStringList valores{"'P01'", data::Quote(mayorista), data::Quote(proceso), data::Quote(archivo), "'12345'"};
-        for (const char* s : {"afecta_clasificacion", "afecta_descripcion", "afecta_costo_provedor", "aplica_descuento",
-                              "afecta_costo_medio", "afecta_costo_ultimo", "suma_impuesto_precio",
-                              "afecta_precios_en_linea", "genera_cambio_precios", "agrega_en_cambio_precios"}) {
-            columnas << s;
-            valores << data::Quote(interruptores.value(s, s == QLatin1String("aplica_descuento")
-                                                               || s == QLatin1String("afecta_costo_medio")
-                                                               || s == QLatin1String("suma_impuesto_precio")
-                                                           ? "N"
-                                                           : "S"));
-        }
-        Ej("insert into importacion_farmacias (" + columnas.join(',') + ") values (" + valores.join(',') + ")");
-        ASSERT_TRUE(BuscaImportacionFarmacias(QString(), QString(), QStringLiteral("EXPORTA PEDIDOS")));
+        FilaFarmacias(mayorista, proceso, archivo, interruptores, sola);
     }
     // "Importar" on the window's selected row, by keys; the memo.
     QString Importa(TfrmImportaFarmacias& forma)
@@ -197,75 +180,12 @@ TEST_F(Mayoristas, ListaCortadaConImporteIncompletoOEnUtf8RechazaElArchivo)
        + "', 'OTRO', 'A', 'IA')");
     Ej("insert into articulos_existencias (cod_articulo, sucursal, cod_barras, precio_venta, existencia) values ('"
        + kOtro + "', '001', '" + kOtro + "', 20, 0)");
-    using Linea = std::function<QString(const QString& barras, const QString& descripcion)>;
-    struct Layout {
-        const char* mayorista;
-        const char* proceso;
-        Linea linea;
-        int precio, costo, ancho;
-    };
-    const Layout layouts[] = {
-        {"FANASA", "ALTA ARTICULOS",
-         [](const QString& b, const QString& d) {
-             return LineaFija({{1, "A"}, {2, "000000" + b.right(2)}, {10, b}, {23, "M"}, {27, "A"}, {28, "16"},
-                               {30, d}, {85, "000009876"}, {94, "000012345"}});
-         },
-         94, 85, 9},
-        {"FANASA", "CAMBIO PRECIOS",
-         [](const QString& b, const QString& d) {
-             return LineaFija({{1, "A"}, {2, "000000" + b.right(2)}, {10, b}, {30, d}, {85, "000009876"},
-                               {94, "000012345"}});
-         },
-         94, 85, 9},
-        {"RAMA", "ALTA ARTICULOS",
-         [](const QString& b, const QString& d) {
-             return LineaFija({{1, "R000" + b.right(2)}, {7, b}, {21, d}, {58, "M"}, {59, "A"}, {62, "00009876"},
-                               {70, "00012345"}});
-         },
-         70, 62, 8},
-        {"RAMA", "CAMBIO PRECIOS",
-         [](const QString& b, const QString& d) {
-             return LineaFija({{2, "R000" + b.right(2)}, {8, b}, {22, d}, {59, "M"}, {60, "A"}, {63, "00009876"},
-                               {71, "00012345"}});
-         },
-         71, 63, 8},
-        {"DROGUEROS", "ALTA ARTICULOS",
-         [](const QString& b, const QString& d) {
-             return LineaFija({{1, "D000" + b.right(2)}, {7, "A"}, {8, d}, {38, "000012345"}, {47, "000009876"},
-                               {65, "M"}, {66, b}}, 108);
-         },
-         38, 47, 9},
-        {"DROGUEROS", "CAMBIO PRECIOS",
-         [](const QString& b, const QString& d) {
-             return LineaFija({{3, "D000" + b.right(2)}, {9, "A"}, {10, d}, {45, "000012345"}, {54, "000009876"},
-                               {64, "1"}, {65, b}}, 102);
-         },
-         45, 54, 9},
-        {"MARZAM", "ALTA ARTICULOS",
-         [](const QString& b, const QString& d) {
-             return LineaFija({{1, "M0000" + b.right(2)}, {8, d}, {39, "0009876"}, {46, "0012345"}, {53, "16"},
-                               {55, "ET"}, {100, b}});
-         },
-         46, 39, 7},
-        {"MARZAM", "CAMBIO PRECIOS",   // prices without tax: the second price column
-         [](const QString& b, const QString& d) {
-             return LineaFija({{1, d}, {32, "M0000" + b.right(2)}, {39, "0014320"}, {46, "0012345"},
-                               {53, "0009876"}, {60, b}}, 99);
-         },
-         46, 53, 7},
-        {"NADRO", "CAMBIO PRECIOS",
-         [](const QString& b, const QString& d) {
-             return LineaFija({{2, "N00000" + b.right(2)}, {10, "1"}, {17, "1"}, {18, d}, {63, "000012345"},
-                               {72, "000009876"}, {88, b}});
-         },
-         63, 72, 9},
-    };
     const QString articulos = "select cod_articulo, precio_venta, costo_ultima_entrada from articulos_existencias "
                               "where cod_articulo in ('" + kExistente + "', '" + kOtro + "') order by cod_articulo";
     Ej("update articulos_existencias set costo_ultima_entrada = 0");
     const QString antes = Filas(articulos);
     const QString pina = QString::fromUtf8("JARABE PIÑA");
-    for (const Layout& l : layouts) {
+    for (const test::LayoutArticulos& l : test::LayoutsArticulos()) {
         const QString entera = l.linea(kExistente, "JARABE"), otra = l.linea(kOtro, "OTRO");
         const auto con = [&](int columna, const QString& texto) {
             QString r = entera;
@@ -349,6 +269,49 @@ TEST_F(Mayoristas, UnaLineaCorridaUnaColumnaRechazaElArchivo)
             << memo.toStdString();
         EXPECT_EQ(Filas(articulos), antes);
     }
+}
+
+// A MARZAM price list whose line lost a column inside (a tool squeezed a
+// double blank of its description) would update the article kept under the
+// line's 12-digit UPC at ten times its price and cost: the file is refused.
+// Stripped of its trailing blanks down to that short barcode, a line reads.
+TEST_F(Mayoristas, ListaConUnaLineaDeUnaColumnaDeMenosOConBarrasCortas)
+{
+    if (!dm)
+        return;
+    const QString upc = QStringLiteral("036000291452");
+    Ej("insert into articulos_maestro (cod_articulo, descripcion_corta, cod_iva, cod_cate1) values ('" + upc
+       + "', 'JARABE', 'A', 'IA')");
+    Ej("insert into articulos_existencias (cod_articulo, sucursal, cod_barras, precio_venta, existencia) values ('" + upc
+       + "', '001', '" + upc + "', 20, 0)");
+    const auto linea = [](const QString& barras, const QString& descripcion) {
+        return LineaFija({{1, descripcion}, {32, "M000001"}, {39, "0014320"}, {46, "0012345"}, {53, "0009876"},
+                          {60, barras}, {99, "X"}});
+    };
+    const QString precios = "select cod_articulo, precio_venta, costo_ultima_entrada from articulos_existencias where "
+                            "cod_articulo in ('" + upc + "', '" + kExistente + "') order by cod_articulo";
+    const QString antes = Filas(precios);
+    QString corta = linea("0" + upc, QString::fromUtf8("JARABE  PIÑA"));
+    corta.remove(7, 1);
+    Escribe("ART1.TXT", {linea(kExistente, "OTRO"), corta});
+    Fila("MARZAM", "CAMBIO PRECIOS", Ruta("ART1.TXT"));
+    QString memo = Importa();
+    EXPECT_TRUE(memo.contains(QString::fromUtf8(
+        "Registro más corto que las demás líneas del archivo en línea 2: tiene 98 posiciones, las demás 99")))
+        << memo.toStdString();
+    EXPECT_TRUE(memo.contains("Archivo " + Ruta("ART1.TXT") + " rechazado: no se aplicó ninguna línea"))
+        << memo.toStdString();
+    EXPECT_EQ(Filas(precios), antes);
+    // the same lines stripped of their trailing blanks, the control code blank
+    const auto sinBlancos = [&](const QString& barras) {
+        QString l = linea(barras, "JARABE");
+        l[98] = QLatin1Char(' ');
+        return l.trimmed();
+    };
+    Escribe("ART1.TXT", {sinBlancos(kExistente), sinBlancos(upc)});
+    memo = Importa();
+    EXPECT_TRUE(memo.contains("2 registros procesados  2 actualizados")) << memo.toStdString();
+    EXPECT_EQ(Filas(precios), upc + "|123.45|98.76\n" + kExistente + "|123.45|98.76");
 }
 
 // A DROGUEROS catalogue whose lines were stripped of their trailing blanks
@@ -449,8 +412,8 @@ TEST_F(Mayoristas, OfertaCortadaOConPrecioIlegibleRechazaElArchivo)
     };
     const Caso casos[] = {
         {"DROGUEROS", {buena, "", garbled}, "Precio de farmacia no válido en línea 3"},
-        {"DROGUEROS", {buena, buena.left(60)}, "Registro incompleto en línea 2: tiene 60 posiciones, se esperaban 101"},
-        {"MARZAM", {marzam, marzam.left(50)}, "Registro incompleto en línea 2: tiene 50 posiciones, se esperaban 70"},
+        {"DROGUEROS", {buena, buena.left(60)}, "Registro incompleto en línea 2: tiene 60 posiciones, se esperaban 88"},
+        {"MARZAM", {marzam, marzam.left(50)}, "Registro incompleto en línea 2: tiene 50 posiciones, se esperaban 55"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.error.toStdString());
@@ -560,7 +523,7 @@ TEST_F(Facturas, FacturaCortadaOConPrecioIlegibleNoTocaElPedidoNiRenombra)
         {"DROGUEROS", "FAC1.DRO", {buena, garbled}, "Precio no válido en línea 2"},
         {"DROGUEROS", "FAC1.DRO", {pina}, "El archivo no está en Windows-1252", true},
         {"DROGUEROS", "FAC1.DRO", {buena, "", buena.left(100)},
-         "Registro incompleto en línea 3: tiene 100 posiciones, se esperaban 134"},
+         "Registro incompleto en línea 3: tiene 100 posiciones, se esperaban 110"},
         {"FANASA", "FAC1.DRO",
          {LineaFija({{1, "F"}, {2, "12345"}, {7, "00000888"}, {27, "00000030"}}, 90), fanasa, fanasa.left(88)},
          "Registro incompleto en línea 3: tiene 88 posiciones, se esperaban 91"},

@@ -1,0 +1,507 @@
+#include "tests/exchange/ArnesMutantes.h"
+
+#include <algorithm>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <cmath>
+#include <cstdio>
+#include <gtest/gtest.h>
+
+#include "platform/data/Connection.h"
+#include "platform/data/Cursor.h"
+#include "platform/files/Encoding.h"
+
+namespace test::mutantes {
+
+namespace {
+
+const QString kNada = QStringLiteral("∅");
+
+QString Donde(int linea, int columna)
+{
+    return QStringLiteral("línea %1, columna %2").arg(linea + 1).arg(columna + 1);
+}
+
+QByteArray Une(const QStringList& lineas, bool saltoFinal)
+{
+    QString t = lineas.join(QStringLiteral("\r\n"));
+    if (saltoFinal && !lineas.isEmpty())
+        t += QStringLiteral("\r\n");
+    return files::ToWindows1252(t);
+}
+
+// Runs of characters that are not blanks (a fixed-column field), as
+// (start, length).
+QList<QPair<int, int>> Corridas(const QString& l, const std::function<bool(QChar)>& dentro)
+{
+    QList<QPair<int, int>> r;
+    for (int i = 0; i < l.size();) {
+        if (!dentro(l[i])) {
+            ++i;
+            continue;
+        }
+        int j = i;
+        while (j < l.size() && dentro(l[j]))
+            ++j;
+        r.append({i, j - i});
+        i = j;
+    }
+    return r;
+}
+
+bool EsNumero(const QString& t)
+{
+    static const QRegularExpression numero(QStringLiteral("^\\d+(\\.\\d*)?$"));
+    return numero.match(t).hasMatch();
+}
+
+bool NombraLinea(const QString& mensajes)
+{
+    static const QRegularExpression linea(QStringLiteral("(l[ií]nea|rengl[oó]n)\\D{0,12}\\d+"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    return linea.match(mensajes).hasMatch();
+}
+
+// The numbers the fields of a separated text hold.
+QList<double> Literales(const QByteArray& bytes, QChar separador)
+{
+    QList<double> r;
+    QString texto = QString::fromUtf8(bytes);
+    if (texto.contains(QChar::ReplacementCharacter))
+        texto = files::FromWindows1252(bytes);
+    for (const QString& linea : texto.split(QRegularExpression(QStringLiteral("[\r\n]+")))) {
+        for (QString campo : linea.split(separador)) {
+            campo = campo.trimmed();
+            if (campo.startsWith('"') && campo.endsWith('"') && campo.size() >= 2)
+                campo = campo.mid(1, campo.size() - 2);
+            bool ok = false;
+            const double v = campo.toDouble(&ok);
+            if (ok)
+                r << v;
+        }
+    }
+    return r;
+}
+
+bool Numero(const QString& t, double& v)
+{
+    bool ok = false;
+    v = t.toDouble(&ok);
+    return ok;
+}
+
+} // namespace
+
+QByteArray Bytes(const Texto& texto)
+{
+    return Une(texto.lineas, texto.saltoFinal);
+}
+
+QList<Mutante> Genera(const Texto& texto)
+{
+    const QByteArray valido = Bytes(texto);
+    const QStringList& L = texto.lineas;
+    const bool fija = texto.separador.isNull();
+    QList<Mutante> r;
+    QSet<QByteArray> vistos{valido};
+    const auto agrega = [&](const QString& clase, const QString& donde, const QByteArray& bytes) {
+        if (vistos.contains(bytes))
+            return;
+        vistos.insert(bytes);
+        r.append({clase, donde, bytes});
+    };
+    const auto conLinea = [&](const QString& clase, const QString& donde, int i, const QString& nueva) {
+        QStringList m = L;
+        m[i] = nueva;
+        agrega(clase, donde, Une(m, texto.saltoFinal));
+    };
+
+    for (int corte = 0; corte < valido.size(); ++corte)
+        agrega(QStringLiteral("corte"), QStringLiteral("byte %1").arg(corte), valido.left(corte));
+
+    for (int i = 0; i < L.size(); ++i) {
+        const QString& l = L[i];
+        for (int c = 0; c <= l.size(); ++c) {
+            if (c < l.size()) {
+                conLinea(QStringLiteral("borra"), Donde(i, c), i, QString(l).remove(c, 1));
+                conLinea(QStringLiteral("duplica"), Donde(i, c), i, QString(l).insert(c, l[c]));
+            }
+            conLinea(QStringLiteral("inserta_digito"), Donde(i, c), i, QString(l).insert(c, QLatin1Char('7')));
+            conLinea(QStringLiteral("inserta_letra"), Donde(i, c), i, QString(l).insert(c, QLatin1Char('X')));
+            conLinea(QStringLiteral("inserta_blanco"), Donde(i, c), i, QString(l).insert(c, QLatin1Char(' ')));
+        }
+    }
+
+    for (int i = 0; i < L.size(); ++i) {
+        QStringList doble = L, sin = L;
+        doble.insert(i, L[i]);
+        sin.removeAt(i);
+        agrega(QStringLiteral("linea_doble"), QStringLiteral("línea %1").arg(i + 1), Une(doble, texto.saltoFinal));
+        agrega(QStringLiteral("linea_quitada"), QStringLiteral("línea %1").arg(i + 1), Une(sin, texto.saltoFinal));
+    }
+
+    const auto recorta = [](QString l) {
+        while (l.endsWith(QLatin1Char(' ')))
+            l.chop(1);
+        return l;
+    };
+    QStringList recortadas;
+    for (const QString& l : L)
+        recortadas << recorta(l);
+    agrega(QStringLiteral("sin_blancos_finales"), QStringLiteral("todas las líneas"), Une(recortadas, texto.saltoFinal));
+    for (int i = 0; i < L.size(); ++i)
+        conLinea(QStringLiteral("sin_blancos_finales"), QStringLiteral("línea %1").arg(i + 1), i, recorta(L[i]));
+
+    for (int i = 0; i < L.size(); ++i) {
+        const QString& l = L[i];
+        if (fija) {
+            for (const auto& [desde, largo] : Corridas(l, [](QChar ch) { return ch != QLatin1Char(' '); }))
+                conLinea(QStringLiteral("campo_vacio"), Donde(i, desde), i,
+                         QString(l).replace(desde, largo, QString(largo, QLatin1Char(' '))));
+            // a minus before each amount, in the blank before it or over a
+            // leading zero, else pushing the line on
+            for (const auto& [desde, largo] :
+                 Corridas(l, [](QChar ch) { return ch.isDigit() || ch == QLatin1Char('.'); })) {
+                if (largo < 2)
+                    continue;
+                QString m = l;
+                if (desde > 0 && l[desde - 1] == QLatin1Char(' '))
+                    m[desde - 1] = QLatin1Char('-');
+                else if (l[desde] == QLatin1Char('0'))
+                    m[desde] = QLatin1Char('-');
+                else
+                    m.insert(desde, QLatin1Char('-'));
+                conLinea(QStringLiteral("menos"), Donde(i, desde), i, m);
+            }
+        } else {
+            const QStringList campos = l.split(texto.separador);
+            for (int k = 0; k < campos.size(); ++k) {
+                QStringList m = campos;
+                m[k].clear();
+                conLinea(QStringLiteral("campo_vacio"), QStringLiteral("línea %1, campo %2").arg(i + 1).arg(k + 1), i,
+                         m.join(texto.separador));
+                QString limpio = campos[k].trimmed();
+                if (limpio.startsWith('"') && limpio.endsWith('"') && limpio.size() >= 2)
+                    limpio = limpio.mid(1, limpio.size() - 2);
+                if (EsNumero(limpio)) {
+                    m[k] = campos[k];
+                    m[k].insert(campos[k].indexOf(limpio), QLatin1Char('-'));
+                    conLinea(QStringLiteral("menos"), QStringLiteral("línea %1, campo %2").arg(i + 1).arg(k + 1), i,
+                             m.join(texto.separador));
+                }
+            }
+        }
+    }
+
+    QString todo = L.join(QStringLiteral("\r\n"));
+    if (texto.saltoFinal && !L.isEmpty())
+        todo += QStringLiteral("\r\n");
+    agrega(QStringLiteral("utf8"), QStringLiteral("todo el archivo"), todo.toUtf8());
+
+    static const QString capitales = QStringLiteral("ÁÉÍÓÚÑÜÀÈÌÒÙ");
+    const struct {
+        const char* clase;
+        QChar ch;
+    } raros[] = {{"nombre_nbsp", QChar(0x00A0)}, {"nombre_comilla", QChar(0x201C)},
+                 {"nombre_registrado", QChar(0x00AE)}, {"nombre_medio", QChar(0x00BD)}};
+    for (int i = 0; i < L.size(); ++i)
+        for (int c = 0; c < L[i].size(); ++c)
+            if (capitales.contains(L[i][c]))
+                for (const auto& raro : raros) {
+                    QString m = L[i];
+                    if (fija && c + 1 < m.size())
+                        m[c + 1] = raro.ch;
+                    else
+                        m.insert(c + 1, raro.ch);
+                    conLinea(QString::fromUtf8(raro.clase), Donde(i, c + 1), i, m);
+                }
+    return r;
+}
+
+QList<Mutante> GeneraBinario(const QByteArray& bytes)
+{
+    QList<Mutante> r;
+    QSet<QByteArray> vistos{bytes};
+    const auto agrega = [&](const QString& clase, int i, const QByteArray& b) {
+        if (vistos.contains(b))
+            return;
+        vistos.insert(b);
+        r.append({clase, QStringLiteral("byte %1").arg(i), b, true});
+    };
+    for (int i = 0; i < bytes.size(); ++i)
+        agrega(QStringLiteral("corte"), i, bytes.left(i));
+    // at some 300 offsets spread over the file: a compressed part fails its
+    // check wherever it is touched
+    const int paso = std::max<int>(1, int(bytes.size() / 300));
+    for (int i = 0; i < bytes.size(); i += paso) {
+        agrega(QStringLiteral("borra"), i, QByteArray(bytes).remove(i, 1));
+        agrega(QStringLiteral("duplica"), i, QByteArray(bytes).insert(i, bytes[i]));
+        for (const char c : {'\0', '\xFF', 'A'})
+            agrega(QStringLiteral("inserta"), i, QByteArray(bytes).insert(i, c));
+    }
+    return r;
+}
+
+QList<Mutante> GeneraPausas(const QByteArray& bytes)
+{
+    QList<Mutante> r;
+    for (qsizetype i = bytes.indexOf('\n'); i >= 0 && i + 1 < bytes.size(); i = bytes.indexOf('\n', i + 1)) {
+        const qsizetype inicio = bytes.lastIndexOf('\n', i - 1) + 1;
+        const bool fin = bytes.mid(inicio, 5).toUpper() == "*FIN*";
+        Mutante m{fin ? QStringLiteral("pausa_bloque") : QStringLiteral("pausa_linea"),
+                  QStringLiteral("tras el byte %1").arg(i + 1), bytes};
+        m.pausa = int(i + 1);
+        r << m;
+    }
+    return r;
+}
+
+QList<Mutante> Muestra(const QList<Mutante>& todos)
+{
+    QMap<QString, QList<int>> porClase;
+    for (int i = 0; i < todos.size(); ++i)
+        porClase[todos[i].clase] << i;
+    QList<int> elegidos;
+    for (const QList<int>& indices : std::as_const(porClase))
+        elegidos << indices[indices.size() / 2];
+    std::sort(elegidos.begin(), elegidos.end());
+    elegidos.erase(std::unique(elegidos.begin(), elegidos.end()), elegidos.end());
+    QList<Mutante> r;
+    for (int i : elegidos)
+        r << todos[i];
+    return r;
+}
+
+bool TodoElConjunto()
+{
+    return qEnvironmentVariable("CORVANTA_MUTANTES") == QLatin1String("todos");
+}
+
+QString Cuenta::Linea(const QString& nombre) const
+{
+    return QStringLiteral("MUTANTES %1: probados %2, iguales al válido %3, otro dato válido %4, rechazados %5 "
+                          "(sin línea %6), fallas %7, fallas conocidas %8")
+        .arg(nombre)
+        .arg(probados)
+        .arg(iguales)
+        .arg(datosValidos)
+        .arg(rechazados)
+        .arg(sinLinea)
+        .arg(fallas)
+        .arg(conocidas);
+}
+
+Arnes::Arnes(data::Connection& conexion, const QString& carpeta) : con_(conexion), carpeta_(carpeta)
+{
+    base_ = con_.Database().databaseName();
+    copia_ = base_ + QStringLiteral("_arnes");
+    con_.Execute("drop database if exists " + copia_);
+    EXPECT_TRUE(con_.Execute("create database " + copia_)) << con_.LastError().toStdString();
+}
+
+Arnes::~Arnes()
+{
+    con_.Execute("drop database if exists " + copia_);
+}
+
+void Arnes::Copia(const QStringList& tablas)
+{
+    for (const QString& t : tablas) {
+        if (copiadas_.contains(t))
+            EXPECT_TRUE(con_.Execute("delete from " + copia_ + "." + t)) << con_.LastError().toStdString();
+        else
+            EXPECT_TRUE(con_.Execute("create table " + copia_ + "." + t + " like " + base_ + "." + t))
+                << con_.LastError().toStdString();
+        EXPECT_TRUE(con_.Execute("insert into " + copia_ + "." + t + " select * from " + base_ + "." + t))
+            << con_.LastError().toStdString();
+        copiadas_ << t;
+    }
+    data::Cursor c(&con_);
+    if (c.Open("select table_name from information_schema.columns where table_schema = '" + base_
+               + "' and extra like '%auto_increment%'"))
+        while (c.Next())
+            numeradas_ << c.Value(0).toString().toLower();
+}
+
+Arnes::Foto Arnes::Toma(const Lector& lector)
+{
+    Foto f;
+    for (const QString& t : lector.tablas) {
+        data::Cursor c(&con_);
+        if (!c.Open("select * from " + t)) {
+            ADD_FAILURE() << c.LastError().toStdString();
+            continue;
+        }
+        QStringList filas, completas;
+        while (c.Next()) {
+            QStringList v, todo;
+            for (int i = 0; i < c.Columns().size(); ++i) {
+                const QString s = c.Value(i).isNull() ? kNada : c.Value(i).toString();
+                todo << s;
+                if (!data::IsTemporalKind(c.Columns()[i].kind))
+                    v << s;
+            }
+            filas << v.join(QLatin1Char('|'));
+            completas << todo.join(QLatin1Char('|'));
+        }
+        filas.sort();
+        completas.sort();
+        f.tablas[t] = filas.join(QLatin1Char('\n'));
+        f.huellas[t] = completas.join(QLatin1Char('\n')).toUtf8();
+    }
+    for (const Vigilada& v : lector.vigiladas) {
+        data::Cursor c(&con_);
+        if (!c.Open("select " + (v.llave + v.columnas).join(',') + " from " + v.tabla)) {
+            ADD_FAILURE() << c.LastError().toStdString();
+            continue;
+        }
+        while (c.Next()) {
+            QStringList llave{v.tabla};
+            for (int i = 0; i < v.llave.size(); ++i)
+                llave << c.Value(i).toString().trimmed();
+            const QString fila = llave.join(QLatin1Char('|'));
+            f.llaves.insert(fila);
+            for (int i = 0; i < v.columnas.size(); ++i) {
+                const QVariant x = c.Value(v.llave.size() + i);
+                f.vigilados[fila + QLatin1Char('|') + v.columnas[i]] = x.isNull() ? kNada : x.toString();
+            }
+        }
+    }
+    return f;
+}
+
+void Arnes::Restaura(const Foto& ahora)
+{
+    for (auto it = inicial_.huellas.cbegin(); it != inicial_.huellas.cend(); ++it) {
+        if (ahora.huellas.value(it.key()) == it.value())
+            continue;
+        const QString t = it.key();
+        EXPECT_TRUE(con_.Execute("delete from " + base_ + "." + t)) << con_.LastError().toStdString();
+        EXPECT_TRUE(con_.Execute("insert into " + base_ + "." + t + " select * from " + copia_ + "." + t))
+            << con_.LastError().toStdString();
+        // the next row numbered takes the number the valid file's took
+        if (numeradas_.contains(t.toLower()))
+            con_.Execute("alter table " + base_ + "." + t + " auto_increment = 1");
+    }
+}
+
+void Arnes::LimpiaCarpeta()
+{
+    QDir d(carpeta_);
+    for (const QFileInfo& fi : d.entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
+        QFile::remove(fi.absoluteFilePath());
+}
+
+QString Arnes::Juzga(const Lector& lector, const Mutante& m, const Resultado& r, const Foto& f)
+{
+    if (!r.aplicado) {
+        if (f.tablas == inicial_.tablas)
+            return {};
+        QStringList cambiadas;
+        for (auto it = f.tablas.cbegin(); it != f.tablas.cend(); ++it)
+            if (inicial_.tablas.value(it.key()) != it.value())
+                cambiadas << it.key();
+        return QStringLiteral("rechazado, pero cambió ") + cambiadas.join(QStringLiteral(", "));
+    }
+    if (f.tablas == valida_.tablas)
+        return {};
+    if (lector.estricto) {
+        QStringList distintas;
+        for (auto it = f.tablas.cbegin(); it != f.tablas.cend(); ++it)
+            if (valida_.tablas.value(it.key()) != it.value())
+                distintas << it.key();
+        return QStringLiteral("aplicado distinto del archivo válido en ") + distintas.join(QStringLiteral(", "));
+    }
+    QList<double> literales;
+    if (lector.separados)
+        literales = Literales(m.bytes, QLatin1Char('\t'));
+    QSet<QString> llaves;
+    for (const Foto* x : std::initializer_list<const Foto*>{&inicial_, &valida_, &f})
+        for (auto it = x->vigilados.cbegin(); it != x->vigilados.cend(); ++it)
+            llaves.insert(it.key());
+    QStringList fallas;
+    for (const QString& k : llaves) {
+        const QString v = f.vigilados.value(k, kNada), a = inicial_.vigilados.value(k, kNada),
+                      b = valida_.vigilados.value(k, kNada);
+        double nv = 0, na = 0, nb = 0;
+        const bool numero = Numero(v, nv);
+        if (v == a || v == b || (numero && Numero(a, na) && nv == na) || (numero && Numero(b, nb) && nv == nb))
+            continue;
+        const QString fila = k.section(QLatin1Char('|'), 0, -2);
+        if (!inicial_.llaves.contains(fila) && !valida_.llaves.contains(fila)
+            && (lector.separados || lector.llavesNuevas.contains(m.clase)))
+            continue;   // a key the file now writes otherwise: another valid row
+        if (lector.separados) {
+            // an emptied field of a row the file adds: its column's default
+            // (but a price, which such a row must carry)
+            if ((m.clase == QLatin1String("campo_vacio") || m.clase == QLatin1String("borra")) && numero && nv == 0
+                && a == kNada
+                && !k.endsWith(QLatin1String("|precio_venta")))
+                continue;
+            if (numero && std::any_of(literales.cbegin(), literales.cend(),
+                                      [&](double l) { return std::abs(l - nv) < 1e-6; }))
+                continue;   // what a field of the file says
+            // a movement's points below 0 are points used
+            if (numero && k.endsWith(QLatin1String("|puntos_utilizados"))
+                && std::any_of(literales.cbegin(), literales.cend(), [&](double l) { return std::abs(l + nv) < 1e-6; }))
+                continue;
+        }
+        fallas << QStringLiteral("%1: %2 (antes %3, con el archivo válido %4)").arg(k, v, a, b);
+    }
+    fallas.sort();
+    return fallas.join(QStringLiteral("; "));
+}
+
+Cuenta Arnes::Corre(const Lector& lector)
+{
+    Cuenta cuenta;
+    Copia(lector.tablas);
+    inicial_ = Toma(lector);
+    LimpiaCarpeta();
+    const Resultado rv = lector.importa(lector.valido, nullptr);
+    valida_ = Toma(lector);
+    EXPECT_TRUE(rv.aplicado) << lector.nombre.toStdString() << ": el archivo válido no se aplicó\n"
+                             << rv.mensajes.toStdString();
+    EXPECT_TRUE(valida_.tablas != inicial_.tablas) << lector.nombre.toStdString() << ": el archivo válido no cambió nada";
+    Restaura(valida_);
+    EXPECT_TRUE(Toma(lector).huellas == inicial_.huellas) << lector.nombre.toStdString() << ": la base no volvió a su copia";
+    for (const Mutante& m : lector.mutantes) {
+        LimpiaCarpeta();
+        const Resultado r = lector.importa(m.bytes, &m);
+        const Foto f = Toma(lector);
+        ++cuenta.probados;
+        const QString falla = Juzga(lector, m, r, f);
+        if (falla.isEmpty()) {
+            if (!r.aplicado) {
+                ++cuenta.rechazados;
+                if (!NombraLinea(r.mensajes))
+                    ++cuenta.sinLinea;
+            } else if (f.tablas == valida_.tablas) {
+                ++cuenta.iguales;
+            } else {
+                ++cuenta.datosValidos;
+            }
+        } else {
+            const QString conocida = lector.conocida ? lector.conocida(m, falla) : QString();
+            QString mensaje = r.mensajes.trimmed().section(QLatin1Char('\n'), -3);
+            mensaje.replace(QLatin1Char('\n'), QStringLiteral(" / "));
+            cuenta.detalles << QStringLiteral("%1%2 %3 [%4]: %5 -- %6")
+                                   .arg(conocida.isEmpty() ? QString() : "(conocida: " + conocida + ") ", m.clase,
+                                        m.donde, r.aplicado ? "aplicado" : "rechazado", falla, mensaje.left(300));
+            ++(conocida.isEmpty() ? cuenta.fallas : cuenta.conocidas);
+        }
+        if (f.huellas != inicial_.huellas)
+            Restaura(f);
+    }
+    LimpiaCarpeta();
+    std::printf("%s\n", cuenta.Linea(lector.nombre).toUtf8().constData());
+    for (const QString& d : std::as_const(cuenta.detalles))
+        std::printf("  %s\n", d.toUtf8().constData());
+    std::fflush(stdout);
+    return cuenta;
+}
+
+} // namespace test::mutantes

@@ -1,0 +1,149 @@
+#pragma once
+// Mutations of a valid file from outside, for every reader of one: each
+// mutant is imported into the reader's seeded database and must leave it as
+// the valid file does, or be refused whole (with a message that names its
+// line) leaving it as it was. Between mutants the tables of the reader are
+// put back from a copy taken after seeding, so every mutant meets the same
+// database.
+//
+// What a mutant may also do, because it is valid data by the reader's own
+// rules (the harness's judgement, per reader):
+// - a text value one character longer or shorter, or with another character
+//   (a description, a name): text columns are not compared;
+// - a line skipped by a rule of its reader (an unknown barcode, an article
+//   that does not exist, a key that no longer matches): a guarded value may
+//   keep its value of before;
+// - in a file of separated fields, a field is whatever its text says: a
+//   guarded value may be any number that a field of the mutant holds, and a
+//   row of a key the valid file does not write may appear (a code with one
+//   more digit is another valid code), and an emptied field (or one whose
+//   only character was deleted) of a row the file adds takes its column's
+//   default, 0 (but a sale price: such a row must carry it);
+//   a points movement below 0 counts as points used;
+// - a line dropped or a file cut at a line's end in a layout without counts
+//   (wholesalers, old-system orders): a shorter valid file.
+// Anything else that moves a price, cost, stock, points or quantity, or a
+// refused file that left a trace, is a fault.
+#include <QByteArray>
+#include <QChar>
+#include <QHash>
+#include <QMap>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace data {
+class Connection;
+}
+
+namespace test::mutantes {
+
+struct Mutante {
+    QString clase;      // "corte", "borra", "inserta_digito" ...
+    QString donde;      // "línea 2, columna 14"
+    QByteArray bytes;   // the file (or, for a workbook's cells, its rows as separated text)
+    bool binario = false;   // bytes of the file as stored, not of its text
+    int pausa = -1;         // a copy that stops after this many bytes for a while
+};
+
+// The text of a file as lines (Windows-1252 decoded, without breaks).
+struct Texto {
+    QStringList lineas;
+    QChar separador;             // null: fields at fixed columns
+    bool saltoFinal = true;      // the last line ends with its break
+};
+
+// Every mutant of the text: a cut at every byte; one character deleted,
+// inserted (a digit, a letter, a blank) or doubled at every column of every
+// line; a line doubled or dropped; trailing blanks stripped (every line, and
+// each line alone); a field emptied; a minus sign before each amount; the
+// whole text in UTF-8; a no-break blank, a curly quote, "®" or "½" after an
+// accented capital. Fixed columns keep their width where a class allows
+// (emptied fields, the minus, the characters after a capital replace what
+// stood there). Mutants equal to the valid file or to another are dropped.
+QList<Mutante> Genera(const Texto& texto);
+// Byte mutants of a file stored as is (a workbook): a cut at every byte,
+// and a byte deleted, doubled or inserted (00, FF, "A") at some 300
+// offsets spread over it.
+QList<Mutante> GeneraBinario(const QByteArray& bytes);
+// The text as the file holds it: Windows-1252, CR LF.
+QByteArray Bytes(const Texto& texto);
+
+// A copy paused after every line and after every block's end ("*FIN*").
+QList<Mutante> GeneraPausas(const QByteArray& bytes);
+
+// A fixed sample: the middle mutant of every class.
+QList<Mutante> Muestra(const QList<Mutante>& todos);
+// True when the whole set runs (CORVANTA_MUTANTES=todos), else the sample.
+bool TodoElConjunto();
+
+// The values that must not move but by the valid file: per row of `tabla`
+// (by its `llave` columns), each of `columnas`.
+struct Vigilada {
+    QString tabla;
+    QStringList llave;
+    QStringList columnas;
+};
+
+// A reader's outcome for one file: applied (the file was taken) or not, and
+// what it said.
+struct Resultado {
+    bool aplicado = false;
+    QString mensajes;
+};
+
+struct Lector {
+    QString nombre;
+    QList<Mutante> mutantes;
+    QByteArray valido;
+    // Writes the file of the bytes given (the valid file: mutante null) and
+    // imports it.
+    std::function<Resultado(const QByteArray& bytes, const Mutante* mutante)> importa;
+    QStringList tablas;            // compared whole (but for date-time columns) and restored
+    QList<Vigilada> vigiladas;
+    bool separados = false;        // fields separated: a field's number, a new key are valid data
+    bool estricto = false;         // only the valid file's outcome or a refusal
+    QSet<QString> llavesNuevas;    // classes whose rows of a new key are valid data
+    // A fault of a reader that another change mends: what mends it (the
+    // fault is shown, not failed). Empty: not known.
+    std::function<QString(const Mutante&, const QString& falla)> conocida;
+};
+
+struct Cuenta {
+    int probados = 0, iguales = 0, datosValidos = 0, rechazados = 0, sinLinea = 0, fallas = 0, conocidas = 0;
+    QStringList detalles;          // one line per fault (known ones marked)
+    QString Linea(const QString& nombre) const;
+};
+
+// The reader's whole run: the valid file first (it must apply and change
+// something), then every mutant. Tables are copied into a database of
+// their own for the restore; one harness serves the readers of a test.
+class Arnes {
+public:
+    Arnes(data::Connection& conexion, const QString& carpeta);
+    ~Arnes();
+    Cuenta Corre(const Lector& lector);
+
+private:
+    struct Foto {
+        QMap<QString, QString> tablas;        // without date-time columns
+        QMap<QString, QByteArray> huellas;    // every column: what to restore
+        QMap<QString, QString> vigilados;     // "tabla|llave|columna" -> value
+        QSet<QString> llaves;                 // "tabla|llave"
+    };
+    Foto Toma(const Lector& lector);
+    void Copia(const QStringList& tablas);
+    void Restaura(const Foto& ahora);
+    void LimpiaCarpeta();
+    QString Juzga(const Lector& lector, const Mutante& m, const Resultado& r, const Foto& f);
+
+    data::Connection& con_;
+    QString carpeta_;
+    QString base_, copia_;
+    QStringList copiadas_;
+    QSet<QString> numeradas_;   // tables with an auto-increment column
+    Foto inicial_, valida_;
+};
+
+} // namespace test::mutantes

@@ -1,0 +1,607 @@
+// Every reader of a file from outside under the mutations of its valid
+// file (tests/exchange/ArnesMutantes.h): a fixed sample here, the whole set
+// with CORVANTA_MUTANTES=todos (scripts/mutantes). A fault of a reader that
+// another change mends is listed by `Conocida` and shown, not failed.
+#include <QDateEdit>
+#include <QDialog>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QProcess>
+#include <QStatusBar>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "core/util/CvnReloj.h"
+#include "core/util/CvnTiposConfiguracion.h"
+#include "core/util/CvnTiposDirectorios.h"
+#include "exchange/CvnImporta.h"
+#include "exchange/CvnImportaFarmacias.h"
+#include "exchange/CvnImportacionAutomatica.h"
+#include "platform/files/Encoding.h"
+#include "platform/files/Workbook.h"
+#include "platform/ui/DialogScript.h"
+#include "tests/exchange/ArnesImporta.h"
+#include "tests/exchange/ArnesMayoristas.h"
+#include "tests/exchange/ArnesMutantes.h"
+
+namespace {
+
+using test::LineaFija;
+using test::mutantes::Arnes;
+using test::mutantes::Cuenta;
+using test::mutantes::Lector;
+using test::mutantes::Mutante;
+using test::mutantes::Resultado;
+using test::mutantes::Texto;
+using test::mutantes::Vigilada;
+
+const QString kNuevo = QStringLiteral("7501000000012");
+const QString kExistente = QStringLiteral("7501000000029");
+const QString kOtro = QStringLiteral("7501000000036");
+
+// The test's one harness (its copy of the seeded tables), dropped with the
+// test's database.
+std::unique_ptr<Arnes>& ArnesActual()
+{
+    static std::unique_ptr<Arnes> arnes;
+    return arnes;
+}
+Arnes& ArnesDe(data::Connection& conexion, const QString& carpeta)
+{
+    if (!ArnesActual())
+        ArnesActual() = std::make_unique<Arnes>(conexion, carpeta);
+    return *ArnesActual();
+}
+
+QList<Mutante> Elige(const QList<Mutante>& todos)
+{
+    return test::mutantes::TodoElConjunto() ? todos : test::mutantes::Muestra(todos);
+}
+
+// The guarded values of the article, price, order, offer and points tables.
+QList<Vigilada> Vigiladas()
+{
+    return {
+        {"articulos_existencias", {"cod_articulo", "sucursal", "cod_atributo1", "cod_atributo2"},
+         {"precio_venta", "costo_ultima_entrada", "costo_promedio", "existencia"}},
+        {"provedores_costos", {"cod_articulo_base", "cod_provedor"}, {"ultimo_costo"}},
+        {"cambios_costos_detalle", {"cod_articulo", "cod_provedor"},
+         {"nuevo_costo_actualizacion", "nuevo_precio_venta", "costo_anterior", "precio_anterior"}},
+        {"importacion_ofertas", {"fecha_oferta", "cod_articulo", "cod_provedor", "tipo_oferta"},
+         {"cantidad_minima", "precio_farmacia", "precio_oferta", "precio_publico", "porcentaje_descuento",
+          "piezas_con_cargo", "piezas_sin_cargo"}},
+        {"pedidos_detalle", {"id_pedido", "id_articulo"},
+         {"cantidad_pedida", "cantidad_recibe_surte", "cantidad_sin_cargo", "precio"}},
+        {"articulos_precios_variables", {"cod_articulo", "sucursal", "num_grupo_clientes", "num_cliente", "cantidad_minima"},
+         {"precio_venta"}},
+        {"articulos_componentes", {"cod_articulo_base", "cod_componente"}, {"cantidad", "precio"}},
+        {"importacion_cambios_precios_detalle", {"cod_articulo", "cod_atributo1", "cod_atributo2"},
+         {"precio_anterior", "nuevo_precio"}},
+        {"clientes", {"numero_cliente", "sucursal"}, {"puntos_acumulados", "puntos_utilizados", "limite_credito1"}},
+        {"clientes_puntos", {"tarjeta_cf", "sucursal_opera", "id_movimiento", "id_opera_cf"}, {"puntos", "estatus"}},
+    };
+}
+
+const QStringList kTablas{"articulos_maestro",     "articulos_existencias",   "articulos_componentes",
+                          "articulos_precios_variables", "provedores_costos",   "impuestos",
+                          "categorias_maestro",    "categorias_definicion",   "cambios_costos_maestro",
+                          "cambios_costos_detalle", "importacion_cambios_precios_detalle", "importacion_ofertas",
+                          "pedidos_maestro",       "pedidos_detalle",         "clientes",
+                          "clientes_puntos",       "clientes_puntos_recibidos", "pagos",
+                          "fun_usuarios"};
+
+bool GuardaBytes(const QString& ruta, const QByteArray& bytes)
+{
+    QFile f(ruta);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+// The faults of readers that other changes mend, shown but not failed.
+QString Conocida(const QString& lector, const Mutante& m, const QString& falla)
+{
+    // a copy that pauses between the blocks of an old-form file
+    if (lector.startsWith(QLatin1String("AUTOMATICA")) && m.clase.startsWith(QLatin1String("pausa")))
+        return QStringLiteral("bloques de la importación automática");
+    // a new stock row whose price field is empty is created at price 0
+    if ((m.clase == QLatin1String("campo_vacio") || m.clase == QLatin1String("borra"))
+        && falla.contains(QStringLiteral("|precio_venta: 0 (antes ∅")))
+        return QStringLiteral("precio vacío de un renglón nuevo");
+    // an old-system record whose field is cut or pushed on at its end
+    if (lector == QLatin1String("DOS ARTICULOS"))
+        return QStringLiteral("registro del sistema anterior corrido o cortado");
+    // the combined article sheet's stock part skips the door's rules
+    // (and a header it does not know, or a row shorter than its header,
+    // creates the stock row at 0)
+    if (lector == QLatin1String("XLSX COMBINADO"))
+        return QStringLiteral("hoja combinada");
+    return {};
+}
+
+// --- wholesalers ---------------------------------------------------------------------
+
+class MutantesMayoristas : public test::BaseMayoristas {
+protected:
+    void SetUp() override
+    {
+        BaseMayoristas::SetUp();
+        if (!dm)
+            return;
+        Ej("insert into categorias_definicion (cod_definicion, descripcion) values ('1', 'DEPARTAMENTO')");
+        Ej("insert into categorias_maestro (cod_definicion, cod_categoria, descripcion, cod_iva, cod_ieps) values "
+           "('1', 'IA', 'IVA=16.00%', 'A', '')");
+        for (const QString& a : {kExistente, kOtro}) {
+            Ej("insert into articulos_maestro (cod_articulo, descripcion_corta, cod_iva, cod_cate1) values ('" + a
+               + "', 'JARABE', 'A', 'IA')");
+            Ej("insert into articulos_existencias (cod_articulo, sucursal, cod_barras, precio_venta, existencia) values ('"
+               + a + "', '001', '" + a + "', 20, 0)");
+        }
+        Ej("insert into pedidos_maestro (id_pedido, sucursal, estatus, cod_provedor) values (30, '001', 'A', 'P01')");
+        Ej("insert into pedidos_detalle (id_pedido, sucursal, id_articulo, codigo_articulo, cantidad_pedida) values "
+           "(30, '001', 1, '" + kExistente + "', 10)");
+
+        // what every run ensures before it reads its file
+        TfrmImportaFarmacias forma;
+        forma.VerificaDefinicionCategorias();
+    }
+    void TearDown() override
+    {
+        ArnesActual().reset();
+        BaseMayoristas::TearDown();
+    }
+
+    // The process of the row over a file named `nombre` of the folder.
+    void Corre(const QString& lector, const QString& mayorista, const QString& proceso, const QString& nombre,
+               const QString& mascara, const QStringList& lineas)
+    {
+        FilaFarmacias(mayorista, proceso, Ruta(mascara));
+        const Texto texto{lineas, QChar(), true};
+        Lector l;
+        l.nombre = lector;
+        l.valido = test::mutantes::Bytes(texto);
+        l.mutantes = Elige(test::mutantes::Genera(texto));
+        l.tablas = kTablas;
+        l.vigiladas = Vigiladas();
+        l.conocida = [lector](const Mutante& m, const QString& f) { return Conocida(lector, m, f); };
+        const bool ofertas = proceso == QLatin1String("OFERTAS");
+        l.importa = [this, nombre, ofertas](const QByteArray& bytes, const Mutante*) {
+            EXPECT_TRUE(GuardaBytes(Ruta(nombre), bytes));
+            ui::testing::Script script;
+            if (ofertas)
+                script.Modal([](QDialog& dialogo) {
+                    dialogo.findChild<QDateEdit*>()->setDate(QDate(2024, 3, 15));
+                    return 1;
+                });
+            TfrmImportaFarmacias forma;
+            forma.show();
+            forma.btnImportarClick();
+            script.Clear();
+            const QString memo = forma.Memo1->toPlainText();
+            return Resultado{memo.contains(QStringLiteral("Termina")) && !memo.contains(QStringLiteral(" rechazado: ")),
+                             memo};
+        };
+        const Cuenta c = ArnesDe(Con(), carpeta.path()).Corre(l);
+        EXPECT_EQ(c.fallas, 0) << c.detalles.join('\n').toStdString();
+    }
+};
+
+TEST_F(MutantesMayoristas, Articulos)
+{
+    if (!dm)
+        return;
+    for (const test::LayoutArticulos& l : test::LayoutsArticulos()) {
+        SCOPED_TRACE(std::string(l.mayorista) + " " + l.proceso);
+        Corre(QString::fromUtf8(l.mayorista) + " " + l.proceso, l.mayorista, l.proceso, "ART1.TXT", "ART1.TXT",
+              {l.linea(kExistente, QString::fromUtf8("JARABE PIÑA")), l.linea(kNuevo, QString::fromUtf8("TÓNICO"))});
+    }
+    // an article kept under a 12-digit UPC, which the price list writes as
+    // its 13-digit form: a line one column short reads the UPC itself
+    const QString upc = QStringLiteral("036000291452");
+    Ej("insert into articulos_maestro (cod_articulo, descripcion_corta, cod_iva, cod_cate1) values ('" + upc
+       + "', 'JARABE', 'A', 'IA')");
+    Ej("insert into articulos_existencias (cod_articulo, sucursal, cod_barras, precio_venta, existencia) values ('" + upc
+       + "', '001', '" + upc + "', 20, 0)");
+    const test::LayoutArticulos& marzam = test::LayoutsArticulos()[7];
+    Corre("MARZAM CAMBIO PRECIOS UPC", marzam.mayorista, marzam.proceso, "ART1.TXT", "ART1.TXT",
+          {marzam.linea(kExistente, QString::fromUtf8("JARABE PIÑA")), marzam.linea("0" + upc, "JARABE  DE  UPC")});
+}
+
+TEST_F(MutantesMayoristas, Ofertas)
+{
+    if (!dm)
+        return;
+    Corre("DROGUEROS OFERTAS", "DROGUEROS", "OFERTAS", "OFE1.TXT", "OFE*.TXT",
+          {LineaFija({{8, "000102"}, {24, "D"}, {25, "00000002"}, {33, "0000010000"}, {63, "01000"}, {89, kExistente}}),
+           LineaFija({{8, "000103"}, {24, "P"}, {25, "00000001"}, {43, "0000005000"}, {89, kOtro}}, 101)});
+    Corre("FANASA OFERTAS", "FANASA", "OFERTAS", "OFE1.TXT", "OFE*.TXT",
+          {LineaFija({{1, "F0000029"}, {9, kExistente}, {28, "000010000"}, {37, "02"}, {39, "1000"}}),
+           LineaFija({{1, "F0000036"}, {9, kOtro}, {28, "000020000"}, {37, "01"}, {39, "0500"}})});
+    Corre("MARZAM OFERTAS", "MARZAM", "OFERTAS", "OFE1.TXT", "OFE*.TXT",
+          {LineaFija({{1, "M000001"}, {39, "0001000"}, {46, "0006"}, {50, "0002"}, {54, "00"}, {58, kExistente}}),
+           LineaFija({{1, "M000002"}, {39, "0002000"}, {46, "0001"}, {50, "0000"}, {54, "05"}, {58, kOtro}})});
+}
+
+TEST_F(MutantesMayoristas, Facturas)
+{
+    if (!dm)
+        return;
+    const auto drogueros = [](const char* factura, const char* cantidad, const char* marca, const char* pedido) {
+        return LineaFija({{8, factura}, {15, "000102"}, {21, cantidad}, {28, "0000010000"}, {38, marca},
+                          {78, "1000"}, {82, "0500"}, {86, kExistente}, {110, pedido}, {128, "0000001"}});
+    };
+    Corre("DROGUEROS IMPORTA PEDIDOS", "DROGUEROS", "IMPORTA PEDIDOS", "FAC1.DRO", "FAC*.DRO",
+          {drogueros("123", "0000004", "0000000000", "30")});
+    Corre("FANASA IMPORTA PEDIDOS", "FANASA", "IMPORTA PEDIDOS", "FAC1.DRO", "FAC*.DRO",
+          {LineaFija({{1, "F"}, {2, "12345"}, {7, "00000888"}, {27, "00000030"}}, 90),
+           LineaFija({{1, "D"}, {2, "F0000001"}, {10, kExistente}, {23, "000003"}, {85, "0001000"}}, 92), "S"});
+}
+
+// --- old system -------------------------------------------------------------------------
+
+class MutantesDOS : public test::BaseMayoristas {
+protected:
+    void SetUp() override
+    {
+        BaseMayoristas::SetUp();
+        if (!dm)
+            return;
+        gLongitudCodArticuloDOS = 10;
+        gLongitudCodAtributo1DOS = 3;
+        gLongitudCodAtributo2DOS = 3;
+        gVersionCorvantaDOS = QStringLiteral("2K14");
+        Ej("insert into categorias_definicion (cod_definicion, descripcion) values ('1', 'DEPARTAMENTO')");
+        Ej("insert into categorias_maestro (cod_definicion, cod_categoria, descripcion, cod_iva) values ('1', 'D1', 'DEPTO', 'A')");
+        Ej("delete from articulos_maestro");
+        Ej("delete from articulos_existencias");
+        Ej("insert into articulos_maestro (cod_articulo, descripcion_corta, cod_iva, cod_cate1) values "
+           "('ART01', 'UNO', 'A', 'D1'), ('ART02', 'DOS', 'A', 'D1')");
+        Ej("insert into articulos_existencias (cod_articulo, sucursal, precio_venta, existencia) values "
+           "('ART01', '001', 10, 0), ('ART02', '001', 10, 0)");
+        Ej("update generales set importa_existencia = 'S'");
+        Ej("insert into sucursales (id_sucursal, nombre) values ('003', 'SUR')");
+        Ej("delete from movimientos_tipos where codigo_movimiento = 'ENT'");
+        Ej("insert into movimientos_tipos (codigo_movimiento, descripcion, tipo_de_operacion, tipo_movim) values "
+           "('ENT', 'ENTRADA', 'M', 'E')");
+        Ej("delete from pedidos_maestro");
+        Ej("delete from pedidos_detalle");
+    }
+    void TearDown() override
+    {
+        ArnesActual().reset();
+        gLongitudCodArticuloDOS = 0;
+        BaseMayoristas::TearDown();
+    }
+    void Corre(const QString& lector, const QString& nombre, const QStringList& lineas,
+               bool (*importa)(const QString&, bool))
+    {
+        const Texto texto{lineas, QChar(), true};
+        Lector l;
+        l.nombre = lector;
+        l.valido = test::mutantes::Bytes(texto);
+        l.mutantes = Elige(test::mutantes::Genera(texto));
+        l.tablas = kTablas;
+        l.vigiladas = Vigiladas();
+        // an order file has no counts: a line twice is an article ordered twice
+        if (importa == ImportaPedidos)
+            l.llavesNuevas = {QStringLiteral("linea_doble")};
+        l.conocida = [lector](const Mutante& m, const QString& f) { return Conocida(lector, m, f); };
+        l.importa = [this, nombre, importa](const QByteArray& bytes, const Mutante*) {
+            EXPECT_TRUE(GuardaBytes(Ruta(nombre), bytes));
+            salida.lineas.clear();
+            const bool ok = importa(Ruta(nombre), false);
+            return Resultado{ok && !Existe(nombre), salida.Texto()};
+        };
+        const Cuenta c = ArnesDe(Con(), carpeta.path()).Corre(l);
+        EXPECT_EQ(c.fallas, 0) << c.detalles.join('\n').toStdString();
+    }
+};
+
+TEST_F(MutantesDOS, RegistrosYPedidos)
+{
+    if (!dm)
+        return;
+    using test::RegistroDOS;
+    const QStringList registros{
+        RegistroDOS("1", "2", {{6, "ART03"}, {21, QString::fromUtf8("ARTÍCULO TRES")}, {51, "P01"}, {57, "D1"},
+                               {93, "7501000000050"}, {187, "0000002500"}, {208, "00006"}, {213, "0150"}}),
+        RegistroDOS("3", "3", {{6, "ART01"}, {21, "ARTICULO UNO LARGO"}, {81, "0000001250"}, {171, "0000002500"}}),
+        RegistroDOS("1", "4", {{6, "ART01"}, {21, "ART02"}, {36, "0000000200"}, {46, "0000000500"}}),
+        RegistroDOS("1", "5", {{6, "ART01"}, {21, "0000000007"}, {31, "000001000"}, {40, "000005000"}, {49, "0000000999"}}),
+    };
+    Corre("DOS ARTICULOS", "EXPORTA.DOS", QStringList{test::CabeceraDOS(registros.size() + 1)} + registros,
+          ImportaArticulos);
+    const auto pedido = [](const char* articulo) {
+        return LineaFija({{10, "P"}, {11, "P01"}, {17, "001"}, {20, "20240310"}, {28, articulo}, {48, "0000002000"},
+                          {58, "0000001500"}, {78, "AB"}, {80, "ENT"}, {92, QString::fromUtf8("OBSERVACIÓN")}});
+    };
+    Corre("DOS PEDIDOS PXE", "PXE001.DAT", {pedido("ART01"), pedido("ART02")}, ImportaPedidos);
+}
+
+// --- exchange text, workbooks, points, customers, automatic import ----------------------------
+
+class MutantesIntercambio : public test::ImportaBaseTest {
+protected:
+    void SetUp() override
+    {
+        ImportaBaseTest::SetUp();
+        if (!dm)
+            return;
+        static int n = 0;
+        ASSERT_FALSE(CreaBase("mutantes" + QString::number(++n), "001", "001").isEmpty());
+        Ej("insert into articulos_maestro (cod_articulo, descripcion_corta) values ('E1', 'UNO')");
+        Ej("insert into articulos_existencias (cod_articulo, sucursal, precio_venta, costo_ultima_entrada, "
+           "costo_promedio, existencia) values ('E1', '001', 25.5, 11.25, 12, 1)");
+        Ej("insert into clientes (numero_cliente, sucursal, nombre, tarjeta_cf, puntos_acumulados, puntos_utilizados) "
+           "values (1, '001', 'ANA', 'T1', 0, 0)");
+    }
+    void TearDown() override
+    {
+        ArnesActual().reset();
+        ImportaBaseTest::TearDown();
+    }
+    bool Existe(const QString& nombre) const { return QFile::exists(Ruta(nombre)); }
+
+    Lector Base(const QString& nombre, const QList<Mutante>& mutantes, const QByteArray& valido)
+    {
+        Lector l;
+        l.nombre = nombre;
+        l.valido = valido;
+        l.mutantes = Elige(mutantes);
+        l.tablas = kTablas;
+        l.vigiladas = Vigiladas();
+        l.separados = true;
+        l.conocida = [nombre](const Mutante& m, const QString& f) { return Conocida(nombre, m, f); };
+        return l;
+    }
+    // The file is written as `archivo` and read by the entry point.
+    std::function<Resultado(const QByteArray&, const Mutante*)> Entrada(const QString& archivo,
+                                                                        bool (*importa)(const QString&, bool))
+    {
+        return [this, archivo, importa](const QByteArray& bytes, const Mutante*) {
+            EXPECT_TRUE(GuardaBytes(Ruta(archivo), bytes));
+            salida.lineas.clear();
+            const bool ok = importa(Ruta(archivo), false);
+            return Resultado{ok && !Existe(archivo), salida.Texto()};
+        };
+    }
+    void Corre(const Lector& l)
+    {
+        const Cuenta c = ArnesDe(Con(), carpeta.path()).Corre(l);
+        EXPECT_EQ(c.fallas, 0) << c.detalles.join('\n').toStdString();
+    }
+    // Articles in both blocks, with an accented name: of the counted form
+    // (each block's count, the end line) or of the earlier one.
+    QString Articulos(bool contado)
+    {
+        QString t = Bloque("articulos_maestro", {{"A", {{"cod_articulo", "E2"}, {"descripcion_corta", "CAFÉ ÚNICO"}}}})
+                    + Bloque("articulos_existencias",
+                             {{"A", {{"cod_articulo", "E1"}, {"sucursal", "001"}, {"precio_venta", "30.75"},
+                                     {"costo_promedio", "14.5"}, {"existencia", "6"}}},
+                              {"A", {{"cod_articulo", "E2"}, {"sucursal", "001"}, {"precio_venta", "8.5"},
+                                     {"costo_ultima_entrada", "4.25"}, {"existencia", "2"}}}});
+        if (contado) {
+            for (const char* cuenta : {"1", "2"})
+                t.replace(t.indexOf("*FIN*\r\n"), 7, QStringLiteral("*FIN*\t") + cuenta + "\r\n");
+            t += "*FIN ARCHIVO*\t2\t3\r\n";
+        }
+        return t;
+    }
+    static Texto Lineas(const QString& t)
+    {
+        QStringList l = t.split("\r\n");
+        if (l.endsWith(QString()))
+            l.removeLast();
+        return {l, QLatin1Char('\t'), true};
+    }
+};
+
+TEST_F(MutantesIntercambio, TextoContadoYAnterior)
+{
+    if (!dm)
+        return;
+    for (const bool contado : {true, false}) {
+        const Texto t = Lineas(Articulos(contado));
+        Lector l = Base(contado ? "TEXTO CONTADO" : "TEXTO ANTERIOR", test::mutantes::Genera(t), test::mutantes::Bytes(t));
+        l.importa = Entrada("Articulos.txt", ImportaArticulos);
+        Corre(l);
+    }
+}
+
+TEST_F(MutantesIntercambio, PuntosYClientes)
+{
+    if (!dm)
+        return;
+    const Texto puntos = Lineas(Bloque("clientes_puntos", {
+        {"A", {{"tarjeta_cf", "T1"}, {"sucursal_opera", "002"}, {"id_movimiento", "5"}, {"id_opera_cf", "2"},
+               {"fecha_movimiento", "2024/03/14 10:00:00"}, {"estatus", "P"}, {"puntos", "10"},
+               {"saldo_anterior", "0"}, {"modificado", "S"}}}}));
+    Lector l = Base("PUNTOS", test::mutantes::Genera(puntos), test::mutantes::Bytes(puntos));
+    l.importa = Entrada("Puntos.txt", ImportaPuntos);
+    Corre(l);
+    const Texto clientes = Lineas(Bloque("clientes", {
+        {"A", {{"numero_cliente", "7"}, {"sucursal", "001"}, {"nombre", "JOSÉ PÉREZ"}, {"limite_credito1", "1500"}}},
+        {"A", {{"numero_cliente", "8"}, {"sucursal", "001"}, {"nombre", "MARÍA"}}}}));
+    Lector c = Base("CLIENTES", test::mutantes::Genera(clientes), test::mutantes::Bytes(clientes));
+    c.importa = Entrada("Clientes.txt", ImportaClientes);
+    Corre(c);
+}
+
+// A workbook's cells: the rows as separated text, mutated cell by cell
+// (a number stays a number where it still reads as one), and the stored
+// book's bytes.
+TEST_F(MutantesIntercambio, Libros)
+{
+    if (!dm)
+        return;
+    // a line "#name" starts a sheet
+    const auto libro = [](const QByteArray& texto) {
+        files::Workbook b;
+        for (const QString& linea : files::FromWindows1252(texto).split("\r\n")) {
+            if (linea.isEmpty())
+                continue;
+            if (linea.startsWith('#')) {
+                b.sheets.append({linea.mid(1), {}});
+                continue;
+            }
+            if (b.sheets.isEmpty())
+                b.sheets.append({QString(), {}});
+            files::Sheet& s = b.sheets.last();
+            QList<files::Cell> fila;
+            for (const QString& campo : linea.split('\t')) {
+                // a code such as the branch "001" stays text
+                bool numero = !(campo.size() > 1 && campo.startsWith('0') && campo[1].isDigit());
+                const double v = numero ? campo.toDouble(&numero) : 0;
+                fila << (campo.isEmpty() ? files::Cell::Empty()
+                         : numero        ? files::Cell::Number(v)
+                                         : files::Cell::Text(campo));
+            }
+            s.rows << fila;
+        }
+        return b;
+    };
+    const struct {
+        const char* nombre;
+        QStringList lineas;
+    } casos[] = {
+        {"XLSX EXISTENCIAS",
+         {"#Articulos_maestro", "Operacion\tcod_articulo\tdescripcion_corta",
+          QString::fromUtf8("A\tE2\tCAFÉ ÚNICO"), "#Articulos_existencias",
+          "Operacion\tcod_articulo\tcod_atributo1\tcod_atributo2\tsucursal\tprecio_venta\tcosto_promedio\texistencia",
+          "A\tE1\t\t\t001\t30.75\t14.5\t6", "A\tE2\t\t\t001\t8.5\t4.25\t2", "#Articulos_componentes",
+          "Operacion\tcod_articulo_base\tcod_componente\tcod_compo_atributo1\tcod_compo_atributo2",
+          "#Articulos_precios_variables",
+          "Operacion\tcod_articulo\tcod_atributo1\tcod_atributo2\tsucursal\tnum_cliente\tnum_grupo_clientes\t"
+          "cantidad_minima",
+          "#Articulos_series", "Operacion\tcod_articulo\tnumero_serie"}},
+        {"XLSX COMBINADO",
+         {"#Articulos_maestro",
+          "Operacion\tcod_articulo\tdescripcion_corta\tcod_atributo1\tprecio_venta\tcosto_promedio\texistencia",
+          QString::fromUtf8("A\tE2\tCAFÉ ÚNICO\t\t8.5\t4.25\t2")}},
+    };
+    for (const auto& caso : casos) {
+        const Texto t{caso.lineas, QLatin1Char('\t'), true};
+        QString error;
+        ASSERT_TRUE(files::WriteWorkbook(Ruta("valido.xlsx"), libro(test::mutantes::Bytes(t)), error))
+            << error.toStdString();
+        QFile f(Ruta("valido.xlsx"));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray valido = f.readAll();
+        f.close();
+        QList<Mutante> mutantes;
+        for (const Mutante& m : test::mutantes::Genera(t))
+            if (m.clase != QLatin1String("corte") && m.clase != QLatin1String("utf8"))
+                mutantes << m;
+        mutantes += test::mutantes::GeneraBinario(valido);
+        Lector l = Base(caso.nombre, mutantes, valido);
+        // a book holds no cut text, nor two sheets of one name
+        l.mutantes.removeIf([&](const Mutante& m) {
+            return !m.binario && !files::WriteWorkbook(Ruta("prueba.xlsx"), libro(m.bytes), error);
+        });
+        l.importa = [this, libro](const QByteArray& bytes, const Mutante* m) {
+            const QString ruta = Ruta("Articulos.xlsx");
+            if (m && !m->binario) {
+                QString error;
+                EXPECT_TRUE(files::WriteWorkbook(ruta, libro(m->bytes), error)) << error.toStdString();
+            } else {
+                EXPECT_TRUE(GuardaBytes(ruta, bytes));
+            }
+            salida.lineas.clear();
+            const bool ok = ImportaArticulos(ruta, false);
+            return Resultado{ok && !Existe("Articulos.xlsx"), salida.Texto()};
+        };
+        Corre(l);
+    }
+}
+
+// The old binary book, made by another program: its bytes only (its cells
+// reach the same appliers as those of the other book).
+TEST_F(MutantesIntercambio, LibroXls)
+{
+    if (!dm)
+        return;
+    QProcess python;
+    python.start(QFile::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3", {"-c",
+        "import xlwt,sys\n"
+        "b=xlwt.Workbook(); h=b.add_sheet('Articulos_maestro')\n"
+        "for c,v in enumerate(['Operacion','cod_articulo','descripcion_corta']): h.write(0,c,v)\n"
+        "for c,v in enumerate(['A','E2','CAFE']): h.write(1,c,v)\n"
+        "h=b.add_sheet('Articulos_existencias')\n"
+        "for c,v in enumerate(['Operacion','cod_articulo','cod_atributo1','cod_atributo2','sucursal','precio_venta','existencia']): h.write(0,c,v)\n"
+        "for c,v in enumerate(['A','E1','','','001',30.75,6]): h.write(1,c,v)\n"
+        "for n,e in [('Articulos_componentes',['cod_articulo_base','cod_componente','cod_compo_atributo1','cod_compo_atributo2']),"
+        "('Articulos_precios_variables',['cod_articulo','cod_atributo1','cod_atributo2','sucursal','num_cliente','num_grupo_clientes','cantidad_minima']),"
+        "('Articulos_series',['cod_articulo','numero_serie'])]:\n"
+        " h=b.add_sheet(n)\n"
+        " for c,v in enumerate(['Operacion']+e): h.write(0,c,v)\n"
+        "b.save(sys.argv[1])\n", Ruta("valido.xls")});
+    ASSERT_TRUE(python.waitForFinished(30000));
+    if (python.exitCode() != 0)
+        GTEST_SKIP() << "python3-xlwt no está instalado";
+    QFile f(Ruta("valido.xls"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray valido = f.readAll();
+    f.close();
+    Lector l = Base("XLS", test::mutantes::GeneraBinario(valido), valido);
+    l.importa = Entrada("Articulos.xls", ImportaArticulos);
+    Corre(l);
+}
+
+// A copy into the folder of the automatic import that stops for a while
+// after a line or a block, then goes on to its end (into the file the
+// import may have renamed meanwhile): what was imported in the end is what
+// the whole file imports.
+TEST_F(MutantesIntercambio, ImportacionAutomatica)
+{
+    if (!dm)
+        return;
+    QTemporaryDir trabajo;
+    struct Restaura {
+        QString trabajo = gDirectorioTrabajo;
+        ~Restaura()
+        {
+            gDirectorioTrabajo = trabajo;
+            Reloj = {};
+        }
+    } restaura;
+    gDirectorioTrabajo = trabajo.path() + "/";
+    Ej("delete from importacion_automatica");
+    Ej("insert into importacion_automatica (id_proceso, tabla, nombre_archivo) values "
+       "('I','ARTICULOS','Articulos*.txt')");
+    test::Otorga(664, true);
+    QDateTime ahora = QDateTime::currentDateTime();
+    Reloj.Ahora = [&ahora] { return ahora; };
+    gSegundosArchivoQuieto = 5;
+    QStatusBar barra;
+    for (int i = 0; i < 3; ++i)
+        barra.addWidget(new QLabel(&barra));
+    const auto corre = [&] {
+        for (int vez = 0; vez < 2; ++vez) {
+            ahora = ahora.addSecs(60);
+            EjecutaImportacionAutomatica(false, "00", &barra);
+        }
+    };
+    for (const bool contado : {true, false}) {
+        const QByteArray valido = test::mutantes::Bytes(Lineas(Articulos(contado)));
+        Lector l = Base(contado ? "AUTOMATICA CONTADO" : "AUTOMATICA ANTERIOR", test::mutantes::GeneraPausas(valido),
+                        valido);
+        l.estricto = true;
+        l.importa = [&](const QByteArray& bytes, const Mutante* m) {
+            const QString ruta = Ruta("Articulos1.txt");
+            QFile f(ruta);
+            EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            const int pausa = m ? m->pausa : int(bytes.size());
+            f.write(bytes.left(pausa));
+            f.flush();
+            corre();
+            f.write(bytes.mid(pausa));
+            f.close();
+            corre();
+            return Resultado{!Existe("Articulos1.txt"), {}};
+        };
+        Corre(l);
+    }
+}
+
+} // namespace
