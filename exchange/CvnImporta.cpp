@@ -817,12 +817,21 @@ bool ImportaPuntos(const QString& archivo, bool silencioso)
 {
     if (!ImportaTabla(archivo, QStringLiteral("clientes_puntos"), silencioso, QLatin1Char('0')))
         return false;
+    const auto avisa = [&](const QString& texto) {
+        if (!silencioso)
+            SalidaExporta()->Linea(texto);
+        else
+            EscribeBitacora(texto);
+    };
     QString error;
-    if (AplicaPuntosOtrasSucursales(error))
+    QStringList sinCliente;
+    if (AplicaPuntosOtrasSucursales(error, &sinCliente)) {
+        // a card whose customer has not come yet keeps its points for a
+        // later import
+        for (const QString& tarjeta : std::as_const(sinCliente))
+            avisa(QStringLiteral("Tarjeta ") + Cita(tarjeta) + QStringLiteral(" sin cliente; sus puntos quedan pendientes"));
         return true;
-    if (!silencioso)
-        SalidaExporta()->Linea(error + QLatin1Char(' ') + archivo);
-    else
-        EscribeBitacora(error + QLatin1Char(' ') + archivo);
+    }
+    avisa(error + QLatin1Char(' ') + archivo);
     return false;
 }

@@ -322,8 +322,7 @@ bool ImportaArchivoDOS(TCorrida& c, const QString& archivo, QChar tipo)
         return true;
     }
     // UTF-8 would move every column after a "Ñ"
-    if (!files::IsWindows1252(bytes)) {
-        c.error = files::NotWindows1252Text();
+    if (c.error = files::Windows1252Refusal(bytes); !c.error.isEmpty()) {
         return true;
     }
     QStringList lineas = files::FromWindows1252(bytes).split(QLatin1Char('\n'));

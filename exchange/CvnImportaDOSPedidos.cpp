@@ -201,8 +201,7 @@ void ImportaPedidosDOS(TArchivoDOS& a)
         return;
     }
     // UTF-8 would move every column after a "Ñ"
-    if (!files::IsWindows1252(bytes)) {
-        c.error = files::NotWindows1252Text();
+    if (c.error = files::Windows1252Refusal(bytes); !c.error.isEmpty()) {
         return;
     }
     QStringList lineas = files::FromWindows1252(bytes).split(QLatin1Char('\n'));

@@ -285,8 +285,8 @@ bool TfrmImportaFarmacias::LeeArchivo(const QString& archivo, QStringList& linea
         return false;
     }
     // UTF-8 would move every column after a "Ñ": nothing of it is read
-    if (!files::IsWindows1252(bytes)) {
-        Rechaza(archivo, files::NotWindows1252Text());
+    if (const QString rechazo = files::Windows1252Refusal(bytes); !rechazo.isEmpty()) {
+        Rechaza(archivo, rechazo);
         return false;
     }
     lineas = files::FromWindows1252(bytes).split(QLatin1Char('\n'));

@@ -184,8 +184,7 @@ void ImportaArchivoTexto(TCorrida& c, const QString& archivo)
         c.error = QStringLiteral("No se puede abrir el archivo ") + archivo;
         return;
     }
-    if (!files::IsWindows1252(f)) {
-        c.error = files::NotWindows1252Text();
+    if (c.error = files::Windows1252Refusal(f); !c.error.isEmpty()) {
         return;
     }
     if (!f.seek(0)) {

@@ -189,8 +189,8 @@ void AntesCambiosCostos(TCorrida& c, const TBloque& b, const TRenglon& r)
     }
 }
 
-// A points movement is added to its customer once: sent again with other
-// points it stays as it is, and the memo says so.
+// A points movement is added to its customer once: sent again it stays as
+// it is and counts as unchanged, and with other points the memo says so.
 void PuntosConservados(TCorrida& c, const TBloque& b, const QString& condicion, const QStringList& columnas,
                        const QStringList& literales)
 {
@@ -203,9 +203,9 @@ void PuntosConservados(TCorrida& c, const TBloque& b, const QString& condicion, 
         || !aqui.Next())
         return;
     const double trae = Numero(literales.value(i));
+    ++c.sinCambio;
     if (aqui.Value(0).toDouble() == trae)
         return;
-    ++c.sinCambio;
     c.Memo(QStringLiteral("Movimiento de puntos ") + aqui.Value(1).toString() + QStringLiteral(" (tarjeta ")
            + aqui.Value(2).toString().trimmed() + QStringLiteral(", sucursal ") + aqui.Value(3).toString().trimmed()
            + QStringLiteral(", operación ") + aqui.Value(4).toString() + QStringLiteral(") ya aplicado con ")

@@ -1,5 +1,6 @@
 #include "exchange/CvnImportacionAutomatica.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include <QDir>
@@ -21,6 +22,8 @@
 #include "core/util/CvnReloj.h"
 #include "core/util/CvnServicios.h"
 #include "core/util/CvnTiposDirectorios.h"
+#include "core/util/CvnTiposPerfil.h"
+#include "core/util/CvnTiposSucursal.h"
 #include "core/util/CvnTiposUsuario.h"
 #include "exchange/CvnImporta.h"
 #include "platform/data/Query.h"
@@ -92,17 +95,16 @@ QHash<QString, TVisto>& Vistos()
 }
 
 // A copy may pause for longer than any wait, its time then standing still:
-// a file is taken only once two runs, at least gSegundosArchivoQuieto
-// seconds apart by this clock, saw the same size and time. Else `espera`
-// says why it waits.
-bool Quieto(const QString& archivo, QString& espera)
+// a file is taken only once two runs, at least `segundos` seconds apart by
+// this clock, saw the same size and time. Else `espera` says why it waits.
+bool Quieto(const QString& archivo, QString& espera, int segundos)
 {
-    if (gSegundosArchivoQuieto <= 0)
+    if (segundos <= 0)
         return true;
     QHash<QString, TVisto>& vistos = Vistos();
     const QFileInfo fi(archivo);
     const TVisto ahora{fi.size(), fi.lastModified(), AhoraReloj()};
-    const qint64 ms = gSegundosArchivoQuieto * qint64(1000);
+    const qint64 ms = segundos * qint64(1000);
     const auto antes = vistos.constFind(archivo);
     const bool igual = antes != vistos.cend() && antes->tamano == ahora.tamano && antes->modificado == ahora.modificado;
     if (igual && antes->visto.msecsTo(ahora.visto) >= ms) {
@@ -111,23 +113,44 @@ bool Quieto(const QString& archivo, QString& espera)
     }
     if (!igual)
         vistos.insert(archivo, ahora);
-    const QString segundos = QString::number(gSegundosArchivoQuieto);
+    const QString texto = QString::number(segundos);
     if (ahora.modificado > ahora.visto)
         espera = "tiene fecha " + ahora.modificado.toString("dd/MM/yyyy HH:mm:ss")
                  + ", posterior a la de este equipo (" + ahora.visto.toString("dd/MM/yyyy HH:mm:ss")
-                 + "); se toma cuando siga igual " + segundos + " segundos";
+                 + "); se toma cuando siga igual " + texto + " segundos";
     else if (ahora.modificado.msecsTo(ahora.visto) < ms)
-        espera = "cambió hace menos de " + segundos + " segundos";
+        espera = "cambió hace menos de " + texto + " segundos";
     else
-        espera = "se toma cuando siga igual " + segundos + " segundos";
+        espera = "se toma cuando siga igual " + texto + " segundos";
+    return false;
+}
+
+// The old system's order (PXE*) has no end mark nor counts: a copy that
+// pauses between its lines leaves a file whose last line is whole. It is
+// taken only once it stood still for a whole period of this till's
+// automatic import, and `espera` says so.
+bool PedidoSinMarcaQuieto(const QString& archivo, QString& espera)
+{
+    int minutos = 0;
+    data::Query q(DMComun->ADOConnectionCorvanta.get());
+    QString error;
+    if (DMComun->AbreConsulta(false, false, q,
+                              "select minutos_importacion from cajas where numero=" + data::QuoteAsText(qint64(gCaja)), error)
+        && !q.IsEmpty())
+        minutos = q.FieldByName("minutos_importacion").AsInteger();
+    const int segundos = std::max(gSegundosArchivoQuieto, std::clamp(minutos, 0, 24 * 60) * 60);
+    if (Quieto(archivo, espera, segundos))
+        return true;
+    espera = "es un pedido del sistema anterior, sin marca de fin; " + espera;
     return false;
 }
 
 // A copy may also pause just after a block's end line. The exports write
 // these blocks chained, the next one even when empty: a file of the old form
-// whose last block holds rows and lacks the block that follows it is a copy
-// still under way (an order without its lines, or lines without their
-// attributes).
+// whose last chain of blocks holds rows and lacks the block that follows it
+// is a copy still under way (an order without its lines, lines without
+// their attributes, articles without their stock and prices). The export of
+// deletions may write the articles' master block alone, its rows all "B".
 bool BloquesCompletos(QFile& f, QString& falta)
 {
     static const QHash<QByteArray, QByteArray> siguiente{
@@ -135,11 +158,19 @@ bool BloquesCompletos(QFile& f, QString& falta)
         {"CONTEOS_MAESTRO", "CONTEOS_DETALLE"},     {"CAMBIOS_COSTOS_MAESTRO", "CAMBIOS_COSTOS_DETALLE"},
         {"CORTES_RESUMEN", "CORTES_DETALLE"},       {"CORTES_DETALLE", "CORTES_ENTREGAS"},
         {"MOVIMIENTOS_MAESTRO", "MOVIMIENTOS_DETALLE"}, {"CLIENTES_COBRAR_DETALLE", "CLIENTES_COBRAR_MAESTRO"},
+        {"ARTICULOS_MAESTRO", "ARTICULOS_EXISTENCIAS"}, {"ARTICULOS_EXISTENCIAS", "ARTICULOS_COMPONENTES"},
+        {"ARTICULOS_COMPONENTES", "ARTICULOS_PRECIOS_VARIABLES"},
+        {"ARTICULOS_PRECIOS_VARIABLES", "ARTICULOS_SERIES"},
+    };
+    // a pharmacy's export writes its generic names after the series
+    const auto sigue = [](const QByteArray& tabla) {
+        return gEsFarmacia && tabla == "ARTICULOS_SERIES" ? QByteArray("ARTICULOS_GENERICOS") : siguiente.value(tabla);
     };
     f.seek(0);
     enum { Tabla, Encabezado, Filas } estado = Tabla;
     QByteArray tabla;
-    qint64 filas = 0;
+    qint64 filas = 0;         // rows of the chain the last block closes
+    bool soloBajas = true;    // every row of the last block is a deletion
     while (!f.atEnd()) {
         const QByteArray linea = f.readLine().trimmed();
         if (linea.isEmpty())
@@ -148,8 +179,11 @@ bool BloquesCompletos(QFile& f, QString& falta)
             qsizetype fin = 0;
             while (fin < linea.size() && (std::isalnum(static_cast<unsigned char>(linea[fin])) || linea[fin] == '_'))
                 ++fin;
-            tabla = linea.left(fin).toUpper();
-            filas = 0;
+            const QByteArray nueva = linea.left(fin).toUpper();
+            if (sigue(tabla) != nueva)
+                filas = 0;
+            tabla = nueva;
+            soloBajas = true;
             estado = Encabezado;
         } else if (estado == Encabezado) {
             estado = Filas;
@@ -157,13 +191,15 @@ bool BloquesCompletos(QFile& f, QString& falta)
             estado = Tabla;
         } else {
             ++filas;
+            soloBajas = soloBajas && (linea[0] == 'B' || linea[0] == 'b')
+                        && (linea.size() == 1 || !std::isalnum(static_cast<unsigned char>(linea[1])));
         }
     }
-    const QByteArray sigue = filas > 0 ? siguiente.value(tabla) : QByteArray();
-    if (sigue.isEmpty())
+    const QByteArray falto = filas > 0 ? sigue(tabla) : QByteArray();
+    if (falto.isEmpty() || (tabla == "ARTICULOS_MAESTRO" && soloBajas))
         return true;
     falta = "termina con el bloque " + QString::fromLatin1(tabla) + " sin el bloque "
-            + QString::fromLatin1(sigue) + " que lo sigue";
+            + QString::fromLatin1(falto) + " que lo sigue";
     return false;
 }
 
@@ -262,7 +298,11 @@ void EjecutaImportacionAutomatica(bool reporte, const QString& usuario, QStatusB
                         continue;
                     mirados << archivo;
                     QString espera;
-                    if (!Quieto(archivo, espera) || !Completo(archivo, espera)) {
+                    const QString ext = QFileInfo(archivo).suffix().toUpper();
+                    const bool sinMarca = tabla == "PEDIDOS" && ext != "TXT" && ext != "XLS" && ext != "XLSX"
+                                          && QFileInfo(archivo).fileName().toUpper().startsWith("PXE");
+                    if (!(sinMarca ? PedidoSinMarcaQuieto(archivo, espera) : Quieto(archivo, espera, gSegundosArchivoQuieto))
+                        || !Completo(archivo, espera)) {
                         esperan << archivo;
                         EscribeBitacora("Importación automática: " + archivo + " " + espera
                                         + "; queda para la siguiente ejecución");

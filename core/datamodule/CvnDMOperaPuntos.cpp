@@ -104,7 +104,7 @@ int PuntosParaPagar(double importe)
     return Entero(tipo == '%' ? a / (f / 100) : a / f);
 }
 
-bool AplicaPuntosOtrasSucursales(QString& error)
+bool AplicaPuntosOtrasSucursales(QString& error, QStringList* sinCliente)
 {
     error.clear();
     data::Connection* conexion = ConexionPrincipal();
@@ -135,10 +135,11 @@ bool AplicaPuntosOtrasSucursales(QString& error)
         return false;
     }
     // Every write is a statement on the connection that holds the
-    // transaction. A row is claimed (marked applied) before its points are
-    // added, and only when it was still pending: another till applying the
-    // same rows at once waits on the row and then finds it taken. The
-    // customer's counters move by the row's points, so what a sale at
+    // transaction. A row is claimed (marked applied) only once its customer
+    // is found, and only when it was still pending: another till applying
+    // the same rows at once waits on the row and then finds it taken. A row
+    // whose card has no customer here yet stays pending for a later run.
+    // The customer's counters move by the row's points, so what a sale at
     // another till adds meanwhile stays counted.
     data::Command comando(conexion);
     comando.SetCommandTimeout(gTiempoEsperaComando);
@@ -151,6 +152,14 @@ bool AplicaPuntosOtrasSucursales(QString& error)
     };
     for (puntos.First(); !puntos.Eof() && error.isEmpty(); puntos.Next()) {
         const QString tarjeta = puntos.FieldByName("tarjeta_cf").AsString();
+        QString errorCliente;
+        if (!dm.LocalizaClientePorTarjeta(tarjeta, errorCliente)) {
+            // a failed look-up of any row undoes the whole run
+            error = errorCliente;
+            if (error.isEmpty() && sinCliente && !sinCliente->contains(tarjeta.trimmed()))
+                sinCliente->append(tarjeta.trimmed());
+            continue;
+        }
         if (!ejecuta("update clientes_puntos set estatus=" + data::Quote("A") +
                      " where tarjeta_cf=" + data::Quote(tarjeta) +
                      " and sucursal_opera=" + data::Quote(puntos.FieldByName("sucursal_opera").AsString()) +
@@ -160,12 +169,6 @@ bool AplicaPuntosOtrasSucursales(QString& error)
             break;
         if (comando.RowsAffected() == 0)
             continue;   // applied by another till meanwhile
-        QString errorCliente;
-        if (!dm.LocalizaClientePorTarjeta(tarjeta, errorCliente)) {
-            // a failed look-up of any row undoes the whole run
-            error = errorCliente;
-            continue;
-        }
         const data::Query& cliente = *dm.DataClientes;
         const int p = puntos.FieldByName("puntos").AsInteger();
         QString cambios;

@@ -2,6 +2,7 @@
 // Loyalty points.
 #include <QChar>
 #include <QString>
+#include <QStringList>
 
 // Factors and the card prefix come from DMComun->DataGenerales.
 bool ValidaTarjetaClienteFrecuente(bool muestraMensaje, const QString& tarjeta);
@@ -12,5 +13,7 @@ double PesosPorPuntos(int puntos);
 int PuntosPorPesos(double importe);
 int PuntosParaPagar(double importe);
 // Applies the imported clientes_puntos rows of other branches to the
-// customers, in one transaction (the caller's when one is open).
-bool AplicaPuntosOtrasSucursales(QString& error);
+// customers, in one transaction (the caller's when one is open). A row
+// whose card has no customer here stays pending; its card is added to
+// sinCliente (once).
+bool AplicaPuntosOtrasSucursales(QString& error, QStringList* sinCliente = nullptr);

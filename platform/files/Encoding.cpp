@@ -26,10 +26,14 @@ char ToByte(char16_t c)
     return '?';
 }
 
-// Bytes fed in order, as many pieces as come. One well-formed multi-byte
-// UTF-8 sequence is enough: Spanish text in Windows-1252 never forms one (a
-// letter with an accent is followed by a plain letter or a blank), so a file
-// that holds one was written, at least in part, in UTF-8.
+// Bytes fed in order, as many pieces as come; the file is judged as a
+// whole. Spanish written in UTF-8 is a lead byte C2 or C3 ("Â", "Ã") and a
+// byte 80..BF, and punctuation is a sequence of three bytes: one of those
+// anywhere is a file written, at least in part, in UTF-8. A pair such as
+// "É®" or "Ø½" is honest Windows-1252 (a catalogue's "CAFÉ®", a pipe's
+// "Ø½") that happens to be well-formed UTF-8 too: the file is UTF-8 only
+// when it is valid UTF-8 throughout and none of its sequences stands for a
+// character that Windows-1252 does not have.
 class Windows1252Check {
 public:
     void Feed(const QByteArray& piece)
@@ -39,59 +43,116 @@ public:
         for (const char ch : piece) {
             const auto b = static_cast<unsigned char>(ch);
             if (b == 0) {
-                nul_ = true;
+                Refuse(line_, QStringLiteral("un byte nulo (UTF-16)"));
                 return;
             }
             if (due_ > 0) {
                 if (b >= low_ && b <= high_) {
                     low_ = 0x80;
                     high_ = 0xBF;
-                    if (--due_ == 0) {
-                        multibyte_ = true;
+                    sequence_ += char(b);
+                    code_ = (code_ << 6) | (b & 0x3F);
+                    if (--due_ == 0 && Sequence())
                         return;
-                    }
                     continue;
                 }
                 due_ = 0;   // not a sequence: b may still start one
+                utf8_ = false;
             }
-            Lead(b);
+            if (b == '\n')
+                ++line_;
+            if (b >= 0x80)
+                Lead(b);
         }
     }
-    bool Stop() const { return nul_ || multibyte_; }
-    bool Ok() const
+    bool Stop() const
     {
-        if (nul_ || start_.startsWith("\xEF\xBB\xBF") || start_.startsWith("\xFF\xFE") || start_.startsWith("\xFE\xFF"))
-            return false;
-        return !multibyte_;
+        return !reason_.isEmpty() || start_.startsWith("\xEF\xBB\xBF") || start_.startsWith("\xFF\xFE")
+               || start_.startsWith("\xFE\xFF");
+    }
+    // Empty when the bytes read as Windows-1252; else what they are and where.
+    QString Reason()
+    {
+        if (start_.startsWith("\xEF\xBB\xBF"))
+            return Text(1, QStringLiteral("la marca de UTF-8"));
+        if (start_.startsWith("\xFF\xFE") || start_.startsWith("\xFE\xFF"))
+            return Text(1, QStringLiteral("la marca de UTF-16"));
+        if (!reason_.isEmpty())
+            return reason_;
+        if (due_ == 0 && utf8_ && !foreign_ && firstLine_ > 0)
+            return Text(firstLine_, Shown(first_));
+        return {};
     }
 
 private:
+    static QString Text(qint64 line, const QString& what)
+    {
+        return NotWindows1252Text() + QStringLiteral(" (línea ") + QString::number(line) + QStringLiteral(": ")
+               + what + QLatin1Char(')');
+    }
+    // The bytes as this system would read them and as UTF-8 reads them.
+    static QString Shown(const QByteArray& bytes)
+    {
+        return QLatin1Char('"') + FromWindows1252(bytes) + QStringLiteral("\", que en UTF-8 es \"")
+               + QString::fromUtf8(bytes) + QLatin1Char('"');
+    }
+    void Refuse(qint64 line, const QString& what)
+    {
+        if (reason_.isEmpty())
+            reason_ = Text(line, what);
+    }
+    // A whole sequence read: true when it settles the file.
+    bool Sequence()
+    {
+        if (sequence_.size() > 2 || code_ < 0x100) {
+            Refuse(sequenceLine_, Shown(sequence_));
+            return true;
+        }
+        if (firstLine_ == 0) {
+            firstLine_ = sequenceLine_;
+            first_ = sequence_;
+        }
+        if (ToByte(char16_t(code_)) == '?')
+            foreign_ = true;
+        return false;
+    }
     // The continuation bytes due after a lead byte, and the range of the
     // first of them (the shortest form only, no surrogates, up to U+10FFFF).
     void Lead(unsigned char b)
     {
         low_ = 0x80;
         high_ = 0xBF;
-        if (b >= 0xC2 && b <= 0xDF)
+        sequence_ = QByteArray(1, char(b));
+        sequenceLine_ = line_;
+        if (b >= 0xC2 && b <= 0xDF) {
             due_ = 1;
-        else if (b >= 0xE0 && b <= 0xEF) {
+            code_ = b & 0x1F;
+        } else if (b >= 0xE0 && b <= 0xEF) {
             due_ = 2;
+            code_ = b & 0x0F;
             if (b == 0xE0)
                 low_ = 0xA0;
             else if (b == 0xED)
                 high_ = 0x9F;
         } else if (b >= 0xF0 && b <= 0xF4) {
             due_ = 3;
+            code_ = b & 0x07;
             if (b == 0xF0)
                 low_ = 0x90;
             else if (b == 0xF4)
                 high_ = 0x8F;
+        } else {
+            utf8_ = false;   // a byte no UTF-8 sequence starts with
         }
     }
-    QByteArray start_;
+    QByteArray start_, sequence_, first_;
+    QString reason_;
     int due_ = 0;   // continuation bytes still due
     unsigned char low_ = 0x80, high_ = 0xBF;
-    bool multibyte_ = false, nul_ = false;
+    quint32 code_ = 0;
+    qint64 line_ = 1, sequenceLine_ = 1, firstLine_ = 0;
+    bool utf8_ = true;      // every byte read so far is valid UTF-8
+    bool foreign_ = false;  // a sequence stands for a character Windows-1252 lacks
 };
 
 } // namespace
@@ -163,14 +224,14 @@ bool ReadText(const QString& path, QString& text, QString* error)
     return true;
 }
 
-bool IsWindows1252(const QByteArray& bytes)
+QString Windows1252Refusal(const QByteArray& bytes)
 {
     Windows1252Check check;
     check.Feed(bytes);
-    return check.Ok();
+    return check.Reason();
 }
 
-bool IsWindows1252(QIODevice& device)
+QString Windows1252Refusal(QIODevice& device)
 {
     Windows1252Check check;
     while (!device.atEnd() && !check.Stop()) {
@@ -179,8 +240,12 @@ bool IsWindows1252(QIODevice& device)
             break;
         check.Feed(piece);
     }
-    return check.Ok();
+    return check.Reason();
 }
+
+bool IsWindows1252(const QByteArray& bytes) { return Windows1252Refusal(bytes).isEmpty(); }
+
+bool IsWindows1252(QIODevice& device) { return Windows1252Refusal(device).isEmpty(); }
 
 QString NotWindows1252Text() { return QStringLiteral("El archivo no está en Windows-1252"); }
 

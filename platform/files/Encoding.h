@@ -20,15 +20,22 @@ bool WriteText(const QString& path, const QString& text, QString* error = nullpt
 // Reads a whole Windows-1252 file; false with `error` when it can't be read.
 bool ReadText(const QString& path, QString& text, QString* error = nullptr);
 
-// Whether bytes from a peer's file may be read as Windows-1252: no
-// byte-order mark, no NUL (UTF-16 without its mark), and no well-formed
-// multi-byte UTF-8 sequence anywhere, whatever else the file holds: a line
-// in UTF-8 would be read garbled ("PIÑA" as "PIÃ‘A") and move every fixed
-// column after it.
+// Whether bytes from a peer's file may be read as Windows-1252, judged on
+// the whole file: no byte-order mark, no NUL (UTF-16 without its mark), no
+// Spanish written in UTF-8 (a lead byte C2 or C3 and a byte 80..BF), no
+// well-formed sequence of three or four bytes, and not valid UTF-8
+// throughout with characters Windows-1252 has. A line in UTF-8 would be
+// read garbled ("PIÑA" as "PIÃ‘A") and move every fixed column after it;
+// an honest "CAFÉ®" or "Ø½" is well-formed UTF-8 by chance and is read.
 bool IsWindows1252(const QByteArray& bytes);
 // The same over a device, from its position to its end, read in pieces:
 // a large file is never held whole.
 bool IsWindows1252(QIODevice& device);
+// Empty when the bytes may be read as Windows-1252; else the refusal, which
+// names the line and the characters: "El archivo no está en Windows-1252
+// (línea 3: "Ã‘", que en UTF-8 es "Ñ")".
+QString Windows1252Refusal(const QByteArray& bytes);
+QString Windows1252Refusal(QIODevice& device);
 // What a reader says of a file that is not: "El archivo no está en Windows-1252".
 QString NotWindows1252Text();
 

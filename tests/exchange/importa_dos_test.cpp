@@ -314,14 +314,14 @@ TEST_F(ArchivoDOS, ArchivoEnUtf8RechazaElArchivo)
     const QString antes = Filas("select cod_articulo, precio_venta, existencia from articulos_existencias order by 1");
     salida.lineas.clear();
     EXPECT_FALSE(ImportaArticulos(EscribeUtf8("EXPORTA.DOS", {Cabecera(2), precios}), false));
-    EXPECT_TRUE(Salida().contains(QString::fromUtf8("El archivo no está en Windows-1252 ") + Ruta("EXPORTA.DOS")))
+    EXPECT_TRUE(Salida().contains(QString::fromUtf8("El archivo no está en Windows-1252 (línea 2: \"Ã‘\", que en UTF-8 es \"Ñ\") ") + Ruta("EXPORTA.DOS")))
         << Salida().toStdString();
     EXPECT_TRUE(Existe("EXPORTA.DOS"));
     EXPECT_EQ(Filas("select cod_articulo, precio_venta, existencia from articulos_existencias order by 1"), antes);
     const QString lineasPedido = V("select count(*) from pedidos_detalle");
     salida.lineas.clear();
     EXPECT_FALSE(ImportaPedidos(EscribeUtf8("PXE001.DOS", {pedido}), false));
-    EXPECT_TRUE(Salida().contains(QString::fromUtf8("El archivo no está en Windows-1252 ") + Ruta("PXE001.DOS")))
+    EXPECT_TRUE(Salida().contains(QString::fromUtf8("El archivo no está en Windows-1252 (línea 1: \"Ã‘\", que en UTF-8 es \"Ñ\") ") + Ruta("PXE001.DOS")))
         << Salida().toStdString();
     EXPECT_TRUE(Existe("PXE001.DOS"));
     EXPECT_EQ(V("select count(*) from pedidos_detalle"), lineasPedido);
@@ -349,7 +349,7 @@ TEST_F(ArchivoDOS, UnRegistroEnUtf8EntreWindows1252RechazaElArchivo)
     f.close();
     salida.lineas.clear();
     EXPECT_FALSE(ImportaArticulos(Ruta("EXPORTA.DOS"), false));
-    EXPECT_TRUE(Salida().contains(QString::fromUtf8("El archivo no está en Windows-1252 ") + Ruta("EXPORTA.DOS")))
+    EXPECT_TRUE(Salida().contains(QString::fromUtf8("El archivo no está en Windows-1252 (línea 2: \"Ã‘\", que en UTF-8 es \"Ñ\") ") + Ruta("EXPORTA.DOS")))
         << Salida().toStdString();
     EXPECT_TRUE(Existe("EXPORTA.DOS"));
     EXPECT_FALSE(Existe("EXPORTA.BAK"));

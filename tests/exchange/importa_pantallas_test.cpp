@@ -23,6 +23,8 @@
 #include "exchange/CvnExcepciones.h"
 #include "exchange/CvnImporta.h"
 #include "exchange/CvnImportacionAutomatica.h"
+#include "core/util/CvnTiposSucursal.h"
+#include "platform/data/Sql.h"
 #include "exchange/fmImportaArchivos.h"
 #include "exchange/fmMenuExporta.h"
 #include "platform/data/Query.h"
@@ -351,6 +353,89 @@ TEST_F(ImportaPantallas, LaImportacionAutomaticaEsperaAQueElArchivoEsteQuieto)
         << dice.last().toStdString();
     EXPECT_TRUE(corre(otra.addSecs(5)).startsWith("Se procesaron 1 archivo(s)"));
     EXPECT_TRUE(Existe("Pedidos-005.BAK"));
+}
+
+// A copy that pauses between the blocks of an old-form articles file, or
+// between the lines of an old system's order (which has no end mark), leaves
+// a file that stands still: the articles wait for the chain their export
+// always writes, and the order for a whole period of the import.
+TEST_F(ImportaPantallas, LaImportacionAutomaticaEsperaElRestoDeUnaCopiaPausada)
+{
+    if (!dm)
+        return;
+    Barra();
+    gSegundosArchivoQuieto = 5;
+    QDateTime ahora;
+    Reloj.Ahora = [&] { return ahora; };
+    ASSERT_EQ(test::Exec("insert into importacion_automatica (id_proceso, tabla, nombre_archivo) values "
+                         "('I','ARTICULOS','Articulos-*.txt'), ('I','PEDIDOS','PXE*.DAT')"), "");
+    Otorga(664, true);
+    auto corre = [&](const QDateTime& cuando) {
+        ahora = cuando;
+        Script script;
+        EjecutaImportacionAutomatica(true, "00", &barra);
+        return script.Texts().join('\n');
+    };
+    auto espera = [&](const QString& ruta, const QString& porque) {
+        return Bitacora().filter(QString::fromUtf8("Importación automática: ") + ruta + " " + porque
+                                 + QString::fromUtf8("; queda para la siguiente ejecución")).size();
+    };
+    auto escribe = [&](const QString& nombre, const QByteArray& texto) {
+        const QString ruta = QDir(carpeta.path()).filePath(nombre);
+        QFile f(ruta);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(texto);
+        return ruta;
+    };
+    const QByteArray maestro = "ARTICULOS_MAESTRO\r\nOperacion\tcod_articulo\r\nA\tZ1\r\n*FIN*\r\n";
+    const struct {
+        const char* archivo;
+        QByteArray texto;
+        const char* porque;
+    } pausados[] = {
+        {"Articulos-1.txt", maestro,
+         "termina con el bloque ARTICULOS_MAESTRO sin el bloque ARTICULOS_EXISTENCIAS que lo sigue"},
+        // an empty block of the chain still has the rest to come
+        {"Articulos-2.txt", maestro + "ARTICULOS_EXISTENCIAS\r\nOperacion\tcod_articulo\r\n*FIN*\r\n",
+         "termina con el bloque ARTICULOS_EXISTENCIAS sin el bloque ARTICULOS_COMPONENTES que lo sigue"},
+        {"Articulos-3.txt",
+         maestro + "ARTICULOS_EXISTENCIAS\r\nOperacion\tcod_articulo\r\nA\tZ1\r\n*FIN*\r\n"
+                   "Articulos_Componentes\r\nOperacion\tcod_articulo_base\r\n*FIN*\r\n"
+                   "Articulos_Precios_Variables\r\nOperacion\tcod_articulo\r\n*FIN*\r\n",
+         "termina con el bloque ARTICULOS_PRECIOS_VARIABLES sin el bloque ARTICULOS_SERIES que lo sigue"},
+    };
+    for (const auto& k : pausados) {
+        SCOPED_TRACE(k.archivo);
+        const QString ruta = escribe(k.archivo, k.texto);
+        const QDateTime t = QFileInfo(ruta).lastModified();
+        for (int s : {60, 70, 80})
+            EXPECT_TRUE(corre(t.addSecs(s)).startsWith("Quedan para la siguiente"));
+        EXPECT_GE(espera(ruta, QString::fromUtf8(k.porque)), 1) << Bitacora().join('\n').toStdString();
+        EXPECT_TRUE(QFile::exists(ruta));
+        QFile::remove(ruta);
+    }
+    // the export of deletions may write the master block alone: it is taken
+    const QString bajas = escribe("Articulos-4.txt", "ARTICULOS_MAESTRO\r\nOperacion\tcod_articulo\r\nB\tZ1\r\n*FIN*\r\n");
+    const QDateTime t = QFileInfo(bajas).lastModified();
+    corre(t.addSecs(60));
+    EXPECT_TRUE(corre(t.addSecs(70)).startsWith("Se procesaron 1 archivo(s)")) << Bitacora().join('\n').toStdString();
+    QFile::remove(bajas);
+    QFile::remove(QDir(carpeta.path()).filePath("Articulos-4.BAK"));
+
+    // the old system's order: whole lines, no end mark; this till runs the
+    // import every 2 minutes
+    const QString caja = data::QuoteAsText(qint64(gCaja));
+    ASSERT_EQ(test::Exec("delete from cajas where numero=" + caja), "");
+    ASSERT_EQ(test::Exec("insert into cajas (numero, nombre, minutos_importacion) values (" + caja + ", 'CAJA', 2)"), "");
+    const QString pxe = escribe("PXE001.DAT", "         PP01   00120260101ART01               0000012500\r\n");
+    const QDateTime p = QFileInfo(pxe).lastModified();
+    for (int s : {60, 70, 170})
+        EXPECT_TRUE(corre(p.addSecs(s)).startsWith("Quedan para la siguiente")) << s;
+    EXPECT_GE(espera(pxe, QString::fromUtf8("es un pedido del sistema anterior, sin marca de fin; "
+                                            "se toma cuando siga igual 120 segundos")), 1)
+        << Bitacora().join('\n').toStdString();
+    EXPECT_TRUE(QFile::exists(pxe));
+    EXPECT_TRUE(corre(p.addSecs(180)).startsWith("Se procesaron 1 archivo(s)")) << Bitacora().join('\n').toStdString();
 }
 
 TEST_F(ImportaPantallas, LaRejillaDeConfiguracion)

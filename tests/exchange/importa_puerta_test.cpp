@@ -105,7 +105,8 @@ TEST_F(ImportaPuerta, UnRenglonEnUtf8EntreWindows1252RechazaElArchivo)
     f.close();
     salida.lineas.clear();
     EXPECT_FALSE(ImportaMotivosDevolucion(Ruta("Motivos.txt"), false));
-    EXPECT_TRUE(salida.lineas.contains(QString::fromUtf8("El archivo no está en Windows-1252 ") + Ruta("Motivos.txt")))
+    EXPECT_TRUE(salida.lineas.contains(QString::fromUtf8("El archivo no está en Windows-1252 (línea 4: \"Ã‘\", que en UTF-8 es \"Ñ\") ")
+                                       + Ruta("Motivos.txt")))
         << salida.Texto().toStdString();
     EXPECT_EQ(Foto({"motivos_devolucion"}), foto);
     EXPECT_TRUE(Existe("Motivos.txt"));

@@ -95,12 +95,38 @@ TEST_F(ImportaReglas, PuntosReenviadosConOtraCantidadSeAvisan)
         ASSERT_TRUE(ImportaPuntos(movimiento(puntos), false)) << salida.Texto().toStdString();
         const QString aviso = QString::fromUtf8("Movimiento de puntos 55 (tarjeta T1, sucursal 002, operación 2) ya aplicado con 10; "
                                                 "el archivo trae ") + puntos;
-        const bool otros = puntos != "10";
-        EXPECT_EQ(salida.lineas.contains(aviso), otros) << salida.Texto().toStdString();
-        EXPECT_EQ(salida.Texto().contains("0 registros actualizados de tabla CLIENTES_PUNTOS"), otros)
+        // re-sent as it was, the row is unchanged too, with no memo
+        EXPECT_EQ(salida.lineas.contains(aviso), puntos != "10") << salida.Texto().toStdString();
+        EXPECT_TRUE(salida.Texto().contains("0 registros actualizados de tabla CLIENTES_PUNTOS"))
             << salida.Texto().toStdString();
         EXPECT_EQ(V("select concat(puntos_acumulados,'/',puntos_utilizados) from clientes where tarjeta_cf='T1'"), "10/0");
         EXPECT_EQ(V("select concat(estatus,'/',puntos) from clientes_puntos"), "A/10");
+    }
+}
+
+// Points for a card whose customer has not come yet wait for it: the row
+// stays pending, the memo says so, and a later import adds them once the
+// customer is here.
+TEST_F(ImportaReglas, PuntosDeUnaTarjetaSinClienteEsperanAlCliente)
+{
+    if (!dm || Usa("puntos_sin_cliente", "001", "001").isEmpty())
+        return;
+    const QString texto = Bloque("clientes_puntos", {
+        {"A", {{"tarjeta_cf", "T9"}, {"sucursal_opera", "002"}, {"id_movimiento", "70"}, {"id_opera_cf", "2"},
+               {"fecha_movimiento", "2024/03/14 10:00:00"}, {"estatus", "P"}, {"puntos", "25"}}}});
+    const QString aviso = "Tarjeta T9 sin cliente; sus puntos quedan pendientes";
+    ASSERT_TRUE(ImportaPuntos(Escribe("Puntos.txt", texto), false)) << salida.Texto().toStdString();
+    EXPECT_TRUE(salida.lineas.contains(aviso)) << salida.Texto().toStdString();
+    EXPECT_EQ(V("select estatus from clientes_puntos"), "P");
+
+    Ej("insert into clientes (numero_cliente, sucursal, nombre, tarjeta_cf, puntos_acumulados, puntos_utilizados) "
+       "values (9, '002', 'NORA', 'T9', 0, 0)");
+    for (int vez = 1; vez <= 2; ++vez) {
+        salida.lineas.clear();
+        ASSERT_TRUE(ImportaPuntos(Escribe("Puntos.txt", texto), false)) << vez << salida.Texto().toStdString();
+        EXPECT_FALSE(salida.lineas.contains(aviso)) << vez;
+        EXPECT_EQ(V("select puntos_acumulados from clientes where tarjeta_cf='T9'"), "25") << vez;
+        EXPECT_EQ(V("select estatus from clientes_puntos"), "A") << vez;
     }
 }
 

@@ -580,7 +580,8 @@ TEST_F(Importa, ArchivoQueNoEstaEnWindows1252)
         salida.lineas.clear();
         const QString archivo = EscribeBytes("MotivosDevolucion.txt", c.bytes);
         EXPECT_FALSE(ImportaMotivosDevolucion(archivo, false)) << c.caso;
-        EXPECT_TRUE(salida.lineas.contains(QString::fromUtf8("El archivo no está en Windows-1252 ") + archivo))
+        EXPECT_EQ(salida.lineas.filter(QRegularExpression(QString::fromUtf8("^El archivo no está en Windows-1252 \\(línea \\d+: .*\\) ")
+                                                          + QRegularExpression::escape(archivo) + "$")).size(), 1)
             << c.caso << "\n" << salida.Texto().toStdString();
         EXPECT_EQ(Foto({"motivos_devolucion"}), foto) << c.caso;
         EXPECT_TRUE(Existe("MotivosDevolucion.txt"));
@@ -588,6 +589,40 @@ TEST_F(Importa, ArchivoQueNoEstaEnWindows1252)
     // the same text in Windows-1252
     ASSERT_TRUE(ImportaMotivosDevolucion(Escribe("MotivosDevolucion.txt", texto), false)) << salida.Texto().toStdString();
     EXPECT_EQ(V("select descripcion from motivos_devolucion where cod_motivo='M'"), QString::fromUtf8("PIÑA"));
+}
+
+// Names of a hardware catalogue in honest Windows-1252, whose pairs happen
+// to be well-formed UTF-8 ("É®", "Ø½", "É" before a no-break blank), leave
+// in the export's file and come back whole at the other branch.
+TEST_F(Importa, NombresEnWindows1252VanYVuelven)
+{
+    if (!dm)
+        return;
+    const QStringList nombres{QString::fromUtf8("CODO Ø½"), QString::fromUtf8("CAFÉ®"),
+                              QString::fromUtf8("“DON JOSÉ”"), QString::fromUtf8("JOSÉ\u00A0PÉREZ")};
+    const QStringList codigos{"A1", "A2", "C1"};
+    for (int i = 0; i < codigos.size(); ++i)
+        Ej("update articulos_maestro set descripcion_corta=" + data::Quote(nombres[i]) + " where cod_articulo='" + codigos[i] + "'");
+    ASSERT_TRUE(ExportaArticulos(0, "A", "A", "D", "TODAS", "TODAS", false, false, false, 0)) << salida.Texto().toStdString();
+    const QByteArray archivo = Archivo("Articulos.txt");
+    ASSERT_TRUE(archivo.contains("CAF\xC9\xAE")) << archivo.toStdString();
+    ASSERT_TRUE(Usa("ida_vuelta", "002", "001"));
+    salida.lineas.clear();
+    ASSERT_TRUE(ImportaArticulos(EscribeBytes("Articulos.txt", archivo), false)) << salida.Texto().toStdString();
+    for (int i = 0; i < codigos.size(); ++i)
+        EXPECT_EQ(V("select descripcion_corta from articulos_maestro where cod_articulo='" + codigos[i] + "'"), nombres[i]);
+    // the fourth name in a file of its own, the only non-ASCII in it
+    salida.lineas.clear();
+    const QString texto = Bloque("motivos_devolucion", {{"A", {{"cod_motivo", "N"}, {"descripcion", nombres[3]}}}});
+    ASSERT_TRUE(ImportaMotivosDevolucion(Escribe("MotivosDevolucion.txt", texto), false)) << salida.Texto().toStdString();
+    EXPECT_EQ(V("select descripcion from motivos_devolucion where cod_motivo='N'"), nombres[3]);
+    // the same file with one more name written in UTF-8 is refused, naming it
+    salida.lineas.clear();
+    const QString ruta = EscribeBytes("MotivosDevolucion.txt", files::ToWindows1252(texto).replace(
+        "*FIN*", "A\tP\tPI\xC3\x91" "A\t\r\n*FIN*"));
+    EXPECT_FALSE(ImportaMotivosDevolucion(ruta, false));
+    EXPECT_TRUE(salida.lineas.contains(QString::fromUtf8("El archivo no está en Windows-1252 (línea 4: \"Ã‘\", que en UTF-8 es \"Ñ\") ")
+                                       + ruta)) << salida.Texto().toStdString();
 }
 
 // A garbled first line is not read on, and what a message quotes of the

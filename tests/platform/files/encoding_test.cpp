@@ -33,6 +33,19 @@ TEST(Encoding, OnlyWindows1252TextPassesTheCheck)
         {"UTF-16 big endian con marca", QByteArray("\xFE\xFF\x00P", 4), false},
         {"UTF-16 sin marca", utf16, false},
         {"NUL tras un byte no UTF-8", QByteArray("\xD1 x\0y", 5), false},
+        // honest Windows-1252 whose pairs happen to be well-formed UTF-8,
+        // alone in the file or beside other names
+        {"Ø½", "TUBO \xD8\xBD\r\n", true},
+        {"CAFÉ®", "CAF\xC9\xAE\r\n", true},
+        {"comillas curvas", "\x93" "DON JOS\xC9\x94\r\n", true},
+        {"mayúscula acentuada y blanco duro", "JOS\xC9\xA0P\xC9REZ \xD1\xA0X\r\n", true},
+        {"catálogo", "CODO \xD8\xBD\r\nCAF\xC9\xAE\r\nPI\xD1" "A\r\n", true},
+        // valid UTF-8 throughout with characters Windows-1252 has is UTF-8
+        {"UTF-8 de Š y Œ", "\xC5\xA0 \xC5\x92\r\n", false},
+        // Spanish in UTF-8 among Windows-1252 text: "Ã" or "Â" and a byte 80..BF
+        {"Ã± entre Windows-1252", "CAF\xC9\xAE\r\nPI\xC3\xB1" "A\r\n", false},
+        {"Â° entre Windows-1252", "JOS\xC9 \r\n90\xC2\xB0\r\n", false},
+        {"comillas en UTF-8", "JOS\xC9 \xE2\x80\x9C" "A\xE2\x80\x9D", false},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
@@ -50,6 +63,27 @@ TEST(Encoding, OnlyWindows1252TextPassesTheCheck)
     ASSERT_TRUE(dispositivo.open(QIODevice::ReadOnly));
     EXPECT_FALSE(files::IsWindows1252(dispositivo));
     EXPECT_EQ(files::NotWindows1252Text(), QString::fromUtf8("El archivo no está en Windows-1252"));
+}
+
+// The refusal names the line and the characters that gave the file away.
+TEST(Encoding, TheRefusalNamesTheLineAndTheCharacters)
+{
+    const struct {
+        const char* caso;
+        QByteArray bytes;
+        const char* rechazo;
+    } casos[] = {
+        {"mezcla", "CAF\xC9\xAE\r\nOTRO\r\nPI\xC3\x91" "A\r\n",
+         "El archivo no está en Windows-1252 (línea 3: \"Ã‘\", que en UTF-8 es \"Ñ\")"},
+        {"UTF-8 entero", "A\r\n\xC5\xA0\r\n\xC5\x92",
+         "El archivo no está en Windows-1252 (línea 2: \"Å\u00A0\", que en UTF-8 es \"Š\")"},
+        {"marca", "\xEF\xBB\xBFPI\xC3\x91" "A", "El archivo no está en Windows-1252 (línea 1: la marca de UTF-8)"},
+        {"Windows-1252", "CAF\xC9\xAE\r\n", ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        EXPECT_EQ(files::Windows1252Refusal(c.bytes), QString::fromUtf8(c.rechazo));
+    }
 }
 
 } // namespace

@@ -321,7 +321,7 @@ protected:
         ModuloOpera::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        Ejecuta("delete from clientes where numero_cliente in (501,502)");
+        Ejecuta("delete from clientes where numero_cliente in (501,502,503)");
         Ejecuta("delete from clientes_puntos");
         ASSERT_EQ(InsertaFila("clientes", {{"numero_cliente", 501}, {"sucursal", "001"},
                                            {"nombre", "ANA"}, {"tarjeta_cf", "6001"},
@@ -371,19 +371,38 @@ protected:
 TEST_F(PuntosOtrasSucursalesTest, AppliesOtherBranchesPointsOnce)
 {
     QString error = "viejo";
-    EXPECT_TRUE(AplicaPuntosOtrasSucursales(error));
+    QStringList sinCliente;
+    EXPECT_TRUE(AplicaPuntosOtrasSucursales(error, &sinCliente));
     EXPECT_EQ(error, "");
     EXPECT_EQ(Cliente(501), "130/35/S/202406011230");
     EXPECT_EQ(Cliente(502), "5/0/S/202406011230");
-    EXPECT_EQ(Aplicados(), 4);
+    EXPECT_EQ(Aplicados(), 3);
     EXPECT_EQ(test::Valor("select estatus from clientes_puntos where id_movimiento=13").toString(), "N");
     EXPECT_EQ(test::Valor("select estatus from clientes_puntos where id_movimiento=14").toString(), "N");
+    // the card with no customer here keeps its row pending
+    EXPECT_EQ(test::Valor("select estatus from clientes_puntos where id_movimiento=15").toString(), "N");
+    EXPECT_EQ(sinCliente, QStringList{"9999"});
     EXPECT_FALSE(dm->Conexion0()->InTransaction());
 
     // The next import's run finds nothing new to apply.
     EXPECT_TRUE(AplicaPuntosOtrasSucursales(error)) << error.toStdString();
     EXPECT_EQ(Cliente(501), "130/35/S/202406011230");
     EXPECT_EQ(Cliente(502), "5/0/S/202406011230");
+    EXPECT_EQ(Aplicados(), 3);
+
+    // Once the card's customer arrives, a later run adds its points, once.
+    ASSERT_EQ(InsertaFila("clientes", {{"numero_cliente", 503}, {"sucursal", "002"},
+                                       {"nombre", "CARO"}, {"tarjeta_cf", "9999"},
+                                       {"puntos_acumulados", 0}, {"puntos_utilizados", 0},
+                                       {"modificado", "N"}}),
+              "");
+    for (int vez = 0; vez < 2; ++vez) {
+        sinCliente.clear();
+        EXPECT_TRUE(AplicaPuntosOtrasSucursales(error, &sinCliente)) << error.toStdString();
+        EXPECT_TRUE(sinCliente.isEmpty());
+        EXPECT_EQ(Cliente(503), "40/0/S/202406011230");
+        EXPECT_EQ(Aplicados(), 4);
+    }
 }
 
 TEST_F(PuntosOtrasSucursalesTest, InsideTheCallersTransactionTheCallerDecides)
@@ -409,7 +428,7 @@ TEST_F(PuntosOtrasSucursalesTest, ASaleAtAnotherTillMeanwhileStaysCounted)
     EXPECT_TRUE(AplicaPuntosOtrasSucursales(error)) << error.toStdString();
     EXPECT_EQ(otra.Termina(), "");
     EXPECT_EQ(Cliente(501), "137/35/S/202406011230");
-    EXPECT_EQ(Aplicados(), 4);
+    EXPECT_EQ(Aplicados(), 3);
 }
 
 TEST_F(PuntosOtrasSucursalesTest, ARowAnotherTillAppliesMeanwhileCountsOnce)
@@ -423,7 +442,7 @@ TEST_F(PuntosOtrasSucursalesTest, ARowAnotherTillAppliesMeanwhileCountsOnce)
     EXPECT_EQ(otra.Termina(), "");
     EXPECT_EQ(Cliente(501), "130/35/S/190001010000");
     EXPECT_EQ(Cliente(502), "5/0/S/202406011230");
-    EXPECT_EQ(Aplicados(), 4);
+    EXPECT_EQ(Aplicados(), 3);
 }
 
 } // namespace
