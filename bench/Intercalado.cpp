@@ -134,6 +134,42 @@ double Sentencias(const std::string& nombre)
 
 } // namespace
 
+double PresupuestoRondas()
+{
+    const int s = qEnvironmentVariableIntValue("CORVANTA_BENCH_SEGUNDOS");
+    return s > 0 ? s : 170;
+}
+
+namespace {
+// started with the program: its data built, its rounds run
+const QElapsedTimer gInicioPrograma = [] {
+    QElapsedTimer t;
+    t.start();
+    return t;
+}();
+} // namespace
+
+bool OtraRonda(int hechas, int maximo, double segundos, const std::vector<const std::vector<double>*>& tiempos)
+{
+    const int fijas = qEnvironmentVariableIntValue("CORVANTA_BENCH_RONDAS");
+    if (fijas > 0)
+        return hechas < fijas;
+    if (hechas >= maximo)
+        return false;
+    if (hechas < 3)
+        return true;
+    if (gInicioPrograma.elapsed() / 1e3 + segundos / hechas > PresupuestoRondas())
+        return false;
+    if (hechas < 5)
+        return true;
+    for (const std::vector<double>* t : tiempos) {
+        const double m = Mediana(*t);
+        if (m > 0 && (Mediana(*t, 0.75) - Mediana(*t, 0.25)) / m > 0.05)
+            return true;
+    }
+    return false;
+}
+
 RazonBench RazonPares(const std::string& medido, const std::string& base, double divisor)
 {
     const std::vector<double>& a = gMedidas[medido].segundos;
@@ -189,12 +225,17 @@ int CorreIntercalados(int argc, char** argv, benchmark::BenchmarkReporter& repor
 {
     benchmark::Initialize(&argc, argv);
     const std::vector<std::string> nombres = NombresBench(argv[0]);
-    const int rondas = qMax(1, qEnvironmentVariableIntValue("CORVANTA_BENCH_RONDAS") > 0
-                                   ? qEnvironmentVariableIntValue("CORVANTA_BENCH_RONDAS")
-                                   : 7);
     std::map<std::string, benchmark::BenchmarkReporter::Run> primera;
     ContadorSentencias contador;
-    for (int ronda = 0; ronda < rondas; ++ronda) {
+    QElapsedTimer reloj;
+    reloj.start();
+    const auto otra = [&](int hechas) {
+        std::vector<const std::vector<double>*> tiempos;
+        for (const auto& [clave, m] : gMedidas)
+            tiempos.push_back(&m.segundos);
+        return OtraRonda(hechas, 7, reloj.elapsed() / 1e3, tiempos);
+    };
+    for (int ronda = 0; otra(ronda); ++ronda) {
         benchmark::RegisterMemoryManager(ronda == 0 ? &contador : nullptr);
         for (const std::string& nombre : nombres) {
             Recolector r;
@@ -248,7 +289,9 @@ int CorreIntercalados(int argc, char** argv, benchmark::BenchmarkReporter& repor
 bool CorreParIntercalado(int pares, const LadoIntercalado& medido, const LadoIntercalado& base)
 {
     std::vector<double> a, b;
-    for (int i = 0; i < pares; ++i)
+    QElapsedTimer total;
+    total.start();
+    for (int i = 0; OtraRonda(i, pares, total.elapsed() / 1e3, {&a, &b}); ++i)
         for (const LadoIntercalado* lado : {&medido, &base}) {
             if (lado->prepara && !lado->prepara()) {
                 std::fprintf(stderr, "%s: falló su preparación\n", lado->nombre.c_str());

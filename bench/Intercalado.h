@@ -5,12 +5,28 @@
 #include <benchmark/benchmark.h>
 #include <functional>
 #include <string>
+#include <vector>
+
+// How long a benchmark program may run, its data built once and its rounds
+// run, in seconds (CORVANTA_BENCH_SEGUNDOS, 170 unless set): each stays
+// within three minutes of its own.
+double PresupuestoRondas();
+// Whether another round (or pair) is run after `hechas` of at most `maximo`
+// that took `segundos` together: at least three always; then no more when
+// the next one would end past the program's budget, nor after five whose
+// times all stay within 5 % of their medians (`tiempos`, one list per side).
+// With CORVANTA_BENCH_RONDAS set, exactly that many.
+bool OtraRonda(int hechas, int maximo, double segundos, const std::vector<const std::vector<double>*>& tiempos);
+
+// The time a benchmark of short calls runs in a round (MinTime): many short
+// rounds judge a ratio better than a few long ones.
+inline constexpr double kTiempoRonda = 0.4;
 
 // Runs the selected benchmarks with the report given, interleaved: each round runs every selected benchmark
 // once, in the order they are declared (a routine and its bare baseline
-// alternate: A, B, A, B ...), for CORVANTA_BENCH_RONDAS rounds (7 unless
-// set). The report receives each benchmark with the median of its rounds.
-// The first round also counts the statements the server received per call.
+// alternate: A, B, A, B ...), for up to 7 rounds as OtraRonda allows. The
+// report receives each benchmark with the median of its rounds. The first
+// round also counts the statements the server received per call.
 int CorreIntercalados(int argc, char** argv, benchmark::BenchmarkReporter& reporte);
 
 // --- interleaved ratios ------------------------------------------------------
@@ -43,7 +59,8 @@ struct LadoIntercalado {
     std::function<bool()> corre;
     std::function<bool()> prepara = {};
 };
-// Runs the two sides in turns (A, B, A, B ...), `pares` times, and keeps
+// Runs the two sides in turns (A, B, A, B ...), up to `pares` times as
+// OtraRonda allows (the untimed preparations count in its budget), and keeps
 // their times under their names as the rounds of registered benchmarks:
 // RazonPares, MedianaMs and TextoRazon then read them. False, after a line
 // on stderr, when a side failed.

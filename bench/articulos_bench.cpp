@@ -29,9 +29,9 @@ void BM_ValidaArticuloPorCodigoBarras(benchmark::State& state)
         }
     }
 }
-BENCHMARK(BM_ValidaArticuloPorCodigoBarras)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_ValidaArticuloPorCodigoBarras)->Unit(benchmark::kMicrosecond)->MinTime(kTiempoRonda);
 
-BENCHMARK(SelectDirectoPorCodigoBarras)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(SelectDirectoPorCodigoBarras)->Unit(benchmark::kMicrosecond)->MinTime(kTiempoRonda);
 
 
 } // namespace

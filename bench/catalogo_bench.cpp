@@ -74,7 +74,7 @@ void BM_LecturaDirecta(benchmark::State& state)
 {
     LecturaDirectaBench(state, kConsulta, gFilas);
 }
-BENCHMARK(BM_LecturaDirecta)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_LecturaDirecta)->Unit(benchmark::kMillisecond)->MinTime(kTiempoRonda);
 
 void BM_MuestraForma(benchmark::State& state)
 {
@@ -91,7 +91,7 @@ void BM_MuestraForma(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_MuestraForma)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_MuestraForma)->Unit(benchmark::kMillisecond)->MinTime(kTiempoRonda);
 
 void BM_BuscaPorNombre(benchmark::State& state)
 {
@@ -125,7 +125,7 @@ void BM_OrdenaPorTitulo(benchmark::State& state)
         QApplication::processEvents();
     }
 }
-BENCHMARK(BM_OrdenaPorTitulo)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_OrdenaPorTitulo)->Unit(benchmark::kMillisecond)->MinTime(kTiempoRonda);
 
 // The goal lines, after the console report.
 void Resumen(std::map<std::string, double>& ms)

@@ -98,8 +98,8 @@ void AbreLaForma(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(LeeCatalogoDirecto)->Name("BM_LecturaDirecta")->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(AbreLaForma)->Name("BM_AbreForma")->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(LeeCatalogoDirecto)->Name("BM_LecturaDirecta")->Unit(benchmark::kMillisecond)->MinTime(kTiempoRonda);
+BENCHMARK(AbreLaForma)->Name("BM_AbreForma")->Unit(benchmark::kMillisecond)->MinTime(kTiempoRonda);
 
 // The articles a walk shows: one with satellites, then one without.
 QString Articulo(int paso) { return QStringLiteral("A%1").arg((paso % 999 + 1) * 100 + (paso % 2)); }
@@ -201,8 +201,8 @@ void MuestraOtroArticulo(benchmark::State& state)
     }
 }
 
-BENCHMARK(LecturasDeUnArticulo)->Name("BM_LecturasDeUnArticulo")->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(MuestraOtroArticulo)->Name("BM_MuestraOtroArticulo")->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(LecturasDeUnArticulo)->Name("BM_LecturasDeUnArticulo")->Unit(benchmark::kMillisecond)->MinTime(kTiempoRonda);
+BENCHMARK(MuestraOtroArticulo)->Name("BM_MuestraOtroArticulo")->Unit(benchmark::kMillisecond)->MinTime(kTiempoRonda);
 
 // The pairs of opening and showing again (registered in main, after the
 // rest) with every request held as a shop's network holds it.
@@ -242,14 +242,21 @@ void BM_SentenciasDelGuardado(benchmark::State& state)
         LeeArticulo(q, QStringLiteral("A500"));
     }
 }
-BENCHMARK(BM_SentenciasDelGuardado)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SentenciasDelGuardado)->Unit(benchmark::kMillisecond)->MinTime(kTiempoRonda);
+
+// The form that saves, opened once on A500 and kept for every round: its
+// opening is measured apart.
+std::unique_ptr<TfrmCatArticulo> gGuarda;
 
 void BM_GuardaPrecio(benchmark::State& state)
 {
-    auto forma = AbreForma();
-    forma->Datos()->Locate(QStringLiteral("cod_articulo"), QStringLiteral("A500"));
-    QApplication::processEvents();
-    int precio = 10;
+    if (!gGuarda) {
+        gGuarda = AbreForma();
+        gGuarda->Datos()->Locate(QStringLiteral("cod_articulo"), QStringLiteral("A500"));
+        QApplication::processEvents();
+    }
+    TfrmCatArticulo* forma = gGuarda.get();
+    static int precio = 10;
     for (auto _ : state) {
         forma->sMnEditarClick();
         forma->qryExistencia->Edit();
@@ -261,9 +268,8 @@ void BM_GuardaPrecio(benchmark::State& state)
             break;
         }
     }
-    Cierra(forma);
 }
-BENCHMARK(BM_GuardaPrecio)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_GuardaPrecio)->Unit(benchmark::kMillisecond)->MinTime(kTiempoRonda);
 
 // The statements per call of a routine against its baseline's, as a goal.
 std::string RazonSentencias(const RazonBench& r, const char* meta)
@@ -328,12 +334,14 @@ int main(int argc, char** argv)
                                         {"BM_AbreFormaEnRed", &AbreLaForma},
                                         {"BM_LecturasDeUnArticuloEnRed", &LecturasDeUnArticulo},
                                         {"BM_MuestraOtroArticuloEnRed", &MuestraOtroArticulo}})
-        RegistraEnRed(nombre, corre, *gRelevo, kRetardoUs)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+        RegistraEnRed(nombre, corre, *gRelevo, kRetardoUs)->Unit(benchmark::kMillisecond)->MinTime(kTiempoRonda);
     ReporteMilisegundos resumen(Resumen);
     CorreIntercalados(argc, argv, resumen);
     if (gPaseo)
         Cierra(gPaseo->forma);
     gPaseo.reset();
+    if (gGuarda)
+        Cierra(gGuarda);
     LiberaModulosBench();
     gRelevo.reset();
     return 0;

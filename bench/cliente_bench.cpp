@@ -65,7 +65,7 @@ void BM_AbrePrompt(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_AbrePrompt)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_AbrePrompt)->Unit(benchmark::kMillisecond)->MinTime(kTiempoRonda);
 
 void BM_BuscaNombre(benchmark::State& state)
 {
@@ -82,7 +82,7 @@ void BM_BuscaNombre(benchmark::State& state)
         }
     }
 }
-BENCHMARK(BM_BuscaNombre)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_BuscaNombre)->Unit(benchmark::kMillisecond)->MinTime(kTiempoRonda);
 
 // The goal lines, after the console report.
 void Resumen(std::map<std::string, double>& ms)

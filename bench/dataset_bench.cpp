@@ -141,8 +141,8 @@ void BM_DataSetQuery(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_RawQSqlQuery)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(BM_DataSetQuery)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_RawQSqlQuery)->Unit(benchmark::kMillisecond)->MinTime(kTiempoRonda);
+BENCHMARK(BM_DataSetQuery)->Unit(benchmark::kMillisecond)->MinTime(kTiempoRonda);
 
 // Keeps each case's time per iteration for the ratio printed at the end.
 class Reporter : public benchmark::ConsoleReporter {

@@ -74,7 +74,7 @@ void BM_AsignaPrecios(benchmark::State& state)
         }
     }
 }
-BENCHMARK(BM_AsignaPrecios)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_AsignaPrecios)->Unit(benchmark::kMillisecond)->MinTime(kTiempoRonda);
 
 void BM_AsignaPreciosDirecto(benchmark::State& state)
 {
@@ -90,7 +90,7 @@ void BM_AsignaPreciosDirecto(benchmark::State& state)
         con.CommitTrans();
     }
 }
-BENCHMARK(BM_AsignaPreciosDirecto)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_AsignaPreciosDirecto)->Unit(benchmark::kMillisecond)->MinTime(kTiempoRonda);
 
 void BM_CopiaSucursales(benchmark::State& state)
 {

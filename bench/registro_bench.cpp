@@ -98,7 +98,7 @@ void BM_RegistraOperacionVenta20(benchmark::State& state)
         }
     }
 }
-BENCHMARK(BM_RegistraOperacionVenta20)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_RegistraOperacionVenta20)->Unit(benchmark::kMillisecond)->MinTime(kTiempoRonda);
 
 // The same rows written bare: folio, header, 20 details, 2 cut rows, 20
 // stock updates, in one transaction.
@@ -167,7 +167,7 @@ void BM_InsercionDirecta(benchmark::State& state)
         }
     }
 }
-BENCHMARK(BM_InsercionDirecta)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_InsercionDirecta)->Unit(benchmark::kMillisecond)->MinTime(kTiempoRonda);
 
 } // namespace
 

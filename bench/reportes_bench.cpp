@@ -58,13 +58,13 @@ void BM_SentenciaAuditoria(benchmark::State& state)
         " '2024/03/11' AND  sucursal_operacion = '001' ORDER BY fecha_hora_mov DESC";
     LecturaDirectaBench(state, sql, kFilas);
 }
-BENCHMARK(BM_SentenciaAuditoria)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SentenciaAuditoria)->Unit(benchmark::kMillisecond)->MinTime(kTiempoRonda);
 
 void BM_ReporteAuditoriaPdf(benchmark::State& state)
 {
     ReportePdfBench(state, *gForma, gPdf, gPaginas);
 }
-BENCHMARK(BM_ReporteAuditoriaPdf)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ReporteAuditoriaPdf)->Unit(benchmark::kMillisecond)->MinTime(kTiempoRonda);
 
 } // namespace
 
@@ -84,7 +84,7 @@ int main(int argc, char** argv)
         std::printf("\nReporte de auditoría a PDF (%d filas, %d páginas): %.1f ms; sentencia sola: "
                     "%.1f ms; %s\n",
                     kFilas, gPaginas, medido * 1e3, base * 1e3,
-                    TextoRazon(RazonPares("BM_ReporteAuditoriaPdf", "BM_SentenciaAuditoria"), "20").c_str());
+                    TextoRazon(RazonPares("BM_ReporteAuditoriaPdf", "BM_SentenciaAuditoria"), "10").c_str());
     });
     CorreIntercalados(argc, argv, razon);
     delete gForma;

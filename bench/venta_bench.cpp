@@ -66,9 +66,9 @@ void BM_ValidaRenglonVentaPorCodigoBarras(benchmark::State& state)
         state.SkipWithError("la venta no tiene sus renglones");
     state.SetItemsProcessed(state.iterations() * kRenglones);
 }
-BENCHMARK(BM_ValidaRenglonVentaPorCodigoBarras)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_ValidaRenglonVentaPorCodigoBarras)->Unit(benchmark::kMillisecond)->MinTime(kTiempoRonda);
 
-BENCHMARK(SelectDirectoPorCodigoBarras)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(SelectDirectoPorCodigoBarras)->Unit(benchmark::kMicrosecond)->MinTime(kTiempoRonda);
 
 
 } // namespace

@@ -30,18 +30,6 @@ QString BandaHoraria(const QTime& hora)
     return QStringLiteral("23:00 23:59");
 }
 
-void SumaCelda(TCeldasHorario& celdas, const QDateTime& momento, double cantidad, double importe)
-{
-    auto it = celdas.find(BandaHoraria(momento.time()));
-    if (it == celdas.end()) {
-        std::array<double, 14> vacia{};
-        it = celdas.insert(BandaHoraria(momento.time()), vacia);
-    }
-    const int dia = momento.date().dayOfWeek();   // 1 Monday .. 7 Sunday
-    (*it)[2 * (dia - 1)] += cantidad;
-    (*it)[2 * (dia - 1) + 1] += importe;
-}
-
 } // namespace reportes
 
 namespace {
@@ -176,13 +164,28 @@ bool Prepara(TfrmRepBase& f)
         ui::Message("No hay ventas para los datos seleccionados");
         return false;
     }
-    reportes::TCeldasHorario celdas;
+    // the cells by hour first: a band's text made for every moment read
+    // costs more than the sums
+    std::array<std::array<double, 14>, 24> horas{};
+    std::array<QTime, 24> vistas{};
     const data::Field& momento = q.FieldByName("fecha_hora_movim");
     const data::Field& cantidad = q.FieldByName("cantidad");
     const data::Field& importe = q.FieldByName("importe");
-    for (q.First(); !q.Eof(); q.Next())
-        reportes::SumaCelda(celdas, momento.AsDateTime(), cantidad.AsFloat(), importe.AsFloat());
+    for (q.First(); !q.Eof(); q.Next()) {
+        const QDateTime m = momento.AsDateTime();
+        const int hora = m.time().hour();
+        if (hora < 0)
+            continue;
+        const int dia = m.date().dayOfWeek();   // 1 Monday .. 7 Sunday
+        horas[hora][2 * (dia - 1)] += cantidad.AsFloat();
+        horas[hora][2 * (dia - 1) + 1] += importe.AsFloat();
+        vistas[hora] = m.time();
+    }
     q.Close();
+    reportes::TCeldasHorario celdas;
+    for (int hora = 0; hora < 24; ++hora)
+        if (vistas[hora].isValid())
+            celdas.insert(reportes::BandaHoraria(vistas[hora]), horas[hora]);
     return LlenaTablaTrabajo(f.TablaTrabajo("tmp_reporte_diasemana_"), celdas);
 }
 

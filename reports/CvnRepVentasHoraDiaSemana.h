@@ -19,6 +19,5 @@ QString BandaHoraria(const QTime& hora);
 // The cells of the grid: per band, fp01 .. fp14 (units and amount of
 // Monday .. Sunday, by ISO weekday).
 using TCeldasHorario = QMap<QString, std::array<double, 14>>;
-void SumaCelda(TCeldasHorario& celdas, const QDateTime& momento, double cantidad, double importe);
 
 } // namespace reportes

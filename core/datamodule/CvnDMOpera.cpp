@@ -291,7 +291,7 @@ QString ParFechaSucursal(const QString& fecha, const QString& sucursal)
 
 void ListaFechasFaltantes(const data::Fragment& sql, const QString& sucursalInicial,
                           const QString& sucursalFinal, QStringList& lineas, const QDate& desde,
-                          const QDate& hasta)
+                          const QDate& hasta, bool registraError)
 {
     lineas.clear();
     if (!DMComun)
@@ -312,7 +312,7 @@ void ListaFechasFaltantes(const data::Fragment& sql, const QString& sucursalInic
     sucursales.SetConnection(dm.Conexion0());
 
     QString error;
-    if (sql.IsEmpty() || !dm.AbreConsulta(false, false, datos, sql.Sql(), error) ||
+    if (sql.IsEmpty() || !dm.AbreConsulta(false, registraError, datos, sql.Sql(), error) ||
         datos.IsEmpty())
         return;
     QSet<QString> presentes;

@@ -16,10 +16,11 @@ bool HayCortesPendientes(const QString& sucursalInicial, const QString& sucursal
                          const QDateTime& desde, const QDateTime& hasta);
 // Fills lineas (the report's rich text) with the days of the period that the
 // report's statement (columns fecha as "yyyy/mm/dd" and sucursal) does not
-// return, one line per branch.
+// return, one line per branch. A failing statement leaves it empty; with
+// registraError its text goes to the daily log.
 void ListaFechasFaltantes(const data::Fragment& sql, const QString& sucursalInicial,
                           const QString& sucursalFinal, QStringList& lineas, const QDate& desde,
-                          const QDate& hasta);
+                          const QDate& hasta, bool registraError = false);
 // Electronic-wallet sums of a period (modo 2: desde..hasta) or of one cut
 // (other modes: cut date-time desde, cashier, folio). Zero without the
 // wallet feature.

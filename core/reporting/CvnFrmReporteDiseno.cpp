@@ -279,7 +279,7 @@ void AjustaTitulo(report::Item& i, bool enLineas)
     const qsizetype maximo = partible ? std::max<qsizetype>(1, lineas(i.font)) : 1;
     const auto cabe = [&](const report::Font& letra) {
         for (const QString& p : palabras)
-            if (report::ClipText(p, letra, i.width) != p)
+            if (!report::Fits(p, letra, i.width))
                 return false;
         return lineas(letra) <= maximo;
     };
@@ -468,18 +468,13 @@ void TfrmRepBase::ImprimeReporte(const QString& desdeDonde, bool conVistaPrevia)
     const QString faltantes = SentenciaFaltantes(desdeDonde);
     if (!faltantes.isEmpty() && DMComun && DMReporte) {
         // A failing statement leaves the list empty without a message, but
-        // goes to the daily log with its text.
-        QString error;
-        const bool valida = DMComun->AbreConsulta(false, true, *DMReporte->qryTemp, faltantes, error);
-        DMReporte->qryTemp->Close();
-        if (valida) {
-            // one branch: that branch at both ends
-            const QString ini = CodigoCombo(*cmbSucursalIni);
-            const QString fin = Usa(reportes::TParametro::Sucursales) ? CodigoCombo(*cmbSucursalFin)
-                                                                      : ini;
-            ListaFechasFaltantes(data::Fragment(faltantes), ini, fin, FFaltantes,
-                                 dtpFechaIni->date(), dtpFechaFin->date());
-        }
+        // goes to the daily log with its text. It runs once: over a month of
+        // sales it reads as much as the report's own.
+        // one branch: that branch at both ends
+        const QString ini = CodigoCombo(*cmbSucursalIni);
+        const QString fin = Usa(reportes::TParametro::Sucursales) ? CodigoCombo(*cmbSucursalFin) : ini;
+        ListaFechasFaltantes(data::Fragment(faltantes), ini, fin, FFaltantes, dtpFechaIni->date(),
+                             dtpFechaFin->date(), true);
     }
     report::Report reporte;
     const reportes::TTablaReporte& t = Diseno();

@@ -202,9 +202,16 @@ void TRejillaDetalle::FijaColumna(int columna, const QString& titulo, bool visib
         return;
     columnas_[columna].titulo = titulo;
     QList<data::DataSetModel::Column> cols = modelo_->Columns();
+    // set again on every article shown: a change of nothing resets nothing
+    const bool soloLectura = columnas_[columna].soloLectura || !visible;
+    if (columna < cols.size() && cols[columna].title == titulo && cols[columna].readOnly == soloLectura &&
+        isColumnHidden(columna) == !visible) {
+        SincronizaVista();
+        return;
+    }
     if (columna < cols.size()) {
         cols[columna].title = titulo;
-        cols[columna].readOnly = columnas_[columna].soloLectura || !visible;
+        cols[columna].readOnly = soloLectura;
         modelo_->SetColumns(cols);
     }
     setColumnHidden(columna, !visible);

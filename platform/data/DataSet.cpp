@@ -667,7 +667,7 @@ void DataSet::Rebuild()
     }
     if (!d->sortKeys.empty()) {
         const auto& keys = d->sortKeys;
-        std::stable_sort(d->view.begin(), d->view.end(), [&](int a, int b) {
+        const auto antes = [&](int a, int b) {
             const auto& ra = d->rows[a];
             const auto& rb = d->rows[b];
             for (const auto& [f, desc] : keys) {
@@ -676,7 +676,11 @@ void DataSet::Rebuild()
                     return desc ? c > 0 : c < 0;
             }
             return false;
-        });
+        };
+        // rows the statement already ordered so stay as they are: one pass
+        // tells, where sorting them again compares each many times
+        if (!std::is_sorted(d->view.begin(), d->view.end(), antes))
+            std::stable_sort(d->view.begin(), d->view.end(), antes);
     }
 }
 

@@ -1,6 +1,8 @@
 #include "platform/report/Metrics.h"
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
@@ -35,16 +37,40 @@ QFont MakeFont(const Font& font, double dpi)
     return f;
 }
 
+namespace {
+
+// A report font at the layout's resolution and its metrics. Making them
+// resolves the font again; a report measures the same few fonts on every
+// row, so each is made once.
+struct Medida {
+    Font font;
+    QFont qfont;
+    QFontMetricsF metrics;
+};
+
+const Medida& MedidaDe(const Font& font)
+{
+    static std::vector<std::unique_ptr<Medida>> hechas;
+    for (const auto& m : hechas)
+        if (m->font == font) return *m;
+    // a bound for a run that shrinks many texts: the oldest goes
+    if (hechas.size() >= 128) hechas.erase(hechas.begin());
+    const QFont f = MakeFont(font, LayoutDevice()->logicalDpiY());
+    hechas.push_back(std::make_unique<Medida>(Medida{font, f, QFontMetricsF(f, LayoutDevice())}));
+    return *hechas.back();
+}
+
+} // namespace
+
 double LineHeight(const Font& font)
 {
-    const QFontMetricsF m(MakeFont(font, LayoutDevice()->logicalDpiY()), LayoutDevice());
-    return m.height();
+    return MedidaDe(font).metrics.height();
 }
 
 QStringList WrapLines(const QString& text, const Font& font, double width)
 {
     QStringList out;
-    const QFont f = MakeFont(font, LayoutDevice()->logicalDpiY());
+    const QFont f = MedidaDe(font).qfont;
     QString normal = text;
     normal.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     normal.replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -96,23 +122,27 @@ QString LongestStart(const QString& text, const QFontMetricsF& metrics, double w
 
 } // namespace
 
-QString ClipText(const QString& text, const Font& font, double width)
+bool Fits(const QString& text, const Font& font, double width)
 {
     // no glyph is wider than the font's size (its em): most texts need no measuring
     if (text.size() * font.pointSize * 96.0 / 72.0 <= width)
+        return true;
+    return MedidaDe(font).metrics.horizontalAdvance(text) <= width;
+}
+
+QString ClipText(const QString& text, const Font& font, double width)
+{
+    if (Fits(text, font, width))
         return text;
-    const QFontMetricsF metrics(MakeFont(font, LayoutDevice()->logicalDpiY()), LayoutDevice());
-    if (metrics.horizontalAdvance(text) <= width)
-        return text;
-    return LongestStart(text, metrics, width, QString());
+    return LongestStart(text, MedidaDe(font).metrics, width, QString());
 }
 
 QString ClipTextMarked(const QString& text, const Font& font, double width)
 {
-    if (ClipText(text, font, width) == text)
+    if (Fits(text, font, width))
         return text;
     const QString mark = QString(QChar(0x2026));
-    const QFontMetricsF metrics(MakeFont(font, LayoutDevice()->logicalDpiY()), LayoutDevice());
+    const QFontMetricsF& metrics = MedidaDe(font).metrics;
     return LongestStart(text, metrics, width, mark) + mark;
 }
 

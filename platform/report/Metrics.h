@@ -21,6 +21,8 @@ double LineHeight(const Font& font);
 // The text cut into lines no wider than `width` (at blanks when it can);
 // explicit line breaks are kept.
 QStringList WrapLines(const QString& text, const Font& font, double width);
+// Whether a one-line text is no wider than `width` (ClipText gives it whole).
+bool Fits(const QString& text, const Font& font, double width);
 // The longest start of a one-line text that is no wider than `width`.
 QString ClipText(const QString& text, const Font& font, double width);
 // The text when it fits; else the longest start that fits with the mark of

@@ -134,6 +134,7 @@ private:
         Font font;
         QFont qfont;
         double ascent = 0;
+        std::optional<QFontMetricsF> metrics;
         QHash<QString, int> seen;
         QHash<QString, Shaped> shaped;
     };
@@ -151,7 +152,9 @@ private:
         }
         if (slot != current_) {
             p_.setFont(slot->qfont);
-            slot->ascent = QFontMetricsF(p_.font()).ascent();
+            // the painter's font of a slot is always the same: measured once
+            if (!slot->metrics) slot->metrics.emplace(p_.font());
+            slot->ascent = slot->metrics->ascent();
             current_ = slot;
         }
         return *slot;
@@ -169,7 +172,7 @@ private:
         layout.endLayout();
         s.ascent = line.isValid() ? line.ascent() : 0;
         s.runs = layout.glyphRuns();
-        s.width = QFontMetricsF(p_.font()).horizontalAdvance(text);
+        s.width = current_->metrics->horizontalAdvance(text);
         return s;
     }
 
@@ -177,7 +180,7 @@ private:
     double Left(const Element& e, const QString& text, double width) const
     {
         if (e.align == Align::Left) return e.rect.left();
-        if (width < 0) width = QFontMetricsF(p_.font()).horizontalAdvance(text);
+        if (width < 0) width = current_->metrics->horizontalAdvance(text);
         const double free = e.rect.width() - width;
         return e.rect.left() + (e.align == Align::Right ? free : free / 2);
     }

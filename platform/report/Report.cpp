@@ -167,8 +167,8 @@ double RoomOf(const Band& band, const Item& item)
 // mark of a cut text, and keeps its whole value for the exports.
 void FitInto(Element& e, double room, bool cut)
 {
-    if (ClipText(e.text, e.font, room) == e.text) return;
-    e.font = ShrinkToFit(e.font, [&e, room](const Font& f) { return ClipText(e.text, f, room) == e.text; });
+    if (Fits(e.text, e.font, room)) return;
+    e.font = ShrinkToFit(e.font, [&e, room](const Font& f) { return Fits(e.text, f, room); });
     if (!cut) return;
     const QString shown = ClipTextMarked(e.text, e.font, room);
     if (shown == e.text) return;
