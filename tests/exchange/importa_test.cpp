@@ -596,13 +596,15 @@ TEST_F(Importa, ArchivoQueNoEstaEnWindows1252)
 // in the export's file and come back whole at the other branch.
 TEST_F(Importa, NombresEnWindows1252VanYVuelven)
 {
-    if (!dm)
+    // a database of its own: the export tests share theirs
+    if (!dm || !Usa("ida_origen", "001", "001"))
         return;
     const QStringList nombres{QString::fromUtf8("CODO Ø½"), QString::fromUtf8("CAFÉ®"),
                               QString::fromUtf8("“DON JOSÉ”"), QString::fromUtf8("JOSÉ\u00A0PÉREZ")};
     const QStringList codigos{"A1", "A2", "C1"};
     for (int i = 0; i < codigos.size(); ++i)
-        Ej("update articulos_maestro set descripcion_corta=" + data::Quote(nombres[i]) + " where cod_articulo='" + codigos[i] + "'");
+        Ej("insert into articulos_maestro (cod_articulo, descripcion_corta) values ('" + codigos[i] + "', "
+           + data::Quote(nombres[i]) + ")");
     ASSERT_TRUE(ExportaArticulos(0, "A", "A", "D", "TODAS", "TODAS", false, false, false, 0)) << salida.Texto().toStdString();
     const QByteArray archivo = Archivo("Articulos.txt");
     ASSERT_TRUE(archivo.contains("CAF\xC9\xAE")) << archivo.toStdString();
