@@ -583,7 +583,12 @@ TEST_F(MutantesIntercambio, ImportacionAutomatica)
         }
     };
     for (const bool contado : {true, false}) {
-        const QByteArray valido = test::mutantes::Bytes(Lineas(Articulos(contado)));
+        // the earlier form ends with the whole chain the articles export writes
+        const QString texto = contado ? Articulos(true)
+                                      : Articulos(false) + Bloque("articulos_componentes", {}) +
+                                            Bloque("articulos_precios_variables", {}) +
+                                            Bloque("articulos_series", {});
+        const QByteArray valido = test::mutantes::Bytes(Lineas(texto));
         Lector l = Base(contado ? "AUTOMATICA CONTADO" : "AUTOMATICA ANTERIOR", test::mutantes::GeneraPausas(valido),
                         valido);
         l.estricto = true;
