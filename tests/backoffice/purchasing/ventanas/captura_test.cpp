@@ -573,6 +573,11 @@ TEST_F(Captura, LotesDeLosRenglonesControladosAlRecibir)
             grid->setCurrentIndex(grid->model()->index(1, 3));
             Escribe("l2");
             Tecla(Qt::Key_Return);
+            // Tab leaves the grid for the next control
+            grid->setFocus();
+            Tecla(Qt::Key_Tab);
+            EXPECT_FALSE(grid->hasFocus() || grid->isAncestorOf(QApplication::focusWidget()));
+            EXPECT_TRUE(d.isAncestorOf(QApplication::focusWidget()));
             QTest::mouseClick(d.findChild<QPushButton*>("btnCancelar"), Qt::LeftButton);
             return ui::testing::DialogResult;
         })
