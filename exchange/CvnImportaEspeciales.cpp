@@ -120,18 +120,8 @@ void AplicaExistencias(TCorrida& c, const TBloque& b, const TRenglon& r)
         // a branch does not create stock rows of a third branch
         if (!sucursalRenglon.isEmpty() && sucursalRenglon != gSucursal && sucursalRenglon != c.Matriz() && !c.EsMatriz())
             return;
-        // a new row whose price this branch takes from the file needs one:
-        // left empty it would sell at 0 (a branch's row at the head office
-        // takes no price from the file, and is created without one)
-        if (ImportaColumnaExistencia(c, QStringLiteral("PRECIO_VENTA"), true, true, sucursalRenglon, QString())) {
-            const int p = b.Indice(QStringLiteral("PRECIO_VENTA"));
-            if (p < 0 || v[p].trimmed().isEmpty()) {
-                c.error = QStringLiteral("Artículo nuevo \"") + Cita(clas.articulo)
-                          + QStringLiteral("\" sin precio de venta (") + b.mayus + QStringLiteral(", línea ")
-                          + QString::number(r.linea) + QStringLiteral(", columna precio_venta)");
-                return;
-            }
-        }
+        if (!PuertaExistenciaNueva(c, b, r, clas.articulo, sucursalRenglon, QString()))
+            return;
         QStringList columnas, valores;
         for (int i = 0; i < n; ++i) {
             const TColumna& col = b.columnas[i];
@@ -410,6 +400,14 @@ void AplicaArticuloCombinado(TCorrida& c, const TBloque& hoja, const TRenglon& r
                 valor = gSucursal;
             renglones[t].campos << valor;
         }
+        // the stock row is this branch's, found and written so: a sheet
+        // without the column would create it under no branch, where the
+        // next import of the same sheet does not find it
+        const int s = tabla.Indice(QStringLiteral("SUCURSAL"));
+        if (t == 1 && s >= 0 && parte.Indice(QStringLiteral("SUCURSAL")) < 0) {
+            parte.columnas << tabla.columnas[s];
+            renglones[t].campos << gSucursal;
+        }
         if (!PuertaRenglon(c, parte, renglones[t]))
             return;
     }
@@ -449,6 +447,11 @@ void AplicaArticuloCombinado(TCorrida& c, const TBloque& hoja, const TRenglon& r
                 return;
             const bool hay = buscado.Next();
             buscado.Close();
+            // the stock part's new row passes the door as the stock sheet's
+            // does (what pass 1 wrote goes with the refused file)
+            if (existencias && !hay
+                && !PuertaExistenciaNueva(c, b, renglones[t], clas.articulo, sucursalRenglon, sucursalRenglon))
+                return;
             QStringList nombres, asignaciones;
             for (int i = 0; i < parte.columnas.size(); ++i) {
                 nombres << parte.columnas[i].mayus;

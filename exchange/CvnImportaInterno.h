@@ -165,6 +165,11 @@ bool PuertaEncabezado(TCorrida& c, const TBloque& b, const QString& hoja, bool c
 // A row, before its applier: no field wider than its column, no negative
 // price or cost where its table says so.
 bool PuertaRenglon(TCorrida& c, const TBloque& b, const TRenglon& r);
+// A stock row about to be created, whatever sheet or block brings it: when
+// this branch takes its price from the file (ImportaColumnaExistencia with
+// the applier's branches), the row's PRECIO_VENTA field is written.
+bool PuertaExistenciaNueva(TCorrida& c, const TBloque& b, const TRenglon& r, const QString& articulo,
+                           const QString& sucursalRenglon, const QString& sucursalLlamada);
 // The longest line a row of the block can take in the text form: a longer
 // one holds a field wider than its column and is not read whole.
 qint64 LargoMaximoRenglon(const TBloque& b);

@@ -465,21 +465,30 @@ void ImportaArchivoExcel(TCorrida& c, const QString& archivo, const QString& tab
                 }
                 combinado = tablaBase.mayus == QLatin1String("ARTICULOS_MAESTRO")
                             && encabezado.contains(QStringLiteral("cod_atributo1"), Qt::CaseInsensitive);
-                // the row's columns in the sheet's order, each as the table has it
+                // a combined sheet's stock columns go to its stock part
+                TBloque existencias;
+                if (combinado && !c.Describe(QStringLiteral("ARTICULOS_EXISTENCIAS"), existencias))
+                    return false;
+                // the row's columns in the sheet's order, each as the table has
+                // it; a column no table of the sheet knows would be dropped
+                // unseen (a mistyped name leaves its value out of the row)
                 b.columnas.clear();
                 for (int i = 1; i < encabezado.size(); ++i) {
-                    const int k = tablaBase.Indice(encabezado[i].toUpper());
+                    const QString mayus = encabezado[i].toUpper();
+                    const int k = tablaBase.Indice(mayus);
                     if (k >= 0)
                         b.columnas << tablaBase.columnas[k];
-                    else if (combinado) {
+                    else if (combinado && existencias.Indice(mayus) >= 0) {
                         TColumna otra;
                         otra.nombre = encabezado[i];
-                        otra.mayus = encabezado[i].toUpper();
+                        otra.mayus = mayus;
                         otra.tipo = data::ColumnKind::Text;
                         b.columnas << otra;
                     } else {
-                        c.error = QStringLiteral("Columna ") + Cita(encabezado[i])
-                                  + QStringLiteral(" no existe en la tabla ") + tablaBase.tabla;
+                        c.error = QStringLiteral("Columna \"") + Cita(encabezado[i])
+                                  + QStringLiteral("\" no existe en la tabla ") + tablaBase.tabla
+                                  + (combinado ? QStringLiteral(" ni en ") + existencias.tabla : QString())
+                                  + QStringLiteral(" (") + b.mayus + QStringLiteral(", línea 1)");
                         return false;
                     }
                 }

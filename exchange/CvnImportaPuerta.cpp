@@ -93,6 +93,21 @@ bool PuertaRenglon(TCorrida& c, const TBloque& b, const TRenglon& r)
     return true;
 }
 
+bool PuertaExistenciaNueva(TCorrida& c, const TBloque& b, const TRenglon& r, const QString& articulo,
+                           const QString& sucursalRenglon, const QString& sucursalLlamada)
+{
+    // left empty it would sell at 0 (a branch's row at the head office
+    // takes no price from the file, and is created without one)
+    if (!ImportaColumnaExistencia(c, QStringLiteral("PRECIO_VENTA"), true, true, sucursalRenglon, sucursalLlamada))
+        return true;
+    const int p = b.Indice(QStringLiteral("PRECIO_VENTA"));
+    if (p >= 0 && !r.campos.value(p).trimmed().isEmpty())
+        return true;
+    c.error = QStringLiteral("Artículo nuevo \"") + Cita(articulo) + QStringLiteral("\" sin precio de venta (") + b.mayus
+              + QStringLiteral(", línea ") + QString::number(r.linea) + QStringLiteral(", columna precio_venta)");
+    return false;
+}
+
 qint64 LargoMaximoRenglon(const TBloque& b)
 {
     // every field at its column's width, quoted, with room for blanks

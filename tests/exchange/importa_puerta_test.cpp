@@ -256,6 +256,72 @@ TEST_F(ImportaPuerta, LaHojaCombinadaPasaSuExistenciaPorLaPuerta)
     EXPECT_EQ(V("select descripcion_corta from articulos_maestro where cod_articulo='E1'"), "DOS");
 }
 
+// The combined sheet's stock part keeps the stock sheet's rules: a column
+// that no table of the sheet knows (a mistyped, blank-padded or emptied
+// name would leave its value out of the row), and a new stock row whose
+// price the file leaves empty or whose sheet has no price column, refuse
+// the file naming the line, and nothing of it is written. An existing
+// row's empty price leaves its stored price.
+TEST_F(ImportaPuerta, LaHojaCombinadaRechazaLoQueLaHojaDeExistenciasRechaza)
+{
+    if (!dm || !Usa("combinadarechaza"))
+        return;
+    Articulo();
+    const QStringList tablas{"articulos_maestro", "articulos_existencias", "categorias_maestro"};
+    const QString foto = Foto(tablas);
+    const auto encabezado = [](const char* precio, const char* costo, const char* existencia) {
+        return QStringList{"Operacion", "cod_articulo", "descripcion_corta", "cod_atributo1",
+                           QString::fromUtf8(precio), QString::fromUtf8(costo), QString::fromUtf8(existencia)};
+    };
+    const QStringList nuevo{"A", "E9", "NUEVO", "", "8.5", "4.25", "2"};
+    const QString desconocida = QString::fromUtf8("\" no existe en la tabla articulos_maestro ni en articulos_existencias "
+                                                  "(ARTICULOS_MAESTRO, línea 1)");
+    const QString sinPrecio = QString::fromUtf8("Artículo nuevo \"E9\" sin precio de venta "
+                                                "(ARTICULOS_EXISTENCIAS, línea 2, columna precio_venta)");
+    const struct {
+        const char* caso;
+        QStringList encabezado, renglon;
+        QString mensaje;
+    } casos[] = {
+        {"precio mal escrito", encabezado("precio_vXenta", "costo_promedio", "existencia"), nuevo,
+         "Columna \"precio_vXenta" + desconocida},
+        {"costo con un dígito", encabezado("precio_venta", "costo_promedio7", "existencia"), nuevo,
+         "Columna \"costo_promedio7" + desconocida},
+        {"existencia con un blanco", encabezado("precio_venta", "costo_promedio", "exist encia"), nuevo,
+         "Columna \"exist encia" + desconocida},
+        {"nombre vacío", encabezado("precio_venta", "", "existencia"), nuevo, "Columna \"" + desconocida},
+        {"precio vacío", encabezado("precio_venta", "costo_promedio", "existencia"),
+         {"A", "E9", "NUEVO", "", "", "4.25", "2"}, sinPrecio},
+        {"sin columna de precio", {"Operacion", "cod_articulo", "descripcion_corta", "cod_atributo1", "existencia"},
+         {"A", "E9", "NUEVO", "", "2"}, sinPrecio},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.caso);
+        salida.lineas.clear();
+        EXPECT_FALSE(ImportaArticulos(Libro("Articulos.xlsx", {{"Articulos_maestro", {Textos(k.encabezado), Textos(k.renglon)}}}),
+                                      false));
+        EXPECT_TRUE(salida.Texto().contains(k.mensaje)) << salida.Texto().toStdString();
+        EXPECT_EQ(Foto(tablas), foto);
+        EXPECT_TRUE(Existe("Articulos.xlsx"));
+    }
+    // an existing row needs no price: its empty field leaves the stored one
+    ASSERT_TRUE(ImportaArticulos(Libro("Articulos.xlsx", {{"Articulos_maestro", {
+        Textos(encabezado("precio_venta", "costo_promedio", "existencia")), Textos({"A", "E1", "DOS", "", "", "11.5", "2"})}}}),
+                                 false))
+        << salida.Texto().toStdString();
+    EXPECT_EQ(Existencia(), "25.5/11.25/11.5/2");
+    // and the new article with its price is taken whole, at this branch
+    // (the sheet has no branch column); sent twice, it stays as it is
+    for (int vez = 0; vez < 2; ++vez) {
+        ASSERT_TRUE(ImportaArticulos(Libro("Articulos.xlsx", {{"Articulos_maestro", {
+            Textos(encabezado("precio_venta", "costo_promedio", "existencia")), Textos(nuevo)}}}), false))
+            << salida.Texto().toStdString();
+        EXPECT_EQ(V("select group_concat(concat(sucursal,'/',precio_venta,'/',costo_promedio,'/',existencia)) "
+                    "from articulos_existencias where cod_articulo='E9'"),
+                  "001/8.5/4.25/2");
+    }
+}
+
 // Every price and cost the import writes refuses a value below zero, in
 // every table that holds one; an order's quantities and amounts keep their
 // sign (an issue or a return is negative) and are taken as sent.

@@ -798,6 +798,34 @@ TEST_F(Importa, LibroXlsComoElTextoYHojaCombinada)
     EXPECT_TRUE(Existe("Articulos.BAK"));
 }
 
+// The one-sheet export of articles with their stock, as a workbook, is a
+// combined sheet: every column it writes is one of its two tables', every
+// stock row carries its price, and it comes back whole at another base.
+TEST_F(Importa, LaHojaConcentradaDeArticulosVuelveEntera)
+{
+    if (!dm)
+        return;
+    ASSERT_TRUE(ExportaArticulosConcentrados(0, "A", "0", "Z", "TODAS", "", false, true, false, 0))
+        << salida.Texto().toStdString();
+    const QStringList archivos = Archivos().filter(QRegularExpression("^ArticulosConcentrados.*\\.xlsx$"));
+    ASSERT_EQ(archivos.size(), 1) << Archivos().join(' ').toStdString();
+    ASSERT_TRUE(Usa("concentrados", "001", "001"));
+    for (const char* t : {"articulos_maestro", "articulos_existencias"})
+        Ej(QStringLiteral("delete from ") + t);
+    salida.lineas.clear();
+    ASSERT_TRUE(ImportaArticulos(Ruta(archivos.first()), false)) << salida.Texto().toStdString();
+    const QString nuestros = " where cod_articulo in ('A1','A2','C1')";
+    EXPECT_EQ(V("select group_concat(concat(cod_articulo,'/',descripcion_corta) order by cod_articulo) from articulos_maestro"
+                + nuestros),
+              "A1/a\"b,A2/PAQUETE,C1/FUERA");
+    // both branches' rows land on this branch's; an article sold in
+    // attributes gets its plain row at each row's branch
+    EXPECT_EQ(V("select group_concat(concat(cod_articulo,'/',cod_atributo1,'/',cod_atributo2,'/',sucursal,'/',"
+                "precio_venta,'/',existencia) order by cod_articulo, cod_atributo1, sucursal) from articulos_existencias"
+                + nuestros),
+              "A1///001/0/0,A1///002/0/0,A1/ROJ/CH/001/19.99/12.5,A2///001/50/0,C1///001/0/0");
+}
+
 // Every kind the export writes, some as workbooks, from A into a fresh B:
 // each exchanged table as A has it under the rules, every file .BAK; again:
 // nothing changes.
