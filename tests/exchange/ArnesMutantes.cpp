@@ -430,6 +430,8 @@ QString Arnes::Juzga(const Lector& lector, const Mutante& m, const Resultado& r,
         const bool numero = Numero(v, nv);
         if (v == a || v == b || (numero && Numero(a, na) && nv == na) || (numero && Numero(b, nb) && nv == nb))
             continue;
+        if (lector.porRegla && lector.porRegla(m, k, v))
+            continue;   // what the reader's rule writes, not the file
         const QString fila = k.section(QLatin1Char('|'), 0, -2);
         if (!inicial_.llaves.contains(fila) && !valida_.llaves.contains(fila)
             && (lector.separados || lector.llavesNuevas.contains(m.clase)))

@@ -21,7 +21,13 @@
 //   default, 0 (but a sale price: such a row must carry it);
 //   a points movement below 0 counts as points used;
 // - a line dropped or a file cut at a line's end in a layout without counts
-//   (wholesalers, old-system orders): a shorter valid file.
+//   (wholesalers, old-system orders): a shorter valid file;
+// - a value that a rule of the reader writes by itself, not a field of the
+//   file (`porRegla`, per reader): the combined article sheet's row that
+//   names an attribute creates the article's plain stock row with its key
+//   columns only, so a character put into the empty attribute cell, or a
+//   row shifted into it, leaves that row at 0 while the file's figures go
+//   to the attribute's own row.
 // Anything else that moves a price, cost, stock, points or quantity, or a
 // refused file that left a trace, is a fault.
 #include <QByteArray>
@@ -105,6 +111,9 @@ struct Lector {
     bool separados = false;        // fields separated: a field's number, a new key are valid data
     bool estricto = false;         // only the valid file's outcome or a refusal
     QSet<QString> llavesNuevas;    // classes whose rows of a new key are valid data
+    // A guarded value ("tabla|llave|columna", value) that the reader's own
+    // rule writes for this mutant, not a field of it: valid data.
+    std::function<bool(const Mutante&, const QString& clave, const QString& valor)> porRegla;
     // A fault of a reader that another change mends: what mends it (the
     // fault is shown, not failed). Empty: not known.
     std::function<QString(const Mutante&, const QString& falla)> conocida;

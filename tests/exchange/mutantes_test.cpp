@@ -100,23 +100,14 @@ bool GuardaBytes(const QString& ruta, const QByteArray& bytes)
 }
 
 // The faults of readers that other changes mend, shown but not failed.
-QString Conocida(const QString& lector, const Mutante& m, const QString& falla)
+QString Conocida(const QString& lector, const Mutante& m, const QString& /*falla*/)
 {
     // a copy that pauses between the blocks of an old-form file
     if (lector.startsWith(QLatin1String("AUTOMATICA")) && m.clase.startsWith(QLatin1String("pausa")))
         return QStringLiteral("bloques de la importación automática");
-    // a new stock row whose price field is empty is created at price 0
-    if ((m.clase == QLatin1String("campo_vacio") || m.clase == QLatin1String("borra"))
-        && falla.contains(QStringLiteral("|precio_venta: 0 (antes ∅")))
-        return QStringLiteral("precio vacío de un renglón nuevo");
     // an old-system record whose field is cut or pushed on at its end
     if (lector == QLatin1String("DOS ARTICULOS"))
         return QStringLiteral("registro del sistema anterior corrido o cortado");
-    // the combined article sheet's stock part skips the door's rules
-    // (and a header it does not know, or a row shorter than its header,
-    // creates the stock row at 0)
-    if (lector == QLatin1String("XLSX COMBINADO"))
-        return QStringLiteral("hoja combinada");
     return {};
 }
 
@@ -495,6 +486,28 @@ TEST_F(MutantesIntercambio, Libros)
                 mutantes << m;
         mutantes += test::mutantes::GeneraBinario(valido);
         Lector l = Base(caso.nombre, mutantes, valido);
+        if (QLatin1String(caso.nombre) == QLatin1String("XLSX COMBINADO"))
+            l.porRegla = [](const Mutante& m, const QString& clave, const QString& valor) {
+                // E2's plain row at 0, when a row of E2 under the header
+                // names an attribute 1: the row comes by rule
+                if (m.binario || valor != QLatin1String("0")
+                    || !clave.startsWith(QLatin1String("articulos_existencias|E2|001|||")))
+                    return false;
+                const QStringList lineas = files::FromWindows1252(m.bytes).split(QStringLiteral("\r\n"));
+                int articulo = -1, atributo = -1;
+                for (const QString& linea : lineas) {
+                    const QStringList campos = linea.split('\t');
+                    if (atributo < 0) {
+                        articulo = int(campos.indexOf(QStringLiteral("cod_articulo")));
+                        atributo = int(campos.indexOf(QStringLiteral("cod_atributo1")));
+                        if (articulo < 0)
+                            atributo = -1;
+                    } else if (campos.value(articulo) == QLatin1String("E2")
+                               && !campos.value(atributo).trimmed().isEmpty())
+                        return true;
+                }
+                return false;
+            };
         // a book holds no cut text, nor two sheets of one name
         l.mutantes.removeIf([&](const Mutante& m) {
             return !m.binario && !files::WriteWorkbook(Ruta("prueba.xlsx"), libro(m.bytes), error);
