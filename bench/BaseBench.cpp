@@ -219,3 +219,118 @@ int CorreBenchmarks(int argc, char** argv, benchmark::BenchmarkReporter& reporte
     return 0;
 }
 
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+
+#include "core/util/CvnTiposSucursal.h"
+
+namespace {
+const char* kOrdenHijo = "CORVANTA_BENCH_HIJO";
+} // namespace
+
+bool CorreComoHijo(const std::function<bool(const QString& orden)>& corre,
+                   const std::function<QStringList(bool ok)>& datos)
+{
+    if (!qEnvironmentVariableIsSet(kOrdenHijo))
+        return false;
+    if (!IniciaModulosBench("IMPORTACION")) {
+        std::printf("0|0|0\n");
+        return true;
+    }
+    gSucursal = QStringLiteral("001");
+    QElapsedTimer t;
+    t.start();
+    const bool ok = corre(qEnvironmentVariable(kOrdenHijo));
+    const double ms = t.nsecsElapsed() / 1e6;
+    QStringList linea{ok ? QStringLiteral("1") : QStringLiteral("0"), QString::number(ms, 'f', 0)};
+    // the figures may hold no separator of their own
+    for (const QString& d : datos(ok))
+        linea << QString(d).replace(QLatin1Char('|'), QLatin1Char('/')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    linea.insert(2, QString::number(MemoriaMaximaMb(), 'f', 1));
+    std::printf("%s\n", qPrintable(linea.join(QLatin1Char('|'))));
+    LiberaModulosBench();
+    return true;
+}
+
+bool CorreEnHijo(const QString& orden, CorridaHijo& r)
+{
+    QProcess hijo;
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(QString::fromLatin1(kOrdenHijo), orden);
+    hijo.setProcessEnvironment(entorno);
+    hijo.start(QCoreApplication::applicationFilePath(), {});
+    const bool termino = hijo.waitForFinished(600000) && hijo.exitStatus() == QProcess::NormalExit &&
+                         hijo.exitCode() == 0;
+    const QStringList partes = QString::fromUtf8(hijo.readAllStandardOutput())
+                                   .trimmed()
+                                   .split(QLatin1Char('\n'))
+                                   .last()
+                                   .split(QLatin1Char('|'));
+    if (!termino || partes.size() < 3) {
+        std::fprintf(stderr, "%s no terminó: %s %s\n", qPrintable(orden), qPrintable(partes.join(QLatin1Char('|'))),
+                     qPrintable(QString::fromUtf8(hijo.readAllStandardError()).left(500)));
+        return false;
+    }
+    r.ok = partes[0] == QLatin1String("1");
+    r.ms = partes[1].toDouble();
+    r.mb = partes[2].toDouble();
+    r.datos = partes.mid(3);
+    return true;
+}
+
+#include <QSqlError>
+
+bool InsercionMasivaBench(const QString& base, const QString& tabla, const QString& insercion)
+{
+    data::Connection con;
+    if (!con.Open(data::Kind::MySql, "Data Source=" + SocketBench() + ";User ID=root", base))
+        return false;
+    con.SetCommandTimeout(0);
+    // the secondary indexes as the schema made them, columns in their order
+    QSqlQuery q(con.Database());
+    if (!q.exec("select index_name, non_unique, column_name, sub_part from information_schema.statistics"
+                " where table_schema = " + data::Quote(base) + " and table_name = " + data::Quote(tabla) +
+                " and index_name <> 'PRIMARY' order by index_name, seq_in_index")) {
+        std::fprintf(stderr, "%s\n", qPrintable(q.lastError().text()));
+        return false;
+    }
+    QStringList quita, pone;
+    QString indice, columnas;
+    bool unico = false;
+    auto cierra = [&] {
+        if (indice.isEmpty())
+            return;
+        quita << "drop index `" + indice + "`";
+        pone << QString(unico ? "add unique key `" : "add key `") + indice + "` (" + columnas + ")";
+    };
+    while (q.next()) {
+        if (q.value(0).toString() != indice) {
+            cierra();
+            indice = q.value(0).toString();
+            unico = q.value(1).toInt() == 0;
+            columnas.clear();
+        }
+        columnas += (columnas.isEmpty() ? "`" : ", `") + q.value(2).toString() + "`" +
+                    (q.value(3).isNull() ? QString() : "(" + q.value(3).toString() + ")");
+    }
+    cierra();
+    const QStringList pasos = {
+        quita.isEmpty() ? QString() : "alter table `" + tabla + "` " + quita.join(", "),
+        insercion,
+        pone.isEmpty() ? QString() : "alter table `" + tabla + "` " + pone.join(", "),
+    };
+    for (const QString& sql : pasos)
+        if (!sql.isEmpty() && !con.Execute(sql)) {
+            std::fprintf(stderr, "%s\n%s\n", qPrintable(con.LastError()), qPrintable(sql.left(300)));
+            return false;
+        }
+    return true;
+}
+
+void PresupuestoBench(int segundos)
+{
+    if (!qEnvironmentVariableIsSet("CORVANTA_BENCH_SEGUNDOS"))
+        qputenv("CORVANTA_BENCH_SEGUNDOS", QByteArray::number(segundos));
+}

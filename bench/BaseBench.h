@@ -98,3 +98,40 @@ void LiberaModulosBench();
 // releases the data modules. The exit code of the program.
 int CorreBenchmarks(int argc, char** argv, benchmark::BenchmarkReporter& reporte);
 
+
+// --- a run measured in a process of its own -----------------------------------
+
+// What a child answered: whether its run went through, its milliseconds, its
+// own peak memory in MB and the figures its check printed.
+struct CorridaHijo {
+    bool ok = false;
+    double ms = 0, mb = 0;
+    QStringList datos;
+};
+
+// In the child, when this program was started by CorreEnHijo: the import
+// program's start (the modules of "IMPORTACION", branch 001), `corre` timed
+// on the order it was given, then `datos` (untimed, told whether the run went
+// through) and the line the parent reads; the modules are released after it.
+// Returns true then, and the program ends there; false when it is no child.
+bool CorreComoHijo(const std::function<bool(const QString& orden)>& corre,
+                   const std::function<QStringList(bool ok)>& datos);
+
+// In the parent: this program again, as a child that runs `orden` (in the
+// environment: its arguments would be taken for the configuration file).
+// False, after a line on stderr, when it did not end well or its line could
+// not be read.
+bool CorreEnHijo(const QString& orden, CorridaHijo& r);
+
+// --- many rows at once ---------------------------------------------------------
+
+// Runs `insercion`, one INSERT ... SELECT of many rows into `tabla` of `base`,
+// with the table's secondary indexes built again after it from the sorted rows,
+// as a bulk load builds them: the same table and indexes in a fraction of the
+// time of a million random index inserts. False, after a line on stderr, when a
+// step failed.
+bool InsercionMasivaBench(const QString& base, const QString& tabla, const QString& insercion);
+
+// This program's own budget for its data and rounds (PresupuestoRondas), in
+// seconds, unless CORVANTA_BENCH_SEGUNDOS was set for the run. Called first.
+void PresupuestoBench(int segundos);

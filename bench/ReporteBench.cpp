@@ -52,3 +52,25 @@ void ReportePdfBench(benchmark::State& state, TfrmRepBase& forma, const QString&
         paginas = forma.Documento.PageCount();
     }
 }
+
+void SentenciaDeReporteBench(benchmark::State& state, TfrmRepBase& forma, int& filas)
+{
+    const QString sql = forma.UltimaSentencia;
+    if (sql.isEmpty()) {
+        state.SkipWithError("el reporte no corrió antes que su sentencia");
+        return;
+    }
+    for (auto _ : state) {
+        const int leidas = LecturaDirecta(sql);
+        if (leidas < 0) {
+            state.SkipWithError("la sentencia falló");
+            return;
+        }
+        if (filas == 0)
+            filas = leidas;
+        if (leidas != filas) {
+            state.SkipWithError("filas de más o de menos");
+            return;
+        }
+    }
+}

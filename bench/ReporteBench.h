@@ -29,3 +29,9 @@ TfrmRepBase* AbreReporteBench(const QString& id, const QDate& desde, const QDate
 // document to the PDF file; paginas gets the document's pages. A run without
 // a document or a failed file fails the benchmark.
 void ReportePdfBench(benchmark::State& state, TfrmRepBase& forma, const QString& pdf, int& paginas);
+
+// Each iteration: the bare read of the statement `forma`'s run of the same
+// round built (forward-only, every column of every row), so that no run of
+// the report is spent to learn it. The rows of the first read are the ones
+// every later read must give (`filas`, 0 until then).
+void SentenciaDeReporteBench(benchmark::State& state, TfrmRepBase& forma, int& filas);

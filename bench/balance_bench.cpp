@@ -137,6 +137,7 @@ bool Agregado(data::Connection& con, QHash<QString, TCifras>* filas)
 
 int main(int argc, char** argv)
 {
+    PresupuestoBench(60);
     QCoreApplication app(argc, argv);
     QTemporaryDir carpeta;
     if (!PreparaBaseBench(kBase, carpeta.path()))

@@ -82,7 +82,9 @@ void BM_AplicaCambio(benchmark::State& state)
         }
     }
 }
-BENCHMARK(BM_AplicaCambio)->Unit(benchmark::kMillisecond)->Iterations(1);
+// five applications a round: a round of one short call judges the ratio
+// poorly when the slow suggestion leaves room for only three rounds
+BENCHMARK(BM_AplicaCambio)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The same three statements run bare, in one transaction.
 void BM_UpdatesDirectos(benchmark::State& state)
@@ -109,7 +111,7 @@ void BM_UpdatesDirectos(benchmark::State& state)
         }
     }
 }
-BENCHMARK(BM_UpdatesDirectos)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_UpdatesDirectos)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_Sugerencia(benchmark::State& state)
 {
@@ -149,6 +151,7 @@ void Resumen(std::map<std::string, double>& ms)
 
 int main(int argc, char** argv)
 {
+    PresupuestoBench(60);
     QApplication app(argc, argv);
     QTemporaryDir carpeta;
     if (!PreparaBaseBench(kBase, carpeta.path()) || !LlenaDatos())

@@ -3,7 +3,8 @@
 // one bare statement summing the same cells by hour and weekday, and sales
 // by employee to PDF against its own statement read forward-only. Each
 // report and its baseline run interleaved (Intercalado.h); the median of the
-// per-pair ratios. The runs are Aceptar's without the preview.
+// per-pair ratios. The runs are Aceptar's without the preview; the employee
+// report's statement is the one its run of the same round built.
 #include <QApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -23,12 +24,12 @@ constexpr int kMovimientos = 100000;
 TfrmRepBase* gHoras = nullptr;
 TfrmRepBase* gEmpleados = nullptr;
 QString gPdf;
-QString gSentenciaEmpleados;
 int gFilasEmpleados = 0;
 int gPaginasHoras = 0, gPaginasEmpleados = 0;
 
 bool LlenaVentas()
 {
+    const QString movimientos = QString::number(kMovimientos);
     return EjecutaBench(kBase, {
         "update generales set sucursal_matriz = '001', numero_sucursal = '001'",
         "insert into movimientos_tipos (codigo_movimiento, descripcion, tipo_de_operacion) "
@@ -40,13 +41,12 @@ bool LlenaVentas()
         "insert into movimientos_maestro (id_movimiento, sucursal, tipo_opera, fecha_hora_movim, "
         "cod_movimiento, fecha_hora_corte, cajero_corte, cod_vendedor) select seq, '001', 'V', "
         "'2024-03-01' + interval (seq * 26) second, 'V01', '2024-03-01' + interval (seq * 26) "
-        "second, concat('C', 1 + seq % 20), concat('C', 1 + seq % 20) from seq_1_to_" +
-            QString::number(kMovimientos),
+        "second, concat('C', 1 + seq % 20), concat('C', 1 + seq % 20) from seq_1_to_" + movimientos,
+    }) && InsercionMasivaBench(kBase, "movimientos_detalle",
         "insert into movimientos_detalle (id_movimiento, sucursal, id_articulo, codigo_articulo, "
         "es_un_componente, cantidad, total_neto, valor_descuentos, valor_iva, valor_ieps) select "
         "m.seq, '001', l.seq, concat('B', 1 + (m.seq * 7 + l.seq) % 1000), 'N', -1.0 - l.seq % 3, "
-        "116, 1, 16, 0 from seq_1_to_" + QString::number(kMovimientos) + " m, seq_1_to_10 l",
-    });
+        "116, 1, 16, 0 from seq_1_to_" + movimientos + " m, seq_1_to_10 l");
 }
 
 // The grid's cells summed by the server.
@@ -88,7 +88,7 @@ BENCHMARK(BM_EmpleadosPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_SentenciaEmpleados(benchmark::State& state)
 {
-    LecturaDirectaBench(state, gSentenciaEmpleados, gFilasEmpleados);
+    SentenciaDeReporteBench(state, *gEmpleados, gFilasEmpleados);
 }
 BENCHMARK(BM_SentenciaEmpleados)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -108,6 +108,7 @@ void Imprime(std::map<std::string, double>& ms)
 
 int main(int argc, char** argv)
 {
+    PresupuestoBench(100);
     QApplication app(argc, argv);
     QTemporaryDir carpeta;
     if (!PreparaBaseBench(kBase, carpeta.path()) || !LlenaVentas())
@@ -118,11 +119,6 @@ int main(int argc, char** argv)
     gHoras = AbreReporteBench("horadiasemana", QDate(2024, 3, 1), QDate(2024, 3, 31));
     gEmpleados = AbreReporteBench("empleados", QDate(2024, 3, 1), QDate(2024, 3, 31));
     gPdf = carpeta.filePath("empleados.pdf");
-    // the employee report's own statement, as its first run builds it
-    if (!gEmpleados->EjecutaReporte(false))
-        return 1;
-    gSentenciaEmpleados = gEmpleados->UltimaSentencia;
-    gFilasEmpleados = LecturaDirecta(gSentenciaEmpleados);
 
     ReporteMilisegundos reporte(Imprime);
     CorreIntercalados(argc, argv, reporte);

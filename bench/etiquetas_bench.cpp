@@ -130,6 +130,7 @@ void Resumen(std::map<std::string, double>& ms)
 
 int main(int argc, char** argv)
 {
+    PresupuestoBench(60);
     QApplication app(argc, argv);
     QTemporaryDir carpeta;
     if (!PreparaBaseBench(kBase, carpeta.path()) || !LlenaDatos(carpeta.path()))

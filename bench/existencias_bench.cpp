@@ -3,13 +3,10 @@
 // attribute pair): the rebuild at day 45 (work table, rows, per-branch
 // updates, fallbacks) against one aggregate statement that gives the same
 // stock, cost and price per row with window functions. Run interleaved,
-// rebuild then statement, five pairs; the median of the pair ratios.
+// rebuild then statement (Intercalado.h); the median of the pair ratios.
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <cstdio>
-#include <vector>
 
 #include "BaseBench.h"
 #include "platform/data/Connection.h"
@@ -22,7 +19,7 @@ namespace {
 const char* kBase = "cvn_bench_existencias";
 const char* kTabla = "tmp_reporte_sucursales_1";
 const char* kAgregado = "tmp_bench_agregado";
-constexpr int kPares = 5;
+constexpr int kPares = 5;   // at most; at least three
 
 bool Corre(data::Connection& con, const QString& sql)
 {
@@ -50,7 +47,12 @@ bool Llena(data::Connection& con)
         " fecha_hora_movim, fecha_hora_corte) select seq, lpad(1 + seq % 2, 3, '0'),"
         " if(seq % 5 = 0, 'M', 'V'), '010', '2024-01-01' + interval (seq * 7776 div 100) second,"
         " '2024-01-01' + interval (seq * 7776 div 100) second from seq_1_to_100000",
-        // ten lines per movement; every thirteenth a kit component
+    };
+    for (const QString& sql : sentencias)
+        if (!Corre(con, sql))
+            return false;
+    // ten lines per movement; every thirteenth a kit component
+    const QString lineas =
         "insert into movimientos_detalle (id_movimiento, sucursal, id_articulo, codigo_articulo,"
         " cod_articulo_base, cod_atributo1, cod_atributo2, es_un_componente, cantidad,"
         " existencia_articulo, existencia_atributo, costo_promedio, costo_ultima_entrada, precio)"
@@ -58,13 +60,9 @@ bool Llena(data::Connection& con)
         " concat('A', lpad(a, 5, '0')), if(a % 10 = 0, 'ROJ', ''), if(a % 10 = 0, 'CH', ''),"
         " if(seq % 13 = 0, 'S', 'N'), -1, seq % 500, seq % 300, 1 + seq % 97, 2 + seq % 89,"
         " 10 + seq % 83 from (select seq, 1 + (seq - 1) div 10 m, 1 + (seq - 1) % 10 r,"
-        " 1 + (seq * 7919) % 10000 a from seq_1_to_1000000) l",
-        "analyze table movimientos_detalle, movimientos_maestro, articulos_existencias",
-    };
-    for (const QString& sql : sentencias)
-        if (!Corre(con, sql))
-            return false;
-    return true;
+        " 1 + (seq * 7919) % 10000 a from seq_1_to_1000000) l";
+    return InsercionMasivaBench(kBase, "movimientos_detalle", lineas) &&
+           Corre(con, "analyze table movimientos_detalle, movimientos_maestro, articulos_existencias");
 }
 
 // The rebuild as the stock report runs it (no report).
@@ -132,6 +130,7 @@ int Diferencias(data::Connection& con)
 
 int main(int argc, char** argv)
 {
+    PresupuestoBench(100);
     QCoreApplication app(argc, argv);
     QTemporaryDir carpeta;
     if (!PreparaBaseBench(kBase, carpeta.path()))
@@ -144,29 +143,13 @@ int main(int argc, char** argv)
         return 1;
     const QDateTime hasta(QDate(2024, 2, 15), QTime(0, 0));   // day 45
 
-    std::vector<double> razones, reconstruye, agrega;
-    for (int i = 0; i < kPares; ++i) {
-        QElapsedTimer t;
-        t.start();
-        if (!Reconstruye(con, hasta))
-            return 1;
-        reconstruye.push_back(t.nsecsElapsed() / 1e6);
-        t.restart();
-        if (!Agrega(con, hasta))
-            return 1;
-        agrega.push_back(t.nsecsElapsed() / 1e6);
-        razones.push_back(reconstruye.back() / agrega.back());
-    }
+    if (!CorreParIntercalado(kPares, {"reconstruye", [&] { return Reconstruye(con, hasta); }},
+                             {"agrega", [&] { return Agrega(con, hasta); }}))
+        return 1;
     const int diferencias = Diferencias(con);
-    auto mediana = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v[v.size() / 2];
-    };
-    const auto [menor, mayor] = std::minmax_element(razones.begin(), razones.end());
+    const RazonBench r = RazonPares("reconstruye", "agrega");
     std::printf("Existencias al día 45 (1,000,000 renglones, 20,000 filas): reconstrucción %.0f ms,"
-                " sentencia agregada %.0f ms, filas distintas %d; razón %.2f (meta <= 2);"
-                " dispersión %.2f a %.2f en %d pares\n",
-                mediana(reconstruye), mediana(agrega), diferencias, mediana(razones), *menor, *mayor,
-                kPares);
+                " sentencia agregada %.0f ms, filas distintas %d; %s\n",
+                r.msMedido, r.msBase, diferencias, TextoRazon(r, "2").c_str());
     return diferencias == 0 ? 0 : 1;
 }

@@ -11,8 +11,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <sys/resource.h>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -48,25 +46,17 @@ int Filas()
     return q.exec("select count(*) from articulos_maestro") && q.next() ? q.value(0).toInt() : -1;
 }
 
-// In the child: imports the workbook into the emptied tables and prints
-// "1|rows|ms|MB" or "0|<text>|ms|MB".
-int ImportaLibro(const QString& archivo)
+// In the child: imports the file into the emptied tables; the rows then, or
+// the memo's last line when it was refused.
+bool ImportaComoHijo()
 {
-    if (!IniciaModulosBench("IMPORTACION"))
-        return 1;
     SinSalida salida;
     FijaSalidaExporta(&salida);
-    gSucursal = QStringLiteral("001");
-    QElapsedTimer t;
-    t.start();
-    const bool ok = ImportaArticulos(archivo, false);
-    const double ms = t.nsecsElapsed() / 1e6;
-    std::printf("%d|%s|%.0f|%.1f\n", ok && !QFile::exists(archivo) ? 1 : 0,
-                qPrintable(ok ? QString::number(Filas()) : salida.ultima.left(200)), ms, MemoriaMaximaMb());
+    const bool hijo = CorreComoHijo(
+        [](const QString& archivo) { return ImportaArticulos(archivo, false) && !QFile::exists(archivo); },
+        [&](bool ok) { return QStringList{ok ? QString::number(Filas()) : salida.ultima.left(200)}; });
     FijaSalidaExporta(nullptr);
-    delete DMComun;
-    DMComun = nullptr;
-    return 0;
+    return hijo;
 }
 
 } // namespace
@@ -74,9 +64,8 @@ int ImportaLibro(const QString& archivo)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    // the child: its first argument would be taken for the configuration file
-    if (const QString libro = qEnvironmentVariable("CORVANTA_BENCH_LIBRO"); !libro.isEmpty())
-        return ImportaLibro(libro);
+    if (ImportaComoHijo())
+        return 0;
     QTemporaryDir carpeta;
     if (!PreparaBaseBench(kBase, carpeta.path())
         || !LlenaCatalogoBench(kBase, QStringLiteral("ART"), {QStringLiteral("001")}))
@@ -145,30 +134,16 @@ int main(int argc, char** argv)
 
     // a file imported in a process of its own, into the emptied tables:
     // rows, milliseconds and peak memory, or false (after a line on stderr)
-    struct Hijo {
-        QString filas;
-        double ms = 0, mb = 0;
-    };
-    auto enHijo = [&](const QString& ruta, Hijo& h) {
+    auto enHijo = [&](const QString& ruta, CorridaHijo& h) {
         if (!vacia() || !Con().Execute(QStringLiteral("truncate table articulos_existencias"))) {
             std::fprintf(stderr, "%s\n", qPrintable(Con().LastError()));
             return false;
         }
-        QProcess hijo;
-        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-        entorno.insert(QStringLiteral("CORVANTA_BENCH_LIBRO"), ruta);
-        hijo.setProcessEnvironment(entorno);
-        hijo.start(QCoreApplication::applicationFilePath(), {});
-        const bool termino = hijo.waitForFinished(3600000) && hijo.exitCode() == 0;
-        const QStringList partes =
-            QString::fromUtf8(hijo.readAllStandardOutput()).trimmed().split(QLatin1Char('\n')).last().split(QLatin1Char('|'));
-        if (!termino || partes.size() != 4 || partes[0] != QLatin1String("1")) {
-            std::fprintf(stderr, "%s no se importó: %s %s\n", qPrintable(ruta), qPrintable(partes.join(QLatin1Char('|'))),
-                         qPrintable(QString::fromUtf8(hijo.readAllStandardError()).left(500)));
+        if (!CorreEnHijo(ruta, h))
             return false;
-        }
-        h = {partes[1], partes[2].toDouble(), partes[3].toDouble()};
-        return true;
+        if (!h.ok)
+            std::fprintf(stderr, "%s no se importó: %s\n", qPrintable(ruta), qPrintable(h.datos.join(QLatin1Char(' '))));
+        return h.ok;
     };
     // the export's own workbook, every column, back into the emptied tables
     if (!ExportaArticulos(0, QStringLiteral("A"), QString(), QStringLiteral("ZZZZZZZZZZ"), QStringLiteral("TODAS"),
@@ -183,20 +158,20 @@ int main(int argc, char** argv)
     }
     const QString libro = carpeta.path() + QLatin1Char('/') + libros.first();
     const double mbLibro = QFileInfo(libro).size() / 1048576.0;
-    Hijo texto;
+    CorridaHijo texto;
     QFile::remove(archivo);
     QFile::copy(copia, archivo);
     if (!enHijo(archivo, texto))
         return 1;
     std::printf("El mismo archivo de texto en un proceso propio: %.0f ms, memoria máxima %.0f MB\n", texto.ms, texto.mb);
 
-    Hijo h;
+    CorridaHijo h;
     if (!enHijo(libro, h))
         return 1;
     const double mb = h.mb;
     std::printf("Libro de la exportación de %d artículos (todas las columnas, con sus existencias; %.1f MB): "
                 "importado entero, %s artículos, en %.0f ms; memoria máxima %.0f MB frente a 256 MB (meta <= 1: %.2f)\n",
-                kArticulosBench, mbLibro, qPrintable(h.filas), h.ms, mb, mb / 256);
+                kArticulosBench, mbLibro, qPrintable(h.datos.value(0)), h.ms, mb, mb / 256);
     FijaSalidaExporta(nullptr);
     delete DMComun;
     DMComun = nullptr;

@@ -255,33 +255,32 @@ public:
     QString ultima;
 };
 
-// In the child: imports the file through the entry point of `entrada` and
-// prints "1|<rows written>|<rows with an empty code>|ms|MB" or "0|<text>|...".
-int Importa(const QString& entrada, const QString& ruta)
+// In the child: imports "entrada|ruta" through the entry point of `entrada`;
+// then the rows written (or the memo's last line when refused) and the rows
+// with an empty code.
+bool ImportaComoHijo()
 {
-    if (!IniciaModulosBench("IMPORTACION"))
-        return 1;
     SinSalida salida;
     FijaSalidaExporta(&salida);
-    gSucursal = QStringLiteral("001");
-    QElapsedTimer t;
-    t.start();
-    const bool ok = entrada == QLatin1String("articulos") ? ImportaArticulos(ruta, false)
-                                                          : ImportaMotivosDevolucion(ruta, false);
-    const double ms = t.nsecsElapsed() / 1e6;
-    auto cuenta = [](const char* sql) {
-        data::Cursor c(DMComun->ADOConnectionCorvanta.get());
-        return c.Open(QString::fromLatin1(sql)) && c.Next() ? c.Value(0).toLongLong() : -1;
-    };
-    const qint64 vacios = cuenta("select (select count(*) from motivos_devolucion where cod_motivo='') "
-                                 "+ (select count(*) from articulos_maestro where cod_articulo='')");
-    const qint64 filas = cuenta("select (select count(*) from motivos_devolucion) + (select count(*) from articulos_maestro)");
-    std::printf("%d|%s|%lld|%.0f|%.1f\n", ok ? 1 : 0,
-                qPrintable(ok ? QString::number(filas) : salida.ultima.left(160).replace(QLatin1Char('|'), QLatin1Char('/'))),
-                vacios, ms, MemoriaMaximaMb());
+    const bool hijo = CorreComoHijo(
+        [](const QString& orden) {
+            const QString entrada = orden.section(QLatin1Char('|'), 0, 0), ruta = orden.section(QLatin1Char('|'), 1);
+            return entrada == QLatin1String("articulos") ? ImportaArticulos(ruta, false)
+                                                         : ImportaMotivosDevolucion(ruta, false);
+        },
+        [&](bool ok) {
+            auto cuenta = [](const char* sql) {
+                data::Cursor c(DMComun->ADOConnectionCorvanta.get());
+                return c.Open(QString::fromLatin1(sql)) && c.Next() ? c.Value(0).toLongLong() : -1;
+            };
+            const qint64 vacios = cuenta("select (select count(*) from motivos_devolucion where cod_motivo='') "
+                                         "+ (select count(*) from articulos_maestro where cod_articulo='')");
+            const qint64 filas =
+                cuenta("select (select count(*) from motivos_devolucion) + (select count(*) from articulos_maestro)");
+            return QStringList{ok ? QString::number(filas) : salida.ultima.left(160), QString::number(vacios)};
+        });
     FijaSalidaExporta(nullptr);
-    LiberaModulosBench();
-    return 0;
+    return hijo;
 }
 
 struct Estadistica {
@@ -297,33 +296,6 @@ Estadistica Cuartiles(std::vector<double> v)
 
 constexpr double kTiempoMeta = 2000;   // ms an import of a hostile file may take
 constexpr int kCorridas = 3;
-
-struct Importado {
-    bool ok = false;
-    QString texto;
-    qint64 vacios = 0;
-    double ms = 0, mb = 0;
-};
-
-bool HijoImporta(const QString& entrada, const QString& ruta, Importado& r)
-{
-    QProcess p;
-    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-    entorno.insert(QStringLiteral("CORVANTA_BENCH_IMPORTA"), entrada + QLatin1Char('|') + ruta);
-    p.setProcessEnvironment(entorno);
-    p.start(QApplication::applicationFilePath(), {});
-    if (!p.waitForFinished(1800000) || p.exitCode() != 0)
-        return false;
-    const QStringList partes = QString::fromUtf8(p.readAllStandardOutput()).trimmed().split(QLatin1Char('|'));
-    if (partes.size() != 5)
-        return false;
-    r.ok = partes[0] == QLatin1String("1");
-    r.texto = partes[1];
-    r.vacios = partes[2].toLongLong();
-    r.ms = partes[3].toDouble();
-    r.mb = partes[4].toDouble();
-    return true;
-}
 
 // The hostile files through the import itself: each refused or read in
 // under 2 s and 256 MB, and no row of an empty code written.
@@ -393,11 +365,11 @@ bool Importaciones(const QString& carpeta)
         QFile::remove(copia);
         QFile::rename(a.ruta, copia);
         std::vector<double> tiempos, memorias;
-        Importado r;
+        CorridaHijo r;
         for (int i = 0; i < kCorridas; ++i) {
             QFile::remove(a.ruta);
             QFile::copy(copia, a.ruta);
-            if (!HijoImporta(a.entrada, a.ruta, r)) {
+            if (!CorreEnHijo(a.entrada + QLatin1Char('|') + a.ruta, r)) {
                 std::fprintf(stderr, "la importación de %s no terminó\n", qPrintable(a.nombre));
                 return false;
             }
@@ -407,15 +379,15 @@ bool Importaciones(const QString& carpeta)
         const Estadistica t = Cuartiles(tiempos), m = Cuartiles(memorias);
         std::printf("Importación %s (%s; %lld bytes): %s; renglones de código vacío escritos: %lld\n",
                     qPrintable(a.nombre), qPrintable(a.descripcion), QFileInfo(copia).size(),
-                    r.ok ? qPrintable(QStringLiteral("leído, %1 renglones en las tablas").arg(r.texto))
-                         : qPrintable(QStringLiteral("rechazado: ") + r.texto),
-                    r.vacios);
+                    r.ok ? qPrintable(QStringLiteral("leído, %1 renglones en las tablas").arg(r.datos.value(0)))
+                         : qPrintable(QStringLiteral("rechazado: ") + r.datos.value(0)),
+                    r.datos.value(1).toLongLong());
         std::printf("  tiempo %.0f ms frente a %.0f ms; dispersión %.2f a %.2f en %d corridas; razón %.2f (meta <= 1)\n",
                     t.mediana * kTiempoMeta, kTiempoMeta, t.bajo, t.alto, kCorridas, t.mediana);
         std::printf("  memoria máxima %.0f MB frente a %.0f MB; dispersión %.2f a %.2f en %d corridas; razón %.2f (meta <= 1)\n",
                     m.mediana * kMemoriaMeta, kMemoriaMeta, m.bajo, m.alto, kCorridas, m.mediana);
         std::fflush(stdout);
-        todo = todo && t.mediana <= 1 && m.alto <= 1 && r.vacios == 0;
+        todo = todo && t.mediana <= 1 && m.alto <= 1 && r.datos.value(1) == QLatin1String("0");
         QFile::remove(copia);
         QFile::remove(a.ruta);
     }
@@ -427,10 +399,8 @@ bool Importaciones(const QString& carpeta)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    // the importing child: its first argument would be taken for the
-    // configuration file, so what it imports comes in the environment
-    if (const QString importa = qEnvironmentVariable("CORVANTA_BENCH_IMPORTA"); !importa.isEmpty())
-        return Importa(importa.section(QLatin1Char('|'), 0, 0), importa.section(QLatin1Char('|'), 1));
+    if (ImportaComoHijo())
+        return 0;
     if (argc == 3 && QLatin1String(argv[1]) == QLatin1String("--lee"))
         return Lee(QString::fromLocal8Bit(argv[2]));
     if (argc == 3 && QLatin1String(argv[1]) == QLatin1String("--infla"))

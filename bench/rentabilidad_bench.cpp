@@ -3,7 +3,7 @@
 // of sales by article to PDF and the sales ranking of the first 50 articles
 // by quantity, each against its own statement read forward-only, in turns;
 // the median of the per-pair ratios. The runs are Aceptar's without the
-// preview.
+// preview; each statement is the one its report's run of the same round built.
 #include <QApplication>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -49,24 +49,23 @@ bool LlenaVentas()
         "cod_movimiento, fecha_hora_corte, cajero_corte) select seq, '001', 'V', "
         "'2024-03-01' + interval (seq * 26) second, 'V01', '2024-03-01' + interval (seq * 26) "
         "second, 'C1' from seq_1_to_" + QString::number(kMovimientos),
-        "insert into movimientos_detalle (id_movimiento, sucursal, id_articulo, codigo_articulo, "
-        "es_un_componente, cantidad, total_neto, valor_iva, valor_ieps, codigo_iva, costo_promedio, "
-        "costo_ultima_entrada) select m.seq, '001', l.seq, concat('B', 1 + (m.seq * 7 + l.seq) % 1000), "
-        "'N', -1.0 - l.seq % 3, 116, 16, 0, 'A', 58 + l.seq, 60 from seq_1_to_" +
-            QString::number(kMovimientos) + " m, seq_1_to_10 l",
     };
     for (const QString& sql : sentencias)
         if (!con.Execute(sql)) {
             std::fprintf(stderr, "%s\n", qPrintable(con.LastError()));
             return false;
         }
-    return true;
+    return InsercionMasivaBench(kBase, "movimientos_detalle",
+        "insert into movimientos_detalle (id_movimiento, sucursal, id_articulo, codigo_articulo, "
+        "es_un_componente, cantidad, total_neto, valor_iva, valor_ieps, codigo_iva, costo_promedio, "
+        "costo_ultima_entrada) select m.seq, '001', l.seq, concat('B', 1 + (m.seq * 7 + l.seq) % 1000), "
+        "'N', -1.0 - l.seq % 3, 116, 16, 0, 'A', 58 + l.seq, 60 from seq_1_to_" +
+            QString::number(kMovimientos) + " m, seq_1_to_10 l");
 }
 
 TfrmRepBase* gCosto = nullptr;
 TfrmRepBase* gOrden = nullptr;
 QString gPdf;
-QString gSentenciaCosto, gSentenciaOrden;
 int gFilasCosto = 0, gFilasOrden = 0;
 int gPaginasCosto = 0, gPaginasOrden = 0;
 
@@ -78,7 +77,7 @@ BENCHMARK(BM_CostoVentasPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_SentenciaCosto(benchmark::State& state)
 {
-    LecturaDirectaBench(state, gSentenciaCosto, gFilasCosto);
+    SentenciaDeReporteBench(state, *gCosto, gFilasCosto);
 }
 BENCHMARK(BM_SentenciaCosto)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -96,7 +95,7 @@ BENCHMARK(BM_OrdenVentas)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_SentenciaOrden(benchmark::State& state)
 {
-    LecturaDirectaBench(state, gSentenciaOrden, gFilasOrden);
+    SentenciaDeReporteBench(state, *gOrden, gFilasOrden);
 }
 BENCHMARK(BM_SentenciaOrden)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -116,6 +115,7 @@ void Imprime(std::map<std::string, double>& ms)
 
 int main(int argc, char** argv)
 {
+    PresupuestoBench(100);
     QApplication app(argc, argv);
     QTemporaryDir carpeta;
     if (!PreparaBaseBench(kBase, carpeta.path()) || !LlenaVentas())
@@ -127,13 +127,6 @@ int main(int argc, char** argv)
     gOrden = AbreReporteBench("ordenventas", QDate(2024, 3, 1), QDate(2024, 3, 31));
     gOrden->findChild<QLineEdit*>("edtCategoriasReportar")->setText("50");
     gPdf = carpeta.filePath("costoventas.pdf");
-    // each report's own statement, as its first run builds it
-    if (!gCosto->EjecutaReporte(false) || !gOrden->EjecutaReporte(false))
-        return 1;
-    gSentenciaCosto = gCosto->UltimaSentencia;
-    gSentenciaOrden = gOrden->UltimaSentencia;
-    gFilasCosto = LecturaDirecta(gSentenciaCosto);
-    gFilasOrden = LecturaDirecta(gSentenciaOrden);
     ReporteMilisegundos reporte(Imprime);
     CorreIntercalados(argc, argv, reporte);
     delete gCosto;

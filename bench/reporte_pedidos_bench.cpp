@@ -100,6 +100,7 @@ bool Lectura()
 
 int main(int argc, char** argv)
 {
+    PresupuestoBench(60);
     QApplication app(argc, argv);
     QTemporaryDir carpeta;
     if (!PreparaBaseBench(kBase, carpeta.path()) || !IniciaModulosBench("CATALOGOS"))
