@@ -323,13 +323,12 @@ namespace {
 void KeepsFreedMemory(size_t rows)
 {
 #ifdef __GLIBC__
-    static bool set = false;
-    if (set || rows < 10000)
+    if (rows < 10000)
         return;
-    set = true;
-    // blocks up to 32 MB from the heap, as glibc's own adjustment would take them
-    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+    // a static's initialisation runs once even when two threads load at once;
+    // blocks up to 32 MB come from the heap, as glibc's own adjustment would take them
+    [[maybe_unused]] static const bool set = mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024) &&
+                                             mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
 #else
     (void)rows;
 #endif
