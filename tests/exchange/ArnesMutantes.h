@@ -21,7 +21,13 @@
 //   default, 0 (but a sale price: such a row must carry it);
 //   a points movement below 0 counts as points used;
 // - a line dropped or a file cut at a line's end in a layout without counts
-//   (wholesalers, old-system orders): a shorter valid file.
+//   (wholesalers, old-system orders): a shorter valid file;
+// - in a reader whose empty field reads 0 (the old system's records), an
+//   emptied field: 0;
+// - in a reader that skips a blank line, a line whose key a class of
+//   `llavesNuevas` turned into another key (a minus in a code) is about
+//   another row: the valid file's rows may stand as the valid file with
+//   that line blanked leaves them.
 // Anything else that moves a price, cost, stock, points or quantity, or a
 // refused file that left a trace, is a fault.
 #include <QByteArray>
@@ -105,6 +111,8 @@ struct Lector {
     bool separados = false;        // fields separated: a field's number, a new key are valid data
     bool estricto = false;         // only the valid file's outcome or a refusal
     QSet<QString> llavesNuevas;    // classes whose rows of a new key are valid data
+    bool vacioEsCero = false;      // an emptied field reads 0
+    bool saltaBlancas = false;     // a blank line is read and skipped
     // A fault of a reader that another change mends: what mends it (the
     // fault is shown, not failed). Empty: not known.
     std::function<QString(const Mutante&, const QString& falla)> conocida;
@@ -136,7 +144,10 @@ private:
     void Copia(const QStringList& tablas);
     void Restaura(const Foto& ahora);
     void LimpiaCarpeta();
-    QString Juzga(const Lector& lector, const Mutante& m, const Resultado& r, const Foto& f);
+    QString Juzga(const Lector& lector, const Mutante& m, const Resultado& r, const Foto& f,
+                  const Foto* sinLinea = nullptr);
+    // What the valid file with its line `linea` (0-based) blanked leaves.
+    const Foto* SinLinea(const Lector& lector, int linea);
 
     data::Connection& con_;
     QString carpeta_;
@@ -144,6 +155,7 @@ private:
     QStringList copiadas_;
     QSet<QString> numeradas_;   // tables with an auto-increment column
     Foto inicial_, valida_;
+    QMap<int, Foto> sinLinea_;   // of the reader being run
 };
 
 } // namespace test::mutantes

@@ -102,16 +102,10 @@ bool GuardaBytes(const QString& ruta, const QByteArray& bytes)
 // The faults of readers that other changes mend, shown but not failed.
 QString Conocida(const QString& lector, const Mutante& m, const QString& falla)
 {
-    // a copy that pauses between the blocks of an old-form file
-    if (lector.startsWith(QLatin1String("AUTOMATICA")) && m.clase.startsWith(QLatin1String("pausa")))
-        return QStringLiteral("bloques de la importación automática");
     // a new stock row whose price field is empty is created at price 0
     if ((m.clase == QLatin1String("campo_vacio") || m.clase == QLatin1String("borra"))
         && falla.contains(QStringLiteral("|precio_venta: 0 (antes ∅")))
         return QStringLiteral("precio vacío de un renglón nuevo");
-    // an old-system record whose field is cut or pushed on at its end
-    if (lector == QLatin1String("DOS ARTICULOS"))
-        return QStringLiteral("registro del sistema anterior corrido o cortado");
     // the combined article sheet's stock part skips the door's rules
     // (and a header it does not know, or a row shorter than its header,
     // creates the stock row at 0)
@@ -284,8 +278,15 @@ protected:
         l.tablas = kTablas;
         l.vigiladas = Vigiladas();
         // an order file has no counts: a line twice is an article ordered twice
-        if (importa == ImportaPedidos)
+        if (importa == ImportaPedidos) {
             l.llavesNuevas = {QStringLiteral("linea_doble")};
+        } else {
+            // a minus in a code is another code; an empty field reads 0;
+            // a blank line is read and skipped
+            l.llavesNuevas = {QStringLiteral("menos")};
+            l.vacioEsCero = true;
+            l.saltaBlancas = true;
+        }
         l.conocida = [lector](const Mutante& m, const QString& f) { return Conocida(lector, m, f); };
         l.importa = [this, nombre, importa](const QByteArray& bytes, const Mutante*) {
             EXPECT_TRUE(GuardaBytes(Ruta(nombre), bytes));
