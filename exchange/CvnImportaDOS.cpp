@@ -285,6 +285,9 @@ QString ValidaFormaDOS(const QString& linea, int numero, QList<TImporteDOS>* imp
 {
     const QString donde = QStringLiteral(" en línea ") + QString::number(numero);
     int minimo = 0, maximo = 0;
+    if (linea.size() < 5)
+        return QStringLiteral("Registro incompleto") + donde + QStringLiteral(": tiene ") + QString::number(linea.size())
+               + QStringLiteral(" posiciones, sin su operación ni su tipo");
     if (!LimitesDOS(linea, minimo, maximo, importes))
         return QStringLiteral("Registro no reconocido") + donde + QStringLiteral(": operación \"")
                + Cita(linea.mid(3, 1)) + QStringLiteral("\", tipo \"") + Cita(linea.mid(4, 1)) + QLatin1Char('"');
