@@ -187,6 +187,8 @@ struct TImporteDOS {
 
 // A record's layout: the last column it reads when it adds or changes a
 // row, the last column of its key (all a deletion reads) and its amounts.
+// The old system writes every record at its layout's whole width (the
+// last column read), never beyond.
 struct TFormatoDOS {
     char registro;
     int ultima, llave;
@@ -234,36 +236,77 @@ const QList<TFormatoDOS>& Formatos()
     return k;
 }
 
-// A record cut short or an amount that is no number would be stored as
-// zeros: the file is refused instead. Empty text = the record may be applied.
+// Where a record may end: from the last column its operation reads to its
+// layout's whole width. False for a line that is no record of the old
+// system: too short to hold its type, of a type no layout has, or of an
+// operation it does not write (a line shifted by a column reads its
+// branch, operation or key as these).
+bool LimitesDOS(const QString& linea, int& minimo, int& maximo, QList<TImporteDOS>* importes = nullptr)
+{
+    if (linea.size() < 5)
+        return false;
+    const QChar registro = linea.at(4).toUpper();
+    const QChar operacion = linea.at(3);
+    if (operacion < QLatin1Char('1') || operacion > QLatin1Char('4'))
+        return false;
+    const bool borra = operacion == QLatin1Char('2');
+    if (registro == QLatin1Char('I')) {
+        // a user carries his commission and password; a group ends at its kind
+        const bool usuario = CampoDOS(linea, 47, 1).toUpper() == QLatin1String("E");
+        minimo = borra || !usuario ? 47 : 73;
+        maximo = 73;
+        if (usuario && !borra && importes)
+            *importes << TImporteDOS{48, 10, 2, "Comisión no válida", nullptr, false};
+        return true;
+    }
+    if (registro == QLatin1Char('9')) {
+        // the customer's layout checks its own amounts; layout A may end
+        // after the discount, layout B after the mail address
+        const bool layoutA = gVersionCorvantaDOS.toUpper() != QLatin1String("2K14") || (DMComun && DMComun->EsPerfil034());
+        minimo = layoutA ? 233 : 671;
+        maximo = layoutA ? 672 : 772;
+        return true;
+    }
+    for (const TFormatoDOS& f : Formatos())
+        if (registro == QLatin1Char(f.registro)) {
+            minimo = borra ? f.llave : f.ultima;
+            maximo = f.ultima;
+            if (!borra && importes)
+                *importes = f.importes;
+            return true;
+        }
+    return false;
+}
+
+// A line that is no record, a record cut short or pushed on, or an amount
+// that is no number would be stored as zeros or skipped: the file is
+// refused instead. Empty text = the line may be read on.
+QString ValidaFormaDOS(const QString& linea, int numero, QList<TImporteDOS>* importes = nullptr)
+{
+    const QString donde = QStringLiteral(" en línea ") + QString::number(numero);
+    int minimo = 0, maximo = 0;
+    if (linea.size() < 5)
+        return QStringLiteral("Registro incompleto") + donde + QStringLiteral(": tiene ") + QString::number(linea.size())
+               + QStringLiteral(" posiciones, sin su operación ni su tipo");
+    if (!LimitesDOS(linea, minimo, maximo, importes))
+        return QStringLiteral("Registro no reconocido") + donde + QStringLiteral(": operación \"")
+               + Cita(linea.mid(3, 1)) + QStringLiteral("\", tipo \"") + Cita(linea.mid(4, 1)) + QLatin1Char('"');
+    if (linea.size() < minimo)
+        return QStringLiteral("Registro incompleto") + donde + QStringLiteral(": tiene ") + QString::number(linea.size())
+               + QStringLiteral(" posiciones, se esperaban ") + QString::number(minimo);
+    if (linea.size() > maximo)
+        return QStringLiteral("Registro más largo que su formato") + donde + QStringLiteral(": tiene ")
+               + QString::number(linea.size()) + QStringLiteral(" posiciones, se esperaban ") + QString::number(maximo);
+    return {};
+}
+
 QString ValidaRegistroDOS(TCorrida& c, const QString& linea, QChar registro, QChar operacion, int numero)
 {
     const QString donde = QStringLiteral(" en línea ") + QString::number(numero);
     const bool borra = operacion == QLatin1Char('2');
-    int ultima = 0;
     QList<TImporteDOS> importes;
-    if (registro == QLatin1Char('I')) {
-        // a user carries his commission and password; a group ends at its kind
-        const bool usuario = CampoDOS(linea, 47, 1).toUpper() == QLatin1String("E");
-        ultima = borra ? 47 : (usuario ? 73 : 47);
-        if (usuario && !borra)
-            importes << TImporteDOS{48, 10, 2, "Comisión no válida", nullptr, false};
-    } else if (registro == QLatin1Char('9')) {
-        // the customer's layout checks its own amounts; layout A may end
-        // after the discount, layout B after the mail address
-        const bool layoutA = gVersionCorvantaDOS.toUpper() != QLatin1String("2K14") || (DMComun && DMComun->EsPerfil034());
-        ultima = layoutA ? 233 : 671;
-    } else {
-        for (const TFormatoDOS& f : Formatos())
-            if (registro == QLatin1Char(f.registro)) {
-                ultima = borra ? f.llave : f.ultima;
-                if (!borra)
-                    importes = f.importes;
-            }
-    }
-    if (linea.size() < ultima)
-        return QStringLiteral("Registro incompleto") + donde + QStringLiteral(": tiene ") + QString::number(linea.size())
-               + QStringLiteral(" posiciones, se esperaban ") + QString::number(ultima);
+    if (QString falla = ValidaFormaDOS(linea, numero, &importes); !falla.isEmpty())
+        return falla;
     // the article codes a record stores name picture files too
     if (EsDeArticulo(registro) && !borra) {
         QStringList codigos{registro == QLatin1Char('4') || registro == QLatin1Char('G')
@@ -348,8 +391,14 @@ bool ImportaArchivoDOS(TCorrida& c, const QString& archivo, QChar tipo)
         c.Estatus(QStringLiteral("Importando ") + archivo + QLatin1Char(' ') + QString::number(a.lineas)
                   + QStringLiteral(" de ") + QString::number(total));
         const QChar registro = linea.size() >= 5 ? linea.at(4).toUpper() : QChar();
-        if (!Aplica(tipo, registro))
+        if (!Aplica(tipo, registro)) {
+            // a record of another kind is skipped, but it must be one
+            if (const QString falla = ValidaFormaDOS(linea, a.lineas); !falla.isEmpty()) {
+                c.error = falla;
+                break;
+            }
             continue;
+        }
         ++aplicables;
         if (EsDeArticulo(registro) && gLongitudCodArticuloDOS == 0) {
             c.Memo(QStringLiteral("Longitud de codigos de articulo indefinidos en CORVANTASQL.INI"));

@@ -395,7 +395,25 @@ void Arnes::LimpiaCarpeta()
         QFile::remove(fi.absoluteFilePath());
 }
 
-QString Arnes::Juzga(const Lector& lector, const Mutante& m, const Resultado& r, const Foto& f)
+const Arnes::Foto* Arnes::SinLinea(const Lector& lector, int linea)
+{
+    if (auto it = sinLinea_.constFind(linea); it != sinLinea_.cend())
+        return &it.value();
+    QList<QByteArray> lineas = lector.valido.split('\n');
+    if (linea < 0 || linea >= lineas.size() - 1)
+        return nullptr;
+    lineas[linea] = lineas[linea].endsWith('\r') ? QByteArray("\r") : QByteArray();
+    LimpiaCarpeta();
+    const Resultado r = lector.importa(lineas.join('\n'), nullptr);
+    const Foto f = Toma(lector);
+    if (f.huellas != inicial_.huellas)
+        Restaura(f);
+    if (!r.aplicado)
+        return nullptr;
+    return &sinLinea_.insert(linea, f).value();
+}
+
+QString Arnes::Juzga(const Lector& lector, const Mutante& m, const Resultado& r, const Foto& f, const Foto* sinLinea)
 {
     if (!r.aplicado) {
         if (f.tablas == inicial_.tablas)
@@ -432,6 +450,10 @@ QString Arnes::Juzga(const Lector& lector, const Mutante& m, const Resultado& r,
             continue;
         if (lector.porRegla && lector.porRegla(m, k, v))
             continue;   // what the reader's rule writes, not the file
+        if (sinLinea && v == sinLinea->vigilados.value(k, kNada))
+            continue;   // the line is about another row
+        if (lector.vacioEsCero && m.clase == QLatin1String("campo_vacio") && numero && nv == 0)
+            continue;
         const QString fila = k.section(QLatin1Char('|'), 0, -2);
         if (!inicial_.llaves.contains(fila) && !valida_.llaves.contains(fila)
             && (lector.separados || lector.llavesNuevas.contains(m.clase)))
@@ -460,6 +482,7 @@ QString Arnes::Juzga(const Lector& lector, const Mutante& m, const Resultado& r,
 Cuenta Arnes::Corre(const Lector& lector)
 {
     Cuenta cuenta;
+    sinLinea_.clear();
     Copia(lector.tablas);
     inicial_ = Toma(lector);
     LimpiaCarpeta();
@@ -474,8 +497,18 @@ Cuenta Arnes::Corre(const Lector& lector)
         LimpiaCarpeta();
         const Resultado r = lector.importa(m.bytes, &m);
         const Foto f = Toma(lector);
+        if (f.huellas != inicial_.huellas)
+            Restaura(f);
         ++cuenta.probados;
-        const QString falla = Juzga(lector, m, r, f);
+        QString falla = Juzga(lector, m, r, f);
+        // a line whose key became another: as if the valid file had it not
+        static const QRegularExpression linea(QStringLiteral("^línea (\\d+)"));
+        if (!falla.isEmpty() && r.aplicado && lector.saltaBlancas && lector.llavesNuevas.contains(m.clase)) {
+            const QRegularExpressionMatch x = linea.match(m.donde);
+            const Foto* sin = x.hasMatch() ? SinLinea(lector, x.captured(1).toInt() - 1) : nullptr;
+            if (sin)
+                falla = Juzga(lector, m, r, f, sin);
+        }
         if (falla.isEmpty()) {
             if (!r.aplicado) {
                 ++cuenta.rechazados;
@@ -495,8 +528,6 @@ Cuenta Arnes::Corre(const Lector& lector)
                                         m.donde, r.aplicado ? "aplicado" : "rechazado", falla, mensaje.left(300));
             ++(conocida.isEmpty() ? cuenta.fallas : cuenta.conocidas);
         }
-        if (f.huellas != inicial_.huellas)
-            Restaura(f);
     }
     LimpiaCarpeta();
     std::printf("%s\n", cuenta.Linea(lector.nombre).toUtf8().constData());

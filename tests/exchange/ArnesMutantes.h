@@ -28,6 +28,12 @@
 //   columns only, so a character put into the empty attribute cell, or a
 //   row shifted into it, leaves that row at 0 while the file's figures go
 //   to the attribute's own row.
+// - in a reader whose empty field reads 0 (the old system's records), an
+//   emptied field: 0;
+// - in a reader that skips a blank line, a line whose key a class of
+//   `llavesNuevas` turned into another key (a minus in a code) is about
+//   another row: the valid file's rows may stand as the valid file with
+//   that line blanked leaves them.
 // Anything else that moves a price, cost, stock, points or quantity, or a
 // refused file that left a trace, is a fault.
 #include <QByteArray>
@@ -114,6 +120,8 @@ struct Lector {
     // A guarded value ("tabla|llave|columna", value) that the reader's own
     // rule writes for this mutant, not a field of it: valid data.
     std::function<bool(const Mutante&, const QString& clave, const QString& valor)> porRegla;
+    bool vacioEsCero = false;      // an emptied field reads 0
+    bool saltaBlancas = false;     // a blank line is read and skipped
     // A fault of a reader that another change mends: what mends it (the
     // fault is shown, not failed). Empty: not known.
     std::function<QString(const Mutante&, const QString& falla)> conocida;
@@ -145,7 +153,10 @@ private:
     void Copia(const QStringList& tablas);
     void Restaura(const Foto& ahora);
     void LimpiaCarpeta();
-    QString Juzga(const Lector& lector, const Mutante& m, const Resultado& r, const Foto& f);
+    QString Juzga(const Lector& lector, const Mutante& m, const Resultado& r, const Foto& f,
+                  const Foto* sinLinea = nullptr);
+    // What the valid file with its line `linea` (0-based) blanked leaves.
+    const Foto* SinLinea(const Lector& lector, int linea);
 
     data::Connection& con_;
     QString carpeta_;
@@ -153,6 +164,7 @@ private:
     QStringList copiadas_;
     QSet<QString> numeradas_;   // tables with an auto-increment column
     Foto inicial_, valida_;
+    QMap<int, Foto> sinLinea_;   // of the reader being run
 };
 
 } // namespace test::mutantes

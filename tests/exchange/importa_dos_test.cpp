@@ -301,6 +301,84 @@ TEST_F(ArchivoDOS, RegistroCortadoOImporteIlegibleRechazaElArchivo)
     EXPECT_EQ(V("select count(*) from clientes where numero_cliente = 80"), "0");
 }
 
+// The old system writes every record at its layout's width, its operation
+// at 4 and its type at 5: a record pushed on by a column (its last field read
+// as another number), a file cut inside its last record, or a line shifted
+// so that its branch, operation or key reads as its type, is no record of
+// the file, and the file is refused whole, naming the line.
+TEST_F(ArchivoDOS, RegistroCorridoOSinTipoRechazaElArchivo)
+{
+    if (!dm)
+        return;
+    const QString precios = R("3", "3", {{6, "ART03"}, {21, "TRES"}, {81, "0000001250"}, {171, "0000002500"}});
+    const QString articulo =
+        R("1", "2", {{6, "ART09"}, {21, "NUEVE"}, {57, "D1"}, {187, "0000002500"}, {208, "00006"}, {213, "0150"}});
+    const QString componente = R("1", "4", {{6, "ART03"}, {21, "ART02"}, {36, "0000000200"}, {46, "0000000500"}});
+    const QString variable =
+        R("1", "5", {{6, "ART03"}, {21, "0000000007"}, {31, "000001000"}, {40, "000005000"}, {49, "0000000999"}});
+    const auto inserta = [](const QString& l, int columna, const char* texto) {
+        return QString(l).insert(columna - 1, QLatin1String(texto));
+    };
+    const struct {
+        const char* caso;
+        QStringList registros;
+        const char* mensaje;
+    } casos[] = {
+        // the stock field read "7000000250": 7,000,000.25 for 2.5
+        {"existencia del artículo corrida", {inserta(articulo, 187, "7")},
+         "Registro más largo que su formato en línea 2: tiene 217 posiciones, se esperaban 216"},
+        // a doubled zero: 0.25 for 2.5
+        {"existencia de precios con un cero doble", {inserta(precios, 171, "0")},
+         "Registro más largo que su formato en línea 2: tiene 202 posiciones, se esperaban 201"},
+        {"precio del componente corrido", {precios, inserta(componente, 46, "7")},
+         "Registro más largo que su formato en línea 3: tiene 56 posiciones, se esperaban 55"},
+        {"blanco tras el registro", {precios + " "},
+         "Registro más largo que su formato en línea 2: tiene 202 posiciones, se esperaban 201"},
+        // the other records were applied, the cut one skipped
+        {"cortado dentro del último registro", {precios, variable.left(4)},
+         "Registro incompleto en línea 3: tiene 4 posiciones, sin su operación ni su tipo"},
+        // its type read as the key's "A", and skipped as a promotion
+        {"primera columna borrada", {precios, variable.mid(1)},
+         "Registro no reconocido en línea 3: operación \"5\", tipo \"A\""},
+        {"primera columna doble", {precios, variable.left(1) + variable},
+         "Registro no reconocido en línea 3: operación \"1\", tipo \"1\""},
+        {"letra antes del tipo", {precios, inserta(variable, 5, "X")},
+         "Registro no reconocido en línea 3: operación \"1\", tipo \"X\""},
+        {"tipo en blanco", {precios, inserta(variable, 5, " ")}, "Registro no reconocido en línea 3: operación \"1\", tipo \" \""},
+        // read as the deletion of a promotion
+        {"tercera columna borrada", {precios, QString(articulo).remove(2, 1)},
+         "Registro más largo que su formato en línea 3: tiene 215 posiciones, se esperaban 167"},
+        // a deletion of another kind's record is still one of its layout
+        {"baja de otra clase corrida", {precios, R("2", "A", {{6, "PROMO1"}}, 168)},
+         "Registro más largo que su formato en línea 3: tiene 168 posiciones, se esperaban 167"},
+    };
+    const auto foto = [this] {
+        return Filas("select cod_articulo, precio_venta, existencia from articulos_existencias order by 1") + "/"
+               + V("select count(*) from articulos_componentes") + "/" + V("select count(*) from articulos_precios_variables")
+               + "/" + V("select count(*) from importacion_cambios_precios_detalle");
+    };
+    const QString antes = foto();
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.caso);
+        salida.lineas.clear();
+        EXPECT_FALSE(ImportaArticulos(Archivo("EXPORTA.DOS", k.registros), false));
+        EXPECT_TRUE(Salida().contains(QString::fromUtf8(k.mensaje))) << Salida().toStdString();
+        EXPECT_TRUE(Existe("EXPORTA.DOS"));
+        EXPECT_EQ(foto(), antes);
+    }
+    // the same records as the old system writes them, and a record of
+    // another kind, are taken
+    salida.lineas.clear();
+    EXPECT_TRUE(ImportaArticulos(Archivo("EXPORTA.DOS", {precios, articulo, componente, variable, R("1", "A", {{6, "PROMO1"}})}),
+                                 false))
+        << Salida().toStdString();
+    EXPECT_EQ(Filas("select cod_articulo, precio_venta, existencia from articulos_existencias where cod_articulo in "
+                    "('ART03', 'ART09') order by 1"),
+              "ART03|12.5|2.5\nART09|0|2.5");
+    EXPECT_EQ(Filas("select cantidad, precio from articulos_componentes where cod_articulo_base = 'ART03'"), "2|5");
+    EXPECT_EQ(V("select precio_venta from articulos_precios_variables where cod_articulo = 'ART03'"), "9.99");
+}
+
 // Saved in UTF-8, every "Ñ" or "Á" moves the columns after it one place:
 // the old system's catalogues and orders are refused whole.
 TEST_F(ArchivoDOS, ArchivoEnUtf8RechazaElArchivo)

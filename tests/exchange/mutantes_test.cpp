@@ -1,7 +1,6 @@
 // Every reader of a file from outside under the mutations of its valid
 // file (tests/exchange/ArnesMutantes.h): a fixed sample here, the whole set
-// with CORVANTA_MUTANTES=todos (scripts/mutantes). A fault of a reader that
-// another change mends is listed by `Conocida` and shown, not failed.
+// with CORVANTA_MUTANTES=todos (scripts/mutantes). Every fault fails.
 #include <QDateEdit>
 #include <QDialog>
 #include <QFile>
@@ -99,18 +98,6 @@ bool GuardaBytes(const QString& ruta, const QByteArray& bytes)
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
 
-// The faults of readers that other changes mend, shown but not failed.
-QString Conocida(const QString& lector, const Mutante& m, const QString& /*falla*/)
-{
-    // a copy that pauses between the blocks of an old-form file
-    if (lector.startsWith(QLatin1String("AUTOMATICA")) && m.clase.startsWith(QLatin1String("pausa")))
-        return QStringLiteral("bloques de la importación automática");
-    // an old-system record whose field is cut or pushed on at its end
-    if (lector == QLatin1String("DOS ARTICULOS"))
-        return QStringLiteral("registro del sistema anterior corrido o cortado");
-    return {};
-}
-
 // --- wholesalers ---------------------------------------------------------------------
 
 class MutantesMayoristas : public test::BaseMayoristas {
@@ -155,7 +142,6 @@ protected:
         l.mutantes = Elige(test::mutantes::Genera(texto));
         l.tablas = kTablas;
         l.vigiladas = Vigiladas();
-        l.conocida = [lector](const Mutante& m, const QString& f) { return Conocida(lector, m, f); };
         const bool ofertas = proceso == QLatin1String("OFERTAS");
         l.importa = [this, nombre, ofertas](const QByteArray& bytes, const Mutante*) {
             EXPECT_TRUE(GuardaBytes(Ruta(nombre), bytes));
@@ -275,9 +261,15 @@ protected:
         l.tablas = kTablas;
         l.vigiladas = Vigiladas();
         // an order file has no counts: a line twice is an article ordered twice
-        if (importa == ImportaPedidos)
+        if (importa == ImportaPedidos) {
             l.llavesNuevas = {QStringLiteral("linea_doble")};
-        l.conocida = [lector](const Mutante& m, const QString& f) { return Conocida(lector, m, f); };
+        } else {
+            // a minus in a code is another code; an empty field reads 0;
+            // a blank line is read and skipped
+            l.llavesNuevas = {QStringLiteral("menos")};
+            l.vacioEsCero = true;
+            l.saltaBlancas = true;
+        }
         l.importa = [this, nombre, importa](const QByteArray& bytes, const Mutante*) {
             EXPECT_TRUE(GuardaBytes(Ruta(nombre), bytes));
             salida.lineas.clear();
@@ -343,7 +335,6 @@ protected:
         l.tablas = kTablas;
         l.vigiladas = Vigiladas();
         l.separados = true;
-        l.conocida = [nombre](const Mutante& m, const QString& f) { return Conocida(nombre, m, f); };
         return l;
     }
     // The file is written as `archivo` and read by the entry point.
