@@ -6,6 +6,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -46,9 +47,12 @@ struct Medida {
     Font font;
     QFont qfont;
     QFontMetricsF metrics;
+    // widths measured (measuring shapes the text): a report asks again
+    // for the same names and descriptions row after row
+    QHash<QString, double> widths;
 };
 
-const Medida& MedidaDe(const Font& font)
+Medida& MedidaDe(const Font& font)
 {
     static std::vector<std::unique_ptr<Medida>> hechas;
     for (const auto& m : hechas)
@@ -56,7 +60,7 @@ const Medida& MedidaDe(const Font& font)
     // a bound for a run that shrinks many texts: the oldest goes
     if (hechas.size() >= 128) hechas.erase(hechas.begin());
     const QFont f = MakeFont(font, LayoutDevice()->logicalDpiY());
-    hechas.push_back(std::make_unique<Medida>(Medida{font, f, QFontMetricsF(f, LayoutDevice())}));
+    hechas.push_back(std::make_unique<Medida>(Medida{font, f, QFontMetricsF(f, LayoutDevice()), {}}));
     return *hechas.back();
 }
 
@@ -127,7 +131,14 @@ bool Fits(const QString& text, const Font& font, double width)
     // no glyph is wider than the font's size (its em): most texts need no measuring
     if (text.size() * font.pointSize * 96.0 / 72.0 <= width)
         return true;
-    return MedidaDe(font).metrics.horizontalAdvance(text) <= width;
+    Medida& m = MedidaDe(font);
+    auto known = m.widths.constFind(text);
+    if (known == m.widths.cend()) {
+        // a bound for texts seen once (dates, details)
+        if (m.widths.size() >= 4096) m.widths.clear();
+        known = m.widths.insert(text, m.metrics.horizontalAdvance(text));
+    }
+    return *known <= width;
 }
 
 QString ClipText(const QString& text, const Font& font, double width)

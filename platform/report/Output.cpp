@@ -1,5 +1,6 @@
 #include "platform/report/Output.h"
 
+#include <algorithm>
 #include <map>
 
 #include "platform/files/Workbook.h"
@@ -34,6 +35,9 @@
 #include <QResizeEvent>
 #include <cmath>
 #include <optional>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace report {
 
@@ -63,8 +67,13 @@ public:
         p_.setPen(e.color);
         // One line from the top of its box, drawn at its baseline.
         QString text = e.text;
-        for (QChar& c : text)
-            if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::LineSeparator) c = QLatin1Char(' ');
+        const auto breaks = [](QChar c) {
+            return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::LineSeparator;
+        };
+        // the copy is written (and so made) only for a text that breaks
+        if (std::any_of(e.text.begin(), e.text.end(), breaks))
+            for (QChar& c : text)
+                if (breaks(c)) c = QLatin1Char(' ');
         auto shaped = font.shaped.find(text);
         if (shaped == font.shaped.end()) {
             int& seen = font.seen[text];
@@ -250,8 +259,26 @@ void PaintPage(const Document& document, int pageIndex, QPainter& painter)
 
 namespace {
 
+// Qt's PDF engine takes two buffers of 10 MB to compress every page it
+// ends, and the C library's moving limits give them back to the system on
+// every page and map them anew on the next: half the time of a long report
+// went there. Buffers that size stay in the heap (the top of those limits'
+// own range), and the heap keeps them free from one page to the next.
+void KeepPageBuffers()
+{
+#if defined(__GLIBC__)
+    static const bool kept = [] {
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+        return true;
+    }();
+    (void)kept;
+#endif
+}
+
 bool PaintDocument(const Document& document, QPagedPaintDevice& device, QPainter& painter, QString& error)
 {
+    KeepPageBuffers();
     const double scale = device.logicalDpiX() / 96.0;
     TextPainter texts(painter);
     for (int i = 0; i < document.PageCount(); ++i) {

@@ -13,6 +13,7 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace report {
 
@@ -417,7 +418,7 @@ private:
 
     // Height of a stretching item laid out at its width; room > 0: where a
     // clipped field's text stops.
-    void Measure(Item& item, const DataSource* s, std::vector<Element>& out, double& bottom, double room)
+    void Measure(const Item& item, const DataSource* s, std::vector<Element>& out, double& bottom, double room)
     {
         if (!item.visible) return;
         const double x = r_.page.leftMargin + item.left;
@@ -518,14 +519,22 @@ private:
 
     void PrintBand(const Band& design, const DataSource* s)
     {
-        Band band = design;
-        PrintContext ctx(band, s, int(doc_.pages.size()), [this](const QString& n) { return SumByName(n); });
-        if (design.beforePrint) design.beforePrint(ctx);
-        if (!ctx.PrintBand()) {
-            if (design.afterPrint) design.afterPrint(ctx, false);
+        // handlers change a copy of the design; a band without them prints
+        // its design as it stands
+        std::optional<Band> copy;
+        std::optional<PrintContext> ctx;
+        if (design.beforePrint || design.afterPrint) {
+            copy.emplace(design);
+            ctx.emplace(*copy, s, int(doc_.pages.size()), [this](const QString& n) { return SumByName(n); });
+        }
+        if (design.beforePrint) design.beforePrint(*ctx);
+        if (ctx && !ctx->PrintBand()) {
+            if (design.afterPrint) design.afterPrint(*ctx, false);
             return;
         }
+        const Band& band = copy ? *copy : design;
         std::vector<Element> elements;
+        elements.reserve(band.items.size());
         std::vector<int> sumItems;  // item index of each Sum element, in order
         double bottom = band.height;
         for (int i = 0; i < int(band.items.size()); ++i) {
@@ -570,7 +579,7 @@ private:
         printed.elements = std::move(elements);
         doc_.pages.back().bands.push_back(std::move(printed));
         y_ += height;
-        if (design.afterPrint) design.afterPrint(ctx, true);
+        if (design.afterPrint) design.afterPrint(*ctx, true);
     }
 
     bool PageHoldsOnlyHeading() const
