@@ -5,11 +5,9 @@
 #include <QHash>
 #include <algorithm>
 #include <numeric>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 #include "platform/data/Internal.h"
+#include "platform/sys/Memory.h"
 
 namespace data {
 
@@ -314,31 +312,11 @@ void DataSet::LoadRow(std::vector<QVariant>&& values)
     d->rows.push_back(std::move(values));
 }
 
-namespace {
-
-// A result of many rows is freed whole and read again whole (a catalogue
-// closed and opened again): the heap keeps up to 256 MB of what it frees,
-// where glibc would hand it back and fault every page in again, which costs
-// more than reading the rows. Set once, for the whole program.
-void KeepsFreedMemory(size_t rows)
-{
-#ifdef __GLIBC__
-    if (rows < 10000)
-        return;
-    // a static's initialisation runs once even when two threads load at once;
-    // blocks up to 32 MB come from the heap, as glibc's own adjustment would take them
-    [[maybe_unused]] static const bool set = mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024) &&
-                                             mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
-#else
-    (void)rows;
-#endif
-}
-
-} // namespace
-
 void DataSet::EndLoad()
 {
-    KeepsFreedMemory(d->rows.size());
+    // a catalogue closed and opened again frees and reads its rows whole
+    if (d->rows.size() >= 10000)
+        sys::KeepFreedMemory();
     d->base.resize(d->rows.size());
     std::iota(d->base.begin(), d->base.end(), 0);
     FinishOpen();

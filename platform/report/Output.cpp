@@ -4,6 +4,7 @@
 #include <map>
 
 #include "platform/files/Workbook.h"
+#include "platform/sys/Memory.h"
 #include "platform/report/Barcode.h"
 #include "platform/report/Metrics.h"
 #include "platform/ui/Dialogs.h"
@@ -35,9 +36,6 @@
 #include <QResizeEvent>
 #include <cmath>
 #include <optional>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 namespace report {
 
@@ -259,26 +257,11 @@ void PaintPage(const Document& document, int pageIndex, QPainter& painter)
 
 namespace {
 
-// Qt's PDF engine takes two buffers of 10 MB to compress every page it
-// ends, and the C library's moving limits give them back to the system on
-// every page and map them anew on the next: half the time of a long report
-// went there. Buffers that size stay in the heap (the top of those limits'
-// own range), and the heap keeps them free from one page to the next.
-void KeepPageBuffers()
-{
-#if defined(__GLIBC__)
-    static const bool kept = [] {
-        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
-        return true;
-    }();
-    (void)kept;
-#endif
-}
-
 bool PaintDocument(const Document& document, QPagedPaintDevice& device, QPainter& painter, QString& error)
 {
-    KeepPageBuffers();
+    // Qt's PDF engine takes two buffers of 10 MB for every page it ends:
+    // handed back and taken anew 500 times, they were half a long report's time
+    sys::KeepFreedMemory();
     const double scale = device.logicalDpiX() / 96.0;
     TextPainter texts(painter);
     for (int i = 0; i < document.PageCount(); ++i) {
