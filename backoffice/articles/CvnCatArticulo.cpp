@@ -626,9 +626,11 @@ void TfrmCatArticulo::MuestraDatosArticulo()
     const bool matriz = DMComun->DataGenerales && DMComun->DataGenerales->Active() &&
                         DMComun->DataGenerales->FieldByName("numero_sucursal").AsString() ==
                             DMComun->DataGenerales->FieldByName("sucursal_matriz").AsString();
-    pagDetalle->setTabVisible(pagDetalle->indexOf(TabSerie), gUsaSeries);
-    pagDetalle->setTabVisible(pagDetalle->indexOf(TabGenericos), gEsFarmacia);
-    pagDetalle->setTabVisible(pagDetalle->indexOf(tabPreciosSucursales), gEnlaceConcentrador >= 1 && matriz);
+    // the tab bar is laid out again only when a page comes or goes
+    for (const auto& [pagina, visible] : {std::pair{TabSerie, gUsaSeries}, {TabGenericos, gEsFarmacia},
+                                          {tabPreciosSucursales, gEnlaceConcentrador >= 1 && matriz}})
+        if (const int i = pagDetalle->indexOf(pagina); pagDetalle->isTabVisible(i) != visible)
+            pagDetalle->setTabVisible(i, visible);
     DBPideNumeroSerie->setEnabled(gUsaSeries && PnlCat->isEnabled());
     if (Estado.isEmpty())
         MuestraImagenArticulo();
@@ -664,6 +666,16 @@ void TfrmCatArticulo::AbreExistenciaPrincipal(const QString& codigo)
     ligasExistencia_->Refresh();
     MuestraFechas();
 
+    // every branch's row shows under the table: read when that page is shown
+    codigoExistencias_ = codigo;
+    if (PageControl->currentWidget() == TbShtGrid)
+        LeeExistenciasSucursales();
+    else if (QryExi->Active())
+        QryExi->Close();
+}
+
+void TfrmCatArticulo::LeeExistenciasSucursales()
+{
     QryExi->Close();
     QryExi->ClearParams();
     QryExi->SetSQL(QStringLiteral(
@@ -671,7 +683,7 @@ void TfrmCatArticulo::AbreExistenciaPrincipal(const QString& codigo)
         "fecha_ultima_salida,fecha_ultima_venta,fecha_ultima_compra,fecha_ultimo_cambio_precio, costo_promedio,"
         "costo_ultima_entrada,costo_reposicion, precio_venta,cod_promocion,minimo,maximo,reorden,"
         "piezas_por_empaque,loc_fisica1,loc_fisica2 FROM articulos_existencias  WHERE cod_articulo = %1 "
-        "AND  cod_atributo1 = '' AND  cod_atributo2 = ''").arg(data::Quote(codigo)));
+        "AND  cod_atributo1 = '' AND  cod_atributo2 = ''").arg(data::Quote(codigoExistencias_)));
     QryExi->Open();
 }
 

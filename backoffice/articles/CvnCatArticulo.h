@@ -169,6 +169,8 @@ public:
     // --- operations ---------------------------------------------------------------
     void MuestraDatosArticulo();
     void AbreExistenciaPrincipal(const QString& codigo);
+    // The rows of every branch of the article shown (QryExi).
+    void LeeExistenciasSucursales();
     void HabilitaControles();
     void MuestraCategorias();
     void MuestraImpuestosDepartamento();
@@ -305,6 +307,7 @@ private:
     QHash<QString, QStringList> impuestosDepartamento_;
     mutable QHash<QString, std::pair<double, double>> porcentajesImpuestos_;   // IVA and IEPS rates by "iva|ieps"
     QString codigoSatelites_;   // the article whose satellite lists are open
+    QString codigoExistencias_;   // the article whose branch rows QryExi reads
     // The names the component and supplier grids show, read in one statement
     // for the rows of the article shown (by code as the database compares
     // it); a code typed afterwards is looked up by itself.
