@@ -571,18 +571,21 @@ QString TfrmCatArticulo::Departamento() const { return PrimeraPalabra(cmbCatego[
 
 void TfrmCatArticulo::MuestraRegistro()
 {
+    bool vigentes = false;
     if (refrescaTrasGuardar_ && Estado.isEmpty()) {
         refrescaTrasGuardar_ = false;
+        vigentes = satelitesVigentes_;
         HabilitaControles();
         if (actualizaKits_)
             ActualizaPrecioEnKits();
         actualizaKits_ = false;
     }
+    satelitesVigentes_ = false;
     if (!mostrando_)
-        MuestraDatosArticulo();
+        MuestraDatosArticulo(vigentes);
 }
 
-void TfrmCatArticulo::MuestraDatosArticulo()
+void TfrmCatArticulo::MuestraDatosArticulo(bool satelitesVigentes)
 {
     data::Query* d = Datos();
     if (!d || !d->Active() || mostrando_)
@@ -618,7 +621,13 @@ void TfrmCatArticulo::MuestraDatosArticulo()
     }
     const QString codigo = d->IsEmpty() ? QString() : d->FieldByName("cod_articulo").AsString();
     AbreExistenciaPrincipal(codigo);
-    AbreSatelites(codigo);
+    if (satelitesVigentes && codigo == codigoSatelites_) {
+        // the save wrote the branch's main row: the lists that show it are read again
+        AbrePreciosSucursales(codigo);
+        MuestraAtributos(codigo);
+    } else {
+        AbreSatelites(codigo);
+    }
     HabilitaRejillas();
     MuestraImpuestosDepartamento();
     MuestraTotalComponentes();

@@ -167,7 +167,9 @@ public:
     double TotalPrecioKit = 0, TotalCostoPromedioKit = 0, TotalCostoUltimaKit = 0, TotalCostoReposicionKit = 0;
 
     // --- operations ---------------------------------------------------------------
-    void MuestraDatosArticulo();
+    // satelitesVigentes: the article just saved by an edit, whose satellite
+    // rows the grids wrote themselves and still hold
+    void MuestraDatosArticulo(bool satelitesVigentes = false);
     void AbreExistenciaPrincipal(const QString& codigo);
     // The rows of every branch of the article shown (QryExi).
     void LeeExistenciasSucursales();
@@ -323,7 +325,7 @@ private:
     bool puedeCosto_ = false;
     bool mostrando_ = false;
     QString tituloAtributo1_ = QStringLiteral("Atributo1"), tituloAtributo2_ = QStringLiteral("Atributo2");
-    bool refrescaTrasGuardar_ = false, actualizaKits_ = false;
+    bool refrescaTrasGuardar_ = false, actualizaKits_ = false, satelitesVigentes_ = false;
     QHash<QLineEdit*, double> margenes_;
     // the row whose price and promotion "Copia datos desde origen" copies
     struct OrigenPrecios {

@@ -568,6 +568,8 @@ void TfrmCatArticulo::DespuesDeConfirmar()
 {
     const bool cambioPrecio = estadoGuardado_ == QLatin1String("MODIFICA") && qryExistencia->Active() &&
                               qryExistencia->FieldByName("precio_venta").AsFloat() != PrecioAlEditar;
+    // an edit keeps the code, and each satellite row was written as it was typed
+    satelitesVigentes_ = estadoGuardado_ == QLatin1String("MODIFICA");
     estadoGuardado_.clear();
     codigoNuevo_.clear();
     precioDeKit_ = false;
