@@ -571,18 +571,21 @@ QString TfrmCatArticulo::Departamento() const { return PrimeraPalabra(cmbCatego[
 
 void TfrmCatArticulo::MuestraRegistro()
 {
+    bool vigentes = false;
     if (refrescaTrasGuardar_ && Estado.isEmpty()) {
         refrescaTrasGuardar_ = false;
+        vigentes = satelitesVigentes_;
         HabilitaControles();
         if (actualizaKits_)
             ActualizaPrecioEnKits();
         actualizaKits_ = false;
     }
+    satelitesVigentes_ = false;
     if (!mostrando_)
-        MuestraDatosArticulo();
+        MuestraDatosArticulo(vigentes);
 }
 
-void TfrmCatArticulo::MuestraDatosArticulo()
+void TfrmCatArticulo::MuestraDatosArticulo(bool satelitesVigentes)
 {
     data::Query* d = Datos();
     if (!d || !d->Active() || mostrando_)
@@ -618,7 +621,13 @@ void TfrmCatArticulo::MuestraDatosArticulo()
     }
     const QString codigo = d->IsEmpty() ? QString() : d->FieldByName("cod_articulo").AsString();
     AbreExistenciaPrincipal(codigo);
-    AbreSatelites(codigo);
+    if (satelitesVigentes && codigo == codigoSatelites_) {
+        // the save wrote the branch's main row: the lists that show it are read again
+        AbrePreciosSucursales(codigo);
+        MuestraAtributos(codigo);
+    } else {
+        AbreSatelites(codigo);
+    }
     HabilitaRejillas();
     MuestraImpuestosDepartamento();
     MuestraTotalComponentes();
@@ -626,9 +635,11 @@ void TfrmCatArticulo::MuestraDatosArticulo()
     const bool matriz = DMComun->DataGenerales && DMComun->DataGenerales->Active() &&
                         DMComun->DataGenerales->FieldByName("numero_sucursal").AsString() ==
                             DMComun->DataGenerales->FieldByName("sucursal_matriz").AsString();
-    pagDetalle->setTabVisible(pagDetalle->indexOf(TabSerie), gUsaSeries);
-    pagDetalle->setTabVisible(pagDetalle->indexOf(TabGenericos), gEsFarmacia);
-    pagDetalle->setTabVisible(pagDetalle->indexOf(tabPreciosSucursales), gEnlaceConcentrador >= 1 && matriz);
+    // the tab bar is laid out again only when a page comes or goes
+    for (const auto& [pagina, visible] : {std::pair{TabSerie, gUsaSeries}, {TabGenericos, gEsFarmacia},
+                                          {tabPreciosSucursales, gEnlaceConcentrador >= 1 && matriz}})
+        if (const int i = pagDetalle->indexOf(pagina); pagDetalle->isTabVisible(i) != visible)
+            pagDetalle->setTabVisible(i, visible);
     DBPideNumeroSerie->setEnabled(gUsaSeries && PnlCat->isEnabled());
     if (Estado.isEmpty())
         MuestraImagenArticulo();
@@ -664,6 +675,16 @@ void TfrmCatArticulo::AbreExistenciaPrincipal(const QString& codigo)
     ligasExistencia_->Refresh();
     MuestraFechas();
 
+    // every branch's row shows under the table: read when that page is shown
+    codigoExistencias_ = codigo;
+    if (PageControl->currentWidget() == TbShtGrid)
+        LeeExistenciasSucursales();
+    else if (QryExi->Active())
+        QryExi->Close();
+}
+
+void TfrmCatArticulo::LeeExistenciasSucursales()
+{
     QryExi->Close();
     QryExi->ClearParams();
     QryExi->SetSQL(QStringLiteral(
@@ -671,7 +692,7 @@ void TfrmCatArticulo::AbreExistenciaPrincipal(const QString& codigo)
         "fecha_ultima_salida,fecha_ultima_venta,fecha_ultima_compra,fecha_ultimo_cambio_precio, costo_promedio,"
         "costo_ultima_entrada,costo_reposicion, precio_venta,cod_promocion,minimo,maximo,reorden,"
         "piezas_por_empaque,loc_fisica1,loc_fisica2 FROM articulos_existencias  WHERE cod_articulo = %1 "
-        "AND  cod_atributo1 = '' AND  cod_atributo2 = ''").arg(data::Quote(codigo)));
+        "AND  cod_atributo1 = '' AND  cod_atributo2 = ''").arg(data::Quote(codigoExistencias_)));
     QryExi->Open();
 }
 

@@ -167,8 +167,12 @@ public:
     double TotalPrecioKit = 0, TotalCostoPromedioKit = 0, TotalCostoUltimaKit = 0, TotalCostoReposicionKit = 0;
 
     // --- operations ---------------------------------------------------------------
-    void MuestraDatosArticulo();
+    // satelitesVigentes: the article just saved by an edit, whose satellite
+    // rows the grids wrote themselves and still hold
+    void MuestraDatosArticulo(bool satelitesVigentes = false);
     void AbreExistenciaPrincipal(const QString& codigo);
+    // The rows of every branch of the article shown (QryExi).
+    void LeeExistenciasSucursales();
     void HabilitaControles();
     void MuestraCategorias();
     void MuestraImpuestosDepartamento();
@@ -305,6 +309,7 @@ private:
     QHash<QString, QStringList> impuestosDepartamento_;
     mutable QHash<QString, std::pair<double, double>> porcentajesImpuestos_;   // IVA and IEPS rates by "iva|ieps"
     QString codigoSatelites_;   // the article whose satellite lists are open
+    QString codigoExistencias_;   // the article whose branch rows QryExi reads
     // The names the component and supplier grids show, read in one statement
     // for the rows of the article shown (by code as the database compares
     // it); a code typed afterwards is looked up by itself.
@@ -320,7 +325,7 @@ private:
     bool puedeCosto_ = false;
     bool mostrando_ = false;
     QString tituloAtributo1_ = QStringLiteral("Atributo1"), tituloAtributo2_ = QStringLiteral("Atributo2");
-    bool refrescaTrasGuardar_ = false, actualizaKits_ = false;
+    bool refrescaTrasGuardar_ = false, actualizaKits_ = false, satelitesVigentes_ = false;
     QHash<QLineEdit*, double> margenes_;
     // the row whose price and promotion "Copia datos desde origen" copies
     struct OrigenPrecios {

@@ -234,12 +234,18 @@ void TfrmCatArticulo::MuestraAtributos(const QString& codigo)
 {
     if (!qryAtr1)
         return;
-    qryAtr1->Close();
-    qryAtr1->ClearParams();
-    qryAtr1->SetSQL("SELECT *  FROM articulos_existencias  WHERE cod_articulo = " + data::Quote(codigo) +
-                    " AND   sucursal = " + data::Quote(gSucursal) +
-                    " AND  (cod_atributo1 <> '' OR  cod_atributo2 <> '') ORDER BY cod_atributo1, cod_atributo2");
-    qryAtr1->Open();
+    // without attributes the box is hidden: its rows are not read
+    if (!gUsaAtributos) {
+        if (qryAtr1->Active())
+            qryAtr1->Close();
+    } else {
+        qryAtr1->Close();
+        qryAtr1->ClearParams();
+        qryAtr1->SetSQL("SELECT *  FROM articulos_existencias  WHERE cod_articulo = " + data::Quote(codigo) +
+                        " AND   sucursal = " + data::Quote(gSucursal) +
+                        " AND  (cod_atributo1 <> '' OR  cod_atributo2 <> '') ORDER BY cod_atributo1, cod_atributo2");
+        qryAtr1->Open();
+    }
     if (Datos() && Datos()->Active() && Estado != QLatin1String("ALTA")) {
         for (auto [combo, campo] : {std::pair{cmbAtributo1, "cod_subcate1"}, {cmbAtributo2, "cod_subcate2"}}) {
             const QString eje = Datos()->FieldByName(QString::fromLatin1(campo)).AsString().trimmed();

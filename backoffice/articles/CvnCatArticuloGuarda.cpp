@@ -89,10 +89,12 @@ bool TfrmCatArticulo::TieneExistencia(const QString& codigo)
 ConsultasArticulo TfrmCatArticulo::Consultas()
 {
     ConsultasArticulo c;
+    // checked on every save: the values quoted into the text, one round trip
+    // where a prepared statement takes three
     c.articuloConBarras = [](const QString& articulo, const QString& barras) {
-        return Texto(QStringLiteral("SELECT cod_articulo FROM articulos_existencias WHERE cod_articulo <> :a AND  "
-                                    "cod_barras = :b"),
-                     {{QStringLiteral("a"), articulo}, {QStringLiteral("b"), barras}});
+        return Texto("SELECT cod_articulo FROM articulos_existencias WHERE cod_articulo <> " + data::Quote(articulo) +
+                         " AND  cod_barras = " + data::Quote(barras),
+                     {});
     };
     c.articuloConAlterno = [](const QString& articulo, const QString& alterno) {
         return Texto(QStringLiteral("SELECT cod_articulo FROM articulos_maestro WHERE cod_articulo<>:a AND "
@@ -566,6 +568,8 @@ void TfrmCatArticulo::DespuesDeConfirmar()
 {
     const bool cambioPrecio = estadoGuardado_ == QLatin1String("MODIFICA") && qryExistencia->Active() &&
                               qryExistencia->FieldByName("precio_venta").AsFloat() != PrecioAlEditar;
+    // an edit keeps the code, and each satellite row was written as it was typed
+    satelitesVigentes_ = estadoGuardado_ == QLatin1String("MODIFICA");
     estadoGuardado_.clear();
     codigoNuevo_.clear();
     precioDeKit_ = false;

@@ -315,6 +315,10 @@ void TfrmCatArticulo::CreaRejillas()
     modelo->SetReadOnly(true);
     existencias->setModel(modelo);
     ui::MantieneAnchoParaTitulos(existencias);
+    connect(PageControl, &QTabWidget::currentChanged, this, [this] {
+        if (PageControl->currentWidget() == TbShtGrid && !QryExi->Active())
+            LeeExistenciasSucursales();
+    });
     existencias->setMaximumHeight(140);
     static_cast<QVBoxLayout*>(TbShtGrid->layout())->addWidget(existencias);
     CreaRejillaComponentes();

@@ -156,6 +156,12 @@ void TfrmCatArticulo::AbrePreciosSucursales(const QString& codigo)
 {
     if (!qryPreciosSucursales)
         return;
+    // without the head office's exchange the page never shows: nothing to read
+    if (gEnlaceConcentrador < 1) {
+        if (qryPreciosSucursales->Active())
+            qryPreciosSucursales->Close();
+        return;
+    }
     qryPreciosSucursales->Close();
     qryPreciosSucursales->ClearParams();
     qryPreciosSucursales->SetSQL("SELECT * FROM articulos_existencias  WHERE cod_articulo = " + data::Quote(codigo) +

@@ -91,6 +91,10 @@ protected:
     QList<qint64> Paseo()
     {
         QList<qint64> r;
+        // the main window's price-change notice reads the server every 5 s:
+        // on a slow machine it would land inside an F12's count
+        menu->TimerCambiosPrecios->stop();
+        menu->TimerImportacion->stop();
         forma->sMnRefreshClick();
         // a kit first: the connections' statement time-outs settle on it
         EXPECT_TRUE(forma->Datos()->Locate("cod_articulo", "W010"));
