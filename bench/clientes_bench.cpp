@@ -75,13 +75,6 @@ BENCHMARK(BM_AntiguedadPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_SentenciaAntiguedad(benchmark::State& state)
 {
-    // the report's own statement, as its run in this round (or one of its own) built it
-    if (gSentencia.isEmpty()) {
-        if (gForma->UltimaSentencia.isEmpty())
-            gForma->EjecutaReporte(false);
-        gSentencia = gForma->UltimaSentencia;
-        gDocumentos = LecturaDirecta(gSentencia);
-    }
     LecturaDirectaBench(state, gSentencia, gDocumentos);
 }
 BENCHMARK(BM_SentenciaAntiguedad)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -151,6 +144,11 @@ int main(int argc, char** argv)
     gForma->findChild<QComboBox*>("cmbPeriodoSaldos")->setCurrentIndex(3);
     gPdf = carpeta.filePath("antiguedad.pdf");
     gArchivo = carpeta.filePath("1AAA010101AAA032024.txt");
+    // the report's own statement, as its first run builds it
+    if (!gForma->EjecutaReporte(false))
+        return 1;
+    gSentencia = gForma->UltimaSentencia;
+    gDocumentos = LecturaDirecta(gSentencia);
     gRenglonesSat = LecturaDirecta(kListaSat);
 
     ReporteMilisegundos reporte(Imprime);
