@@ -137,7 +137,7 @@ double Sentencias(const std::string& nombre)
 double PresupuestoRondas()
 {
     const int s = qEnvironmentVariableIntValue("CORVANTA_BENCH_SEGUNDOS");
-    return s > 0 ? s : 170;
+    return s > 0 ? s : 60;
 }
 
 namespace {
@@ -149,7 +149,7 @@ const QElapsedTimer gInicioPrograma = [] {
 }();
 } // namespace
 
-bool OtraRonda(int hechas, int maximo, double segundos, const std::vector<const std::vector<double>*>& tiempos)
+bool OtraRonda(int hechas, int maximo, double segundos, const std::vector<const std::vector<double>*>& series)
 {
     const int fijas = qEnvironmentVariableIntValue("CORVANTA_BENCH_RONDAS");
     if (fijas > 0)
@@ -160,11 +160,9 @@ bool OtraRonda(int hechas, int maximo, double segundos, const std::vector<const 
         return true;
     if (gInicioPrograma.elapsed() / 1e3 + segundos / hechas > PresupuestoRondas())
         return false;
-    if (hechas < 5)
-        return true;
-    for (const std::vector<double>* t : tiempos) {
-        const double m = Mediana(*t);
-        if (m > 0 && (Mediana(*t, 0.75) - Mediana(*t, 0.25)) / m > 0.05)
+    for (const std::vector<double>* v : series) {
+        const double m = Mediana(*v);
+        if (m > 0 && (Mediana(*v, 0.75) - Mediana(*v, 0.25)) / m > 0.05)
             return true;
     }
     return false;
@@ -291,7 +289,8 @@ bool CorreParIntercalado(int pares, const LadoIntercalado& medido, const LadoInt
     std::vector<double> a, b;
     QElapsedTimer total;
     total.start();
-    for (int i = 0; OtraRonda(i, pares, total.elapsed() / 1e3, {&a, &b}); ++i)
+    std::vector<double> razones;
+    for (int i = 0; OtraRonda(i, pares, total.elapsed() / 1e3, {&razones}); ++i) {
         for (const LadoIntercalado* lado : {&medido, &base}) {
             if (lado->prepara && !lado->prepara()) {
                 std::fprintf(stderr, "%s: falló su preparación\n", lado->nombre.c_str());
@@ -305,6 +304,9 @@ bool CorreParIntercalado(int pares, const LadoIntercalado& medido, const LadoInt
             }
             (lado == &medido ? a : b).push_back(reloj.nsecsElapsed() / 1e9);
         }
+        if (b.back() > 0)
+            razones.push_back(a.back() / b.back());
+    }
     gMedidas[medido.nombre].segundos = std::move(a);
     gMedidas[base.nombre].segundos = std::move(b);
     return true;

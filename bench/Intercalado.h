@@ -8,15 +8,16 @@
 #include <vector>
 
 // How long a benchmark program may run, its data built once and its rounds
-// run, in seconds (CORVANTA_BENCH_SEGUNDOS, 170 unless set): each stays
-// within three minutes of its own.
+// run, in seconds (CORVANTA_BENCH_SEGUNDOS, 60 unless set): the whole bench
+// stays within half an hour. The three rounds every benchmark runs may pass it.
 double PresupuestoRondas();
 // Whether another round (or pair) is run after `hechas` of at most `maximo`
 // that took `segundos` together: at least three always; then no more when
-// the next one would end past the program's budget, nor after five whose
-// times all stay within 5 % of their medians (`tiempos`, one list per side).
+// the next one would end past the program's budget, nor once every list of
+// `series` (per-pair ratios, or times where the pairing is not known) has a
+// spread between its quartiles within 5 % of its median.
 // With CORVANTA_BENCH_RONDAS set, exactly that many.
-bool OtraRonda(int hechas, int maximo, double segundos, const std::vector<const std::vector<double>*>& tiempos);
+bool OtraRonda(int hechas, int maximo, double segundos, const std::vector<const std::vector<double>*>& series);
 
 // The time a benchmark of short calls runs in a round (MinTime): many short
 // rounds judge a ratio better than a few long ones.

@@ -1,10 +1,9 @@
 // Adjusting a closed receipt followed by 50,000 movement lines of its
 // article (stock and average rebuilt on every line and on the stock row, in
 // one transaction) against the bare loop of the same UPDATEs by key in one
-// transaction. The two run interleaved; the line gives the median of the
-// per-pair ratios and their spread.
+// transaction. The two run interleaved (Intercalado.h); the line gives the
+// median of the per-pair ratios and their spread.
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -50,37 +49,24 @@ bool Siembra()
                       "cantidad_pedida, cantidad_recibe_surte) values (1,'001',1,'B1',100000,100000)"))
         return false;
     // the sales after it: 500 movements of 100 lines, a minute apart
-    for (int m = 0; m < kLineas / kPorMovimiento; ++m) {
-        const int id = m + 2;
-        const QString fecha = kRecibo.addSecs(60 * (m + 1)).toString("yyyy-MM-dd hh:mm:ss");
-        QStringList lineas;
-        for (int l = 1; l <= kPorMovimiento; ++l)
-            lineas << QString("(%1,'001',%2,'B1',-1,20,'N')").arg(id).arg(l);
-        if (!EjecutaBench(QString("insert into movimientos_maestro (id_movimiento, sucursal, cod_movimiento, "
-                                  "fecha_hora_movim) values (%1,'001','VTA','%2')")
-                              .arg(id)
-                              .arg(fecha)) ||
-            !EjecutaBench("insert into movimientos_detalle (id_movimiento, sucursal, id_articulo, "
-                          "codigo_articulo, cantidad, precio, es_un_componente) values " +
-                          lineas.join(',')))
-            return false;
-    }
+    const QString movimientos = QString::number(kLineas / kPorMovimiento);
+    if (!EjecutaBench("insert into movimientos_maestro (id_movimiento, sucursal, cod_movimiento, "
+                      "fecha_hora_movim) select seq + 1, '001', 'VTA', '" +
+                      kRecibo.toString("yyyy-MM-dd hh:mm:ss") + "' + interval (seq * 60) second from seq_1_to_" +
+                      movimientos) ||
+        !EjecutaBench("insert into movimientos_detalle (id_movimiento, sucursal, id_articulo, "
+                      "codigo_articulo, cantidad, precio, es_un_componente) select seq div " +
+                      QString::number(kPorMovimiento) + " + 2, '001', seq % " + QString::number(kPorMovimiento) +
+                      " + 1, 'B1', -1, 20, 'N' from seq_0_to_" + QString::number(kLineas - 1)))
+        return false;
     return DMComun->CargaGenerales();
 }
 
-double MedianaDe(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 // The same lines rewritten bare, by key, in one transaction, and the stock row.
-bool Directo(int n, double& ms)
+bool Directo(int n)
 {
     data::Connection& c = *DMComun->Conexion0();
     QSqlQuery q(c.Database());
-    QElapsedTimer t;
-    t.start();
     if (!c.BeginTrans())
         return false;
     double existencia = 100000 + n;
@@ -108,9 +94,7 @@ bool Directo(int n, double& ms)
                          "and sucursal='001'")
                      .arg(existencia)))
         return false;
-    const bool ok = c.CommitTrans();
-    ms = t.nsecsElapsed() / 1e6;
-    return ok;
+    return c.CommitTrans();
 }
 
 } // namespace
@@ -124,34 +108,21 @@ int main(int argc, char** argv)
     gUsuario = QStringLiteral("00");
     auto pedidos = std::make_unique<TDMPedidos>();
     DMPedidos = pedidos.get();
-    std::vector<double> ajuste, directo, razones;
-    int avisos = 0;
-    for (int n = 0; n < kPares; ++n) {
+    int avisos = 0, n = 0;
+    const auto ajusta = [&] {
         QString error;
-        QElapsedTimer t;
-        t.start();
-        const bool ok = pedidos->AjustaPedidoCerrado(
-            1, QStringLiteral("001"), 1, kRecibo, kRecibo, QString(), true, true,
-            [&](const QString&, int, int) { ++avisos; }, error);
-        const double a = t.nsecsElapsed() / 1e6;
-        if (!ok) {
-            std::fprintf(stderr, "%s\n", qPrintable(error));
-            return 1;
-        }
-        double b = 0;
-        if (!Directo(n, b))
-            return 1;
-        ajuste.push_back(a);
-        directo.push_back(b);
-        razones.push_back(a / b);
-    }
-    std::vector<double> orden = razones;
-    std::sort(orden.begin(), orden.end());
-    std::printf("Ajuste de un pedido cerrado seguido de %d renglones de su artículo: %.1f ms; "
-                "UPDATE por llave de los mismos renglones en una transacción: %.1f ms; razón %.2f "
-                "(meta <= 2), dispersión %.2f-%.2f en %d pares (%d avisos de avance por ajuste)\n",
-                kLineas, MedianaDe(ajuste), MedianaDe(directo), MedianaDe(razones), orden.front(),
-                orden.back(), kPares, avisos / kPares);
+        if (pedidos->AjustaPedidoCerrado(1, QStringLiteral("001"), 1, kRecibo, kRecibo, QString(), true, true,
+                                         [&](const QString&, int, int) { ++avisos; }, error))
+            return true;
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return false;
+    };
+    if (!CorreParIntercalado(kPares, {"ajuste", ajusta}, {"directo", [&] { return Directo(n++); }}))
+        return 1;
+    const RazonBench r = RazonPares("ajuste", "directo");
+    std::printf("Ajuste de un pedido cerrado seguido de %d renglones de su artículo (%d avisos de avance por "
+                "ajuste): %.1f ms; UPDATE por llave de los mismos renglones en una transacción: %.1f ms; %s\n",
+                kLineas, avisos / std::max(r.pares, 1), r.msMedido, r.msBase, TextoRazon(r, "2").c_str());
     pedidos.reset();
     delete DMComun;
     DMComun = nullptr;

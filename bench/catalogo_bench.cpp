@@ -113,7 +113,7 @@ void BM_BuscaPorNombre(benchmark::State& state)
 }
 // a fixed count: the untimed restore reads the 50,000 rows again each time,
 // and a minimum time would run it scores of times a round
-BENCHMARK(BM_BuscaPorNombre)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_BuscaPorNombre)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_OrdenaPorTitulo(benchmark::State& state)
 {

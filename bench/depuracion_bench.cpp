@@ -46,8 +46,9 @@ bool LlenaDatos(data::Connection& con)
             return false;
     return Ejecuta(con, "insert into movimientos_maestro (id_movimiento, sucursal, fecha_hora_movim) select seq, " +
                             sucursal + ", if(seq % 2 = 1, '" + antes + "', '" + dia + "') from seq_1_to_100000") &&
-           Ejecuta(con, "insert into movimientos_detalle (id_movimiento, sucursal, id_articulo) select m.seq, "
-                        "concat('00', 1 + m.seq % 3), a.seq from seq_1_to_100000 m, seq_1_to_10 a") &&
+           // one sequence in key order: a join of two would insert ten sweeps across the key
+           Ejecuta(con, "insert into movimientos_detalle (id_movimiento, sucursal, id_articulo) select seq div 10 + 1, "
+                        "concat('00', 1 + (seq div 10 + 1) % 3), seq % 10 + 1 from seq_0_to_999999") &&
            Ejecuta(con, "insert into movimientos_facturas (id_movimiento, sucursal) select seq, " + sucursal +
                             " from seq_1_to_100000") &&
            Ejecuta(con, "insert into concentrador_modificados_movimientos (id_movimiento, sucursal) select seq, " +
@@ -71,7 +72,7 @@ void BM_DepuraMovimientos(benchmark::State& state)
         }
     }
 }
-BENCHMARK(BM_DepuraMovimientos)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_DepuraMovimientos)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_DepuraDirecto(benchmark::State& state)
 {
@@ -94,7 +95,7 @@ void BM_DepuraDirecto(benchmark::State& state)
         con.CommitTrans();
     }
 }
-BENCHMARK(BM_DepuraDirecto)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_DepuraDirecto)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void Resumen(std::map<std::string, double>& ms)
 {

@@ -109,7 +109,7 @@ void BM_CopiaSucursales(benchmark::State& state)
         }
     }
 }
-BENCHMARK(BM_CopiaSucursales)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CopiaSucursales)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The same selection, the rows present read once, then the inserts of the
 // missing rows and the updates sent bare in one transaction.
@@ -154,7 +154,7 @@ void BM_CopiaDirecta(benchmark::State& state)
         con.CommitTrans();
     }
 }
-BENCHMARK(BM_CopiaDirecta)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CopiaDirecta)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The goal lines, after the console report.
 void Resumen(std::map<std::string, double>& ms)

@@ -77,7 +77,7 @@ void BM_AplicaPromocion(benchmark::State& state)
         }
     }
 }
-BENCHMARK(BM_AplicaPromocion)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AplicaPromocion)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_AplicaDirecto(benchmark::State& state)
 {
@@ -99,7 +99,7 @@ void BM_AplicaDirecto(benchmark::State& state)
         con.CommitTrans();
     }
 }
-BENCHMARK(BM_AplicaDirecto)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AplicaDirecto)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void Resumen(std::map<std::string, double>& ms)
 {

@@ -61,10 +61,11 @@ bool Siembra()
                "insert into movimientos_maestro (id_movimiento, sucursal, tipo_opera, "
                "fecha_hora_movim, cod_movimiento) select seq, '001', 'V', '2024-03-01' + interval "
                "(seq * 26 * 100000 div " + movimientos + ") second, 'V01' from seq_1_to_" + movimientos,
+               // one sequence in key order: a join of two would insert ten sweeps across the key
                "insert into movimientos_detalle (id_movimiento, sucursal, id_articulo, "
-               "codigo_articulo, es_un_componente, cantidad, total_neto) select m.seq, '001', l.seq, "
-               "concat('A', 1 + (m.seq * 7 + l.seq) % 1000), 'N', -1, 116 from seq_1_to_" +
-                   movimientos + " m, seq_1_to_10 l",
+               "codigo_articulo, es_un_componente, cantidad, total_neto) select seq div 10 + 1, '001', "
+               "seq % 10 + 1, concat('A', 1 + ((seq div 10 + 1) * 7 + seq % 10 + 1) % 1000), 'N', -1, 116 "
+               "from seq_0_to_" + QString::number(gMovimientos * 10 - 1),
            }) &&
            DMComun->CargaGenerales();
 }
