@@ -50,6 +50,7 @@
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/TabOrder.h"
 
 namespace {
 
@@ -626,9 +627,9 @@ void TfrmCatArticulo::MuestraDatosArticulo()
     const bool matriz = DMComun->DataGenerales && DMComun->DataGenerales->Active() &&
                         DMComun->DataGenerales->FieldByName("numero_sucursal").AsString() ==
                             DMComun->DataGenerales->FieldByName("sucursal_matriz").AsString();
-    pagDetalle->setTabVisible(pagDetalle->indexOf(TabSerie), gUsaSeries);
-    pagDetalle->setTabVisible(pagDetalle->indexOf(TabGenericos), gEsFarmacia);
-    pagDetalle->setTabVisible(pagDetalle->indexOf(tabPreciosSucursales), gEnlaceConcentrador >= 1 && matriz);
+    ui::ShowPage(pagDetalle, TabSerie, gUsaSeries);
+    ui::ShowPage(pagDetalle, TabGenericos, gEsFarmacia);
+    ui::ShowPage(pagDetalle, tabPreciosSucursales, gEnlaceConcentrador >= 1 && matriz);
     DBPideNumeroSerie->setEnabled(gUsaSeries && PnlCat->isEnabled());
     if (Estado.isEmpty())
         MuestraImagenArticulo();
