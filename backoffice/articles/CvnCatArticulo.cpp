@@ -50,6 +50,7 @@
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/TabOrder.h"
 
 namespace {
 
@@ -636,10 +637,9 @@ void TfrmCatArticulo::MuestraDatosArticulo(bool satelitesVigentes)
                         DMComun->DataGenerales->FieldByName("numero_sucursal").AsString() ==
                             DMComun->DataGenerales->FieldByName("sucursal_matriz").AsString();
     // the tab bar is laid out again only when a page comes or goes
-    for (const auto& [pagina, visible] : {std::pair{TabSerie, gUsaSeries}, {TabGenericos, gEsFarmacia},
-                                          {tabPreciosSucursales, gEnlaceConcentrador >= 1 && matriz}})
-        if (const int i = pagDetalle->indexOf(pagina); pagDetalle->isTabVisible(i) != visible)
-            pagDetalle->setTabVisible(i, visible);
+    ui::ShowPage(pagDetalle, TabSerie, gUsaSeries);
+    ui::ShowPage(pagDetalle, TabGenericos, gEsFarmacia);
+    ui::ShowPage(pagDetalle, tabPreciosSucursales, gEnlaceConcentrador >= 1 && matriz);
     DBPideNumeroSerie->setEnabled(gUsaSeries && PnlCat->isEnabled());
     if (Estado.isEmpty())
         MuestraImagenArticulo();

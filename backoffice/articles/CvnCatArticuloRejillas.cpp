@@ -17,8 +17,6 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QGridLayout>
-#include <QKeyEvent>
-#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -40,7 +38,6 @@
 #include "platform/data/DataSetModel.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
-#include "platform/ui/Dialogs.h"
 
 namespace {
 
@@ -106,82 +103,6 @@ bool ConsultaCatalogo(const QString& titulo, const QString& tabla, QString& valo
     QString descripcion;
     return BuscaCatalogo(0, definicion, QString(), titulo, tabla, valor, descripcion);
 }
-
-// A date typed as the store writes it ("15/06/2030 10:30"): the view's own
-// date editor names the month and takes the day alone from typed digits.
-// The grid's keys end the edit and go on to the grid, as in its other cells.
-class DelegadoFecha final : public QStyledItemDelegate {
-public:
-    DelegadoFecha(TRejillaDetalle* rejilla, QString formato)
-        : QStyledItemDelegate(rejilla), rejilla_(rejilla), formato_(std::move(formato))
-    {
-    }
-    QWidget* createEditor(QWidget* padre, const QStyleOptionViewItem&, const QModelIndex&) const override
-    {
-        auto* caja = new QLineEdit(padre);
-        caja->setFrame(false);
-        return caja;
-    }
-    void setEditorData(QWidget* editor, const QModelIndex& i) const override
-    {
-        const QDateTime f = i.data(Qt::EditRole).toDateTime();
-        static_cast<QLineEdit*>(editor)->setText(f.isValid() ? f.toString(formato_) : QString());
-    }
-    void setModelData(QWidget* editor, QAbstractItemModel* modelo, const QModelIndex& i) const override
-    {
-        const QString texto = static_cast<QLineEdit*>(editor)->text().trimmed();
-        const QDateTime antes = i.data(Qt::EditRole).toDateTime();
-        if (antes.isValid() && texto == antes.toString(formato_))
-            return;
-        QDateTime fecha;
-        for (const char* f : {"d/M/yyyy H:mm", "d/M/yyyy H:mm:ss", "d/M/yyyy"}) {
-            fecha = QDateTime::fromString(texto, QString::fromLatin1(f));
-            if (fecha.isValid())
-                break;
-        }
-        if (!fecha.isValid()) {
-            ui::Message(QStringLiteral("Fecha invalida"));
-            return;
-        }
-        modelo->setData(i, fecha, Qt::EditRole);
-    }
-
-protected:
-    bool eventFilter(QObject* objeto, QEvent* evento) override
-    {
-        auto* editor = qobject_cast<QWidget*>(objeto);
-        if (editor && evento->type() == QEvent::KeyPress) {
-            auto* k = static_cast<QKeyEvent*>(evento);
-            switch (k->key()) {
-            case Qt::Key_Return:
-            case Qt::Key_Enter:
-            case Qt::Key_Down:
-            case Qt::Key_Up:
-            case Qt::Key_Tab:
-            case Qt::Key_Backtab:
-            case Qt::Key_Insert:
-            case Qt::Key_F2:
-            case Qt::Key_Escape: {
-                if (k->key() == Qt::Key_Escape) {
-                    emit closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
-                } else {
-                    emit commitData(editor);
-                    emit closeEditor(editor, QAbstractItemDelegate::NoHint);
-                }
-                QKeyEvent copia(QEvent::KeyPress, k->key(), k->modifiers(), k->text());
-                QApplication::sendEvent(rejilla_, &copia);
-                return true;
-            }
-            default: break;
-            }
-        }
-        return QStyledItemDelegate::eventFilter(objeto, evento);
-    }
-
-private:
-    TRejillaDetalle* rejilla_;
-    QString formato_;
-};
 
 } // namespace
 
@@ -717,8 +638,6 @@ void TfrmCatArticulo::CreaRejillaPreciosVariables()
          }},
     };
     dbgPrecioVariable->Asigna(qryPrecioVariable.get(), columnas);
-    dbgPrecioVariable->setItemDelegateForColumn(Columna(columnas, QStringLiteral("fecha_hora_nuevo_precio")),
-                                                new DelegadoFecha(dbgPrecioVariable, QStringLiteral("dd/MM/yyyy HH:mm")));
     dbgPrecioVariable->ValoresNuevos = [this](data::DataSet& d) {
         d.FieldByName("cod_articulo").SetAsString(CodigoArticulo());
         d.FieldByName("sucursal").SetAsString(gSucursal);
@@ -800,8 +719,6 @@ void TfrmCatArticulo::CreaRejillaSeries()
         {"info_adicional", "Informacion Adicional", 30, false, false, {}},
     };
     dbgSeries->Asigna(qrySeries.get(), columnas);
-    dbgSeries->setItemDelegateForColumn(Columna(columnas, QStringLiteral("fecha_entrada")),
-                                        new DelegadoFecha(dbgSeries, QStringLiteral("dd/MM/yyyy")));
     dbgSeries->ValoresNuevos = [this](data::DataSet& d) {
         d.FieldByName("cod_articulo").SetAsString(CodigoArticulo());
         d.FieldByName("numero_serie").SetAsString(QString());

@@ -35,6 +35,7 @@
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/TabOrder.h"
 
 namespace {
 
@@ -482,14 +483,9 @@ void TfrmCatSucursal::HabilitaPaginas()
 {
     const bool editable = Estado == QLatin1String("ALTA") || Estado == QLatin1String("MODIFICA") ||
                           Estado == QLatin1String("BUSCANDO");
-    // a hidden page is disabled too: the tab bar's arrows skip only
-    // disabled tabs
-    for (const auto& [pagina, visible] : {std::pair{tabMonedero, gUsaMonedero},
-                                          std::pair{tabBanco, gUsaAutorizacionBancaria},
-                                          std::pair{tabFactura, gUsaFacturaElectronica}}) {
-        pgcDetalle->setTabVisible(pgcDetalle->indexOf(pagina), visible);
-        pgcDetalle->setTabEnabled(pgcDetalle->indexOf(pagina), visible);
-    }
+    ui::ShowPage(pgcDetalle, tabMonedero, gUsaMonedero);
+    ui::ShowPage(pgcDetalle, tabBanco, gUsaAutorizacionBancaria);
+    ui::ShowPage(pgcDetalle, tabFactura, gUsaFacturaElectronica);
     for (QWidget* p : {tabDatos, tabMonedero, tabBanco, tabFactura})
         p->setEnabled(editable);
     VerClaves->setEnabled(Estado == QLatin1String("ALTA") || Estado == QLatin1String("MODIFICA"));

@@ -20,7 +20,6 @@
 #include "backoffice/purchasing/CvnBuscaSeries.h"
 #include "backoffice/purchasing/CvnDMPedidos.h"
 #include "backoffice/purchasing/CvnDMPedidosInterno.h"
-#include "backoffice/purchasing/CvnVentanaRejilla.h"
 #include "core/search/CvnDelegadoTeclas.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/datamodule/CvnDMOperaCatalogos.h"
@@ -246,7 +245,7 @@ TFrmCapturaSeries::TFrmCapturaSeries(QWidget* owner) : QDialog(owner)
     GridSeriesAsignadas->verticalHeader()->setDefaultSectionSize(20);
     GridSeriesAsignadas->setItemDelegate(new TDelegadoTeclas(GridSeriesAsignadas));
     GridSeriesAsignadas->installEventFilter(this);
-    modelo_ = new TModeloFechaTecleada(DMPedidos->DataGridSeries.get(), this);
+    modelo_ = new data::DataSetModel(DMPedidos->DataGridSeries.get(), this);
     auto columna = [](const char* campo, const QString& titulo, int ancho, bool soloLectura, const QString& formato = {}) {
         data::DataSetModel::Column c = ColumnaRejilla(QString::fromLatin1(campo), titulo, ancho, formato);
         c.readOnly = soloLectura;

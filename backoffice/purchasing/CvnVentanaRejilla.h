@@ -16,27 +16,15 @@ class QMenu;
 class QPushButton;
 class QWidget;
 
-// The purchasing windows make "dd/mm/yyyy" the short date: a date cell is
-// typed as such text, and a text that is no date is refused with a message.
-class TModeloFechaTecleada : public data::DataSetModel {
-public:
-    using data::DataSetModel::DataSetModel;
-    QVariant data(const QModelIndex& i, int rol) const override;
-    bool setData(const QModelIndex& i, const QVariant& valor, int rol = Qt::EditRole) override;
-
-private:
-    bool EsFecha(const QModelIndex& i) const;
-};
-
 // A value typed in the grid is posted at once (alEditar), under the
 // dataset's posting rules.
-class TModeloGrabaAlEditar : public TModeloFechaTecleada {
+class TModeloGrabaAlEditar : public data::DataSetModel {
 public:
-    using TModeloFechaTecleada::TModeloFechaTecleada;
+    using data::DataSetModel::DataSetModel;
     std::function<void()> alEditar;
     bool setData(const QModelIndex& i, const QVariant& valor, int rol = Qt::EditRole) override
     {
-        const bool ok = TModeloFechaTecleada::setData(i, valor, rol);
+        const bool ok = data::DataSetModel::setData(i, valor, rol);
         if (ok && alEditar)
             alEditar();
         return ok;

@@ -1,6 +1,7 @@
 #include "core/search/CvnFrmBusqueda.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -189,7 +190,7 @@ void TFrmBusquedaBase::CierraPuertoScaner()
 
 void TFrmBusquedaBase::reject()
 {
-    if (edtBuscar) {
+    if (edtBuscar && !cerrando_) {
         for (const QWidget* control : regreso_)
             if (control->hasFocus()) {
                 edtBuscar->setFocus();
@@ -201,6 +202,14 @@ void TFrmBusquedaBase::reject()
         }
     }
     QDialog::reject();
+}
+
+void TFrmBusquedaBase::closeEvent(QCloseEvent* event)
+{
+    // the dialog's close asks reject(), whose refusal is the grid's Esc
+    cerrando_ = true;
+    QDialog::closeEvent(event);
+    cerrando_ = false;
 }
 
 void TFrmBusquedaBase::done(int resultado)

@@ -17,6 +17,7 @@
 #include <functional>
 #include <initializer_list>
 
+class QCloseEvent;
 class QEvent;
 class QHBoxLayout;
 class QKeyEvent;
@@ -70,7 +71,8 @@ public:
     void CierraPuertoScaner();
 
     // Refused while the grid (or a control given to RegresaConEsc) has the
-    // focus: the focus goes back to the search box.
+    // focus: the focus goes back to the search box. Closing the window (its
+    // frame, Ctrl+F4) is no Esc: it is never refused so.
     void reject() override;
     void done(int resultado) override;   // also closes the scanner port
 
@@ -121,6 +123,7 @@ protected:
     // exists: the wheel, then TeclaForma for a key of any of its controls,
     // then the search box, the grid and EventoControl for the others.
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     // Keys of the whole dialog, seen before its controls (F-keys, never with
     // Shift, Ctrl or Alt): true when taken.
     virtual bool TeclaForma(QKeyEvent*) { return false; }
@@ -157,4 +160,5 @@ private:
     TModeloRejillaBusqueda* modeloRejilla_ = nullptr;
     QTimer* esperaScanner_ = nullptr;
     QList<QWidget*> regreso_;
+    bool cerrando_ = false;   // a close of the window is running
 };

@@ -12,8 +12,41 @@
 
 #include "platform/data/DataSet.h"
 #include "platform/data/Format.h"
+#include "platform/ui/Dialogs.h"
 
 namespace data {
+
+namespace {
+
+bool IsDate(FieldType type) { return type == FieldType::Date || type == FieldType::DateTime; }
+
+// A date cell is typed as the short date "dd/mm/yyyy", with its time of day
+// when a date-time holds one, whatever format the column shows it in.
+QString DateEditText(const QVariant& value, FieldType type)
+{
+    if (value.isNull())
+        return {};
+    if (type == FieldType::Date)
+        return value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    const QDateTime dt = value.toDateTime();
+    return dt.toString(dt.time() == QTime(0, 0) ? QStringLiteral("dd/MM/yyyy")
+                                                : QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+}
+
+// The typed text as a date (a date-time may carry "hh:mm[:ss]"); invalid
+// when it is none.
+QDateTime ParseTypedDate(const QString& text, FieldType type)
+{
+    const QDate date = QDate::fromString(text, QStringLiteral("d/M/yyyy"));
+    if (date.isValid() || type == FieldType::Date)
+        return QDateTime(date, QTime(0, 0));
+    for (const char* format : {"d/M/yyyy H:mm", "d/M/yyyy H:mm:ss"})
+        if (const QDateTime dt = QDateTime::fromString(text, QLatin1String(format)); dt.isValid())
+            return dt;
+    return {};
+}
+
+} // namespace
 
 struct DataSetModel::Private {
     DataSet* ds = nullptr;
@@ -243,8 +276,13 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         return DisplayText(index.row(), index.column());
-    case Qt::EditRole:
-        return f < 0 ? QVariant() : d->ds->RowValue(index.row(), f);
+    case Qt::EditRole: {
+        if (f < 0)
+            return {};
+        const QVariant value = d->ds->RowValue(index.row(), f);
+        const FieldType type = d->ds->Fields(f).DataType();
+        return IsDate(type) ? QVariant(DateEditText(value, type)) : value;
+    }
     case Qt::TextAlignmentRole: {
         const Column& c = d->columns[index.column()];
         if (c.alignment)
@@ -287,16 +325,37 @@ Qt::ItemFlags DataSetModel::flags(const QModelIndex& index) const
     return f;
 }
 
+// A date cell is typed as "dd/mm/yyyy" text (a date-time's time of day after
+// it, "hh:mm[:ss]"), whatever format the column shows: a text that is no
+// date is refused with "Fecha no válida: <text>" and the cell keeps its
+// value; an empty text clears a column that may be empty.
 bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
     if (role != Qt::EditRole || !d->ds || !(flags(index) & Qt::ItemIsEditable))
         return false;
     const int field = FieldIndex(index.column());
+    const Field& f = d->ds->Fields(field);
+    QVariant written = value;
+    if (IsDate(f.DataType()) && value.typeId() == QMetaType::QString) {
+        const QString text = value.toString().trimmed();
+        if (text == DateEditText(d->ds->RowValue(index.row(), field), f.DataType()))
+            return true;   // opened and left as it was: nothing written
+        if (!text.isEmpty() || f.Required()) {
+            const QDateTime date = ParseTypedDate(text, f.DataType());
+            if (!date.isValid()) {
+                ui::Message(QStringLiteral("Fecha no válida: ") + text);
+                return false;
+            }
+            written = f.DataType() == FieldType::Date ? QVariant(date.date()) : QVariant(date);
+        } else {
+            written = QVariant();   // null
+        }
+    }
     if (index.row() != d->ds->CurrentRow() && !d->ds->SetRecNo(index.row() + 1))
         return false;
     if (!d->ds->Edit())
         return false;
-    return d->ds->Fields(field).SetAsVariant(value);
+    return d->ds->Fields(field).SetAsVariant(written);
 }
 
 } // namespace data

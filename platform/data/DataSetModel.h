@@ -35,7 +35,7 @@ public:
     QList<Column> Columns() const;
 
     // Editable models write through the dataset (Edit + the field's setter);
-    // the row is posted when the cursor leaves it.
+    // the row is posted when the cursor leaves it. Dates: see setData.
     void SetReadOnly(bool on);
     bool ReadOnly() const;
 

@@ -4,6 +4,8 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLayout>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QWidget>
 #include <algorithm>
 #include <utility>
@@ -70,6 +72,17 @@ void SetTabOrder(const QList<QWidget*>& widgets)
 {
     for (qsizetype i = 1; i < widgets.size(); ++i)
         QWidget::setTabOrder(widgets[i - 1], widgets[i]);
+}
+
+void ShowPage(QTabWidget* tabs, QWidget* page, bool shown)
+{
+    // the tab alone: the page's own controls keep their state
+    const int i = tabs->indexOf(page);
+    // an unchanged tab is left alone: setting it lays the tab bar out again
+    if (tabs->isTabVisible(i) == shown && tabs->tabBar()->isTabEnabled(i) == shown)
+        return;
+    tabs->setTabVisible(i, shown);
+    tabs->tabBar()->setTabEnabled(i, shown);
 }
 
 } // namespace ui

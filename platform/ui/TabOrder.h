@@ -3,6 +3,7 @@
 #include <QList>
 
 class QLayout;
+class QTabWidget;
 class QWidget;
 
 namespace ui {
@@ -14,5 +15,9 @@ QList<QWidget*> VisualOrder(QLayout* layout);
 
 // Chains `widgets` in that order for Tab.
 void SetTabOrder(const QList<QWidget*>& widgets);
+
+// Shows or hides `page` of `tabs`. A hidden page is disabled too: the tab
+// bar's arrows skip only disabled tabs, so they never land on one unseen.
+void ShowPage(QTabWidget* tabs, QWidget* page, bool shown);
 
 } // namespace ui

@@ -330,6 +330,25 @@ TEST_F(TecleoArticulo, TabDeLaRejillaDeComponentesVaAlSiguienteCampo)
     EXPECT_EQ(rejilla->Datos()->FieldByName("cod_componente").AsString(), "TK2");
 }
 
+// The arrows of the page tabs walk the pages shown: without serial numbers
+// and away from the head office, "Series" and "Precios Sucursales" are
+// hidden and never reached.
+TEST_F(TecleoArticulo, LasFlechasDeLasPaginasSaltanLasOcultas)
+{
+    gUsaSeries = false;
+    Ubica("TG1");
+    auto* paginas = Control<QTabWidget>("pagDetalle");
+    ASSERT_TRUE(paginas);
+    paginas->setCurrentWidget(Control("tabPrecio"));
+    paginas->tabBar()->setFocus();
+    QStringList recorrido;
+    for (const Qt::Key tecla : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Left}) {
+        Pulsa(tecla);
+        recorrido << paginas->currentWidget()->objectName();
+    }
+    EXPECT_EQ(recorrido, QStringList({"TabGenericos", "TabGenericos", "tabPrecio"}));
+}
+
 // The copy dialog: Enter walks code, short and long description and the
 // button; from the code it never accepts nor stops on "&Busca", which only
 // Tab visits; a code already registered is refused as Enter leaves it.

@@ -11,6 +11,7 @@
 #include "core/search/CvnRejillaDetalle.h"
 #include "core/util/CvnTiposPerfil.h"
 #include "platform/data/Query.h"
+#include "support/Teclado.h"
 #include "support/corvanta/ArnesCatalogo.h"
 
 namespace {
@@ -165,6 +166,31 @@ TEST_F(Corridas, CancelarUnaCorridaNuevaBorraSoloSusPares)
     EXPECT_EQ(Control<QLineEdit>("dbeClave")->text(), "");
     Tecla("F4");
     EXPECT_EQ(Pares("R2"), QStringList{"M/AZUL"});
+}
+
+// Esc in the pairs grid: a pair being typed is dropped and the window stays;
+// with nothing left to drop the key is the window's, which refuses to close
+// while its run is being edited.
+TEST_F(Corridas, ElEscQueLaRejillaNoUsaLlegaALaVentana)
+{
+    ASSERT_TRUE(forma->Datos()->Locate("cod_corrida", "R2"));
+    Script script;
+    Tecla("F7");
+    ASSERT_EQ(forma->Estado, "MODIFICA");
+    forma->dbgCorridas->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), forma->dbgCorridas);
+    test::TecleaEnFoco("{Down}ch");
+    ASSERT_NE(QApplication::focusWidget(), forma->dbgCorridas);   // the cell's editor
+    test::TecleaEnFoco("{Esc}");
+    EXPECT_EQ(menu->Forma("frmCatCorridas"), forma.data());
+    EXPECT_EQ(QApplication::focusWidget(), forma->dbgCorridas);
+    EXPECT_TRUE(script.Records().isEmpty()) << script.Report().toStdString();
+    test::TecleaEnFoco("{Esc}");
+    EXPECT_EQ(test::Mensajes(script), QStringList{QString::fromUtf8("Existe un registro en Edición")});
+    EXPECT_EQ(menu->Forma("frmCatCorridas"), forma.data());
+    EXPECT_EQ(Pares("R2"), QStringList{"M/AZUL"});
+    Tecla("F4");
+    EXPECT_EQ(forma->Estado, "");
 }
 
 } // namespace

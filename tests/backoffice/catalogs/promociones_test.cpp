@@ -703,9 +703,13 @@ TEST_F(Promociones, LoTecleadoEnCadaRejillaSeGuarda)
         {"reglas de fin de venta", forma->TabDescuentosFinVenta, finVenta,
          [finVenta] { finVenta->IrAColumna(0); },
          "{Down}002{Return}0{Return}{Return}efe{Return}2{Return}ofe{Return}50{Return}900{Return}2{Return}"
-         "20{Return}{Return}{Return}no{Return}5{Return}1{Return}pa2{Return}"
+         "20{Return}{Return}31/12/2031 18:30{Return}no{Return}5{Return}1{Return}pa2{Return}"
          "{Return}{Return}{Return}{Return}{Return}pa1{Return}10{Return}20{Return}{Down}",
          reglas, "|0|0||||PA1|10|20|1|10000|M|0|0|;002|0|0|EFE|2|OFE||50|900|2|20|N|5|1|PA2"},
+        // its end, typed as the short date with its time
+        {"fin de la regla", forma->TabDescuentosFinVenta, finVenta, [] {}, "",
+         "select date_format(fecha_hora_fin, '%d/%m/%Y %H:%i') from promociones_fin_venta where sucursal = '002'",
+         "31/12/2031 18:30"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -12,6 +13,8 @@
 #include "platform/data/FieldBinding.h"
 #include "platform/data/Format.h"
 #include "platform/data/Query.h"
+#include "platform/ui/DialogScript.h"
+#include "support/Teclado.h"
 
 using data::DataSet;
 using data::FieldType;
@@ -232,6 +235,117 @@ TEST(DataSetModel, GridAndBindingOutliveTheirDataSet)
     EXPECT_EQ(model.GetDataSet(), nullptr);
     EXPECT_EQ(codigo.text(), "");
     QTest::keyClicks(&codigo, "x");   // nothing to write to, nothing breaks
+}
+
+} // namespace
+
+namespace {
+
+// A date cell is typed as "dd/mm/yyyy" text, whatever the column shows: a
+// date-time takes its time of day after it, a text that is no date is
+// refused with its text and the cell keeps its value, and an empty text
+// clears only a column that may be empty.
+TEST(DataSetModel, DatesAreTypedAsTheShortDate)
+{
+    DataSet ds;
+    ds.AddField("fecha", FieldType::Date);
+    data::FieldDef momento;
+    momento.name = "momento";
+    momento.type = FieldType::DateTime;
+    momento.required = true;
+    ds.AddFieldDef(momento);
+    ASSERT_TRUE(ds.CreateDataSet());
+    const QDate antes(2024, 1, 5);
+    const QDateTime hora(QDate(2024, 1, 5), QTime(8, 15, 30));
+    ds.Append();
+    ds.FieldByName("fecha").SetAsDate(antes);
+    ds.FieldByName("momento").SetAsDateTime(hora);
+    ASSERT_TRUE(ds.Post());
+    data::DataSetModel model(&ds);
+    model.SetColumns({{"fecha", "Fecha", 12, "dd MMM yyyy", false, {}}, {"momento", "Momento", 20, {}, false, {}}});
+    model.SetReadOnly(false);
+    QTableView view;
+    model.AttachView(&view);
+    view.show();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    view.setFocus();
+
+    // shown as the column says, opened as the short date
+    EXPECT_EQ(model.index(0, 0).data().toString(), "05 Ene 2024");
+    for (const auto& [columna, texto] : {std::pair{0, "05/01/2024"}, std::pair{1, "05/01/2024 08:15:30"}}) {
+        view.setCurrentIndex(model.index(0, columna));
+        test::TecleaEnFoco("{F2}");
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_TRUE(editor);
+        EXPECT_EQ(editor->text(), texto);
+        // left as it was, nothing is written
+        test::TecleaEnFoco("{Enter}");
+        EXPECT_EQ(ds.State(), data::DataSetState::Browse);
+    }
+
+    const struct {
+        int columna;
+        const char* tecleado;
+        QVariant guardado;   // null: the cell keeps its value, with the message
+    } casos[] = {
+        {0, "15/06/2030", QDate(2030, 6, 15)},
+        {0, "1/2/2031", QDate(2031, 2, 1)},
+        {0, "31/02/2024", {}},
+        {0, "15/06/30", {}},
+        {0, "ayer", {}},
+        {0, "15/06/2030 10:30", {}},
+        {0, "", QVariant(QMetaType(QMetaType::QDate))},
+        {1, "15/06/2030 10:30", QDateTime(QDate(2030, 6, 15), QTime(10, 30))},
+        {1, "2/3/2031 7:05:09", QDateTime(QDate(2031, 3, 2), QTime(7, 5, 9))},
+        {1, "15/06/2030", QDateTime(QDate(2030, 6, 15), QTime(0, 0))},
+        {1, "15/06/2030 25:00", {}},
+        {1, "", {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tecleado);
+        ds.Edit();
+        ds.FieldByName("fecha").SetAsDate(antes);
+        ds.FieldByName("momento").SetAsDateTime(hora);
+        ASSERT_TRUE(ds.Post());
+        view.setCurrentIndex(model.index(0, c.columna));
+        ui::testing::Script script;
+        // the text typed over the cell's, by the keys
+        test::TecleaEnFoco(QString("{F2}{Ctrl+A}{Backspace}") + c.tecleado + "{Enter}");
+        const data::Field& campo = ds.FieldByName(c.columna == 0 ? "fecha" : "momento");
+        if (c.guardado.isValid()) {
+            EXPECT_TRUE(script.Records().isEmpty()) << script.Report().toStdString();
+            if (c.guardado.isNull())
+                EXPECT_TRUE(campo.IsNull());
+            else
+                EXPECT_EQ(campo.AsVariant(), c.guardado);
+        } else {
+            EXPECT_EQ(script.Texts(), QStringList{QString::fromUtf8("Fecha no válida: ") + c.tecleado});
+            EXPECT_EQ(ds.State(), data::DataSetState::Browse);
+            EXPECT_EQ(campo.AsVariant(), c.columna == 0 ? QVariant(antes) : QVariant(hora));
+        }
+        ds.Cancel();
+    }
+}
+
+// Whether a date column of a table may be left empty is the table's.
+TEST(DataSetModel, AnEmptyDateIsRefusedWhereTheTableAsksForOne)
+{
+    CVN_REQUIRE_DATABASE();
+    datatest::Exec("CREATE TABLE rejilla_fechas (id INT PRIMARY KEY, alta DATETIME NOT NULL, baja DATETIME NULL)");
+    datatest::Exec("INSERT INTO rejilla_fechas VALUES (1, '2024-01-05 00:00:00', '2024-02-01 00:00:00')");
+    auto c = datatest::Connect();
+    data::Query q(c.get());
+    q.SetSQL("select * from rejilla_fechas");
+    ASSERT_TRUE(q.Open());
+    data::DataSetModel model(&q);
+    model.SetReadOnly(false);
+    ui::testing::Script script;
+    EXPECT_FALSE(model.setData(model.index(0, 1), QString()));
+    EXPECT_EQ(script.Texts(), QStringList{QString::fromUtf8("Fecha no válida: ")});
+    EXPECT_TRUE(model.setData(model.index(0, 2), QString()));
+    EXPECT_TRUE(q.FieldByName("baja").IsNull());
+    EXPECT_EQ(q.FieldByName("alta").AsDate(), QDate(2024, 1, 5));
 }
 
 } // namespace

@@ -463,7 +463,6 @@ TEST_F(Pagos, CadaColumnaEditableSeTecleaEnLaRejilla)
     // a date that is none is refused with its text and leaves the row alone
     llega(2);
     ui::testing::Script script;
-    script.Modal(1);
     Escribe("31/02/2024");
     Tecla(Qt::Key_Return);
     EXPECT_EQ(script.Texts(), QStringList{QString::fromUtf8("Fecha no válida: 31/02/2024")});

@@ -1,6 +1,6 @@
 // Ctrl+F4 in a document browser of the back office closes its window, as in
-// any work area of the desktop, and deletes nothing (the count and the
-// price-change browsers).
+// any work area of the desktop, and deletes nothing (the count, the
+// price-change and the order browsers).
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QMdiArea>
@@ -25,6 +25,7 @@ protected:
         ArnesPedidos::SetUp();
         if (!dm)
             return;
+        ASSERT_EQ(test::SiembraFuncion(400, "Pedidos", true, false), "");   // the order browser
         ASSERT_NO_FATAL_FAILURE(test::AbreMenuCatalogos(menu));
         gUsuario = QStringLiteral("00");
     }
@@ -42,10 +43,13 @@ TEST_F(CtrlF4, CierraElExploradorSinBorrarNada)
         const char* entrada;
         const char* forma;
         const char* tabla;
+        const char* lista = nullptr;   // the browser's list, when not its first
     };
     const Caso casos[] = {
         {"mnuInventarioFisico", "FrmBuscaConteo", "conteos_maestro"},
         {"mnuCambioPreciosCostos", "frmCambioCostos", "cambios_costos_maestro"},
+        // its list gives Esc to the search box: a close is no Esc
+        {"mnuPedidos", "FrmBuscaPedidos", "pedidos_maestro", "GridPedidos"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.forma);
@@ -58,7 +62,7 @@ TEST_F(CtrlF4, CierraElExploradorSinBorrarNada)
             ASSERT_TRUE(QTest::qWaitForWindowActive(menu.get()));
         }
         // from its list
-        auto* lista = forma->findChild<QAbstractItemView*>();
+        auto* lista = forma->findChild<QAbstractItemView*>(c.lista ? QString::fromLatin1(c.lista) : QString());
         ASSERT_TRUE(lista);
         lista->setFocus();
         ASSERT_EQ(QApplication::focusWidget(), lista);
