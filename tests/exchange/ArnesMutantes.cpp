@@ -283,15 +283,14 @@ bool TodoElConjunto()
 QString Cuenta::Linea(const QString& nombre) const
 {
     return QStringLiteral("MUTANTES %1: probados %2, iguales al válido %3, otro dato válido %4, rechazados %5 "
-                          "(sin línea %6), fallas %7, fallas conocidas %8")
+                          "(sin línea %6), fallas %7")
         .arg(nombre)
         .arg(probados)
         .arg(iguales)
         .arg(datosValidos)
         .arg(rechazados)
         .arg(sinLinea)
-        .arg(fallas)
-        .arg(conocidas);
+        .arg(fallas);
 }
 
 Arnes::Arnes(data::Connection& conexion, const QString& carpeta) : con_(conexion), carpeta_(carpeta)
@@ -520,13 +519,12 @@ Cuenta Arnes::Corre(const Lector& lector)
                 ++cuenta.datosValidos;
             }
         } else {
-            const QString conocida = lector.conocida ? lector.conocida(m, falla) : QString();
             QString mensaje = r.mensajes.trimmed().section(QLatin1Char('\n'), -3);
             mensaje.replace(QLatin1Char('\n'), QStringLiteral(" / "));
-            cuenta.detalles << QStringLiteral("%1%2 %3 [%4]: %5 -- %6")
-                                   .arg(conocida.isEmpty() ? QString() : "(conocida: " + conocida + ") ", m.clase,
-                                        m.donde, r.aplicado ? "aplicado" : "rechazado", falla, mensaje.left(300));
-            ++(conocida.isEmpty() ? cuenta.fallas : cuenta.conocidas);
+            cuenta.detalles << QStringLiteral("%1 %2 [%3]: %4 -- %5")
+                                   .arg(m.clase, m.donde, r.aplicado ? "aplicado" : "rechazado", falla,
+                                        mensaje.left(300));
+            ++cuenta.fallas;
         }
     }
     LimpiaCarpeta();

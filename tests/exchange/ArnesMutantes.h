@@ -122,14 +122,11 @@ struct Lector {
     std::function<bool(const Mutante&, const QString& clave, const QString& valor)> porRegla;
     bool vacioEsCero = false;      // an emptied field reads 0
     bool saltaBlancas = false;     // a blank line is read and skipped
-    // A fault of a reader that another change mends: what mends it (the
-    // fault is shown, not failed). Empty: not known.
-    std::function<QString(const Mutante&, const QString& falla)> conocida;
 };
 
 struct Cuenta {
-    int probados = 0, iguales = 0, datosValidos = 0, rechazados = 0, sinLinea = 0, fallas = 0, conocidas = 0;
-    QStringList detalles;          // one line per fault (known ones marked)
+    int probados = 0, iguales = 0, datosValidos = 0, rechazados = 0, sinLinea = 0, fallas = 0;
+    QStringList detalles;          // one line per fault
     QString Linea(const QString& nombre) const;
 };
 
