@@ -7,6 +7,7 @@
 #include "platform/sys/Memory.h"
 #include "platform/report/Barcode.h"
 #include "platform/report/Metrics.h"
+#include "platform/report/Pdf.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -304,6 +305,15 @@ bool TieneCodigoBarras(const Document& document)
 bool ExportPdf(const Document& document, const QString& path, QString& error)
 {
     LoadFonts();
+    // texts, lines and frames are written by our own writer; Qt's draws the rest
+    switch (WritePdf(document, path, error)) {
+    case PdfResult::Written:
+        return true;
+    case PdfResult::Failed:
+        return false;
+    case PdfResult::NotHandled:
+        break;
+    }
     QPdfWriter writer(path);
     // The layout's own unit (1/96 inch): the page is vector text and lines,
     // and no scale has to be written before every text. Barcode modules are

@@ -16,9 +16,13 @@
 #include <QLineEdit>
 #include <QPrinterInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -839,4 +843,117 @@ TEST(ReportePdf, UnaImagenConservaSusPixeles)
     const QString lista = QString::fromUtf8(p.readAllStandardOutput());
     static const QRegularExpression medida(QStringLiteral("image\\s+300\\s+300\\s"));
     EXPECT_TRUE(medida.match(lista).hasMatch()) << lista.toStdString();
+}
+
+namespace {
+
+Element Texto(const QString& texto, QRectF caja, Align alineacion, Font fuente = {}, QColor color = Qt::black)
+{
+    Element e;
+    e.kind = ElementKind::Text;
+    e.text = texto;
+    e.rect = caja;
+    e.align = alineacion;
+    e.font = fuente;
+    e.color = color;
+    return e;
+}
+
+// The pages of a PDF as gray images, as a viewer shows them at 96 dpi.
+std::vector<QImage> Hojas(const QString& pdf, const QString& nombre)
+{
+    QProcess p;
+    const QString base = QFileInfo(pdf).dir().filePath(nombre);
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-gray"), pdf, base});
+    if (!p.waitForFinished(30000)) return {};
+    std::vector<QImage> hojas;
+    for (int i = 1;; ++i) {
+        QImage hoja(base + QStringLiteral("-%1.pgm").arg(i));
+        if (hoja.isNull()) break;
+        hojas.push_back(hoja.convertToFormat(QImage::Format_Grayscale8));
+    }
+    return hojas;
+}
+
+} // namespace
+
+// Texts, lines and frames go to the PDF through our own writer: a viewer
+// shows its pages as it shows Qt's, and their text reads the same.
+TEST(ReportePdf, ElPdfPropioSeVeComoElDeQt)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty() || !HayPdfToText())
+        GTEST_SKIP() << "sin poppler-utils";
+    LoadFonts();
+    Document d;
+    d.title = QStringLiteral("Auditoría de Ñandú");
+    Font negrita;
+    negrita.bold = true;
+    negrita.pointSize = 14;
+    Font cursiva;
+    cursiva.italic = true;
+    Font subrayada;
+    subrayada.underline = true;
+    Font romana;
+    romana.family = QStringLiteral("Times New Roman");
+    romana.pointSize = 8;
+    for (int hoja = 0; hoja < 2; ++hoja) {
+        d.pages.emplace_back();
+        PrintedBand banda;
+        auto& e = banda.elements;
+        e.push_back(Texto(QStringLiteral("Reporte de auditoría ÁÉÍÓÚ ñ €"), QRectF(48, 40, 700, 30), Align::Left, negrita));
+        for (int fila = 0; fila < 3; ++fila) {
+            const double y = 100 + fila * 20;
+            e.push_back(Texto(QStringLiteral("AVATAR To Wa fi %1").arg(hoja), QRectF(48, y, 250, 18), Align::Left));
+            e.push_back(Texto(QStringLiteral("1,234,567.80"), QRectF(300, y, 150, 18), Align::Right));
+            e.push_back(Texto(QStringLiteral("Centrado"), QRectF(460, y, 150, 18), Align::Center, cursiva));
+            e.push_back(Texto(QStringLiteral("Rojo"), QRectF(620, y, 100, 18), Align::Left, romana, Qt::red));
+        }
+        e.push_back(Texto(QStringLiteral("Subrayado y\nen dos"), QRectF(48, 180, 300, 18), Align::Left, subrayada));
+        Element linea;
+        linea.kind = ElementKind::Line;
+        linea.line = QLineF(48, 200, 760, 200);
+        linea.penWidth = 2;
+        linea.color = Qt::blue;
+        e.push_back(linea);
+        Element marco;
+        marco.kind = ElementKind::Frame;
+        marco.rect = QRectF(40, 90, 720, 70);
+        e.push_back(marco);
+        d.pages.back().bands.push_back(banda);
+    }
+    QTemporaryDir dir;
+    const QString propio = dir.filePath(QStringLiteral("propio.pdf"));
+    QString error;
+    ASSERT_TRUE(ExportPdf(d, propio, error)) << error.toStdString();
+    const QString deQt = dir.filePath(QStringLiteral("qt.pdf"));
+    {
+        QPdfWriter writer(deQt);
+        writer.setResolution(96);
+        writer.setPageLayout(QPageLayout(QPageSize(QSizeF(8.5, 11), QPageSize::Inch), QPageLayout::Portrait, QMarginsF()));
+        QPainter painter(&writer);
+        for (int i = 0; i < d.PageCount(); ++i) {
+            if (i > 0) writer.newPage();
+            PaintPage(d, i, painter);
+        }
+    }
+    EXPECT_EQ(PdfATexto(propio), PdfATexto(deQt));
+    const std::vector<QImage> nuestras = Hojas(propio, QStringLiteral("propio"));
+    const std::vector<QImage> suyas = Hojas(deQt, QStringLiteral("qt"));
+    ASSERT_EQ(nuestras.size(), 2u);
+    ASSERT_EQ(suyas.size(), 2u);
+    for (size_t h = 0; h < nuestras.size(); ++h) {
+        ASSERT_EQ(nuestras[h].size(), suyas[h].size());
+        // anti-aliasing may round an edge apart; a glyph or a line out of place does not
+        int entintados = 0, distintos = 0;
+        for (int y = 0; y < nuestras[h].height(); ++y) {
+            const uchar* a = nuestras[h].constScanLine(y);
+            const uchar* b = suyas[h].constScanLine(y);
+            for (int x = 0; x < nuestras[h].width(); ++x) {
+                if (a[x] < 200 || b[x] < 200) ++entintados;
+                if (std::abs(int(a[x]) - int(b[x])) > 96) ++distintos;
+            }
+        }
+        EXPECT_GT(entintados, 2000) << "hoja " << h;
+        EXPECT_LT(distintos, entintados / 200) << "hoja " << h << ": " << distintos << " de " << entintados;
+    }
 }

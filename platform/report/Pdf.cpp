@@ -1,0 +1,829 @@
+#include "platform/report/Pdf.h"
+
+#include "platform/report/Metrics.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QFile>
+#include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QHash>
+#include <QRawFont>
+#include <QTextLayout>
+#include <QTextOption>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace report {
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Bytes
+
+// A number with up to three decimals, as short as it goes ("12", "0.75").
+long long Thousandths(double v) { return static_cast<long long>(v * 1000 + (v < 0 ? -0.5 : 0.5)); }
+
+void Num(QByteArray& out, double v)
+{
+    long long n = Thousandths(v);
+    char buf[32];
+    int len = 0;
+    if (n < 0) {
+        buf[len++] = '-';
+        n = -n;
+    }
+    long long whole = n / 1000;
+    int frac = int(n % 1000);
+    char digits[24];
+    int d = 0;
+    do {
+        digits[d++] = char('0' + whole % 10);
+        whole /= 10;
+    } while (whole);
+    while (d) buf[len++] = digits[--d];
+    if (frac) {
+        buf[len++] = '.';
+        for (int unit = 100; frac; unit /= 10) {
+            buf[len++] = char('0' + frac / unit);
+            frac %= unit;
+        }
+    }
+    out.append(buf, len);
+}
+
+double Rounded3(double v) { return double(Thousandths(v)) / 1000; }
+
+void Hex4(QByteArray& out, quint32 value)
+{
+    static const char kHex[] = "0123456789ABCDEF";
+    const char b[4] = {kHex[(value >> 12) & 15], kHex[(value >> 8) & 15], kHex[(value >> 4) & 15], kHex[value & 15]};
+    out.append(b, 4);
+}
+
+// A text string of the document's information: UTF-16 with its mark.
+QByteArray TextString(const QString& s)
+{
+    QByteArray out = "<FEFF";
+    for (QChar c : s) Hex4(out, c.unicode());
+    out += '>';
+    return out;
+}
+
+void Color(QByteArray& out, const QColor& c, const char* op)
+{
+    Num(out, c.redF());
+    out += ' ';
+    Num(out, c.greenF());
+    out += ' ';
+    Num(out, c.blueF());
+    out += op;
+}
+
+quint16 U16(const QByteArray& t, qsizetype at)
+{
+    if (at < 0 || at + 2 > t.size()) return 0;
+    return quint16((uchar(t[at]) << 8) | uchar(t[at + 1]));
+}
+qint16 S16(const QByteArray& t, qsizetype at) { return qint16(U16(t, at)); }
+quint32 U32(const QByteArray& t, qsizetype at) { return (quint32(U16(t, at)) << 16) | U16(t, at + 2); }
+void Put16(QByteArray& t, qsizetype at, quint16 v)
+{
+    t[at] = char(v >> 8);
+    t[at + 1] = char(v);
+}
+void Put32(QByteArray& t, qsizetype at, quint32 v)
+{
+    Put16(t, at, quint16(v >> 16));
+    Put16(t, at + 2, quint16(v));
+}
+void Add32(QByteArray& t, quint32 v)
+{
+    const char b[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+    t.append(b, 4);
+}
+
+quint32 CheckSum(const QByteArray& t)
+{
+    quint32 sum = 0;
+    for (qsizetype i = 0; i < t.size(); i += 4) {
+        quint32 word = 0;
+        for (int k = 0; k < 4; ++k) word = (word << 8) | (i + k < t.size() ? uchar(t[i + k]) : 0);
+        sum += word;
+    }
+    return sum;
+}
+
+// ---------------------------------------------------------------------------
+// Fonts
+
+// One font file the document draws with, whatever its sizes.
+struct Face {
+    int id = 0;   // /F<id>
+    QRawFont raw;
+    QByteArray name;
+    QByteArray head, hhea, maxp, hmtx, loca, glyf, cvt, fpgm, prep;
+    int unitsPerEm = 1000;
+    int glyphs = 0;
+    int hMetrics = 0;
+    bool longLoca = false;
+    double italicAngle = 0;
+    std::vector<double> widths;   // in thousandths of the size, as written in /W
+    std::vector<bool> used;
+    std::vector<bool> tried;      // characters whose glyph was looked up
+    QHash<quint32, QString> unicode;
+
+    bool Load(const QRawFont& font, int number)
+    {
+        raw = font;
+        id = number;
+        head = font.fontTable("head");
+        hhea = font.fontTable("hhea");
+        maxp = font.fontTable("maxp");
+        hmtx = font.fontTable("hmtx");
+        loca = font.fontTable("loca");
+        glyf = font.fontTable("glyf");
+        cvt = font.fontTable("cvt ");
+        fpgm = font.fontTable("fpgm");
+        prep = font.fontTable("prep");
+        if (head.size() < 54 || hhea.size() < 36 || maxp.size() < 6 || hmtx.isEmpty() || loca.isEmpty()
+            || glyf.isEmpty())
+            return false;   // outlines that are not TrueType's
+        unitsPerEm = U16(head, 18);
+        glyphs = U16(maxp, 4);
+        hMetrics = U16(hhea, 34);
+        longLoca = S16(head, 50) != 0;
+        if (unitsPerEm <= 0 || glyphs <= 0 || hMetrics <= 0 || hMetrics > glyphs
+            || hmtx.size() < 4 * hMetrics || loca.size() < (longLoca ? 4 : 2) * (glyphs + 1))
+            return false;
+        const QByteArray post = font.fontTable("post");
+        if (post.size() >= 8) italicAngle = S16(post, 4) + U16(post, 6) / 65536.0;
+        widths.resize(size_t(glyphs));
+        for (int g = 0; g < glyphs; ++g)
+            widths[size_t(g)] = Rounded3(U16(hmtx, 4 * std::min(g, hMetrics - 1)) * 1000.0 / unitsPerEm);
+        used.assign(size_t(glyphs), false);
+        used[0] = true;
+        tried.assign(0x110000, false);
+        QByteArray tag(6, 'A');
+        for (int k = 5, n = number; k >= 0; --k, n /= 26) tag[k] = char('A' + n % 26);
+        QString base = font.familyName() + QLatin1Char('-') + font.styleName();
+        QByteArray ascii;
+        for (QChar c : base)
+            if (c.unicode() > 32 && c.unicode() < 127 && !std::strchr("()<>[]{}/%#", char(c.unicode())))
+                ascii += char(c.unicode());
+        name = tag + '+' + ascii;
+        return true;
+    }
+
+    std::pair<quint32, quint32> Range(quint32 g) const
+    {
+        if (longLoca) return {U32(loca, 4 * g), U32(loca, 4 * (g + 1))};
+        return {U16(loca, 2 * g) * 2u, U16(loca, 2 * (g + 1)) * 2u};
+    }
+
+    // Each character of the text that has a glyph here maps that glyph back.
+    void Map(const QString& text)
+    {
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            char32_t c = text[i].unicode();
+            qsizetype n = 1;
+            if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+                c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+                n = 2;
+            }
+            if (!tried[c]) {
+                tried[c] = true;
+                const QString one = text.mid(i, n);
+                const QList<quint32> g = raw.glyphIndexesForString(one);
+                if (g.size() == 1 && g[0] != 0 && g[0] < quint32(glyphs) && !unicode.contains(g[0]))
+                    unicode.insert(g[0], one);
+            }
+            i += n - 1;
+        }
+    }
+
+    // The glyphs of composite glyphs are drawn too.
+    void CloseUsed()
+    {
+        std::vector<quint32> pending;
+        for (int g = 0; g < glyphs; ++g)
+            if (used[size_t(g)]) pending.push_back(quint32(g));
+        while (!pending.empty()) {
+            const quint32 g = pending.back();
+            pending.pop_back();
+            const auto [start, end] = Range(g);
+            if (end <= start + 10 || end > quint32(glyf.size()) || S16(glyf, start) >= 0) continue;
+            qsizetype p = start + 10;
+            for (;;) {
+                if (p + 4 > qsizetype(end)) break;
+                const quint16 flags = U16(glyf, p);
+                const quint16 part = U16(glyf, p + 2);
+                if (part < glyphs && !used[part]) {
+                    used[part] = true;
+                    pending.push_back(part);
+                }
+                p += 4 + ((flags & 0x1) ? 4 : 2);
+                if (flags & 0x8) p += 2;
+                else if (flags & 0x40) p += 4;
+                else if (flags & 0x80) p += 8;
+                if (!(flags & 0x20)) break;
+            }
+        }
+    }
+
+    // The font file with only the used glyphs' outlines (glyph numbers kept).
+    QByteArray Subset()
+    {
+        CloseUsed();
+        QByteArray newGlyf;
+        QByteArray newLoca;
+        newLoca.reserve(4 * (glyphs + 1));
+        for (int g = 0; g < glyphs; ++g) {
+            Add32(newLoca, quint32(newGlyf.size()));
+            if (!used[size_t(g)]) continue;
+            const auto [start, end] = Range(quint32(g));
+            if (end > start && end <= quint32(glyf.size())) {
+                newGlyf.append(glyf.constData() + start, end - start);
+                while (newGlyf.size() % 4) newGlyf.append('\0');
+            }
+        }
+        Add32(newLoca, quint32(newGlyf.size()));
+        QByteArray newHead = head;
+        Put32(newHead, 8, 0);
+        Put16(newHead, 50, 1);
+        struct Table {
+            const char* tag;
+            QByteArray data;
+        };
+        std::vector<Table> tables;
+        if (!cvt.isEmpty()) tables.push_back({"cvt ", cvt});
+        if (!fpgm.isEmpty()) tables.push_back({"fpgm", fpgm});
+        tables.push_back({"glyf", newGlyf});
+        tables.push_back({"head", newHead});
+        tables.push_back({"hhea", hhea});
+        tables.push_back({"hmtx", hmtx});
+        tables.push_back({"loca", newLoca});
+        tables.push_back({"maxp", maxp});
+        if (!prep.isEmpty()) tables.push_back({"prep", prep});
+        const quint16 count = quint16(tables.size());
+        quint16 power = 1, log2 = 0;
+        while (power * 2 <= count) {
+            power *= 2;
+            ++log2;
+        }
+        QByteArray out;
+        Add32(out, 0x00010000);
+        out.append(char(count >> 8)).append(char(count));
+        out.append(char((power * 16) >> 8)).append(char(power * 16));
+        out.append(char(log2 >> 8)).append(char(log2));
+        const quint16 rangeShift = quint16(count * 16 - power * 16);
+        out.append(char(rangeShift >> 8)).append(char(rangeShift));
+        quint32 offset = 12 + 16 * count;
+        qsizetype headAt = -1;
+        for (const Table& t : tables) {
+            out.append(t.tag, 4);
+            Add32(out, CheckSum(t.data));
+            Add32(out, offset);
+            Add32(out, quint32(t.data.size()));
+            if (QByteArrayView(t.tag, 4) == "head") headAt = offset;
+            offset += quint32((t.data.size() + 3) & ~qsizetype(3));
+        }
+        for (const Table& t : tables) {
+            out += t.data;
+            while (out.size() % 4) out.append('\0');
+        }
+        if (headAt >= 0) Put32(out, headAt + 8, 0xB1B0AFBAu - CheckSum(out));
+        return out;
+    }
+
+    QByteArray WidthArray() const
+    {
+        QByteArray out = "[";
+        int g = 0;
+        while (g < glyphs) {
+            if (!used[size_t(g)]) {
+                ++g;
+                continue;
+            }
+            out += QByteArray::number(g) + " [";
+            for (; g < glyphs && used[size_t(g)]; ++g) {
+                Num(out, widths[size_t(g)]);
+                out += ' ';
+            }
+            out += "]\n";
+        }
+        out += ']';
+        return out;
+    }
+
+    QByteArray ToUnicode() const
+    {
+        QList<quint32> mapped;
+        for (auto it = unicode.cbegin(); it != unicode.cend(); ++it)
+            if (it.key() < quint32(glyphs) && used[it.key()]) mapped.push_back(it.key());
+        std::sort(mapped.begin(), mapped.end());
+        QByteArray out = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+                         "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+                         "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+                         "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+        for (qsizetype i = 0; i < mapped.size(); i += 100) {
+            const qsizetype n = std::min<qsizetype>(100, mapped.size() - i);
+            out += QByteArray::number(n) + " beginbfchar\n";
+            for (qsizetype k = i; k < i + n; ++k) {
+                out += '<';
+                Hex4(out, mapped[k]);
+                out += "> <";
+                for (QChar c : unicode.value(mapped[k])) Hex4(out, c.unicode());
+                out += ">\n";
+            }
+            out += "endbfchar\n";
+        }
+        out += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+        return out;
+    }
+};
+
+// ---------------------------------------------------------------------------
+// The file
+
+class Writer {
+public:
+    explicit Writer(const QString& path) : file_(path) {}
+
+    bool Open() { return file_.open(QIODevice::WriteOnly | QIODevice::Truncate); }
+
+    int Reserve()
+    {
+        offsets_.push_back(-1);
+        return int(offsets_.size()) - 1;
+    }
+
+    void Object(int number, const QByteArray& body)
+    {
+        Begin(number);
+        buf_ += body;
+        buf_ += "\nendobj\n";
+        Spill();
+    }
+
+    void Stream(int number, const QByteArray& data, const QByteArray& extra = {})
+    {
+        // qCompress puts the length before zlib's own stream
+        const QByteArray packed = qCompress(data, 1);
+        const QByteArrayView zlib = QByteArrayView(packed).sliced(4);
+        Begin(number);
+        buf_ += "<< /Length ";
+        buf_ += QByteArray::number(zlib.size());
+        buf_ += " /Filter /FlateDecode";
+        buf_ += extra;
+        buf_ += " >>\nstream\n";
+        buf_ += zlib;
+        buf_ += "\nendstream\nendobj\n";
+        Spill();
+    }
+
+    bool Finish(int root, int info)
+    {
+        const qint64 xref = written_ + buf_.size();
+        buf_ += "xref\n0 " + QByteArray::number(offsets_.size()) + "\n0000000000 65535 f \n";
+        for (size_t i = 1; i < offsets_.size(); ++i) {
+            QByteArray offset = QByteArray::number(std::max<qint64>(offsets_[i], 0));
+            buf_ += QByteArray(10 - std::min<qsizetype>(10, offset.size()), '0') + offset + " 00000 n \n";
+        }
+        const QByteArray id = QCryptographicHash::hash(
+                                  file_.fileName().toUtf8() + QByteArray::number(QDateTime::currentMSecsSinceEpoch()),
+                                  QCryptographicHash::Md5)
+                                  .toHex();
+        buf_ += "trailer\n<< /Size " + QByteArray::number(offsets_.size()) + " /Root " + QByteArray::number(root)
+                + " 0 R /Info " + QByteArray::number(info) + " 0 R /ID [<" + id + "> <" + id + ">] >>\nstartxref\n"
+                + QByteArray::number(xref) + "\n%%EOF\n";
+        return Spill(true) && file_.flush();
+    }
+
+    bool Failed() const { return failed_; }
+    QString ErrorString() const { return file_.errorString(); }
+
+    void Header() { buf_ += "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n"; }
+
+private:
+    void Begin(int number)
+    {
+        offsets_[size_t(number)] = written_ + buf_.size();
+        buf_ += QByteArray::number(number);
+        buf_ += " 0 obj\n";
+    }
+
+    bool Spill(bool all = false)
+    {
+        if (failed_) return false;
+        if (!all && buf_.size() < (1 << 20)) return true;
+        if (file_.write(buf_) != buf_.size()) failed_ = true;
+        written_ += buf_.size();
+        buf_.clear();
+        return !failed_;
+    }
+
+    QFile file_;
+    QByteArray buf_;
+    qint64 written_ = 0;
+    std::vector<qint64> offsets_{0};
+    bool failed_ = false;
+};
+
+// ---------------------------------------------------------------------------
+// Pages
+
+class PageWriter {
+public:
+    // Draws the document's pages into `out`; false when a font is not ours to embed.
+    bool Pages(const Document& document, Writer& out, std::vector<int>& pageObjects, int pagesObject,
+               int resourcesObject)
+    {
+        const double width = document.page.PageWidth() * 0.75;
+        const double height = document.page.PageHeight() * 0.75;
+        QByteArray box = "/MediaBox [0 0 ";
+        Num(box, width);
+        box += ' ';
+        Num(box, height);
+        box += "]";
+        const int count = std::max(1, document.PageCount());
+        for (int i = 0; i < count; ++i) {
+            graphics_.clear();
+            text_.clear();
+            after_.clear();
+            ResetState();
+            graphics_ += "0.75 0 0 -0.75 0 ";
+            Num(graphics_, height);
+            graphics_ += " cm\n2 J 2 j\n";
+            if (i < document.PageCount())
+                for (const PrintedBand& band : document.pages[size_t(i)].bands)
+                    for (const Element& e : band.elements)
+                        if (!Draw(e)) return false;
+            QByteArray content = graphics_;
+            if (!text_.isEmpty()) content += "BT\n" + text_ + "ET\n";
+            content += after_;
+            const int page = out.Reserve();
+            const int contents = out.Reserve();
+            pageObjects.push_back(page);
+            out.Object(page, "<< /Type /Page /Parent " + QByteArray::number(pagesObject) + " 0 R " + box
+                                 + " /Resources " + QByteArray::number(resourcesObject) + " 0 R /Contents "
+                                 + QByteArray::number(contents) + " 0 R >>");
+            out.Stream(contents, content);
+            if (out.Failed()) return true;
+        }
+        return true;
+    }
+
+    std::vector<std::unique_ptr<Face>>& Faces() { return faces_; }
+
+private:
+    struct Run {
+        Face* face = nullptr;
+        double size = 0;
+        QList<quint32> glyphs;
+        QList<QPointF> positions;
+        bool underline = false;
+        double underlinePosition = 0;
+        double lineThickness = 0;
+        double descent = 0;
+    };
+    struct Shaped {
+        std::vector<Run> runs;
+        double ascent = 0;
+        double width = 0;
+    };
+    struct Slot {
+        Font font;
+        QFont qfont;
+        std::optional<QFontMetricsF> metrics;
+        double ascent = 0;
+        QHash<QString, int> seen;
+        QHash<QString, Shaped> shaped;
+    };
+
+    void ResetState()
+    {
+        face_ = nullptr;
+        size_ = -1;
+        textColor_.reset();
+        penColor_.reset();
+        penWidth_ = -1;
+    }
+
+    bool Draw(const Element& e)
+    {
+        switch (e.kind) {
+        case ElementKind::Text:
+            return Text(e);
+        case ElementKind::Line:
+            Pen(e);
+            Num(graphics_, e.line.x1());
+            graphics_ += ' ';
+            Num(graphics_, e.line.y1());
+            graphics_ += " m ";
+            Num(graphics_, e.line.x2());
+            graphics_ += ' ';
+            Num(graphics_, e.line.y2());
+            graphics_ += " l S\n";
+            return true;
+        case ElementKind::Frame:
+            Pen(e);
+            Rect(graphics_, e.rect);
+            graphics_ += " re S\n";
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    static void Rect(QByteArray& out, const QRectF& r)
+    {
+        Num(out, r.x());
+        out += ' ';
+        Num(out, r.y());
+        out += ' ';
+        Num(out, r.width());
+        out += ' ';
+        Num(out, r.height());
+    }
+
+    void Pen(const Element& e)
+    {
+        if (e.penWidth != penWidth_) {
+            penWidth_ = e.penWidth;
+            Num(graphics_, e.penWidth);
+            graphics_ += " w\n";
+        }
+        if (!penColor_ || *penColor_ != e.color.rgba()) {
+            penColor_ = e.color.rgba();
+            Color(graphics_, e.color, " RG\n");
+        }
+    }
+
+    Slot& SlotFor(const Font& f)
+    {
+        for (const auto& s : slots_)
+            if (s->font == f) return *s;
+        slots_.push_back(std::make_unique<Slot>());
+        Slot& s = *slots_.back();
+        s.font = f;
+        s.qfont = MakeFont(f, LayoutDevice()->logicalDpiY());
+        s.metrics.emplace(s.qfont, LayoutDevice());
+        s.ascent = s.metrics->ascent();
+        return s;
+    }
+
+    Face* FaceFor(const QRawFont& raw)
+    {
+        for (const auto& [font, face] : byEngine_)
+            if (font == raw) return face;
+        Face* found = nullptr;
+        for (const auto& f : faces_)
+            if (f->raw.familyName() == raw.familyName() && f->raw.styleName() == raw.styleName()
+                && f->raw.weight() == raw.weight() && f->raw.style() == raw.style())
+                found = f.get();
+        if (!found) {
+            auto face = std::make_unique<Face>();
+            if (!face->Load(raw, int(faces_.size()) + 1)) return nullptr;
+            faces_.push_back(std::move(face));
+            found = faces_.back().get();
+        }
+        byEngine_.emplace_back(raw, found);
+        return found;
+    }
+
+    std::optional<Shaped> Shape(const Slot& slot, const QString& text)
+    {
+        QTextLayout layout(text, slot.qfont, LayoutDevice());
+        // the glyphs are read after the layout: kept, not shaped a second time
+        layout.setCacheEnabled(true);
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        Shaped s;
+        s.ascent = line.isValid() ? line.ascent() : 0;
+        s.width = line.isValid() ? line.horizontalAdvance() : 0;
+        for (const QGlyphRun& glyphRun : layout.glyphRuns()) {
+            const QRawFont raw = glyphRun.rawFont();
+            Face* face = FaceFor(raw);
+            if (!face) return std::nullopt;
+            face->Map(text);
+            Run r;
+            r.face = face;
+            r.size = raw.pixelSize();
+            r.glyphs = glyphRun.glyphIndexes();
+            r.positions = glyphRun.positions();
+            for (quint32 g : r.glyphs)
+                if (g >= quint32(face->glyphs)) return std::nullopt;
+            r.underline = glyphRun.underline();
+            r.underlinePosition = raw.underlinePosition();
+            r.lineThickness = raw.lineThickness();
+            r.descent = raw.descent();
+            s.runs.push_back(std::move(r));
+        }
+        return s;
+    }
+
+    bool Text(const Element& e)
+    {
+        if (e.text.isEmpty()) return true;
+        Slot& slot = SlotFor(e.font);
+        // One line from the top of its box, drawn at its baseline.
+        QString text = e.text;
+        const auto breaks = [](QChar c) {
+            return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::LineSeparator;
+        };
+        if (std::any_of(e.text.begin(), e.text.end(), breaks))
+            for (QChar& c : text)
+                if (breaks(c)) c = QLatin1Char(' ');
+        // A report repeats most of its texts (names, codes, headings): a text
+        // seen twice keeps its glyphs.
+        std::optional<Shaped> once;
+        const Shaped* shaped = nullptr;
+        if (auto it = slot.shaped.constFind(text); it != slot.shaped.cend()) {
+            shaped = &*it;
+        } else {
+            once = Shape(slot, text);
+            if (!once) return false;
+            int& seen = slot.seen[text];
+            if (++seen >= 2) {
+                slot.seen.remove(text);
+                shaped = &*slot.shaped.insert(text, std::move(*once));
+            } else {
+                shaped = &*once;
+            }
+        }
+        double x = e.rect.left();
+        if (e.align != Align::Left) {
+            const double free = e.rect.width() - shaped->width;
+            x += e.align == Align::Right ? free : free / 2;
+        }
+        const QPointF origin(x, e.rect.top() + slot.ascent - shaped->ascent);
+        for (const Run& r : shaped->runs) Glyphs(r, origin, e.color);
+        return true;
+    }
+
+    void Glyphs(const Run& r, const QPointF& origin, const QColor& color)
+    {
+        if (r.glyphs.isEmpty()) return;
+        Face& face = *r.face;
+        if (&face != face_ || r.size != size_) {
+            face_ = &face;
+            size_ = r.size;
+            text_ += "/F";
+            text_ += QByteArray::number(face.id);
+            text_ += ' ';
+            Num(text_, r.size);
+            text_ += " Tf\n";
+        }
+        if (!textColor_ || *textColor_ != color.rgba()) {
+            textColor_ = color.rgba();
+            Color(text_, color, " rg\n");
+        }
+        const qsizetype n = r.glyphs.size();
+        qsizetype i = 0;
+        double pen = 0;
+        while (i < n) {
+            const double y = Rounded3(r.positions[i].y() + origin.y());
+            pen = Rounded3(r.positions[i].x() + origin.x());
+            text_ += "1 0 0 -1 ";
+            Num(text_, pen);
+            text_ += ' ';
+            Num(text_, y);
+            text_ += " Tm [<";
+            qsizetype j = i;
+            for (; j < n && Rounded3(r.positions[j].y() + origin.y()) == y; ++j) {
+                if (j > i) {
+                    // the shaping's own position where it differs from the advance
+                    const double gap = r.positions[j].x() + origin.x() - pen;
+                    if (std::abs(gap) > 0.01) {
+                        const double adjust = Rounded3(-gap * 1000 / r.size);
+                        text_ += "> ";
+                        Num(text_, adjust);
+                        text_ += " <";
+                        pen -= adjust * r.size / 1000;
+                    }
+                }
+                const quint32 g = r.glyphs[j];
+                face.used[g] = true;
+                Hex4(text_, g);
+                pen += face.widths[g] * r.size / 1000;
+            }
+            text_ += ">] TJ\n";
+            i = j;
+        }
+        if (r.underline && r.lineThickness > 0) {
+            // where a painter puts it: a whole pixel under the glyphs, inside the descent
+            double offset = std::ceil(r.underlinePosition) + 0.5;
+            if (r.underlinePosition <= r.descent) offset = std::min(offset, r.descent - 0.5);
+            const double left = std::floor(r.positions.first().x() + origin.x());
+            const double right = std::floor(pen);
+            Color(after_, color, " rg\n");
+            Rect(after_, QRectF(left, r.positions.first().y() + origin.y() + offset - r.lineThickness / 2, right - left,
+                                r.lineThickness));
+            after_ += " re f\n";
+        }
+    }
+
+    std::vector<std::unique_ptr<Slot>> slots_;
+    std::vector<std::unique_ptr<Face>> faces_;
+    std::vector<std::pair<QRawFont, Face*>> byEngine_;
+    QByteArray graphics_, text_, after_;
+    Face* face_ = nullptr;
+    double size_ = -1;
+    std::optional<QRgb> textColor_, penColor_;
+    double penWidth_ = -1;
+};
+
+bool Drawable(const Document& document)
+{
+    for (const Page& page : document.pages)
+        for (const PrintedBand& band : page.bands)
+            for (const Element& e : band.elements)
+                if (e.kind != ElementKind::Text && e.kind != ElementKind::Line && e.kind != ElementKind::Frame)
+                    return false;
+    return true;
+}
+
+} // namespace
+
+PdfResult WritePdf(const Document& document, const QString& path, QString& error)
+{
+    if (!Drawable(document)) return PdfResult::NotHandled;
+    Writer out(path);
+    if (!out.Open()) {
+        error = QStringLiteral("No se pudo escribir el archivo %1").arg(path);
+        return PdfResult::Failed;
+    }
+    out.Header();
+    const int catalog = out.Reserve();
+    const int pages = out.Reserve();
+    const int info = out.Reserve();
+    const int resources = out.Reserve();
+    PageWriter writer;
+    std::vector<int> pageObjects;
+    if (!writer.Pages(document, out, pageObjects, pages, resources)) return PdfResult::NotHandled;
+    QByteArray fonts;
+    for (const auto& face : writer.Faces()) {
+        const int type0 = out.Reserve();
+        const int cid = out.Reserve();
+        const int descriptor = out.Reserve();
+        const int file = out.Reserve();
+        const int toUnicode = out.Reserve();
+        const QByteArray program = face->Subset();
+        const QByteArray ref = " 0 R";
+        out.Object(type0, "<< /Type /Font /Subtype /Type0 /BaseFont /" + face->name
+                              + " /Encoding /Identity-H /DescendantFonts [" + QByteArray::number(cid) + ref
+                              + "] /ToUnicode " + QByteArray::number(toUnicode) + ref + " >>");
+        out.Object(cid, "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + face->name
+                            + " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>"
+                              " /FontDescriptor "
+                            + QByteArray::number(descriptor) + ref + " /CIDToGIDMap /Identity /W "
+                            + face->WidthArray() + " >>");
+        const double unit = 1000.0 / face->unitsPerEm;
+        QByteArray d = "<< /Type /FontDescriptor /FontName /" + face->name + " /Flags ";
+        d += QByteArray::number(face->italicAngle != 0 ? 4 | 64 : 4);
+        d += " /FontBBox [";
+        for (int k = 0; k < 4; ++k) {
+            Num(d, S16(face->head, 36 + 2 * k) * unit);
+            d += k < 3 ? " " : "]";
+        }
+        d += " /ItalicAngle ";
+        Num(d, face->italicAngle);
+        d += " /Ascent ";
+        Num(d, S16(face->hhea, 4) * unit);
+        d += " /Descent ";
+        Num(d, S16(face->hhea, 6) * unit);
+        d += " /CapHeight ";
+        Num(d, S16(face->hhea, 4) * unit);
+        d += " /StemV 80 /FontFile2 " + QByteArray::number(file) + ref + " >>";
+        out.Object(descriptor, d);
+        out.Stream(file, program, " /Length1 " + QByteArray::number(program.size()));
+        out.Stream(toUnicode, face->ToUnicode());
+        fonts += "/F" + QByteArray::number(face->id) + ' ' + QByteArray::number(type0) + ref + ' ';
+    }
+    out.Object(resources, "<< /Font << " + fonts + ">> /ProcSet [/PDF /Text] >>");
+    QByteArray kids;
+    for (int p : pageObjects) kids += QByteArray::number(p) + " 0 R ";
+    out.Object(pages, "<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(pageObjects.size()) + " >>");
+    out.Object(catalog, "<< /Type /Catalog /Pages " + QByteArray::number(pages) + " 0 R >>");
+    out.Object(info, "<< /Title " + TextString(document.title) + " /Creator " + TextString(QStringLiteral("Corvanta"))
+                         + " /Producer " + TextString(QStringLiteral("Corvanta"))
+                         + " /CreationDate (D:" + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1()
+                         + "Z) >>");
+    if (!out.Finish(catalog, info) || out.Failed()) {
+        error = QStringLiteral("No se pudo escribir el archivo %1: %2").arg(path, out.ErrorString());
+        return PdfResult::Failed;
+    }
+    return PdfResult::Written;
+}
+
+} // namespace report
