@@ -491,6 +491,8 @@ private:
         double underlinePosition = 0;
         double lineThickness = 0;
         double descent = 0;
+        QByteArray body;      // the glyph string, for a text drawn again
+        double advance = 0;   // of the body
     };
     struct Shaped {
         std::vector<Run> runs;
@@ -656,6 +658,7 @@ private:
             int& seen = slot.seen[text];
             if (++seen >= 2) {
                 slot.seen.remove(text);
+                KeepBodies(*once);
                 shaped = &*slot.shaped.insert(text, std::move(*once));
             } else {
                 shaped = &*once;
@@ -669,6 +672,46 @@ private:
         const QPointF origin(x, e.rect.top() + slot.ascent - shaped->ascent);
         for (const Run& r : shaped->runs) Glyphs(r, origin, e.color);
         return true;
+    }
+
+    // "[<glyphs> adjustment <glyphs>] TJ" for glyphs [from, to) drawn from
+    // `pen`, with the shaping's own positions where they differ from the
+    // advances; gives the pen after them.
+    static double Body(QByteArray& out, const Run& r, qsizetype from, qsizetype to, double pen, double shift)
+    {
+        out += "[<";
+        for (qsizetype j = from; j < to; ++j) {
+            if (j > from) {
+                const double gap = r.positions[j].x() + shift - pen;
+                if (std::abs(gap) > 0.01) {
+                    const double adjust = Rounded3(-gap * 1000 / r.size);
+                    out += "> ";
+                    Num(out, adjust);
+                    out += " <";
+                    pen -= adjust * r.size / 1000;
+                }
+            }
+            const quint32 g = r.glyphs[j];
+            r.face->used[g] = true;
+            Hex4(out, g);
+            pen += r.face->widths[g] * r.size / 1000;
+        }
+        out += ">] TJ\n";
+        return pen;
+    }
+
+    // A text kept for its next drawings keeps its glyph string too: only
+    // where it starts changes.
+    static void KeepBodies(Shaped& s)
+    {
+        for (Run& r : s.runs) {
+            if (r.glyphs.isEmpty()) continue;
+            const double y = r.positions.first().y();
+            if (std::any_of(r.positions.cbegin(), r.positions.cend(), [y](const QPointF& p) { return p.y() != y; }))
+                continue;
+            const double start = Rounded3(r.positions.first().x());
+            r.advance = Body(r.body, r, 0, r.glyphs.size(), start, 0) - start;
+        }
     }
 
     void Glyphs(const Run& r, const QPointF& origin, const QColor& color)
@@ -689,35 +732,23 @@ private:
             Color(text_, color, " rg\n");
         }
         const qsizetype n = r.glyphs.size();
-        qsizetype i = 0;
         double pen = 0;
-        while (i < n) {
+        for (qsizetype i = 0; i < n;) {
             const double y = Rounded3(r.positions[i].y() + origin.y());
             pen = Rounded3(r.positions[i].x() + origin.x());
             text_ += "1 0 0 -1 ";
             Num(text_, pen);
             text_ += ' ';
             Num(text_, y);
-            text_ += " Tm [<";
-            qsizetype j = i;
-            for (; j < n && Rounded3(r.positions[j].y() + origin.y()) == y; ++j) {
-                if (j > i) {
-                    // the shaping's own position where it differs from the advance
-                    const double gap = r.positions[j].x() + origin.x() - pen;
-                    if (std::abs(gap) > 0.01) {
-                        const double adjust = Rounded3(-gap * 1000 / r.size);
-                        text_ += "> ";
-                        Num(text_, adjust);
-                        text_ += " <";
-                        pen -= adjust * r.size / 1000;
-                    }
-                }
-                const quint32 g = r.glyphs[j];
-                face.used[g] = true;
-                Hex4(text_, g);
-                pen += face.widths[g] * r.size / 1000;
+            text_ += " Tm ";
+            if (!r.body.isEmpty()) {
+                text_ += r.body;
+                pen += r.advance;
+                break;
             }
-            text_ += ">] TJ\n";
+            qsizetype j = i;
+            while (j < n && Rounded3(r.positions[j].y() + origin.y()) == y) ++j;
+            pen = Body(text_, r, i, j, pen, origin.x());
             i = j;
         }
         if (r.underline && r.lineThickness > 0) {
