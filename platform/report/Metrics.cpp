@@ -26,6 +26,18 @@ QPaintDevice* LayoutDevice()
     return &device;
 }
 
+QString OneLine(const QString& text)
+{
+    const auto breaks = [](QChar c) {
+        return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::LineSeparator;
+    };
+    if (std::none_of(text.begin(), text.end(), breaks)) return text;
+    QString line = text;
+    for (QChar& c : line)
+        if (breaks(c)) c = QLatin1Char(' ');
+    return line;
+}
+
 QFont MakeFont(const Font& font, double dpi)
 {
     QFont f(DrawingFamily(font.family));

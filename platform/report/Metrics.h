@@ -42,4 +42,8 @@ RichLayout LayoutRichText(const QString& html, const Font& font, double width);
 // The 96-dpi device the layout is measured on.
 QPaintDevice* LayoutDevice();
 
+// A text as it is drawn from the top of its box: on one line, its line
+// breaks made blanks (the text itself when it has none, without a copy).
+QString OneLine(const QString& text);
+
 } // namespace report

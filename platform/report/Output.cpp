@@ -65,14 +65,7 @@ public:
         Slot& font = Use(e.font);
         p_.setPen(e.color);
         // One line from the top of its box, drawn at its baseline.
-        QString text = e.text;
-        const auto breaks = [](QChar c) {
-            return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::LineSeparator;
-        };
-        // the copy is written (and so made) only for a text that breaks
-        if (std::any_of(e.text.begin(), e.text.end(), breaks))
-            for (QChar& c : text)
-                if (breaks(c)) c = QLatin1Char(' ');
+        const QString text = OneLine(e.text);
         auto shaped = font.shaped.find(text);
         if (shaped == font.shaped.end()) {
             int& seen = font.seen[text];

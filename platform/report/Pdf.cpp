@@ -639,13 +639,7 @@ private:
         if (e.text.isEmpty()) return true;
         Slot& slot = SlotFor(e.font);
         // One line from the top of its box, drawn at its baseline.
-        QString text = e.text;
-        const auto breaks = [](QChar c) {
-            return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::LineSeparator;
-        };
-        if (std::any_of(e.text.begin(), e.text.end(), breaks))
-            for (QChar& c : text)
-                if (breaks(c)) c = QLatin1Char(' ');
+        const QString text = OneLine(e.text);
         // A report repeats most of its texts (names, codes, headings): a text
         // seen twice keeps its glyphs.
         std::optional<Shaped> once;
