@@ -25,6 +25,7 @@
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRawFont>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -956,4 +957,27 @@ TEST(ReportePdf, ElPdfPropioSeVeComoElDeQt)
         EXPECT_GT(entintados, 2000) << "hoja " << h;
         EXPECT_LT(distintos, entintados / 200) << "hoja " << h << ": " << distintos << " de " << entintados;
     }
+}
+
+// A font without TrueType outlines is Qt's writer's to embed: the file is
+// still written whole, with its text.
+TEST(ReportePdf, UnaFuenteSinContornosTrueTypeLaEscribeQt)
+{
+    if (!HayPdfToText()) GTEST_SKIP() << "sin pdftotext";
+    Font otra;
+    otra.family = QStringLiteral("P052");
+    if (QRawFont::fromFont(MakeFont(otra)).fontTable("CFF ").isEmpty()) GTEST_SKIP() << "sin una fuente CFF";
+    Document d;
+    d.pages.emplace_back();
+    PrintedBand banda;
+    banda.elements.push_back(Texto(QStringLiteral("Texto normal"), QRectF(48, 40, 300, 20), Align::Left));
+    banda.elements.push_back(Texto(QStringLiteral("Fuente CFF"), QRectF(48, 80, 300, 20), Align::Left, otra));
+    d.pages.back().bands.push_back(banda);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("cff.pdf"));
+    QString error;
+    ASSERT_TRUE(ExportPdf(d, pdf, error)) << error.toStdString();
+    const QString texto = PdfATexto(pdf);
+    EXPECT_TRUE(texto.contains(QStringLiteral("Texto normal"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Fuente CFF"))) << texto.toStdString();
 }
