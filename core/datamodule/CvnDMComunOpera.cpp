@@ -22,6 +22,18 @@ struct LlaveAuditoria {
     QString sucursal, usuario, funcion, caja, operacion;
 };
 
+// The rows of this branch, user, function, till and operation (of `tabla`
+// as the statement names it) whose time compares with `momento`.
+QString CondicionLlave(const LlaveAuditoria& llave, const QString& tabla, const QString& comparacion,
+                       const QString& momento)
+{
+    return tabla + "sucursal_operacion=" + data::Quote(llave.sucursal) + " and " + tabla +
+           "fecha_hora_mov" + comparacion + momento + " and " + tabla + "clave_usuario=" +
+           data::Quote(llave.usuario) + " and " + tabla + "id_funcion=" + data::Quote(llave.funcion) +
+           " and " + tabla + "caja=" + data::Quote(llave.caja) + " and " + tabla +
+           "operacion=" + data::Quote(llave.operacion);
+}
+
 // The latest time that this branch, user, function, till and operation
 // already hold from the second of `momento` on: invalid when there is none,
 // that is, when a failed insert was not a clash on the key.
@@ -32,14 +44,36 @@ QDateTime MomentoOcupado(data::Connection* conexion, const LlaveAuditoria& llave
     q.SetCommandTimeout(gTiempoEsperaComando);
     const QDateTime segundo = momento.addMSecs(-momento.time().msec());
     q.SetSQL(data::dialect::DatePrefix(TipoBase()) +
-             "select max(fecha_hora_mov) fecha from auditoria where sucursal_operacion=" +
-             data::Quote(llave.sucursal) + " and clave_usuario=" + data::Quote(llave.usuario) +
-             " and id_funcion=" + data::Quote(llave.funcion) + " and caja=" +
-             data::Quote(llave.caja) + " and operacion=" + data::Quote(llave.operacion) +
-             " and fecha_hora_mov>=" + data::Quote(TextoMomentoAuditoria(segundo)));
+             "select max(fecha_hora_mov) fecha from auditoria where " +
+             CondicionLlave(llave, QString(), ">=", data::Quote(TextoMomentoAuditoria(segundo))));
     if (!q.Open() || q.IsEmpty())
         return {};
     return q.FieldByName("fecha").AsDateTime();
+}
+
+// The server's time for a new row of the key, read together with the key's
+// rows: `ocupado` is their latest time from then on when the server's time
+// itself is taken (a second use in the same second), invalid when it is free.
+// Each is found on the key's index: the one at that time, and the latest
+// from the newest back. False when the statement failed.
+bool MomentoLibre(data::Connection* conexion, const LlaveAuditoria& llave, QDateTime& momento,
+                  QDateTime& ocupado)
+{
+    const data::Kind tipo = TipoBase();
+    data::Query q(conexion);
+    q.SetCommandTimeout(gTiempoEsperaComando);
+    q.SetSQL("select t.fecha, (select " + data::dialect::Top(tipo, 1) +
+             "a.fecha_hora_mov from auditoria a where " + CondicionLlave(llave, "a.", ">=", "t.fecha") +
+             " order by a.fecha_hora_mov desc" + data::dialect::Limit(tipo, 1) +
+             ") ultima, (select count(*) from auditoria a where " + CondicionLlave(llave, "a.", "=", "t.fecha") +
+             ") en_uso from (select " + data::dialect::Now(tipo) + " as fecha) t");
+    if (!q.Open() || q.IsEmpty())
+        return false;
+    momento = q.FieldByName("fecha").AsDateTime();
+    if (!momento.isValid())
+        return false;
+    ocupado = q.FieldByName("en_uso").AsInteger() > 0 ? q.FieldByName("ultima").AsDateTime() : QDateTime();
+    return true;
 }
 
 } // namespace
@@ -51,17 +85,19 @@ void TDMComun::RegistraAuditoria(qint16 idFuncion, const QString& usuario,
         DataFunciones->FieldByName("registra_auditoria").AsString().trimmed() != "S")
         return;
 
-    QDateTime momento;
-    FechaHoraServidor(momento);
     const LlaveAuditoria llave{gSucursal.trimmed(), usuario.trimmed(), QString::number(idFuncion),
                                QString::number(gCaja), operacion.trimmed()};
+    QDateTime momento, ocupado;
+    if (!MomentoLibre(Conexion0(), llave, momento, ocupado))
+        FechaHoraServidor(momento);
     const QString detalle = datos.trimmed().left(255);
     ADOCommand->SetConnection(Conexion0());
 
     // The key holds the time to the second: a second use in the same second
-    // (or one that raced us to it) moves on to the next free time, by 1 ms
-    // while the column keeps milliseconds and by up to a second when it does
-    // not. Any other failure is tried once more a second later.
+    // (known from the read of the time, or found by an insert that one raced
+    // us to) moves on to the next free time, by 1 ms while the column keeps
+    // milliseconds and by up to a second when it does not. Any other failure
+    // is tried once more a second later.
     constexpr int kMaximoChoques = 12;
     int choques = 0;
     bool reintentado = false;
@@ -71,6 +107,13 @@ void TDMComun::RegistraAuditoria(qint16 idFuncion, const QString& usuario,
     QDateTime ocupadoAntes;
     QString error;
     for (;;) {
+        if (ocupado.isValid()) {
+            ++choques;
+            if (ocupadoAntes.isValid() && ocupado == ocupadoAntes)
+                paso = qMin<qint64>(paso * 10, 1000);
+            ocupadoAntes = ocupado;
+            momento = ocupado.addMSecs(paso);
+        }
         const QString sql = data::dialect::DatePrefix(TipoBase()) +
                             "insert INTO auditoria Values (" +
                             data::Quote(llave.sucursal) + "," +
@@ -85,18 +128,13 @@ void TDMComun::RegistraAuditoria(qint16 idFuncion, const QString& usuario,
         error = ADOCommand->LastError();
         if (error.isEmpty())
             error = QStringLiteral("Sin conexión a la base de datos");
-        const QDateTime ocupado = MomentoOcupado(Conexion0(), llave, momento);
-        if (ocupado.isValid() && choques < kMaximoChoques) {
-            ++choques;
-            if (ocupadoAntes.isValid() && ocupado == ocupadoAntes)
-                paso = qMin<qint64>(paso * 10, 1000);
-            ocupadoAntes = ocupado;
-            momento = ocupado.addMSecs(paso);
+        ocupado = MomentoOcupado(Conexion0(), llave, momento);
+        if (ocupado.isValid() && choques < kMaximoChoques)
             continue;
-        }
         if (reintentado)
             break;
         reintentado = true;
+        ocupado = QDateTime();
         QThread::msleep(1000);
     }
     MuestraAviso(true, true,
