@@ -22,16 +22,14 @@ struct LlaveAuditoria {
     QString sucursal, usuario, funcion, caja, operacion;
 };
 
-// The rows of this branch, user, function, till and operation (of `tabla`
-// as the statement names it) whose time compares with `momento`.
-QString CondicionLlave(const LlaveAuditoria& llave, const QString& tabla, const QString& comparacion,
-                       const QString& momento)
+// The rows of this branch, user, function, till and operation whose time
+// compares with `momento`.
+QString CondicionLlave(const LlaveAuditoria& llave, const QString& comparacion, const QString& momento)
 {
-    return tabla + "sucursal_operacion=" + data::Quote(llave.sucursal) + " and " + tabla +
-           "fecha_hora_mov" + comparacion + momento + " and " + tabla + "clave_usuario=" +
-           data::Quote(llave.usuario) + " and " + tabla + "id_funcion=" + data::Quote(llave.funcion) +
-           " and " + tabla + "caja=" + data::Quote(llave.caja) + " and " + tabla +
-           "operacion=" + data::Quote(llave.operacion);
+    return "sucursal_operacion=" + data::Quote(llave.sucursal) + " and fecha_hora_mov" + comparacion +
+           momento + " and clave_usuario=" + data::Quote(llave.usuario) +
+           " and id_funcion=" + data::Quote(llave.funcion) + " and caja=" + data::Quote(llave.caja) +
+           " and operacion=" + data::Quote(llave.operacion);
 }
 
 // The latest time that this branch, user, function, till and operation
@@ -45,34 +43,45 @@ QDateTime MomentoOcupado(data::Connection* conexion, const LlaveAuditoria& llave
     const QDateTime segundo = momento.addMSecs(-momento.time().msec());
     q.SetSQL(data::dialect::DatePrefix(TipoBase()) +
              "select max(fecha_hora_mov) fecha from auditoria where " +
-             CondicionLlave(llave, QString(), ">=", data::Quote(TextoMomentoAuditoria(segundo))));
+             CondicionLlave(llave, ">=", data::Quote(TextoMomentoAuditoria(segundo))));
     if (!q.Open() || q.IsEmpty())
         return {};
     return q.FieldByName("fecha").AsDateTime();
 }
 
-// The server's time for a new row of the key, read together with the key's
-// rows: `ocupado` is their latest time from then on when the server's time
-// itself is taken (a second use in the same second), invalid when it is free.
-// Each is found on the key's index: the one at that time, and the latest
-// from the newest back. False when the statement failed.
-bool MomentoLibre(data::Connection* conexion, const LlaveAuditoria& llave, QDateTime& momento,
-                  QDateTime& ocupado)
+// What a use of the function is written with, read in one statement:
+// whether the function is audited, the server's time, and where the key's
+// rows stand from then on.
+struct MomentoAuditoria {
+    bool audita = false;
+    QDateTime momento;
+    // the latest time of the key from `momento` on when `momento` itself is
+    // taken (a second use in the same second); invalid when it is free
+    QDateTime ocupado;
+};
+
+// False when the statement failed. The key's rows are found on its index:
+// the one at that time, and the latest from the newest back.
+bool LeeMomentoAuditoria(data::Connection* conexion, const LlaveAuditoria& llave, MomentoAuditoria& m)
 {
     const data::Kind tipo = TipoBase();
+    // the server's time is one and the same all through a statement
+    const QString ahora = data::dialect::Now(tipo);
     data::Query q(conexion);
     q.SetCommandTimeout(gTiempoEsperaComando);
-    q.SetSQL("select t.fecha, (select " + data::dialect::Top(tipo, 1) +
-             "a.fecha_hora_mov from auditoria a where " + CondicionLlave(llave, "a.", ">=", "t.fecha") +
-             " order by a.fecha_hora_mov desc" + data::dialect::Limit(tipo, 1) +
-             ") ultima, (select count(*) from auditoria a where " + CondicionLlave(llave, "a.", "=", "t.fecha") +
-             ") en_uso from (select " + data::dialect::Now(tipo) + " as fecha) t");
+    q.SetSQL("select " + ahora + " fecha, (select registra_auditoria from fun_funciones where id_funcion=" +
+             data::Quote(llave.funcion) + ") registra, (select " + data::dialect::Top(tipo, 1) +
+             "fecha_hora_mov from auditoria where " + CondicionLlave(llave, ">=", ahora) +
+             " order by fecha_hora_mov desc" + data::dialect::Limit(tipo, 1) +
+             ") ultima, (select count(*) from auditoria where " + CondicionLlave(llave, "=", ahora) +
+             ") en_uso");
     if (!q.Open() || q.IsEmpty())
         return false;
-    momento = q.FieldByName("fecha").AsDateTime();
-    if (!momento.isValid())
+    m.audita = q.FieldByName("registra").AsString().trimmed() == "S";
+    m.momento = q.FieldByName("fecha").AsDateTime();
+    if (!m.momento.isValid())
         return false;
-    ocupado = q.FieldByName("en_uso").AsInteger() > 0 ? q.FieldByName("ultima").AsDateTime() : QDateTime();
+    m.ocupado = q.FieldByName("en_uso").AsInteger() > 0 ? q.FieldByName("ultima").AsDateTime() : QDateTime();
     return true;
 }
 
@@ -81,15 +90,20 @@ bool MomentoLibre(data::Connection* conexion, const LlaveAuditoria& llave, QDate
 void TDMComun::RegistraAuditoria(qint16 idFuncion, const QString& usuario,
                                  const QString& operacion, QString& datos)
 {
-    if (!LocalizaFuncion(idFuncion) ||
-        DataFunciones->FieldByName("registra_auditoria").AsString().trimmed() != "S")
-        return;
-
     const LlaveAuditoria llave{gSucursal.trimmed(), usuario.trimmed(), QString::number(idFuncion),
                                QString::number(gCaja), operacion.trimmed()};
-    QDateTime momento, ocupado;
-    if (!MomentoLibre(Conexion0(), llave, momento, ocupado))
-        FechaHoraServidor(momento);
+    MomentoAuditoria leido;
+    if (!LeeMomentoAuditoria(Conexion0(), llave, leido)) {
+        // each on its own, as the statements that fail say why
+        leido = {};
+        leido.audita = LocalizaFuncion(idFuncion) &&
+                       DataFunciones->FieldByName("registra_auditoria").AsString().trimmed() == "S";
+        if (leido.audita)
+            FechaHoraServidor(leido.momento);
+    }
+    if (!leido.audita)
+        return;
+    QDateTime momento = leido.momento, ocupado = leido.ocupado;
     const QString detalle = datos.trimmed().left(255);
     ADOCommand->SetConnection(Conexion0());
 
