@@ -505,6 +505,11 @@ bool TfrmCatArticulo::GuardaExistenciaPrincipal(data::Connection& conexion, QStr
     const auto texto = [&e](const char* campo) {
         return data::Quote(e.FieldByName(QString::fromLatin1(campo)).AsString().trimmed());
     };
+    // the costs go in the same statement
+    movimientos::TCostosFila costos;
+    costos.costoPromedio = e.FieldByName("costo_promedio").AsFloat();
+    costos.costoUltimaEntrada = e.FieldByName("costo_ultima_entrada").AsFloat();
+    costos.costoReposicion = e.FieldByName("costo_reposicion").AsFloat();
     const QString sql =
         PrefijoFormatoFecha(int(conexion.DatabaseKind())) + " UPDATE articulos_existencias" +
         " SET cod_barras = " + texto("cod_barras") + "," + " cod_promocion = " + texto("cod_promocion") + "," +
@@ -513,15 +518,10 @@ bool TfrmCatArticulo::GuardaExistenciaPrincipal(data::Connection& conexion, QStr
         " fecha_ultima_compra = " + fecha(dtpCompra) + "," + " fecha_ultimo_cambio_precio = " +
         fecha(dtpCambioPrecio) + "," + " maximo = " + cuatro("maximo") + "," + " reorden = " + cuatro("reorden") +
         "," + " loc_fisica1= " + texto("loc_fisica1") + "," + " loc_fisica2= " + texto("loc_fisica2") + "," +
-        " precio_venta = " + numero("precio_venta") + " WHERE cod_articulo = " + data::Quote(codigo) +
+        " precio_venta = " + numero("precio_venta") + "," + movimientos::AsignaCostosFila(costos) +
+        " WHERE cod_articulo = " + data::Quote(codigo) +
         " AND  sucursal = " + data::Quote(gSucursal) + " AND  cod_atributo1 = " + "''" + " AND cod_atributo2 = " + "''";
     if (!EjecutaEn(conexion, sql, error))
-        return false;
-    movimientos::TCostosFila costos;
-    costos.costoPromedio = e.FieldByName("costo_promedio").AsFloat();
-    costos.costoUltimaEntrada = e.FieldByName("costo_ultima_entrada").AsFloat();
-    costos.costoReposicion = e.FieldByName("costo_reposicion").AsFloat();
-    if (!movimientos::FijaCostosFila(conexion, gSucursal, codigo, costos, error))
         return false;
     QString cambios;
     DMComun->CamposModificados(e, cambios);

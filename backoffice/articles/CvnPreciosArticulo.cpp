@@ -103,13 +103,20 @@ bool AsignaPreciosArticulo(data::Connection& conexion, const QString& articulo, 
 QList<QString> KitsDelComponente(data::Connection& conexion, const QString& articulo)
 {
     data::Query q(&conexion);
-    q.SetSQL("SELECT DISTINCT cod_articulo_base FROM articulos_componentes WHERE cod_componente= " +
+    // read in the key's order, each kit once here: the server's DISTINCT
+    // over the key leaps from kit to kit, slower than reading it through
+    q.SetSQL("SELECT cod_articulo_base FROM articulos_componentes WHERE cod_componente= " +
              data::Quote(articulo) + " ORDER BY cod_articulo_base");
     QList<QString> kits;
     if (!q.Open())
         return kits;
-    for (q.First(); !q.Eof(); q.Next())
-        kits << q.FieldByName(QStringLiteral("cod_articulo_base")).AsString();
+    for (q.First(); !q.Eof(); q.Next()) {
+        const QString kit = q.FieldByName(QStringLiteral("cod_articulo_base")).AsString();
+        // the key compares as the server does: case and trailing blanks aside
+        if (kits.isEmpty() || QStringView(kits.last()).trimmed().compare(QStringView(kit).trimmed(),
+                                                                          Qt::CaseInsensitive) != 0)
+            kits << kit;
+    }
     q.Close();
     return kits;
 }

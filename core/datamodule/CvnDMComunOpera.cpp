@@ -22,6 +22,16 @@ struct LlaveAuditoria {
     QString sucursal, usuario, funcion, caja, operacion;
 };
 
+// The rows of this branch, user, function, till and operation whose time
+// compares with `momento`.
+QString CondicionLlave(const LlaveAuditoria& llave, const QString& comparacion, const QString& momento)
+{
+    return "sucursal_operacion=" + data::Quote(llave.sucursal) + " and fecha_hora_mov" + comparacion +
+           momento + " and clave_usuario=" + data::Quote(llave.usuario) +
+           " and id_funcion=" + data::Quote(llave.funcion) + " and caja=" + data::Quote(llave.caja) +
+           " and operacion=" + data::Quote(llave.operacion);
+}
+
 // The latest time that this branch, user, function, till and operation
 // already hold from the second of `momento` on: invalid when there is none,
 // that is, when a failed insert was not a clash on the key.
@@ -32,14 +42,47 @@ QDateTime MomentoOcupado(data::Connection* conexion, const LlaveAuditoria& llave
     q.SetCommandTimeout(gTiempoEsperaComando);
     const QDateTime segundo = momento.addMSecs(-momento.time().msec());
     q.SetSQL(data::dialect::DatePrefix(TipoBase()) +
-             "select max(fecha_hora_mov) fecha from auditoria where sucursal_operacion=" +
-             data::Quote(llave.sucursal) + " and clave_usuario=" + data::Quote(llave.usuario) +
-             " and id_funcion=" + data::Quote(llave.funcion) + " and caja=" +
-             data::Quote(llave.caja) + " and operacion=" + data::Quote(llave.operacion) +
-             " and fecha_hora_mov>=" + data::Quote(TextoMomentoAuditoria(segundo)));
+             "select max(fecha_hora_mov) fecha from auditoria where " +
+             CondicionLlave(llave, ">=", data::Quote(TextoMomentoAuditoria(segundo))));
     if (!q.Open() || q.IsEmpty())
         return {};
     return q.FieldByName("fecha").AsDateTime();
+}
+
+// What a use of the function is written with, read in one statement:
+// whether the function is audited, the server's time, and where the key's
+// rows stand from then on.
+struct MomentoAuditoria {
+    bool audita = false;
+    QDateTime momento;
+    // the latest time of the key from `momento` on when `momento` itself is
+    // taken (a second use in the same second); invalid when it is free
+    QDateTime ocupado;
+};
+
+// False when the statement failed. The key's rows are found on its index:
+// the one at that time, and the latest from the newest back.
+bool LeeMomentoAuditoria(data::Connection* conexion, const LlaveAuditoria& llave, MomentoAuditoria& m)
+{
+    const data::Kind tipo = TipoBase();
+    // the server's time is one and the same all through a statement
+    const QString ahora = data::dialect::Now(tipo);
+    data::Query q(conexion);
+    q.SetCommandTimeout(gTiempoEsperaComando);
+    q.SetSQL("select " + ahora + " fecha, (select registra_auditoria from fun_funciones where id_funcion=" +
+             data::Quote(llave.funcion) + ") registra, (select " + data::dialect::Top(tipo, 1) +
+             "fecha_hora_mov from auditoria where " + CondicionLlave(llave, ">=", ahora) +
+             " order by fecha_hora_mov desc" + data::dialect::Limit(tipo, 1) +
+             ") ultima, (select count(*) from auditoria where " + CondicionLlave(llave, "=", ahora) +
+             ") en_uso");
+    if (!q.Open() || q.IsEmpty())
+        return false;
+    m.audita = q.FieldByName("registra").AsString().trimmed() == "S";
+    m.momento = q.FieldByName("fecha").AsDateTime();
+    if (!m.momento.isValid())
+        return false;
+    m.ocupado = q.FieldByName("en_uso").AsInteger() > 0 ? q.FieldByName("ultima").AsDateTime() : QDateTime();
+    return true;
 }
 
 } // namespace
@@ -47,21 +90,28 @@ QDateTime MomentoOcupado(data::Connection* conexion, const LlaveAuditoria& llave
 void TDMComun::RegistraAuditoria(qint16 idFuncion, const QString& usuario,
                                  const QString& operacion, QString& datos)
 {
-    if (!LocalizaFuncion(idFuncion) ||
-        DataFunciones->FieldByName("registra_auditoria").AsString().trimmed() != "S")
-        return;
-
-    QDateTime momento;
-    FechaHoraServidor(momento);
     const LlaveAuditoria llave{gSucursal.trimmed(), usuario.trimmed(), QString::number(idFuncion),
                                QString::number(gCaja), operacion.trimmed()};
+    MomentoAuditoria leido;
+    if (!LeeMomentoAuditoria(Conexion0(), llave, leido)) {
+        // each on its own, as the statements that fail say why
+        leido = {};
+        leido.audita = LocalizaFuncion(idFuncion) &&
+                       DataFunciones->FieldByName("registra_auditoria").AsString().trimmed() == "S";
+        if (leido.audita)
+            FechaHoraServidor(leido.momento);
+    }
+    if (!leido.audita)
+        return;
+    QDateTime momento = leido.momento, ocupado = leido.ocupado;
     const QString detalle = datos.trimmed().left(255);
     ADOCommand->SetConnection(Conexion0());
 
     // The key holds the time to the second: a second use in the same second
-    // (or one that raced us to it) moves on to the next free time, by 1 ms
-    // while the column keeps milliseconds and by up to a second when it does
-    // not. Any other failure is tried once more a second later.
+    // (known from the read of the time, or found by an insert that one raced
+    // us to) moves on to the next free time, by 1 ms while the column keeps
+    // milliseconds and by up to a second when it does not. Any other failure
+    // is tried once more a second later.
     constexpr int kMaximoChoques = 12;
     int choques = 0;
     bool reintentado = false;
@@ -71,6 +121,13 @@ void TDMComun::RegistraAuditoria(qint16 idFuncion, const QString& usuario,
     QDateTime ocupadoAntes;
     QString error;
     for (;;) {
+        if (ocupado.isValid()) {
+            ++choques;
+            if (ocupadoAntes.isValid() && ocupado == ocupadoAntes)
+                paso = qMin<qint64>(paso * 10, 1000);
+            ocupadoAntes = ocupado;
+            momento = ocupado.addMSecs(paso);
+        }
         const QString sql = data::dialect::DatePrefix(TipoBase()) +
                             "insert INTO auditoria Values (" +
                             data::Quote(llave.sucursal) + "," +
@@ -85,18 +142,13 @@ void TDMComun::RegistraAuditoria(qint16 idFuncion, const QString& usuario,
         error = ADOCommand->LastError();
         if (error.isEmpty())
             error = QStringLiteral("Sin conexión a la base de datos");
-        const QDateTime ocupado = MomentoOcupado(Conexion0(), llave, momento);
-        if (ocupado.isValid() && choques < kMaximoChoques) {
-            ++choques;
-            if (ocupadoAntes.isValid() && ocupado == ocupadoAntes)
-                paso = qMin<qint64>(paso * 10, 1000);
-            ocupadoAntes = ocupado;
-            momento = ocupado.addMSecs(paso);
+        ocupado = MomentoOcupado(Conexion0(), llave, momento);
+        if (ocupado.isValid() && choques < kMaximoChoques)
             continue;
-        }
         if (reintentado)
             break;
         reintentado = true;
+        ocupado = QDateTime();
         QThread::msleep(1000);
     }
     MuestraAviso(true, true,

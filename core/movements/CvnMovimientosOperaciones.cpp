@@ -121,18 +121,24 @@ bool FijaDescuentoMonedero(data::Connection& conexion, const QString& sucursal, 
                    error);
 }
 
-bool FijaCostosFila(data::Connection& conexion, const QString& sucursal, const QString& articulo,
-                    const TCostosFila& costos, QString& error)
+QString AsignaCostosFila(const TCostosFila& costos)
 {
     QStringList asigna;
     for (const auto& [columna, valor] : Columnas(costos))
         asigna << columna + "=" +
                       (valor.typeId() == QMetaType::Double ? data::QuoteAsText(valor.toDouble())
                                                            : data::Quote(valor.toString()));
+    return asigna.join(',');
+}
+
+bool FijaCostosFila(data::Connection& conexion, const QString& sucursal, const QString& articulo,
+                    const TCostosFila& costos, QString& error)
+{
+    const QString asigna = AsignaCostosFila(costos);
     if (asigna.isEmpty())
         return true;
     return Ejecuta(conexion,
-                   "update articulos_existencias set " + asigna.join(',') +
+                   "update articulos_existencias set " + asigna +
                        " where cod_articulo=" + data::Quote(articulo) +
                        " and cod_atributo1='' and cod_atributo2=''" +
                        " and sucursal=" + data::Quote(sucursal),

@@ -65,6 +65,10 @@ struct TCostosFila {
     std::optional<QString> promocion;
 };
 
+// The "column=value,..." of the ones given, for an update of the row that
+// sets other columns too; empty when none is given.
+QString AsignaCostosFila(const TCostosFila& costos);
+
 // On the article's own row (no attributes) at the branch.
 bool FijaCostosFila(data::Connection& conexion, const QString& sucursal, const QString& articulo,
                     const TCostosFila& costos, QString& error);

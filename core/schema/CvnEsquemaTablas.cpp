@@ -63,6 +63,14 @@ std::vector<Instruccion> ArmaEsquema()
                       "([cod_alterno]) WITH FILLFACTOR = 90 ON [PRIMARY]",
          .fueraCadena = true},
 
+        // A price change looks for the kits its article is a component of.
+        {.clase = Indexa, .tabla = "articulos_componentes",
+         .indices = {{"IX_articulos_componentes_componente", {"cod_componente"}}},
+         .sqlServer = "if not exists (select * from sysindexes where name='IX_articulos_componentes_componente') "
+                      "CREATE INDEX [IX_articulos_componentes_componente] ON [dbo].[articulos_componentes]"
+                      "([cod_componente]) WITH FILLFACTOR = 90 ON [PRIMARY]",
+         .fueraCadena = true},
+
         // Stock at a past date: each row reads the lines of its article at a branch.
         {.clase = Indexa, .tabla = "movimientos_detalle",
          .indices = {{"IX_movimientos_detalle_articulo",

@@ -85,7 +85,8 @@ CREATE TABLE `articulos_componentes` (
   `cod_compo_atributo2` varchar(6) NOT NULL DEFAULT '',
   `cantidad` double NOT NULL DEFAULT 0,
   `precio` double NOT NULL DEFAULT 0,
-  PRIMARY KEY (`cod_articulo_base`, `cod_componente`, `cod_compo_atributo1`, `cod_compo_atributo2`)
+  PRIMARY KEY (`cod_articulo_base`, `cod_componente`, `cod_compo_atributo1`, `cod_compo_atributo2`),
+  KEY `IX_articulos_componentes_componente` (`cod_componente`)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_general_ci;
 
 CREATE TABLE `provedores_costos` (

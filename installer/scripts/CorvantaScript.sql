@@ -92,6 +92,8 @@ CREATE TABLE [articulos_componentes] (
   CONSTRAINT [PK_articulos_componentes] PRIMARY KEY CLUSTERED ([cod_articulo_base], [cod_componente], [cod_compo_atributo1], [cod_compo_atributo2])
 )
 GO
+CREATE INDEX [IX_articulos_componentes_componente] ON [articulos_componentes] ([cod_componente])
+GO
 
 CREATE TABLE [provedores_costos] (
   [cod_articulo_base] varchar(20) COLLATE SQL_Latin1_General_CP1_CI_AS NOT NULL CONSTRAINT [DF_provedores_costos_cod_articulo_base] DEFAULT (''),

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QTemporaryFile>
 
+#include "platform/data/Dialect.h"
 #include "platform/data/FaultInjection.h"
 #include "platform/data/Internal.h"
 #include "platform/data/Sql.h"
@@ -166,6 +167,7 @@ struct Connection::Private {
     int connectionTimeout = 15;   // ADO's default
     int commandTimeout = 30;      // ADO's default
     int appliedTimeout = 0;       // what the session runs with now
+    bool mariaDb = true;          // takes a limit with each statement
     bool inTransaction = false;
     QString lost;                 // why the transaction was cancelled
     bool sessionLost = false;     // the server dropped the session: open it again
@@ -362,8 +364,21 @@ bool Connection::SetUpSession(QSqlDatabase& db)
     QSqlQuery q(db);
     // Backslash is an ordinary character in our SQL texts; a value a column
     // cannot hold is an error, not a 0 or a cut text.
-    if (!q.exec(QStringLiteral("SET SESSION sql_mode=CONCAT(@@sql_mode, "
-                               "',NO_BACKSLASH_ESCAPES,STRICT_TRANS_TABLES')"))) {
+    const QString mode = QStringLiteral("SET SESSION sql_mode=CONCAT(@@sql_mode, "
+                                        "',NO_BACKSLASH_ESCAPES,STRICT_TRANS_TABLES')");
+    // MariaDB takes the session's limit in the same statement; MySQL proper
+    // refuses its name, and is then given its own
+    if (q.exec(mode + QStringLiteral(", max_statement_time=%1").arg(d->commandTimeout))) {
+        d->mariaDb = true;
+        d->appliedTimeout = d->commandTimeout;
+        return true;
+    }
+    if (!dialect::UnknownVariable(q.lastError().nativeErrorCode().toInt())) {
+        d->error = internal::ErrorText(q.lastError());
+        return false;
+    }
+    d->mariaDb = false;
+    if (!q.exec(mode)) {
         d->error = internal::ErrorText(q.lastError());
         return false;
     }
@@ -442,12 +457,24 @@ bool Connection::ApplyCommandTimeout(int seconds)
     if (!IsOpen())
         return true;
     QSqlQuery q(Database());
-    if (!q.exec(QStringLiteral("SET SESSION max_statement_time=%1").arg(seconds))) {
+    if (!q.exec(dialect::SessionStatementLimit(d->mariaDb, seconds))) {
         d->error = internal::StatementFailed(this, q.lastError());
         return false;
     }
     d->appliedTimeout = seconds;
     return true;
+}
+
+bool Connection::LimitStatement(int seconds, QString& sql)
+{
+    seconds = qMax(0, seconds);
+    if (d->kind != Kind::MySql || seconds == d->appliedTimeout)
+        return true;
+    if (d->mariaDb && dialect::OneStatement(sql)) {
+        sql = dialect::WithStatementLimit(seconds, sql);
+        return true;
+    }
+    return ApplyCommandTimeout(seconds);
 }
 
 bool Connection::BeginTrans()
@@ -895,15 +922,16 @@ bool Run(Connection* connection, QSqlQuery& query, const QString& sql,
 bool RunOnce(Connection* connection, QSqlQuery& query, const QString& sql,
              const QHash<QString, QVariant>& params, int timeout, QString& error)
 {
-    if (!connection->ApplyCommandTimeout(timeout)) {
+    QString text = sql;
+    if (!connection->LimitStatement(timeout, text)) {
         error = connection->LastError();
         return false;
     }
     bool ok;
     if (params.isEmpty()) {
-        ok = query.exec(sql);
+        ok = query.exec(text);
     } else {
-        ok = query.prepare(sql);
+        ok = query.prepare(text);
         if (ok) {
             // each placeholder of the text, under its own spelling, gets the
             // parameter of its whole name (in any case)

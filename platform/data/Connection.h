@@ -93,8 +93,14 @@ public:
     int CommandTimeout() const;
     bool SetCommandTimeout(int seconds);
     // Makes the session's limit equal to seconds without changing the
-    // property; used by queries and commands that carry their own time-out.
+    // property.
     bool ApplyCommandTimeout(int seconds);
+    // Makes sql run under seconds, for queries and commands that carry their
+    // own time-out: on MariaDB a limit other than the session's goes in front
+    // of the statement, which keeps the session's; elsewhere, and for a text
+    // of several statements, the session's limit is set first. False (and
+    // LastError) when that failed.
+    bool LimitStatement(int seconds, QString& sql);
 
     bool BeginTrans();
     // Ends the transaction whatever happens: when the commit fails it is

@@ -309,6 +309,45 @@ QString ShareLockTail(Kind kind)
     return kind == Kind::MySql ? QStringLiteral(" lock in share mode") : QString();
 }
 
+QString SessionStatementLimit(bool mariaDb, int seconds)
+{
+    return mariaDb ? QStringLiteral("SET SESSION max_statement_time=%1").arg(seconds)
+                   : QStringLiteral("SET SESSION max_execution_time=%1").arg(qint64(seconds) * 1000);
+}
+
+QString WithStatementLimit(int seconds, const QString& sql)
+{
+    return QStringLiteral("SET STATEMENT max_statement_time=%1 FOR ").arg(seconds) + sql;
+}
+
+bool OneStatement(const QString& sql)
+{
+    QChar closing;
+    const qsizetype n = sql.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = sql.at(i);
+        if (!closing.isNull()) {
+            // a doubled quote closes and opens again: the same as staying inside
+            if (c == closing)
+                closing = QChar();
+            continue;
+        }
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
+            closing = c;
+        } else if (c == QLatin1Char('#') ||
+                   (i + 1 < n && ((c == QLatin1Char('-') && sql.at(i + 1) == QLatin1Char('-')) ||
+                                  (c == QLatin1Char('/') && sql.at(i + 1) == QLatin1Char('*'))))) {
+            return false;
+        } else if (c == QLatin1Char(';')) {
+            for (qsizetype j = i + 1; j < n; ++j)
+                if (!sql.at(j).isSpace())
+                    return false;
+            return true;
+        }
+    }
+    return closing.isNull();
+}
+
 QString Filler(Kind kind, FillerKind filler)
 {
     const bool mysql = kind == Kind::MySql;

@@ -98,6 +98,20 @@ QString AddDays(Kind kind, const QString& expression, const QString& days);
 // digits compare as numbers: RIGHT(REPLICATE('0', w) + x, w) / LPAD(x, w, '0').
 QString ZeroPadded(Kind kind, const QString& expression, int width);
 
+// The time limit of statements on the MySQL kind. MariaDB sends a limit
+// with its statement ("SET STATEMENT max_statement_time=N FOR sql"), so a
+// statement whose limit is not the session's costs no round trip of its
+// own; MySQL proper has no such form and no max_statement_time: its session
+// takes max_execution_time, in milliseconds. 0 is no limit.
+QString SessionStatementLimit(bool mariaDb, int seconds);
+QString WithStatementLimit(int seconds, const QString& sql);
+// The server's refusal of a variable it does not have (MySQL proper's of
+// max_statement_time).
+inline bool UnknownVariable(int nativeError) { return nativeError == 1193; }
+// True when sql is one statement that a limit put in front of it covers
+// whole: no ';' but at its end and no comment, outside quotes.
+bool OneStatement(const QString& sql);
+
 // insert ... that updates the row instead when its key exists.
 // insertSql is a complete "insert into t (..) values (..)"; updateSet the
 // "a=..., b=..." list; keyCondition the "where" condition of the key

@@ -51,8 +51,8 @@ bool Ready(Connection* connection, QString& error);
 bool SendAgain(Connection* connection, QString& error);
 
 // Sends sql on query, prepared and bound when params are given (only the
-// names that occur in the text are bound). The session's command time-out
-// is set first.
+// names that occur in the text are bound), under the time-out given
+// (Connection::LimitStatement).
 bool Run(Connection* connection, QSqlQuery& query, const QString& sql,
          const QHash<QString, QVariant>& params, int timeout, QString& error);
 

@@ -350,11 +350,12 @@ bool Query::Private::Run(QSqlQuery& sq, const QString& sql, const QVariantList& 
     if (internal::InjectedFault(connection, sql, error))
         return false;
     for (bool first = true;; first = false) {
-        bool ok = connection->ApplyCommandTimeout(timeout);
+        QString text = sql;
+        bool ok = connection->LimitStatement(timeout, text);
         if (!ok) {
             error = connection->LastError();
         } else {
-            ok = sq.prepare(sql);
+            ok = sq.prepare(text);
             if (ok) {
                 for (const QVariant& v : binds)
                     sq.addBindValue(internal::ForBinding(v));

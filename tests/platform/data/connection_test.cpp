@@ -255,6 +255,75 @@ TEST(Connection, CommandTimeOutIsTheSessionsStatementLimit)
     EXPECT_TRUE(slow.LastError().contains("max_statement_time")) << slow.LastError().toStdString();
 }
 
+// Queries and commands of one connection carry different limits (30, 60,
+// 1200 s): each statement runs under its own, sent with it, and the session
+// keeps the connection's.
+TEST(Connection, EachStatementRunsUnderItsOwnLimitWithoutAStatementOfItsOwn)
+{
+    CVN_REQUIRE_DATABASE();
+    datatest::Exec("DROP TABLE IF EXISTS limite_prueba");
+    datatest::Exec("CREATE TABLE limite_prueba (id INT PRIMARY KEY, v INT) ENGINE=InnoDB");
+    auto c = datatest::Connect();
+    auto questions = [&] {
+        QSqlQuery q(c->Database());
+        EXPECT_TRUE(q.exec("SHOW SESSION STATUS LIKE 'Questions'") && q.next());
+        return q.value(1).toLongLong();
+    };
+    auto limit = [&](int seconds) {
+        data::Query q(c.get());
+        q.SetCommandTimeout(seconds);
+        q.SetSQL("select @@max_statement_time as t");
+        EXPECT_TRUE(q.Open()) << q.LastError().toStdString();
+        return q.FieldByName("t").AsFloat();
+    };
+    const qint64 before = questions();
+    for (int seconds : {7, 30, 1200, 0, 30, 60})
+        EXPECT_EQ(limit(seconds), seconds);
+    // one statement each, and the counter's own read
+    EXPECT_EQ(questions() - before, 6 + 1);
+    QSqlQuery session(c->Database());
+    ASSERT_TRUE(session.exec("select @@session.max_statement_time") && session.next());
+    EXPECT_EQ(session.value(0).toDouble(), 30.0);
+
+    // each stops at its own limit: a query, a prepared command, a write-back
+    data::Query slow(c.get());
+    slow.SetCommandTimeout(1);
+    slow.SetSQL("select sleep(3) as s from dual where 1 = 1");
+    EXPECT_FALSE(slow.Open());
+    EXPECT_TRUE(slow.LastError().contains("max_statement_time")) << slow.LastError().toStdString();
+    data::Command command(c.get());
+    command.SetCommandTimeout(1);
+    command.SetParam("espera", 3);
+    EXPECT_FALSE(command.Execute("insert into limite_prueba (id, v) select 1, sleep(:espera)"));
+    EXPECT_TRUE(command.LastError().contains("max_statement_time")) << command.LastError().toStdString();
+    // the statement after them runs under its own again, and writes back
+    data::Query rows(c.get());
+    rows.SetCommandTimeout(5);
+    rows.SetSQL("select * from limite_prueba");
+    ASSERT_TRUE(rows.Open()) << rows.LastError().toStdString();
+    rows.Append();
+    rows.FieldByName("id").SetAsInteger(2);
+    rows.FieldByName("v").SetAsInteger(20);
+    ASSERT_TRUE(rows.Post()) << rows.LastError().toStdString();
+    EXPECT_EQ(limit(30), 30.0);
+    data::Query stored(c.get());
+    stored.SetSQL("select id, v from limite_prueba");
+    ASSERT_TRUE(stored.Open());
+    ASSERT_EQ(stored.RecordCount(), 1);
+    EXPECT_EQ(stored.FieldByName("v").AsInteger(), 20);
+
+    // a text of two statements gets the session's limit first
+    data::Command two(c.get());
+    two.SetCommandTimeout(9);
+    ASSERT_TRUE(two.Execute("set @primero = @@max_statement_time; set @segundo = @@max_statement_time"))
+        << two.LastError().toStdString();
+    QSqlQuery both(c->Database());
+    ASSERT_TRUE(both.exec("select @primero, @segundo") && both.next());
+    EXPECT_EQ(both.value(0).toDouble(), 9.0);
+    EXPECT_EQ(both.value(1).toDouble(), 9.0);
+    datatest::Exec("DROP TABLE limite_prueba");
+}
+
 TEST(Connection, TransactionsCommitAndRollBack)
 {
     CVN_REQUIRE_DATABASE();

@@ -133,6 +133,34 @@ TEST(Dialect, StartsWithDatePrefixGivesTheLengthToSkip)
     EXPECT_TRUE(dialect::StartsWithDatePrefix(dialect::DatePrefixDMY(Kind::SqlServer) + "select 1"));
 }
 
+// A limit put in front of a text covers only its first statement: a text
+// it would not cover whole is sent after a change of the session's limit.
+TEST(Dialect, OneStatementIsWhatALimitInFrontCoversWhole)
+{
+    const struct {
+        const char* sql;
+        bool one;
+    } cases[] = {
+        {"select 1", true},
+        {"select 1;  ", true},
+        {"insert into t values ('a;b', \"c;d\", `e;f`)", true},
+        {"update t set a = 'it''s; here' where b = 1", true},
+        {"select 1; select 2", false},
+        {"select 1;;", false},
+        {"select 1 -- the end", false},
+        {"select 1 # the end", false},
+        {"select /* ; */ 1", false},
+        {"select 'a#b--c/*d'", true},
+        {"select 'unclosed; select 2", false},
+        {"", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(dialect::OneStatement(c.sql), c.one) << c.sql;
+    EXPECT_EQ(dialect::WithStatementLimit(7, "select 1"), "SET STATEMENT max_statement_time=7 FOR select 1");
+    EXPECT_EQ(dialect::SessionStatementLimit(true, 60), "SET SESSION max_statement_time=60");
+    EXPECT_EQ(dialect::SessionStatementLimit(false, 60), "SET SESSION max_execution_time=60000");
+}
+
 TEST(Sql, IdentifiersListsAndNumbersAsText)
 {
     for (const char* good : {"articulos", "cod_articulo", "T1", "_x", "2024"})

@@ -14,7 +14,9 @@
 #include "core/util/CvnTiposUsuario.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
+#include "platform/data/FaultInjection.h"
 #include "platform/ui/DialogScript.h"
+#include "support/SentenciasServidor.h"
 #include "tests/core/datamodule/opera/ModuloOpera.h"
 
 namespace {
@@ -149,6 +151,51 @@ TEST_F(AuditoriaTest, UsesInTheSameSecondAreAllKept)
     EXPECT_LT(momentos[1], momentos[2]);
     // moved no further than needed
     EXPECT_LE(momentos[2], ahora.addSecs(2));
+}
+
+// A use in a second the key already holds finds the next free time in the
+// read of the server's time: it costs no statement more than the first use.
+// A time another session takes between that read and the insert is still
+// found, and both rows kept.
+TEST_F(AuditoriaTest, AUseInATakenSecondCostsNoStatementMore)
+{
+    const QDateTime ahora = DetieneReloj();
+    auto usa = [&](const char* detalle) {
+        test::SentenciasServidor cuenta;
+        gDatosAuditoria = detalle;
+        RegistraAuditoria(900, "U1", "C", gDatosAuditoria);
+        EXPECT_EQ(gDatosAuditoria, "") << detalle;
+        return cuenta.Desde();
+    };
+    // the first use of all sets up what it keeps; another operation is another key
+    QString otraOperacion = "antes";
+    RegistraAuditoria(900, "U1", "M", otraOperacion);
+    const qint64 primera = usa("uno");
+    EXPECT_EQ(usa("dos"), primera);
+    EXPECT_EQ(usa("tres"), primera);
+
+    bool adelantado = false;
+    data::SetStatementFault([&](data::Connection&, const QString& sql) {
+        if (!adelantado && sql.startsWith("insert INTO auditoria")) {
+            adelantado = true;
+            const QString otra = "insert into auditoria values ('001', '" +
+                                 ahora.addSecs(3).toString("yyyy-MM-dd hh:mm:ss") + "', 'U1', 900, 3, 'C', 'otra')";
+            EXPECT_EQ(test::Exec(otra), "");
+        }
+        return QString();
+    });
+    usa("cuatro");
+    data::SetStatementFault({});
+    EXPECT_TRUE(adelantado);
+
+    QStringList datos;
+    for (const Fila& f : Filas()) {
+        if (f.operacion != "C")
+            continue;
+        EXPECT_EQ(f.fecha, ahora.addSecs(datos.size())) << f.datos.toStdString();
+        datos << f.datos;
+    }
+    EXPECT_EQ(datos, QStringList({"uno", "dos", "tres", "otra", "cuatro"}));
 }
 
 TEST_F(AuditoriaTest, ARowThatCannotBeWrittenIsLogged)
