@@ -315,6 +315,10 @@ void Resumen(std::map<std::string, double>& ms)
 
 int main(int argc, char** argv)
 {
+    // ten measures of short, noisy calls after a catalogue of 100,000
+    // articles is built: three pairs left the medians of F7 and of the
+    // opening over a network a tenth apart from run to run
+    PresupuestoBench(100);
     QApplication app(argc, argv);
     QTemporaryDir carpeta;
     // the programs' connections go through the relay that can hold them
