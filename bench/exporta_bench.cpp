@@ -49,7 +49,11 @@ int main(int argc, char** argv)
     CreaDMCorvanta();
     SinSalida salida;
     FijaSalidaExporta(&salida);
-    gDirectorioExporta = carpeta.path() + QLatin1Char('/');
+    // the file goes to memory where the machine has it: on disk its writing
+    // waited on what earlier benchmarks had left to flush (2.2 to 4.0 from
+    // run to run), which is the disk's, not the export's
+    QTemporaryDir enMemoria(QStringLiteral("/dev/shm/cvn_bench_exporta-XXXXXX"));
+    gDirectorioExporta = (enMemoria.isValid() ? enMemoria.path() : carpeta.path()) + QLatin1Char('/');
     // one of each first: caches and the file system warm
     Lectura();
     Exportacion();
