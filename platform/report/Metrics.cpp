@@ -26,6 +26,18 @@ QPaintDevice* LayoutDevice()
     return &device;
 }
 
+QTextLine OneLineLayout(QTextLayout& layout)
+{
+    layout.setCacheEnabled(true);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    return line;
+}
+
 QString OneLine(const QString& text)
 {
     const auto breaks = [](QChar c) {

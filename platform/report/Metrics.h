@@ -7,6 +7,7 @@
 #include <functional>
 
 #include <QFont>
+#include <QTextLayout>
 #include <QStringList>
 
 class QPaintDevice;
@@ -41,6 +42,10 @@ struct RichLayout {
 RichLayout LayoutRichText(const QString& html, const Font& font, double width);
 // The 96-dpi device the layout is measured on.
 QPaintDevice* LayoutDevice();
+
+// Lays the layout's text out on one line, never wrapped, keeping its
+// shaping for the glyphs read after; the line is invalid for no text.
+QTextLine OneLineLayout(QTextLayout& layout);
 
 // A text as it is drawn from the top of its box: on one line, its line
 // breaks made blanks (the text itself when it has none, without a copy).

@@ -165,12 +165,7 @@ private:
     {
         Shaped s;
         QTextLayout layout(text, p_.font(), p_.device());
-        QTextOption option;
-        option.setWrapMode(QTextOption::NoWrap);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        const QTextLine line = layout.createLine();
-        layout.endLayout();
+        const QTextLine line = OneLineLayout(layout);
         s.ascent = line.isValid() ? line.ascent() : 0;
         s.runs = layout.glyphRuns();
         s.width = current_->metrics->horizontalAdvance(text);

@@ -602,14 +602,7 @@ private:
     std::optional<Shaped> Shape(const Slot& slot, const QString& text)
     {
         QTextLayout layout(text, slot.qfont, LayoutDevice());
-        // the glyphs are read after the layout: kept, not shaped a second time
-        layout.setCacheEnabled(true);
-        QTextOption option;
-        option.setWrapMode(QTextOption::NoWrap);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        const QTextLine line = layout.createLine();
-        layout.endLayout();
+        const QTextLine line = OneLineLayout(layout);
         Shaped s;
         s.ascent = line.isValid() ? line.ascent() : 0;
         s.width = line.isValid() ? line.horizontalAdvance() : 0;
