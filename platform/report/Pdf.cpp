@@ -392,8 +392,7 @@ public:
         const qint64 xref = written_ + buf_.size();
         buf_ += "xref\n0 " + QByteArray::number(offsets_.size()) + "\n0000000000 65535 f \n";
         for (size_t i = 1; i < offsets_.size(); ++i) {
-            QByteArray offset = QByteArray::number(std::max<qint64>(offsets_[i], 0));
-            buf_ += QByteArray(10 - std::min<qsizetype>(10, offset.size()), '0') + offset + " 00000 n \n";
+            buf_ += QByteArray::number(std::max<qint64>(offsets_[i], 0)).rightJustified(10, '0') + " 00000 n \n";
         }
         const QByteArray id = QCryptographicHash::hash(
                                   file_.fileName().toUtf8() + QByteArray::number(QDateTime::currentMSecsSinceEpoch()),
