@@ -47,7 +47,10 @@ bool AnalizaTipo(const QString& tipo, TipoBase& t, QString& error)
                                        QStringLiteral("money"),    QStringLiteral("datetime"),
                                        QStringLiteral("text"),     QStringLiteral("image"),
                                        QStringLiteral("bit")};
-    const bool ok = (conLongitud.contains(t.nombre) && !t.args.isEmpty() && !t.args.contains(',')) ||
+    // datetime(3): milliseconds on MySQL too (SQL Server's datetime keeps them)
+    const bool fraccion = t.nombre == QLatin1String("datetime") && t.args == QLatin1String("3");
+    const bool ok = fraccion ||
+                    (conLongitud.contains(t.nombre) && !t.args.isEmpty() && !t.args.contains(',')) ||
                     (conPrecision.contains(t.nombre) && !t.args.isEmpty()) ||
                     (simples.contains(t.nombre) && t.args.isEmpty());
     if (!ok) {
@@ -258,6 +261,8 @@ QString TipoMySQL(const TColumnaEsquema& c, const TipoBase& t)
 
 QString TipoSQLServer(const TipoBase& t)
 {
+    if (ClaseDe(t) == Clase::Fecha)
+        return t.nombre;
     QString tipo = t.args.isEmpty() ? t.nombre : t.nombre + QLatin1Char('(') + t.args + QLatin1Char(')');
     if (ClaseDe(t) == Clase::Texto)
         tipo += QLatin1Char(' ') + kCollate;

@@ -107,23 +107,24 @@ void TDMComun::RegistraAuditoria(qint16 idFuncion, const QString& usuario,
     const QString detalle = datos.trimmed().left(255);
     ADOCommand->SetConnection(Conexion0());
 
-    // The key holds the time to the second: a second use in the same second
-    // (known from the read of the time, or found by an insert that one raced
-    // us to) moves on to the next free time, by 1 ms while the column keeps
-    // milliseconds and by up to a second when it does not. Any other failure
-    // is tried once more a second later.
-    constexpr int kMaximoChoques = 12;
+    // The key holds the time to the millisecond: a use at a time the key
+    // already holds (known from the read of the time, or found by an insert
+    // that another till raced us to) moves on to just after the key's latest
+    // time, read again before every try: every clash is a row another use
+    // wrote, so none is lost, none waits and the time stays the use's own.
+    // Any other failure is tried once more a second later.
+    constexpr int kMaximoChoques = 1000;
     int choques = 0;
     bool reintentado = false;
-    // MySQL's column keeps whole seconds: a millisecond step would only
-    // collide again
-    qint64 paso = data::dialect::DateTimeStepMs(TipoBase());
+    // a column that keeps fewer fractions gives the same latest time back:
+    // the step widens until the time moves
+    qint64 paso = 1;
     QDateTime ocupadoAntes;
     QString error;
     for (;;) {
         if (ocupado.isValid()) {
             ++choques;
-            if (ocupadoAntes.isValid() && ocupado == ocupadoAntes)
+            if (ocupadoAntes.isValid() && ocupado <= ocupadoAntes)
                 paso = qMin<qint64>(paso * 10, 1000);
             ocupadoAntes = ocupado;
             momento = ocupado.addMSecs(paso);
@@ -143,12 +144,18 @@ void TDMComun::RegistraAuditoria(qint16 idFuncion, const QString& usuario,
         if (error.isEmpty())
             error = QStringLiteral("Sin conexión a la base de datos");
         ocupado = MomentoOcupado(Conexion0(), llave, momento);
-        if (ocupado.isValid() && choques < kMaximoChoques)
-            continue;
+        // a latest time that no longer moves, a second on, was no clash
+        const bool atascado = ocupado.isValid() && ocupadoAntes.isValid() &&
+                              ocupado <= ocupadoAntes && paso >= 1000;
+        if (ocupado.isValid() && !atascado) {
+            if (choques < kMaximoChoques)
+                continue;
+            break;
+        }
+        ocupado = QDateTime();
         if (reintentado)
             break;
         reintentado = true;
-        ocupado = QDateTime();
         QThread::msleep(1000);
     }
     MuestraAviso(true, true,

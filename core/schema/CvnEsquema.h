@@ -33,7 +33,8 @@ enum class Clase {
     CreaTabla,        // `tabla` with `columnas`, key `llave` and `indices`, when missing
     CambiaColumnas,   // `cambia` columns of `tabla` take their new type
     AmpliaColumnas,   // `cambia` text columns of `tabla` widened to their new size
-                      // while narrower; never shortened, nothing when missing
+                      // while narrower (datetime(n): to n fractional digits, on
+                      // MySQL only); never shortened, nothing when missing
     CambiaLlave,      // key rebuilt: key and `indices` dropped, `cambia` changed, key
                       // `llave` and `indices` added; with `tipoPrueba`, only while
                       // column `prueba` still has that type

@@ -26,6 +26,13 @@ int Longitud(const Columna& c)
     return tipo.mid(tipo.indexOf('(') + 1).chopped(1).toInt();
 }
 
+// datetime(n): fractions of a second the column keeps; SQL Server's datetime
+// keeps them as it is.
+bool EsFecha(const Columna& c)
+{
+    return Texto(c.tipo).startsWith("datetime");
+}
+
 bool EsIdentidad(const Columna& c)
 {
     return Texto(c.tipo) == "int identity";
@@ -87,12 +94,16 @@ public:
         }
         case Clase::AmpliaColumnas: {
             QStringList partes;
-            for (const Columna& c : ins.cambia)
+            for (const Columna& c : ins.cambia) {
+                if (EsFecha(c))
+                    continue;
                 partes << "if exists (select * from syscolumns where id=object_id(" +
                               data::Quote(t) + ") AND name=" + data::Quote(Texto(c.nombre)) +
                               " AND length<" + QString::number(Longitud(c)) + ") begin " +
                               CambioColumna(t, c) + " end";
-            sql << partes.join(" ");
+            }
+            if (!partes.isEmpty())
+                sql << partes.join(" ");
             break;
         }
         case Clase::CambiaLlave:
@@ -232,8 +243,8 @@ public:
         case Clase::AmpliaColumnas: {
             QStringList partes;
             for (const Columna& c : ins.cambia) {
-                if (!sonda.HayFilas(ConsultaColumna(t, Texto(c.nombre)) +
-                                        " and CHARACTER_MAXIMUM_LENGTH<" +
+                const char* medida = EsFecha(c) ? " and DATETIME_PRECISION<" : " and CHARACTER_MAXIMUM_LENGTH<";
+                if (!sonda.HayFilas(ConsultaColumna(t, Texto(c.nombre)) + medida +
                                         QString::number(Longitud(c)),
                                     hay))
                     return false;

@@ -39,6 +39,10 @@ std::vector<Instruccion> ArmaEsquema()
          .fueraCadena = true},
         {.clase = Clase::AmpliaColumnas, .tabla = "pedidos_por_pagar",
          .cambia = {{"num_factura", "varchar(60)"}}, .fueraCadena = true},
+        // Uses of one audited key in the same second are told apart by the
+        // milliseconds, as SQL Server's datetime already keeps them.
+        {.clase = Clase::AmpliaColumnas, .tabla = "auditoria",
+         .cambia = {{"fecha_hora_mov", "datetime(3)", kFecha}}, .fueraCadena = true},
 
         // The purge's work sets: each window keeps its own rows, one per
         // article (per customer and branch).

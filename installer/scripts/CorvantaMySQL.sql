@@ -1490,7 +1490,7 @@ CREATE TABLE `cajas` (
 
 CREATE TABLE `auditoria` (
   `sucursal_operacion` varchar(3) NOT NULL DEFAULT '',
-  `fecha_hora_mov` datetime NOT NULL DEFAULT '1900-01-01 00:00:00',
+  `fecha_hora_mov` datetime(3) NOT NULL DEFAULT '1900-01-01 00:00:00',
   `clave_usuario` varchar(6) NOT NULL DEFAULT '',
   `id_funcion` smallint NOT NULL DEFAULT 0,
   `caja` smallint NOT NULL DEFAULT 0,

@@ -919,6 +919,13 @@ bool Run(Connection* connection, QSqlQuery& query, const QString& sql,
     }
 }
 
+void RestoreSessionLimit(Connection* connection)
+{
+    // the statement's own error is already taken; a failure here shows at
+    // the next statement's
+    connection->ApplyCommandTimeout(connection->CommandTimeout());
+}
+
 bool RunOnce(Connection* connection, QSqlQuery& query, const QString& sql,
              const QHash<QString, QVariant>& params, int timeout, QString& error)
 {
@@ -952,6 +959,7 @@ bool RunOnce(Connection* connection, QSqlQuery& query, const QString& sql,
     }
     if (!ok)
         error = StatementFailed(connection, query.lastError());
+    RestoreSessionLimit(connection);
     return ok;
 }
 

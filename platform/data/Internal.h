@@ -55,6 +55,10 @@ bool SendAgain(Connection* connection, QString& error);
 // (Connection::LimitStatement).
 bool Run(Connection* connection, QSqlQuery& query, const QString& sql,
          const QHash<QString, QVariant>& params, int timeout, QString& error);
+// After a statement that set the session's limit for itself (a text of
+// several statements, or anywhere but MariaDB): the session's limit is the
+// connection's again, as every other statement finds it.
+void RestoreSessionLimit(Connection* connection);
 
 // --- values of dataset fields (DataSetValue.cpp) ----------------------------
 

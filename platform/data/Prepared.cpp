@@ -34,6 +34,12 @@ bool Prepared::Execute(const QVariantList& values)
         return false;
     for (bool first = true;; first = false) {
         bool ok = Prepare(error_);
+        // prepared beforehand, it can carry no limit of its own: it runs
+        // under the connection's, which the session keeps between statements
+        if (ok && !connection_->ApplyCommandTimeout(connection_->CommandTimeout())) {
+            error_ = connection_->LastError();
+            ok = false;
+        }
         if (ok) {
             for (int i = 0; i < values.size(); ++i)
                 query_.bindValue(i, internal::ForBinding(values[i]));

@@ -3,7 +3,8 @@
 // positional values ("?"), for loops that send the same statement for every
 // line of a file. Goes through the connection's checks like any other
 // statement (fault hook, lost transaction or session); prepared again when
-// the session was opened anew. A select's rows are read forward-only.
+// the session was opened anew. Runs under the connection's command time-out.
+// A select's rows are read forward-only.
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>

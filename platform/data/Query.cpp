@@ -363,6 +363,7 @@ bool Query::Private::Run(QSqlQuery& sq, const QString& sql, const QVariantList& 
             }
             if (!ok)
                 error = internal::StatementFailed(connection, sq.lastError());
+            internal::RestoreSessionLimit(connection);
         }
         if (ok)
             return true;

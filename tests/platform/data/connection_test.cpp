@@ -7,6 +7,7 @@
 
 #include "DataTest.h"
 #include "platform/data/Command.h"
+#include "platform/data/Prepared.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
 
@@ -322,6 +323,50 @@ TEST(Connection, EachStatementRunsUnderItsOwnLimitWithoutAStatementOfItsOwn)
     EXPECT_EQ(both.value(0).toDouble(), 9.0);
     EXPECT_EQ(both.value(1).toDouble(), 9.0);
     datatest::Exec("DROP TABLE limite_prueba");
+}
+
+// A text that cannot carry its limit (two statements, a comment) sets the
+// session's for itself alone: what runs after it, a prepared statement of a
+// file's loop among them, runs under the connection's limit again.
+TEST(Connection, ATextThatSetsTheSessionsLimitLeavesItAsItFoundIt)
+{
+    CVN_REQUIRE_DATABASE();
+    auto c = datatest::Connect();
+    ASSERT_TRUE(c->SetCommandTimeout(30));
+    auto session = [&] {
+        QSqlQuery q(c->Database());
+        EXPECT_TRUE(q.exec("select @@session.max_statement_time") && q.next());
+        return q.value(0).toDouble();
+    };
+    const struct {
+        const char* sql;
+        int seconds;
+    } textos[] = {
+        {"set @visto = @@max_statement_time; set @otro = 1", 0},
+        {"set @visto = @@max_statement_time -- su propio límite", 9},
+        {"/* antes */ set @visto = @@max_statement_time", 1200},
+    };
+    for (const auto& t : textos) {
+        data::Command command(c.get());
+        command.SetCommandTimeout(t.seconds);
+        ASSERT_TRUE(command.Execute(t.sql)) << t.sql << command.LastError().toStdString();
+        QSqlQuery visto(c->Database());
+        ASSERT_TRUE(visto.exec("select @visto") && visto.next());
+        EXPECT_EQ(visto.value(0).toDouble(), t.seconds) << t.sql;
+        EXPECT_EQ(session(), 30.0) << t.sql;
+
+        data::Prepared prepared(c.get(), "select @@max_statement_time + ?");
+        ASSERT_TRUE(prepared.Execute({0})) << prepared.LastError().toStdString();
+        ASSERT_TRUE(prepared.Next());
+        EXPECT_EQ(prepared.Value(0).toDouble(), 30.0) << t.sql;
+    }
+    // a query whose text has a comment, too
+    data::Query q(c.get());
+    q.SetCommandTimeout(5);
+    q.SetSQL("select @@max_statement_time as t -- comentario");
+    ASSERT_TRUE(q.Open()) << q.LastError().toStdString();
+    EXPECT_EQ(q.FieldByName("t").AsFloat(), 5.0);
+    EXPECT_EQ(session(), 30.0);
 }
 
 TEST(Connection, TransactionsCommitAndRollBack)

@@ -1,5 +1,9 @@
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
+#include <QProcess>
+#include <QSet>
+#include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
 #include <atomic>
@@ -17,6 +21,8 @@
 #include "platform/data/FaultInjection.h"
 #include "platform/ui/DialogScript.h"
 #include "support/SentenciasServidor.h"
+#include "support/TestDatabase.h"
+#include "support/corvanta/ModuloComun.h"
 #include "tests/core/datamodule/opera/ModuloOpera.h"
 
 namespace {
@@ -149,8 +155,8 @@ TEST_F(AuditoriaTest, UsesInTheSameSecondAreAllKept)
     EXPECT_EQ(momentos[0], ahora);
     EXPECT_LT(momentos[0], momentos[1]);
     EXPECT_LT(momentos[1], momentos[2]);
-    // moved no further than needed
-    EXPECT_LE(momentos[2], ahora.addSecs(2));
+    // moved no further than needed: the time stays the use's own
+    EXPECT_LT(momentos[2], ahora.addSecs(1));
 }
 
 // A use in a second the key already holds finds the next free time in the
@@ -179,7 +185,8 @@ TEST_F(AuditoriaTest, AUseInATakenSecondCostsNoStatementMore)
         if (!adelantado && sql.startsWith("insert INTO auditoria")) {
             adelantado = true;
             const QString otra = "insert into auditoria values ('001', '" +
-                                 ahora.addSecs(3).toString("yyyy-MM-dd hh:mm:ss") + "', 'U1', 900, 3, 'C', 'otra')";
+                                 ahora.addMSecs(3).toString("yyyy-MM-dd hh:mm:ss.zzz") +
+                                 "', 'U1', 900, 3, 'C', 'otra')";
             EXPECT_EQ(test::Exec(otra), "");
         }
         return QString();
@@ -192,10 +199,72 @@ TEST_F(AuditoriaTest, AUseInATakenSecondCostsNoStatementMore)
     for (const Fila& f : Filas()) {
         if (f.operacion != "C")
             continue;
-        EXPECT_EQ(f.fecha, ahora.addSecs(datos.size())) << f.datos.toStdString();
+        EXPECT_EQ(f.fecha, ahora.addMSecs(datos.size())) << f.datos.toStdString();
         datos << f.datos;
     }
     EXPECT_EQ(datos, QStringList({"uno", "dos", "tres", "otra", "cuatro"}));
+}
+
+// Two tills of one branch using the same audited function for the same user
+// at once: each process audits 100 uses (run by the test below).
+TEST(AuditoriaOtroProceso, DISABLED_AuditaCienUsos)
+{
+    const QString base = qEnvironmentVariable("CORVANTA_AUDITA_BASE");
+    if (base.isEmpty())
+        GTEST_SKIP() << "only as the other till of AuditoriaTest.TwoTillsAtOnceLoseNoUseAndKeepTheirTime";
+    QTemporaryDir trabajo;
+    gTipoBaseDatos = 1;
+    gSucursal = "001";
+    gCaja = 3;
+    gDirectorioTrabajo = trabajo.path() + "/";
+    std::unique_ptr<TDMComun> dm = test::ConectaDMComun(base);
+    ASSERT_TRUE(dm);
+    // both start on the same second of the clock
+    const QDateTime ahora = QDateTime::currentDateTime();
+    QThread::msleep(1000 - ahora.time().msec());
+    for (int i = 0; i < 100; ++i) {
+        QString datos = qEnvironmentVariable("CORVANTA_AUDITA_NOMBRE") + " " + QString::number(i);
+        dm->RegistraAuditoria(900, "U1", "C", datos);
+        EXPECT_EQ(datos, "") << i;
+    }
+    test::DescartaDMComun(dm);
+}
+
+TEST_F(AuditoriaTest, TwoTillsAtOnceLoseNoUseAndKeepTheirTime)
+{
+    QDateTime antes;
+    dm->FechaHoraServidor(antes);
+    ASSERT_TRUE(antes.isValid());
+    std::vector<std::unique_ptr<QProcess>> cajas;
+    for (const char* nombre : {"A", "B"}) {
+        auto p = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("CORVANTA_AUDITA_BASE", test::DatabaseName());
+        env.insert("CORVANTA_AUDITA_NOMBRE", nombre);
+        p->setProcessEnvironment(env);
+        p->setProcessChannelMode(QProcess::MergedChannels);
+        p->start(QCoreApplication::applicationFilePath(),
+                 {"--gtest_also_run_disabled_tests", "--gtest_filter=AuditoriaOtroProceso.*"});
+        cajas.push_back(std::move(p));
+    }
+    for (auto& p : cajas) {
+        ASSERT_TRUE(p->waitForFinished(120000));
+        EXPECT_EQ(p->exitCode(), 0) << p->readAll().toStdString();
+    }
+    QDateTime despues;
+    dm->FechaHoraServidor(despues);
+
+    QSet<QString> datos;
+    for (const Fila& f : Filas()) {
+        datos << f.datos;
+        // written while the tills ran, within a second of the use
+        EXPECT_GE(f.fecha, antes) << f.datos.toStdString();
+        EXPECT_LE(f.fecha, despues.addSecs(1)) << f.datos.toStdString();
+    }
+    EXPECT_EQ(datos.size(), 200);
+    for (const char* nombre : {"A", "B"})
+        for (int i = 0; i < 100; ++i)
+            EXPECT_TRUE(datos.contains(QString(nombre) + " " + QString::number(i))) << nombre << i;
 }
 
 TEST_F(AuditoriaTest, ARowThatCannotBeWrittenIsLogged)

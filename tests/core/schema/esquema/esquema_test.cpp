@@ -559,9 +559,17 @@ TEST_F(Esquema, NarrowColumnsOfThisVersionAreWidenedNeverShortened)
     ASSERT_EQ(base.Exec("delete from fun_usuarios"), "");
     ASSERT_EQ(base.Exec("alter table fun_usuarios modify clave_secreta varchar(20) not null default ''"), "");
     ASSERT_EQ(base.Exec("alter table pedidos_por_pagar modify num_factura varchar(80) not null default ''"), "");
+    // an audit of whole seconds, with a row it keeps
+    ASSERT_EQ(base.Exec("alter table auditoria modify fecha_hora_mov datetime not null default '1900-01-01 00:00:00'"), "");
+    ASSERT_EQ(base.Exec("insert into auditoria values ('001', '2024-03-01 10:20:30', 'U1', 900, 3, 'C', 'antes')"), "");
     Conecta(base.Nombre());
     ui::testing::Script script;
     ASSERT_TRUE(Arranca()) << script.Report().toStdString();
+    EXPECT_EQ(base.Valor("select DATETIME_PRECISION from information_schema.COLUMNS where "
+                         "TABLE_SCHEMA=DATABASE() and TABLE_NAME='auditoria' and COLUMN_NAME='fecha_hora_mov'"),
+              "3");
+    EXPECT_EQ(base.Valor("select concat(fecha_hora_mov, ' ', datos) from auditoria"),
+              "2024-03-01 10:20:30.000 antes");
     const QString largo = "select CHARACTER_MAXIMUM_LENGTH from information_schema.COLUMNS where "
                           "TABLE_SCHEMA=DATABASE() and TABLE_NAME='%1' and COLUMN_NAME='%2'";
     EXPECT_EQ(base.Valor(largo.arg("fun_usuarios", "clave_secreta")), "128");
