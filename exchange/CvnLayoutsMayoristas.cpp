@@ -132,7 +132,7 @@ QString MapeaIvaMayorista(TMayorista layout, const QString& codigo)
 }
 
 TLineaArticuloMayorista LeeLineaArticulo(TMayorista layout, bool lista, const QString& linea,
-                                         bool preciosConImpuesto, int numero, bool sinSalto, qsizetype largoArchivo)
+                                         bool preciosConImpuesto, int numero, bool sinSalto)
 {
     TLineaArticuloMayorista r;
     // where the price and the cost stand (both of one width), the layout's
@@ -272,14 +272,14 @@ TLineaArticuloMayorista LeeLineaArticulo(TMayorista layout, bool lista, const QS
         if (completa == 0)
             completa = ultima;
         c.Largo(sinSalto ? ultima : minimo ? minimo : completa);
-        // A line that reaches into its trailing flags but stops short of
-        // the file's other lines lost a column inside (a squeezed double
-        // blank): every field after that column stands one column off.
-        const int otras = int(qMin<qsizetype>(largoArchivo, ultima));
-        if (linea.size() > completa && linea.size() < otras)
-            c.Falla(QStringLiteral("Registro más corto que las demás líneas del archivo en línea ")
-                    + QString::number(numero) + QStringLiteral(": tiene ") + QString::number(linea.size())
-                    + QStringLiteral(" posiciones, las demás ") + QString::number(otras));
+        // A line that reaches into its trailing flags but stops before the
+        // last of them lost a column inside (a squeezed double blank):
+        // every field after that column stands one column off. A tool that
+        // strips trailing blanks ends a line before its flags.
+        if (linea.size() > completa && linea.size() < ultima)
+            c.Falla(QStringLiteral("Registro incompleto en línea ") + QString::number(numero) + QStringLiteral(": tiene ")
+                    + QString::number(linea.size()) + QStringLiteral(" posiciones, se esperaban ")
+                    + QString::number(ultima));
         c.Sobrante(ultima);
         c.Importe(precio, ancho, "Precio no válido");
         c.Importe(costo, ancho, "Costo no válido");

@@ -293,13 +293,27 @@ TEST_F(MutantesDOS, RegistrosYPedidos)
         RegistroDOS("1", "4", {{6, "ART01"}, {21, "ART02"}, {36, "0000000200"}, {46, "0000000500"}}),
         RegistroDOS("1", "5", {{6, "ART01"}, {21, "0000000007"}, {31, "000001000"}, {40, "000005000"}, {49, "0000000999"}}),
     };
-    Corre("DOS ARTICULOS", "EXPORTA.DOS", QStringList{test::CabeceraDOS(registros.size() + 1)} + registros,
-          ImportaArticulos);
+    const QStringList articulos = QStringList{test::CabeceraDOS(registros.size() + 1)} + registros;
+    Corre("DOS ARTICULOS", "EXPORTA.DOS", articulos, ImportaArticulos);
     const auto pedido = [](const char* articulo) {
         return LineaFija({{10, "P"}, {11, "P01"}, {17, "001"}, {20, "20240310"}, {28, articulo}, {48, "0000002000"},
                           {58, "0000001500"}, {78, "AB"}, {80, "ENT"}, {92, QString::fromUtf8("OBSERVACIÓN")}});
     };
-    Corre("DOS PEDIDOS PXE", "PXE001.DAT", {pedido("ART01"), pedido("ART02")}, ImportaPedidos);
+    const QStringList pedidos{pedido("ART01"), pedido("ART02")};
+    Corre("DOS PEDIDOS PXE", "PXE001.DAT", pedidos, ImportaPedidos);
+    // the same files after an editor stripped their trailing blanks; the
+    // orders without their observations
+    const auto recorta = [](QStringList lineas) {
+        for (QString& l : lineas)
+            while (l.endsWith(QLatin1Char(' ')))
+                l.chop(1);
+        return lineas;
+    };
+    Corre("DOS ARTICULOS RECORTADO", "EXPORTA.DOS", recorta(articulos), ImportaArticulos);
+    QStringList sinObservaciones;
+    for (const QString& l : pedidos)
+        sinObservaciones << l.left(91);
+    Corre("DOS PEDIDOS PXE RECORTADO", "PXE001.DAT", recorta(sinObservaciones), ImportaPedidos);
 }
 
 // --- exchange text, workbooks, points, customers, automatic import ----------------------------
@@ -472,8 +486,10 @@ TEST_F(MutantesIntercambio, Libros)
         const QByteArray valido = f.readAll();
         f.close();
         QList<Mutante> mutantes;
+        // a book's cells have no bytes, line ends nor NUL of a text file
+        static const QStringList deTexto{"corte", "utf8", "marca", "solo_cr", "saltos_mezclados", "nulo"};
         for (const Mutante& m : test::mutantes::Genera(t))
-            if (m.clase != QLatin1String("corte") && m.clase != QLatin1String("utf8"))
+            if (!deTexto.contains(m.clase))
                 mutantes << m;
         mutantes += test::mutantes::GeneraBinario(valido);
         Lector l = Base(caso.nombre, mutantes, valido);
