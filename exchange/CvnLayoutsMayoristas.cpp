@@ -37,6 +37,15 @@ public:
         Revisa(campo, v.has_value() && !(positivo_ && *v < 0), nombre, obligatorio);
         return v.value_or(0.0);
     }
+    // A discount in percent: never below 0, nor with a sign over its digits
+    // ("-000" is a 10 % whose first digit a minus took).
+    double Descuento(int desde, int largo, const char* nombre)
+    {
+        const double v = Decimal(desde, largo, nombre);
+        if (Crudo(linea_, desde, largo).contains(QLatin1Char('-')))
+            Falla(QString::fromUtf8(nombre) + QStringLiteral(" en línea ") + QString::number(numero_));
+        return v;
+    }
     int Entero(int desde, int largo, const char* nombre, bool obligatorio = false)
     {
         const QString campo = Crudo(linea_, desde, largo);
@@ -396,7 +405,7 @@ TLineaFacturaDrogueros LeeLineaFacturaDrogueros(const QString& linea, int numero
     const int cantidad = c.Entero(21, 7, "Cantidad no válida", true);
     // free goods may come without a price
     const double unitario = c.Decimal(28, 10, "Precio no válido", !libre);
-    const double d1 = c.Decimal(78, 4, "Primer descuento no válido"), d2 = c.Decimal(82, 4, "Segundo descuento no válido");
+    const double d1 = c.Descuento(78, 4, "Primer descuento no válido"), d2 = c.Descuento(82, 4, "Segundo descuento no válido");
     f.precio = RedondeaMultiplo(unitario * (1 - d1 / 100) * (1 - d2 / 100), 0.01);
     if (libre) {
         f.cantidad = 0;

@@ -574,18 +574,20 @@ Cuenta Arnes::Corre(const Lector& lector)
         QString falla = Juzga(lector, m, r, f);
         // a line whose key became another: as if the valid file had it not
         static const QRegularExpression linea(QStringLiteral("^línea (\\d+)"));
-        if (!falla.isEmpty() && r.aplicado && lector.saltaBlancas && lector.llavesNuevas.contains(m.clase)) {
+        if (!falla.isEmpty() && r.aplicado && lector.saltaBlancas
+            && (lector.llavesNuevas.contains(m.clase) || (lector.otraLinea && lector.otraLinea(m)))) {
             const QRegularExpressionMatch x = linea.match(m.donde);
             const Foto* sin = x.hasMatch() ? SinLinea(lector, x.captured(1).toInt() - 1) : nullptr;
             if (sin)
                 falla = Juzga(lector, m, r, f, sin);
         }
-        if (falla.isEmpty()) {
+        const bool indistinguible = !falla.isEmpty() && r.aplicado && lector.indistinguible && lector.indistinguible(m);
+        if (falla.isEmpty() || indistinguible) {
             if (!r.aplicado) {
                 ++cuenta.rechazados;
                 if (!NombraLinea(r.mensajes))
                     ++cuenta.sinLinea;
-            } else if (f.tablas == valida_.tablas) {
+            } else if (f.tablas == valida_.tablas && !indistinguible) {
                 ++cuenta.iguales;
             } else {
                 ++cuenta.datosValidos;

@@ -127,6 +127,14 @@ struct Lector {
     std::function<bool(const Mutante&, const QString& clave, const QString& valor)> porRegla;
     bool vacioEsCero = false;      // an emptied field reads 0
     bool saltaBlancas = false;     // a blank line is read and skipped
+    // A mutant whose line the reader reads as a line it skips (a record of
+    // another kind): it must leave what the valid file with that line
+    // blanked leaves (a reader that skips blank lines).
+    std::function<bool(const Mutante&)> otraLinea;
+    // A mutant that no rule can tell from valid data of the reader's own
+    // format, each named and explained where the reader sets it: counted
+    // as other valid data.
+    std::function<bool(const Mutante&)> indistinguible;
 };
 
 struct Cuenta {

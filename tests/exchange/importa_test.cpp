@@ -523,7 +523,8 @@ TEST_F(Importa, ArchivoCortadoDespuesDeUnBloqueNoSeAplica)
 }
 
 // A counted file cut at any byte is refused whole: an end line cut right
-// after "*FIN*" or after its separator is no end of the earlier form.
+// after "*FIN*" or after its separator is no end of the earlier form. Its
+// last line end cut after the CR is still a line end.
 TEST_F(Importa, ArchivoContadoCortadoEnCualquierByteNoSeAplica)
 {
     if (!dm || !Usa("cada_byte", "001", "001"))
@@ -536,7 +537,8 @@ TEST_F(Importa, ArchivoContadoCortadoEnCualquierByteNoSeAplica)
     const QByteArray completo = files::ToWindows1252(texto + "*FIN ARCHIVO*\t2\t4\r\n");
     const QString cuantos = "select count(*) from motivos_devolucion where cod_motivo in ('W','X','Y','Z')";
     QList<qsizetype> tomados;
-    for (qsizetype corte = 0; corte < completo.size(); ++corte)
+    // (cut of its last LF only, its end line ends with a lone CR: whole)
+    for (qsizetype corte = 0; corte + 1 < completo.size(); ++corte)
         if (ImportaMotivosDevolucion(EscribeBytes("Motivos.txt", completo.left(corte)), false) || !Existe("Motivos.txt"))
             tomados << corte;
     EXPECT_TRUE(tomados.isEmpty()) << "cortes tomados por completos: " << QDebug::toString(tomados).toStdString();

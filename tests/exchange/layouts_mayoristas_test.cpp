@@ -285,6 +285,8 @@ TEST(LayoutsMayoristas, CutAndGarbledOfferAndInvoiceLinesAreRefused)
         {FacturaDrogueros, con(factura, 28, "00000A1250"), "Precio no válido en línea 7"},
         {FacturaDrogueros, con(factura, 28, blanco10), "Precio no válido en línea 7"},
         {FacturaDrogueros, con(factura, 78, "10%0"), "Primer descuento no válido en línea 7"},
+        // a minus over a discount's first digit: "1000" read as 0
+        {FacturaDrogueros, con(factura, 78, "-000"), "Primer descuento no válido en línea 7"},
         {FacturaDrogueros, con(factura, 82, "05 0"), "Segundo descuento no válido en línea 7"},
         {FacturaDrogueros, con(con(factura, 78, "    "), 82, "    "), ""},
         {FacturaDrogueros, con(factura, 128, "000000I"), "Cantidad sin cargo no válida en línea 7"},
