@@ -43,7 +43,7 @@ QString Campo(const QString& t, int largo) { return t.leftJustified(largo, QLati
 
 QString Linea(qint64 n, int precio)
 {
-    return QStringLiteral("%1A%2%3%4         M%5 00000")
+    return QStringLiteral("%1A%2%3%4         M%500000")
         .arg(QString::number(n % 1000000).rightJustified(6, QLatin1Char('0')))
         .arg(Campo(QStringLiteral("ARTICULO ") + QString::number(n), 30))
         .arg(QString::number(precio).rightJustified(9, QLatin1Char('0')))

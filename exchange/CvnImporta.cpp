@@ -606,6 +606,9 @@ bool Literal(const TColumna& columna, const QString& campo, QString& literal)
         double v = 0;
         if (!NumeroEstricto(campo, v))
             return false;
+        // a whole-number column would store a fraction rounded
+        if ((columna.tipo == data::ColumnKind::Integer || columna.tipo == data::ColumnKind::SmallInt) && v != std::trunc(v))
+            return false;
         if (columna.acotada && !(v >= columna.minimo && v <= columna.maximo))
             return false;
         // as the file has it: the server reads the decimal text exactly
@@ -615,11 +618,31 @@ bool Literal(const TColumna& columna, const QString& campo, QString& literal)
     }
 }
 
+namespace {
+
+// The key column that names what a row is about: the table's first one
+// that is not a branch (which the branch rule fills). Empty, it would make
+// a row of key ''. Only the import exceptions keep rows of no supplier.
+bool LlavePrincipal(const TBloque& b, const TColumna& col)
+{
+    if (b.mayus == QLatin1String("IMPORTACION_EXCEPCIONES"))
+        return false;
+    for (const QString& k : b.llaves)
+        if (k != QLatin1String("SUCURSAL") && !k.startsWith(QLatin1String("SUCURSAL_"))
+            && k != QLatin1String("SUC_CLIENTE"))
+            return k == col.mayus;
+    return false;
+}
+
+} // namespace
+
 bool LiteralDe(TCorrida& c, const TBloque& b, const TRenglon& r, int i, const QString& campo,
                QString& literal)
 {
     const TColumna& col = b.columnas[i];
-    if (col.llave && campo.isEmpty() && EsNumero(col.tipo) && col.tipo != data::ColumnKind::Boolean) {
+    if (col.llave && campo.trimmed().isEmpty()
+        && ((EsNumero(col.tipo) && col.tipo != data::ColumnKind::Boolean) || data::IsTemporalKind(col.tipo)
+            || LlavePrincipal(b, col))) {
         c.error = QStringLiteral("Valor vacío en columna llave ") + col.nombre + QStringLiteral(" de tabla ")
                   + b.tabla + QStringLiteral(", línea ") + QString::number(r.linea);
         return false;

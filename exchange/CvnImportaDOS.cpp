@@ -1,4 +1,5 @@
 #include "exchange/CvnImportaDOS.h"
+#include "exchange/CvnImporta.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -17,6 +18,7 @@
 #include "platform/data/Cursor.h"
 #include "platform/data/Sql.h"
 #include "platform/files/Encoding.h"
+#include "platform/files/Lines.h"
 
 namespace importa {
 
@@ -188,7 +190,8 @@ struct TImporteDOS {
 // A record's layout: the last column it reads when it adds or changes a
 // row, the last column of its key (all a deletion reads) and its amounts.
 // The old system writes every record at its layout's whole width (the
-// last column read), never beyond.
+// last column read), never beyond; an editor may strip its trailing
+// blanks.
 struct TFormatoDOS {
     char registro;
     int ultima, llave;
@@ -278,9 +281,40 @@ bool LimitesDOS(const QString& linea, int& minimo, int& maximo, QList<TImporteDO
     return false;
 }
 
+} // namespace
+
+QString AnchoLineaDOS(const QString& linea, int numero, int minimo, int maximo, const QList<QPair<int, int>>& importes)
+{
+    const QString donde = QStringLiteral(" en línea ") + QString::number(numero);
+    const auto largo = int(linea.size());
+    // a tab or another control character moves the columns after it
+    for (qsizetype i = 0; i < linea.size(); ++i)
+        if (linea.at(i).unicode() < 0x20 || linea.at(i).unicode() == 0x7F)
+            return QStringLiteral("Carácter de control") + donde + QStringLiteral(", posición ") + QString::number(i + 1);
+    if (largo > maximo)
+        return QStringLiteral("Registro más largo que su formato") + donde + QStringLiteral(": tiene ")
+               + QString::number(largo) + QStringLiteral(" posiciones, se esperaban ") + QString::number(maximo);
+    if (largo >= minimo)
+        return {};
+    // stripped of its trailing blanks, a line ends in what it holds; one
+    // that ends in a blank short of its layout was cut
+    if (largo == 0 || linea.back() == QLatin1Char(' '))
+        return QStringLiteral("Registro incompleto") + donde + QStringLiteral(": tiene ") + QString::number(largo)
+               + QStringLiteral(" posiciones, se esperaban ") + QString::number(minimo);
+    for (const auto& [desde, ancho] : importes)
+        if (largo >= desde && largo < desde + ancho - 1)
+            return QStringLiteral("Importe cortado") + donde + QStringLiteral(": termina en la posición ")
+                   + QString::number(largo) + QStringLiteral(", dentro de las posiciones ") + QString::number(desde)
+                   + QLatin1Char('-') + QString::number(desde + ancho - 1);
+    return {};
+}
+
+namespace {
+
 // A line that is no record, a record cut short or pushed on, or an amount
 // that is no number would be stored as zeros or skipped: the file is
-// refused instead. Empty text = the line may be read on.
+// refused instead. A line an editor stripped of its trailing blanks reads
+// its missing columns as blanks. Empty text = the line may be read on.
 QString ValidaFormaDOS(const QString& linea, int numero, QList<TImporteDOS>* importes = nullptr)
 {
     const QString donde = QStringLiteral(" en línea ") + QString::number(numero);
@@ -288,16 +322,16 @@ QString ValidaFormaDOS(const QString& linea, int numero, QList<TImporteDOS>* imp
     if (linea.size() < 5)
         return QStringLiteral("Registro incompleto") + donde + QStringLiteral(": tiene ") + QString::number(linea.size())
                + QStringLiteral(" posiciones, sin su operación ni su tipo");
-    if (!LimitesDOS(linea, minimo, maximo, importes))
+    QList<TImporteDOS> propios;
+    if (!LimitesDOS(linea, minimo, maximo, &propios))
         return QStringLiteral("Registro no reconocido") + donde + QStringLiteral(": operación \"")
                + Cita(linea.mid(3, 1)) + QStringLiteral("\", tipo \"") + Cita(linea.mid(4, 1)) + QLatin1Char('"');
-    if (linea.size() < minimo)
-        return QStringLiteral("Registro incompleto") + donde + QStringLiteral(": tiene ") + QString::number(linea.size())
-               + QStringLiteral(" posiciones, se esperaban ") + QString::number(minimo);
-    if (linea.size() > maximo)
-        return QStringLiteral("Registro más largo que su formato") + donde + QStringLiteral(": tiene ")
-               + QString::number(linea.size()) + QStringLiteral(" posiciones, se esperaban ") + QString::number(maximo);
-    return {};
+    QList<QPair<int, int>> cortes;
+    for (const TImporteDOS& i : std::as_const(propios))
+        cortes.append({i.desde, i.largo});
+    if (importes)
+        *importes = propios;
+    return AnchoLineaDOS(linea, numero, minimo, maximo, cortes);
 }
 
 QString ValidaRegistroDOS(TCorrida& c, const QString& linea, QChar registro, QChar operacion, int numero)
@@ -350,6 +384,7 @@ bool ImportaArchivoDOS(TCorrida& c, const QString& archivo, QChar tipo)
         if (!QFileInfo(archivo).fileName().toUpper().startsWith(QLatin1String("PXE")))
             return false;
         ImportaPedidosDOS(a);
+        gRegistrosImportados += a.actualizados;
         c.Memo(QString::number(a.lineas) + QStringLiteral(" lineas leidas, ") + QString::number(a.actualizados)
                + QStringLiteral(" registros actualizados"));
         return true;
@@ -368,16 +403,12 @@ bool ImportaArchivoDOS(TCorrida& c, const QString& archivo, QChar tipo)
     if (c.error = files::Windows1252Refusal(bytes); !c.error.isEmpty()) {
         return true;
     }
-    QStringList lineas = files::FromWindows1252(bytes).split(QLatin1Char('\n'));
-    if (!lineas.isEmpty() && lineas.last().isEmpty())
-        lineas.removeLast();
+    const QStringList lineas = files::TextLines(bytes);
     int aplicables = 0;
     int total = 0;
     int ultimaConDatos = 1;   // the last line that is not blank
     for (int n = 0; n < lineas.size(); ++n) {
-        QString linea = lineas[n];
-        if (linea.endsWith(QLatin1Char('\r')))
-            linea.chop(1);
+        const QString& linea = lineas[n];
         ++a.lineas;
         if (n == 0) {
             total = LeeEnteroDOS(CampoDOS(linea, 62, 6));
@@ -421,6 +452,7 @@ bool ImportaArchivoDOS(TCorrida& c, const QString& archivo, QChar tipo)
                   + QStringLiteral(" líneas y se leyeron ") + QString::number(a.lineas);
     if (c.error.isEmpty() && aplicables == 0 && !c.Detenida())
         c.error = QStringLiteral("Ningún registro del archivo corresponde a ") + c.tablaEntrada;
+    gRegistrosImportados += a.actualizados;
     c.Memo(QString::number(a.lineas) + QStringLiteral(" lineas leidas, ") + QString::number(a.actualizados)
            + QStringLiteral(" registros actualizados"));
     return true;

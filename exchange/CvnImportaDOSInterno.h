@@ -23,6 +23,13 @@ struct TArchivoDOS {
 };
 
 void AplicaRegistroDOS(TArchivoDOS& a, QChar registro);
+// The width rule of an old-system line whose layout reads columns up to
+// `maximo` and needs at least `minimo`: a control character (a tab moves
+// the columns after it), longer than its layout, or short
+// of it and ending in a blank (cut, not stripped), or ending inside one of
+// its amounts (start, length): the refusal naming the line; else empty, and
+// its missing columns read as blanks.
+QString AnchoLineaDOS(const QString& linea, int numero, int minimo, int maximo, const QList<QPair<int, int>>& importes);
 void ImportaPedidosDOS(TArchivoDOS& a);
 
 namespace dos {

@@ -13,6 +13,7 @@
 #include "exchange/CvnCamposFijos.h"
 #include "exchange/CvnImportaDOSInterno.h"
 #include "platform/files/Encoding.h"
+#include "platform/files/Lines.h"
 #include "platform/data/Sql.h"
 
 namespace importa {
@@ -134,6 +135,13 @@ void ClienteDOS(TArchivoDOS& a)
         if (layoutA && opcional && l.size() < desde)
             continue;
         const QString crudo = campos::Crudo(l, desde, largo);
+        // a line that ends inside a figure lost its last digits
+        if ((k.tipo == TTipoCampo::Numero || k.tipo == TTipoCampo::Entero) && l.size() >= desde
+            && l.size() < desde + largo - 1) {
+            c.error = QStringLiteral("Importe cortado en línea ") + QString::number(a.lineas) + QStringLiteral(": ")
+                      + QString::fromLatin1(k.columna);
+            return;
+        }
         QString v;
         switch (k.tipo) {
         case TTipoCampo::Texto: v = data::Quote(QuitaEspacios(crudo)); break;
@@ -204,14 +212,10 @@ void ImportaPedidosDOS(TArchivoDOS& a)
     if (c.error = files::Windows1252Refusal(bytes); !c.error.isEmpty()) {
         return;
     }
-    QStringList lineas = files::FromWindows1252(bytes).split(QLatin1Char('\n'));
-    if (!lineas.isEmpty() && lineas.last().isEmpty())
-        lineas.removeLast();
+    const QStringList lineas = files::TextLines(bytes);
     int actual = -1, creado = 0, renglon = 0;
     QString ultimo;   // kind, supplier, origin and destination of the last stored line
-    for (QString linea : std::as_const(lineas)) {
-        if (linea.endsWith(QLatin1Char('\r')))
-            linea.chop(1);
+    for (const QString& linea : lineas) {
         if (!c.error.isEmpty() || !c.rechazados.isEmpty() || c.Detenida())
             break;
         ++a.lineas;
@@ -229,16 +233,15 @@ void ImportaPedidosDOS(TArchivoDOS& a)
         if (!dia.isValid())
             dia = HoyReloj();
         const QDateTime fecha(dia, QTime(0, 0));
-        // a line cut before its movement, or an amount that is no number,
-        // would order zeros: the file is refused
+        // a line cut before its movement or pushed past its observations,
+        // or an amount that is no number, would order zeros or shifted
+        // figures: the file is refused
         const QString donde = QStringLiteral(" en línea ") + QString::number(a.lineas);
-        if (linea.size() < 83) {
-            c.error = QStringLiteral("Registro incompleto") + donde + QStringLiteral(": tiene ") + QString::number(linea.size())
-                      + QStringLiteral(" posiciones, se esperaban 83");
+        if (c.error = AnchoLineaDOS(linea, a.lineas, 83, 181, {{48, 10}, {58, 10}}); !c.error.isEmpty())
             break;
-        }
         double cantidad = 0, precio = 0;
-        if (!LeeImporteDOS(campos::Crudo(linea, 48, 10), 3, cantidad) || campos::Texto(linea, 48, 10).isEmpty()) {
+        if (!LeeImporteDOS(campos::Crudo(linea, 48, 10), 3, cantidad) || campos::Texto(linea, 48, 10).isEmpty()
+            || cantidad <= 0) {
             c.error = QStringLiteral("Cantidad no válida") + donde;
             break;
         }

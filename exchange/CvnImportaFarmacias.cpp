@@ -32,6 +32,7 @@
 #include "platform/data/Prepared.h"
 #include "platform/data/Query.h"
 #include "platform/files/Encoding.h"
+#include "platform/files/Lines.h"
 #include "platform/ui/Dialogs.h"
 
 namespace {
@@ -289,16 +290,9 @@ bool TfrmImportaFarmacias::LeeArchivo(const QString& archivo, QStringList& linea
         Rechaza(archivo, rechazo);
         return false;
     }
-    lineas = files::FromWindows1252(bytes).split(QLatin1Char('\n'));
-    if (!lineas.isEmpty() && lineas.last().isEmpty())
-        lineas.removeLast();
-    lineaSinSalto_ = bytes.endsWith('\n') ? 0 : int(lineas.size());
-    largoMayor_ = 0;
-    for (QString& l : lineas) {
-        if (l.endsWith(QLatin1Char('\r')))
-            l.chop(1);
-        largoMayor_ = qMax(largoMayor_, l.size());
-    }
+    bool conSalto = true;
+    lineas = files::TextLines(bytes, &conSalto);
+    lineaSinSalto_ = conSalto ? 0 : int(lineas.size());
     return true;
 }
 

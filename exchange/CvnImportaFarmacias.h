@@ -149,8 +149,6 @@ private:
     // The number of the file's last line when it ends without its line
     // break (it may have been cut there), else 0; set by LeeArchivo.
     int lineaSinSalto_ = 0;
-    // The length of the file's longest line; set by LeeArchivo.
-    qsizetype largoMayor_ = 0;
     // The memo lines of a file refused whole: why, and that nothing of it was applied.
     void Rechaza(const QString& archivo, const QString& motivo);
     // The "Inicia" line, then every line of the file until its end or

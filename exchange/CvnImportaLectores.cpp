@@ -12,6 +12,7 @@
 #include "exchange/CvnImporta.h"
 #include "exchange/CvnImportaInterno.h"
 #include "platform/files/Encoding.h"
+#include "platform/files/Lines.h"
 #include "platform/files/Workbook.h"
 
 // --- fields ------------------------------------------------------------------------
@@ -204,19 +205,20 @@ void ImportaArchivoTexto(TCorrida& c, const QString& archivo)
                + QLatin1Char(')');
     };
     // line by line: a file is never held whole
+    files::LineReader lector(f);
+    QByteArray crudo;
     while (c.error.isEmpty() && !c.Detenida()) {
         const bool renglon = estado == Estado::Renglones;
         const bool encabezado = estado == Estado::Encabezado;
         // a header is bounded as a row of its block is: a longer one names
         // no columns of the table and is not read whole
-        QByteArray crudo = f.readLine(renglon || encabezado ? LargoMaximoRenglon(b) + 2 : kMaxLineaTabla + 2);
-        if (crudo.isEmpty()) {
-            if (!f.atEnd() || f.error() != QFileDevice::NoError)
+        if (!lector.Next(crudo, renglon || encabezado ? LargoMaximoRenglon(b) : kMaxLineaTabla)) {
+            if (lector.Failed() || f.error() != QFileDevice::NoError)
                 c.error = QStringLiteral("No se puede leer el archivo ") + archivo;
             break;
         }
         ++c.lineas;
-        if (!crudo.endsWith('\n') && !f.atEnd()) {
+        if (lector.TooLong()) {
             // a row this long holds a field wider than its column: it is not read on
             c.error = renglon || encabezado
                           ? (renglon ? QStringLiteral("Renglón de más de ") : QStringLiteral("Encabezado de más de "))
@@ -227,11 +229,7 @@ void ImportaArchivoTexto(TCorrida& c, const QString& archivo)
         }
         // an end line is whole only with its line break: cut before it, it
         // could still have gone on
-        const bool conSalto = crudo.endsWith('\n');
-        if (conSalto)
-            crudo.chop(1);
-        if (crudo.endsWith('\r'))
-            crudo.chop(1);
+        const bool conSalto = lector.Ended();
         const QString linea = files::FromWindows1252(crudo);
         crudo.clear();
         if (QuitaEspacios(linea).isEmpty())

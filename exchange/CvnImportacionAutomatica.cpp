@@ -29,6 +29,7 @@
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
 #include "platform/files/IniFile.h"
+#include "platform/files/Lines.h"
 #include "platform/ui/Dialogs.h"
 
 TServiciosImportacionAutomatica ServiciosImportacionAutomatica;
@@ -171,8 +172,10 @@ bool BloquesCompletos(QFile& f, QString& falta)
     QByteArray tabla;
     qint64 filas = 0;         // rows of the chain the last block closes
     bool soloBajas = true;    // every row of the last block is a deletion
-    while (!f.atEnd()) {
-        const QByteArray linea = f.readLine().trimmed();
+    files::LineReader lector(f);
+    QByteArray crudo;
+    while (lector.Next(crudo)) {
+        const QByteArray linea = crudo.trimmed();
         if (linea.isEmpty())
             continue;
         if (estado == Tabla) {
@@ -229,13 +232,15 @@ bool Completo(const QString& archivo, QString& falta)
         falta = "está vacío";
         return false;
     }
-    if (!cola.endsWith('\n')) {
+    if (!cola.endsWith('\n') && !cola.endsWith('\r')) {
         falta = "su última línea está cortada";
         return false;
     }
     if (ext != "TXT")
         return true;
-    const QByteArray ultima = cola.trimmed().mid(cola.trimmed().lastIndexOf('\n') + 1).trimmed().toUpper();
+    const QByteArray recortada = cola.trimmed();
+    const QByteArray ultima =
+        recortada.mid(std::max(recortada.lastIndexOf('\n'), recortada.lastIndexOf('\r')) + 1).trimmed().toUpper();
     if (!ultima.startsWith("*FIN")) {
         falta = "no termina con una línea de fin (*FIN*)";
         return false;

@@ -37,6 +37,15 @@ public:
         Revisa(campo, v.has_value() && !(positivo_ && *v < 0), nombre, obligatorio);
         return v.value_or(0.0);
     }
+    // A discount in percent: never below 0, nor with a sign over its digits
+    // ("-000" is a 10 % whose first digit a minus took).
+    double Descuento(int desde, int largo, const char* nombre)
+    {
+        const double v = Decimal(desde, largo, nombre);
+        if (Crudo(linea_, desde, largo).contains(QLatin1Char('-')))
+            Falla(QString::fromUtf8(nombre) + QStringLiteral(" en línea ") + QString::number(numero_));
+        return v;
+    }
     int Entero(int desde, int largo, const char* nombre, bool obligatorio = false)
     {
         const QString campo = Crudo(linea_, desde, largo);
@@ -132,7 +141,7 @@ QString MapeaIvaMayorista(TMayorista layout, const QString& codigo)
 }
 
 TLineaArticuloMayorista LeeLineaArticulo(TMayorista layout, bool lista, const QString& linea,
-                                         bool preciosConImpuesto, int numero, bool sinSalto, qsizetype largoArchivo)
+                                         bool preciosConImpuesto, int numero, bool sinSalto)
 {
     TLineaArticuloMayorista r;
     // where the price and the cost stand (both of one width), the layout's
@@ -272,14 +281,14 @@ TLineaArticuloMayorista LeeLineaArticulo(TMayorista layout, bool lista, const QS
         if (completa == 0)
             completa = ultima;
         c.Largo(sinSalto ? ultima : minimo ? minimo : completa);
-        // A line that reaches into its trailing flags but stops short of
-        // the file's other lines lost a column inside (a squeezed double
-        // blank): every field after that column stands one column off.
-        const int otras = int(qMin<qsizetype>(largoArchivo, ultima));
-        if (linea.size() > completa && linea.size() < otras)
-            c.Falla(QStringLiteral("Registro más corto que las demás líneas del archivo en línea ")
-                    + QString::number(numero) + QStringLiteral(": tiene ") + QString::number(linea.size())
-                    + QStringLiteral(" posiciones, las demás ") + QString::number(otras));
+        // A line that reaches into its trailing flags but stops before the
+        // last of them lost a column inside (a squeezed double blank):
+        // every field after that column stands one column off. A tool that
+        // strips trailing blanks ends a line before its flags.
+        if (linea.size() > completa && linea.size() < ultima)
+            c.Falla(QStringLiteral("Registro incompleto en línea ") + QString::number(numero) + QStringLiteral(": tiene ")
+                    + QString::number(linea.size()) + QStringLiteral(" posiciones, se esperaban ")
+                    + QString::number(ultima));
         c.Sobrante(ultima);
         c.Importe(precio, ancho, "Precio no válido");
         c.Importe(costo, ancho, "Costo no válido");
@@ -396,7 +405,7 @@ TLineaFacturaDrogueros LeeLineaFacturaDrogueros(const QString& linea, int numero
     const int cantidad = c.Entero(21, 7, "Cantidad no válida", true);
     // free goods may come without a price
     const double unitario = c.Decimal(28, 10, "Precio no válido", !libre);
-    const double d1 = c.Decimal(78, 4, "Primer descuento no válido"), d2 = c.Decimal(82, 4, "Segundo descuento no válido");
+    const double d1 = c.Descuento(78, 4, "Primer descuento no válido"), d2 = c.Descuento(82, 4, "Segundo descuento no válido");
     f.precio = RedondeaMultiplo(unitario * (1 - d1 / 100) * (1 - d2 / 100), 0.01);
     if (libre) {
         f.cantidad = 0;

@@ -33,9 +33,9 @@ struct TLineaArticuloMayorista {
     // short or blank, which a line ended by its line break may leave out),
     // hold nothing but blanks after it, and carry its price and cost as the
     // layout writes them (digits over the whole field, at most one point,
-    // above 0). A line that reaches into its trailing flags but is shorter
-    // than the file's longest line (up to the last column) lost a column
-    // inside. Otherwise the fault, named as for offers, and the driver
+    // above 0). A line that reaches into its trailing flags must reach the
+    // last column: one that stops between them lost a column inside.
+    // Otherwise the fault, named as for offers, and the driver
     // refuses the file. An unlink or skipped line reads no amount: it must
     // reach its movement's column, its barcode check is its own.
     QString error;
@@ -44,11 +44,9 @@ struct TLineaArticuloMayorista {
 // listaPrecios: the "CAMBIO PRECIOS" layout (else "ALTA ARTICULOS");
 // preciosConImpuesto: generales.precios_con_impuesto_incluido is "S" (the
 // MARZAM price list has a price column of each kind); sinSalto: the file's
-// last line, which ends without its line break and so may have been cut;
-// largoArchivo: the length of the file's longest line (0: not known).
+// last line, which ends without its line break and so may have been cut.
 TLineaArticuloMayorista LeeLineaArticulo(TMayorista layout, bool listaPrecios, const QString& linea,
-                                         bool preciosConImpuesto, int numero = 0, bool sinSalto = false,
-                                         qsizetype largoArchivo = 0);
+                                         bool preciosConImpuesto, int numero = 0, bool sinSalto = false);
 // The IVA code of the DROGUEROS ("A"/"C" -> "A", else "B") and NADRO ("1"/"4"
 // -> "A", "2"/"3" -> "B", else itself) layouts; other layouts: as it stands.
 QString MapeaIvaMayorista(TMayorista layout, const QString& codigo);

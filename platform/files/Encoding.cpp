@@ -101,10 +101,15 @@ private:
         if (reason_.isEmpty())
             reason_ = Text(line, what);
     }
-    // A whole sequence read: true when it settles the file.
+    // A whole sequence read: true when it settles the file. Spanish
+    // ("Ã±") and typographic characters ("â€œ") written in UTF-8 settle it.
+    // Any other sequence is judged with the whole file: an honest lower-case
+    // accented letter followed by typographic characters ("é…”", "ñ“”’",
+    // "á¡¡") is well-formed UTF-8 too, of a character Windows-1252 lacks.
     bool Sequence()
     {
-        if (sequence_.size() > 2 || code_ < 0x100) {
+        const bool has = code_ <= 0xFFFF && ToByte(char16_t(code_)) != '?';
+        if (code_ < 0x100 || (sequence_.size() > 2 && has)) {
             Refuse(sequenceLine_, Shown(sequence_));
             return true;
         }
@@ -112,7 +117,7 @@ private:
             firstLine_ = sequenceLine_;
             first_ = sequence_;
         }
-        if (ToByte(char16_t(code_)) == '?')
+        if (!has)
             foreign_ = true;
         return false;
     }

@@ -23,10 +23,11 @@ bool ReadText(const QString& path, QString& text, QString* error = nullptr);
 // Whether bytes from a peer's file may be read as Windows-1252, judged on
 // the whole file: no byte-order mark, no NUL (UTF-16 without its mark), no
 // Spanish written in UTF-8 (a lead byte C2 or C3 and a byte 80..BF), no
-// well-formed sequence of three or four bytes, and not valid UTF-8
-// throughout with characters Windows-1252 has. A line in UTF-8 would be
-// read garbled ("PIÑA" as "PIÃ‘A") and move every fixed column after it;
-// an honest "CAFÉ®" or "Ø½" is well-formed UTF-8 by chance and is read.
+// sequence of three or four bytes of a character Windows-1252 has (a
+// curly quote, "€"), and not valid UTF-8 throughout with characters
+// Windows-1252 has. A line in UTF-8 would be read garbled ("PIÑA" as
+// "PIÃ‘A") and move every fixed column after it; an honest "CAFÉ®", "Ø½",
+// "JOSÉ…”" or "á¡¡" is well-formed UTF-8 by chance and is read.
 bool IsWindows1252(const QByteArray& bytes);
 // The same over a device, from its position to its end, read in pieces:
 // a large file is never held whole.

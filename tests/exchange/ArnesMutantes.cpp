@@ -100,6 +100,73 @@ QByteArray Bytes(const Texto& texto)
     return Une(texto.lineas, texto.saltoFinal);
 }
 
+namespace {
+
+using Agrega = std::function<void(const QString& clase, const QString& donde, const QByteArray& bytes)>;
+using ConLinea = std::function<void(const QString& clase, const QString& donde, int linea, const QString& nueva)>;
+
+// What an editor, a transfer or a careless sender does to a text file: a
+// byte-order mark in front; every line ended by a lone CR, or the three
+// line ends mixed; a NUL byte inside a line; a tab inside a fixed-column
+// field (over its first blank, or inside its characters); a minus over the
+// first digit of an amount or quantity, whatever that digit is.
+void ClasesDeOrillas(const Texto& texto, const Agrega& agrega, const ConLinea& conLinea)
+{
+    const QStringList& L = texto.lineas;
+    const bool fija = texto.separador.isNull();
+    const QByteArray valido = Bytes(texto);
+    agrega(QStringLiteral("marca"), QStringLiteral("UTF-8"), QByteArray("\xEF\xBB\xBF") + valido);
+    agrega(QStringLiteral("marca"), QStringLiteral("UTF-16"), QByteArray("\xFF\xFE") + valido);
+
+    QString cr = L.join(QLatin1Char('\r'));
+    if (texto.saltoFinal && !L.isEmpty())
+        cr += QLatin1Char('\r');
+    agrega(QStringLiteral("solo_cr"), QStringLiteral("todas las líneas"), files::ToWindows1252(cr));
+    static const char* const saltos[] = {"\r\n", "\n", "\r"};
+    for (int inicio = 0; inicio < 3; ++inicio) {
+        QString mezcla;
+        for (int i = 0; i < L.size(); ++i)
+            if (i + 1 < L.size() || texto.saltoFinal)
+                mezcla += L[i] + QLatin1String(saltos[(inicio + i) % 3]);
+            else
+                mezcla += L[i];
+        agrega(QStringLiteral("saltos_mezclados"), QStringLiteral("desde %1").arg(inicio), files::ToWindows1252(mezcla));
+    }
+
+    for (int i = 0; i < L.size(); ++i) {
+        const QString& l = L[i];
+        const int medio = int(l.size() / 2);
+        conLinea(QStringLiteral("nulo"), Donde(i, medio), i, QString(l).insert(medio, QChar(0)));
+        if (fija) {
+            for (const auto& [desde, largo] : Corridas(l, [](QChar ch) { return ch == QLatin1Char(' '); }))
+                if (desde + largo < l.size())
+                    conLinea(QStringLiteral("tabulador"), Donde(i, desde), i,
+                             QString(l).replace(desde, 1, QLatin1Char('\t')));
+            for (const auto& [desde, largo] : Corridas(l, [](QChar ch) { return ch != QLatin1Char(' '); }))
+                if (largo > 1)
+                    conLinea(QStringLiteral("tabulador"), Donde(i, desde + largo / 2), i,
+                             QString(l).replace(desde + largo / 2, 1, QLatin1Char('\t')));
+            for (const auto& [desde, largo] : Corridas(l, [](QChar ch) { return ch.isDigit(); }))
+                if (largo >= 2)
+                    conLinea(QStringLiteral("menos_cifra"), Donde(i, desde), i,
+                             QString(l).replace(desde, 1, QLatin1Char('-')));
+        } else {
+            const QStringList campos = l.split(texto.separador);
+            for (int k = 0; k < campos.size(); ++k) {
+                const qsizetype d = campos[k].indexOf(QRegularExpression(QStringLiteral("\\d")));
+                if (d < 0 || !EsNumero(campos[k].trimmed()))
+                    continue;
+                QStringList m = campos;
+                m[k][d] = QLatin1Char('-');
+                conLinea(QStringLiteral("menos_cifra"), QStringLiteral("línea %1, campo %2").arg(i + 1).arg(k + 1), i,
+                         m.join(texto.separador));
+            }
+        }
+    }
+}
+
+} // namespace
+
 QList<Mutante> Genera(const Texto& texto)
 {
     const QByteArray valido = Bytes(texto);
@@ -218,6 +285,7 @@ QList<Mutante> Genera(const Texto& texto)
                         m.insert(c + 1, raro.ch);
                     conLinea(QString::fromUtf8(raro.clase), Donde(i, c + 1), i, m);
                 }
+    ClasesDeOrillas(texto, agrega, conLinea);
     return r;
 }
 
@@ -453,6 +521,10 @@ QString Arnes::Juzga(const Lector& lector, const Mutante& m, const Resultado& r,
             continue;   // the line is about another row
         if (lector.vacioEsCero && m.clase == QLatin1String("campo_vacio") && numero && nv == 0)
             continue;
+        // a minus over the first zero of a figure the valid file writes:
+        // that figure below 0, valid where its reader takes one (a stock)
+        if (m.clase == QLatin1String("menos_cifra") && numero && Numero(b, nb) && nb != 0 && nv == -nb)
+            continue;
         const QString fila = k.section(QLatin1Char('|'), 0, -2);
         if (!inicial_.llaves.contains(fila) && !valida_.llaves.contains(fila)
             && (lector.separados || lector.llavesNuevas.contains(m.clase)))
@@ -502,18 +574,20 @@ Cuenta Arnes::Corre(const Lector& lector)
         QString falla = Juzga(lector, m, r, f);
         // a line whose key became another: as if the valid file had it not
         static const QRegularExpression linea(QStringLiteral("^línea (\\d+)"));
-        if (!falla.isEmpty() && r.aplicado && lector.saltaBlancas && lector.llavesNuevas.contains(m.clase)) {
+        if (!falla.isEmpty() && r.aplicado && lector.saltaBlancas
+            && (lector.llavesNuevas.contains(m.clase) || (lector.otraLinea && lector.otraLinea(m)))) {
             const QRegularExpressionMatch x = linea.match(m.donde);
             const Foto* sin = x.hasMatch() ? SinLinea(lector, x.captured(1).toInt() - 1) : nullptr;
             if (sin)
                 falla = Juzga(lector, m, r, f, sin);
         }
-        if (falla.isEmpty()) {
+        const bool indistinguible = !falla.isEmpty() && r.aplicado && lector.indistinguible && lector.indistinguible(m);
+        if (falla.isEmpty() || indistinguible) {
             if (!r.aplicado) {
                 ++cuenta.rechazados;
                 if (!NombraLinea(r.mensajes))
                     ++cuenta.sinLinea;
-            } else if (f.tablas == valida_.tablas) {
+            } else if (f.tablas == valida_.tablas && !indistinguible) {
                 ++cuenta.iguales;
             } else {
                 ++cuenta.datosValidos;

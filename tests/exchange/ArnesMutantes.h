@@ -30,6 +30,9 @@
 //   to the attribute's own row.
 // - in a reader whose empty field reads 0 (the old system's records), an
 //   emptied field: 0;
+// - a minus over the first digit of a figure written with zeros in front
+//   is that figure below 0: valid where the reader takes one (a stock);
+//   over a digit that counts it must be refused;
 // - in a reader that skips a blank line, a line whose key a class of
 //   `llavesNuevas` turned into another key (a minus in a code) is about
 //   another row: the valid file's rows may stand as the valid file with
@@ -71,8 +74,10 @@ struct Texto {
 // line; a line doubled or dropped; trailing blanks stripped (every line, and
 // each line alone); a field emptied; a minus sign before each amount; the
 // whole text in UTF-8; a no-break blank, a curly quote, "®" or "½" after an
-// accented capital. Fixed columns keep their width where a class allows
-// (emptied fields, the minus, the characters after a capital replace what
+// accented capital; a byte-order mark; CR-only and mixed line ends; a NUL
+// byte; a tab inside a fixed-column field; a minus over an amount's first
+// digit. Fixed columns keep their width where a class allows (emptied
+// fields, the minus, the characters after a capital, the tab replace what
 // stood there). Mutants equal to the valid file or to another are dropped.
 QList<Mutante> Genera(const Texto& texto);
 // Byte mutants of a file stored as is (a workbook): a cut at every byte,
@@ -122,6 +127,14 @@ struct Lector {
     std::function<bool(const Mutante&, const QString& clave, const QString& valor)> porRegla;
     bool vacioEsCero = false;      // an emptied field reads 0
     bool saltaBlancas = false;     // a blank line is read and skipped
+    // A mutant whose line the reader reads as a line it skips (a record of
+    // another kind): it must leave what the valid file with that line
+    // blanked leaves (a reader that skips blank lines).
+    std::function<bool(const Mutante&)> otraLinea;
+    // A mutant that no rule can tell from valid data of the reader's own
+    // format, each named and explained where the reader sets it: counted
+    // as other valid data.
+    std::function<bool(const Mutante&)> indistinguible;
 };
 
 struct Cuenta {

@@ -245,7 +245,8 @@ TEST_F(ArchivoDOS, RegistroCortadoOImporteIlegibleRechazaElArchivo)
         const char* mensaje;
     } casos[] = {
         {"cortado en 60", {precios.left(60)}, 0, "Registro incompleto en línea 2: tiene 60 posiciones, se esperaban 201"},
-        {"cortado en 85", {precios.left(85)}, 0, "Registro incompleto en línea 2: tiene 85 posiciones, se esperaban 201"},
+        {"cortado en 85", {precios.left(85)}, 0,
+         "Importe cortado en línea 2: termina en la posición 85, dentro de las posiciones 81-90"},
         {"precio con letra", {con(81, "00000A1250")}, 0, "Precio no válido en línea 2"},
         {"precio en blanco", {con(81, "          ")}, 0, "Precio no válido en línea 2"},
         {"existencia con letra", {precios, con(171, "00000X2500")}, 0, "Existencia no válida en línea 3"},
@@ -299,6 +300,55 @@ TEST_F(ArchivoDOS, RegistroCortadoOImporteIlegibleRechazaElArchivo)
     EXPECT_FALSE(ImportaClientes(cliente, false));
     EXPECT_TRUE(Salida().contains("Importe no válido en línea 2: limite_credito1")) << Salida().toStdString();
     EXPECT_EQ(V("select count(*) from clientes where numero_cliente = 80"), "0");
+}
+
+// An editor that strips trailing blanks leaves a record short of its
+// layout, ending in what it holds: its missing columns read as blanks. A
+// short line that ends in a blank was cut, one that ends inside a figure
+// lost its last digits, and a tab moves the columns after it: refused.
+TEST_F(ArchivoDOS, RegistrosSinBlancosFinalesSeLeen)
+{
+    if (!dm)
+        return;
+    const auto recorta = [](QString l) {
+        while (l.endsWith(QLatin1Char(' ')))
+            l.chop(1);
+        return l;
+    };
+    const QString precios = recorta(R("3", "3", {{6, "ART03"}, {21, "TRES"}, {81, "0000001250"}, {171, "0000002500"}}));
+    const QString cliente = recorta(R("1", "9", {{6, "0000000090"}, {16, "NOVENTA"}, {299, "0000010000"}}, 672));
+    ASSERT_EQ(precios.size(), 180);
+    salida.lineas.clear();
+    EXPECT_TRUE(ImportaArticulos(Archivo("EXPORTA.DOS", {precios}), false)) << Salida().toStdString();
+    EXPECT_EQ(Filas("select precio_venta, existencia from articulos_existencias where cod_articulo = 'ART03'"), "12.5|2.5");
+    EXPECT_TRUE(ImportaClientes(Archivo("CLIENTES.DOS", {cliente}), false)) << Salida().toStdString();
+    EXPECT_EQ(Filas("select nombre, limite_credito1, email from clientes where numero_cliente = 90"), "NOVENTA|100|");
+
+    const struct {
+        const char* caso;
+        QString registro;
+        bool (*importa)(const QString&, bool);
+        const char* mensaje;
+    } casos[] = {
+        {"corto y en blanco", precios.left(178) + "  ", ImportaArticulos,
+         "Registro incompleto en línea 2: tiene 180 posiciones, se esperaban 201"},
+        {"existencia cortada", precios.left(178), ImportaArticulos,
+         "Importe cortado en línea 2: termina en la posición 178, dentro de las posiciones 171-180"},
+        {"límite cortado", cliente.left(305), ImportaClientes, "Importe cortado en línea 2: limite_credito1"},
+        {"tabulador", QString(precios).replace(25, 1, QLatin1Char('\t')), ImportaArticulos,
+         "Carácter de control en línea 2, posición 26"},
+    };
+    Ej("update articulos_existencias set precio_venta = 1, existencia = 1 where cod_articulo = 'ART03'");
+    Ej("delete from clientes where numero_cliente = 90");
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.caso);
+        salida.lineas.clear();
+        EXPECT_FALSE(k.importa(Archivo("OTRO.DOS", {k.registro}), false));
+        EXPECT_TRUE(Salida().contains(QString::fromUtf8(k.mensaje))) << Salida().toStdString();
+        EXPECT_TRUE(Existe("OTRO.DOS"));
+    }
+    EXPECT_EQ(Filas("select precio_venta, existencia from articulos_existencias where cod_articulo = 'ART03'"), "1|1");
+    EXPECT_EQ(V("select count(*) from clientes where numero_cliente = 90"), "0");
 }
 
 // The old system writes every record at its layout's width, its operation
@@ -554,11 +604,53 @@ TEST_F(PedidosDOS, LineasAgrupadasEnPedidosDeEstaSucursal)
         EXPECT_TRUE(Existe("PXE002.DOS"));
         EXPECT_EQ(V("select count(*) from pedidos_detalle"), "4");
     }
+    // an ordered quantity of 0 or below orders nothing
+    for (const char* cantidad : {"0000000000", "-000002000"}) {
+        salida.lineas.clear();
+        EXPECT_FALSE(ImportaPedidos(Escribe("PXE002.DOS", {entero, entero.left(47) + cantidad + entero.mid(57)}), false));
+        EXPECT_TRUE(Salida().contains(QString::fromUtf8("Cantidad no válida en línea 2"))) << Salida().toStdString();
+        EXPECT_EQ(V("select count(*) from pedidos_detalle"), "4");
+    }
     // a file of another name is not an order file: nothing, and it stays
     const QString otro = Escribe("ORD001.DOS", {Linea("", "P", "P01", "001", "ART01")});
     EXPECT_TRUE(ImportaPedidos(otro, false));
     EXPECT_TRUE(Existe("ORD001.DOS"));
     EXPECT_EQ(V("select count(*) from pedidos_detalle"), "4");
+}
+
+// Lines ended by a lone CR, or by the three ends mixed, are the same
+// lines; a line stripped of its trailing blanks (without observations)
+// reads them as blanks; one longer than the layout is refused. The lines
+// stored count as the run's imported records.
+TEST_F(PedidosDOS, SaltosDeLineaYLineasSinBlancosFinales)
+{
+    if (!dm)
+        return;
+    QString sin = LineaFija({{10, "P"}, {11, "P01"}, {17, "001"}, {20, "20240310"}, {28, "ART02"}, {48, "0000003000"},
+                             {58, "0000001500"}, {78, "AB"}, {80, "ENT"}});
+    ASSERT_EQ(sin.size(), 82);
+    const QString uno = Linea("", "P", "P01", "001", "ART01");
+    for (const QByteArray& salto : {QByteArray("\r"), QByteArray("\n")}) {
+        Ej("delete from pedidos_maestro where id_pedido <> 25");
+        Ej("delete from pedidos_detalle");
+        QFile f(Ruta("PXE003.DOS"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(files::ToWindows1252(uno) + salto + files::ToWindows1252(sin) + "\r\n" + files::ToWindows1252(uno) + salto);
+        f.close();
+        salida.lineas.clear();
+        EXPECT_TRUE(ImportaPedidos(Ruta("PXE003.DOS"), false)) << Salida().toStdString();
+        EXPECT_TRUE(Salida().contains("3 lineas leidas, 3 registros actualizados")) << Salida().toStdString();
+        EXPECT_EQ(gRegistrosImportados, 3);
+        EXPECT_EQ(Filas("select observaciones_pedido from pedidos_maestro where id_pedido <> 25"), "OBSERVACION");
+        EXPECT_EQ(Filas("select codigo_articulo, cantidad_pedida from pedidos_detalle order by id_articulo"),
+                  "ART01|2\nART02|3\nART01|2");
+    }
+    salida.lineas.clear();
+    EXPECT_FALSE(ImportaPedidos(Escribe("PXE004.DOS", {uno, uno.leftJustified(181) + "X"}), false));
+    EXPECT_TRUE(Salida().contains(QString::fromUtf8("Registro más largo que su formato en línea 2: tiene 182 posiciones, "
+                                                    "se esperaban 181")))
+        << Salida().toStdString();
+    EXPECT_TRUE(Existe("PXE004.DOS"));
 }
 
 } // namespace

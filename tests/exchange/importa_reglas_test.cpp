@@ -76,6 +76,25 @@ TEST_F(ImportaReglas, PuntosDeUnArchivoRepetidoSeSumanUnaVez)
     EXPECT_EQ(V("select concat(puntos_acumulados,'/',puntos_utilizados) from clientes where tarjeta_cf='T1'"), "10/4");
 }
 
+// Points with a fraction would be stored rounded (10.5 adds 11): the file
+// is refused, naming the line and the column.
+TEST_F(ImportaReglas, PuntosConFraccionSeRechazan)
+{
+    if (!dm || Usa("puntosfraccion", "001", "001").isEmpty())
+        return;
+    Ej("insert into clientes (numero_cliente, sucursal, nombre, tarjeta_cf, puntos_acumulados, puntos_utilizados) "
+       "values (1, '001', 'ANA', 'T1', 0, 0)");
+    salida.lineas.clear();
+    EXPECT_FALSE(ImportaPuntos(Escribe("Puntos.txt", Bloque("clientes_puntos", {
+        {"A", {{"tarjeta_cf", "T1"}, {"sucursal_opera", "002"}, {"id_movimiento", "5"}, {"id_opera_cf", "2"},
+               {"fecha_movimiento", "2024/03/14 10:00:00"}, {"estatus", "P"}, {"puntos", "10.5"}}}})), false));
+    EXPECT_TRUE(salida.Texto().contains(QString::fromUtf8(
+        "Valor no válido \"10.5\" en tabla clientes_puntos, línea 3, columna puntos")))
+        << salida.Texto().toStdString();
+    EXPECT_EQ(V("select puntos_acumulados from clientes where tarjeta_cf='T1'"), "0");
+    EXPECT_EQ(V("select count(*) from clientes_puntos"), "0");
+}
+
 // A movement's points are kept as first applied; sent again with other
 // points the memo says so and does not count the row as updated.
 TEST_F(ImportaReglas, PuntosReenviadosConOtraCantidadSeAvisan)

@@ -142,6 +142,35 @@ TEST_F(Importa, ValoresQueSiguenSiendoValores)
         << salida.Texto().toStdString();
     EXPECT_EQ(Foto({"clientes"}), clientes);
     EXPECT_TRUE(Existe("Clientes.txt"));
+    // an empty code naming the row (text, or blanks), or an empty date of a
+    // key, would make a row of key '' or a statement the server refuses
+    const QString tablas = Foto({"articulos_existencias", "motivos_devolucion", "conteos_maestro"});
+    const struct {
+        const char* caso;
+        bool (*importa)(const QString&, bool);
+        const char* archivo;
+        QString texto;
+        const char* mensaje;
+    } vacios[] = {
+        {"código de artículo", ImportaArticulos, "Articulos.txt",
+         Bloque("articulos_existencias",
+                {{"A", {{"cod_articulo", ""}, {"sucursal", "001"}, {"precio_venta", "30.75"}, {"existencia", "6"}}}}),
+         "Valor vacío en columna llave cod_articulo de tabla articulos_existencias, línea 3"},
+        {"motivo en blanco", ImportaMotivosDevolucion, "Motivos.txt",
+         Bloque("motivos_devolucion", {{"A", {{"cod_motivo", " "}, {"descripcion", "SIN CLAVE"}}}}),
+         "Valor vacío en columna llave cod_motivo de tabla motivos_devolucion, línea 3"},
+        {"fecha de un conteo", ImportaConteos, "Conteos.txt",
+         Bloque("conteos_maestro", {{"A", {{"sucursal", "001"}, {"fecha", ""}, {"conteo", "1"}, {"estatus", "A"}}}}),
+         "Valor vacío en columna llave fecha de tabla conteos_maestro, línea 3"},
+    };
+    for (const auto& k : vacios) {
+        SCOPED_TRACE(k.caso);
+        salida.lineas.clear();
+        EXPECT_FALSE(k.importa(Escribe(k.archivo, k.texto), false));
+        EXPECT_TRUE(salida.Texto().contains(QString::fromUtf8(k.mensaje))) << salida.Texto().toStdString();
+        EXPECT_TRUE(Existe(k.archivo));
+    }
+    EXPECT_EQ(Foto({"articulos_existencias", "motivos_devolucion", "conteos_maestro"}), tablas);
     // quotes and backslashes are kept as typed
     EXPECT_TRUE(ImportaClientes(Escribe("Clientes.txt",
         Bloque("clientes", {{"A", {{"numero_cliente", "8"}, {"sucursal", "001"}, {"nombre", "\"O'Brien\""},
@@ -494,7 +523,8 @@ TEST_F(Importa, ArchivoCortadoDespuesDeUnBloqueNoSeAplica)
 }
 
 // A counted file cut at any byte is refused whole: an end line cut right
-// after "*FIN*" or after its separator is no end of the earlier form.
+// after "*FIN*" or after its separator is no end of the earlier form. Its
+// last line end cut after the CR is still a line end.
 TEST_F(Importa, ArchivoContadoCortadoEnCualquierByteNoSeAplica)
 {
     if (!dm || !Usa("cada_byte", "001", "001"))
@@ -507,7 +537,8 @@ TEST_F(Importa, ArchivoContadoCortadoEnCualquierByteNoSeAplica)
     const QByteArray completo = files::ToWindows1252(texto + "*FIN ARCHIVO*\t2\t4\r\n");
     const QString cuantos = "select count(*) from motivos_devolucion where cod_motivo in ('W','X','Y','Z')";
     QList<qsizetype> tomados;
-    for (qsizetype corte = 0; corte < completo.size(); ++corte)
+    // (cut of its last LF only, its end line ends with a lone CR: whole)
+    for (qsizetype corte = 0; corte + 1 < completo.size(); ++corte)
         if (ImportaMotivosDevolucion(EscribeBytes("Motivos.txt", completo.left(corte)), false) || !Existe("Motivos.txt"))
             tomados << corte;
     EXPECT_TRUE(tomados.isEmpty()) << "cortes tomados por completos: " << QDebug::toString(tomados).toStdString();

@@ -285,6 +285,8 @@ TEST(LayoutsMayoristas, CutAndGarbledOfferAndInvoiceLinesAreRefused)
         {FacturaDrogueros, con(factura, 28, "00000A1250"), "Precio no válido en línea 7"},
         {FacturaDrogueros, con(factura, 28, blanco10), "Precio no válido en línea 7"},
         {FacturaDrogueros, con(factura, 78, "10%0"), "Primer descuento no válido en línea 7"},
+        // a minus over a discount's first digit: "1000" read as 0
+        {FacturaDrogueros, con(factura, 78, "-000"), "Primer descuento no válido en línea 7"},
         {FacturaDrogueros, con(factura, 82, "05 0"), "Segundo descuento no válido en línea 7"},
         {FacturaDrogueros, con(con(factura, 78, "    "), 82, "    "), ""},
         {FacturaDrogueros, con(factura, 128, "000000I"), "Cantidad sin cargo no válida en línea 7"},
@@ -427,8 +429,10 @@ TEST(LayoutsMayoristas, BanderasFinalesEImportesConPunto)
         EXPECT_EQ(lee(l, l.linea.left(c.minimo - 1), false).error,
                   QString::fromUtf8("Registro incompleto en línea 3: tiene %1 posiciones, se esperaban %2").arg(c.minimo - 1).arg(c.minimo));
     }
-    // as the suite's own benchmark writes it: one column more than the rate
-    EXPECT_EQ(lee(lineas[0], lineas[0].linea.left(79) + " 00000", false).error, "");
+    // a rate pushed one column on stops between the trailing flags
+    EXPECT_EQ(lee(lineas[0], lineas[0].linea.left(79) + " 00000", false).error,
+              QString::fromUtf8("Registro incompleto en línea 3: tiene 85 posiciones, se esperaban 108"));
+    EXPECT_EQ(lee(lineas[0], lineas[0].linea.left(79) + "00000", false).error, "");
 
     const LineaEntera& d = lineas[0];
     const auto con = [&](const QString& precio) {
@@ -525,11 +529,11 @@ TEST(LayoutsMayoristas, UltimoCampoCortoDeUnaLineaSinBlancosFinales)
     EXPECT_EQ(LeeLineaFacturaDrogueros(factura.left(99), 3).error, incompleto(99, 110));
 }
 
-// In a file whose lines reach their trailing flags, a line shorter than the
-// others by fewer columns than those flags take lost a column inside (a
-// tool that squeezes a double blank): each field after it stands one column
-// off, a price ten times over. It is refused; a line stripped down to its
-// last field is not.
+// A line that reaches into its trailing flags but stops before the last of
+// them lost a column inside (a tool that squeezes a double blank): each
+// field after it stands one column off, a price ten times over. It is
+// refused by the layout's own width, whatever the file's other lines; a
+// line stripped down to its last field is not.
 TEST(LayoutsMayoristas, UnaLineaConUnaColumnaDeMenosSeRechaza)
 {
     const QList<LineaEntera> lineas = LineasEnteras();
@@ -542,14 +546,12 @@ TEST(LayoutsMayoristas, UnaLineaConUnaColumnaDeMenosSeRechaza)
         const int largo = int(l.linea.size());
         QString corta = l.linea;
         corta.remove(20, 1);   // inside the description
-        EXPECT_EQ(LeeLineaArticulo(l.layout, l.lista, corta, false, 3, false, largo).error,
-                  QString::fromUtf8("Registro más corto que las demás líneas del archivo en línea 3: tiene %1 "
-                                    "posiciones, las demás %2")
+        EXPECT_EQ(LeeLineaArticulo(l.layout, l.lista, corta, false, 3).error,
+                  QString::fromUtf8("Registro incompleto en línea 3: tiene %1 posiciones, se esperaban %2")
                       .arg(largo - 1)
                       .arg(largo));
-        // trailing blanks past the last column do not make the others longer
-        EXPECT_EQ(LeeLineaArticulo(l.layout, l.lista, l.linea, false, 3, false, largo + 5).error, "");
-        EXPECT_EQ(LeeLineaArticulo(l.layout, l.lista, l.linea.left(c.completa), false, 3, false, largo).error, "");
+        EXPECT_EQ(LeeLineaArticulo(l.layout, l.lista, l.linea + "     ", false, 3).error, "");
+        EXPECT_EQ(LeeLineaArticulo(l.layout, l.lista, l.linea.left(c.completa), false, 3).error, "");
     }
 }
 

@@ -293,15 +293,19 @@ TEST_F(Mayoristas, ListaConUnaLineaDeUnaColumnaDeMenosOConBarrasCortas)
     const QString antes = Filas(precios);
     QString corta = linea("0" + upc, QString::fromUtf8("JARABE  PIÑA"));
     corta.remove(7, 1);
-    Escribe("ART1.TXT", {linea(kExistente, "OTRO"), corta});
-    Fila("MARZAM", "CAMBIO PRECIOS", Ruta("ART1.TXT"));
-    QString memo = Importa();
-    EXPECT_TRUE(memo.contains(QString::fromUtf8(
-        "Registro más corto que las demás líneas del archivo en línea 2: tiene 98 posiciones, las demás 99")))
-        << memo.toStdString();
-    EXPECT_TRUE(memo.contains("Archivo " + Ruta("ART1.TXT") + " rechazado: no se aplicó ninguna línea"))
-        << memo.toStdString();
-    EXPECT_EQ(Filas(precios), antes);
+    QString memo;
+    // with a whole line beside it, and alone in its file
+    for (const QStringList& archivo : {QStringList{linea(kExistente, "OTRO"), corta}, QStringList{corta}}) {
+        Escribe("ART1.TXT", archivo);
+        Fila("MARZAM", "CAMBIO PRECIOS", Ruta("ART1.TXT"));
+        memo = Importa();
+        EXPECT_TRUE(memo.contains(QString::fromUtf8("Registro incompleto en línea %1: tiene 98 posiciones, se esperaban 99")
+                                      .arg(archivo.size())))
+            << memo.toStdString();
+        EXPECT_TRUE(memo.contains("Archivo " + Ruta("ART1.TXT") + " rechazado: no se aplicó ninguna línea"))
+            << memo.toStdString();
+        EXPECT_EQ(Filas(precios), antes);
+    }
     // the same lines stripped of their trailing blanks, the control code blank
     const auto sinBlancos = [&](const QString& barras) {
         QString l = linea(barras, "JARABE");
@@ -567,6 +571,24 @@ TEST_F(Facturas, FanasaPideElNumeroDeNegocioYUnEncabezadoValido)
     EXPECT_EQ(Filas("select cantidad_recibe_surte, precio from pedidos_detalle where id_pedido = 30"), "3|3.33");
     EXPECT_EQ(Filas("select num_pedido, observaciones_pedido from pedidos_maestro where id_pedido = 30"),
               "00000888|Facturas: 00000777 00000888 ");
+}
+
+// An invoice whose lines end in a lone CR is read line by line as any other.
+TEST_F(Facturas, FanasaConSaltosDeLineaSoloCR)
+{
+    if (!dm)
+        return;
+    const QString encabezado = LineaFija({{1, "F"}, {2, "12345"}, {7, "00000888"}, {27, "00000030"}}, 90);
+    const QString detalle =
+        LineaFija({{1, "D"}, {2, "F0000001"}, {10, kExistente}, {23, "000003"}, {85, "0001000"}}, 92);
+    QFile f(Ruta("FANASA1.TXT"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(files::ToWindows1252(encabezado + "\r" + detalle + "\rS\r"));
+    f.close();
+    Fila("FANASA", "IMPORTA PEDIDOS", Ruta("FANASA*.TXT"));
+    const QString memo = Importa();
+    EXPECT_TRUE(memo.contains("3 registros procesados  1 actualizados")) << memo.toStdString();
+    EXPECT_EQ(Filas("select cantidad_recibe_surte, precio from pedidos_detalle where id_pedido = 30"), "3|3.33");
 }
 
 using Ventana = Mayoristas;

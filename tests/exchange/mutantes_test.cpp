@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QProcess>
 #include <QStatusBar>
 #include <gtest/gtest.h>
@@ -251,7 +252,7 @@ protected:
         BaseMayoristas::TearDown();
     }
     void Corre(const QString& lector, const QString& nombre, const QStringList& lineas,
-               bool (*importa)(const QString&, bool))
+               bool (*importa)(const QString&, bool), bool recortado = false)
     {
         const Texto texto{lineas, QChar(), true};
         Lector l;
@@ -264,11 +265,46 @@ protected:
         if (importa == ImportaPedidos) {
             l.llavesNuevas = {QStringLiteral("linea_doble")};
         } else {
-            // a minus in a code is another code; an empty field reads 0;
-            // a blank line is read and skipped
-            l.llavesNuevas = {QStringLiteral("menos")};
+            // a minus in a code is another code (a minus over a customer
+            // number's first digit names a customer group); an empty field
+            // reads 0; a blank line is read and skipped
+            l.llavesNuevas = {QStringLiteral("menos"), QStringLiteral("menos_cifra")};
             l.vacioEsCero = true;
             l.saltaBlancas = true;
+        }
+        if (recortado) {
+            // Stripped of its trailing blanks a record no longer shows its
+            // layout's width, and two mutants cannot be told from valid data:
+            // - a character deleted or put in before the record's type
+            //   (columns 1 to 5) makes the line a record of another type,
+            //   stripped within that type's width: the entry point skips
+            //   it, as it skips a valid record of another kind;
+            // - a digit put in or doubled inside the line's last field when
+            //   that field is a figure followed by a one-column text field
+            //   (the prices record's stock, then `inventariable`): the
+            //   figure reads other digits and the flag the pushed digit,
+            //   which is what a valid stripped record with those values
+            //   holds. (Where a figure follows, the pushed digit is a
+            //   figure cut inside its digits and the file is refused.)
+            static const QRegularExpression donde(QStringLiteral("^línea (\\d+), columna (\\d+)$"));
+            l.otraLinea = [](const Mutante& m) {
+                const QRegularExpressionMatch x = donde.match(m.donde);
+                return x.hasMatch() && x.captured(2).toInt() <= 5
+                       && QStringList{"borra", "duplica", "inserta_digito", "inserta_letra", "inserta_blanco"}.contains(m.clase);
+            };
+            l.indistinguible = [lineas](const Mutante& m) {
+                const QRegularExpressionMatch x = donde.match(m.donde);
+                if (!x.hasMatch() || (m.clase != QLatin1String("inserta_digito") && m.clase != QLatin1String("duplica")))
+                    return false;
+                const QString linea = lineas.value(x.captured(1).toInt() - 1);
+                const int columna = x.captured(2).toInt();
+                qsizetype inicio = linea.size();
+                while (inicio > 0 && linea[inicio - 1] != QLatin1Char(' '))
+                    --inicio;
+                const QString ultimo = linea.mid(inicio);
+                static const QRegularExpression cifras(QStringLiteral("^\\d+$"));
+                return linea.size() > 5 && cifras.match(ultimo).hasMatch() && columna > inicio && columna <= linea.size();
+            };
         }
         l.importa = [this, nombre, importa](const QByteArray& bytes, const Mutante*) {
             EXPECT_TRUE(GuardaBytes(Ruta(nombre), bytes));
@@ -293,13 +329,27 @@ TEST_F(MutantesDOS, RegistrosYPedidos)
         RegistroDOS("1", "4", {{6, "ART01"}, {21, "ART02"}, {36, "0000000200"}, {46, "0000000500"}}),
         RegistroDOS("1", "5", {{6, "ART01"}, {21, "0000000007"}, {31, "000001000"}, {40, "000005000"}, {49, "0000000999"}}),
     };
-    Corre("DOS ARTICULOS", "EXPORTA.DOS", QStringList{test::CabeceraDOS(registros.size() + 1)} + registros,
-          ImportaArticulos);
+    const QStringList articulos = QStringList{test::CabeceraDOS(registros.size() + 1)} + registros;
+    Corre("DOS ARTICULOS", "EXPORTA.DOS", articulos, ImportaArticulos);
     const auto pedido = [](const char* articulo) {
         return LineaFija({{10, "P"}, {11, "P01"}, {17, "001"}, {20, "20240310"}, {28, articulo}, {48, "0000002000"},
                           {58, "0000001500"}, {78, "AB"}, {80, "ENT"}, {92, QString::fromUtf8("OBSERVACIÓN")}});
     };
-    Corre("DOS PEDIDOS PXE", "PXE001.DAT", {pedido("ART01"), pedido("ART02")}, ImportaPedidos);
+    const QStringList pedidos{pedido("ART01"), pedido("ART02")};
+    Corre("DOS PEDIDOS PXE", "PXE001.DAT", pedidos, ImportaPedidos);
+    // the same files after an editor stripped their trailing blanks; the
+    // orders without their observations
+    const auto recorta = [](QStringList lineas) {
+        for (QString& l : lineas)
+            while (l.endsWith(QLatin1Char(' ')))
+                l.chop(1);
+        return lineas;
+    };
+    Corre("DOS ARTICULOS RECORTADO", "EXPORTA.DOS", recorta(articulos), ImportaArticulos, true);
+    QStringList sinObservaciones;
+    for (const QString& l : pedidos)
+        sinObservaciones << l.left(91);
+    Corre("DOS PEDIDOS PXE RECORTADO", "PXE001.DAT", recorta(sinObservaciones), ImportaPedidos, true);
 }
 
 // --- exchange text, workbooks, points, customers, automatic import ----------------------------
@@ -472,8 +522,10 @@ TEST_F(MutantesIntercambio, Libros)
         const QByteArray valido = f.readAll();
         f.close();
         QList<Mutante> mutantes;
+        // a book's cells have no bytes, line ends nor NUL of a text file
+        static const QStringList deTexto{"corte", "utf8", "marca", "solo_cr", "saltos_mezclados", "nulo"};
         for (const Mutante& m : test::mutantes::Genera(t))
-            if (m.clase != QLatin1String("corte") && m.clase != QLatin1String("utf8"))
+            if (!deTexto.contains(m.clase))
                 mutantes << m;
         mutantes += test::mutantes::GeneraBinario(valido);
         Lector l = Base(caso.nombre, mutantes, valido);

@@ -40,6 +40,13 @@ TEST(Encoding, OnlyWindows1252TextPassesTheCheck)
         {"comillas curvas", "\x93" "DON JOS\xC9\x94\r\n", true},
         {"mayúscula acentuada y blanco duro", "JOS\xC9\xA0P\xC9REZ \xD1\xA0X\r\n", true},
         {"catálogo", "CODO \xD8\xBD\r\nCAF\xC9\xAE\r\nPI\xD1" "A\r\n", true},
+        // a lower-case accented letter and two or three typographic
+        // characters: a sequence of three or four bytes by chance
+        {"José…”", "\x93Jos\xE9\x85\x94\r\n", true},
+        {"ñ“”’", "NI\xF1\x93\x94\x92\r\n", true},
+        {"á¡¡", "M\xE1\xA1\xA1\r\n", true},
+        {"José…” en un archivo UTF-8 por lo demás", "Jos\xE9\x85\x94 y PI\xC3\x91" "A\r\n", false},
+        {"UTF-8 de €", "PRECIO \xE2\x82\xAC\r\n", false},
         // valid UTF-8 throughout with characters Windows-1252 has is UTF-8
         {"UTF-8 de Š y Œ", "\xC5\xA0 \xC5\x92\r\n", false},
         // Spanish in UTF-8 among Windows-1252 text: "Ã" or "Â" and a byte 80..BF
