@@ -267,6 +267,8 @@ TEST_F(VentanaVentas, ALongCustomerNameNeverWidensTheWindow)
     ventana->setGeometry(0, 0, 1024, 768);
     QApplication::processEvents();
     ASSERT_EQ(ventana->width(), 1024);
+    const int minimo = ventana->minimumSizeHint().width();
+    const int minimoCliente = ventana->grbCliente->minimumSizeHint().width();
     const QString nombre = QString("CLIENTE DE NOMBRE MUY LARGO PARA LA PANTALLA DE LA CAJA (12)").leftJustified(60, 'X');
     data::DataSet& v = *venta->DataVenta;
     ASSERT_TRUE(v.Edit());
@@ -276,7 +278,9 @@ TEST_F(VentanaVentas, ALongCustomerNameNeverWidensTheWindow)
     QApplication::processEvents();
     EXPECT_EQ(ventana->DBNombreCliente->text(), nombre);
     EXPECT_EQ(ventana->width(), 1024);
-    EXPECT_LE(ventana->minimumSizeHint().width(), 1024);
+    // whatever the font: the names ask the window for no room at all
+    EXPECT_EQ(ventana->minimumSizeHint().width(), minimo);
+    EXPECT_EQ(ventana->grbCliente->minimumSizeHint().width(), minimoCliente);
     const QRect dentro = ventana->rect();
     for (QWidget* w : std::initializer_list<QWidget*>{ventana->grbLeAtiende, ventana->grbCliente,
                                                       ventana->grbOperacion, ventana->cmbOperacion})
