@@ -468,7 +468,7 @@ void ImprimePedido()
         ImprimePedidoFijo();
         return;
     }
-    gArchivoImpresionPedido = gDirectorioScripts + formato;
+    gArchivoImpresionPedido = ArchivoSinMayusculas(gDirectorioScripts + formato);
     QString mensaje;
     if (QFileInfo::exists(gArchivoImpresionPedido)) {
         int paginas = 0;

@@ -1,6 +1,8 @@
 #include "core/util/CvnUtilsArchivos.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFileDevice>
 #include <QIODevice>
 
@@ -33,6 +35,23 @@ bool RenombraArchivo(const QString& anterior, const QString& nuevo)
     QString origen = anterior;
     NormalizaRuta(origen);
     return QFile::rename(origen, nuevo);
+}
+
+QString ArchivoSinMayusculas(const QString& ruta)
+{
+    const QFileInfo info(ruta);
+    if (ruta.isEmpty() || info.exists())
+        return ruta;
+    const QDir carpeta = info.dir();
+    const QString nombre = info.fileName();
+    if (nombre.isEmpty() || !carpeta.exists())
+        return ruta;
+    const QStringList entradas =
+        carpeta.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString& e : entradas)
+        if (e.compare(nombre, Qt::CaseInsensitive) == 0)
+            return carpeta.filePath(e);
+    return ruta;
 }
 
 QString ArchivoImagenArticulo(const QString& carpeta, const QString& codigo,

@@ -8,6 +8,11 @@ class QIODevice;
 // dropped when a separator already follows it).
 void NormalizaRuta(QString& ruta);
 bool RenombraArchivo(const QString& anterior, const QString& nuevo);
+// The file a name means the way the shops' systems read names, whatever the
+// case of its letters: the path itself when it exists, else the one entry of
+// its folder whose name differs only in case (the first in name order when
+// several do), else the path unchanged. So "FACTURA.FDI" finds factura.fdi.
+QString ArchivoSinMayusculas(const QString& ruta);
 // The picture of an article: carpeta + codigo + extension; empty for a code
 // that would lead out of the folder (ValidaCodigoArticulo), so that a code
 // stored before that check shows no picture.

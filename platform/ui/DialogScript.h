@@ -43,6 +43,7 @@ struct Record {
     QString objectName;  // Modal: the dialog's object name
     QString className;   // Modal: the dialog's class name
     bool answered = true;
+    Answer defaultAnswer = Answer::Yes;   // Ask: the button Enter presses
 };
 
 // A modal handler returning this gives the dialog's own result code.
@@ -71,6 +72,10 @@ public:
     // DialogResult for the dialog's own result. A dialog still open after it
     // is closed with that code (or rejected, reported, when DialogResult).
     Script& Modal(ModalHandler handler);
+    // Runs while each message, question or prompt is "on screen" (before
+    // the call returns): what a real box does to the windows under it, such
+    // as taking the activation, can be played here.
+    Script& WhileShown(std::function<void(const Record&)> action);
 
     const QList<Record>& Records() const;
     QList<Record> Records(Kind kind) const;

@@ -35,6 +35,7 @@ struct Script::Impl {
     QList<Record> records;
     QStringList failures;
     QString madeAt;   // "file:line" of the test that made the script
+    std::function<void(const Record&)> whileShown;
 };
 
 namespace {
@@ -96,7 +97,10 @@ int Add(const Record& record)
         return -1;
     }
     s->records << record;
-    return int(s->records.size()) - 1;
+    const int index = int(s->records.size()) - 1;
+    if (s->whileShown && record.kind != Kind::Modal)
+        s->whileShown(record);
+    return index;
 }
 
 void MarkUnanswered(int index)
@@ -199,6 +203,12 @@ Script& Script::Modal(int code) { return Push(*this, d, {Kind::Modal, Answer::Ye
 Script& Script::Modal(ModalHandler handler)
 {
     return Push(*this, d, {Kind::Modal, Answer::Yes, {}, false, 0, std::move(handler)});
+}
+
+Script& Script::WhileShown(std::function<void(const Record&)> action)
+{
+    d->whileShown = std::move(action);
+    return *this;
 }
 
 const QList<Record>& Script::Records() const { return d->records; }
@@ -324,9 +334,9 @@ void CloseWith(QDialog& dialog, int code)
 }
 
 Answer AskScripted(const QString& question, const QString& caption, Icon icon, Answer fallback,
-                   bool allowCancel)
+                   bool allowCancel, Answer defaultButton)
 {
-    int index = testing::Add({Kind::Ask, caption, question, icon, {}, {}, true});
+    int index = testing::Add({Kind::Ask, caption, question, icon, {}, {}, true, defaultButton});
     auto q = testing::Take(Kind::Ask, question);
     if (!q) {
         testing::MarkUnanswered(index);
@@ -369,7 +379,7 @@ QWidget* Parent()
 void Message(const QString& text, const QString& caption, Icon icon)
 {
     if (testing::Scripted()) {
-        testing::Add({Kind::Message, caption, text, icon, {}, {}, true});
+        testing::Add({Kind::Message, caption, text, icon, {}, {}, true, Answer::Yes});
         return;
     }
     QMessageBox box(ToQt(icon), DefaultCaption(caption), text, QMessageBox::Ok, Parent());
@@ -385,21 +395,21 @@ bool Ask(const QString& question, const QString& caption)
 bool Ask(const QString& question, const QString& caption, Answer defaultButton, Icon icon)
 {
     if (testing::Scripted())
-        return AskScripted(question, caption, icon, Answer::No, false) == Answer::Yes;
+        return AskScripted(question, caption, icon, Answer::No, false, defaultButton) == Answer::Yes;
     return AskReal(question, caption, icon, defaultButton, false) == Answer::Yes;
 }
 
 Answer AskYesNoCancel(const QString& question, const QString& caption, Answer defaultButton, Icon icon)
 {
     if (testing::Scripted())
-        return AskScripted(question, caption, icon, Answer::Cancel, true);
+        return AskScripted(question, caption, icon, Answer::Cancel, true, defaultButton);
     return AskReal(question, caption, icon, defaultButton, true);
 }
 
 bool Input(const QString& caption, const QString& prompt, QString& value, bool password)
 {
     if (testing::Scripted()) {
-        int index = testing::Add({Kind::Input, caption, prompt, Icon::None, {}, {}, true});
+        int index = testing::Add({Kind::Input, caption, prompt, Icon::None, {}, {}, true, Answer::Yes});
         auto q = testing::Take(Kind::Input, prompt);
         if (!q) {
             testing::MarkUnanswered(index);
@@ -442,7 +452,8 @@ int RunModal(QDialog& dialog)
     QCoreApplication::processEvents();
 
     Record record{Kind::Modal, dialog.windowTitle(), ShownTexts(dialog), Icon::None,
-                  dialog.objectName(), QString::fromLatin1(dialog.metaObject()->className()), true};
+                  dialog.objectName(), QString::fromLatin1(dialog.metaObject()->className()), true,
+                  Answer::Yes};
     const QString what = record.className + QLatin1Char(' ') + record.caption;
     int index = testing::Add(record);
 

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -507,6 +508,18 @@ bool TfrmCapturaEntregas::AceptaUnidad(int renglon)
             bool previo = false;
             u.nombre = NombreDestinatario(u.destinatario, previo);
             LlenaRejilla();
+            // The message took the focus, and the cell being left may be
+            // gone by the time this window is active again: the cursor
+            // stays on the unit, not on the first field of the window.
+            QTimer::singleShot(0, this, [this, renglon] {
+                // (a cell editor already closed still holds the place)
+                QWidget* foco = focusWidget();
+                if ((foco && foco->isVisible() && (foco == Grid || Grid->isAncestorOf(foco))) ||
+                    renglon >= Grid->rowCount())
+                    return;
+                Grid->setCurrentCell(renglon, cDestinatario);
+                Grid->setFocus(Qt::OtherFocusReason);
+            });
             return false;
         }
         u.nombre = nombre;

@@ -122,6 +122,9 @@ TFrmPideAltasDestinatariosListaRegalos::TFrmPideAltasDestinatariosListaRegalos(
     });
     for (QLineEdit* e : findChildren<QLineEdit*>())
         e->installEventFilter(this);
+    // the date box takes its keys before its inner line does: its Enter
+    // would reach the default button and save a half-filled honoree
+    dtpFecha->installEventFilter(this);
 }
 
 TFrmPideAltasDestinatariosListaRegalos::~TFrmPideAltasDestinatariosListaRegalos()

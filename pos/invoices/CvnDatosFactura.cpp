@@ -148,6 +148,12 @@ TfrmDatosFactura::TfrmDatosFactura(bool escPermitido, QWidget* parent)
     todo->addLayout(botones);
 
     BtnCancelar->setEnabled(escPermitido_);
+    // Enter in a field moves on (eventFilter): a button looks the default
+    // only while it has the focus, the one place where Enter presses it
+    for (QPushButton* b : {BtnImprimir, BtnCancelar, btnConsultaCliente}) {
+        b->setAutoDefault(false);
+        b->installEventFilter(this);
+    }
     for (QWidget* campo : std::initializer_list<QWidget*>{edtFolio, edtConcepto, MemObservaciones, chbDesglosarIEPS,
                                                           chbConcentrarFactura, edtCorreo})
         campo->installEventFilter(this);
@@ -467,6 +473,11 @@ void TfrmDatosFactura::done(int resultado)
 
 bool TfrmDatosFactura::eventFilter(QObject* objeto, QEvent* evento)
 {
+    if (evento->type() == QEvent::FocusIn || evento->type() == QEvent::FocusOut) {
+        if (auto* boton = qobject_cast<QPushButton*>(objeto))
+            boton->setDefault(evento->type() == QEvent::FocusIn);
+        return QDialog::eventFilter(objeto, evento);
+    }
     if (evento->type() != QEvent::KeyPress)
         return QDialog::eventFilter(objeto, evento);
     const auto* k = static_cast<QKeyEvent*>(evento);

@@ -6,6 +6,7 @@
 #include "core/util/CvnServicios.h"
 #include "core/util/CvnTiposDirectorios.h"
 #include "core/util/CvnTiposSucursal.h"
+#include "core/util/CvnUtilsArchivos.h"
 #include "platform/data/Query.h"
 #include "pos/sale/CvnDMVentas.h"
 
@@ -85,8 +86,11 @@ bool Valida(const QString& formato, QString& mensaje)
             mensaje = problema + kCrLf + " para sucursal " + gNombreSucursal;
             gEsFormatoCFDI = gEsFormatoCFD = false;
         }
-    } else if (!gEsFormatoCFCBB && !gEsCotizacionGrafica && !QFileInfo::exists(gFormatoImpresion)) {
-        mensaje = "No existe archivo de formato de impresión " + kCrLf + gFormatoImpresion;
+    } else if (!gEsFormatoCFCBB && !gEsCotizacionGrafica) {
+        // the name is kept upper-cased, the format editor writes ".fdi"
+        gFormatoImpresion = ArchivoSinMayusculas(gFormatoImpresion);
+        if (!QFileInfo::exists(gFormatoImpresion))
+            mensaje = "No existe archivo de formato de impresión " + kCrLf + gFormatoImpresion;
     }
     return mensaje.isEmpty();
 }

@@ -993,8 +993,10 @@ void TfrmVentas::MnuAsignaCajeroClick()
 {
     if (!Cajero().isEmpty()) {
         CierraScanner();
+        // an Enter meant for the till keeps the cashier
         const bool si = ui::Ask(QStringLiteral("Finalizar asignación de ") +
-                                CampoVenta("NombreCajero") + QStringLiteral(" ?"));
+                                    CampoVenta("NombreCajero") + QStringLiteral(" ?"),
+                                QString(), ui::Answer::No);
         AbreScanner();
         if (si)
             DesasignaCajero();
@@ -1029,9 +1031,20 @@ bool TfrmVentas::eventFilter(QObject* watched, QEvent* event)
     }
     if (event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);
-        if (watched == cmbOperacion)
+        if (watched == cmbOperacion) {
+            // A typed code replaces the operation the selector shows (the
+            // most common one, or the one just left) instead of being added
+            // after its description, where the 4-character limit drops it.
+            QLineEdit* texto = cmbOperacion->lineEdit();
+            const QString tecleado = k->text();
+            if (texto && !tecleado.isEmpty() && tecleado.at(0).isPrint() &&
+                !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+                !cmbOperacion->view()->isVisible() && !texto->hasSelectedText() &&
+                cmbOperacion->findText(texto->text()) >= 0)
+                texto->selectAll();
             return cmbOperacionKeyDown(k->key(), k->modifiers()) ||
                    QMainWindow::eventFilter(watched, event);
+        }
         if (watched == GridVentas) {
             if (GridVentasKeyDown(k->key(), k->modifiers()))
                 return true;

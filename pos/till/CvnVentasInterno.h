@@ -1,6 +1,7 @@
 #pragma once
 // What the units of the sale window (TfrmVentas) share: the records of the
 // sale they read and the grid's cell delegate. Not for other units.
+#include <QLabel>
 #include <QSet>
 #include <QString>
 #include <QStyledItemDelegate>
@@ -39,6 +40,17 @@ protected:
 private:
     QObject* filtro_;
     mutable QSet<QWidget*> abiertos_;
+};
+
+// A name in the header: it takes the room its box has and no more, so a
+// long name never widens the window; what does not fit ends in "…".
+class TEtiquetaNombre : public QLabel {
+public:
+    explicit TEtiquetaNombre(QWidget* parent);
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };
 
 } // namespace VentanaVentas

@@ -9,10 +9,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QSerialPort>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -91,6 +93,31 @@ void TDelegadoGrid::Confirma(QWidget* editor)
     emit closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
+TEtiquetaNombre::TEtiquetaNombre(QWidget* parent)
+    : QLabel(parent)
+{
+}
+
+QSize TEtiquetaNombre::minimumSizeHint() const
+{
+    return {0, QLabel::minimumSizeHint().height()};
+}
+
+void TEtiquetaNombre::paintEvent(QPaintEvent* event)
+{
+    const QRect caja = contentsRect();
+    const QString completo = text();
+    if (fontMetrics().horizontalAdvance(completo) <= caja.width()) {
+        setToolTip(QString());
+        QLabel::paintEvent(event);
+        return;
+    }
+    setToolTip(completo);
+    QPainter p(this);
+    style()->drawItemText(&p, caja, alignment().toInt(), palette(), isEnabled(),
+                          fontMetrics().elidedText(completo, Qt::ElideRight, caja.width()), foregroundRole());
+}
+
 } // namespace VentanaVentas
 
 using namespace VentanaVentas;
@@ -135,18 +162,18 @@ void TfrmVentas::CreaComponentes()
         enc->addWidget(g, 1);
         return g;
     };
-    auto etiqueta = [this](const char* nombre, QWidget* padre) {
-        auto* l = new QLabel(padre);
+    auto etiqueta = [this](const char* nombre, QWidget* padre, bool recortada = false) {
+        auto* l = recortada ? new TEtiquetaNombre(padre) : new QLabel(padre);
         l->setObjectName(nombre);
         l->installEventFilter(this);
         padre->layout()->addWidget(l);
         return l;
     };
     grbLeAtiende = grupo("grbLeAtiende", QStringLiteral("Le Atiende"));
-    DBNombreCajero = etiqueta("DBNombreCajero", grbLeAtiende);
-    DBNombreVendedor = etiqueta("DBNombreVendedor", grbLeAtiende);
+    DBNombreCajero = etiqueta("DBNombreCajero", grbLeAtiende, true);
+    DBNombreVendedor = etiqueta("DBNombreVendedor", grbLeAtiende, true);
     grbCliente = grupo("grbCliente", QStringLiteral("Cliente"));
-    DBNombreCliente = etiqueta("DBNombreCliente", grbCliente);
+    DBNombreCliente = etiqueta("DBNombreCliente", grbCliente, true);
     grbOperacion = grupo("grbOperacion", QStringLiteral("Operación"));
     LblReloj = etiqueta("LblReloj", grbOperacion);
     cmbOperacion = new QComboBox(grbOperacion);

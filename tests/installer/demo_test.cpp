@@ -1,5 +1,6 @@
-// The demo: what scripts/demo builds before the first window, and the chart
-// of accounts it seeds so that the first accounting entry has lines.
+// The demo: what scripts/demo builds before the first window, the chart of
+// accounts it seeds so that the first accounting entry has lines, and the
+// operations and print formats its windows need.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,6 +8,8 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include "core/printing/CvnArchivoFormato.h"
+#include "core/util/CvnUtilsArchivos.h"
 #include "support/corvanta/BaseCorvanta.h"
 
 namespace {
@@ -148,6 +151,52 @@ TEST(Demo, EverySupplierAnArticleNamesExists)
               "");
     EXPECT_EQ(test::Valor("select nombre from " + b + "provedores_maestro where cod_provedor = '001'").toString(),
               "DISTRIBUIDORA DEMOSTRACION");
+}
+
+// The invoices, the customer payments and the purchase plan are reached in
+// a new demo: every invoice operation's text format is a file the demo puts
+// into its scripts folder (found as the till finds it, whatever the case),
+// and the payment and supplier-order operations exist.
+TEST(Demo, OperationsOfTheInvoicesPaymentsAndPurchasePlanAreSeeded)
+{
+    CVN_REQUIRE_DATABASE();
+    if (Fuente().isEmpty())
+        GTEST_SKIP() << "source folder unknown";
+    const QString base = BaseDemo();
+    ASSERT_FALSE(base.isEmpty());
+    const QString b = base + ".";
+    const auto tipo = [&](const char* codigo) {
+        return test::Valor("select concat(tipo_de_operacion, tipo_movim, '/', pedir_cliente, pide_provedor) from " +
+                           b + "movimientos_tipos where codigo_movimiento='" + codigo + "'")
+            .toString();
+    };
+    EXPECT_EQ(tipo("ABON"), "BS/EN");   // a payment needs a customer
+    EXPECT_EQ(tipo("080"), "ME/NS");    // an order of a supplier
+
+    QFile demo(Fuente() + "/scripts/demo");
+    ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(demo.readAll()).contains("in \"$root/scripts/demo-formatos/\"*.fdi; do"));
+    const QString formatos = Fuente() + "/scripts/demo-formatos/";
+    const QStringList facturas =
+        test::Valor("select group_concat(concat(codigo_movimiento, ' ', formato_impresion) order by "
+                    "codigo_movimiento) from " + b + "movimientos_tipos where ticket_o_factura='F'")
+            .toString()
+            .split(',');
+    QStringList texto;
+    for (const QString& f : facturas) {
+        const QString nombre = f.section(' ', 1).toUpper();
+        // the layouts of fixed name need no file
+        if (nombre.contains("CFDI_") || nombre.contains("CFD_") || nombre.contains("CFCBB_") ||
+            nombre.contains("COTIZACION_GRAFICA"))
+            continue;
+        texto << f.section(' ', 0, 0);
+        const QString archivo = ArchivoSinMayusculas(formatos + nombre);
+        ASSERT_TRUE(QFileInfo::exists(archivo)) << f.toStdString();
+        TFormatoDocumento formato;
+        QString error;
+        EXPECT_TRUE(CargaArchivoFormato(archivo, formato, error)) << error.toStdString();
+    }
+    EXPECT_EQ(texto, QStringList({"012", "070", "071"}));
 }
 
 } // namespace

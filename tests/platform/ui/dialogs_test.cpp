@@ -96,6 +96,9 @@ TEST_F(DialogSeam, AnswersInOrderAndRecordsWhatWasShown)
     EXPECT_EQ(first.text, "Hola");
     EXPECT_EQ(first.icon, ui::Icon::Warning);
     EXPECT_EQ(script.Records(Kind::Ask).size(), 4);
+    // the button Enter would press is recorded with each question
+    EXPECT_EQ(script.Records(Kind::Ask)[0].defaultAnswer, ui::Answer::Yes);
+    EXPECT_EQ(script.Records(Kind::Ask)[3].defaultAnswer, ui::Answer::No);
     EXPECT_EQ(script.Records(Kind::Input)[0].text, "Escriba la clave");
     EXPECT_TRUE(reported.isEmpty());
 }

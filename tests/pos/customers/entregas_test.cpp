@@ -461,4 +461,40 @@ TEST_F(Entregas, HeaderAndGridAreWalkedByKeys)
     EXPECT_EQ(Mensajes(script).size(), 1);
 }
 
+// A refused recipient's message holds the activation while the cell is
+// left: when the window is active again the cursor is on the unit, and the
+// next key types the recipient, not the giver's name.
+TEST_F(Entregas, AfterARefusedRecipientTheNextKeyGoesToTheUnit)
+{
+    Script script;
+    QWidget mensaje;
+    script.WhileShown([&](const ui::testing::Record&) {
+        mensaje.show();
+        QApplication::setActiveWindow(&mensaje);
+    });
+    TfrmCapturaEntregas ventana(20);
+    ventana.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
+    using namespace teclas;
+    ventana.Grid->setFocus();
+    ASSERT_EQ(Enfocado(), "Grid");
+    ASSERT_EQ(Celda(ventana.Grid), "0,1");
+    Teclea("99");
+    Tecla(Qt::Key_Return);
+    EXPECT_EQ(Mensajes(script), QStringList({"Destinatario 99 no existente"}));
+    // the box goes; the window is active again a moment later
+    script.WhileShown({});
+    mensaje.hide();
+    QApplication::processEvents();
+    QApplication::setActiveWindow(&ventana);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
+    EXPECT_EQ(Enfocado(), "Grid");
+    EXPECT_EQ(Celda(ventana.Grid), "0,1");
+    Teclea("5");
+    Tecla(Qt::Key_Return);
+    EXPECT_EQ(ventana.edtQuienRegala->text(), "");
+    EXPECT_EQ(ventana.Unidades[0].destinatario, "5");
+    EXPECT_EQ(Celda(ventana.Grid), "0,3");
+}
+
 } // namespace

@@ -241,6 +241,16 @@ TEST_F(ConfiguracionCFD, OtherFormatsNeedOnlyTheirFile)
     mensaje.clear();
     EXPECT_TRUE(ValidaConfiguracionCFD("ticket.fdi", mensaje)) << mensaje.toStdString();
 
+    // the format editor's file: the type names it upper-cased, suffix and all
+    QFile editado(gDirectorioScripts + "FACTURA_GRAFICA.fdi");
+    ASSERT_TRUE(editado.open(QIODevice::WriteOnly));
+    editado.close();
+    mensaje.clear();
+    EXPECT_TRUE(ValidaConfiguracionCFD("FACTURA_GRAFICA.FDI", mensaje)) << mensaje.toStdString();
+    EXPECT_EQ(gFormatoImpresion, gDirectorioScripts + "FACTURA_GRAFICA.fdi");
+    EXPECT_FALSE(ValidaConfiguracionCFD("FACTURA_GRAFICA", mensaje));
+    EXPECT_EQ(mensaje, "No existe archivo de formato de impresión \r\n" + gDirectorioScripts + "FACTURA_GRAFICA");
+
     gSucursal = "999";
     EXPECT_FALSE(ValidaConfiguracionCFD("ticket.fdi", mensaje));
     EXPECT_EQ(mensaje, "No existe sucursal 999 en catalogo sucursales");

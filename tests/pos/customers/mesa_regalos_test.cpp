@@ -220,6 +220,38 @@ TEST_F(MesaRegalos, NewHonoreeGetsANewCodeAndANameIsRequired)
               "PEDRO");
 }
 
+// Enter walks the honoree's fields, the date's too: it saves nothing half
+// filled, and the letters typed next are the name's.
+TEST_F(MesaRegalos, EnterInTheHonoreesDateMovesToTheName)
+{
+    using namespace teclas;
+    Script script;
+    QStringList camino;
+    script.Modal([&](QDialog& d) {
+        auto& f = static_cast<TFrmPideAltasDestinatariosListaRegalos&>(d);
+        camino << Enfocado();
+        for (Qt::Key k : {Qt::Key_Return, Qt::Key_Return}) {
+            Tecla(k);
+            camino << Enfocado();
+        }
+        Teclea("ANA");
+        Tecla(Qt::Key_Return, Qt::ShiftModifier);
+        camino << Enfocado();
+        EXPECT_TRUE(f.isVisible());
+        Tecla(Qt::Key_F10);
+        return ui::testing::DialogResult;
+    });
+    QString codigo;
+    QDate fecha(2024, 6, 1);
+    EXPECT_TRUE(PideAltasFestejado(true, true, true, codigo, fecha)) << script.Report().toStdString();
+    EXPECT_EQ(camino, QStringList({"edtNumero", "dtpFecha", "edtNombre", "dtpFecha"}));
+    EXPECT_TRUE(script.Records(ui::testing::Kind::Message).isEmpty()) << script.Report().toStdString();
+    EXPECT_EQ(test::Valor("select nombre from mesa_regalos_festejados where cod_festejado='" + codigo + "'")
+                  .toString(),
+              "ANA");
+    EXPECT_EQ(fecha, QDate(2024, 6, 1));
+}
+
 TEST_F(MesaRegalos, DeletingAnEventNeedsTheCancelRight)
 {
     Ejecuta("delete from fun_funciones where id_funcion=7");

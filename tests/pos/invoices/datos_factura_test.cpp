@@ -311,7 +311,12 @@ TEST_F(DatosFactura, EnterWalksTheFieldsAndOnlyF3Posts)
     script.Modal([&](QDialog& d) {
         auto& f = static_cast<TfrmDatosFactura&>(d);
         const auto paso = [&](const char* nombre) {
-            pasos << QString(nombre) + ">" + test::Foco() + (f.isVisible() ? "" : " cerrado");
+            // the button drawn as the default one, the one Enter presses
+            QString defecto;
+            for (QPushButton* b : {f.BtnImprimir, f.BtnCancelar, f.btnConsultaCliente})
+                if (b->isDefault())
+                    defecto += " [" + b->objectName() + "]";
+            pasos << QString(nombre) + ">" + test::Foco() + defecto + (f.isVisible() ? "" : " cerrado");
         };
         paso("abre");
         Tecla(Qt::Key_A, Qt::ControlModifier);
@@ -330,6 +335,10 @@ TEST_F(DatosFactura, EnterWalksTheFieldsAndOnlyF3Posts)
         paso("ieps");
         Tecla(Qt::Key_Return);
         paso("concentrar");
+        Tecla(Qt::Key_Tab);
+        paso("tab");
+        Tecla(Qt::Key_Tab, Qt::ShiftModifier);
+        paso("atras");
         EXPECT_EQ(impresos, QStringList());
         Tecla(Qt::Key_F3);
         return ui::testing::DialogResult;
@@ -337,7 +346,8 @@ TEST_F(DatosFactura, EnterWalksTheFieldsAndOnlyF3Posts)
     EXPECT_TRUE(PideDatosFactura(true)) << script.Report().toStdString();
     EXPECT_EQ(pasos, (QStringList{"abre>edtFolio", "folio>edtConcepto", "concepto>MemObservaciones",
                                   "observaciones>chbDesglosarIEPS", "ieps>chbConcentrarFactura",
-                                  "concentrar>BtnImprimir"}));
+                                  "concentrar>BtnImprimir [BtnImprimir]", "tab>BtnCancelar [BtnCancelar]",
+                                  "atras>BtnImprimir [BtnImprimir]"}));
     EXPECT_EQ(impresos, QStringList{"FA 1250"});
     EXPECT_EQ(FolioActual("FA"), 1250);
     EXPECT_EQ(venta->DataVenta->FieldByName("ConceptoFactura").AsString(), "VENTAS DEL DIA");

@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QUrl>
+#include "support/TeclasFoco.h"
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -234,6 +235,65 @@ TEST_F(VentanaVentas, SelectorOffersTheSaleOperationsAndRefusesAnUnknownCode)
     EXPECT_TRUE(script.Done()) << script.Report().toStdString();
 }
 
+// A code typed into the selector is the operation Enter starts, whatever
+// the list proposes (the most common operation, or what the typing
+// completes to).
+TEST_F(VentanaVentas, ATypedCodeIsTheOperationEnterStarts)
+{
+    // the start stops at once and names the code it read
+    Ejecuta("update movimientos_tipos set tipo_movim='' where codigo_movimiento in ('012','020','070')");
+    Script script;
+    ASSERT_NO_FATAL_FAILURE(Abre());
+    ASSERT_EQ(ventana->cmbOperacion->currentText(), "010  Ventas con ticket");
+    for (const char* codigo : {"020", "012", "070"}) {
+        SCOPED_TRACE(codigo);
+        script.Modal(1);
+        ASSERT_TRUE(ventana->cmbOperacion->hasFocus());
+        test::Teclea(codigo);
+        Tecla(Qt::Key_Return);
+        EXPECT_EQ(Avisos(script).value(0),
+                  QString("Operación %1 sin tipo de movimiento definido").arg(codigo));
+        EXPECT_TRUE(ventana->cmbOperacion->hasFocus());
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+        script.Clear();
+    }
+}
+
+// A long name in the header takes the room its box has: the window keeps
+// the screen's width during the sale and after it.
+TEST_F(VentanaVentas, ALongCustomerNameNeverWidensTheWindow)
+{
+    ASSERT_NO_FATAL_FAILURE(Abre());
+    ventana->setGeometry(0, 0, 1024, 768);
+    QApplication::processEvents();
+    ASSERT_EQ(ventana->width(), 1024);
+    const int minimo = ventana->minimumSizeHint().width();
+    const int minimoCliente = ventana->grbCliente->minimumSizeHint().width();
+    const QString nombre = QString("CLIENTE DE NOMBRE MUY LARGO PARA LA PANTALLA DE LA CAJA (12)").leftJustified(60, 'X');
+    data::DataSet& v = *venta->DataVenta;
+    ASSERT_TRUE(v.Edit());
+    v.FieldByName("NombreCliente").SetAsString(nombre);
+    v.FieldByName("NombreVendedor").SetAsString(nombre);
+    ASSERT_TRUE(v.Post());
+    QApplication::processEvents();
+    EXPECT_EQ(ventana->DBNombreCliente->text(), nombre);
+    EXPECT_EQ(ventana->width(), 1024);
+    // whatever the font: the names ask the window for no room at all
+    EXPECT_EQ(ventana->minimumSizeHint().width(), minimo);
+    EXPECT_EQ(ventana->grbCliente->minimumSizeHint().width(), minimoCliente);
+    const QRect dentro = ventana->rect();
+    for (QWidget* w : std::initializer_list<QWidget*>{ventana->grbLeAtiende, ventana->grbCliente,
+                                                      ventana->grbOperacion, ventana->cmbOperacion})
+        EXPECT_TRUE(dentro.contains(QRect(w->mapTo(ventana.get(), QPoint()), w->size())))
+            << w->objectName().toStdString();
+    // the name that does not fit is cut where the box ends, whole in its tip
+    ventana->DBNombreCliente->repaint();
+    EXPECT_EQ(ventana->DBNombreCliente->toolTip(), nombre);
+    ventana->NuevaOperacion();
+    QApplication::processEvents();
+    EXPECT_EQ(ventana->width(), 1024);
+}
+
 TEST_F(VentanaVentas, WithoutACashierASaleStopsAndReturnsToTheSelector)
 {
     // the assignment refuses: function 1 does not ask for a password here
@@ -339,6 +399,7 @@ TEST_F(VentanaVentas, CashierCommandReleasesAndAssignsAndAChangePerSaleStopsTheS
     Activa();
     ASSERT_EQ(script.Records(Kind::Ask).size(), 1);
     EXPECT_EQ(script.Records(Kind::Ask)[0].text, "Finalizar asignación de CAJERO (03) ?");
+    EXPECT_EQ(script.Records(Kind::Ask)[0].defaultAnswer, ui::Answer::No);
     EXPECT_EQ(venta->DataVenta->FieldByName("Cajero").AsString(), "01");
     EXPECT_EQ(Modales(script, "TFrmIdentificacion"), 2);
 
