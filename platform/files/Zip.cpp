@@ -54,6 +54,17 @@ qint64 DeclaredSize(zip_t* z, zip_uint64_t index)
                                                                       : qint64(st.size);
 }
 
+// The bytes an entry takes in the archive; -1 when the archive does not say.
+qint64 StoredSize(zip_t* z, zip_uint64_t index)
+{
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(z, index, 0, &st) != 0 || !(st.valid & ZIP_STAT_COMP_SIZE))
+        return -1;
+    return st.comp_size > zip_uint64_t(std::numeric_limits<qint64>::max()) ? std::numeric_limits<qint64>::max()
+                                                                           : qint64(st.comp_size);
+}
+
 QString TooLargeText(const QString& archive, const QString& name, qint64 limit)
 {
     return "El archivo " + archive + " contiene " + name + ", que pasa del tamaño permitido (" +
@@ -266,6 +277,7 @@ bool ZipEntryReader::Open(const QString& archive, const QString& name, qint64 ma
     error_.clear();
     limit_ = maxBytes;
     read_ = 0;
+    compressed_ = -1;
     tooLarge_ = false;
     missing_ = false;
     archive_ = OpenForReading(archive, error_);
@@ -277,9 +289,12 @@ bool ZipEntryReader::Open(const QString& archive, const QString& name, qint64 ma
         } else if (DeclaredSize(archive_, zip_uint64_t(index)) > limit_) {
             tooLarge_ = true;
             error_ = TooLargeText(archive, name, limit_);
-        } else if (!(file_ = zip_fopen_index(archive_, zip_uint64_t(index), 0)))
-            error_ = "No se pudo leer " + name + " de " + archive + ": " +
-                     QString::fromLocal8Bit(zip_strerror(archive_));
+        } else {
+            compressed_ = StoredSize(archive_, zip_uint64_t(index));
+            if (!(file_ = zip_fopen_index(archive_, zip_uint64_t(index), 0)))
+                error_ = "No se pudo leer " + name + " de " + archive + ": " +
+                         QString::fromLocal8Bit(zip_strerror(archive_));
+        }
     }
     if (!file_) {
         Close();

@@ -61,6 +61,9 @@ public:
     bool Missing() const { return missing_; }
     const QString& Error() const { return error_; }
     qint64 BytesRead() const { return read_; }
+    // What the entry takes in the archive, as its directory says (-1 when
+    // it does not say).
+    qint64 CompressedSize() const { return compressed_; }
 
 private:
     void Close();
@@ -68,7 +71,7 @@ private:
     zip* archive_ = nullptr;
     zip_file* file_ = nullptr;
     QString archiveName_, name_, error_;
-    qint64 limit_ = 0, read_ = 0;
+    qint64 limit_ = 0, read_ = 0, compressed_ = -1;
     bool tooLarge_ = false;
     bool missing_ = false;
 };
