@@ -1101,13 +1101,25 @@ bool WorkbookRows::ReadRows(int index, const Row& row, QString& error)
         ZipEntryReader counter;
         QString unread;
         if (counter.Open(d->path, file, d->limits.maxBytes, unread)) {
-            if (!d->partsCounted.contains(file)) {
+            const bool first = !d->partsCounted.contains(file);
+            if (first) {
                 d->partsCounted.insert(file);
                 d->sheetBytes += std::max<qint64>(counter.CompressedSize(), 0);
                 d->maxRows = kMinRowBound + d->sheetBytes / kBytesPerRow;
             }
-            if (d->handed + CountRows(counter, d->maxRows - d->handed) > d->maxRows)
+            const qint64 rows = CountRows(counter, d->maxRows - d->handed);
+            if (d->handed + rows > d->maxRows)
                 over = true;
+            // rows past the floor are allowed by the size the part states:
+            // it must be the size its data takes
+            bool ends = true;
+            if (!over && first && d->handed + rows > kMinRowBound
+                && ZipEntryEndsAtItsSize(d->path, file, d->limits.maxBytes, ends, unread) && !ends) {
+                error = QStringLiteral("%1: %2: los datos de %3 terminan antes de los %4 bytes que declara")
+                            .arg(kTooLarge, d->path, file)
+                            .arg(counter.CompressedSize());
+                return false;
+            }
         }
         Part part(d->path, d->sheetFiles[index].second, *d->budget);
         if (!over && !part.Open(true, error))

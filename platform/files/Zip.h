@@ -76,6 +76,15 @@ private:
     bool missing_ = false;
 };
 
+// Whether a deflated entry's data ends where the archive's directory says:
+// the size it states is what the entry takes in the archive only when the
+// stream inflates to its end on the last of those bytes (an entry whose
+// stream ends before would count bytes that nothing reads). Entries stored
+// or compressed otherwise, and streams that inflate past `maxBytes` (the
+// reader refuses those), are taken as they say. false and a text when the
+// entry cannot be opened.
+bool ZipEntryEndsAtItsSize(const QString& archive, const QString& name, qint64 maxBytes, bool& ends, QString& error);
+
 // Extracts into `directory` the entries whose file name matches `mask`
 // (wildcards * and ?, case-insensitive; empty or "*.*" = every entry),
 // keeping their folders inside the archive and replacing existing files.

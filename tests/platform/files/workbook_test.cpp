@@ -440,6 +440,38 @@ TEST_F(LibroHostil, LosRenglonesTienenTopeSegunLosBytesDelArchivo)
     EXPECT_FALSE(filas.ReadRows(0, [&](qint64, const QList<files::Cell>&) { return ++entregados > 0; }, error));
     EXPECT_TRUE(error.startsWith("Libro demasiado grande") && error.contains("renglones para hojas de")) << error.toStdString();
     EXPECT_EQ(entregados, 0);
+    // nor do they when the sheet's entry states a size that takes in the
+    // megabyte after its data (the stream ends before)
+    {
+        const QString estirado = Libro({{"Hoja1", "worksheets/sheet1.xml"}},
+                                       {{"worksheets/sheet1.xml",
+                                         "<worksheet><sheetData>" + fila.repeated(250000) + "</sheetData></worksheet>"}});
+        QFile f(estirado);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QByteArray zip = f.readAll();
+        f.close();
+        auto u16 = [&](qsizetype at) { return qsizetype(qFromLittleEndian<quint16>(zip.constData() + at)); };
+        auto u32 = [&](qsizetype at) { return qsizetype(qFromLittleEndian<quint32>(zip.constData() + at)); };
+        const qsizetype fin = zip.lastIndexOf("PK\x05\x06"), directorio = u32(fin + 16);
+        qsizetype entrada = directorio;
+        while (zip.mid(entrada + 46, u16(entrada + 28)) != "xl/worksheets/sheet1.xml")
+            entrada += 46 + u16(entrada + 28) + u16(entrada + 30) + u16(entrada + 32);
+        const qsizetype local = u32(entrada + 42), comprimido = u32(entrada + 20);
+        // the sheet's data is the last before the directory
+        ASSERT_EQ(local + 30 + u16(local + 26) + u16(local + 28) + comprimido, directorio);
+        zip.insert(directorio, relleno);
+        qToLittleEndian<quint32>(quint32(comprimido + relleno.size()), zip.data() + local + 18);
+        qToLittleEndian<quint32>(quint32(comprimido + relleno.size()), zip.data() + entrada + relleno.size() + 20);
+        qToLittleEndian<quint32>(quint32(directorio + relleno.size()), zip.data() + fin + relleno.size() + 16);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(zip);
+        f.close();
+        entregados = 0;
+        ASSERT_TRUE(filas.Open(estirado, error)) << error.toStdString();
+        EXPECT_FALSE(filas.ReadRows(0, [&](qint64, const QList<files::Cell>&) { return ++entregados > 0; }, error));
+        EXPECT_TRUE(error.contains("terminan antes de los")) << error.toStdString();
+        EXPECT_EQ(entregados, 0);
+    }
     // a book of this system's own writing, of more rows than the floor and
     // two columns of one value, is read whole
     files::Workbook propio;
