@@ -13,14 +13,19 @@
 // Last, hostile files taken by the import itself, each in a process of its
 // own, against the 2 s and 256 MB an import of them may take: a 1.6 KB book
 // whose one data row is row 1,048,576 (motivos de devolución and the
-// combined sheet of articles), a 3.8 MB book of 7.5 million valid rows, the
-// .xls without DIMENSIONS, and a text file whose header line is 200 MB.
+// combined sheet of articles), a 3.8 MB book of 7.5 million valid rows, two
+// books of a few KB whose workbook or shared strings part, in UTF-16, uses
+// an entity of 4,000 characters 170,000 times, 250,000 valid rows beside a
+// megabyte of padding in an entry no sheet reads, the .xls without
+// DIMENSIONS, and a text file whose header line is 200 MB.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRandomGenerator>
+#include <QStringEncoder>
 #include <QtEndian>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -119,11 +124,17 @@ private:
     QFile f_;
 };
 
+// Parts of a book written as they stand, in place of those Libro makes,
+// and an entry that no sheet reads.
+struct Otras {
+    QByteArray libro, cadenas, relleno;
+};
+
 // A workbook of one sheet (or `hojas` sheets over it) whose sheet data, and
 // shared strings when given, `escribe` puts into the parts.
 QString Libro(const QString& carpeta, const QString& nombre,
               const std::function<void(Parte& hoja, Parte& cadenas)>& escribe,
-              const QByteArray& nombreHoja = "Hoja1")
+              const QByteArray& nombreHoja = "Hoja1", const Otras& otras = {})
 {
     const QString dir = carpeta + QLatin1Char('/') + nombre;
     QDir().mkpath(dir);
@@ -132,8 +143,9 @@ QString Libro(const QString& carpeta, const QString& nombre,
         p << bytes;
         p.Cierra();
     };
-    texto("workbook.xml", "<workbook xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
-                          "<sheets><sheet name=\"" + nombreHoja + "\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>");
+    texto("workbook.xml", !otras.libro.isEmpty() ? otras.libro
+                          : "<workbook xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+                            "<sheets><sheet name=\"" + nombreHoja + "\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>");
     texto("rels.xml", "<Relationships><Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/></Relationships>");
     {
         Parte hoja(dir + QStringLiteral("/sheet1.xml"));
@@ -146,14 +158,19 @@ QString Libro(const QString& carpeta, const QString& nombre,
         hoja.Cierra();
         cadenas.Cierra();
     }
+    if (!otras.cadenas.isEmpty())
+        texto("sharedStrings.xml", otras.cadenas);
+    QList<files::ZipSource> partes{{dir + QStringLiteral("/workbook.xml"), QStringLiteral("xl/workbook.xml")},
+                                   {dir + QStringLiteral("/rels.xml"), QStringLiteral("xl/_rels/workbook.xml.rels")},
+                                   {dir + QStringLiteral("/sharedStrings.xml"), QStringLiteral("xl/sharedStrings.xml")},
+                                   {dir + QStringLiteral("/sheet1.xml"), QStringLiteral("xl/worksheets/sheet1.xml")}};
+    if (!otras.relleno.isEmpty()) {
+        texto("relleno.bin", otras.relleno);
+        partes.append({dir + QStringLiteral("/relleno.bin"), QStringLiteral("xl/media/relleno.bin")});
+    }
     const QString archivo = carpeta + QLatin1Char('/') + nombre + QStringLiteral(".xlsx");
     QString error;
-    if (!files::CreateZip(archivo,
-                          {{dir + QStringLiteral("/workbook.xml"), QStringLiteral("xl/workbook.xml")},
-                           {dir + QStringLiteral("/rels.xml"), QStringLiteral("xl/_rels/workbook.xml.rels")},
-                           {dir + QStringLiteral("/sharedStrings.xml"), QStringLiteral("xl/sharedStrings.xml")},
-                           {dir + QStringLiteral("/sheet1.xml"), QStringLiteral("xl/worksheets/sheet1.xml")}},
-                          error)) {
+    if (!files::CreateZip(archivo, partes, error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return {};
     }
@@ -338,6 +355,45 @@ bool Importaciones(const QString& carpeta)
                             for (int i = 0; i < 750; ++i)
                                 h << bloque;
                         }, "motivos_devolucion")};
+    // a part in UTF-16 whose DTD declares one entity of 4,000 characters,
+    // used 170,000 times: in the name of a sheet, and in a shared text
+    {
+        const auto utf16 = [](const QByteArray& xml) {
+            return QByteArray("\xFF\xFE") + QStringEncoder(QStringEncoder::Utf16LE).encode(QString::fromUtf8(xml));
+        };
+        const QByteArray dtd = "<!DOCTYPE x [<!ENTITY e \"" + QByteArray(4000, 'E') + "\">]>";
+        const QByteArray usos = QByteArray("&e;").repeated(170000);
+        const QByteArray declaracion = "<?xml version=\"1.0\" encoding=\"UTF-16\"?>";
+        const auto articulos = [&](Parte& h, Parte&) {
+            h << "<row>" + texto("Operacion") + texto("cod_articulo") + texto("descripcion_corta") + "</row>"
+              << "<row>" + texto("A") + texto("DTD1") + texto("DTD") + "</row>";
+        };
+        archivos << Archivo{"dtd_libro", "articulos",
+                            "xl/workbook.xml en UTF-16: una entidad de 4,000 caracteres nombra la hoja 170,000 veces",
+                            Libro(dir, QStringLiteral("dtd_libro"), articulos, "Articulos_maestro",
+                                  {utf16(declaracion + dtd
+                                         + "<workbook xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+                                           "relationships\"><sheets><sheet name=\"" + usos
+                                         + "\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"),
+                                   {}, {}})};
+        archivos << Archivo{"dtd_cadenas", "articulos",
+                            "xl/sharedStrings.xml en UTF-16: una entidad de 4,000 caracteres usada 170,000 veces",
+                            Libro(dir, QStringLiteral("dtd_cadenas"), articulos, "Articulos_maestro",
+                                  {{}, utf16(declaracion + dtd + "<sst><si><t>" + usos + "</t></si></sst>"), {}})};
+    }
+    // 250,000 valid rows packed small, and a megabyte that no sheet reads
+    {
+        QByteArray relleno(1 << 20, '\0');
+        QRandomGenerator(7).fillRange(reinterpret_cast<quint32*>(relleno.data()), relleno.size() / 4);
+        archivos << Archivo{"relleno", "motivos", "250,000 renglones válidos y 1 MB de relleno en una entrada sin leer",
+                            Libro(dir, QStringLiteral("relleno"), [&](Parte& h, Parte&) {
+                                h << "<row>" + texto("Operacion") + texto("cod_motivo") + texto("descripcion") + "</row>";
+                                const QByteArray fila = "<row>" + texto("A") + texto("8") + texto("MOTIVO") + "</row>";
+                                const QByteArray bloque = fila.repeated(10000);
+                                for (int i = 0; i < 25; ++i)
+                                    h << bloque;
+                            }, "motivos_devolucion", {{}, {}, relleno})};
+    }
     {
         const QString ruta = dir + QStringLiteral("/sin_dimensiones.xls");
         if (!XlsSinDimensiones(ruta, QStringLiteral("motivos_devolucion"))) {

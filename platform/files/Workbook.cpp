@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMap>
+#include <QSet>
 #include <QXmlStreamReader>
 #include <algorithm>
 #include <cmath>
@@ -218,7 +219,12 @@ bool Append(QList<T>& list, T value, Budget& budget, qint64 more = 0)
 
 // One part of the archive as a stream for the XML reader. It stops, and says
 // why, at a piece of markup longer than kMaxMarkup or at a DTD (which a
-// workbook never has, and whose entities could multiply the text).
+// workbook never has, and whose entities could multiply the text). The
+// bytes are looked at before the reader decodes them, so they must spell
+// markup as UTF-8 does: a part that starts with the mark of UTF-16 or
+// UTF-32, or holds a NUL (which those write for every ASCII character and
+// no XML text holds), is refused, and the reader refuses a declaration of
+// any other encoding (Part::Next).
 class PartDevice : public QIODevice {
 public:
     bool Open(const QString& path, const QString& name, qint64 maxBytes, QString& error)
@@ -269,6 +275,14 @@ private:
     {
         tail_ = (tail_ << 8) | c;
         ++run_;
+        if (++at_ == 2 && (Ends("\xFE\xFF") || Ends("\xFF\xFE"))) {
+            why = QStringLiteral("está escrita en UTF-16 o UTF-32");
+            return false;
+        }
+        if (c == 0) {
+            why = QStringLiteral("trae un byte nulo en la posición %1 (UTF-16 o UTF-32)").arg(at_);
+            return false;
+        }
         switch (mode_) {
         case Mode::Markup:
             // a tag or a text ends where the next one begins: '<' is allowed
@@ -311,6 +325,7 @@ private:
     Mode mode_ = Mode::Markup;
     quint64 tail_ = 0;
     qint64 run_ = 0;
+    qint64 at_ = 0;   // bytes scanned
 };
 
 // The tokens of one part, nested no deeper than kMaxDepth, its inflated
@@ -345,6 +360,19 @@ public:
         x.readNext();
         if (x.hasError())
             return false;
+        if (x.tokenType() == QXmlStreamReader::StartDocument && !x.documentEncoding().isEmpty()
+            && x.documentEncoding().compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) != 0) {
+            Refuse(QStringLiteral("declara la codificación %1; un libro se escribe en UTF-8")
+                       .arg(x.documentEncoding().left(40)),
+                   true);
+            return false;
+        }
+        // what the byte guard let through in another spelling: whatever
+        // follows could use its entities
+        if (x.tokenType() == QXmlStreamReader::DTD) {
+            Refuse(QStringLiteral("trae una declaración DTD"), true);
+            return false;
+        }
         if (x.isStartElement() && ++depth_ > kMaxDepth) {
             Stop(QStringLiteral("elementos anidados a más de %1 niveles").arg(kMaxDepth));
             return false;
@@ -356,7 +384,17 @@ public:
 
     // Ends the reading: the workbook passes a limit.
     void Stop(const QString& why) { stop_ = why; }
+    // Ends the reading: the part holds what no workbook may. `where`: the
+    // text names the line of the part's XML (it names no cell).
+    void Refuse(const QString& why, bool where = false)
+    {
+        stop_ = where ? QStringLiteral("línea %1 de su XML: %2").arg(std::max<qint64>(x.lineNumber(), 1)).arg(why) : why;
+        refused_ = true;
+    }
     bool Stopped() const { return !stop_.isEmpty(); }
+    // Whether the element Text() last read had a <v>, and a formula (<f>).
+    bool HadValue() const { return hadValue_; }
+    bool HadFormula() const { return hadFormula_; }
 
     // The text of the element just started, up to its end: what its <v>
     // and <t> children hold (the pieces of a rich text), phonetic runs
@@ -364,10 +402,15 @@ public:
     QStringView Text()
     {
         text_.resize(0);   // keeps its room: most cells are short numbers
+        hadValue_ = hadFormula_ = false;
         const int depth = depth_;
         int inside = 0, skipped = 0;   // depths of the open <v> or <t> and <rPh>; 0 = none
         while (Next()) {
             if (x.isStartElement()) {
+                if (depth_ == depth + 1 && x.name() == QLatin1String("v"))
+                    hadValue_ = true;
+                else if (depth_ == depth + 1 && x.name() == QLatin1String("f"))
+                    hadFormula_ = true;
                 if (!skipped && x.name() == QLatin1String("rPh"))
                     skipped = depth_;
                 else if (!inside && (x.name() == QLatin1String("t") || x.name() == QLatin1String("v")))
@@ -396,6 +439,10 @@ public:
     {
         budget_.inflated += device_.Reader().BytesRead();
         QString why = stop_.isEmpty() ? device_.why : stop_;
+        if (refused_) {
+            error = QStringLiteral("%1: %2: %3").arg(path_, where, why);
+            return false;
+        }
         if (!why.isEmpty() && (!stop_.isEmpty() || device_.tooLarge)) {
             if (device_.Reader().TooLarge())
                 why = QStringLiteral("pasa de %1 bytes de XML").arg(budget_.limits.maxBytes);
@@ -403,7 +450,10 @@ public:
             return false;
         }
         if (!why.isEmpty() || x.hasError()) {
-            error = QStringLiteral("%1: %2 ilegible: %3").arg(path_, where, why.isEmpty() ? x.errorString() : why);
+            error = QStringLiteral("%1: %2 ilegible (línea %3 de su XML): %4")
+                        .arg(path_, where)
+                        .arg(std::max<qint64>(x.lineNumber(), 1))
+                        .arg(why.isEmpty() ? x.errorString() : why);
             return false;
         }
         return true;
@@ -416,6 +466,7 @@ private:
     Budget& budget_;
     PartDevice device_;
     int depth_ = 0;
+    bool refused_ = false, hadValue_ = false, hadFormula_ = false;
 };
 
 // "AB12" -> column 27 (0-based). The row is the <row> element's. false
@@ -437,6 +488,15 @@ bool ParseColumn(QStringView ref, int& column)
         return false;
     column -= 1;
     return true;
+}
+
+// Column 27 (0-based), row 4 -> "AB5".
+QString CellName(int column, qint64 row)
+{
+    QString letters;
+    for (int c = column + 1; c > 0; c = (c - 1) / 26)
+        letters.prepend(QChar(u'A' + (c - 1) % 26));
+    return letters + QString::number(row + 1);
 }
 
 } // namespace
@@ -519,7 +579,22 @@ bool ReadSheet(Part& part, const QString& path, const QString& name, const Share
     const QString many = QStringLiteral("más de %1 celdas").arg(limits.maxCellsPerSheet);
     QXmlStreamReader& x = part.x;
     QList<Cell>* row = nullptr;
-    qint64 nextRow = 0;
+    qint64 nextRow = 0, rowNumberOpen = 0;
+    // the columns the open row has written, to find a cell written twice
+    std::vector<quint64> written(kMaxColumns / 64);
+    std::vector<int> writtenList;
+    int lastColumn = -1;
+    auto openRow = [&](qint64 r) {
+        for (const int c : writtenList)
+            written[size_t(c) / 64] = 0;
+        writtenList.clear();
+        lastColumn = -1;
+        rowNumberOpen = r;
+    };
+    // "la celda B3 (renglón 3)": what names a cell in a refusal
+    auto cellText = [&](int column) {
+        return QStringLiteral("la celda %1 (renglón %2)").arg(CellName(column, rowNumberOpen)).arg(rowNumberOpen + 1);
+    };
     qsizetype last = 0;   // cells of the row before, up to a bound
     bool held = true;
     // a row's number, its "r" or the one after the last, within the bound
@@ -589,6 +664,7 @@ bool ReadSheet(Part& part, const QString& path, const QString& name, const Share
                 part.Stop(QStringLiteral("el renglón %1 viene después del %2").arg(r + 1).arg(nextRow));
                 break;
             }
+            openRow(r);
             number = r;
             heldAtOpen = budget.held;
             row = &current;
@@ -602,6 +678,12 @@ bool ReadSheet(Part& part, const QString& path, const QString& name, const Share
             qint64 r = 0;
             if (!rowNumber(r))
                 break;
+            // a row met again would write its cells over those of before
+            if (r < nextRow) {
+                part.Stop(QStringLiteral("el renglón %1 viene después del %2").arg(r + 1).arg(nextRow));
+                break;
+            }
+            openRow(r);
             if (rows.size() <= r) {
                 if (!room(r + 1 - rows.size())) {
                     part.Stop(many);
@@ -644,6 +726,17 @@ bool ReadSheet(Part& part, const QString& path, const QString& name, const Share
                 part.Stop(QStringLiteral("más de %1 columnas").arg(kMaxColumns));
                 break;
             }
+            // the cells of a row come in order; one written twice would
+            // leave the last of the two, unseen
+            quint64& word = written[size_t(column) / 64];
+            const quint64 bit = quint64(1) << (column % 64);
+            if (column <= lastColumn && (word & bit)) {
+                part.Refuse(cellText(column) + QStringLiteral(" viene dos veces"));
+                break;
+            }
+            word |= bit;
+            writtenList.push_back(column);
+            lastColumn = std::max(lastColumn, column);
             if (row->size() <= column) {
                 // with a sink the cell itself is bounded by its XML
                 if (!room(column + (sink ? 0 : 1) - row->size())) {
@@ -657,14 +750,30 @@ bool ReadSheet(Part& part, const QString& path, const QString& name, const Share
             const QStringView value = part.Text();
             if (part.Stopped())
                 break;
+            // what the file left to be calculated is not known here: read
+            // as empty it would keep the value of before
+            if (part.HadFormula() && !part.HadValue()) {
+                part.Refuse(cellText(column) + QStringLiteral(" tiene una fórmula sin su valor calculado"));
+                break;
+            }
             Cell& cell = (*row)[column];
             auto text = [&] {
                 cell = Cell::Text(value.toString());
                 held = budget.Hold(TextBytes(cell.text));
             };
-            if (type == Type::Shared) {
-                cell = Cell::Text(shared.Text(value.toInt()).toString());
+            if (type == Type::Shared && !value.isEmpty()) {
+                bool ok = false;
+                const qint64 index = value.toLongLong(&ok);
+                if (!ok || index < 0 || index >= shared.starts.size()) {
+                    part.Refuse(cellText(column) + QStringLiteral(" nombra la cadena compartida %1 y el libro tiene %2")
+                                                       .arg(value.left(20))
+                                                       .arg(shared.starts.size()));
+                    break;
+                }
+                cell = Cell::Text(shared.Text(index).toString());
                 held = budget.Hold(TextBytes(cell.text));
+            } else if (type == Type::Shared) {
+                cell = Cell();
             } else if (type == Type::Text) {
                 text();
             } else if (type == Type::Boolean) {
@@ -693,6 +802,26 @@ bool ReadSheet(Part& part, const QString& path, const QString& name, const Share
 } // namespace
 
 namespace {
+
+// Excel tells sheets apart by their names without case, on their first 31
+// characters: a book where two share one would have the one found first
+// stand for both. false and the text naming the sheet (and the line of
+// xl/workbook.xml, when `lines` holds each sheet's).
+bool DistinctNames(const QString& path, const QStringList& names, QString& error, const QList<qint64>& lines = {})
+{
+    QSet<QString> seen;
+    for (int i = 0; i < names.size(); ++i) {
+        const QString key = names[i].left(kMaxSheetName).toCaseFolded();
+        if (seen.contains(key)) {
+            error = QStringLiteral("%1: el libro tiene dos hojas de nombre %2").arg(path, names[i].left(kMaxSheetName));
+            if (i < lines.size())
+                error += QStringLiteral(" (xl/workbook.xml, línea %1)").arg(lines[i]);
+            return false;
+        }
+        seen.insert(key);
+    }
+    return true;
+}
 
 // What every sheet needs: the sheets' names and parts, the shared texts and
 // which formats show dates. false and the text on failure.
@@ -728,9 +857,12 @@ bool ReadBook(const QString& path, Budget& budget, QList<std::pair<QString, QStr
         if (!part.Open(true, error))
             return fail(error);
         QXmlStreamReader& x = part.x;
+        QList<qint64> lines;
         while (part.Next()) {
             if (!x.isStartElement() || x.name() != QLatin1String("sheet"))
                 continue;
+            if (!Append(lines, x.lineNumber(), budget))
+                return tooMuch();
             QString rid;
             for (const QXmlStreamAttribute& a : x.attributes())
                 if (a.name() == QLatin1String("id"))
@@ -746,6 +878,11 @@ bool ReadBook(const QString& path, Budget& budget, QList<std::pair<QString, QStr
         }
         if (!part.Finish(QStringLiteral("xl/workbook.xml"), error))
             return fail(error);
+        QStringList names;
+        for (const auto& sheet : std::as_const(sheetFiles))
+            names << sheet.first;
+        if (!DistinctNames(path, names, error, lines))
+            return false;
     }
     targets.clear();
     {
@@ -846,14 +983,10 @@ namespace {
 // The rows a sheet part writes (its <row> elements, with or without a
 // prefix), counted on its inflated bytes before a row is handed, up to one
 // past `bound`: a book of millions of identical rows packed small is
-// refused before the first of them is applied. A part that cannot be read
-// counts 0 here; the read names its fault.
-qint64 CountRows(const QString& path, const QString& name, qint64 maxBytes, qint64 bound)
+// refused before the first of them is applied. `reader` is the part,
+// opened; one that cannot be read counts 0 here, the read names its fault.
+qint64 CountRows(ZipEntryReader& reader, qint64 bound)
 {
-    ZipEntryReader reader;
-    QString error;
-    if (!reader.Open(path, name, maxBytes, error))
-        return 0;
     constexpr qsizetype kTail = 4;   // "<row" may straddle two pieces
     QByteArray piece(kTail + (1 << 16), '\0');
     qsizetype kept = 0;
@@ -887,8 +1020,10 @@ struct WorkbookRows::Private {
     QList<std::pair<QString, QString>> sheetFiles;
     Shared shared;
     qint64 cellsOfBook = 0;
-    // rows handed of every sheet, and how many the file's bytes allow
-    qint64 handed = 0, maxRows = 0;
+    // rows handed of every sheet, and how many the bytes of the sheets'
+    // parts allow (of the file, for an .xls)
+    qint64 handed = 0, maxRows = 0, sheetBytes = 0;
+    QSet<QString> partsCounted;
     // .xls
     std::unique_ptr<XlsRows> old;
 };
@@ -906,12 +1041,15 @@ bool WorkbookRows::Open(const QString& path, QString& error, const WorkbookLimit
         return false;
     }
     d->xls = QFileInfo(path).suffix().compare(QLatin1String("xls"), Qt::CaseInsensitive) == 0;
-    d->maxRows = kMinRowBound + QFileInfo(path).size() / kBytesPerRow;
+    d->maxRows = kMinRowBound;
     if (d->xls) {
+        d->maxRows += QFileInfo(path).size() / kBytesPerRow;
         d->old = std::make_unique<XlsRows>();
         if (!d->old->Open(path, d->limits, error))
             return false;
         d->names = d->old->Names();
+        if (!DistinctNames(path, d->names, error))
+            return false;
         for (int i = 0; i < d->names.size(); ++i)
             d->declared << d->old->DeclaredRows(i);
         return true;
@@ -957,9 +1095,32 @@ bool WorkbookRows::ReadRows(int index, const Row& row, QString& error)
     if (d->xls) {
         ok = d->old->ReadRows(index, counted, error);
     } else {
-        const qint64 rows = CountRows(d->path, d->sheetFiles[index].second, d->limits.maxBytes, d->maxRows - d->handed);
-        if (d->handed + rows > d->maxRows)
-            over = true;
+        // the part's own bytes in the archive: what else the archive
+        // carries (an entry nothing reads) allows no row
+        const QString& file = d->sheetFiles[index].second;
+        ZipEntryReader counter;
+        QString unread;
+        if (counter.Open(d->path, file, d->limits.maxBytes, unread)) {
+            const bool first = !d->partsCounted.contains(file);
+            if (first) {
+                d->partsCounted.insert(file);
+                d->sheetBytes += std::max<qint64>(counter.CompressedSize(), 0);
+                d->maxRows = kMinRowBound + d->sheetBytes / kBytesPerRow;
+            }
+            const qint64 rows = CountRows(counter, d->maxRows - d->handed);
+            if (d->handed + rows > d->maxRows)
+                over = true;
+            // rows past the floor are allowed by the size the part states:
+            // it must be the size its data takes
+            bool ends = true;
+            if (!over && first && d->handed + rows > kMinRowBound
+                && ZipEntryEndsAtItsSize(d->path, file, d->limits.maxBytes, ends, unread) && !ends) {
+                error = QStringLiteral("%1: %2: los datos de %3 terminan antes de los %4 bytes que declara")
+                            .arg(kTooLarge, d->path, file)
+                            .arg(counter.CompressedSize());
+                return false;
+            }
+        }
         Part part(d->path, d->sheetFiles[index].second, *d->budget);
         if (!over && !part.Open(true, error))
             return false;
@@ -968,8 +1129,11 @@ bool WorkbookRows::ReadRows(int index, const Row& row, QString& error)
                        &d->declared[index]);
     }
     if (ok && over) {
-        error = QStringLiteral("%1: %2: más de %3 renglones para un archivo de %4 bytes")
-                    .arg(kTooLarge, d->path).arg(d->maxRows).arg(QFileInfo(d->path).size());
+        error = d->xls ? QStringLiteral("%1: %2: más de %3 renglones para un archivo de %4 bytes")
+                             .arg(kTooLarge, d->path).arg(d->maxRows).arg(QFileInfo(d->path).size())
+                       : QStringLiteral("%1: %2: más de %3 renglones para hojas de %4 bytes comprimidos")
+                             .arg(kTooLarge, d->path).arg(d->maxRows)
+                             .arg(d->sheetBytes);
         return false;
     }
     return ok;

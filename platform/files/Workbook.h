@@ -73,7 +73,8 @@ constexpr double kMaxXlsDateDays = 2e10;
 
 // Writes the workbook (replacing the file). false + error on failure.
 bool WriteWorkbook(const QString& path, const Workbook& book, QString& error);
-// Reads every sheet. false + error when the file is missing or no workbook;
+// Reads every sheet. false + error when the file is missing or no workbook,
+// or holds what no workbook does (see WorkbookRows::ReadRows);
 // a workbook beyond the limits is refused with a text that begins "Libro
 // demasiado grande". Sheets that name the same part share its rows.
 bool ReadWorkbook(const QString& path, Workbook& book, QString& error, const WorkbookLimits& limits = {});
@@ -85,10 +86,12 @@ bool ReadWorkbook(const QString& path, Workbook& book, QString& error, const Wor
 bool ReadXlsWorkbook(const QString& path, Workbook& book, QString& error, const WorkbookLimits& limits = {});
 
 // The rows a book read row by row may hand, all its sheets together: a
-// floor, and one row for every kBytesPerRow bytes of the file. A sheet of
+// floor, and one row for every kBytesPerRow bytes that the parts of the
+// sheets read take in the archive (for an .xls, of the file). A sheet of
 // this system's own writing takes eight bytes or more a row, even of a
 // column or two of the same value; a million identical rows packed into a
-// few megabytes are refused before they reach an import.
+// few megabytes are refused before they reach an import, and so are rows
+// packed small beside an entry of padding that no sheet reads.
 constexpr qint64 kMinRowBound = 100000;
 constexpr qint64 kBytesPerRow = 4;
 
@@ -122,7 +125,10 @@ public:
     // handed. `row` returns false to stop (the read then succeeds). false +
     // error on a bad sheet, or one out of the limits (the text begins
     // "Libro demasiado grande"), or when the book hands more rows than
-    // kMinRowBound + its bytes / kBytesPerRow.
+    // kMinRowBound + its sheets' bytes / kBytesPerRow; a refusal of what
+    // no workbook holds (a DTD, another encoding than UTF-8, two sheets of
+    // one name, a cell written twice, a shared text that is not there, a
+    // formula without its value) names the part, and the cell and row.
     using Row = std::function<bool(qint64 number, const QList<Cell>& cells)>;
     bool ReadRows(int index, const Row& row, QString& error);
 

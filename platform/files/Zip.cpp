@@ -8,6 +8,7 @@
 #include <functional>
 #include <limits>
 #include <zip.h>
+#include <zlib.h>
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #endif
@@ -52,6 +53,17 @@ qint64 DeclaredSize(zip_t* z, zip_uint64_t index)
         return -1;
     return st.size > zip_uint64_t(std::numeric_limits<qint64>::max()) ? std::numeric_limits<qint64>::max()
                                                                       : qint64(st.size);
+}
+
+// The bytes an entry takes in the archive; -1 when the archive does not say.
+qint64 StoredSize(zip_t* z, zip_uint64_t index)
+{
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(z, index, 0, &st) != 0 || !(st.valid & ZIP_STAT_COMP_SIZE))
+        return -1;
+    return st.comp_size > zip_uint64_t(std::numeric_limits<qint64>::max()) ? std::numeric_limits<qint64>::max()
+                                                                           : qint64(st.comp_size);
 }
 
 QString TooLargeText(const QString& archive, const QString& name, qint64 limit)
@@ -246,6 +258,53 @@ bool ZipEntryNames(const QString& archive, QStringList& names, QString& error)
     return true;
 }
 
+bool ZipEntryEndsAtItsSize(const QString& archive, const QString& name, qint64 maxBytes, bool& ends, QString& error)
+{
+    ends = true;
+    zip_t* z = OpenForReading(archive, error);
+    if (!z)
+        return false;
+    const zip_int64_t index = zip_name_locate(z, name.toUtf8().constData(), ZIP_FL_ENC_GUESS);
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (index < 0 || zip_stat_index(z, zip_uint64_t(index), 0, &st) != 0) {
+        error = "No existe " + name + " en " + archive;
+        zip_discard(z);
+        return false;
+    }
+    zip_file_t* f = nullptr;
+    if ((st.valid & ZIP_STAT_COMP_METHOD) && st.comp_method == ZIP_CM_DEFLATE
+        && (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method == ZIP_EM_NONE)
+        f = zip_fopen_index(z, zip_uint64_t(index), ZIP_FL_COMPRESSED);
+    if (f) {
+        z_stream s{};
+        if (inflateInit2(&s, -MAX_WBITS) == Z_OK) {
+            QByteArray in(1 << 16, Qt::Uninitialized), out(1 << 16, Qt::Uninitialized);
+            int rc = Z_OK;
+            while (rc == Z_OK && qint64(s.total_out) <= maxBytes) {
+                if (s.avail_in == 0) {
+                    const zip_int64_t n = zip_fread(f, in.data(), zip_uint64_t(in.size()));
+                    if (n <= 0)
+                        break;   // cut inside its stream: the reader names that
+                    s.next_in = reinterpret_cast<Bytef*>(in.data());
+                    s.avail_in = uInt(n);
+                }
+                s.next_out = reinterpret_cast<Bytef*>(out.data());
+                s.avail_out = uInt(out.size());
+                rc = inflate(&s, Z_NO_FLUSH);
+            }
+            if (rc == Z_STREAM_END) {
+                char more = 0;
+                ends = s.avail_in == 0 && zip_fread(f, &more, 1) == 0;
+            }
+            inflateEnd(&s);
+        }
+        zip_fclose(f);
+    }
+    zip_discard(z);
+    return true;
+}
+
 ZipEntryReader::~ZipEntryReader() { Close(); }
 
 void ZipEntryReader::Close()
@@ -266,6 +325,7 @@ bool ZipEntryReader::Open(const QString& archive, const QString& name, qint64 ma
     error_.clear();
     limit_ = maxBytes;
     read_ = 0;
+    compressed_ = -1;
     tooLarge_ = false;
     missing_ = false;
     archive_ = OpenForReading(archive, error_);
@@ -277,9 +337,12 @@ bool ZipEntryReader::Open(const QString& archive, const QString& name, qint64 ma
         } else if (DeclaredSize(archive_, zip_uint64_t(index)) > limit_) {
             tooLarge_ = true;
             error_ = TooLargeText(archive, name, limit_);
-        } else if (!(file_ = zip_fopen_index(archive_, zip_uint64_t(index), 0)))
-            error_ = "No se pudo leer " + name + " de " + archive + ": " +
-                     QString::fromLocal8Bit(zip_strerror(archive_));
+        } else {
+            compressed_ = StoredSize(archive_, zip_uint64_t(index));
+            if (!(file_ = zip_fopen_index(archive_, zip_uint64_t(index), 0)))
+                error_ = "No se pudo leer " + name + " de " + archive + ": " +
+                         QString::fromLocal8Bit(zip_strerror(archive_));
+        }
     }
     if (!file_) {
         Close();

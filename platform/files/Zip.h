@@ -61,6 +61,9 @@ public:
     bool Missing() const { return missing_; }
     const QString& Error() const { return error_; }
     qint64 BytesRead() const { return read_; }
+    // What the entry takes in the archive, as its directory says (-1 when
+    // it does not say).
+    qint64 CompressedSize() const { return compressed_; }
 
 private:
     void Close();
@@ -68,10 +71,19 @@ private:
     zip* archive_ = nullptr;
     zip_file* file_ = nullptr;
     QString archiveName_, name_, error_;
-    qint64 limit_ = 0, read_ = 0;
+    qint64 limit_ = 0, read_ = 0, compressed_ = -1;
     bool tooLarge_ = false;
     bool missing_ = false;
 };
+
+// Whether a deflated entry's data ends where the archive's directory says:
+// the size it states is what the entry takes in the archive only when the
+// stream inflates to its end on the last of those bytes (an entry whose
+// stream ends before would count bytes that nothing reads). Entries stored
+// or compressed otherwise, and streams that inflate past `maxBytes` (the
+// reader refuses those), are taken as they say. false and a text when the
+// entry cannot be opened.
+bool ZipEntryEndsAtItsSize(const QString& archive, const QString& name, qint64 maxBytes, bool& ends, QString& error);
 
 // Extracts into `directory` the entries whose file name matches `mask`
 // (wildcards * and ?, case-insensitive; empty or "*.*" = every entry),

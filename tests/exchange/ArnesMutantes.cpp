@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include <QDir>
+#include <QFile>
+#include <QStringEncoder>
+#include <QTemporaryDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -13,6 +16,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/Cursor.h"
 #include "platform/files/Encoding.h"
+#include "platform/files/Zip.h"
 
 namespace test::mutantes {
 
@@ -309,6 +313,137 @@ QList<Mutante> GeneraBinario(const QByteArray& bytes)
         agrega(QStringLiteral("duplica"), i, QByteArray(bytes).insert(i, bytes[i]));
         for (const char c : {'\0', '\xFF', 'A'})
             agrega(QStringLiteral("inserta"), i, QByteArray(bytes).insert(i, c));
+    }
+    return r;
+}
+
+// --- the parts of a workbook --------------------------------------------------------------
+
+QList<Mutante> GeneraLibro(const QByteArray& xlsx)
+{
+    QList<Mutante> r;
+    QTemporaryDir dir;
+    const QString origen = dir.filePath(QStringLiteral("valido.xlsx"));
+    QString error;
+    auto guarda = [](const QString& ruta, const QByteArray& bytes) {
+        QFile f(ruta);
+        return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+    };
+    QStringList nombres;
+    if (!guarda(origen, xlsx) || !files::ZipEntryNames(origen, nombres, error)) {
+        ADD_FAILURE() << "el libro válido no se pudo abrir: " << error.toStdString();
+        return r;
+    }
+    QList<QPair<QString, QByteArray>> partes;
+    for (const QString& n : std::as_const(nombres)) {
+        QByteArray b;
+        if (!files::ReadZipEntry(origen, n, b, error)) {
+            ADD_FAILURE() << error.toStdString();
+            return r;
+        }
+        partes.append({n, b});
+    }
+    QSet<QByteArray> vistos{xlsx};
+    // the book with `parte` holding `nuevo`
+    auto agrega = [&](const QString& clase, const QString& donde, const QString& parte, const QByteArray& nuevo) {
+        QList<files::ZipSource> fuentes;
+        for (int i = 0; i < partes.size(); ++i) {
+            const QString ruta = dir.filePath(QStringLiteral("parte%1").arg(i));
+            guarda(ruta, partes[i].first == parte ? nuevo : partes[i].second);
+            fuentes.append({ruta, partes[i].first});
+        }
+        const QString salida = dir.filePath(QStringLiteral("mutante.xlsx"));
+        QFile::remove(salida);
+        QFile f(salida);
+        if (!files::CreateZip(salida, fuentes, error) || !f.open(QIODevice::ReadOnly)) {
+            ADD_FAILURE() << error.toStdString();
+            return;
+        }
+        const QByteArray bytes = f.readAll();
+        if (vistos.contains(bytes))
+            return;
+        vistos.insert(bytes);
+        r.append({clase, parte + QStringLiteral(", ") + donde, bytes, true});
+    };
+    const auto xml = [](const QString& n) { return n.endsWith(QLatin1String(".xml")) || n.endsWith(QLatin1String(".rels")); };
+
+    qsizetype cadenas = 0;
+    for (const auto& [nombre, bytes] : std::as_const(partes))
+        if (nombre == QLatin1String("xl/sharedStrings.xml"))
+            cadenas = bytes.count("<si>");
+
+    for (const auto& [nombre, bytes] : std::as_const(partes)) {
+        if (!xml(nombre))
+            continue;
+        // in UTF-16, its declaration saying so
+        const QString texto = QString::fromUtf8(bytes).replace(QStringLiteral("encoding=\"UTF-8\""),
+                                                                QStringLiteral("encoding=\"UTF-16\""));
+        const QByteArray utf16 = QStringEncoder(QStringEncoder::Utf16LE).encode(texto);
+        agrega(QStringLiteral("utf16"), QStringLiteral("todo el archivo"), nombre, QByteArray("\xFF\xFE") + utf16);
+        agrega(QStringLiteral("utf16_sin_marca"), QStringLiteral("todo el archivo"), nombre, utf16);
+        // a DTD after the declaration
+        const qsizetype fin = bytes.startsWith("<?xml") ? bytes.indexOf("?>") + 2 : 0;
+        agrega(QStringLiteral("dtd"), QStringLiteral("línea 1"), nombre,
+               QByteArray(bytes).insert(fin, "<!DOCTYPE raiz [<!ENTITY e \"x\">]>"));
+        if (nombre == QLatin1String("xl/sharedStrings.xml")) {
+            // an entity that stands for the first text: read, it is the valid book
+            const qsizetype t = bytes.indexOf("<t>"), hasta = bytes.indexOf("</t>", t);
+            if (t >= 0 && hasta > t) {
+                QByteArray m = bytes;
+                const QByteArray valor = m.mid(t + 3, hasta - t - 3);
+                m.replace(t + 3, valor.size(), "&e;");
+                m.insert(fin, "<!DOCTYPE sst [<!ENTITY e \"" + valor + "\">]>");
+                agrega(QStringLiteral("dtd"), QStringLiteral("primera cadena"), nombre, m);
+            }
+        }
+    }
+
+    // each sheet preceded by another's entry under its name
+    for (const auto& [nombre, bytes] : std::as_const(partes)) {
+        if (nombre != QLatin1String("xl/workbook.xml"))
+            continue;
+        static const QRegularExpression hoja(QStringLiteral("<sheet [^>]*/>"));
+        static const QRegularExpression nombreHoja(QStringLiteral("name=\"[^\"]*\""));
+        const QString texto = QString::fromUtf8(bytes);
+        QList<QRegularExpressionMatch> hojas;
+        for (auto it = hoja.globalMatch(texto); it.hasNext();)
+            hojas << it.next();
+        for (int i = 0; hojas.size() > 1 && i < hojas.size(); ++i) {
+            const QRegularExpressionMatch& otra = hojas[(i + 1) % hojas.size()];
+            QString entrada = otra.captured(0);
+            entrada.replace(nombreHoja, nombreHoja.match(hojas[i].captured(0)).captured(0));
+            agrega(QStringLiteral("hoja_duplicada"), nombreHoja.match(hojas[i].captured(0)).captured(0), nombre,
+                   QString(texto).insert(hojas[i].capturedStart(0), entrada).toUtf8());
+        }
+    }
+
+    // the cells of every sheet
+    static const QRegularExpression celda(QStringLiteral("<c r=\"([A-Z]+[0-9]+)\"([^>/]*)><v>([^<]*)</v></c>"));
+    for (const auto& [nombre, bytes] : std::as_const(partes)) {
+        if (!nombre.startsWith(QLatin1String("xl/worksheets/")) || !nombre.endsWith(QLatin1String(".xml")))
+            continue;
+        const QString texto = QString::fromUtf8(bytes);
+        for (auto it = celda.globalMatch(texto); it.hasNext();) {
+            const QRegularExpressionMatch c = it.next();
+            const QString donde = QStringLiteral("celda ") + c.captured(1);
+            const bool compartida = c.captured(2).contains(QLatin1String("t=\"s\""));
+            const qint64 valor = c.captured(3).toLongLong();
+            // written twice, the second with another value
+            const QString otro = compartida ? QString::number(cadenas > 1 ? (valor + 1) % cadenas : valor)
+                                            : QString::number(c.captured(3).toDouble() * 10 + 1);
+            QString doble = c.captured(0);
+            doble.replace(c.capturedStart(3) - c.capturedStart(0), c.capturedLength(3), otro);
+            agrega(QStringLiteral("celda_duplicada"), donde, nombre,
+                   QString(texto).insert(c.capturedEnd(0), doble).toUtf8());
+            if (compartida)
+                agrega(QStringLiteral("cadena_fuera"), donde, nombre,
+                       QString(texto).replace(c.capturedStart(3), c.capturedLength(3), QString::number(cadenas)).toUtf8());
+            // a formula whose value the book does not carry
+            QString formula = c.captured(0);
+            formula.replace(QStringLiteral("<v>") + c.captured(3) + QStringLiteral("</v>"), QStringLiteral("<f>1+1</f>"));
+            agrega(QStringLiteral("formula_sin_valor"), donde, nombre,
+                   QString(texto).replace(c.capturedStart(0), c.capturedLength(0), formula).toUtf8());
+        }
     }
     return r;
 }

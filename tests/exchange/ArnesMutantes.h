@@ -84,6 +84,14 @@ QList<Mutante> Genera(const Texto& texto);
 // and a byte deleted, doubled or inserted (00, FF, "A") at some 300
 // offsets spread over it.
 QList<Mutante> GeneraBinario(const QByteArray& bytes);
+// Mutants of a workbook's parts (.xlsx), each a stored book: every XML part
+// re-encoded in UTF-16 with its mark and without, or given a DTD (the shared
+// strings also one whose entity stands for a text); each sheet preceded by
+// another sheet's entry under its name; in every sheet part, each cell
+// written twice (the second with another value), each shared-text index
+// pointing past the last text, and each value replaced by a formula
+// without its cached value.
+QList<Mutante> GeneraLibro(const QByteArray& xlsx);
 // The text as the file holds it: Windows-1252, CR LF.
 QByteArray Bytes(const Texto& texto);
 

@@ -528,6 +528,10 @@ TEST_F(MutantesIntercambio, Libros)
             if (!deTexto.contains(m.clase))
                 mutantes << m;
         mutantes += test::mutantes::GeneraBinario(valido);
+        // what no workbook holds, part by part: other encodings, a DTD, two
+        // sheets of a name, a cell twice, a shared text not there, a formula
+        // without its value
+        mutantes += test::mutantes::GeneraLibro(valido);
         Lector l = Base(caso.nombre, mutantes, valido);
         if (QLatin1String(caso.nombre) == QLatin1String("XLSX COMBINADO"))
             l.porRegla = [](const Mutante& m, const QString& clave, const QString& valor) {

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRandomGenerator>
+#include <QStringEncoder>
 #include <QtEndian>
 #include <QTemporaryDir>
 
@@ -29,7 +31,8 @@ protected:
             rels += QStringLiteral("<Relationship Id=\"rId%1\" Target=\"%2\"/>").arg(n).arg(parte).toUtf8();
         }
         QMap<QString, QByteArray> todo = partes;
-        todo.insert("workbook.xml", libro + "</sheets></workbook>");
+        if (!todo.contains("workbook.xml"))
+            todo.insert("workbook.xml", libro + "</sheets></workbook>");
         todo.insert("_rels/workbook.xml.rels", rels + "</Relationships>");
         QList<files::ZipSource> fuentes;
         for (auto it = todo.cbegin(); it != todo.cend(); ++it) {
@@ -414,7 +417,7 @@ TEST_F(LibroHostil, LosRenglonesTienenTopeSegunLosBytesDelArchivo)
     ASSERT_TRUE(filas.Open(libro, error)) << error.toStdString();
     qint64 entregados = 0;
     EXPECT_FALSE(filas.ReadRows(0, [&](qint64, const QList<files::Cell>&) { return ++entregados > 0; }, error));
-    EXPECT_TRUE(error.startsWith("Libro demasiado grande") && error.contains("renglones para un archivo de"))
+    EXPECT_TRUE(error.startsWith("Libro demasiado grande") && error.contains("renglones para hojas de"))
         << error.toStdString();
     EXPECT_EQ(entregados, 0);
     // the same rows, as many as the bytes allow, are read
@@ -423,6 +426,179 @@ TEST_F(LibroHostil, LosRenglonesTienenTopeSegunLosBytesDelArchivo)
     ASSERT_TRUE(filas.ReadRows(0, [&](qint64, const QList<files::Cell>&) { return ++entregados > 0; }, error))
         << error.toStdString();
     EXPECT_EQ(entregados, files::kMinRowBound - 10);
+    // the bytes that count are the sheet's: 250,000 such rows beside a
+    // megabyte that no sheet reads are refused before the first is handed
+    QByteArray relleno(1 << 20, '\0');
+    QRandomGenerator(7).fillRange(reinterpret_cast<quint32*>(relleno.data()), relleno.size() / 4);
+    const QString rellenado =
+        Libro({{"Hoja1", "worksheets/sheet1.xml"}},
+              {{"worksheets/sheet1.xml", "<worksheet><sheetData>" + fila.repeated(250000) + "</sheetData></worksheet>"},
+               {"media/relleno.bin", relleno}});
+    ASSERT_GT(QFileInfo(rellenado).size(), 1000000);
+    entregados = 0;
+    ASSERT_TRUE(filas.Open(rellenado, error)) << error.toStdString();
+    EXPECT_FALSE(filas.ReadRows(0, [&](qint64, const QList<files::Cell>&) { return ++entregados > 0; }, error));
+    EXPECT_TRUE(error.startsWith("Libro demasiado grande") && error.contains("renglones para hojas de")) << error.toStdString();
+    EXPECT_EQ(entregados, 0);
+    // nor do they when the sheet's entry states a size that takes in the
+    // megabyte after its data (the stream ends before)
+    {
+        const QString estirado = Libro({{"Hoja1", "worksheets/sheet1.xml"}},
+                                       {{"worksheets/sheet1.xml",
+                                         "<worksheet><sheetData>" + fila.repeated(250000) + "</sheetData></worksheet>"}});
+        QFile f(estirado);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QByteArray zip = f.readAll();
+        f.close();
+        auto u16 = [&](qsizetype at) { return qsizetype(qFromLittleEndian<quint16>(zip.constData() + at)); };
+        auto u32 = [&](qsizetype at) { return qsizetype(qFromLittleEndian<quint32>(zip.constData() + at)); };
+        const qsizetype fin = zip.lastIndexOf("PK\x05\x06"), directorio = u32(fin + 16);
+        qsizetype entrada = directorio;
+        while (zip.mid(entrada + 46, u16(entrada + 28)) != "xl/worksheets/sheet1.xml")
+            entrada += 46 + u16(entrada + 28) + u16(entrada + 30) + u16(entrada + 32);
+        const qsizetype local = u32(entrada + 42), comprimido = u32(entrada + 20);
+        // the sheet's data is the last before the directory
+        ASSERT_EQ(local + 30 + u16(local + 26) + u16(local + 28) + comprimido, directorio);
+        zip.insert(directorio, relleno);
+        qToLittleEndian<quint32>(quint32(comprimido + relleno.size()), zip.data() + local + 18);
+        qToLittleEndian<quint32>(quint32(comprimido + relleno.size()), zip.data() + entrada + relleno.size() + 20);
+        qToLittleEndian<quint32>(quint32(directorio + relleno.size()), zip.data() + fin + relleno.size() + 16);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(zip);
+        f.close();
+        entregados = 0;
+        ASSERT_TRUE(filas.Open(estirado, error)) << error.toStdString();
+        EXPECT_FALSE(filas.ReadRows(0, [&](qint64, const QList<files::Cell>&) { return ++entregados > 0; }, error));
+        EXPECT_TRUE(error.contains("terminan antes de los")) << error.toStdString();
+        EXPECT_EQ(entregados, 0);
+    }
+    // a book of this system's own writing, of more rows than the floor and
+    // two columns of one value, is read whole
+    files::Workbook propio;
+    propio.sheets.append(files::Sheet{"Hoja1", {}});
+    for (int r = 0; r < 150000; ++r)
+        propio.sheets[0].rows.append(QList<files::Cell>{files::Cell::Text("A"), files::Cell::Number(1)});
+    const QString escrito = dir.filePath("propio.xlsx");
+    ASSERT_TRUE(files::WriteWorkbook(escrito, propio, error)) << error.toStdString();
+    entregados = 0;
+    ASSERT_TRUE(filas.Open(escrito, error)) << error.toStdString();
+    ASSERT_TRUE(filas.ReadRows(0, [&](qint64, const QList<files::Cell>&) { return ++entregados > 0; }, error))
+        << error.toStdString();
+    EXPECT_EQ(entregados, 150000);
+}
+
+// What no workbook holds is refused whole, naming the part, or the cell and
+// its row, by the whole read and the read row by row alike: a part in
+// another encoding than UTF-8 (whose DTD the byte guard would not see), a
+// cell written twice, a shared text that is not there, a formula without
+// its value, two sheets of one name, a row met again.
+TEST_F(LibroHostil, LoQueNingunLibroTraeSeRechazaNombrandoDonde)
+{
+    const QByteArray relaciones = "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"";
+    const QByteArray conEntidad = "<?xml version=\"1.0\" encoding=\"UTF-16\"?><!DOCTYPE workbook [<!ENTITY h \"Hoja1\">]>"
+                                  "<workbook " + relaciones + "><sheets><sheet name=\"&h;\" sheetId=\"1\" r:id=\"rId1\"/>"
+                                  "</sheets></workbook>";
+    auto utf16 = [](const QByteArray& xml, bool marca, bool grande) {
+        QStringEncoder a(grande ? QStringEncoder::Utf16BE : QStringEncoder::Utf16LE);
+        const QByteArray bytes = a.encode(QString::fromUtf8(xml));
+        return (marca ? (grande ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE")) : QByteArray()) + bytes;
+    };
+    const QByteArray hoja = "<worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>"
+                            "<row r=\"2\"><c r=\"A2\" t=\"s\"><v>0</v></c><c r=\"B2\"><v>7</v></c></row>"
+                            "</sheetData></worksheet>";
+    const QByteArray cadenas = "<sst><si><t>CLAVE</t></si></sst>";
+    auto conHoja = [&](const QByteArray& filas) {
+        return Libro({{"Hoja1", "worksheets/sheet1.xml"}},
+                     {{"worksheets/sheet1.xml", "<worksheet><sheetData>" + filas + "</sheetData></worksheet>"},
+                      {"sharedStrings.xml", cadenas}});
+    };
+    const struct {
+        const char* caso;
+        QString libro;
+        const char* motivo;
+    } casos[] = {
+        {"libro en UTF-16 con marca y DTD",
+         Libro({}, {{"workbook.xml", utf16(conEntidad, true, false)}, {"worksheets/sheet1.xml", hoja},
+                    {"sharedStrings.xml", cadenas}}),
+         "xl/workbook.xml ilegible (línea 1 de su XML): está escrita en UTF-16"},
+        {"cadenas en UTF-16 con marca y DTD",
+         Libro({{"Hoja1", "worksheets/sheet1.xml"}},
+               {{"worksheets/sheet1.xml", hoja},
+                {"sharedStrings.xml", utf16("<?xml version=\"1.0\" encoding=\"UTF-16\"?><!DOCTYPE sst [<!ENTITY e \"CLAVE\">]>"
+                                            "<sst><si><t>&e;</t></si></sst>", true, true)}}),
+         "está escrita en UTF-16"},
+        {"libro en UTF-16 sin marca", Libro({}, {{"workbook.xml", utf16(conEntidad, false, false)},
+                                                 {"worksheets/sheet1.xml", hoja}}),
+         "trae un byte nulo"},
+        {"libro en UTF-32 con marca",
+         Libro({}, {{"workbook.xml", QByteArray("\0\0\xFE\xFF", 4) + QStringEncoder(QStringEncoder::Utf32BE).encode(
+                                                                       QString::fromUtf8(conEntidad))},
+                    {"worksheets/sheet1.xml", hoja}}),
+         "trae un byte nulo en la posición 1"},
+        {"hoja que declara otra codificación",
+         Libro({{"Hoja1", "worksheets/sheet1.xml"}},
+               {{"worksheets/sheet1.xml", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + hoja}}),
+         "hoja Hoja1: línea 1 de su XML: declara la codificación ISO-8859-1"},
+        {"índice de cadena fuera", conHoja("<row r=\"1\"><c t=\"s\"><v>0</v></c></row><row r=\"2\"><c/><c t=\"s\"><v>1</v></c></row>"),
+         "la celda B2 (renglón 2) nombra la cadena compartida 1 y el libro tiene 1"},
+        {"índice de cadena negativo", conHoja("<row r=\"3\"><c r=\"C3\" t=\"s\"><v>-1</v></c></row>"),
+         "la celda C3 (renglón 3) nombra la cadena compartida -1"},
+        {"índice de cadena que no es número", conHoja("<row r=\"3\"><c r=\"C3\" t=\"s\"><v>x</v></c></row>"),
+         "la celda C3 (renglón 3) nombra la cadena compartida x"},
+        {"celda dos veces", conHoja("<row r=\"2\"><c r=\"B2\"><v>1</v></c><c r=\"B2\"><v>9</v></c></row>"),
+         "la celda B2 (renglón 2) viene dos veces"},
+        {"celda dos veces fuera de orden",
+         conHoja("<row r=\"4\"><c r=\"C4\"><v>1</v></c><c r=\"A4\"><v>2</v></c><c r=\"C4\"/></row>"),
+         "la celda C4 (renglón 4) viene dos veces"},
+        {"fórmula sin valor", conHoja("<row r=\"2\"><c r=\"A2\"><v>1</v></c><c r=\"B2\"><f>A2*2</f></c></row>"),
+         "la celda B2 (renglón 2) tiene una fórmula sin su valor calculado"},
+        {"dos hojas de un nombre",
+         Libro({{"Hoja1", "worksheets/sheet1.xml"}, {"HOJA1", "worksheets/sheet2.xml"}},
+               {{"worksheets/sheet1.xml", hoja}, {"worksheets/sheet2.xml", hoja}}),
+         "el libro tiene dos hojas de nombre HOJA1"},
+        {"dos hojas iguales en sus primeros 31 caracteres",
+         Libro({{QString(31, 'x') + "a", "worksheets/sheet1.xml"}, {QString(31, 'X') + "b", "worksheets/sheet1.xml"}},
+               {{"worksheets/sheet1.xml", hoja}}),
+         "el libro tiene dos hojas de nombre XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX"},
+        {"renglón dos veces", conHoja("<row r=\"2\"><c><v>1</v></c></row><row r=\"2\"><c><v>9</v></c></row>"),
+         "el renglón 2 viene después del 2"},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.caso);
+        files::Workbook libro;
+        QString error;
+        EXPECT_FALSE(files::ReadWorkbook(k.libro, libro, error));
+        EXPECT_TRUE(error.contains(QString::fromUtf8(k.motivo))) << error.toStdString();
+        EXPECT_TRUE(libro.sheets.isEmpty());
+        files::WorkbookRows filas;
+        bool leido = filas.Open(k.libro, error);
+        for (int h = 0; leido && h < filas.Names().size(); ++h)
+            leido = filas.ReadRows(h, [](qint64, const QList<files::Cell>&) { return true; }, error);
+        EXPECT_FALSE(leido);
+        EXPECT_TRUE(error.contains(QString::fromUtf8(k.motivo))) << error.toStdString();
+    }
+    // what is near them is read: UTF-8 declared or with its mark, cells out
+    // of order, a formula with its value (empty text too), a shared cell
+    // without an index, two names over one part
+    const QString bueno = Libro(
+        {{"Hoja1", "worksheets/sheet1.xml"}, {"Hoja2", "worksheets/sheet1.xml"}},
+        {{"worksheets/sheet1.xml",
+          "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?><worksheet><sheetData><row r=\"1\">"
+          "<c r=\"C1\" t=\"s\"><v>0</v></c><c r=\"A1\"><f>1+1</f><v>2</v></c>"
+          "<c r=\"B1\" t=\"str\"><f>\"\"</f><v></v></c><c r=\"D1\" t=\"s\"/></row></sheetData></worksheet>"},
+         {"sharedStrings.xml", cadenas}});
+    files::Workbook libro;
+    QString error;
+    ASSERT_TRUE(files::ReadWorkbook(bueno, libro, error)) << error.toStdString();
+    ASSERT_EQ(libro.sheets.size(), 2);
+    ASSERT_EQ(libro.sheets[1].rows.size(), 1);
+    const QList<files::Cell>& celdas = libro.sheets[1].rows[0];
+    ASSERT_EQ(celdas.size(), 4);
+    EXPECT_EQ(celdas[0].number, 2);
+    EXPECT_EQ(celdas[1].kind, files::CellKind::Text);
+    EXPECT_EQ(celdas[1].text, "");
+    EXPECT_EQ(celdas[2].text, "CLAVE");
+    EXPECT_EQ(celdas[3].kind, files::CellKind::Empty);
 }
 
 // An .xls whose sheets have no DIMENSIONS record is sized by its cells, as
