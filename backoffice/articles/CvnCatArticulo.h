@@ -138,6 +138,7 @@ public:
     void CambiaEje(int eje, int indice);
     bool SaleEje(QComboBox* combo);
     void edtCodigoBarrasExit();
+    void edtCodigoAlternoExit();
     void edtPromocionExit();
     // Branch prices (CvnCatArticuloSucursales.cpp): every stock row of the article.
     std::unique_ptr<TConsultaSatelite> qryPreciosSucursales;

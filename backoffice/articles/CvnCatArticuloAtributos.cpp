@@ -4,6 +4,7 @@
 // by a change of axis; every deletion is audited.
 #include "backoffice/articles/CvnCatArticulo.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -129,6 +130,8 @@ void TfrmCatArticulo::CreaAtributos()
             return;
         if (o == edtCodigoBarras)
             edtCodigoBarrasExit();
+        else if (o == edtCodigoAlterno)
+            edtCodigoAlternoExit();
         else if (o == edtPromocion)
             edtPromocionExit();
         else if (o == edtPromocionFija) {
@@ -141,6 +144,7 @@ void TfrmCatArticulo::CreaAtributos()
         }
     });
     edtCodigoBarras->installEventFilter(salida);
+    edtCodigoAlterno->installEventFilter(salida);
     edtPromocion->installEventFilter(salida);
     edtPromocionFija->installEventFilter(salida);
 
@@ -391,6 +395,34 @@ void TfrmCatArticulo::edtCodigoBarrasExit()
     QString descripcion;
     if (barras != codigo && DMCorvanta->DescripcionArticulo(barras, descripcion)) {
         MuestraMensaje("Código " + barras + " ya fue utilizado en el artículo " + descripcion);
+        rehusa();
+    }
+}
+
+// Leaving the alternate code for another field of the window: a code the
+// till would find first as another article (its alternate code, its
+// barcode or its code) is emptied and keeps the focus.
+void TfrmCatArticulo::edtCodigoAlternoExit()
+{
+    const QWidget* destino = QApplication::focusWidget();
+    const QString alterno = edtCodigoAlterno->text().trimmed();
+    if (alterno.isEmpty() || !destino || destino->window() != window())
+        return;
+    const QString codigo = CodigoArticulo();
+    const auto rehusa = [this] {
+        data::Query& d = *Datos();
+        if (d.State() == data::DataSetState::Edit || d.State() == data::DataSetState::Insert)
+            d.FieldByName("cod_alterno").SetAsString(QString());
+        edtCodigoAlterno->clear();
+        edtCodigoAlterno->setFocus();
+    };
+    if (DMCorvanta->CodigoAlternoRepetido(true, codigo, alterno) || DMCorvanta->CodigoBarrasRepetido(codigo, alterno)) {
+        rehusa();
+        return;
+    }
+    QString descripcion;
+    if (alterno != codigo && DMCorvanta->DescripcionArticulo(alterno, descripcion)) {
+        MuestraMensaje("Código " + alterno + " ya fue utilizado en el artículo " + descripcion);
         rehusa();
     }
 }

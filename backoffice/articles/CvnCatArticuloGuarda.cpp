@@ -104,6 +104,10 @@ ConsultasArticulo TfrmCatArticulo::Consultas()
     c.existeFormaPago = [](const QString& pago) { return DMCorvanta->ExisteFormaPago(pago); };
     c.existeArticulo = [this](const QString& articulo) { return ArticuloExiste(articulo); };
     c.existePromocion = [](const QString& promocion) { return DMCorvanta->ExistePromocion(promocion); };
+    c.descripcionArticulo = [](const QString& articulo) {
+        QString descripcion;
+        return DMCorvanta->DescripcionArticulo(articulo, descripcion) ? descripcion : QString();
+    };
     return c;
 }
 

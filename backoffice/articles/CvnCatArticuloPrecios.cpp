@@ -202,9 +202,29 @@ void TfrmCatArticulo::btnAsignarPreciosClick()
     if (!AsignaPreciosArticulo(*DMComun->Conexion0(), codigo, precio, importe, promocion, edtPromocion->text().trimmed(),
                                HoyReloj(), error))
         ui::Message(error, {}, ui::Icon::Error);
+    // every grid shows what the rows now hold: a row left with its old price
+    // would write it back when posted
+    MuestraAtributos(codigo);
+    AbrePreciosSucursales(codigo);
     if (QryExi->Active()) {
         QryExi->Close();
         QryExi->Open();
+    }
+    // the header's row too, keeping what else was typed in it
+    data::Query fila(DMComun->Conexion0());
+    fila.SetSQL("SELECT precio_venta, cod_promocion, fecha_ultimo_cambio_precio FROM articulos_existencias "
+                "WHERE cod_articulo = " + data::Quote(codigo) + " AND sucursal = " + data::Quote(gSucursal) +
+                " AND cod_atributo1 = '' AND cod_atributo2 = ''");
+    if (qryExistencia->Active() && !qryExistencia->IsEmpty() && fila.Open() && !fila.IsEmpty()) {
+        if (qryExistencia->State() == data::DataSetState::Browse)
+            qryExistencia->Edit();
+        for (const char* c : {"precio_venta", "cod_promocion", "fecha_ultimo_cambio_precio"}) {
+            const QString campo = QString::fromLatin1(c);
+            qryExistencia->FieldByName(campo).SetAsVariant(fila.FieldByName(campo).AsVariant());
+        }
+        ligasExistencia_->Refresh();
+        MuestraFechas();
+        MuestraMargenes();
     }
 }
 

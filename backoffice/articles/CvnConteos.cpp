@@ -34,6 +34,21 @@ QString CondicionLinea(const TLlaveConteo& llave, const TLineaConteo& l)
            data::QuoteTrimmed(l.atributo2);
 }
 
+// What the count holds for the line's article (0 without a line).
+bool CantidadContada(data::Connection& c, const TLlaveConteo& llave, const TLineaConteo& l, double& cantidad,
+                     QString& error)
+{
+    data::Query q(&c);
+    q.SetSQL(data::dialect::DatePrefix(c.DatabaseKind()) + " SELECT cantidad FROM conteos_detalle" +
+             CondicionLinea(llave, l));
+    if (!q.Open()) {
+        error = q.LastError();
+        return false;
+    }
+    cantidad = q.IsEmpty() ? 0 : q.FieldByName("cantidad").AsFloat();
+    return true;
+}
+
 bool ExisteLinea(data::Connection& c, const TLlaveConteo& llave, const TLineaConteo& l, bool& existe, QString& error)
 {
     data::Query q(&c);
@@ -393,7 +408,20 @@ bool LeeArchivoConteo(data::Connection& c, const TLecturaConteo& l, TFormatoCole
         }
         if (cantidad == 0 && fila.existencia == 0)
             continue;
-        const TLineaConteo contada{fila.codigo, fila.atributo1, fila.atributo2, std::abs(cantidad), fila.existencia};
+        // the quantity is added as read: a negative line takes back pieces
+        // scanned before, but no count line goes below 0
+        const TLineaConteo contada{fila.codigo, fila.atributo1, fila.atributo2, cantidad, fila.existencia};
+        if (cantidad < 0) {
+            double contado = 0;
+            if (!CantidadContada(c, l.llave, contada, contado, error)) {
+                fallo = true;
+                break;
+            }
+            if (contado + cantidad < 0) {
+                dice("Cantidad incorrecta en linea " + QString::number(n) + ", " + linea);
+                continue;
+            }
+        }
         if (!SumaLineaConteo(c, l.llave, l.operacion, contada, error)) {
             fallo = true;
             break;

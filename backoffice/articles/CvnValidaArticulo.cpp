@@ -90,12 +90,30 @@ FallaArticulo RevisaBarrasArticulo(const DatosArticulo& a, const ConsultasArticu
     return {};
 }
 
+// The alternate code reaches no other article at the till: it is no other
+// article's alternate code, barcode or code.
 FallaArticulo RevisaAlternoArticulo(const DatosArticulo& a, const ConsultasArticulo& c)
 {
-    if (!a.codigoAlterno.trimmed().isEmpty() && c.articuloConAlterno) {
-        const QString otro = c.articuloConAlterno(a.codigo.trimmed(), a.codigoAlterno);
+    const QString alterno = a.codigoAlterno.trimmed();
+    if (alterno.isEmpty())
+        return {};
+    const QString codigo = a.codigo.trimmed();
+    if (c.articuloConAlterno) {
+        const QString otro = c.articuloConAlterno(codigo, a.codigoAlterno);
         if (!otro.isEmpty())
             return Falla("El código alterno: " + a.codigoAlterno + ", ya lo tiene registrado el artículo: " + otro,
+                         CampoArticulo::CodigoAlterno, true);
+    }
+    if (c.articuloConBarras) {
+        const QString otro = c.articuloConBarras(codigo, alterno);
+        if (!otro.isEmpty())
+            return Falla("El código de barras: " + alterno + ", ya lo tiene registrado el artículo: " + otro,
+                         CampoArticulo::CodigoAlterno, true);
+    }
+    if (c.descripcionArticulo && alterno != codigo) {
+        const QString descripcion = c.descripcionArticulo(alterno);
+        if (!descripcion.isEmpty())
+            return Falla("Código " + alterno + " ya fue utilizado en el artículo " + descripcion,
                          CampoArticulo::CodigoAlterno, true);
     }
     return {};

@@ -34,6 +34,8 @@ struct ConsultasArticulo {
     std::function<bool(const QString& pago)> existeFormaPago;
     std::function<bool(const QString& articulo)> existeArticulo;
     std::function<bool(const QString& promocion)> existePromocion;
+    // The long description of the article of that code; "" when none.
+    std::function<QString(const QString& articulo)> descripcionArticulo;
 };
 
 struct FallaArticulo {

@@ -706,14 +706,30 @@ void TfrmCapturaPedidos::RecibeTodo()
         double q = Num(g, "Cantidad");
         QString codigo, a1, a2;
         DMComun->SeparaLlaveArticulo(Txt(g, "Codigo").trimmed(), codigo, a1, a2);
-        // the cells of a matrix line receive what they ordered, in memory
-        // until the save writes them
+        // the cells of a matrix line start at what they ordered, in memory
+        // until the save writes them; the matrix then asks what arrived of
+        // each, and the line takes their total (left as ordered when it is
+        // closed without saving)
         const QList<int> filas = p_.RenglonesAtributos(Ent(g, "IdAtributo"), codigo);
         for (int i : filas) {
             a.SetRecNo(i + 1);
             a.Edit();
             Fija(a, "cantidad_recibe_surte", Num(a, "cantidad_pedida"));
             a.Post();
+        }
+        QString error;
+        if (!filas.isEmpty() && DMComun->LocalizaArticulo(codigo, QString(), QString(), error)) {
+            const data::DataSet& art = *DMComun->DataArticulos;
+            const int renglon = g.RecNo();
+            double pedida = q, recibida = q;
+            QApplication::restoreOverrideCursor();
+            if (CapturaAtributosPedido(codigo, Txt(art, "cod_subcate1"), Txt(art, "cod_subcate2"), 2, pedida,
+                                       recibida)) {
+                q = recibida;
+                LineasModificadas = true;
+            }
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            g.SetRecNo(renglon);
         }
         if (Num(g, "Cantidad") != Num(g, "CantidadRecibeSurte"))
             LineasModificadas = true;

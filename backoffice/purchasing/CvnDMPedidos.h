@@ -98,7 +98,8 @@ public:
     bool AtributosModificados = false;
     bool VerificaSeries = false;
     // The order's supplier lowers the cost of free pieces (wholesaler setting
-    // articulos_gratis_afectan_costo, loaded by the order form).
+    // articulos_gratis_afectan_costo, read for the supplier when the order is
+    // received).
     bool GratisAfectanCosto = false;
     QString TablaAtributos, TablaAtributosPedidas, TablaAtributosRecibeSurte;
     THooksPedido Hooks;

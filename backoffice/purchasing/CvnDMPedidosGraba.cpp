@@ -536,7 +536,10 @@ bool TDMPedidos::GrabaPedido()
                                   : PideFecha(QString::fromUtf8("Generar movimiento al inventario "
                                                                 "para el día"),
                                               dia);
-            if (!dado || !dia.isValid() || dia == hoy.date())
+            // the movement needs its day: a cancelled prompt asks again
+            if (!dado || !dia.isValid())
+                continue;
+            if (dia == hoy.date())
                 break;
             if (dia > hoy.date()) {
                 MuestraAviso(false, false,

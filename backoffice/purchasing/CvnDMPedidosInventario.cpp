@@ -356,6 +356,26 @@ movimientos::TOpcionesMovimiento OpcionesPedido(const QString& provedor)
     return o;
 }
 
+// Whether the supplier's wholesaler settings (their first row, as the order
+// form reads them) spread a receipt's cost over its free pieces too.
+bool LeeGratisAfectanCosto(data::Connection& con, const QString& provedor, bool& afectan, QString& error)
+{
+    afectan = false;
+    if (!gEsFarmacia || provedor.isEmpty())
+        return true;
+    data::Query q(&con);
+    q.SetSQL("select articulos_gratis_afectan_costo from importacion_farmacias where nombre_archivo<> " +
+             data::Quote(QString()) + " and cod_provedor= " + data::Quote(provedor) +
+             " order by cod_provedor,mayorista,proceso");
+    if (!q.Open()) {
+        error = q.LastError();
+        return false;
+    }
+    afectan = !q.IsEmpty() &&
+              q.FieldByName("articulos_gratis_afectan_costo").AsString().trimmed() == QLatin1String("S");
+    return true;
+}
+
 } // namespace
 
 bool TDMPedidos::CierraInventarioPedido(int idPedido, const QString& referencia,
@@ -363,9 +383,11 @@ bool TDMPedidos::CierraInventarioPedido(int idPedido, const QString& referencia,
                                         QString& error)
 {
     error.clear();
+    data::Connection& con = Conexion();
+    if (!LeeGratisAfectanCosto(con, CodProvedor.trimmed(), GratisAfectanCosto, error))
+        return false;
     const TArmadoLineas armado = Armado(*this, true, QDateTime());
     TLineasPedido lineas;
-    data::Connection& con = Conexion();
     if (!ArmaLineas(*this, armado, lineas, error) ||
         !ActualizaProvedorYActivos(con, CodProvedor.trimmed(), lineas, armado, error))
         return false;

@@ -288,8 +288,14 @@ TFrmPagosProvedores::TFrmPagosProvedores(QWidget* owner) : QWidget(owner)
     });
     connect(GridPagos->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int c) { OrdenaColumna(c); });
+    // however a cell of the invoice's columns is reached (Enter, a click, an
+    // arrow), right 417 decides whether the four take typing
     connect(GridPagos->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this] { ActualizaBarra(); });
+            [this](const QModelIndex& actual) {
+                if (actual.column() >= cFactura && actual.column() <= cTotal)
+                    modelo_->facturaEditable = AsignaUsuarioActual(gUsuario, 417, false);
+                ActualizaBarra();
+            });
     connect(GridPagos, &QTableView::clicked, this, [this](const QModelIndex& i) {
         if (i.column() == cPagado)
             VerPagos();
@@ -944,16 +950,14 @@ bool TFrmPagosProvedores::eventFilter(QObject* objeto, QEvent* evento)
         }
     } else if (evento->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(evento);
-        if (objeto == GridPagos) {
-            if (TeclaRejilla(k))
+        if (objeto == GridPagos)
+            return TeclaRejilla(k);
+        // a supplier's code has 6 characters: typing stops there
+        if (objeto == cmbProvedor && cmbProvedor->lineEdit() && !k->text().isEmpty() &&
+            k->text().at(0).isPrint() && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            const QLineEdit* e = cmbProvedor->lineEdit();
+            if (e->text().size() - e->selectedText().size() + k->text().size() > 6)
                 return true;
-            if (k->key() >= Qt::Key_Left && k->key() <= Qt::Key_Down)
-                QMetaObject::invokeMethod(this, [this] {
-                    const int c = GridPagos->currentIndex().column();
-                    if (c >= cFactura && c <= cTotal)
-                        modelo_->facturaEditable = AsignaUsuarioActual(gUsuario, 417, false);
-                }, Qt::QueuedConnection);
-            return false;
         }
         const bool atras = k->modifiers() & Qt::ShiftModifier;
         if (k->key() == Qt::Key_Escape) {

@@ -2,13 +2,17 @@
 
 #include <QAbstractItemView>
 #include <algorithm>
+#include <cmath>
 #include <QDate>
 #include <QDateTime>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QTableView>
+#include <QTimer>
 
 #include "platform/data/DataSet.h"
 #include "platform/data/Format.h"
@@ -19,6 +23,26 @@ namespace data {
 namespace {
 
 bool IsDate(FieldType type) { return type == FieldType::Date || type == FieldType::DateTime; }
+
+bool IsNumber(FieldType type)
+{
+    return type == FieldType::Integer || type == FieldType::LargeInt || type == FieldType::Float ||
+           type == FieldType::Currency;
+}
+
+// A text a number cell takes: empty (it clears the cell), or a finite number
+// with a point, or with a comma where it has no point.
+bool IsNumberText(QString text)
+{
+    text = text.trimmed();
+    if (text.isEmpty())
+        return true;
+    bool ok = false;
+    double n = text.toDouble(&ok);
+    if (!ok && !text.contains(QLatin1Char('.')))
+        n = text.replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+    return ok && std::isfinite(n);
+}
 
 // A date cell is typed as the short date "dd/mm/yyyy", with its time of day
 // when a date-time holds one, whatever format the column shows it in.
@@ -328,7 +352,8 @@ Qt::ItemFlags DataSetModel::flags(const QModelIndex& index) const
 // A date cell is typed as "dd/mm/yyyy" text (a date-time's time of day after
 // it, "hh:mm[:ss]"), whatever format the column shows: a text that is no
 // date is refused with "Fecha no válida: <text>" and the cell keeps its
-// value; an empty text clears a column that may be empty.
+// value; an empty text clears a column that may be empty. A number cell
+// refuses a text that is no number with "Valor numerico invalido".
 bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
     if (role != Qt::EditRole || !d->ds || !(flags(index) & Qt::ItemIsEditable))
@@ -343,12 +368,17 @@ bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int 
         if (!text.isEmpty() || f.Required()) {
             const QDateTime date = ParseTypedDate(text, f.DataType());
             if (!date.isValid()) {
-                ui::Message(QStringLiteral("Fecha no válida: ") + text);
+                Refuse(index, value, QStringLiteral("Fecha no válida: ") + text);
                 return false;
             }
             written = f.DataType() == FieldType::Date ? QVariant(date.date()) : QVariant(date);
         } else {
             written = QVariant();   // null
+        }
+    } else if (IsNumber(f.DataType()) && value.typeId() == QMetaType::QString) {
+        if (!IsNumberText(value.toString())) {
+            Refuse(index, value, QStringLiteral("Valor numerico invalido"));
+            return false;
         }
     }
     if (index.row() != d->ds->CurrentRow() && !d->ds->SetRecNo(index.row() + 1))
@@ -356,6 +386,29 @@ bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int 
     if (!d->ds->Edit())
         return false;
     return d->ds->Fields(field).SetAsVariant(written);
+}
+
+// The view commits its editor through setData: a message box opened there
+// runs while the view still holds that editor, and the focus it takes makes
+// the view close and free it underneath. So the refusal is told once the
+// commit is over, and the cell that was being typed opens again on its text.
+void DataSetModel::Refuse(const QModelIndex& index, const QVariant& typed, const QString& message)
+{
+    const QPointer<QAbstractItemView> view = d->view;
+    const bool editing = view && view->indexWidget(index) != nullptr;
+    const QPersistentModelIndex cell(index);
+    QTimer::singleShot(0, this, [view, editing, cell, typed, message] {
+        ui::Message(message);
+        if (!editing || !view || !cell.isValid() || !view->isVisible() || !view->isEnabled())
+            return;
+        view->setCurrentIndex(cell);
+        view->setFocus();
+        view->edit(cell);
+        if (auto* editor = qobject_cast<QLineEdit*>(view->indexWidget(cell))) {
+            editor->setText(typed.toString());
+            editor->setFocus();
+        }
+    });
 }
 
 } // namespace data

@@ -54,6 +54,7 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
 private:
+    void Refuse(const QModelIndex& index, const QVariant& typed, const QString& message);
     void Changed(int change, int row);
     void SyncView();
     struct Private;

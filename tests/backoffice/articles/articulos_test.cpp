@@ -352,6 +352,46 @@ TEST_F(Articulos, CadaRevisionConSuMensajeYSuFoco)
     EXPECT_EQ(Filas("articulos_maestro", "cod_articulo like 'XR%' and cod_articulo <> 'XR6'"), 0);
 }
 
+// An alternate code the till would find first as another article is
+// refused when the box is left (another's barcode, another's code), the
+// box emptied and keeping the focus; F3 refuses the same codes.
+TEST_F(Articulos, ElCodigoAlternoNoTapaAOtroArticulo)
+{
+    Articulo("OTRA", {{"001", 0}});
+    ASSERT_EQ(test::Exec("update articulos_existencias set cod_barras = '7509' where cod_articulo = 'OTRA'"), "");
+    const struct {
+        const char* alterno;
+        const char* mensaje;
+    } casos[] = {
+        {"7509", "El código de barras: 7509, ya lo tiene registrado el artículo: OTRA"},
+        {"OTRA", "Código OTRA ya fue utilizado en el artículo D OTRA"},
+    };
+    Captura("XA1");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.alterno);
+        {
+            Script script;
+            Escribe("edtCodigoAlterno", c.alterno);
+            Tecla("Tab");
+            EXPECT_EQ(test::Mensajes(script), QStringList{QString::fromUtf8(c.mensaje)});
+        }
+        EXPECT_EQ(Control<QLineEdit>("edtCodigoAlterno")->text(), "");
+        QWidget* foco = QApplication::focusWidget();
+        EXPECT_EQ(foco ? foco->objectName() : QString(), "edtCodigoAlterno");
+    }
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.alterno);
+        Script script;
+        Escribe("edtCodigoAlterno", c.alterno);
+        Tecla("F3");
+        EXPECT_EQ(test::Mensajes(script), QStringList{QString::fromUtf8(c.mensaje)});
+        EXPECT_EQ(forma->Estado, "ALTA");
+        EXPECT_EQ(Control<QLineEdit>("edtCodigoAlterno")->text(), "");
+    }
+    Tecla("F4");
+    EXPECT_EQ(Filas("articulos_maestro", "cod_articulo = 'XA1'"), 0);
+}
+
 TEST_F(Articulos, SoloElDepartamentoReescribeLosImpuestos)
 {
     Articulo("XT", {{"001", 0}});

@@ -224,6 +224,37 @@ TEST_F(PreciosArticulo, AsignarPreciosMuestraElArticuloEnSuTitulo)
     forma->sMnCancelarClick();
 }
 
+// After "Asignar Precios" the article's grids show what the rows now hold
+// (a row of pack 6 at a price of 10 reads 60), and saving the article
+// afterwards keeps it.
+TEST_F(PreciosArticulo, AsignarPreciosRecargaLasRejillas)
+{
+    gUsaAtributos = true;
+    Articulo("AP5", {{"001", "", "", 1, 10}, {"001", "ROJ", "M", 6, 3}, {"002", "ROJ", "M", 6, 5}});
+    Ubica("AP5");
+    Tecla("F7");
+    {
+        Script script;
+        script.Modal(QDialog::Accepted);
+        forma->btnAsignarPreciosClick();
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    }
+    const auto precios = [](data::DataSet& d) {
+        QStringList r;
+        const int s = d.FieldByName("sucursal").Index(), a = d.FieldByName("cod_atributo1").Index(),
+                  p = d.FieldByName("precio_venta").Index();
+        for (int i = 0; i < d.RecordCount(); ++i)
+            r << d.RowValue(i, s).toString().trimmed() + "/" + d.RowValue(i, a).toString().trimmed() + "=" +
+                     QString::number(d.RowValue(i, p).toDouble());
+        return r.join(' ');
+    };
+    EXPECT_EQ(precios(*forma->qryAtr1), "001/ROJ=60");
+    EXPECT_EQ(precios(*forma->qryPreciosSucursales), "001/=10 001/ROJ=60 002/ROJ=60");
+    Tecla("F3");
+    EXPECT_EQ(Renglones("AP5", "precio_venta"), "001///10 001/ROJ/M/60 002/ROJ/M/60");
+    gUsaAtributos = false;
+}
+
 TEST_F(PreciosArticulo, AsignarPreciosATodosLosRenglones)
 {
     Articulo("AP1", {{"001", "", "", 1, 10}, {"001", "ROJ", "M", 6, 3}, {"002", "", "", 1, 4}, {"002", "ROJ", "M", 6, 5}});

@@ -19,6 +19,7 @@ ConsultasArticulo ConsultasPrueba()
     c.existeFormaPago = [](const QString& p) { return p == "EFE"; };
     c.existeArticulo = [](const QString& a) { return a == "1001"; };
     c.existePromocion = [](const QString& p) { return p == "AS01"; };
+    c.descripcionArticulo = [](const QString& a) { return a == "1001" ? QStringLiteral("LECHE") : QString(); };
     return c;
 }
 
@@ -73,6 +74,12 @@ TEST(ValidaDatosArticulo, LosTreceMensajesEnSuOrden)
          "El código de barras: 7501, ya lo tiene registrado el artículo: 1001", CampoArticulo::CodigoBarras, true},
         {"alterno de otro", [](DatosArticulo& a) { a.codigoAlterno = "ALT1"; },
          "El código alterno: ALT1, ya lo tiene registrado el artículo: 1002", CampoArticulo::CodigoAlterno, true},
+        {"alterno barras de otro", [](DatosArticulo& a) { a.codigoAlterno = "7501"; },
+         "El código de barras: 7501, ya lo tiene registrado el artículo: 1001", CampoArticulo::CodigoAlterno, true},
+        {"alterno codigo de otro", [](DatosArticulo& a) { a.codigoAlterno = "1001"; },
+         "Código 1001 ya fue utilizado en el artículo LECHE", CampoArticulo::CodigoAlterno, true},
+        {"alterno su propio codigo", [](DatosArticulo& a) { a.codigo = "1001"; a.alta = false; a.codigoAlterno = "1001"; },
+         "", CampoArticulo::Ninguno, false},
         {"moneda", [](DatosArticulo& a) { a.moneda = "DLS"; },
          "La forma de pago de la moneda, no se encuentra registrada.", CampoArticulo::Moneda, true},
         {"moneda valida", [](DatosArticulo& a) { a.moneda = "EFE"; }, "", CampoArticulo::Ninguno, false},

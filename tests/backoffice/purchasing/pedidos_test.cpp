@@ -220,6 +220,65 @@ TEST_F(Pedidos, PaquetesPiezasGratisYTipoSinCostos)
     EXPECT_DOUBLE_EQ(despues.ultima, antes.ultima);
 }
 
+// In a pharmacy, a supplier whose wholesaler settings say so spreads the
+// cost of a receipt over its free pieces: 10 paid and 2 free at 12 enter at
+// 10 each; with the setting off at 12. Nothing has to be set by the form.
+TEST_F(Pedidos, PiezasGratisBajanElCostoCuandoElMayoristaLoDice)
+{
+    gEsFarmacia = true;
+    const struct {
+        const char* marca;
+        double costo;
+    } casos[] = {{"S", 10}, {"N", 12}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.marca);
+        ASSERT_EQ(test::Exec("delete from importacion_farmacias"), "");
+        ASSERT_EQ(test::InsertaFila("importacion_farmacias",
+                                    {{"cod_provedor", "PRV01"}, {"mayorista", "FANASA"}, {"proceso", "PEDIDOS"},
+                                     {"nombre_archivo", "PEDIDO.TXT"},
+                                     {"articulos_gratis_afectan_costo", c.marca}}),
+                  "");
+        pedidos->GratisAfectanCosto = false;
+        Nuevo("080", "PRV01");
+        ASSERT_TRUE(Renglon("A100", 10, 12.00, -1, 0, 0, 2));
+        ASSERT_TRUE(Afecta());
+        EXPECT_DOUBLE_EQ(Existencia("A100").ultima, c.costo);
+        EXPECT_DOUBLE_EQ(Num("select ultimo_costo from provedores_costos where cod_provedor='PRV01' "
+                             "and cod_articulo_base='A100'"),
+                         c.costo);
+    }
+    ASSERT_EQ(test::Exec("delete from importacion_farmacias"), "");
+    gEsFarmacia = false;
+}
+
+// A back-dated receipt needs its day: Cancel at the prompt asks again
+// until a day is accepted, and the movement carries that day.
+TEST_F(Pedidos, CancelarLaFechaDelMovimientoLaVuelveAPedir)
+{
+    ASSERT_EQ(test::Exec("update generales set alta_movim_cualquier_dia='S'"), "");
+    dm->CargaGenerales();
+    int preguntas = 0;
+    QDate elegida;
+    pedidos->Hooks.PideFechaMovimiento = [&](QDate& f) {
+        if (++preguntas < 3)
+            return false;
+        f = elegida = f.addDays(-2);
+        return true;
+    };
+    Nuevo("080", "PRV01");
+    ASSERT_TRUE(Renglon("A100", 4, 10.00));
+    ASSERT_TRUE(Afecta());
+    SinFechaAtras();
+    EXPECT_EQ(preguntas, 3);
+    const int mov = Valor("select id_movimiento from pedidos_maestro where id_pedido=" +
+                          QString::number(pedidos->IdPedidoActual))
+                        .toInt();
+    ASSERT_GT(mov, 0);
+    EXPECT_EQ(Valor("select fecha_hora_movim from movimientos_maestro where id_movimiento=" + QString::number(mov))
+                  .toDateTime(),
+              QDateTime(elegida, QTime(0, 0)));
+}
+
 TEST_F(Pedidos, ArticuloSinFilaEnLaSucursalDeshaceLaRecepcion)
 {
     Nuevo("080", "PRV01");

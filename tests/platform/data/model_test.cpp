@@ -320,11 +320,64 @@ TEST(DataSetModel, DatesAreTypedAsTheShortDate)
             else
                 EXPECT_EQ(campo.AsVariant(), c.guardado);
         } else {
+            // told once the view is done with its editor, the cell open again on the text typed
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !script.Records().isEmpty(); }, 2000));
             EXPECT_EQ(script.Texts(), QStringList{QString::fromUtf8("Fecha no válida: ") + c.tecleado});
             EXPECT_EQ(ds.State(), data::DataSetState::Browse);
             EXPECT_EQ(campo.AsVariant(), c.columna == 0 ? QVariant(antes) : QVariant(hora));
+            auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            ASSERT_TRUE(editor);
+            EXPECT_EQ(editor->text(), c.tecleado);
+            EXPECT_EQ(view.currentIndex(), model.index(0, c.columna));
+            test::TecleaEnFoco("{Esc}");
+            EXPECT_EQ(campo.AsVariant(), c.columna == 0 ? QVariant(antes) : QVariant(hora));
         }
         ds.Cancel();
+    }
+}
+
+// A number cell typed as text takes a number, with a point or a decimal
+// comma, or nothing; anything else is refused with its message, once the
+// view is done, and the cell keeps its value.
+TEST(DataSetModel, ANumberCellRefusesATextThatIsNoNumber)
+{
+    DataSet ds;
+    ds.AddField("importe", FieldType::Float);
+    ds.AddField("piezas", FieldType::Integer);
+    ASSERT_TRUE(ds.CreateDataSet());
+    ds.Append();
+    ds.FieldByName("importe").SetAsFloat(7.5);
+    ds.FieldByName("piezas").SetAsInteger(3);
+    ASSERT_TRUE(ds.Post());
+    data::DataSetModel model(&ds);
+    model.SetReadOnly(false);
+    const struct {
+        int columna;
+        const char* tecleado;
+        QVariant guardado;   // invalid: refused
+    } casos[] = {
+        {0, "12.25", 12.25}, {0, "12,5", 12.5}, {0, "", QVariant()}, {1, "40", 40},
+        {0, "doce", {}},     {0, "1,200.50", {}}, {0, "nan", {}},    {1, "3 piezas", {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tecleado);
+        const QVariant antes = ds.Fields(c.columna).AsVariant();
+        ui::testing::Script script;
+        const bool tomado = model.setData(model.index(0, c.columna), QString(c.tecleado));
+        QCoreApplication::processEvents();
+        ds.CheckBrowseMode();
+        if (c.guardado.isValid() || QString(c.tecleado).isEmpty()) {
+            EXPECT_TRUE(tomado);
+            EXPECT_TRUE(script.Records().isEmpty()) << script.Report().toStdString();
+            if (c.guardado.isValid())
+                EXPECT_DOUBLE_EQ(ds.Fields(c.columna).AsFloat(), c.guardado.toDouble());
+            else
+                EXPECT_TRUE(ds.Fields(c.columna).IsNull());
+        } else {
+            EXPECT_FALSE(tomado);
+            EXPECT_EQ(script.Texts(), QStringList{"Valor numerico invalido"});
+            EXPECT_EQ(ds.Fields(c.columna).AsVariant(), antes);
+        }
     }
 }
 
@@ -342,6 +395,7 @@ TEST(DataSetModel, AnEmptyDateIsRefusedWhereTheTableAsksForOne)
     model.SetReadOnly(false);
     ui::testing::Script script;
     EXPECT_FALSE(model.setData(model.index(0, 1), QString()));
+    QCoreApplication::processEvents();
     EXPECT_EQ(script.Texts(), QStringList{QString::fromUtf8("Fecha no válida: ")});
     EXPECT_TRUE(model.setData(model.index(0, 2), QString()));
     EXPECT_TRUE(q.FieldByName("baja").IsNull());

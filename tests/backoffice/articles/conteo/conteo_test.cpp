@@ -837,6 +837,21 @@ TEST_F(Colectores, FormatoPropioConteoVacioCerosYRechazos)
     EXPECT_TRUE(QFile::exists(dir.filePath("202406091000CO.001")));
 }
 
+// A line adds its quantity as read: a negative one takes back pieces
+// scanned before (5 and -2 leave 3), and one that would leave the count's
+// line below 0 is refused naming its line.
+TEST_F(Colectores, UnaLineaNegativaRestaLoYaContado)
+{
+    const QString archivo = Archivo("conteos3.txt", {Propia("C1", "", "5", "1"), Propia("C3", "", "-1", "1"),
+                                                     Propia("C1", "", "-9", "1"), Propia("C1", "", "-2", "1")});
+    EXPECT_TRUE(Lee(TFormatoColector::Propio, archivo));
+    EXPECT_EQ(Lineas(), "1:C1/=3@9");
+    const QString todo = mensajes.join("\n");
+    EXPECT_TRUE(todo.contains("Cantidad incorrecta en linea 2, " + Propia("C3", "", "-1", "1"))) << todo.toStdString();
+    EXPECT_TRUE(todo.contains("Cantidad incorrecta en linea 3, " + Propia("C1", "", "-9", "1"))) << todo.toStdString();
+    EXPECT_TRUE(QFile::exists(dir.filePath("202406091000CO.001")));
+}
+
 TEST_F(Colectores, CancelarOSinNombreLibreNoCambiaNada)
 {
     const QString archivo = Archivo("conteos2.txt", {Propia("C1", "", "2", ""), Propia("C3", "", "1", "")});

@@ -460,13 +460,84 @@ TEST_F(Pagos, CadaColumnaEditableSeTecleaEnLaRejilla)
         EXPECT_EQ(Txt(QString("select %1 from pedidos_por_pagar where id_pedido=5").arg(c.consulta)),
                   c.esperado);
     }
-    // a date that is none is refused with its text and leaves the row alone
-    llega(2);
-    ui::testing::Script script;
-    Escribe("31/02/2024");
+    // a date that is none is refused with its text once the cell is let go,
+    // the cell open again on what was typed, the row alone; twice, and Esc
+    // gives the cell back as it was
+    for (const int columna : {2, 3}) {
+        SCOPED_TRACE(columna);
+        llega(columna);
+        const QString antes = Txt("select concat(date(fecha_factura),'|',date(fecha_vence)) "
+                                  "from pedidos_por_pagar where id_pedido=5");
+        for (int vez = 0; vez < 2; ++vez) {
+            ui::testing::Script script;
+            if (vez == 0)
+                Escribe("31/02/2024");
+            Tecla(Qt::Key_Return);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !script.Records().isEmpty(); }, 2000));
+            EXPECT_EQ(script.Texts(), QStringList{QString::fromUtf8("Fecha no válida: 31/02/2024")});
+            auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            ASSERT_TRUE(editor);
+            EXPECT_EQ(editor->parentWidget(), v->GridPagos->viewport());
+            EXPECT_EQ(editor->text(), "31/02/2024");
+            EXPECT_EQ(v->GridPagos->currentIndex().column(), columna);
+        }
+        Tecla(Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Txt("select concat(date(fecha_factura),'|',date(fecha_vence)) "
+                      "from pedidos_por_pagar where id_pedido=5"),
+                  antes);
+        EXPECT_TRUE(v->isVisible());
+    }
+}
+
+// However a column of the invoice is reached (Enter, a click), right 417
+// decides at once whether the four take typing; the supplier box takes a
+// code of at most 6 characters.
+TEST_F(Pagos, LasColumnasDeLaFacturaPidenEl417ComoSeaQueSeLlegue)
+{
+    Cuenta(5, "001", 500, 0);
+    auto v = Abre();
+    QAbstractItemModel* m = v->GridPagos->model();
+    const auto abiertas = [&] {
+        QString r;
+        for (int c = 1; c <= 4; ++c)
+            r += (m->flags(m->index(0, c)) & Qt::ItemIsEditable) ? 'S' : 'N';
+        return r;
+    };
+    const auto clic = [&](int columna) {
+        v->GridPagos->setCurrentIndex(m->index(0, 6));
+        QTest::mouseClick(v->GridPagos->viewport(), Qt::LeftButton, {},
+                          v->GridPagos->visualRect(m->index(0, columna)).center());
+        ASSERT_EQ(v->GridPagos->currentIndex().column(), columna);
+    };
+    v->GridPagos->setFocus();
+    // Enter from the order's number, and the invoice's number typed
+    v->GridPagos->setCurrentIndex(m->index(0, 0));
     Tecla(Qt::Key_Return);
-    EXPECT_EQ(script.Texts(), QStringList{QString::fromUtf8("Fecha no válida: 31/02/2024")});
-    EXPECT_EQ(Txt("select date(fecha_factura) from pedidos_por_pagar where id_pedido=5"), "2024-06-04");
+    ASSERT_EQ(v->GridPagos->currentIndex().column(), 1);
+    EXPECT_EQ(abiertas(), "SSSS");
+    {
+        ui::testing::Script script;
+        Escribe("FAC-1");
+        Tecla(Qt::Key_Return);
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    }
+    EXPECT_EQ(Txt("select num_factura from pedidos_por_pagar where id_pedido=5"), "FAC-1");
+    // a click, without the right: the four stay closed; with it they open
+    ASSERT_EQ(test::SiembraFuncion(417, "Compras 417", false, false), "");
+    clic(4);
+    EXPECT_EQ(abiertas(), "NNNN");
+    ASSERT_EQ(test::SiembraFuncion(417, "Compras 417", true, false), "");
+    ASSERT_EQ(test::Exec("update fun_funciones set con_clave='N' where id_funcion=417"), "");
+    clic(2);
+    EXPECT_EQ(abiertas(), "SSSS");
+
+    // the supplier's code: typing stops at 6 characters
+    v->cmbProvedor->setFocus();
+    v->cmbProvedor->lineEdit()->selectAll();
+    Escribe("ABCDEFGHI");
+    EXPECT_EQ(v->cmbProvedor->currentText(), "ABCDEF");
+    v->cmbProvedor->setEditText("P01");
 }
 
 } // namespace

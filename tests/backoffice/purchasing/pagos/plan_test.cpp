@@ -273,6 +273,25 @@ TEST_F(Plan, CadaColumnaEditableSeTecleaEnLaRejilla)
         const QModelIndex i = m->index(0, columna(titulo));
         EXPECT_FALSE(m->flags(i) & Qt::ItemIsEditable);
     }
+    // an impossible date is refused once the grid has let its cell go: the
+    // window stays, the cell open again on the text, the row as it was
+    const QString antes = Fila();
+    w->GridPlanCompras->setCurrentIndex(m->index(0, columna("F. Vence")));
+    w->GridPlanCompras->setFocus();
+    ui::testing::Script script;
+    Escribe("31/02/2024");
+    Tecla(Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !script.Records().isEmpty(); }, 2000));
+    EXPECT_EQ(script.Texts(), QStringList{QString::fromUtf8("Fecha no válida: 31/02/2024")});
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->parentWidget(), w->GridPlanCompras->viewport());
+    EXPECT_EQ(editor->text(), "31/02/2024");
+    EXPECT_EQ(w->GridPlanCompras->currentIndex().column(), columna("F. Vence"));
+    Tecla(Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(Fila(), antes);
 }
 
 TEST_F(Plan, ElFolioNoPasaSiNoSePuedeBuscar)

@@ -2,6 +2,7 @@
 // under this till's lock, another till's lock, receiving with its
 // confirmation, the supplier's invoice and the shortfall, batches, closing.
 #include <QDateEdit>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 
@@ -408,8 +409,13 @@ TEST_F(Captura, CerrarConGuardadoFallidoNoCierraYConNoDejaLoGuardado)
     TfrmCapturaPedidos* f = AbrePedido(id, 'R');
     ASSERT_TRUE(f);
     const QString inicio = foto();
-    // F7 receives every cell, in memory only
-    Tecla(Qt::Key_F7);
+    // F7 receives every cell (the matrix it opens left as it came), in memory only
+    {
+        ui::testing::Script script;
+        script.Modal(0);
+        Tecla(Qt::Key_F7);
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    }
     EXPECT_EQ(Num("select sum(cantidad_recibe_surte) from pedidos_atributos"), 0);
     ASSERT_TRUE(f->mnuGuardar->isEnabled());
     QPointer<TfrmCapturaPedidos> ventana(f);
@@ -442,6 +448,57 @@ TEST_F(Captura, CerrarConGuardadoFallidoNoCierraYConNoDejaLoGuardado)
     ASSERT_EQ(test::Exec("update pedidos_maestro set caja_pedido=-1"), "");
     EXPECT_EQ(foto(), inicio);
     delete f;
+}
+
+// Receiving everything (F7) asks the sizes of a matrix line: the matrix
+// opens to capture what arrived (starting at what was ordered, the order
+// beside it), and what is typed there becomes the line's cells and its
+// received pieces (ROJ comes in packs of 12).
+TEST_F(Captura, F7PreguntaLoRecibidoDeCadaCeldaDeLaMatriz)
+{
+    Nuevo("080", "PRV01");
+    pedidos->SucursalDestino = "001";
+    ASSERT_TRUE(RenglonMatriz("A200", 7, 5, 0, 6.00));
+    Celda(7, "A200", "AZU", "", 2, 0);
+    Celda(7, "A200", "ROJ", "", 3, 0);
+    ASSERT_TRUE(Guarda());
+    Cierra();
+    TfrmCapturaPedidos* f = AbrePedido(pedidos->IdPedidoActual, 'R');
+    ASSERT_TRUE(f);
+    QStringList titulos, celdas;
+    ui::testing::Script script;
+    script.Modal([&](QDialog& d) {
+        for (const QGroupBox* g : d.findChildren<QGroupBox*>())
+            titulos << g->title();
+        auto* rejilla = d.findChild<QTableView*>("GridCaptura");
+        const QAbstractItemModel* m = rejilla->model();
+        for (int c = 1; c < m->columnCount() - 1; ++c)
+            celdas << m->headerData(c, Qt::Horizontal).toString() + "=" + m->index(0, c).data().toString();
+        // AZU as it came, ROJ short: one pack
+        rejilla->setFocus();
+        QTest::keyClick(rejilla, Qt::Key_Return);
+        QTest::keyClicks(QApplication::focusWidget(), "1");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::processEvents();
+        QTest::keyClick(rejilla, Qt::Key_F10);
+        return ui::testing::DialogResult;
+    });
+    Tecla(Qt::Key_F7);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_EQ(titulos, (QStringList{"Captura cantidades a RECIBIR de ARTICULO A200",
+                                    "Consulta cantidades PEDIDAS de ARTICULO A200"}));
+    EXPECT_EQ(celdas, (QStringList{"AZU=2", "ROJ=3"}));
+    const data::DataSet& a = *pedidos->DataAtributosPedido;
+    QStringList recibidas;
+    for (int i = 0; i < a.RecordCount(); ++i)
+        recibidas << a.RowValue(i, a.FieldByName("cod_atributo1").Index()).toString().trimmed() + "=" +
+                         QString::number(a.RowValue(i, a.FieldByName("cantidad_recibe_surte").Index()).toDouble());
+    recibidas.sort();
+    EXPECT_EQ(recibidas, (QStringList{"AZU=2", "ROJ=1"}));
+    data::DataSet& g = *pedidos->DataGridPedido;
+    ASSERT_TRUE(g.Locate("Codigo", "A200"));
+    EXPECT_DOUBLE_EQ(g.FieldByName("CantidadRecibeSurte").AsFloat(), 14);
+    EXPECT_TRUE(f->mnuGuardar->isEnabled());
 }
 
 TEST_F(Captura, CapturaF5CambiaLosRenglonesEnMemoriaYLaGuardaF10)
