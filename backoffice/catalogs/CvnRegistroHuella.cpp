@@ -1,6 +1,5 @@
 #include "backoffice/catalogs/CvnRegistroHuella.h"
 
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPixmap>
@@ -145,10 +144,11 @@ bool TfrmRegister::RegistraHuella(const QString& usuario)
     return gHuellaRegistrada;
 }
 
-void TfrmRegister::closeEvent(QCloseEvent* event)
+// Salir, the close box and Esc all end here: the reader stops with the window.
+void TfrmRegister::done(int resultado)
 {
     if (lector_)
         lector_->Detiene();
     registrando_ = false;
-    QDialog::closeEvent(event);
+    QDialog::done(resultado);
 }

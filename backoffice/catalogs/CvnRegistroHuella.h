@@ -60,7 +60,7 @@ public:
     int Muestras() const { return muestras_; }
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
+    void done(int resultado) override;
 
 private:
     std::unique_ptr<IRegistradorHuella> lector_;

@@ -1,6 +1,5 @@
 #include "backoffice/purchasing/CvnCapturaSeries.h"
 
-#include <QCloseEvent>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -505,18 +504,11 @@ bool TFrmCapturaSeries::PuedeCerrar()
     return true;
 }
 
+// Esc, "Terminar" and the close box (through QDialog's own close) all ask here, once.
 void TFrmCapturaSeries::reject()
 {
     if (PuedeCerrar())
         QDialog::reject();
-}
-
-void TFrmCapturaSeries::closeEvent(QCloseEvent* event)
-{
-    if (!PuedeCerrar())
-        event->ignore();
-    else
-        QDialog::closeEvent(event);
 }
 
 bool TFrmCapturaSeries::eventFilter(QObject* watched, QEvent* event)

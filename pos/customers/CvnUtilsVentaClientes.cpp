@@ -14,6 +14,7 @@
 #include "platform/data/Sql.h"
 #include "pos/customers/CvnUtilsVenta.h"
 #include "pos/customers/CvnUtilsVentaInterno.h"
+#include "pos/sale/CvnMonedaPago.h"
 
 namespace utilsventa {
 namespace {
@@ -303,10 +304,12 @@ bool ActualizaClienteVenta(int idMovimiento, int folio, QString& mensaje,
         const double tipoCambioPago = f.FieldByName("TipoCambio").AsFloat();
         double dolares = 0;
         if (!gMonedaFactura.isEmpty())
-            dolares = tipoCambioPago == 1 && gTipoCambio != 0
+            dolares = PagoEnPesos(tipoCambioPago) && gTipoCambio != 0
                           ? RedondeaMultiplo(pagado / gTipoCambio, 0.01)
                           : pagado;
-        const double pesos = RedondeaDecimales(Decimales(), pagado * tipoCambioPago);
+        // a rate left empty is pesos, as the cut counts it: never 0 owed
+        const double pesos =
+            RedondeaDecimales(Decimales(), ImportePagoEnPesos(pagado, tipoCambioPago));
         double& saldo = afecta == "1" ? saldo1 : saldo2;
         saldo += devolucion ? pesos : -pesos;
         ::RegistraCreditoCliente(idMovimiento, folio, mensaje, vence, fechaHora, gTipoCambio,

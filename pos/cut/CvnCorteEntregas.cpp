@@ -16,6 +16,7 @@
 #include "pos/cut/CvnCorte.h"
 #include "pos/cut/CvnCorteInterno.h"
 #include "pos/sale/CvnDMVentas.h"
+#include "pos/sale/CvnMonedaPago.h"
 
 using namespace corte;
 
@@ -48,7 +49,7 @@ void AcumulaPorEntregar(const QString& cajero, int folio, const QDateTime& fecha
         fp.Edit();
         fp.FieldByName("DoctosPorEntregar")
             .SetAsInteger(fp.FieldByName("DoctosPorEntregar").AsInteger() + 1);
-        if (fp.FieldByName("TipoCambio").AsFloat() > 1)
+        if (!PagoEnPesos(fp.FieldByName("TipoCambio").AsFloat()))
             fp.FieldByName("ImportePorEntregarDolares")
                 .SetAsFloat(fp.FieldByName("ImportePorEntregarDolares").AsFloat() +
                             d.FieldByName("importe_pago_dolares").AsFloat());

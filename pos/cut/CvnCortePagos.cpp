@@ -21,6 +21,7 @@
 #include "pos/customers/CvnUtilsVenta.h"
 #include "pos/cut/CvnCorte.h"
 #include "pos/cut/CvnCorteInterno.h"
+#include "pos/sale/CvnMonedaPago.h"
 
 namespace corte {
 
@@ -92,7 +93,7 @@ bool RegistraPagosCorte(TRegistro& r)
                           DMComun->EsPerfil059();
         const double tc = fp.tipoCambio;
         double pesos = pagado, dolares = 0;
-        if (tc > 1) {
+        if (!PagoEnPesos(tc)) {
             dolares = pagado;
             pesos = RedondeaMultiplo(pagado * tc, 0.01);
         }

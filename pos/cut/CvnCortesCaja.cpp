@@ -34,6 +34,7 @@
 #include "pos/cut/CvnImprimeCorte.h"
 #include "pos/cut/CvnRejillaCaja.h"
 #include "pos/sale/CvnDMVentas.h"
+#include "pos/sale/CvnMonedaPago.h"
 
 int gModoDeclaracion = 0;
 
@@ -109,7 +110,7 @@ void SugiereEntregadoDocumentos(const QString& cajero, int folio, const QDateTim
             Texto(fp, "PreguntaImporte") != QLatin1String("U"))
             continue;
         fp.Edit();
-        if (Numero(fp, "TipoCambio") > 1)
+        if (!PagoEnPesos(Numero(fp, "TipoCambio")))
             fp.FieldByName("ImporteEntregadoDolares")
                 .SetAsFloat(Numero(fp, "ImporteEntregadoDolares") +
                             Numero(d, "importe_pago_dolares"));
@@ -302,7 +303,7 @@ void TFrmCortesCaja::ValidaRenglon()
         fp.FieldByName("DoctosEntregados").SetAsVariant(doctos);
     if (pregunta == QLatin1String("S") || pregunta == QLatin1String("U")) {
         // a tender of no foreign currency (rate 1, or none stored) holds pesos only
-        if (Numero(fp, "TipoCambio") <= 1) {
+        if (PagoEnPesos(Numero(fp, "TipoCambio"))) {
             if (Numero(fp, "ImporteEntregadoDolares") != 0)
                 fp.FieldByName("ImporteEntregadoDolares").SetAsVariant(dolares);
         } else if (Numero(fp, "ImporteEntregadoPesos") != 0) {
@@ -339,8 +340,8 @@ void TFrmCortesCaja::MnuDesglosaClick()
     if (!DesglosaEntregas(Texto(fp, "Sigla"), Texto(fp, "Descripcion"), documentos, total))
         return;
     fp.Edit();
-    fp.FieldByName(Numero(fp, "TipoCambio") > 1 ? "ImporteEntregadoDolares"
-                                                 : "ImporteEntregadoPesos")
+    fp.FieldByName(!PagoEnPesos(Numero(fp, "TipoCambio")) ? "ImporteEntregadoDolares"
+                                                           : "ImporteEntregadoPesos")
         .SetAsFloat(total);
     fp.Post();
     CalculaTotales();
@@ -394,8 +395,16 @@ void TFrmCortesCaja::closeEvent(QCloseEvent* evento)
         evento->ignore();
         return;
     }
-    DMVenta->LimpiaFormasPago();
     QDialog::closeEvent(evento);
+}
+
+// Every way out passes here (Esc, a save, a failed one): the amounts typed
+// and the amounts to deliver go with the window, or the next declaration
+// would start from them.
+void TFrmCortesCaja::done(int resultado)
+{
+    DMVenta->LimpiaFormasPago();
+    QDialog::done(resultado);
 }
 
 void TFrmCortesCaja::reject()
@@ -429,7 +438,7 @@ bool TFrmCortesCaja::eventFilter(QObject* objeto, QEvent* evento)
         if (fila + 1 >= Modelo->rowCount())
             return true;
         fp.SetRecNo(fila + 2);
-        const int columna = Numero(fp, "TipoCambio") > 1 ? kColPesos + 1 : kColPesos;
+        const int columna = PagoEnPesos(Numero(fp, "TipoCambio")) ? kColPesos : kColPesos + 1;
         GridPagos->setCurrentIndex(Modelo->index(fila + 1, columna));
         return true;
     }

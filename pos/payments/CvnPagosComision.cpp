@@ -140,7 +140,8 @@ void TFrmPagos::MnuTransfiereRestoPorPagarClick()
     const double previo = ADocumento(sinComision, tipoCambio);
     double nuevo = R2(previo + N(V(), "RestaPorPagar"));
     nuevo = DeDocumento(nuevo, tipoCambio);
-    // a points tender pays what the points are worth, up to the rest
+    // a points tender pays what the points not yet taken by the tenders are
+    // worth, up to the rest
     if (T(fp, "PuntosOtorga") == QLatin1String("-1") && DMComun->DataGenerales) {
         const int cliente = int(N(V(), "NumeroCliente"));
         if (cliente > 0 && DMComun->LocalizaCliente(cliente, T(V(), "SucursalCliente"))) {
@@ -149,7 +150,8 @@ void TFrmPagos::MnuTransfiereRestoPorPagarClick()
             const int disponibles = int(N(*DMComun->DataClientes, "puntos_acumulados") -
                                         N(*DMComun->DataClientes, "puntos_utilizados"));
             if (disponibles > 0 && (acumulados >= minimo || EsDevolucion()))
-                nuevo = qMin(PesosPorPuntos(disponibles), N(V(), "RestaPorPagar"));
+                nuevo = qMin(PesosPorPuntos(qMax(disponibles - puntosRedimidos, 0)),
+                             N(V(), "RestaPorPagar"));
         }
     }
     Fija(fp, "CantPagada", nuevo);

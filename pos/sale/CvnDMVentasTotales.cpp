@@ -27,6 +27,7 @@
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
 #include "pos/sale/CvnDMVentas.h"
+#include "pos/sale/CvnMonedaPago.h"
 
 namespace {
 
@@ -650,8 +651,7 @@ void TDMVenta::CalculaPagosVenta()
         for (int i = 0; i < fp.RecordCount(); ++i) {
             double importe = fp.RowValue(i, iCantidad).toDouble();
             const double tipoCambio = fp.RowValue(i, iTipoCambio).toDouble();
-            // a rate of 0 is a local tender as much as a rate of 1
-            const bool local = tipoCambio <= 1;
+            const bool local = PagoEnPesos(tipoCambio);
             if (extranjero) {
                 if (local && gTipoCambio != 0)
                     importe = redondeo::Redondea(importe / gTipoCambio, redondeo::kCentavos);

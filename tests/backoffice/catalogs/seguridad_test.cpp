@@ -488,6 +488,31 @@ TEST_F(Usuarios, SinLectorElRegistroDeHuellaNoSeOfrece)
     registro.close();
 }
 
+// Esc deja el registro como "Salir": el lector se detiene con la ventana.
+TEST(RegistroHuella, EscDetieneElLectorComoSalir)
+{
+    class LectorEnEspera : public IRegistradorHuella {
+    public:
+        explicit LectorEnEspera(int& detenido) : detenido_(detenido) {}
+        bool Disponible() const override { return true; }
+        bool Inicia(const EventosHuella&) override { return true; }   // espera el dedo
+        void Detiene() override { ++detenido_; }
+
+    private:
+        int& detenido_;
+    };
+    int detenido = 0;
+    FijaFabricaRegistradorHuella([&detenido] { return std::make_unique<LectorEnEspera>(detenido); });
+    {
+        TfrmRegister registro;
+        EXPECT_FALSE(registro.RegistraHuella("U1"));
+        QTest::keyClick(&registro, Qt::Key_Escape);
+        EXPECT_FALSE(registro.isVisible());
+        EXPECT_EQ(detenido, 1);
+    }
+    FijaFabricaRegistradorHuella({});
+}
+
 TEST_F(Funciones, AltaYBajaApagadasEnBotonMenuYTecla)
 {
     Script script;

@@ -183,6 +183,39 @@ TEST_F(ClientesVenta, ACreditSaleOpensAReceivableThatAPaymentOrAReturnSettles)
               0);
 }
 
+// A credit tender saved with its rate left empty (stored 0) is a tender in
+// pesos, as the cut counts it: the customer owes the sale, not 0.00.
+TEST_F(ClientesVenta, ACreditTenderWithoutARateOwesItsAmountInPesos)
+{
+    struct Caso {
+        double tipoCambio, pagado, pesos;
+    } casos[] = {{0, 75, 75}, {1, 75, 75}, {17.5, 10, 175}};
+    int movimiento = 830;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tipoCambio);
+        ++movimiento;
+        Ejecuta("delete from clientes_cobrar_maestro where numero_cliente=55");
+        Ejecuta("delete from clientes_cobrar_detalle where numero_cliente=55");
+        Operacion("VEN", "V", "S");
+        Cliente(55);
+        venta->DataFormasPago->EmptyDataSet();
+        Pago("CRE", c.pagado, {{"AfectaSaldo", "1"}, {"TipoCambio", c.tipoCambio}});
+        Encabezado({{"Total", c.pesos}});
+        QString mensaje;
+        ASSERT_TRUE(EnTransaccion(
+            [&](QString& m) { return ActualizaClienteVenta(movimiento, 1, m, momento); }, mensaje))
+            << mensaje.toStdString();
+        EXPECT_EQ(Cuenta("importe_cargo", 55, movimiento), c.pesos);
+        EXPECT_EQ(Valor(QString("select importe_opera from clientes_cobrar_detalle where "
+                                "numero_cliente=55 and id_movim_opera=%1")
+                            .arg(movimiento))
+                      .toDouble(),
+                  c.pesos);
+        EXPECT_EQ(Valor("select saldo_actual1 from clientes where numero_cliente=55").toDouble(),
+                  -c.pesos);
+    }
+}
+
 TEST_F(ClientesVenta, AFreeReturnAssociatedWithASalePaysBackThatSale)
 {
     Operacion("VEN", "V", "S");

@@ -347,6 +347,60 @@ TEST_F(Declaracion, ACountAnsweredNoStaysInProcessUntilItsWindowCloses)
     EXPECT_TRUE(script.Done()) << script.Report().toStdString();
 }
 
+// A declaration left by Esc, or whose save failed, leaves nothing behind:
+// declared again from the list, the suggested cash is the cut's 80 once,
+// and the saved comparison counts what the cut took once.
+TEST_F(Declaracion, DeclaringAgainAfterEscOrAFailedSaveStartsAfresh)
+{
+    Ejecuta("update pagos set pide_imp_docto_corte='U' where cod_pago='EFE'");
+    Ejecuta("update pagos set pide_imp_docto_corte='N' where cod_pago='BAN'");
+    const int folio = Corte("03", 0, {100, -20});
+    QStringList sugeridos;
+    const auto efectivo = [&](TFrmCortesCaja& f) {
+        const QAbstractItemModel* m = f.GridPagos->model();
+        for (int r = 0; r < m->rowCount(); ++r)
+            if (m->index(r, 0).data().toString().trimmed() == "EFE")
+                sugeridos << m->index(r, TFrmCortesCaja::kColPesos).data().toString();
+    };
+    Script script;
+    script.Modal(Con<TFrmBuscaCortes>([&](TFrmBuscaCortes& f) {
+        for (int i = 0; i < 3 && f.isVisible(); ++i)
+            Elige(f, "03");
+        if (f.isVisible())
+            QTest::mouseClick(f.BtnCancelar, Qt::LeftButton);
+    }));
+    script.Modal(Con<TFrmCortesCaja>([&](TFrmCortesCaja& f) {
+        efectivo(f);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    }));
+    script.Modal(kSi);   // "Desea salir sin conservar la captura ?"
+    script.Modal(Con<TFrmCortesCaja>([&](TFrmCortesCaja& f) {
+        efectivo(f);
+        data::SetStatementFault([](data::Connection&, const QString& sql) {
+            return sql.contains("insert into cortes_entregas") ? QString("falla de prueba")
+                                                                : QString();
+        });
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
+        data::SetStatementFault({});
+    }));
+    script.Modal(kSi);   // "Estan los datos correctos ?"
+    script.Modal(1);     // the failure
+    script.Modal(Con<TFrmCortesCaja>([&](TFrmCortesCaja& f) {
+        efectivo(f);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
+    }));
+    script.Modal(kSi);
+    ObtieneCorte(true, 39, 0);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_EQ(sugeridos, QStringList({"80.00", "80.00", "80.00"}));
+    EXPECT_EQ(Avisos(script), QStringList{"falla de prueba"});
+    EXPECT_EQ(Estado(folio), "C/CP");
+    EXPECT_EQ(Texto("select concat(imp_por_entregar_pesos*1e0,'|',imp_entregado_pesos*1e0) from "
+                    "cortes_entregas where sigla_pago='EFE'"),
+              "80|80");
+    EXPECT_EQ(impresos, QStringList{QString("03/0/%1").arg(folio)});
+}
+
 TEST_F(Declaracion, SelectionRefusalsKeepTheCutOpen)
 {
     struct Caso {

@@ -282,6 +282,57 @@ TEST_F(DialogoPagos, BankCommissionLineAndTheRestInAForeignTender)
     EXPECT_DOUBLE_EQ(venta->DataVenta->FieldByName("RestaPorPagar").AsFloat(), 0);
 }
 
+// F7 on a points tender pays with the points the other amounts have not
+// taken yet: 100 points at half a peso, 20 already in the tender (10.00),
+// gives the value of 80 points.
+TEST_F(DialogoPagos, TheRestOnAPointsTenderCountsThePointsAlreadyRedeemed)
+{
+    const QString generales = test::Valor("select concat(pesos_x_puntos,'|',puntos_minimos,'|',"
+                                          "id_tarjeta_cf_valida) from generales")
+                                  .toString();
+    struct Restaura {
+        QStringList g;
+        ~Restaura()
+        {
+            if (g.size() == 3)
+                test::Exec("update generales set forma_asignar_puntos_cf='', pesos_x_puntos=" +
+                           data::Quote(g[0]) + ", puntos_minimos=" + data::Quote(g[1]) +
+                           ", id_tarjeta_cf_valida=" + data::Quote(g[2]));
+        }
+    } restaura{generales.split('|')};
+    Ejecuta("update generales set forma_asignar_puntos_cf='I', pesos_x_puntos='0.5', "
+            "puntos_minimos=0, id_tarjeta_cf_valida=''");
+    ASSERT_TRUE(dm->CargaGenerales());
+    Ejecuta("delete from clientes where numero_cliente=904");
+    ASSERT_EQ(test::InsertaFila("clientes", {{"numero_cliente", 904},
+                                             {"sucursal", "001"},
+                                             {"nombre", "CLIENTE CON PUNTOS"},
+                                             {"tarjeta_cf", "9000123"},
+                                             {"status_tarjeta_cf", "A"},
+                                             {"puntos_acumulados", 100},
+                                             {"puntos_utilizados", 0}}),
+              "");
+    Tenders("insert into pagos (cod_pago, descripcion, orden_despliegue, puede_dar_cambio, "
+            "tipo_cambio, tipo_pago, limite_pago, puntos_otorga, redime_puntos) values "
+            "('PTS','PUNTOS',3,'N',1,'N',50000,'-1','S')");
+    FijaEncabezado("NumeroCliente", 904);
+    FijaEncabezado("SucursalCliente", "001");
+    Venta(200);
+    Script script;
+    Abre();
+    QApplication::setActiveWindow(forma.get());
+    const int puntos = Fila("PTS");
+    Captura(puntos, kColImporte, 10.0);
+    ASSERT_DOUBLE_EQ(Importe(puntos), 10.0);
+    forma->GridPagos->setFocus();
+    forma->GridPagos->setCurrentIndex(forma->ModeloPagos->index(puntos, kColImporte));
+    venta->DataFormasPago->SetRecNo(puntos + 1);
+    QTest::keyClick(forma->GridPagos, Qt::Key_F7);
+    EXPECT_DOUBLE_EQ(Importe(puntos), 40.0);
+    EXPECT_DOUBLE_EQ(venta->DataVenta->FieldByName("RestaPorPagar").AsFloat(), 160);
+    EXPECT_EQ(Avisos(script), QStringList());
+}
+
 TEST_F(DialogoPagos, RedeemedLocalGiftCardStopsTheFinish)
 {
     Tenders("insert into pagos (cod_pago, descripcion, orden_despliegue, puede_dar_cambio, tipo_pago,"

@@ -259,6 +259,21 @@ TEST_F(Series, FaltanSeriesYNoSeQuedaAbierto)
     EXPECT_TRUE(script.Texts().value(1).contains("Faltan series por asignar. Desea salir sin asignarlos ?"));
 }
 
+// The close box asks the same question as Esc, once.
+TEST_F(Series, LaCajaDeCierrePreguntaUnaSolaVez)
+{
+    Recepcion();
+    ui::testing::Script script;
+    script.Modal([](QDialog& d) {
+        d.close();
+        return ui::testing::DialogResult;
+    });
+    script.Modal(6);   // Yes
+    EXPECT_FALSE(CapturaSeriesPedido());
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_EQ(script.Texts().filter("Faltan series por asignar").size(), 1);
+}
+
 TEST_F(Series, SeGuardanConElPedidoYSuTransaccion)
 {
     gUsaSeries = true;
