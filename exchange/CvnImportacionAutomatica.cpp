@@ -487,6 +487,21 @@ void TfrmImportacionAutomatica::FormShow()
     dbgImportacion->setFocus();
 }
 
+bool TfrmImportacionAutomatica::focusNextPrevChild(bool next)
+{
+    QWidget* foco = focusWidget();
+    if (foco && (foco == dbgImportacion || dbgImportacion->isAncestorOf(foco))) {
+        const QModelIndex actual = dbgImportacion->currentIndex();
+        const int columna = actual.column() + (next ? 1 : -1);
+        if (actual.isValid() && columna >= 0 && columna < dbgImportacion->model()->columnCount()) {
+            dbgImportacion->setCurrentIndex(actual.siblingAtColumn(columna));
+            dbgImportacion->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return QDialog::focusNextPrevChild(next);
+}
+
 bool TfrmImportacionAutomatica::EligeArchivo(QString& valor)
 {
     QFileDialog dialogo(this, "Archivo a importar", gDirectorioExporta);

@@ -63,6 +63,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Tab walks the grid's two columns before it leaves the grid
+    bool focusNextPrevChild(bool next) override;
 
 private:
     bool mostrada_ = false;

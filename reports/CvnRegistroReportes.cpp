@@ -144,7 +144,7 @@ const std::vector<TEntradaReporte>& Registro()
         r.push_back({.id = "movimientospagos", .menu = "Especiales",
                      .texto = "Movimientos y pagos", .accion = "Movimientosypagos1", .derecho = 313,
                      .forma = "frmRepEspecialesMovtosPagos",
-                     .tabla = TablaEspecialesMovtosPagos});
+                     .tabla = TablaEspecialesMovtosPagos, .alTope = true});
         r.push_back({.id = "balance", .menu = "Especiales",
                      .texto = QString::fromUtf8("Movimientos por tipo operación"),
                      .accion = "mnuBalanceMovimientos", .derecho = 322,
@@ -168,7 +168,7 @@ const std::vector<TEntradaReporte>& Registro()
                      .texto = QString::fromUtf8("Movimientos Almacén vs Ventas"),
                      .accion = "mnuMovimientosAlmacenVsVentas", .derecho = 327,
                      .forma = "frmRepEspecialesMovtosVsVentas",
-                     .tabla = TablaEspecialesMovtosVsVentas});
+                     .tabla = TablaEspecialesMovtosVsVentas, .alTope = true});
         r.back().visible = [](bool) { return false; };
         r.push_back({.id = "estadonegocio", .menu = "Especiales", .texto = "Estado del Negocio",
                      .accion = "mnuEstadoDelNegocio", .derecho = 328, .forma = "frmRepEstadoNegocio",

@@ -25,6 +25,7 @@ struct TEntradaReporte {
     void (*abre)() = nullptr;     // an entry that opens something else (no right asked here)
     QWidget* (*ventana)() = nullptr;   // a window of its own (no table), opened like a report
     bool (*visible)(bool matriz) = nullptr;      // at show (matriz: this is the head office)
+    bool alTope = false;          // each time it is activated it moves to the top of the work area
 };
 
 const std::vector<TEntradaReporte>& Registro();

@@ -416,6 +416,11 @@ const TTablaReporte& TablaCteSaldo()
                     f.dtpFechaFin->setEnabled(!todoPeriodo->isChecked());
                 };
                 QObject::connect(todoPeriodo, &QCheckBox::toggled, todoPeriodo, fechas);
+                // unticked, the period is typed from its start
+                QObject::connect(todoPeriodo, &QCheckBox::toggled, todoPeriodo, [&f](bool todos) {
+                    if (!todos)
+                        f.dtpFechaIni->setFocus();
+                });
                 fechas();
                 auto* fila = new QHBoxLayout;
                 auto* rotulo = new QLabel(QString::fromUtf8("Mostrar Antigüedad de Saldos:"));

@@ -154,6 +154,15 @@ void Disena(report::Report& r, TfrmRepBase&)
         t.top = 36;
         grupo->Add(t);
     }
+    // a long article key prints smaller, never cut: 6 points past 19 characters
+    report::Band* detalle = r.FindBand("qrdetail");
+    detalle->beforePrint = [antes = detalle->beforePrint](report::PrintContext& c) {
+        if (antes)
+            antes(c);
+        for (report::Item& i : c.band.items)
+            if (i.left == 0 && i.expression)
+                i.font.pointSize = i.expression(*c.source).toString().size() > 19 ? 6 : 8;
+    };
     // a mark where the tenders and the movement's total differ by a cent
     report::Band* pie = r.FindBand("pieGrupo0");
     pie->Add(Texto("QRLblTotalDiferente", 300, 0, 20, [](const report::DataSource& d) {

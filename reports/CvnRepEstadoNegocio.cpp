@@ -33,9 +33,6 @@ void TEstadoNegocio::Calcula(bool porPrecio)
     else
         porcentajeUtilidad = costoVenta != 0 ? (ventasNetas / costoVenta - 1) * 100 : 0;
     porCobrar = cargos + pagos + rebajas;
-    inventarioFinal = inventarioInicial + comprasBrutas - costoVenta + costoServicios +
-                      ajustesEntrada + ajustesSalida + devolucionesProveedores + traspasosEntrada +
-                      traspasosSalida;
 }
 
 } // namespace reportes
@@ -81,8 +78,9 @@ bool Lee(const QString& sql, const std::function<void(data::Query&)>& lee)
 }
 
 // The stock value of the branch range at 00:00 of the date: rebuilt from
-// the movements before it, or today's stock rows without attributes.
-bool ValorInventario(TfrmRepBase& f, const QDate& fecha, double& valor)
+// the movements before it, or today's stock rows without attributes when
+// `hoy`.
+bool ValorInventario(TfrmRepBase& f, const QDate& fecha, bool hoy, double& valor)
 {
     valor = 0;
     const data::Kind k = TipoBase();
@@ -91,7 +89,6 @@ bool ValorInventario(TfrmRepBase& f, const QDate& fecha, double& valor)
     if (!DMCorvanta->BorraTabla(tabla) ||
         !DMComun->EjecutaSQL(true, true, existencias::SentenciaCreaTabla(k, tabla), error))
         return false;
-    const bool hoy = !(HoyReloj() > fecha);
     const QString E = data::Quote("");
     f.Avance(0, "Obteniendo articulos de movimientos");
     if (!DMComun->EjecutaSQL(
@@ -179,7 +176,8 @@ bool Prepara(TfrmRepBase& f)
         ~Limpia() { f.Avance(0, QString()); }
     } limpia{f};
 
-    if (!ValorInventario(f, f.dtpFechaIni->date(), c.inventarioInicial))
+    const QDate inicio = f.dtpFechaIni->date();
+    if (!ValorInventario(f, inicio, !(HoyReloj() > inicio), c.inventarioInicial))
         return false;
 
     f.Avance(0, QString::fromUtf8("Obteniendo información de operaciones de crédito"));
@@ -270,7 +268,7 @@ bool Prepara(TfrmRepBase& f)
     }
 
     f.Avance(0, QString::fromUtf8("Obteniendo información de operaciones de ventas y devoluciones"));
-    const QString neto = reportes::TerminosImpuesto().neto;
+    const QString neto = reportes::TerminosImpuesto().renglon;
     const bool costoConImpuesto = CostosIncluyenImpuesto();
     const QString costos =
         costoConImpuesto
@@ -280,10 +278,10 @@ bool Prepara(TfrmRepBase& f)
             : round + "cantidad * -1 * costo_promedio),2) as costo_promedio, " + round +
                   "cantidad * -1 * costo_ultima_entrada),2) as costo_ultima_entrada ";
     // returns apart: the lines below 0 are the customers' returns
-    const QString medidas = round + "total_neto-" + neto + "),2) as total_venta_neta, " + round +
-                            "CASE WHEN total_neto > 0 THEN total_neto-" + neto +
+    const QString medidas = round + neto + "),2) as total_venta_neta, " + round +
+                            "CASE WHEN total_neto > 0 THEN " + neto +
                             " ELSE 0 END),2) as ventas_brutas, " + round +
-                            "CASE WHEN total_neto < 0 THEN total_neto-" + neto +
+                            "CASE WHEN total_neto < 0 THEN " + neto +
                             " ELSE 0 END),2) as devoluciones, " + costos;
     const QString tablaImpuesto = costoConImpuesto ? QStringLiteral(", impuestos im ") : QString();
     const QString uneImpuesto =
@@ -312,7 +310,11 @@ bool Prepara(TfrmRepBase& f)
         }))
         return false;
     c.Calcula(f.Opcion("rdgCalculoUtilidad") == 0);
-    return true;
+    // The closing stock is the stock's value at the end of the last day, as
+    // Existencias shows it for that day: the movements above miss what a
+    // receipt over a negative stock revalues at its new cost.
+    const QDate fin = f.dtpFechaFin->date();
+    return ValorInventario(f, fin.addDays(1), !(HoyReloj() > fin), c.inventarioFinal);
 }
 
 // One row: the frame prints the page from it.

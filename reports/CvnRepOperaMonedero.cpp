@@ -79,6 +79,9 @@ QString Titular(data::Kind k)
 // other-branch connection for the run only.
 void AceptarMonedero(TfrmRepBase& f)
 {
+    // the missing-days list: every branch for a head-office run (an empty
+    // code), this branch alone otherwise
+    f.cmbSucursalIni->setItemText(0, DesdeMatriz(f) ? QString() : gSucursal);
     if (f.dtpFechaFin->date() < f.dtpFechaIni->date() || !DesdeMatriz(f) || !DMComun) {
         f.EjecutaReporte(true);
         return;

@@ -283,8 +283,11 @@ void Disena(report::Report& r, TfrmRepBase& f)
                                     : QVariant(QString());
                      });
 
-    // component and free rows: units to the left, no amounts
+    // component and free rows: units to the left, no amounts; a code of 25
+    // characters or more prints smaller, never cut
     detalle->beforePrint = [](report::PrintContext& c) {
+        report::Item* codigo = c.Item("QRLblCodigoArticulo");
+        codigo->font.pointSize = codigo->expression(*c.source).toString().size() >= 25 ? 6 : 8;
         if (Tipo(*c.source) == TipoFila::Normal)
             return;
         for (report::Item& i : c.band.items)

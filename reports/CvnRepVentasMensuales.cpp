@@ -190,19 +190,23 @@ void Disena(report::Report& r, TfrmRepBase& f)
             }
         }
     report::Band& detalle = *r.FindBand("qrdetail");
-    for (report::Item& i : detalle.items)
-        if (i.left == 94) {
-            i.left = barras ? 112 : 94;
-            i.width = barras ? 282 : 300;
-        }
-    report::Item codigo = TfrmRepBase::Campo(QString(), 0, barras ? 109 : 91);
+    report::Item codigo = TfrmRepBase::Campo(QString(), 0, 91);
     codigo.name = "QRLblCodigo";
     codigo.expression = [](const report::DataSource& d) { return QVariant(Codigo(d)); };
     codigo.font.pointSize = 8;
     detalle.Add(codigo);
+    // only a line that shows a barcode takes the wider code column
     detalle.beforePrint = [](report::PrintContext& c) {
         report::Item* codigo = c.Item("QRLblCodigo");
-        codigo->font.pointSize = codigo->expression(*c.source).toString().size() > 18 ? 6 : 8;
+        const QString texto = codigo->expression(*c.source).toString();
+        const bool conBarras = texto != c.Value("clave").toString();
+        codigo->width = conBarras ? 109 : 91;
+        codigo->font.pointSize = texto.size() > 18 ? 6 : 8;
+        for (report::Item& i : c.band.items)
+            if (i.field == QLatin1String("descripcion_larga")) {
+                i.left = conBarras ? 112 : 94;
+                i.width = conBarras ? 282 : 300;
+            }
     };
     MascarasCantidad(r, "unidades");
 
@@ -268,7 +272,7 @@ TTablaReporte Layout(bool porArticulo)
         "SUM(cantidad*-1) unidades,:costo:precio SUM (valor_descuentos+importe_descuento_monedero) "
         "descuentos, SUM (total_neto + valor_descuentos + :impuesto_total) total_con_impuesto, "
         "tipo_articulo,  round (SUM (md.total_neto),2) as total_sin_descuento,  round (SUM "
-        "(md.total_neto-:impuesto_neto),2 ) as total_sin_impuesto,  CASE WHEN codigo_iva <> '' THEN  "
+        "(:neto_renglon),2 ) as total_sin_impuesto,  CASE WHEN codigo_iva <> '' THEN  "
         "(SELECT porcentaje FROM impuestos WHERE cod_impuesto = md.codigo_iva)  ELSE 0 END iva_porc, "
         "CASE WHEN codigo_ieps <> '' THEN  (SELECT porcentaje FROM impuestos WHERE cod_impuesto = "
         "md.codigo_ieps) ELSE 0 END ieps_porc ";

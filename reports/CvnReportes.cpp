@@ -200,8 +200,15 @@ TfrmRepBase* TfrmMenuReportes::AbreReporte(const reportes::TEntradaReporte& entr
     sub->setAttribute(Qt::WA_DeleteOnClose);
     // a window that closes itself ("Salir") takes its frame along
     connect(forma, &QObject::destroyed, sub, &QMdiSubWindow::close);
+    if (entrada.alTope)
+        connect(mdiArea, &QMdiArea::subWindowActivated, sub, [sub](QMdiSubWindow* activa) {
+            if (activa == sub && sub->y() != 0)
+                sub->move(sub->x(), 0);
+        });
     ui::MuestraSubventana(mdiArea, sub);
     MuestraParametrosCompletos(sub);
+    if (entrada.alTope && sub->y() != 0)
+        sub->move(sub->x(), 0);
     return forma;
 }
 

@@ -63,12 +63,16 @@ void TfrmEditaCambioPrecios::PreparaTeclas()
     teclas_.TieneArticulo = [this] { return !Texto(*QryGridCostos, "cod_articulo").trimmed().isEmpty(); };
     teclas_.Mueve = [this](int tecla) {
         data::DataSet& d = *QryGridCostos;
-        if (tecla == Qt::Key_Tab) {
-            focusNextChild();
-            return true;
-        }
-        if (tecla == Qt::Key_Backtab) {
-            focusPreviousChild();
+        // Tab walks the line's columns, as the grid's own; past its last
+        // (Shift+Tab: its first) it leaves the grid
+        if (tecla == Qt::Key_Tab || tecla == Qt::Key_Backtab) {
+            const int n = ColumnaActual() + (tecla == Qt::Key_Tab ? 1 : -1);
+            if (n >= 0 && n < DSGridCostos->columnCount())
+                IrA(n);
+            else if (tecla == Qt::Key_Tab)
+                focusNextChild();
+            else
+                focusPreviousChild();
             return true;
         }
         if (tecla == Qt::Key_Up) {

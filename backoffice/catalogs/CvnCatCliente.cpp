@@ -461,6 +461,9 @@ bool TfrmCatCliente::DespuesDeIniciar(Operacion op)
         DMComun->FechaHoraServidor(ahora);
         dtpFechaAlta->setDate(ahora.date());
         dtpUltimaCompra->setDate(kSinFecha);
+        // a new customer has no credit yet: nothing of the one shown before
+        edtDisponible1->setText(Importe(0));
+        edtDisponible2->setText(Importe(0));
         d.FieldByName("sucursal").SetAsString(gSucursalClientes);
         d.FieldByName("status").SetAsString(QStringLiteral("A"));
         d.FieldByName("status_tarjeta_cf").SetAsString(QStringLiteral("A"));

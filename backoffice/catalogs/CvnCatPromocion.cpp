@@ -1162,20 +1162,35 @@ void TfrmCatPromocion::SolicitaReporte()
     EncabezadoReporte(r, r.title,
                       {"Código inicial: " + rango.TextoInicial().trimmed(),
                        "Código final  : " + rango.TextoFinal().trimmed()});
-    AgregaColumnasReporte(r,
+    // "En la compra de, gratis": 3 x 1 ART01, the quantities and the free article
+    const report::Expression compra = [](const report::DataSource& d) {
+        const auto cantidad = [&d](const char* campo) {
+            return QString::number(d.Value(QLatin1String(campo)).toDouble());
+        };
+        return QVariant(cantidad("cantidad_origen") + " x " + cantidad("cantidad_destino") + " " +
+                        d.Value(QStringLiteral("articulo_destino")).toString().trimmed());
+    };
+    report::Band& titulos = AgregaColumnasReporte(r,
                           {{"Código", "cod_promocion", 0, 50},
                            {"Descripción", "descripcion", 54, 170},
                            {"%", "porcentaje", 228, 36, true},
-                           {"Importe", "importe", 268, 50, true},
-                           {"Gratis", "cantidad_destino", 322, 36, true},
-                           {"En la compra de", "cantidad_origen", 362, 40, true},
-                           {"gratis", "articulo_destino", 406, 80},
-                           {"Inicia", "fecha_hora_inicio", 490, 70},
-                           {"Termina", "fecha_hora_fin", 564, 70},
-                           {"Solo horas", "verifica_solo_horas", 638, 30},
-                           {"Categoría 1", "cod_cate1", 672, 40},
-                           {"Precio mínimo", "precio_minimo", 716, 50, true}},
-                          18);
+                           {"Importe / Descuento", "importe", 268, 96, true},
+                           {"Gratis", "cantidad_destino", 368, 36, true},
+                           {"En la compra de, gratis", {}, 408, 130, false, {}, compra},
+                           {"Inicia", "fecha_hora_inicio", 542, 70},
+                           {"Termina", "fecha_hora_fin", 616, 70},
+                           {"Solo horas", "verifica_solo_horas", 690, 54},
+                           {"Categoría 1", "cod_cate1", 748, 60},
+                           {"Precio mínimo", "precio_minimo", 812, 72, true}},
+                          34, 18, 16);
+    // the period's title over its two dates
+    report::Item periodo;
+    periodo.text = QStringLiteral("Período aplicación");
+    periodo.left = 542;
+    periodo.width = 144;
+    periodo.align = report::Align::Center;
+    periodo.font.bold = true;
+    titulos.Add(periodo);
     ImprimeReporte(r, q);
     q.Close();
 }

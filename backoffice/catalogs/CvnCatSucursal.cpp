@@ -632,6 +632,12 @@ void TfrmCatSucursal::EscribeControlesNoLigados()
 void TfrmCatSucursal::DespuesDeConfirmar()
 {
     OcultaTodasLasClaves();
+    // this branch renamed: the windows show the new name from now on
+    data::Query& d = *Datos();
+    if (d.FieldByName("id_sucursal").AsString().trimmed() == gSucursal.trimmed()) {
+        gNombreSucursal = d.FieldByName("nombre").AsString();
+        ActualizaPanelUsuario();
+    }
 }
 
 void TfrmCatSucursal::AlCancelar(const QString&)

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QDir>
 #include <QEvent>
 #include <QFormLayout>
@@ -578,7 +579,10 @@ void TfrmCatTipoMovimientos::TeclaEnRejillaEnOperacion()
 
 bool TfrmCatTipoMovimientos::eventFilter(QObject* objeto, QEvent* evento)
 {
-    if (objeto == cmbFormato && evento->type() == QEvent::FocusIn)
+    // back from its own open list the choice is being made: refilling the
+    // list then would lose it
+    if (objeto == cmbFormato && evento->type() == QEvent::FocusIn &&
+        static_cast<QFocusEvent*>(evento)->reason() != Qt::PopupFocusReason)
         LlenaFormatos();
     return TFrmCatalogo::eventFilter(objeto, evento);
 }

@@ -2,6 +2,7 @@
 
 #include <QDateEdit>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -35,11 +36,22 @@ TfrmPlanComprasInicial::TfrmPlanComprasInicial(QWidget* owner) : QDialog(owner)
     forma->addRow(QStringLiteral("Fecha Recibe Factura"), DTPFechaRecibe);
     layout->addLayout(forma);
     TerminaDialogoPide(*this, layout, BtnAceptar, BtnCancelar);
-    edtAnoPlan->installEventFilter(this);
+    // Enter in a field goes on to the next one; Aceptar itself (clicked,
+    // Alt+A or Enter on it) accepts
+    for (QWidget* w : std::initializer_list<QWidget*>{edtFolioPlan, edtAnoPlan, edtNumFactura, edtImpfactura,
+                                                      DTPFechaRecibe})
+        w->installEventFilter(this);
 }
 
 bool TfrmPlanComprasInicial::eventFilter(QObject* objeto, QEvent* evento)
 {
+    if (evento->type() == QEvent::KeyPress && objeto != BtnAceptar) {
+        const int tecla = static_cast<QKeyEvent*>(evento)->key();
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+    }
     if (objeto == edtAnoPlan && evento->type() == QEvent::FocusOut && result() == 0 &&
         isVisible())
         SaleAnoPlan();
@@ -94,10 +106,6 @@ void TfrmPlanComprasInicial::done(int resultado)
     if (!edtImpfactura->text().trimmed().isEmpty() &&
         !RevisaImporteFactura(edtImpfactura, ImporteInicial))
         return;
-    if (!BtnAceptar->hasFocus()) {
-        focusNextChild();
-        return;
-    }
     if (edtFolioPlan->text().trimmed().isEmpty()) {
         MuestraAviso(false, false, QStringLiteral("Se requiere numero de folio plan compras"));
         edtFolioPlan->setFocus();

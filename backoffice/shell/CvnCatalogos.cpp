@@ -1,7 +1,9 @@
 #include "backoffice/shell/CvnCatalogos.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCloseEvent>
+#include <QKeySequence>
 #include <QDir>
 #include <QEvent>
 #include <QLabel>
@@ -15,9 +17,11 @@
 
 #include "core/datamodule/CvnDMComun.h"
 #include "core/dialogs/CvnAvisos.h"
+#include "core/util/CvnTiposBaseDatos.h"
 #include "core/util/CvnTiposInicializa.h"
 #include "core/util/CvnTiposUsuario.h"
 #include "core/util/TPString.h"
+#include "platform/data/Dialect.h"
 #include "platform/ui/Mdi.h"
 
 QString gTipoDocumentoFormato;
@@ -154,11 +158,31 @@ QWidget* TfrmMenuCatalogos::AbreFormaCatalogo(const QString& nombre)
     return forma;
 }
 
+namespace {
+
+// A form with a button of its own on Alt+S ("&Salir", "Esc &Salir").
+bool TieneAltS(const QWidget* forma)
+{
+    if (!forma)
+        return false;
+    const QKeySequence altS(Qt::ALT | Qt::Key_S);
+    for (const QAbstractButton* b : forma->findChildren<QAbstractButton*>())
+        if (QKeySequence::mnemonic(b->text()) == altS)
+            return true;
+    return false;
+}
+
+} // namespace
+
 void TfrmMenuCatalogos::SubVentanaActivada(QMdiSubWindow* sub)
 {
     // A modal dialog deactivates the area: the current child keeps its menu.
     if (!sub)
         sub = mdiArea->currentSubWindow();
+    // Alt+S is the active form's own "&Salir" while it has one: the program's
+    // exit gives up its letter meanwhile, so the key never closes every window
+    if (QAction* salir = Accion("mnuSalir"))
+        salir->setText(TieneAltS(sub ? sub->widget() : nullptr) ? QStringLiteral("Salir") : QStringLiteral("&Salir"));
     ActualizaMenuVentanas();
     QMenu* menu = sub ? MenuDeForma(sub->widget()) : nullptr;
     if (menu == menuForma_)
@@ -189,6 +213,10 @@ QString TextoUsuario()
 
 void TfrmMenuCatalogos::MuestraUsuario()
 {
+    // written again with the panel: a branch renamed in its catalogue shows
+    // its new name at once
+    setWindowTitle(QString::fromUtf8("Catálogos Corvanta ") + data::dialect::Pick(TipoBase(), QString(), "MySQL") +
+                   " " + TituloVentana(true));
     PanelUsuario->setText(TextoUsuario());
     statusBar()->repaint();
 }

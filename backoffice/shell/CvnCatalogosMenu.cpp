@@ -260,8 +260,7 @@ void TfrmMenuCatalogos::showEvent(QShowEvent* event)
 
 void TfrmMenuCatalogos::FormShow()
 {
-    setWindowTitle(QString::fromUtf8("Catálogos Corvanta ") +
-                   data::dialect::Pick(TipoBase(), QString(), "MySQL") + " " + TituloVentana(true));
+    // the caption is written with the user panel (MuestraUsuario, below)
     gUsuario.clear();
     gNombreUsuario.clear();
 

@@ -344,6 +344,7 @@ report::Band& DisenaTitulosYFilas(report::Report& reporte, const TTablaReporte& 
             report::Item texto = letra(TfrmRepBase::Campo("", 0, g.anchoTexto));
             texto.name = "TituloGrupo" + QString::number(n);
             texto.font.bold = g.negrita;
+            texto.clip = true;   // a long name stops before what its line prints beside it
             texto.expression = [plantilla = g.texto](const report::DataSource& fila) {
                 return QVariant(TextoDeFila(plantilla, fila));
             };
@@ -353,6 +354,7 @@ report::Band& DisenaTitulosYFilas(report::Report& reporte, const TTablaReporte& 
             report::Item i =
                 letra(TfrmRepBase::Campo(campo.campo, campo.left, campo.ancho, campo.mascara, campo.alinea));
             i.font.bold = g.negrita;
+            i.clip = true;
             encabezado.Add(i);
         }
     }
@@ -414,6 +416,7 @@ report::Band& DisenaTitulosYFilas(report::Report& reporte, const TTablaReporte& 
         if (!g.pie.isEmpty()) {
             report::Item texto = letra(TfrmRepBase::Campo("", 0, g.anchoPie));
             texto.name = "TotalGrupo" + QString::number(n);
+            texto.clip = true;
             texto.expression = [plantilla = g.pie](const report::DataSource& fila) {
                 return QVariant(TextoDeFila(plantilla, fila));
             };

@@ -45,9 +45,12 @@ QString LlaveArticuloFila(const report::DataSource& fila, const QString& codigo,
 // taxes takes away (`neto`): with prices that include tax the total adds
 // " 0 " and the net takes " (valor_iva + valor_ieps) "; without, the other
 // way round.
+// `renglon` is a line's net in cents: reports add lines rounded so, so the
+// same sales give the same total however a report groups them.
 struct TTerminosImpuesto {
     QString total;
     QString neto;
+    QString renglon;
 };
 TTerminosImpuesto TerminosImpuesto();
 TTerminosImpuesto TerminosImpuesto(bool preciosConImpuesto);

@@ -202,7 +202,14 @@ void PaintBarcodeElement(QPainter& painter, const QRectF& rect, const BarcodeSym
     painter.save();
     painter.resetTransform();
     painter.setFont(BarcodeFont(s.font, dpi));
-    const BarcodeMetrics m = MeasureBarcode(painter.font(), ModulePixels(s.barWidthMM, s.density, dpi), 3);
+    // a symbol wider than its room is drawn narrower, down to a device pixel
+    // a module: cut at the room's edge, its stop character would be lost and
+    // no scanner would read it
+    int module = ModulePixels(s.barWidthMM, s.density, dpi);
+    const int room = odd ? device.height() : device.width();
+    while (module > 1 && BarcodeWidth(s, MeasureBarcode(painter.font(), module, 3)) > room)
+        --module;
+    const BarcodeMetrics m = MeasureBarcode(painter.font(), module, 3);
     PaintBarcode(painter, device, s, m);
     painter.restore();
 }

@@ -5,6 +5,7 @@
 #include "platform/report/Metrics.h"
 
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QMutex>
 #include <QTextDocument>
@@ -148,19 +149,27 @@ bool Cuttable(const QVariant& value)
     return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetter(); });
 }
 
-// How far a clipped text may print: up to the nearest item of its band
-// that starts to its right on its line; 0 (no limit) for the line's last.
-double RoomOf(const Band& band, const Item& item)
+// How far a field's text may print: never past the page's printable edge
+// (`pageRight`, from the left margin); a clipped one also stops a blank
+// before the nearest item of its band that starts to its right on its line,
+// so the two never read as one. 0: no limit.
+double RoomOf(const Band& band, const Item& item, double pageRight)
 {
-    if (item.align != Align::Left) return item.width;
-    double room = 0;
-    for (const Item& other : band.items) {
-        if (&other == &item || !other.visible || other.left <= item.left) continue;
-        if (other.kind == ItemKind::Line || other.kind == ItemKind::Frame || other.kind == ItemKind::Image) continue;
-        if (other.top >= item.top + item.height || item.top >= other.top + other.height) continue;
-        if (room == 0 || other.left - item.left < room) room = other.left - item.left;
+    if (item.align != Align::Left) return item.clip ? item.width : 0;
+    double end = pageRight;
+    if (item.clip) {
+        // the blank of the smallest size the text may shrink to
+        Font smallest = item.font;
+        smallest.pointSize = std::min(smallest.pointSize, 6.0);
+        const double blank = QFontMetricsF(MakeFont(smallest), LayoutDevice()).horizontalAdvance(QLatin1Char(' '));
+        for (const Item& other : band.items) {
+            if (&other == &item || !other.visible || other.left <= item.left) continue;
+            if (other.kind == ItemKind::Line || other.kind == ItemKind::Frame || other.kind == ItemKind::Image) continue;
+            if (other.top >= item.top + item.height || item.top >= other.top + other.height) continue;
+            end = std::min(end, other.left - blank);
+        }
     }
-    return room;
+    return end > item.left ? end - item.left : 0;
 }
 
 // A text wider than its room prints smaller until it fits; one that does
@@ -539,7 +548,8 @@ private:
         double bottom = band.height;
         for (int i = 0; i < int(band.items.size()); ++i) {
             const size_t before = elements.size();
-            Measure(band.items[i], s, elements, bottom, band.items[i].clip ? RoomOf(band, band.items[i]) : 0);
+            Measure(band.items[i], s, elements, bottom,
+                    band.items[i].kind == ItemKind::Field ? RoomOf(band, band.items[i], r_.page.ContentWidth()) : 0);
             if (band.items[i].kind == ItemKind::Sum && elements.size() > before) sumItems.push_back(int(before));
         }
         const double height = std::max(band.height, bottom);

@@ -3,6 +3,7 @@
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -12,6 +13,33 @@
 #include "core/util/CvnReloj.h"
 #include "platform/ui/Dialogs.h"
 #include "pos/cut/CvnBuscaCortes.h"
+
+namespace {
+
+// Enter in the initial date goes on to the final one; Aceptar itself
+// (clicked, Alt+A or Enter elsewhere) accepts.
+class TEnterAFinal : public QObject {
+public:
+    TEnterAFinal(QWidget* final, QObject* padre) : QObject(padre), final_(final) {}
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::KeyPress) {
+            const int tecla = static_cast<QKeyEvent*>(evento)->key();
+            if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+                final_->setFocus(Qt::TabFocusReason);
+                return true;
+            }
+        }
+        return QObject::eventFilter(objeto, evento);
+    }
+
+private:
+    QWidget* final_;
+};
+
+} // namespace
 
 TFrmPideFechas::TFrmPideFechas(QWidget* owner) : QDialog(owner)
 {
@@ -41,16 +69,13 @@ TFrmPideFechas::TFrmPideFechas(QWidget* owner) : QDialog(owner)
     botones->addWidget(BtnAceptar);
     botones->addWidget(BtnSalir);
     raiz->addLayout(botones);
+    DTPFechaInicial->installEventFilter(new TEnterAFinal(DTpFechaFinal, this));
     connect(BtnAceptar, &QPushButton::clicked, this, [this] { BtnAceptarClick(); });
     connect(BtnSalir, &QPushButton::clicked, this, [this] { done(kResultadoModalCancelado); });
 }
 
 void TFrmPideFechas::BtnAceptarClick()
 {
-    if (focusWidget() == DTPFechaInicial || DTPFechaInicial->isAncestorOf(focusWidget())) {
-        DTpFechaFinal->setFocus(Qt::TabFocusReason);
-        return;
-    }
     if (DTPFechaInicial->date() > DTpFechaFinal->date()) {
         MuestraAviso(false, false,
                      QStringLiteral("La fecha inicial debe ser menor o igual que la final"));

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QSignalSpy>
 #include <QTest>
+#include <QApplication>
 #include <gtest/gtest.h>
 
 #include "core/search/CvnCatUtilerias.h"
@@ -458,6 +459,19 @@ TEST_F(ImportaPantallas, LaRejillaDeConfiguracion)
     q->FieldByName("nombre_archivo").SetAsString("Pedidos-*.txt");
     EXPECT_TRUE(rejilla->Guarda());
     EXPECT_EQ(test::Valor("select tabla from importacion_automatica").toString(), "PEDIDOS");
+
+    // Tab from "Tabla" goes to the file's column, not to "Importar"
+    forma.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&forma));
+    rejilla->setFocus();
+    rejilla->setCurrentIndex(rejilla->model()->index(0, 0));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(rejilla->currentIndex().column(), 1);
+    QWidget* foco = QApplication::focusWidget();
+    EXPECT_TRUE(foco == rejilla || rejilla->isAncestorOf(foco)) << (foco ? foco->objectName().toStdString() : "");
+    // and from there on out of the grid
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), rejilla);
 }
 
 // Each import window opened from the menu, by the keyboard: Tab follows the

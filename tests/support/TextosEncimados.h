@@ -5,7 +5,8 @@
 // keeps at least a blank's width from it (two figures closer than that read
 // as one, "-40-1,920.00", on paper and in the PDF's text); and a column's
 // title wider than its column or a row's text that reaches the next column
-// of its line, which it would print over as soon as that one is filled.
+// of its line, which it would print over as soon as that one is filled;
+// and a text past the paper's right edge, which no printer prints.
 #include <QFontMetricsF>
 #include <algorithm>
 #include <limits>
@@ -77,6 +78,10 @@ inline QStringList TextosEncimados(const report::Document& documento)
                         fallas << QStringLiteral("hoja %1: \"%2\" llega a %3, pasa de %4")
                                       .arg(pagina.number).arg(e.text)
                                       .arg(tinta.right(), 0, 'f', 0).arg(fin, 0, 'f', 0);
+                    else if (tinta.right() > documento.page.PageWidth() + 1)
+                        fallas << QStringLiteral("hoja %1: \"%2\" llega a %3, pasa del borde de la hoja en %4")
+                                      .arg(pagina.number).arg(e.text)
+                                      .arg(tinta.right(), 0, 'f', 0).arg(documento.page.PageWidth(), 0, 'f', 0);
                 }
         for (size_t a = 0; a < tintas.size(); ++a)
             for (size_t b = a + 1; b < tintas.size(); ++b) {

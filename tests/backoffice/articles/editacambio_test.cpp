@@ -448,6 +448,25 @@ TEST_F(EditaCambio, RenglonesTecleados)
     EXPECT_TRUE(Avisos(script).isEmpty()) << Avisos(script).join('\n').toStdString();
 }
 
+// Tab from "Nuevo Costo" goes to "Nuevo Precio" of the same line: the price
+// typed there is the line's, not an article code of a new line.
+TEST_F(EditaCambio, TabFromTheNewCostGoesToTheNewPrice)
+{
+    Script script;
+    TfrmEditaCambioPrecios* e = Nuevo();
+    ASSERT_TRUE(e);
+    Teclea("8101");
+    Tecla(Qt::Key_Return);
+    ASSERT_EQ(e->GridCostos->currentIndex().column(), int(TfrmEditaCambioPrecios::cNuevoCosto));
+    Teclea("100");
+    Tecla(Qt::Key_Tab);
+    EXPECT_EQ(e->GridCostos->currentIndex().column(), int(TfrmEditaCambioPrecios::cNuevoPrecio));
+    Teclea("150");
+    Tecla(Qt::Key_Return);
+    EXPECT_EQ(Lineas().value(0).section('|', 5, 6), "100.00|150.00") << Lineas().join('\n').toStdString();
+    EXPECT_TRUE(Avisos(script).isEmpty()) << Avisos(script).join('\n').toStdString();
+}
+
 // Lines the window adds itself (companion lines, the suggestion) carry their
 // own prices: a cursor left in "%Utilidad" does not price them from a margin
 // nobody typed.

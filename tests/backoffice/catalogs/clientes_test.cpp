@@ -164,6 +164,18 @@ TEST_F(Clientes, ANewCustomerWithoutNumberTakesTheBranchsNext)
     ASSERT_EQ(test::Exec("delete from clientes where numero_cliente=16"), "");
 }
 
+// F5 on a customer with 800.00 available: the new one's form shows none.
+TEST_F(Clientes, ANewCustomerShowsNoneOfThePreviousOnesAvailableCredit)
+{
+    Ubica(15);
+    auto* disponible = forma->findChild<QLineEdit*>("edtDisponible1");
+    ASSERT_TRUE(disponible);
+    ASSERT_EQ(disponible->text(), "800.00");
+    Tecla("F5");
+    EXPECT_EQ(disponible->text(), "0.00");
+    EXPECT_EQ(forma->findChild<QLineEdit*>("edtDisponible2")->text(), "0.00");
+}
+
 TEST_F(Clientes, BalancesReportAddsBothCreditLines)
 {
     ASSERT_EQ(test::Exec("update clientes set limite_credito2=500 where numero_cliente=15"), "");

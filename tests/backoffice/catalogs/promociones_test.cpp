@@ -513,7 +513,10 @@ TEST_F(Promociones, SideGridsFollowTheState)
 TEST_F(Promociones, ReportListsTheCodeRange)
 {
     ASSERT_EQ(test::InsertaFila("promociones", {{"cod_promocion", "P3"}, {"descripcion", "TRES"}}), "");
-    ASSERT_EQ(test::InsertaFila("promociones", {{"cod_promocion", "P4"}, {"descripcion", "CUATRO"}}), "");
+    ASSERT_EQ(test::InsertaFila("promociones", {{"cod_promocion", "P4"}, {"descripcion", "CUATRO"},
+                                                {"cantidad_origen", 3}, {"cantidad_destino", 1},
+                                                {"articulo_destino", "ART01"}}),
+              "");
     forma->LlenaRangoPromociones();
     forma->rango.todos->setChecked(false);
     forma->rango.inicial->setCurrentIndex(forma->rango.inicial->findData("P3"));
@@ -527,6 +530,11 @@ TEST_F(Promociones, ReportListsTheCodeRange)
     EXPECT_TRUE(texto.contains("CUATRO"));
     EXPECT_FALSE(texto.contains("DOS"));
     EXPECT_TRUE(texto.contains("Código inicial: P3"));
+    // "En la compra de, gratis" as 3 x 1 and the free article, under the
+    // headings of its list
+    EXPECT_TRUE(texto.contains("3 x 1 ART01")) << texto.toStdString();
+    for (const char* titulo : {"Importe / Descuento", "En la compra de, gratis", "Período aplicación"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(titulo))) << titulo << "\n" << texto.toStdString();
 }
 
 TEST(SiguienteColumnaFinVenta, EnterSkipsChain)

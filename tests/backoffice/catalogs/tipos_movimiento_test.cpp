@@ -3,6 +3,9 @@
 // the kind rules run before every save, the kinds and formats offered by
 // the switches and the scripts folder, and the two list reports.
 #include <QCheckBox>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QTest>
 #include <QComboBox>
 #include <QRadioButton>
 #include <QFile>
@@ -234,6 +237,28 @@ TEST_F(TiposMovimiento, TiposYFormatosOfrecidos)
     forma->cmbFormato->setCurrentIndex(forma->cmbFormato->findText("FACTURA.FDI"));
     Tecla("F3");
     EXPECT_EQ(Columna("ZZ6", "formato_impresion"), "FACTURA.FDI");
+}
+
+// A format chosen from the opened list is the one stored: coming back from
+// its own list the combo is not filled again over the choice.
+TEST_F(TiposMovimiento, FormatoElegidoDeLaListaAbierta)
+{
+    Nuevo("ZZ8");
+    Elige("tipo_de_operacion", "V");
+    Elige("ticket_o_factura", "T");
+    forma->cmbFormato->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    const int i = forma->cmbFormato->findText("FACTURA_GRAFICA");
+    ASSERT_GT(i, 0);
+    forma->cmbFormato->showPopup();
+    QAbstractItemView* lista = forma->cmbFormato->view();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lista->isVisible(); }, 1000));
+    lista->setCurrentIndex(lista->model()->index(i, 0));
+    QTest::keyClick(lista, Qt::Key_Return);
+    QTRY_VERIFY(!lista->isVisible());
+    EXPECT_EQ(forma->cmbFormato->currentText(), "FACTURA_GRAFICA");
+    Tecla("F3");
+    EXPECT_EQ(Columna("ZZ8", "formato_impresion"), "FACTURA_GRAFICA");
 }
 
 TEST_F(TiposMovimiento, ReportesGenerales)

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QApplication>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -303,6 +304,33 @@ TEST_F(Reglas, PlanDeComprasDeUnPedido)
     EXPECT_EQ(Valor("select num_pedido from pedidos_maestro where id_pedido=" + QString::number(id))
                   .toString(),
               "1");
+}
+
+// Alt+A typed in a field accepts the plan data, as a click on Aceptar does;
+// Enter in a field only goes on to the next one.
+TEST_F(Reglas, AltAAceptaElDialogoDelPlanDesdeUnCampo)
+{
+    Reloj.Ahora = [] { return QDateTime(QDate(2026, 5, 4), QTime(9, 0)); };
+    ui::testing::Script script;
+    script.Modal([&](QDialog& d) {
+        d.activateWindow();
+        (void)QTest::qWaitForWindowActive(&d);
+        auto* factura = d.findChild<QLineEdit*>("edtNumFactura");
+        factura->setFocus();
+        QTest::keyClick(factura, Qt::Key_Return);
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), d.findChild<QLineEdit*>("edtImpfactura"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&d] { return !d.isVisible(); }, 1000));
+        return ui::testing::DialogResult;
+    });
+    QString ano = "2026";
+    int folio = 9;
+    QString factura = "F1";
+    double importe = 10;
+    QDate fecha(2026, 5, 1);
+    EXPECT_TRUE(PideDatosPlanCompras("001", 60, ano, folio, factura, importe, fecha)) << script.Report().toStdString();
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
 }
 
 TEST_F(Reglas, DialogoDelPlan)

@@ -4,6 +4,7 @@
 #include "platform/files/Workbook.h"
 #include "platform/files/Zip.h"
 #include "platform/data/Format.h"
+#include "platform/report/Barcode.h"
 #include "platform/report/Composite.h"
 #include "platform/report/Metrics.h"
 #include "platform/report/Output.h"
@@ -473,9 +474,39 @@ TEST_F(Reporte, UnMemoLargoSeParteEnLineasYEstiraLaBanda)
     EXPECT_TRUE(TextOf(d).contains(QStringLiteral("\n          Pérez\n")));
 }
 
+// A symbol wider than its item (a long Code 39 on a label) is drawn with
+// narrower modules, its last bar inside the item; one that fits keeps them.
+TEST(CodigoDeBarras, UnSimboloMasAnchoQueSuSitioSeAngostaHastaCaber)
+{
+    BarcodeSymbol s;
+    for (int i = 0; i < 150; ++i)
+        s.runs.push_back({1, i % 2 == 0});
+    s.showText = false;
+    s.barWidthMM = 0.2;
+    s.density = 1;
+    const auto ultimaBarra = [&s](double ancho) {
+        QImage imagen(400, 60, QImage::Format_RGB32);
+        imagen.fill(Qt::white);
+        {
+            QPainter p(&imagen);
+            PaintBarcodeElement(p, QRectF(0, 0, ancho, 60), s);
+        }
+        int ultima = -1;
+        for (int x = 0; x < imagen.width(); ++x)
+            if (qGray(imagen.pixel(x, 30)) < 128)
+                ultima = x;
+        return ultima;
+    };
+    // two pixels a module at 96 dpi: 300 of bars after the quiet zone
+    EXPECT_GT(ultimaBarra(390), 300);
+    const int angosta = ultimaBarra(200);
+    EXPECT_GT(angosta, 150);
+    EXPECT_LT(angosta, 200);
+}
+
 // A text marked to stop never reaches the next item of its line: it prints
-// smaller, and is cut when it does not fit even so (a long name); the line's
-// last runs free; a number, a date and a text of no letters (a date or an
+// smaller, and is cut when it does not fit even so (a long name), a blank
+// before it; the line's last stops at the page's edge; a number, a date and a text of no letters (a date or an
 // amount already written) keep every digit.
 TEST_F(Reporte, UnTextoRecortadoNoEntraEnLaColumnaSiguiente)
 {
@@ -505,10 +536,13 @@ TEST_F(Reporte, UnTextoRecortadoNoEntraEnLaColumnaSiguiente)
             if (left == 300 || left == 400) {
                 EXPECT_LE(ancho, left == 300 ? 36 : 40) << e.text.toStdString();
             }
+            if (left == 700) {
+                EXPECT_LE(left + ancho, d.page.ContentWidth()) << e.text.toStdString();
+            }
             if (left == 300) {
                 EXPECT_EQ(e.font.pointSize, 6);
             }
-            if (left == 700 || left == 440) {
+            if (left == 440) {
                 EXPECT_EQ(e.font.pointSize, Font().pointSize);
             }
         }
@@ -524,7 +558,7 @@ TEST_F(Reporte, UnTextoRecortadoNoEntraEnLaColumnaSiguiente)
     EXPECT_EQ(textos[440][0], "1,234,567.80");
     EXPECT_EQ(textos[450][0], "15/01/2026 10:20");
     EXPECT_EQ(textos[460][0], "15/01/2026");
-    EXPECT_EQ(textos[700][0], largo);
+    EXPECT_TRUE(textos[700][0].endsWith(QChar(0x2026))) << textos[700][0].toStdString();
     const QString texto = TextOf(d);
     EXPECT_EQ(texto.count(largo), 10) << texto.toStdString();
     EXPECT_FALSE(texto.contains(QChar(0x2026)));

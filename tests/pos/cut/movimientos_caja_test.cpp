@@ -469,12 +469,12 @@ TEST_F(RegistroCorte, DateRangePromptRefusesAStartAfterTheEndAndGivesTheDatesOnC
         EXPECT_EQ(f.DTpFechaFinal->date(), hoy);
         f.DTPFechaInicial->setDate(hoy.addDays(1));
         f.DTPFechaInicial->setFocus();
-        f.BtnAceptarClick();   // on the first date: on to the second
+        QTest::keyClick(f.DTPFechaInicial, Qt::Key_Return);   // Enter on the first date: on to the second
         EXPECT_EQ(f.focusWidget(), f.DTpFechaFinal);
         f.BtnAceptarClick();
         EXPECT_TRUE(f.isVisible());
         EXPECT_EQ(f.focusWidget(), f.DTPFechaInicial);
-        f.DTpFechaFinal->setFocus();
+        // Aceptar pressed while the first date has the focus (Alt+A) accepts
         f.DTPFechaInicial->setDate(hoy.addDays(-2));
         f.BtnAceptarClick();
     }));

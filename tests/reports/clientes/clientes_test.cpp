@@ -577,6 +577,22 @@ TEST_F(Clientes, CustomerNumbersMustBeWhole)
     }
 }
 
+// Space on the period's "Todos" unticks it and the start date takes the
+// typing.
+TEST_F(Clientes, UntickingAllThePeriodFocusesTheStartDate)
+{
+    Abre("ctesaldo");
+    forma->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(forma.get()));
+    auto* todo = Hijo<QCheckBox>("cbxPeriodoTodo");
+    todo->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_FALSE(todo->isChecked());
+    QWidget* foco = QApplication::focusWidget();
+    EXPECT_TRUE(foco == forma->dtpFechaIni || (foco && forma->dtpFechaIni->isAncestorOf(foco)))
+        << (foco ? foco->objectName().toStdString() : "ninguno");
+}
+
 TEST_F(Clientes, TenderColumns)
 {
     Abre("ctepagos");
@@ -753,12 +769,15 @@ TEST_F(Clientes, WalletFromTheHeadOffice)
     EXPECT_TRUE(Texto().contains("Obtenido con movimientos de sucursal matriz 000"));
     EXPECT_TRUE(Texto().contains("ACUMULA"));
     EXPECT_FALSE(Texto().contains("PROPIA"));
+    // the missing days of every branch, not of this one alone
+    EXPECT_TRUE(Texto().contains("Sucursal 000:")) << Texto().toStdString();
     EXPECT_EQ(gCadenaConexion, cadena);
     EXPECT_FALSE(dm->ADOConectOtraSucursal->IsOpen());
     // queries read the own database again
     desdeMatriz->setChecked(false);
     EXPECT_TRUE(test::AceptaReporte(forma->btnAceptar).isEmpty());
     EXPECT_TRUE(Texto().contains("PROPIA"));
+    EXPECT_FALSE(Texto().contains("Sucursal 000:"));
 
     desdeMatriz->setChecked(true);
     Ejecuta("update sucursales set provider = '' where id_sucursal = '000'");

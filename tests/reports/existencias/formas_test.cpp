@@ -389,7 +389,15 @@ TEST_F(Formas, EachStockReportWordsItsProgress)
           QString::fromUtf8("Obteniendo información de Ajustes de Salida"),
           QString::fromUtf8("Obteniendo información de Traspasos de Entrada"),
           QString::fromUtf8("Obteniendo información de Traspasos de Salida"),
-          QString::fromUtf8("Obteniendo información de operaciones de ventas y devoluciones")}},
+          QString::fromUtf8("Obteniendo información de operaciones de ventas y devoluciones"),
+          // the closing stock, valued at the end of the last day as the opening one
+          "Obteniendo articulos de movimientos",
+          "Obteniendo existencias y costos de articulos de sucursal 001 al 07 Mar 2024", conAtributos,
+          "Obteniendo existencias y costos de articulos de sucursal 002 al 07 Mar 2024", conAtributos,
+          QString::fromUtf8("Totalizando movimientos de artículos"),
+          "Obteniendo existencias y costos de articulos sin atributos ni movimientos", sinMovimientos, costos,
+          sinMovimientos, costos, "Procesando articulos sin movimientos", costos,
+          "Totalizando articulos sin movimientos"}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.id) + " panel " + std::to_string(c.panel));
@@ -531,6 +539,80 @@ TEST_F(Formas, ATicketWithAnArticleOnTwoLinesOpensAtZeroAndClosesAtTheStockRepor
     EXPECT_EQ(saldos, (QStringList{"-1", "-2"})) << Texto().toStdString();
     EXPECT_TRUE(Linea("Total departamento").contains(" 0 2 -2 ")) << Texto().toStdString();
     EXPECT_EQ(Linea("TOTALES"), "TOTALES -2 31.60") << Texto().toStdString();
+}
+
+// An article sold into a negative stock at cost 35, received 10 at 37 (the
+// receipt over the negative stock takes the new cost) and counted to 7: the
+// business state closes at the 259.00 Existencias ▸ Artículos shows for that
+// day, not at the 261.00 its movements add up to.
+TEST_F(Formas, BusinessStateClosesAtTheStockReportsValueAfterANegativeStockIsReceived)
+{
+    using F = test::FixtureMovimientos;
+    for (const char* t : test::kTablasEscenario)
+        Ejecuta(QString("delete from ") + t);
+    F f;
+    f.Sucursal("001", "CENTRO");
+    f.TipoInventario("010", "VENTA MOSTRADOR", "V", "S", "N");
+    f.TipoInventario("E01", "ENTRADA COMPRA", "M", "E", "S");
+    f.TipoInventario("SALE", "SALIDA DEL ALMACEN", "M", "S", "N");
+    f.Agrega(F::ArticuloInventario{"NEG1", "VENDIDO SIN EXISTENCIA"});
+    f.Agrega(F::Existencia{.articulo = "NEG1", .costoPromedio = 35, .costoUltima = 35, .precio = 50});
+    for (const QString& sql : f.Sentencias())
+        Ejecuta(sql);
+    auto escribe = [&](const QString& tipo, const QString& codigo, const QDateTime& cuando, double cantidad,
+                       double total, std::optional<movimientos::TCostoEntrada> costo) {
+        movimientos::TMovimiento m;
+        m.sucursal = "001";
+        m.tipoOpera = tipo;
+        m.codigoMovimiento = codigo;
+        m.caja = 1;
+        m.fechaHora = m.fechaHoraCorte = cuando;
+        m.total = total;
+        movimientos::TRenglonMovimiento l;
+        l.articulo = "NEG1";
+        l.datosDelArticulo = true;
+        l.cantidad = cantidad;
+        l.precio = l.totalNeto = std::abs(total / cantidad);
+        l.efecto = cantidad < 0 ? movimientos::TEfectoExistencia::Salida : movimientos::TEfectoExistencia::Entrada;
+        l.costoEntrada = costo;
+        m.renglones.push_back(l);
+        QString error;
+        movimientos::Transaccion t(*dm->Conexion0());
+        ASSERT_TRUE(t.Inicia(error)) << error.toStdString();
+        ASSERT_TRUE(movimientos::EscribeMovimiento(*dm->Conexion0(), m, error)) << error.toStdString();
+        ASSERT_TRUE(t.Confirma(error)) << error.toStdString();
+    };
+    ASSERT_NO_FATAL_FAILURE(escribe("V", "010", test::Dia(1, 10), -1, 50, std::nullopt));
+    ASSERT_NO_FATAL_FAILURE(escribe("M", "E01", test::Dia(2, 10), 10, -370,
+                                    movimientos::TCostoEntrada{.costo = 37, .promedio = true, .ultimaEntrada = true}));
+    const QDateTime fecha = test::Dia(3, 10);
+    const QString dia = "'" + fecha.toString("yyyy-MM-dd hh:mm:ss") + "'";
+    Ejecuta("insert into conteos_maestro (sucursal,fecha,conteo,estatus,cod_movimiento) values ('001'," + dia +
+            ",1,'A','SALE')");
+    Ejecuta("insert into conteos_detalle (sucursal,fecha,conteo,cod_articulo,cod_atributo1,cod_atributo2,"
+            "cantidad,existencia) values ('001'," + dia + ",1,'NEG1','','',7,9)");
+    TAplicacionConteo a;
+    a.sucursal = "001";
+    a.fecha = fecha;
+    a.codigoMovimiento = "SALE";
+    a.tipoOpera = "M";
+    a.caja = 1;
+    a.usuario = "00";
+    QString error;
+    ASSERT_TRUE(AplicaConteo(*dm->Conexion0(), a, error)) << error.toStdString();
+
+    const QDate ultimo = fecha.date();
+    Abre("existenciasarticulos", ultimo);
+    EXPECT_TRUE(Acepta().isEmpty());
+    const QStringList totales = Linea("Totales").split(' ');
+    ASSERT_EQ(totales.size(), 7) << Linea("Totales").toStdString();
+    EXPECT_EQ(totales[3], "259.00");
+
+    Abre("estadonegocio", test::Dia(1, 0).date());
+    forma->dtpFechaFin->setDate(ultimo);
+    EXPECT_TRUE(Acepta().isEmpty());
+    EXPECT_EQ(Linea("Inventario Inicial"), "Inventario Inicial 0.00");
+    EXPECT_EQ(Linea("Inventario Final"), "Inventario Final 259.00") << Texto().toStdString();
 }
 
 TEST(EstadoNegocio, ProfitPercentageUnderBothFormulasAndZeroDivisors)

@@ -15,6 +15,7 @@
 #include <QMenuBar>
 #include <QTableView>
 #include <QPushButton>
+#include <QMdiArea>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -472,6 +473,39 @@ TEST_F(MenuReportes, HiddenWarehouseEntryAndConcentratorOpenTheirWindows)
     menu.Accion("mnuConcentradorEstatus")->trigger();
     EXPECT_TRUE(qobject_cast<TfrmRepBase*>(menu.Reporte("frmEstatusConcentrador")));
     EXPECT_TRUE(script.Records(ui::testing::Kind::Modal).isEmpty()) << script.Report().toStdString();
+}
+
+// Movements and payments, and warehouse against sales, go to the top of
+// the work area each time they are activated, wherever they were moved.
+TEST_F(MenuReportes, TwoReportsMoveToTheTopWhenActivated)
+{
+    TfrmMenuReportes menu;
+    menu.resize(1024, 768);
+    menu.show();
+    Ejecuta("insert ignore into fun_funciones (id_funcion,descripcion) values (327,'ESPECIALES')");
+    Ejecuta("insert ignore into fun_funciones (id_funcion,descripcion) values (313,'MOVIMIENTOS Y PAGOS')");
+    SinClave(313, true);
+    SinClave(327, true);
+    SinClave(304, true);
+    for (const auto& [accion, forma] : {std::pair{"Movimientosypagos1", "frmRepEspecialesMovtosPagos"},
+                                        std::pair{"mnuMovimientosAlmacenVsVentas", "frmRepEspecialesMovtosVsVentas"}}) {
+        SCOPED_TRACE(accion);
+        menu.Accion(accion)->trigger();
+        auto* sub = qobject_cast<QMdiSubWindow*>(menu.Reporte(forma)->parentWidget());
+        ASSERT_TRUE(sub);
+        EXPECT_EQ(sub->y(), 0);
+        menu.Accion("FormaPago")->trigger();
+        sub->move(sub->x(), 40);
+        menu.mdiArea->setActiveSubWindow(sub);
+        EXPECT_EQ(sub->y(), 0);
+        // another report keeps where it is
+        auto* otra = qobject_cast<QMdiSubWindow*>(menu.Reporte("frmRepVentasXFormaPago")->parentWidget());
+        otra->move(otra->x(), 30);
+        menu.mdiArea->setActiveSubWindow(otra);
+        EXPECT_EQ(otra->y(), 30);
+        menu.mdiArea->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(MenuReportes, ProfitabilityEntriesOpenTheirWindowsUnderTheirRights)

@@ -36,6 +36,7 @@
 #include "core/util/CvnTiposPerfil.h"
 #include "core/util/CvnTiposSucursal.h"
 #include "core/util/CvnUtilsFormas.h"
+#include "platform/data/Query.h"
 #include "platform/report/Output.h"
 #include "platform/ui/DialogScript.h"
 #include "pos/sale/CvnDMVentas.h"
@@ -161,9 +162,9 @@ protected:
         ModuloReporte::TearDown();
     }
     // Runs the case's rows, each table written saved first.
-    void Siembra(const test::CasoDorado& caso)
+    void Siembra(const test::CasoDorado& caso) { Siembra(QString::fromUtf8(caso.Entrada("filas.sql"))); }
+    void Siembra(const QString& sql)
     {
-        const QString sql = QString::fromUtf8(caso.Entrada("filas.sql"));
         QString error;
         for (const QString& t : TablasEscritas(sql)) {
             ASSERT_TRUE(dm->EjecutaSQL(false, false,
@@ -182,7 +183,11 @@ protected:
     // The parameter lines, in their order, onto the widgets of that name.
     static void Asigna(QWidget& forma, const test::CasoDorado& caso)
     {
-        for (const QString& linea : QString::fromUtf8(caso.Entrada("parametros.txt")).split('\n')) {
+        Asigna(forma, QString::fromUtf8(caso.Entrada("parametros.txt")));
+    }
+    static void Asigna(QWidget& forma, const QString& parametros)
+    {
+        for (const QString& linea : parametros.split('\n')) {
             const qsizetype igual = linea.indexOf('=');
             if (linea.trimmed().isEmpty() || linea.startsWith('#') || igual < 0)
                 continue;
@@ -224,19 +229,26 @@ protected:
         ASSERT_NO_FATAL_FAILURE(Siembra(caso.TieneEntrada("filas.sql")
                                             ? caso
                                             : test::CasoDorado("reports", IdDeCaso(GetParam()))));
+        // a case may run under a customer profile of its own (entrada/perfil.txt)
+        if (caso.TieneEntrada("perfil.txt"))
+            gCodigoPerfilCliente = QString::fromUtf8(caso.Entrada("perfil.txt")).trimmed();
+        ASSERT_NO_FATAL_FAILURE(Abre(IdDeCaso(GetParam()), QString::fromUtf8(caso.Entrada("parametros.txt")),
+                                     caso.ArchivosEsperados()));
+    }
+
+    // Opens report `id` over the rows there are, sets its parameters and
+    // runs it, answering its preview and the printouts of `esperados`.
+    void Abre(const QString& id, const QString& parametros, const QStringList& esperados = {"reporte.txt"})
+    {
         dmCorvanta = test::ConectaDMCorvanta();
         dmReporte = std::make_unique<TDMReporte>();
         venta = test::ConectaDMVenta();
         ASSERT_TRUE(venta);
 
-        // a case may run under a customer profile of its own (entrada/perfil.txt)
-        if (caso.TieneEntrada("perfil.txt"))
-            gCodigoPerfilCliente = QString::fromUtf8(caso.Entrada("perfil.txt")).trimmed();
-        forma.reset(reportes::CreaReporte(IdDeCaso(GetParam())));
+        forma.reset(reportes::CreaReporte(id));
         ASSERT_TRUE(forma);
         forma->show();
-        ASSERT_NO_FATAL_FAILURE(Asigna(*forma, caso));
-        const QStringList esperados = caso.ArchivosEsperados();
+        ASSERT_NO_FATAL_FAILURE(Asigna(*forma, parametros));
         const bool conDocumento = esperados.contains("reporte.txt");
         ui::testing::Script script;
         if (conDocumento)
@@ -341,6 +353,111 @@ INSTANTIATE_TEST_SUITE_P(Reportes, Registro, ::testing::ValuesIn(Casos()),
                          [](const ::testing::TestParamInfo<QString>& info) {
                              return QString(info.param).replace('.', '_').toStdString();
                          });
+
+// One sale of three articles whose nets without tax carry a fraction of a
+// cent (1.16 with 0.156 of tax: 1.004 each): grouped by article, by
+// employee, by customer or by tax, every report adds the same 3.00, never
+// the 3.01 of the unrounded sum.
+class MismasVentas : public Registro {};
+
+TEST_F(MismasVentas, EveryReportAddsTheSameTotal)
+{
+    if (!dm)
+        GTEST_SKIP();
+    QString filas =
+        "update generales set sucursal_matriz = '001', numero_sucursal = '001', hora_inicio_nuevo_dia = "
+        "'1900-01-01 00:00:00', precios_con_impuesto_incluido = 'S';\n"
+        "insert into sucursales (id_sucursal,nombre) values ('001','CENTRO');\n"
+        "delete from movimientos_tipos;\n"
+        "insert into movimientos_tipos (codigo_movimiento,descripcion,tipo_de_operacion) values "
+        "('V01','VENTA MOSTRADOR','V');\n"
+        "delete from impuestos;\n"
+        "insert into impuestos (cod_impuesto,descripcion,porcentaje,iva_o_ieps) values ('A','IVA 16%',16,'I');\n"
+        "insert into categorias_maestro (cod_definicion,cod_categoria,descripcion,comision) values "
+        "('1','D1','FARMACIA',5);\n"
+        "insert into fun_usuarios (clave_usuario,nombre,porcentaje_comision) values ('C1','CAJERA UNO',10);\n"
+        "insert into clientes (numero_cliente,sucursal,nombre) values (7,'001','FERRETERIA DEL CENTRO');\n"
+        "insert into movimientos_maestro (id_movimiento,sucursal,tipo_opera,fecha_hora_movim,cod_movimiento,"
+        "fecha_hora_corte,cajero_corte,cod_vendedor,num_cliente,sucursal_cliente) values (1,'001','V',"
+        "'2024-03-05 10:00:00','V01','2024-03-05 21:00:00','C1','C1',7,'001');\n";
+    for (int i = 1; i <= 3; ++i)
+        filas += QStringLiteral(
+                     "insert into articulos_maestro (cod_articulo,descripcion_larga,cod_cate1,tipo_articulo) "
+                     "values ('A%1','ARTICULO %1','D1','N');\n"
+                     "insert into movimientos_detalle (id_movimiento,sucursal,id_articulo,codigo_articulo,"
+                     "cod_articulo_base,cod_depto,es_un_componente,cantidad,total_neto,valor_iva,codigo_iva,"
+                     "costo_promedio) values (1,'001',%1,'A%1','A%1','D1','N',-1,1.16,0.156,'A',0.5);\n")
+                     .arg(i);
+    ASSERT_NO_FATAL_FAILURE(Siembra(filas));
+    for (const char* id : {"ventasarticulo", "ordenventas", "costosprecios", "comisiones", "empleados", "ctedet",
+                           "impuestosdesglosado"}) {
+        SCOPED_TRACE(id);
+        ASSERT_NO_FATAL_FAILURE(
+            Abre(id, "dtpFechaIni=2024-03-01\ndtpFechaFin=2024-03-31\ncmbSucursalIni=001\ncmbSucursalFin=001"));
+        const QString texto = report::TextOf(forma->Documento);
+        EXPECT_TRUE(texto.contains(QRegularExpression("\\b3\\.00\\b"))) << texto.toStdString();
+        EXPECT_FALSE(texto.contains(QRegularExpression("\\b3\\.01\\b"))) << texto.toStdString();
+        forma.reset();
+        test::DescartaDMVenta(venta);
+        dmReporte.reset();
+        test::DescartaDMCorvanta(dmCorvanta);
+    }
+}
+
+// An article key of 32 characters (a 20-character code and two attributes)
+// prints in 6 points in Movimientos y pagos and in Ventas ▸ Artículos (whole
+// there); a short one in 8.
+TEST_F(MismasVentas, LongArticleKeysPrintInSixPoints)
+{
+    if (!dm)
+        GTEST_SKIP();
+    ASSERT_NO_FATAL_FAILURE(Siembra(
+        "update generales set sucursal_matriz = '001', numero_sucursal = '001', separador_articulos = '-', "
+        "hora_inicio_nuevo_dia = '1900-01-01 00:00:00';\n"
+        "insert into sucursales (id_sucursal,nombre) values ('001','CENTRO');\n"
+        "delete from movimientos_tipos;\n"
+        "insert into movimientos_tipos (codigo_movimiento,descripcion,tipo_de_operacion) values ('010','VENTA','V');\n"
+        "insert into articulos_maestro (cod_articulo,descripcion_larga) values ('ABCDEFGHIJKLMNOPQRST','LARGO');\n"
+        "insert into articulos_maestro (cod_articulo,descripcion_larga) values ('CORTO','CORTO');\n"
+        "insert into movimientos_maestro (id_movimiento,sucursal,cod_movimiento,fecha_hora_movim,fecha_hora_corte,"
+        "num_documento,cajero_corte,total_movimiento) values (1,'001','010','2024-03-05 10:00:00',"
+        "'2024-03-05 21:00:00',7,'C1',150);\n"
+        "insert into movimientos_detalle (id_movimiento,sucursal,id_articulo,codigo_articulo,cod_articulo_base,"
+        "cod_atributo1,cod_atributo2,es_un_componente,cantidad,total_neto) values (1,'001',1,'ABCDEFGHIJKLMNOPQRST',"
+        "'ABCDEFGHIJKLMNOPQRST','ROJO','GRANDE','N',-1,100);\n"
+        "insert into movimientos_detalle (id_movimiento,sucursal,id_articulo,codigo_articulo,cod_articulo_base,"
+        "es_un_componente,cantidad,total_neto) values (1,'001',2,'CORTO','CORTO','N',-1,50);\n"
+        "insert into cortes_detalle (sucursal,fecha_hora_corte,cajero_corte,folio_corte,id_movimiento,"
+        "fecha_hora_movim,id_pago,sigla_pago,importe_pago_pesos,cod_movimiento) values ('001',"
+        "'2024-03-05 21:00:00','C1',1,1,'2024-03-05 10:00:00',1,'EFE',150,'010');\n"));
+    for (const auto& [id, parametros] :
+         {std::pair{"movimientospagos", "dtpFechaIni=2024-03-05\ndtpFechaFin=2024-03-05"},
+          std::pair{"ventasarticulo", "dtpFechaIni=2024-03-01\ndtpFechaFin=2024-03-31\ncmbSucursalIni=001\n"
+                                      "cmbSucursalFin=001\ncbxDesglosarAtributos=1"}}) {
+        SCOPED_TRACE(id);
+        ASSERT_NO_FATAL_FAILURE(Abre(id, parametros));
+        int vistas = 0;
+        for (const report::Page& p : forma->Documento.pages)
+            for (const report::PrintedBand& b : p.bands)
+                for (const report::Element& e : b.elements) {
+                    if (b.kind != report::BandKind::Detail)
+                        continue;
+                    if (e.text.startsWith("ABCDEFGHIJ") || e.whole.startsWith("ABCDEFGHIJ")) {
+                        ++vistas;
+                        EXPECT_TRUE((e.whole.isEmpty() ? e.text : e.whole).endsWith("ROJO" + e.text.mid(20, 1) + "GRANDE"))
+                            << e.text.toStdString();
+                        EXPECT_EQ(e.font.pointSize, 6);
+                    } else if (e.text == "CORTO" && e.rect.left() - forma->Documento.page.leftMargin < 10) {
+                        EXPECT_EQ(e.font.pointSize, 8);
+                    }
+                }
+        EXPECT_EQ(vistas, 1) << report::TextOf(forma->Documento).toStdString();
+        forma.reset();
+        test::DescartaDMVenta(venta);
+        dmReporte.reset();
+        test::DescartaDMCorvanta(dmCorvanta);
+    }
+}
 
 TEST(RegistroCasos, EveryCaseFolderIsARegisteredReport)
 {

@@ -286,6 +286,18 @@ TEST_F(Rentabilidad, CostsAndPricesAdvancesOncePerPaymentAndTheBarcodeOfProfile0
     ASSERT_TRUE(Acepta().isEmpty());
     EXPECT_TRUE(Texto().contains("JABON , 7501234567890")) << Texto().toStdString();
     EXPECT_TRUE(Lineas({"CAMISA MANGA"}).value(0).startsWith("CAMISA CAMISA")) << Texto().toStdString();
+    // the wider code column only on the line with a barcode: the other's
+    // description keeps its place
+    double jabon = 0, camisa = 0;
+    for (const report::Page& p : forma->Documento.pages)
+        for (const report::PrintedBand& b : p.bands)
+            for (const report::Element& e : b.elements)
+                if (b.kind == report::BandKind::Detail && e.text.startsWith("JABON DE"))
+                    jabon = e.rect.left() - forma->Documento.page.leftMargin;
+                else if (b.kind == report::BandKind::Detail && e.text.startsWith("CAMISA MANGA"))
+                    camisa = e.rect.left() - forma->Documento.page.leftMargin;
+    EXPECT_EQ(jabon, 112);
+    EXPECT_EQ(camisa, 94);
     const QString pdf = TextoPdf().simplified();
     EXPECT_TRUE(pdf.contains("Reporte de costos, precios y ventas (Costo Promedio, Precio Promedio)"))
         << pdf.toStdString();

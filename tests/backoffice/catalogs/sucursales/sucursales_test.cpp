@@ -19,10 +19,12 @@
 #include <gtest/gtest.h>
 
 #include "backoffice/catalogs/CvnCatSucursal.h"
+#include "backoffice/shell/CvnCatalogos.h"
 #include "core/dialogs/CvnAvisos.h"
 #include "core/dialogs/CvnDialogoConexion.h"
 #include "core/util/CvnCorreoElectronico.h"
 #include "core/util/CvnTiposPerfil.h"
+#include "core/util/CvnTiposSucursal.h"
 #include "core/util/CvnUtilsClaves.h"
 #include "platform/data/FieldBinding.h"
 #include "platform/data/Query.h"
@@ -135,6 +137,25 @@ TEST_F(Sucursales, RechazosDeLaCaptura)
         EXPECT_EQ(forma->Estado, "");
     }
     EXPECT_EQ(Columna("002", "cuenta_poliza"), "1101");
+}
+
+// This branch renamed and saved: the back office's caption shows the new
+// name at once, not at the next start.
+TEST_F(Sucursales, ElTituloMuestraElNuevoNombreDeEstaSucursal)
+{
+    const QString antes = gSucursal, nombre = gNombreSucursal;
+    gSucursal = "001";
+    gNombreSucursal = "CENTRO";
+    Ubica("001");
+    Script script;
+    Tecla("F7");
+    Pon("nombre", "CENTRO HISTORICO");
+    Tecla("F3");
+    EXPECT_EQ(Columna("001", "nombre"), "CENTRO HISTORICO");
+    EXPECT_EQ(gNombreSucursal, "CENTRO HISTORICO");
+    EXPECT_TRUE(menu->windowTitle().contains("001-CENTRO HISTORICO")) << menu->windowTitle().toStdString();
+    gSucursal = antes;
+    gNombreSucursal = nombre;
 }
 
 TEST_F(Sucursales, VersionDelProveedorYDirectorios)

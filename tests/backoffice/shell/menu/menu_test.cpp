@@ -3,6 +3,7 @@
 // window, one window per entry, the backup folder, the price-change notice,
 // the three timers and the hold that a form in edit puts on the release.
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -78,6 +80,19 @@ protected:
         else
             e->accept();
     }
+};
+
+// A form with an "Esc &Salir" of its own, which only counts its clicks.
+class FormaConSalir : public FormaPrueba {
+public:
+    explicit FormaConSalir(QWidget* owner)
+        : FormaPrueba(owner)
+    {
+        salir = new QPushButton(QStringLiteral("Esc &Salir"), this);
+        connect(salir, &QPushButton::clicked, this, [this] { ++salidas; });
+    }
+    QPushButton* salir;
+    int salidas = 0;
 };
 
 // A form wired by its members too (release timer, panel refresh), as the
@@ -422,6 +437,33 @@ TEST_F(MenuCatalogos, ActiveFormMenuJoinsTheMenuBarAndCloseAllRespectsARefusal)
     grupo->rehusaCierre = false;
     EXPECT_TRUE(menu.close());
     EXPECT_EQ(menu.Forma("frmCatGrupo"), nullptr);
+}
+
+// Alt+S in a form with its own "&Salir" is that button's, never the
+// program's exit that closes every window unasked; with the form closed the
+// program's "&Salir" has its letter again.
+TEST_F(MenuCatalogos, AltSInAFormWithItsOwnSalirLeavesTheProgramOpen)
+{
+    TfrmMenuCatalogos menu;
+    menu.show();
+    menu.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&menu));
+    RegistraFormaCatalogo<FormaConSalir>("frmCatGrupo");
+    ConClave(238, false);
+    menu.Accion("mnuGruposUsuarios")->trigger();
+    auto* grupo = dynamic_cast<FormaConSalir*>(menu.Forma("frmCatGrupo"));
+    ASSERT_TRUE(grupo);
+    grupo->salir->setFocus();
+    QWidget* foco = QApplication::focusWidget();
+    QTest::keyClick(foco ? foco : grupo, Qt::Key_S, Qt::AltModifier);
+    // the button's click comes a moment after its letter
+    QTRY_COMPARE(grupo->salidas, 1);
+    EXPECT_TRUE(menu.isVisible());
+    EXPECT_EQ(menu.Forma("frmCatGrupo"), grupo);
+
+    menu.Accion("mnuCerrarTodo")->trigger();
+    QTRY_COMPARE(menu.mdiArea->subWindowList().size(), 0);
+    EXPECT_EQ(menu.Accion("mnuSalir")->text(), "&Salir");
 }
 
 TEST_F(MenuCatalogos, MissingBackupFolderSaysSoWithoutAskingForAUser)
