@@ -451,15 +451,18 @@ bool TDMComun::LocalizaCuentaCobrar(int numeroCliente, const QString& sucursalCl
     return DataClientesCobrarMaestro->RecordCount() > 0;
 }
 
-void TDMComun::PrecioVentaArticulo(const QString& codigo, double& precio)
+bool TDMComun::PrecioVentaArticulo(const QString& codigo, double& precio, QString& error)
 {
     const QString sql = data::dialect::DatePrefix(TipoBase()) +
                         "SELECT precio_venta FROM articulos_existencias  WHERE cod_articulo = " +
                         data::Quote(codigo) + " AND cod_atributo1= " + data::Quote(QString()) +
                         " AND cod_atributo2= " + data::Quote(QString()) +
                         " AND sucursal= " + data::Quote(gSucursal);
-    QString error;
-    if (AbreConsulta(false, true, *qryTemp, sql, error) && !qryTemp->IsEmpty())
+    // a failed read is the caller's to tell
+    error.clear();
+    const bool ok = AbreConsulta(false, false, *qryTemp, sql, error);
+    if (ok && !qryTemp->IsEmpty())
         precio = qryTemp->FieldByName("precio_venta").AsFloat();
     qryTemp->Close();
+    return ok;
 }

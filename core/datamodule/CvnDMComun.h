@@ -56,7 +56,9 @@ public:
     bool LocalizaCotizacion(const QString& numero, const QString& orden);
     bool LocalizaCuentaCobrar(int numeroCliente, const QString& sucursalCliente,
                               int idMovimiento, const QString& estatus, QString& error);
-    void PrecioVentaArticulo(const QString& codigo, double& precio);
+    // The article's own price at this branch, set only when its row exists;
+    // false with the database's error when it cannot be read.
+    bool PrecioVentaArticulo(const QString& codigo, double& precio, QString& error);
 
     // --- look-ups and promotions (CvnDMComunBusquedas.cpp) -----------------------
     // Look-ups: each reopens its dataset on connection element 0 and answers

@@ -17,7 +17,7 @@
 #include "core/startup/CvnCaja.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/articles/CvnExistencias.h"
-#include "core/printing/CvnGeneraImpresion.h"
+#include "core/printing/CvnPiezasListado.h"
 #include "core/security/CvnPideUsuario.h"
 #include "core/dialogs/CvnPreguntaSN.h"
 #include "core/dialogs/fmEstatusExportacion.h"
@@ -32,7 +32,7 @@
 #include "platform/data/Format.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
-#include "platform/files/Encoding.h"
+#include "platform/report/Output.h"
 #include "platform/ui/Dialogs.h"
 
 TFrmBuscaCambiosPrecios* FrmBuscaCambiosPrecios = nullptr;
@@ -62,11 +62,6 @@ bool HayCambiosImportados()
 {
     QDateTime fecha;
     return DMComun && UltimoCambioImportado(QString(), fecha);
-}
-
-QString Ajusta(const QString& texto, int ancho)
-{
-    return texto.left(ancho).leftJustified(ancho);
 }
 
 QAction* Accion(const QString& texto, const char* nombre, Qt::Key tecla, QWidget* padre)
@@ -364,65 +359,63 @@ void TFrmBuscaCambiosPrecios::EliminarClick()
     CargaCambios();
 }
 
-QString TFrmBuscaCambiosPrecios::ArchivoReporte()
+report::Document TFrmBuscaCambiosPrecios::Reporte()
 {
-    return gDirectorioTrabajo + QStringLiteral("CambiosPreciosImportacion.txt");
-}
-
-QStringList TFrmBuscaCambiosPrecios::LineasReporte()
-{
-    constexpr int kCodigo = 30, kDescripcion = 40, kPrecio = 15;
-    QStringList lineas;
-    lineas << kTitulo << gNombreEmpresa << "Del: " + FormateaFechaHora(kFormatoFecha, FechaActual())
-           << QString();
-    lineas << Ajusta(QStringLiteral("Código Artículo"), kCodigo) + ' ' +
-                  Ajusta(QStringLiteral("Descripción"), kDescripcion) + ' ' +
-                  QStringLiteral("Precio Anterior").rightJustified(kPrecio) + ' ' +
-                  QStringLiteral("Nuevo Precio").rightJustified(kPrecio);
-    lineas << QString(kCodigo + kDescripcion + 2 * kPrecio + 3, QLatin1Char('-'));
-    data::Query& d = *qryCambiosDetalle;
-    if (!d.Active())
-        return lineas;
-    d.DisableControls();
-    for (d.First(); !d.Eof(); d.Next()) {
-        // A code is never cut; a long one pushes the line to the right.
-        lineas << d.FieldByName(QStringLiteral("CodigoArticulo")).AsString().leftJustified(kCodigo) +
-                      ' ' +
-                      Ajusta(d.FieldByName(QStringLiteral("NombreArticulo")).AsString().trimmed(),
-                             kDescripcion) +
-                      ' ' +
-                      data::FormatFloat(QStringLiteral("#,##0.00"),
-                                        d.FieldByName(QStringLiteral("precio_anterior")).AsFloat())
-                          .rightJustified(kPrecio) +
-                      ' ' +
-                      data::FormatFloat(QStringLiteral("##,###,##0.00"),
-                                        d.FieldByName(QStringLiteral("nuevo_precio")).AsFloat())
-                          .rightJustified(kPrecio);
+    report::Report r;
+    r.title = kTitulo;
+    r.SetClock([] { return AhoraReloj(); });
+    const double ancho = r.page.ContentWidth();
+    // on every page: logo, company, heading and the batch's date
+    report::Band& cabecera = r.AddBand(report::BandKind::PageHeader, 72, QStringLiteral("Encabezado"));
+    LogoEmpresa(cabecera, 96, 48);
+    cabecera.Add(TextoListado(QStringLiteral("Empresa"), gNombreEmpresa, 0, ancho, 0, report::Align::Center,
+                              true, 12));
+    cabecera.Add(TextoListado(QStringLiteral("Titulo"), kTitulo, 0, ancho, 20, report::Align::Center, true, 10));
+    cabecera.Add(TextoListado(QStringLiteral("Fecha"), "Del: " + FormateaFechaHora(kFormatoFecha, FechaActual()),
+                              0, ancho, 40, report::Align::Center));
+    const struct {
+        const char* titulo;
+        const char* campo;
+        const char* mascara;
+        double izquierda, ancho;
+    } columnas[] = {{"Código Artículo", "CodigoArticulo", "", 0, 150},
+                    {"Descripción", "NombreArticulo", "", 155, 260},
+                    {"Precio Anterior", "precio_anterior", "#,##0.00", 420, 100},
+                    {"Nuevo Precio", "nuevo_precio", "##,###,##0.00", 525, 100}};
+    report::Band& titulos = r.AddBand(report::BandKind::ColumnHeader, 16, QStringLiteral("Columnas"));
+    report::Band& detalle = r.AddBand(report::BandKind::Detail, 14, QStringLiteral("Detalle"));
+    for (const auto& c : columnas) {
+        const report::Align alinea = *c.mascara ? report::Align::Right : report::Align::Left;
+        titulos.Add(TextoListado(QString(), QString::fromUtf8(c.titulo), c.izquierda, c.ancho, 0, alinea, true));
+        report::Item campo = TextoListado(QString(), QString(), c.izquierda, c.ancho, 0, alinea);
+        campo.kind = report::ItemKind::Field;
+        campo.field = QLatin1String(c.campo);
+        campo.mask = QLatin1String(c.mascara);
+        detalle.Add(campo);
     }
+    r.SetFormatter([](const QVariant& v, const QString& m) -> QString {
+        if (!m.isEmpty() && report::IsNumeric(v))
+            return data::FormatFloat(m, v.toDouble());
+        return v.toString().trimmed();
+    });
+    data::Query& d = *qryCambiosDetalle;
+    d.DisableControls();
+    report::DataSetSource fuente(d);
+    report::Document documento = r.Run(fuente);
     d.First();
     d.EnableControls();
-    return lineas;
+    return documento;
 }
 
 void TFrmBuscaCambiosPrecios::ImprimirClick()
 {
-    if (!qryCambiosMaestro->Active() || qryCambiosMaestro->IsEmpty())
+    if (!qryCambiosMaestro->Active() || qryCambiosMaestro->IsEmpty() || !qryCambiosDetalle->Active())
         return;
     qryCambiosDetalle->First();
-    const QStringList lineas = LineasReporte();
-    const QString archivo = ArchivoReporte();
-    QString error;
-    if (!files::WriteText(archivo, lineas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"),
-                          &error)) {
-        ui::Message("No se pudo escribir el archivo " + archivo + ": " + error);
-        return;
-    }
+    UltimoReporte = std::make_shared<report::Document>(Reporte());
     QString impresora;
     ImpresoraActual(impresora);
-    // Shown first, as a preview: the window prints on F3. The header (title
-    // to column titles) repeats on every page.
-    ImprimeArchivoTexto(archivo, gImpresora.nombre, gImpresora.tipo_impresora, impresora,
-                        QStringLiteral("Cambios de precios"), QString(), true, true, 1, 6, 0, 0);
+    report::Preview(*UltimoReporte, report::ResolvePrinter(impresora), this);
     qryCambiosDetalle->First();
 }
 

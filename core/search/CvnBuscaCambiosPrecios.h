@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "core/search/CvnFrmBusqueda.h"
+#include "platform/report/Report.h"
 
 class QAction;
 class QDateEdit;
@@ -62,10 +63,11 @@ public:
     QString SentenciaCambios() const;
     // The lines' statement of a batch.
     static QString SentenciaDetalle(const QDateTime& fecha, const QString& tipoCambio);
-    // The printed list of the current batch, as the text file holds it.
-    QStringList LineasReporte();
-    // Name of the print file in the work folder.
-    static QString ArchivoReporte();
+    // The printed list of the current batch: logo, company, heading and its
+    // date, then its lines.
+    report::Document Reporte();
+    // The last one shown (tests read it).
+    std::shared_ptr<report::Document> UltimoReporte;
 
     void done(int resultado) override;
 

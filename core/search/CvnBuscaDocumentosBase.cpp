@@ -198,6 +198,8 @@ QString TFrmBuscaDocumentosBase::SentenciaLista(bool incremental, QString& patro
                   data::Quote(dtpHasta->date().addDays(1).toString("yyyy/MM/dd")) +
                   CondicionEstatus() + CondicionFija;
     const QString campo = CampoColumna(ColumnaBusqueda);
+    if (!incremental || !data::IsIdentifier(campo))
+        sql += CondicionLista;
     if (incremental && data::IsIdentifier(campo)) {
         const QString expresion =
             campo == ColumnaFecha ? data::dialect::DateOfColumn(tipo, campo) : campo;

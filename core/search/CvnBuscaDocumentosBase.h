@@ -14,14 +14,16 @@
 //     column, also searched through the dialect's date expression),
 //     CampoNumero (the document number, the default order);
 //   - optionally the status box (AgregaEstatus: items and the letter each
-//     one selects in ColumnaEstatus; an item with no letter lists all) and
-//     a fixed condition (CondicionFija: SQL of the program, never typed).
+//     one selects in ColumnaEstatus; an item with no letter lists all), a
+//     fixed condition (CondicionFija: SQL of the program, never typed) and
+//     one for the list only (CondicionLista, left out of the typed search).
 // And overrides accept() with its own selection rules, NumeroDeScanner
 // for the code the scanner reads, and TeclaForma for its F-keys.
 //
 // The list: date prefix + " select * from " + Tabla + " where " +
 // ColumnaFecha + ">= " 'Desde' + " and " + ColumnaFecha + "< " 'Hasta'+1 +
-// the status and fixed conditions + " order by " + CampoNumero + direction.
+// the status, fixed and list conditions + " order by " + CampoNumero +
+// direction.
 // Its errors are not shown but go to the daily log. The incremental search
 // adds " and " + column + " like :patron" (the typed text, trimmed, between
 // two "%", always bound, never put into the SQL), ordered by that column;
@@ -63,6 +65,8 @@ public:
     QString CampoNumero;
     QString ColumnaEstatus;
     QString CondicionFija;
+    // Conditions of the list alone (filters the typed search leaves out).
+    QString CondicionLista;
 
     // Opening: search column 0, " DESC", label and titles, dates from the
     // server's date (Desde = minus 5 days), the list, the scanner port, the

@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -160,7 +161,11 @@ bool TRejillaTiposMovimiento::eventFilter(QObject* objeto, QEvent* evento)
         return false;
     }
     if (objeto == dbgTiposMovimiento->viewport() && t == QEvent::MouseButtonRelease && !SoloTeclado) {
-        cbxTipoMovimiento->setChecked(false);
+        // Shift alone or Ctrl alone adds to the selection: "Todos" stays
+        const Qt::KeyboardModifiers mods = static_cast<QMouseEvent*>(evento)->modifiers() &
+                                           (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+        if (mods != Qt::ShiftModifier && mods != Qt::ControlModifier)
+            cbxTipoMovimiento->setChecked(false);
         return false;
     }
     return QGroupBox::eventFilter(objeto, evento);

@@ -91,7 +91,7 @@ TFrmBuscaCotizaciones::TFrmBuscaCotizaciones(QWidget* owner) : TFrmBuscaDocument
     fila->addWidget(cmbEntregas);
     for (QComboBox* c : {cmbPagadas, cmbEntregas})
         connect(c, &QComboBox::currentIndexChanged, this, [this] {
-            CondicionFija = CondicionListas();
+            CondicionLista = CondicionListas();
             AbreLista();
         });
 
@@ -160,7 +160,7 @@ void TFrmBuscaCotizaciones::FormShow()
     mnuEntregas->setEnabled(entregas);
     mnuEntregas->setVisible(entregas);
     Nueva = false;
-    CondicionFija = CondicionListas();
+    CondicionLista = CondicionListas();
     DMComun->DataCotizaDetalle->Close();
     TFrmBuscaDocumentosBase::FormShow();
     // quotations are looked for over the last three days
@@ -173,6 +173,12 @@ void TFrmBuscaCotizaciones::ListaVacia() { DMComun->DataCotizaDetalle->Close(); 
 
 bool TFrmBuscaCotizaciones::TeclaForma(QKeyEvent* k)
 {
+    // Enter in the search box lists the range again (with both lists'
+    // filters); choosing is for the grids and "&Selecciona"
+    if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && focusWidget() == edtBuscar) {
+        AbreLista();
+        return true;
+    }
     if (k->key() == Qt::Key_F8) {
         NuevaCotizacion();
         return true;

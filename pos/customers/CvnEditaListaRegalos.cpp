@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QToolBar>
@@ -302,9 +303,17 @@ TfrmEditaListaRegalos::TfrmEditaListaRegalos(bool aplica, QWidget* parent)
                 edtEvento->setText(codigo.trimmed());
             return;
         }
-        QString codigo;
-        if (BuscaArticulo(false, codigo) && !codigo.trimmed().isEmpty() && AgregaArticulo(codigo.trimmed(), 1))
-            EnterRejilla(Grid->currentRow(), cArticulo);
+        if (edtFestejado->hasFocus()) {
+            const QScopedValueRollback buscando(buscandoCabecera_, true);
+            BuscaFestejado(true);
+            return;
+        }
+        if (dtpFecha->hasFocus()) {
+            const QScopedValueRollback buscando(buscandoCabecera_, true);
+            BuscaEventosDelDia(dtpFecha->date(), true);
+            return;
+        }
+        BuscaArticulos();
     });
     mnuAplicar = accion("mnuAplicar", "F3 Aplicar", "Aplicar", Qt::Key_F3, [this] { Aplica(); });
     mnuElimina = accion("mnuElimina", "F4 Elimina", "Elimina", Qt::Key_F4, [this] { EliminaEvento(); });
@@ -377,6 +386,8 @@ TfrmEditaListaRegalos::TfrmEditaListaRegalos(bool aplica, QWidget* parent)
     resize(860, 560);
 
     connect(edtEvento, &QLineEdit::editingFinished, this, [this] {
+        if (buscandoCabecera_)
+            return;
         const QString codigo = ExpandeCodigoRegistro(edtEvento->text());
         if (codigo.isEmpty() || codigo == Evento)
             return;
@@ -388,19 +399,12 @@ TfrmEditaListaRegalos::TfrmEditaListaRegalos(bool aplica, QWidget* parent)
         }
     });
     connect(edtFestejado, &QLineEdit::editingFinished, this, [this] {
-        const QString nombre = edtFestejado->text().trimmed().toUpper();
-        if (nombre.isEmpty() || Evento.isEmpty() == false)
+        if (buscandoCabecera_ || edtFestejado->text().trimmed().isEmpty() || !Evento.isEmpty())
             return;
-        QString codigo, descripcion;
-        if (BuscaCatalogo(0, QString(), nombre, QStringLiteral("Festejados con lista de regalos"),
-                          QStringLiteral("mesa_regalos_maestro"), codigo, descripcion)
-            && CargaEvento(codigo.trimmed(), false))
-            Grid->setFocus();
-        else
-            edtFestejado->clear();
+        BuscaFestejado(false);
     });
     connect(dtpFecha, &QDateEdit::editingFinished, this, [this] {
-        if (!Evento.isEmpty() || dtpFecha->date() == FechaEvento)
+        if (buscandoCabecera_ || !Evento.isEmpty() || dtpFecha->date() == FechaEvento)
             return;
         BuscaEventosDelDia(dtpFecha->date());
     });
@@ -420,21 +424,83 @@ TfrmEditaListaRegalos::~TfrmEditaListaRegalos()
     Grid->disconnect(this);
 }
 
-bool TfrmEditaListaRegalos::BuscaEventosDelDia(const QDate& dia)
+bool TfrmEditaListaRegalos::BuscaEventosDelDia(const QDate& dia, bool conF2)
 {
     const QString condicion = " and fecha_evento >= " + data::QuoteDay(dia) + " and fecha_evento < " + data::QuoteDay(dia.addDays(1));
+    const QString titulo = conF2
+        ? QString::fromUtf8("Eventos con lista de regalos del día ") + dia.toString(QStringLiteral("dd/MM/yyyy"))
+        : "Eventos con lista de regalos del dia " + FormateaFechaHora("dd mmm yyyy", QDateTime(dia, QTime(0, 0)));
     QString codigo, descripcion;
-    if (!BuscaCatalogo(2, QString(), condicion,
-                       "Eventos con lista de regalos del dia "
-                           + FormateaFechaHora("dd mmm yyyy", QDateTime(dia, QTime(0, 0))),
-                       QStringLiteral("mesa_regalos_maestro"), codigo, descripcion))
+    if (!BuscaCatalogo(2, QString(), condicion, titulo, QStringLiteral("mesa_regalos_maestro"), codigo,
+                       descripcion))
         return false;
     if (!CargaEvento(codigo.trimmed(), false)) {
-        Aviso("El dia " + descripcion + " no tiene eventos");
+        Aviso(conF2 ? "Festejado " + descripcion + " no existente" : "El dia " + descripcion + " no tiene eventos");
         return false;
     }
     Grid->setFocus();
     return true;
+}
+
+bool TfrmEditaListaRegalos::BuscaFestejado(bool conF2)
+{
+    const QString nombre = edtFestejado->text().trimmed().toUpper();
+    QString codigo, descripcion;
+    if (!BuscaCatalogo(0, QString(), nombre, QStringLiteral("Festejados con lista de regalos"),
+                       QStringLiteral("mesa_regalos_maestro"), codigo, descripcion)) {
+        // leaving the name with nothing chosen forgets it; F2 leaves it as typed
+        if (!conF2)
+            edtFestejado->clear();
+        return false;
+    }
+    if (!CargaEvento(codigo.trimmed(), false)) {
+        if (conF2)
+            Aviso("Festejado " + descripcion + " no existente");
+        else
+            edtFestejado->clear();
+        return false;
+    }
+    Grid->setFocus();
+    return true;
+}
+
+void TfrmEditaListaRegalos::BuscaArticulos()
+{
+    const int renglon = Grid->currentRow();
+    // the new row takes several articles while its article is still open
+    const bool fijo = renglon < 0 || renglon < Renglones.size() || pendiente_.has_value();
+    const bool multiple = !fijo && renglon == Grid->rowCount() - 1;
+    QTableWidgetItem* celda = renglon >= 0 ? Grid->item(renglon, cArticulo) : nullptr;
+    QString codigo = celda ? celda->text().trimmed() : QString();
+    const bool ok = BuscaArticulo(multiple, codigo);
+    QStringList elegidos;
+    data::DataSet* seleccion = DMComun->DataBuscaArticulos.get();
+    if (multiple && seleccion && seleccion->Active()) {
+        for (seleccion->First(); !seleccion->Eof(); seleccion->Next())
+            elegidos << seleccion->FieldByName("CodArticulo").AsString().trimmed();
+        seleccion->EmptyDataSet();
+    }
+    codigo = codigo.trimmed();
+    if (!ok || codigo.isEmpty())
+        return;
+    if (renglon < 0)
+        return;   // no event: for looking only
+    if (fijo) {
+        // a listed article stays: the choice is only checked
+        double existencia = 0;
+        QString llave = codigo, promocion, promocionFija, error;
+        if (!ValidaArticulo(true, existencia, llave, promocion, promocionFija, error))
+            Aviso(error);
+        return;
+    }
+    if (elegidos.size() < 2)
+        elegidos = {codigo};
+    bool agregado = false;
+    for (const QString& c : std::as_const(elegidos))
+        if (!c.isEmpty() && AgregaArticulo(c, 1))
+            agregado = true;
+    if (agregado || elegidos.size() > 1)
+        EnterRejilla(Grid->currentRow(), cArticulo);
 }
 
 void TfrmEditaListaRegalos::showEvent(QShowEvent* event)

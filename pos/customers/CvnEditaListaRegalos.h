@@ -89,8 +89,13 @@ public:
     bool EliminaEvento();
     bool ImprimeEvento();
     void Localiza();
-    // The events of a day to choose from; the chosen one is loaded.
-    bool BuscaEventosDelDia(const QDate& dia);
+    // The events of a day to choose from; the chosen one is loaded (conF2:
+    // asked by F2 in "Fecha", not by leaving it).
+    bool BuscaEventosDelDia(const QDate& dia, bool conF2 = false);
+    // The events by the honoree's name in "Festejado"; the chosen one is loaded.
+    bool BuscaFestejado(bool conF2);
+    // F2 in the grid: the article search, several articles on the new row.
+    void BuscaArticulos();
     void HabilitaComandos();
 
 protected:
@@ -112,4 +117,5 @@ private:
     bool rechazada_ = false;   // the last cell typed was refused
     QList<QWidget*> camposCabecera_;
     bool llenando_ = false;
+    bool buscandoCabecera_ = false;   // a header F2 search is open: leaving a field searches nothing
 };

@@ -1,5 +1,6 @@
 #include "pos/customers/CvnPideDatosCliente.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -11,7 +12,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "core/datamodule/CvnDMComun.h"
@@ -299,18 +299,25 @@ TFrmPideAltasCliente::TFrmPideAltasCliente(QWidget* owner) : QDialog(owner)
                              edtPuntosAcumulados, edtPuntosUtilizados, edtNumero})
             c->clear();
     });
-    auto* f2 = new QShortcut(QKeySequence(Qt::Key_F2), this);
-    connect(f2, &QShortcut::activated, this, [this] {
+    // the menu's entries carry the keys
+    mnuBuscar = new QAction(QStringLiteral("Buscar"), this);
+    mnuBuscar->setObjectName(QStringLiteral("mnuBuscar"));
+    mnuBuscar->setShortcut(QKeySequence(Qt::Key_F2));
+    connect(mnuBuscar, &QAction::triggered, this, [this] {
         if (btnBuscar->isEnabled())
             Buscar();
     });
-    auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
-    connect(f10, &QShortcut::activated, this, [this] {
+    mnuGuardar = new QAction(QStringLiteral("Guardar y salir"), this);
+    mnuGuardar->setObjectName(QStringLiteral("mnuGuardar"));
+    mnuGuardar->setShortcut(QKeySequence(Qt::Key_F10));
+    connect(mnuGuardar, &QAction::triggered, this, [this] {
         if (btnAceptar->isEnabled()) {
             btnAceptar->setFocus();
             accept();
         }
     });
+    addActions({mnuBuscar, mnuGuardar});
+    setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
 QString TFrmPideAltasCliente::Codigo(const QComboBox* combo, int largo) const
@@ -379,6 +386,7 @@ void TFrmPideAltasCliente::FormShow()
     }
     const bool aceptar = (DatosEditables && !edtNumero->text().isEmpty()) || ClaveEditable;
     btnAceptar->setEnabled(aceptar);
+    mnuGuardar->setEnabled(aceptar);
     grbId->setEnabled(aceptar);
     for (QLineEdit* c : {edtNumero, edtRfc, edtTarjetaCF, edtAlterno})
         c->setEnabled(ClaveEditable);
@@ -386,6 +394,7 @@ void TFrmPideAltasCliente::FormShow()
     grbEntrega->setEnabled(DatosEditables);
     grbDatos->setEnabled(DatosEditables);
     btnBuscar->setEnabled(PermiteBuscar);
+    mnuBuscar->setEnabled(PermiteBuscar);
     ColocaFoco();
 }
 

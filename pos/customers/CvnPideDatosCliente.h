@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QString>
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -93,6 +94,8 @@ public:
     // --- buttons --------------------------------------------------------------
     QPushButton* btnBuscar = nullptr;
     QPushButton* btnAceptar = nullptr;
+    QAction* mnuBuscar = nullptr;    // "Buscar" (F2)
+    QAction* mnuGuardar = nullptr;   // "Guardar y salir" (F10)
     QPushButton* btnSalir = nullptr;
 
     // --- call state -----------------------------------------------------------

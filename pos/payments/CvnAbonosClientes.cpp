@@ -1,5 +1,6 @@
 #include "pos/payments/CvnAbonosClientes.h"
 
+#include <QAction>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -7,13 +8,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QStatusBar>
 #include <QTableView>
 #include <QVBoxLayout>
 
 #include "core/datamodule/CvnDMComun.h"
 #include "core/search/CvnDelegadoTeclas.h"
+#include "core/search/CvnRejillaBusqueda.h"
 #include "core/dialogs/CvnAvisos.h"
 #include "core/dialogs/CvnResultadoModal.h"
 #include "core/security/CvnPideUsuario.h"
@@ -57,7 +58,7 @@ TFrmAbonosClientes::TFrmAbonosClientes(QWidget* owner) : QDialog(owner)
     GridAbonos->setObjectName(QStringLiteral("GridAbonos"));
     GridAbonos->installEventFilter(this);
     raiz->addWidget(GridAbonos, 1);
-    Modelo = new data::DataSetModel(DMVenta->DataGridAbonos.get(), this);
+    Modelo = new TModeloRejillaBusqueda(DMVenta->DataGridAbonos.get(), this);
     const QString m = QStringLiteral("#,##0.00");
     Modelo->SetColumns({{QStringLiteral("IdMovimOpera"), QStringLiteral("Id. Movimiento"), 12, {}, true},
                         {QStringLiteral("FolioDocumento"), QStringLiteral("Folio Documento"), 20, {}, true},
@@ -120,10 +121,16 @@ TFrmAbonosClientes::TFrmAbonosClientes(QWidget* owner) : QDialog(owner)
     connect(BtnPagar, &QPushButton::clicked, this, [this] { PagarClick(); });
     connect(BtnRestaPagar, &QPushButton::clicked, this, [this] { RestaPagarClick(); });
     connect(BtnSalir, &QPushButton::clicked, this, [this] { QDialog::reject(); });
-    auto* f3 = new QShortcut(Qt::Key_F3, this);
-    connect(f3, &QShortcut::activated, this, [this] { PagarClick(); });
-    auto* f7 = new QShortcut(Qt::Key_F7, this);
-    connect(f7, &QShortcut::activated, this, [this] { RestaPagarClick(); });
+    mnuPagar = new QAction(QStringLiteral("Pagar"), this);
+    mnuPagar->setObjectName(QStringLiteral("mnuPagar"));
+    mnuPagar->setShortcut(Qt::Key_F3);
+    connect(mnuPagar, &QAction::triggered, this, [this] { PagarClick(); });
+    mnuRestaPagar = new QAction(QStringLiteral("RestaPagar"), this);
+    mnuRestaPagar->setObjectName(QStringLiteral("mnuRestaPagar"));
+    mnuRestaPagar->setShortcut(Qt::Key_F7);
+    connect(mnuRestaPagar, &QAction::triggered, this, [this] { RestaPagarClick(); });
+    addActions({mnuPagar, mnuRestaPagar});
+    setContextMenuPolicy(Qt::ActionsContextMenu);
     raiz->addLayout(botones);
     auto* barra = new QStatusBar(this);
     barra->setSizeGripEnabled(false);
@@ -149,6 +156,9 @@ void TFrmAbonosClientes::FormShow()
     setWindowTitle(QStringLiteral("Cuentas por cobrar a ") + nombre);
     CargaCuentasCliente();
     lblBuscar->setText(QStringLiteral("Buscar por Id. Movimiento"));
+    Modelo->ultimaColumna = 1;
+    Modelo->columnaBusqueda = 0;
+    Modelo->Repinta();
     GridAbonos->setCurrentIndex(Modelo->index(qMax(0, A().CurrentRow()), 7));
     edtBuscar->setFocus();
 }
@@ -269,6 +279,10 @@ void TFrmAbonosClientes::OrdenaBusqueda()
         MuestraAviso(false, false, A().LastError());
     lblBuscar->setText(QStringLiteral("Buscar por ") +
                        (columnaBusqueda == 1 ? QStringLiteral("Folio Documento") : QStringLiteral("Id. Movimiento")));
+    // both searchable titles sky blue, the search column's yellow
+    Modelo->ultimaColumna = 1;
+    Modelo->columnaBusqueda = columnaBusqueda;
+    Modelo->Repinta();
 }
 
 bool TFrmAbonosClientes::ValidaAbonosSinCargo()
@@ -374,14 +388,14 @@ bool TFrmAbonosClientes::eventFilter(QObject* objeto, QEvent* evento)
             return true;
         }
         if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+            // a whole number goes to its operation; anything else is cleared
             bool numero = false;
-            const int id = edtBuscar->text().trimmed().toInt(&numero);
-            if (!edtBuscar->text().trimmed().isEmpty() && numero && columnaBusqueda == 0) {
-                if (A().Locate(QStringLiteral("IdMovimOpera"), id))
-                    GridAbonos->setCurrentIndex(Modelo->index(A().CurrentRow(), 7));
-                else
-                    edtBuscar->clear();
-            }
+            const QString texto = edtBuscar->text().trimmed();
+            const int id = texto.toInt(&numero);
+            if (numero && A().Locate(QStringLiteral("IdMovimOpera"), id))
+                GridAbonos->setCurrentIndex(Modelo->index(A().CurrentRow(), 7));
+            else if (!texto.isEmpty())
+                edtBuscar->clear();
             GridAbonos->setFocus();
             return true;
         }

@@ -5,13 +5,12 @@
 #include <QDialog>
 #include <QString>
 
+class QAction;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
-namespace data {
-class DataSetModel;
-}
+class TModeloRejillaBusqueda;
 
 class TFrmAbonosClientes : public QDialog {
     Q_OBJECT
@@ -34,8 +33,9 @@ public:
     QLabel *lblBuscar, *lblTotalAbonos, *lblTotalPorPagar;
     QLineEdit* edtBuscar;
     QTableView* GridAbonos;
-    data::DataSetModel* Modelo;
+    TModeloRejillaBusqueda* Modelo;   // titles in the search colours
     QPushButton *BtnPagar, *BtnRestaPagar, *BtnSalir;
+    QAction *mnuPagar, *mnuRestaPagar;   // pop-up "Pagar" (F3), "RestaPagar" (F7)
 
 public slots:
     void reject() override;

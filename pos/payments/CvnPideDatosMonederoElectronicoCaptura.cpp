@@ -607,7 +607,8 @@ void TfrmPideDatosMonederoElectronico::NuevoCliente()
         anterior = DMComun->DataClientes->FieldByName("numero_cliente").AsInteger();
         sucursalAnterior = DMComun->DataClientes->FieldByName("sucursal").AsString();
     }
-    if (PideDatosCliente(true, true, false, 0, QString(), 0) && DMComun->DataClientes) {
+    // a new customer from here may be saved without an e-mail
+    if (PideDatosCliente(true, true, false, 5, QString(), 0) && DMComun->DataClientes) {
         edtCliente->setText(QString::number(DMComun->DataClientes->FieldByName("numero_cliente").AsInteger()));
         if (BuscaCliente(edtCliente->text(), gSucursal)) {
             if (!edtMonedero->text().trimmed().isEmpty())

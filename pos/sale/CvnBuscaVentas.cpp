@@ -1,5 +1,6 @@
 #include "pos/sale/CvnBuscaVentas.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -98,7 +99,12 @@ TFrmBuscaVentas::TFrmBuscaVentas(QWidget* owner)
     BtnAceptar->setObjectName(QStringLiteral("BtnAceptar"));
     btnVerDetalles = new QPushButton(QStringLiteral("F6 &Ver detalles"), this);
     btnVerDetalles->setObjectName(QStringLiteral("btnVerDetalles"));
-    btnVerDetalles->setShortcut(Qt::Key_F6);
+    // F6 is the pop-up entry's key; the button shows it
+    mnuVerDetalle = new QAction(QStringLiteral("Ver Detalle"), this);
+    mnuVerDetalle->setObjectName(QStringLiteral("mnuVerDetalle"));
+    mnuVerDetalle->setShortcut(Qt::Key_F6);
+    addAction(mnuVerDetalle);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
     for (QWidget* w : std::initializer_list<QWidget*>{DTPDesde, DTPHasta, BtnAceptar, btnVerDetalles})
         arriba->addWidget(w);
     GridMaestro = AgregaRejilla("GridMaestro", true, 3);
@@ -131,7 +137,12 @@ TFrmBuscaVentas::TFrmBuscaVentas(QWidget* owner)
              {"ptje_descuento", "%Desc1"}, {"ptje_descuento2", "%Desc2"},
              {"bonificacion", "bonificacion"}, {"valor_descuentos", "Importe Descuentos"},
              {"valor_iva", "valor_iva"}, {"valor_ieps", "valor_ieps"},
-             {"observaciones", "observaciones"}, {"cod_vendedor1", "Vendedor"}}) {
+             {"observaciones", "observaciones"}, {"cod_vendedor1", "Vendedor"},
+             {"existencia_articulo", "existencia_articulo"},
+             {"existencia_atributo", "existencia_atributo"}, {"costo_promedio", "costo_promedio"},
+             {"costo_ultima_entrada", "costo_ultima_entrada"}, {"motivo_cancela", "motivo_cancela"},
+             {"cuantos_gratis", "cuantos_gratis"}, {"cantidad_sin_cargo", "cantidad_sin_cargo"},
+             {"puntos", "puntos"}}) {
         const QString c = QLatin1String(campo);
         const bool dinero = c == "precio" || c == "total_neto" || c == "bonificacion" ||
                             c == "valor_descuentos";
@@ -157,6 +168,7 @@ TFrmBuscaVentas::TFrmBuscaVentas(QWidget* owner)
 
     connect(BtnAceptar, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnVerDetalles, &QPushButton::clicked, this, &TFrmBuscaVentas::VerDetalles);
+    connect(mnuVerDetalle, &QAction::triggered, this, &TFrmBuscaVentas::VerDetalles);
     connect(edtBuscar, &QLineEdit::textChanged, this, [this](const QString& t) {
         const QString mayusculas = t.toUpper();
         if (mayusculas != t) {

@@ -8,6 +8,7 @@
 
 #include "core/search/CvnFrmBusqueda.h"
 
+class QAction;
 class QDateEdit;
 class QPushButton;
 class QTableView;
@@ -28,6 +29,7 @@ public:
     QDateEdit* DTPDesde;
     QDateEdit* DTPHasta;
     QPushButton* btnVerDetalles;   // "F6 &Ver detalles"
+    QAction* mnuVerDetalle;        // pop-up "Ver Detalle" (F6)
     QTableView* GridMaestro;
     QTableView* GridArticulos;
     QTableView* GridPagos;

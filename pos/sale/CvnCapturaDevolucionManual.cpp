@@ -174,10 +174,11 @@ TfrmCapturaDevolucionManual::TfrmCapturaDevolucionManual(int idMovimiento, QWidg
         }
         connect(a, &QAction::triggered, this, hace);
         GridEntrega->addAction(a);
+        return a;
     };
     accion(QStringLiteral("Busca artículo"), QKeySequence(Qt::Key_F2),
            [this] { BuscaArticuloRenglon(); });
-    accion(QStringLiteral("Guardar"), QKeySequence(Qt::Key_F10), [this] { Devolver(); });
+    mnuGuardar = accion(QStringLiteral("Guardar"), QKeySequence(Qt::Key_F10), [this] { Devolver(); });
     accion(QStringLiteral("&Salir"), QKeySequence(), [this] { Salir(); });
     accion(QStringLiteral("Calculadora"), QKeySequence(), [] { AbreCalculadora(); });
     GridEntrega->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -274,6 +275,7 @@ void TfrmCapturaDevolucionManual::CalculaTotales()
     lblTotImporte->setText(FormateaNumero(gFormatoMoneda, total));
     lblTotCantidad->setText(FormateaNumero(MascaraCantidad(cantidad), cantidad));
     btnDevolver->setEnabled(!Igual(cantidad, 0));
+    mnuGuardar->setEnabled(btnDevolver->isEnabled());
 }
 
 bool TfrmCapturaDevolucionManual::CargaArticuloDevolucion(const QString& llave, QString& mensaje)

@@ -9,6 +9,7 @@
 
 #include "core/search/CvnTeclasRejilla.h"
 
+class QAction;
 class QLabel;
 class QPushButton;
 class QTableView;
@@ -28,6 +29,7 @@ public:
     QLabel* lblTotCantidad;
     QPushButton* btnBuscar;     // "F2 Buscar"
     QPushButton* btnDevolver;   // "F10 Devolver"
+    QAction* mnuGuardar = nullptr;   // pop-up "Guardar" (F10), enabled as btnDevolver
     QPushButton* btnSalir;      // "Esc Salir"
 
     // The current row checked (the article resolved and filled from the

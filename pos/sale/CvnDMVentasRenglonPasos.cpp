@@ -163,8 +163,9 @@ void BuscaPrecioVariableRenglon(TDMComun& dm, const QString& articulo, const QSt
         }
     }
     double valor = precioSucursal;
-    if (valor == 0 && !sinAtributos)
-        dm.PrecioVentaArticulo(articulo, valor);
+    QString error;
+    if (valor == 0 && !sinAtributos && !dm.PrecioVentaArticulo(articulo, valor, error))
+        MuestraAviso(false, true, error);
     ConvierteMonedaArticulo(gMonedaFactura, valor, gTipoCambio);
     precio = valor;
 }
@@ -363,8 +364,11 @@ void TDMVenta::ObtienePrecioRenglon(int numeroCliente, const QString& sucursalCl
     // 2. the branch price
     if (precio == 0) {
         precio = precioSucursal;
-        if (precio == 0 && (!atributo1.isEmpty() || !atributo2.isEmpty()))
-            dm.PrecioVentaArticulo(articulo, precio);
+        QString error;
+        // an unread price stays 0: the rules for a line without price follow
+        if (precio == 0 && (!atributo1.isEmpty() || !atributo2.isEmpty())
+            && !dm.PrecioVentaArticulo(articulo, precio, error))
+            MuestraAviso(false, true, error);
     }
     // 3.
     ConvierteMonedaArticulo(gMonedaFactura, precio, gTipoCambio);

@@ -1,5 +1,6 @@
 #include "pos/till/CvnPideVentasRecuperar.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -90,12 +91,43 @@ void DefineMovsRecupera(data::DataSet& c)
     c.CreateDataSet();
 }
 
-QPushButton* Boton(QWidget* padre, const char* nombre, const QString& texto, Qt::Key tecla)
+// A button and its pop-up entry: the entry holds the key and is enabled
+// whenever the button is.
+class TSigueBoton : public QObject {
+public:
+    TSigueBoton(QPushButton* boton, QAction* entrada) : QObject(boton), entrada_(entrada)
+    {
+        boton->installEventFilter(this);
+        entrada_->setEnabled(boton->isEnabled());
+    }
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::EnabledChange)
+            entrada_->setEnabled(static_cast<QWidget*>(objeto)->isEnabled());
+        return false;
+    }
+
+private:
+    QAction* entrada_;
+};
+
+QPushButton* Boton(QDialog* padre, const char* nombre, const QString& texto, const char* nombreEntrada,
+                   const QString& entrada, Qt::Key tecla, QAction*& accion)
 {
     auto* b = new QPushButton(texto, padre);
     b->setObjectName(QLatin1String(nombre));
-    b->setShortcut(tecla);
     b->setAutoDefault(false);
+    accion = new QAction(entrada, padre);
+    accion->setObjectName(QLatin1String(nombreEntrada));
+    accion->setShortcut(tecla);
+    padre->addAction(accion);
+    new TSigueBoton(b, accion);
+    QObject::connect(accion, &QAction::triggered, b, [b] {
+        if (b->isEnabled())
+            b->click();
+    });
     return b;
 }
 
@@ -115,12 +147,17 @@ TFrmRecuperaVentas::TFrmRecuperaVentas(QWidget* owner)
     edtBuscar = new QLineEdit(this);
     edtBuscar->setObjectName(QStringLiteral("edtBuscar"));
     edtBuscar->setMaxLength(20);
-    btnConsulta = Boton(this, "btnConsulta", QStringLiteral("F1 &Consulta"), Qt::Key_F1);
-    BtnAceptar = Boton(this, "BtnAceptar", QStringLiteral("F3 &Recupera todo"), Qt::Key_F3);
-    btnCapturaArticulos =
-        Boton(this, "btnCapturaArticulos", QStringLiteral("F5 &Captura Articulos"), Qt::Key_F5);
-    BtnDevolucionManual =
-        Boton(this, "BtnDevolucionManual", QStringLiteral("F8 &Devolución libre"), Qt::Key_F8);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    btnConsulta = Boton(this, "btnConsulta", QStringLiteral("F1 &Consulta"), "mnuConsultaMovimientos",
+                        QStringLiteral("Consulta Movimientos"), Qt::Key_F1, mnuConsultaMovimientos);
+    BtnAceptar = Boton(this, "BtnAceptar", QStringLiteral("F3 &Recupera todo"), "mnuAceptar",
+                       QStringLiteral("Recupera Todo"), Qt::Key_F3, mnuAceptar);
+    btnCapturaArticulos = Boton(this, "btnCapturaArticulos", QStringLiteral("F5 &Captura Articulos"),
+                                "mnuCapturaArticulos", QString::fromUtf8("Captura Artículos"), Qt::Key_F5,
+                                mnuCapturaArticulos);
+    BtnDevolucionManual = Boton(this, "BtnDevolucionManual", QStringLiteral("F8 &Devolución libre"),
+                                "MnuDevolucionManual", QString::fromUtf8("Devolución Manual"), Qt::Key_F8,
+                                MnuDevolucionManual);
     GridMaestro = Rejilla(this, "GridMaestro");
     GridArticulos = Rejilla(this, "GridArticulos");
     GridPagos = Rejilla(this, "GridPagos");
@@ -145,7 +182,7 @@ TFrmRecuperaVentas::TFrmRecuperaVentas(QWidget* owner)
     maestro->AddColumn("num_documento", "Folio Ticket", 10);
     maestro->AddColumn("num_factura", "Folio Factura", 10);
     maestro->AddColumn("cod_movimiento", "Tipo Mov.", 6);
-    maestro->AddColumn("fecha_hora_movim", "Fecha Hora Movim", 16, "dd/MM/yyyy hh:mm");
+    maestro->AddColumn("fecha_hora_movim", "Fecha Hora Movim", 16, "dd MMM yyyy hh:mm");
     maestro->AddColumn("num_cliente", "Num.Cliente", 8);
     maestro->AddColumn("NombreCliente", "Nombre Cliente", 30);
     maestro->AddColumn("total_movimiento", "Total Movimiento", 12, gFormatoMoneda);
@@ -158,7 +195,11 @@ TFrmRecuperaVentas::TFrmRecuperaVentas(QWidget* owner)
     lineas->AddColumn("id_movim_cancela", "id_cancela", 8);
     lineas->AddColumn("codigo_articulo", "Artículo", 12);
     lineas->AddColumn("NombreArticulo", "Descripción", 30);
-    lineas->AddColumn("cantidad", "Cantidad", 8);
+    const data::DataSet* generales = DMComun->DataGenerales.get();
+    const bool bascula = generales && generales->Active() &&
+                         generales->FieldByName("hay_articulos_usan_bascula").AsString().trimmed() ==
+                             QLatin1String("S");
+    lineas->AddColumn("cantidad", "Cantidad", 8, bascula ? gFormatoCantidad : gFormatoEntero);
     lineas->AddColumn("precio", "Precio", 10, gFormatoMoneda);
     lineas->AddColumn("total_neto", "Total", 10, gFormatoMoneda);
     lineas->SetReadOnly(true);

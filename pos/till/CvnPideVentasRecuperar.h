@@ -8,6 +8,7 @@
 #include <QString>
 #include <memory>
 
+class QAction;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -36,6 +37,11 @@ public:
     QPushButton* BtnAceptar;           // "F3 &Recupera todo"
     QPushButton* btnCapturaArticulos;  // "F5 &Captura Articulos"
     QPushButton* BtnDevolucionManual;  // "F8 &Devolución libre"
+    // the pop-up entries, with the keys, enabled as their buttons
+    QAction* mnuConsultaMovimientos = nullptr;  // F1 "Consulta Movimientos"
+    QAction* mnuAceptar = nullptr;              // F3 "Recupera Todo"
+    QAction* mnuCapturaArticulos = nullptr;     // F5 "Captura Artículos"
+    QAction* MnuDevolucionManual = nullptr;     // F8 "Devolución Manual"
     QStatusBar* StatusBar1;
     // One record per chosen movement, with its own header values.
     std::unique_ptr<data::DataSet> DataMovsRecupera;

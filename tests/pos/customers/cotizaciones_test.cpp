@@ -1,6 +1,7 @@
 // The quotation search at the till: the typed number wins over the grid's
 // row, the quotation's currency, the refusals, a new quotation, and the
 // deletion guarded by function 7 and refused once charged.
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -130,10 +131,13 @@ TEST_F(Cotizaciones, SameCurrencyKeepsTheRateAndRefusalsKeepTheDialog)
         auto& f = Forma(d);
         EXPECT_FALSE(f.btnNueva->isVisible());
         f.FijaBusqueda("99");
-        QTest::keyClick(f.edtBuscar, Qt::Key_Return);
+        f.GridLista->setFocus();
+        QTest::keyClick(f.GridLista, Qt::Key_Return);
         EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(f.focusWidget(), f.edtBuscar);
         f.FijaBusqueda("12");
-        QTest::keyClick(f.edtBuscar, Qt::Key_Return);   // invoice again? No
+        f.GridLista->setFocus();
+        QTest::keyClick(f.GridLista, Qt::Key_Return);   // invoice again? No
         EXPECT_TRUE(f.isVisible());
         EXPECT_EQ(f.edtBuscar->text(), "");
         return 0;
@@ -149,6 +153,43 @@ TEST_F(Cotizaciones, SameCurrencyKeepsTheRateAndRefusalsKeepTheDialog)
     EXPECT_TRUE(dialogos[2].text.contains(QString::fromUtf8("Facturar de nuevo la cotización 12 ?")));
     EXPECT_DOUBLE_EQ(gTipoCambio, 18);
     EXPECT_EQ(venta->DataGridVenta->RecordCount(), 0);
+}
+
+// Enter in the search box lists the range again, under the paid list that
+// the typed search leaves out; the grid's Enter chooses.
+TEST_F(Cotizaciones, EnterInTheBoxRefreshesAndTheGridChooses)
+{
+    Operacion("COT", "C", "N");
+    Cotizacion(12);
+    Cotizacion(112, {{"id_movimiento_cobro", 40}});
+    Cotizacion(7);
+    Script script;
+    script.Modal([&](QDialog& d) {
+        auto& f = Forma(d);
+        f.cmbPagadas->setCurrentIndex(1);   // PAGADAS
+        EXPECT_EQ(f.Lista->RecordCount(), 1);
+        f.edtBuscar->setFocus();
+        QTest::keyClicks(f.edtBuscar, "12");
+        // typed: paid or not, 12 and 112
+        EXPECT_EQ(f.Lista->RecordCount(), 2);
+        QTest::keyClick(f.edtBuscar, Qt::Key_Return);
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_TRUE(f.edtBuscar->hasFocus());
+        EXPECT_EQ(f.Lista->RecordCount(), 1);
+        EXPECT_EQ(f.Lista->FieldByName("num_cotiza").AsInteger(), 112);
+        EXPECT_EQ(venta->DataGridVenta->RecordCount(), 0);
+        f.cmbPagadas->setCurrentIndex(0);
+        QTest::keyClick(f.edtBuscar, Qt::Key_Tab);
+        EXPECT_TRUE(f.GridLista->hasFocus());
+        QTest::keyClick(f.GridLista, Qt::Key_Return);
+        return ui::testing::DialogResult;
+    });
+    int numero = -1;
+    ASSERT_TRUE(BuscaCotizacion(numero)) << script.Report().toStdString();
+    // the typed number stays the one recovered
+    EXPECT_EQ(numero, 12);
+    EXPECT_EQ(gFolioCotizacionRecuperado, 12);
+    EXPECT_EQ(venta->DataGridVenta->RecordCount(), 1);
 }
 
 TEST_F(Cotizaciones, NewQuotationNeverTakesTheTypedNumber)

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QApplication>
 #include <QStackedWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -18,6 +19,8 @@
 #include "core/util/CvnTiposPerfil.h"
 #include "core/util/CvnTiposPrograma.h"
 #include "platform/report/Output.h"
+#include "core/search/CvnBuscaArticulo.h"
+#include "core/search/CvnBuscaCatalogo.h"
 #include "pos/customers/CvnEditaListaRegalos.h"
 #include "pos/customers/CvnPideDatosDestinatariosListaRegalos.h"
 #include "pos/sale/CvnPideMonto.h"
@@ -138,6 +141,84 @@ TEST_F(MesaRegalos, TheEventsOfADayAreOfferedAndTheChosenOneLoaded)
     ASSERT_EQ(dialogos.size(), 1);
     EXPECT_TRUE(dialogos[0].caption.contains("Eventos con lista de regalos del dia")) << dialogos[0].caption.toStdString();
     EXPECT_TRUE(editor.Evento.isEmpty());
+}
+
+// F2 in "Festejado" looks for the events by the honoree's name and loads the
+// chosen one; F2 in "Fecha" offers the events of that day.
+TEST_F(MesaRegalos, F2InTheHeaderSearchesByHonoreeAndByDay)
+{
+    QStringList titulos;
+    Script script;
+    script.Modal([&](QDialog& d) {
+        titulos << d.windowTitle();
+        auto* b = qobject_cast<TFrmBuscaCatalogo*>(&d);
+        if (!b)
+            return 0;
+        EXPECT_TRUE(b->qryConsulta->Locate("id_evento", "0010000000045"));
+        b->accept();
+        return ui::testing::DialogResult;
+    });
+    script.Modal([&](QDialog& d) {
+        titulos << d.windowTitle();
+        return 0;
+    });
+    TfrmEditaListaRegalos editor(false);
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    editor.edtFestejado->setFocus();
+    QTest::keyClicks(editor.edtFestejado, "LUI");
+    QTest::keyClick(editor.edtFestejado, Qt::Key_F2);
+    EXPECT_EQ(editor.Evento, "0010000000045");
+    EXPECT_EQ(editor.edtFestejado->text(), "LUISA");
+    EXPECT_EQ(editor.focusWidget(), editor.Grid);
+
+    QTest::keyClick(editor.Grid, Qt::Key_Escape);   // leaves the event
+    ASSERT_TRUE(editor.Evento.isEmpty()) << script.Report().toStdString();
+    editor.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    editor.dtpFecha->setDate(QDate(2024, 5, 1));
+    editor.dtpFecha->setFocus();
+    QTest::keyClick(editor.dtpFecha, Qt::Key_F2);
+    EXPECT_TRUE(editor.Evento.isEmpty());
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_EQ(titulos, (QStringList{QString::fromUtf8("Búsqueda de Festejados con lista de regalos"),
+                                    QString::fromUtf8("Búsqueda de Eventos con lista de regalos del día 01/05/2024")}));
+}
+
+// F2 on the list's new row: several articles chosen in the search, each on a
+// row of its own.
+TEST_F(MesaRegalos, F2OnTheNewRowTakesSeveralArticles)
+{
+    Script script;
+    script.Modal([&](QDialog& d) {
+        auto* b = qobject_cast<TFrmBuscaArticulos*>(&d);
+        if (!b)
+            return 0;
+        EXPECT_EQ(b->GridArticulos->selectionMode(), QAbstractItemView::ExtendedSelection);
+        auto* seleccion = b->GridArticulos->selectionModel();
+        seleccion->clearSelection();
+        QAbstractItemModel* m = b->GridArticulos->model();
+        for (int fila = 0; fila < m->rowCount(); ++fila) {
+            const QString codigo = m->index(fila, 0).data().toString().trimmed();
+            if (codigo == "1005" || codigo == "1007")
+                seleccion->select(m->index(fila, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        }
+        EXPECT_EQ(seleccion->selectedRows().size(), 2);
+        b->BtnAceptar->click();
+        return ui::testing::DialogResult;
+    });
+    TfrmEditaListaRegalos editor(false);
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    editor.edtEvento->setFocus();
+    QTest::keyClicks(editor.edtEvento, "00145");
+    QTest::keyClick(editor.edtEvento, Qt::Key_Return);
+    ASSERT_EQ(editor.Evento, "0010000000045");
+    ASSERT_EQ(editor.Grid->currentRow(), 2);
+    QTest::keyClick(editor.Grid, Qt::Key_F2);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_EQ(Cantidades("0010000000045"), "1001=4/0,1002=2/0,1005=1/0,1007=1/0");
+    EXPECT_EQ(editor.Renglones.size(), 4);
 }
 
 TEST_F(MesaRegalos, EachEditorKeepsItsOwnQuantitiesAndApplyingAddsSaleLines)

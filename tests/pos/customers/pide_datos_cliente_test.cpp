@@ -1,6 +1,7 @@
 // The customer dialog of the till: new numbers (also when two tills
 // register at once), the server's date, the branch rule, the checks of the
 // boxes, and what a change keeps.
+#include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -242,4 +243,29 @@ TEST_F(PideDatosClienteTest, SavedFromThePromptItIsChosen)
     EXPECT_TRUE(script.Done()) << script.Report().toStdString();
     EXPECT_EQ(Encabezado("NumeroCliente"), "1");
     EXPECT_EQ(Encabezado("NombreCliente"), "NUEVO DESDE CAJA (1)");
+}
+
+// The menu's "Buscar" (F2) and "Guardar y salir" (F10), enabled as their
+// buttons; F10 from a box saves and closes.
+TEST_F(PideDatosClienteTest, MenuEntriesSearchAndSaveAndExit)
+{
+    QStringList entradas;
+    ui::testing::Script script;
+    script.Modal([&](QDialog& d) {
+        TFrmPideAltasCliente& f = Datos(d);
+        for (QAction* a : f.actions())
+            if (!a->shortcut().isEmpty())
+                entradas << a->shortcut().toString() + " " + a->text() + (a->isEnabled() ? " si" : " no");
+        f.edtNombre->setFocus();
+        QTest::keyClicks(f.edtNombre, "MENU F10");
+        f.edtCorreo->setText("m@f.mx");
+        f.edtNombre->setFocus();
+        QTest::keyClick(f.edtNombre, Qt::Key_F10);
+        if (d.isVisible())
+            d.reject();
+        return ui::testing::DialogResult;
+    });
+    EXPECT_TRUE(PideDatosCliente(true, true, false, 0, "", 0)) << script.Report().toStdString();
+    EXPECT_EQ(entradas, (QStringList{"F2 Buscar no", "F10 Guardar y salir si"}));
+    EXPECT_EQ(dm->DataClientes->FieldByName("nombre").AsString().trimmed(), "MENU F10");
 }

@@ -113,8 +113,10 @@ protected:
     {
         data::DataSet& g = *venta->DataGridVenta;
         ASSERT_TRUE(g.Append());
-        if (precio < 0)
-            dm->PrecioVentaArticulo(codigo, precio);
+        QString error;
+        if (precio < 0) {
+            ASSERT_TRUE(dm->PrecioVentaArticulo(codigo, precio, error)) << error.toStdString();
+        }
         const QString iva =
             test::Valor("select cod_iva from articulos_maestro where cod_articulo=" + data::Quote(codigo))
                 .toString();

@@ -1,13 +1,18 @@
 // Customer payments: the open charges of the customer, the payment typed
 // on each (never above what is owed), then the payment dialog for the sum.
+#include <QAction>
+#include <QBrush>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
+#include <QTest>
 
 #include "DialogoPagos.h"
 #include "core/datamodule/CvnDMOperaCatalogos.h"
 #include "core/util/CvnFormato.h"
 #include "core/util/CvnTiposFormatos.h"
+#include "core/search/CvnRejillaBusqueda.h"
 #include "pos/payments/CvnAbonosClientes.h"
 #include "support/EditoresAjenos.h"
 #include "support/TeclasFoco.h"
@@ -195,4 +200,59 @@ TEST_F(AbonosCliente, TheSearchEditAndTheGridMoveByKeys)
     EXPECT_FALSE(PideAbonosCliente());
     EXPECT_TRUE(cerrado);
     EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+}
+
+// The pop-up offers "Pagar" (F3) and "RestaPagar" (F7); the search column's
+// title is yellow and the other searchable one sky blue, following F2; Enter
+// with a text that is no operation's number clears the search edit.
+TEST_F(AbonosCliente, PopUpEntriesSearchTitlesAndEnterOnAText)
+{
+    QStringList entradas, colores;
+    QString tras12, trasTexto, trasNumero;
+    double pago = -1;
+    Script script;
+    script.Modal([&](QDialog& d) {
+        auto& f = static_cast<TFrmAbonosClientes&>(d);
+        for (QAction* a : f.actions())
+            if (!a->shortcut().isEmpty())
+                entradas << a->shortcut().toString() + " " + a->text();
+        const auto titulos = [&f] {
+            QString r;
+            for (int c = 0; c < 2; ++c) {
+                const QVariant fondo = f.GridAbonos->model()->headerData(c, Qt::Horizontal, Qt::BackgroundRole);
+                r += fondo.isValid() ? qvariant_cast<QBrush>(fondo).color().name() : QStringLiteral("-");
+                r += c < 1 ? QStringLiteral(",") : QString();
+            }
+            return r;
+        };
+        colores << titulos();
+        QTest::keyClick(f.edtBuscar, Qt::Key_F2);
+        colores << titulos();
+        QTest::keyClick(f.edtBuscar, Qt::Key_F2);
+        QTest::keyClicks(f.edtBuscar, "ABC");
+        QTest::keyClick(f.edtBuscar, Qt::Key_Return);
+        trasTexto = f.edtBuscar->text();
+        f.edtBuscar->setFocus();
+        QTest::keyClicks(f.edtBuscar, "12");
+        QTest::keyClick(f.edtBuscar, Qt::Key_Return);   // no operation 12
+        tras12 = f.edtBuscar->text();
+        f.edtBuscar->setFocus();
+        QTest::keyClicks(f.edtBuscar, "77");
+        QTest::keyClick(f.edtBuscar, Qt::Key_Return);
+        trasNumero = f.edtBuscar->text();
+        EXPECT_EQ(test::Foco(), "GridAbonos");
+        QTest::keyClick(f.GridAbonos, Qt::Key_F7);
+        pago = venta->DataGridAbonos->FieldByName("CantidadPagada").AsFloat();
+        f.edtBuscar->setFocus();
+        QTest::keyClick(f.edtBuscar, Qt::Key_Escape);
+        return 0;
+    });
+    EXPECT_FALSE(PideAbonosCliente());
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_EQ(entradas, (QStringList{"F3 Pagar", "F7 RestaPagar"}));
+    EXPECT_EQ(colores, (QStringList{"#ffff00,#a6caf0", "#a6caf0,#ffff00"}));
+    EXPECT_EQ(trasTexto, "");
+    EXPECT_EQ(tras12, "");
+    EXPECT_EQ(trasNumero, "77");
+    EXPECT_DOUBLE_EQ(pago, 700);
 }

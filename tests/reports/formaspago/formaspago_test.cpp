@@ -162,6 +162,22 @@ TEST_F(FormasPago, BusinessDayFromSixOClock)
     EXPECT_TRUE(texto.contains("1,500.00")) << texto.toStdString();
 }
 
+// A click with Shift alone or Ctrl alone adds to the selection: "Todos"
+// stays ticked; with both held it is a plain click.
+TEST_F(FormasPago, TypeGridTodosStaysOnShiftOrCtrlClick)
+{
+    QTableView* grid = forma->dbgTiposMovimiento;
+    const QPoint punto = grid->visualRect(Fila0(1)).center();
+    for (const Qt::KeyboardModifiers teclas :
+         {Qt::KeyboardModifiers(Qt::ShiftModifier), Qt::KeyboardModifiers(Qt::ControlModifier)}) {
+        forma->cbxTipoMovimiento->setChecked(true);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, teclas, punto);
+        EXPECT_TRUE(forma->cbxTipoMovimiento->isChecked()) << int(teclas);
+    }
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ShiftModifier | Qt::ControlModifier, punto);
+    EXPECT_FALSE(forma->cbxTipoMovimiento->isChecked());
+}
+
 TEST_F(FormasPago, TypeGridTodosRules)
 {
     const int filas = forma->dbgTiposMovimiento->model()->rowCount();

@@ -32,6 +32,7 @@
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
 #include "platform/files/Encoding.h"
+#include "platform/report/Output.h"
 #include "platform/ui/DialogScript.h"
 #include "support/corvanta/BaseCorvanta.h"
 #include "support/corvanta/ModuloComun.h"
@@ -551,44 +552,42 @@ TEST_F(CambiosPreciosTest, EscLeavesStepByStep)
     EXPECT_FALSE(f.qryCambiosMaestro->Active());
 }
 
+// F8 previews the current batch: the logo, the company, the heading with
+// the batch's date, then its lines under the two price masks.
 TEST_F(CambiosPreciosTest, PrintsTheCurrentBatchThroughThePreview)
 {
-    QTemporaryDir captura;
-    ASSERT_TRUE(captura.isValid());
-    const QString carpeta = captura.path() + "/";
-    qputenv("PRINTER", carpeta.toLocal8Bit());
-    gImpresora = impresoras();
-    gImpresora.nombre = "EPSON TICKET";
-    gImpresora.tipo_impresora = "A";
-    gImpresora.retorno_de_carro = "\r";
-    gImpresora.salto_linea = "\n";
     gNombreEmpresa = "FERRETERIA CORVANTA";
+    const QImage logoAnterior = gImagenLogo;
+    gImagenLogo = QImage(8, 8, QImage::Format_RGB32);
+    gImagenLogo.fill(Qt::red);
 
     TFrmBuscaCambiosPrecios f;
     ASSERT_NO_FATAL_FAILURE(Abre(f));
     f.GridMaestro->setFocus();
     QTest::keyClick(f.GridMaestro, Qt::Key_Down);
     Script script;
-    script.Modal([](QDialog& d) {
-        auto& p = static_cast<TFrmGeneraImpresion&>(d);
-        EXPECT_TRUE(p.Memo1->toPlainText().contains("ARTICULO DOS"));
-        QTest::keyClick(&p, Qt::Key_F3);
-        return 2;
-    });
+    script.Modal(0);   // the preview
     QTest::keyClick(&f, Qt::Key_F8);
-    qunsetenv("PRINTER");
+    gImagenLogo = logoAnterior;
     EXPECT_TRUE(script.Done()) << script.Report().toStdString();
-    const QStringList trabajos = QDir(carpeta).entryList(QDir::Files);
-    ASSERT_EQ(trabajos.size(), 1);
-    QFile archivo(carpeta + trabajos.first());
-    ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
-    const QStringList lineas = files::FromWindows1252(archivo.readAll()).split("\r\n");
-    ASSERT_GE(lineas.size(), 8);
-    EXPECT_EQ(lineas.mid(0, 3), QStringList({"Cambios de precios recibidos por importación",
-                                             "FERRETERIA CORVANTA", "Del: 05 Mar 2024 10:30"}));
-    EXPECT_TRUE(lineas[4].startsWith("Código Artículo"));
-    EXPECT_EQ(lineas[6].simplified(), "A1 ARTICULO UNO 10.00 12.50");
-    EXPECT_EQ(lineas[7].simplified(), "A2 ARTICULO DOS 1,500.00 1,450.00");
+    ASSERT_TRUE(f.UltimoReporte);
+    const report::Document& d = *f.UltimoReporte;
+    ASSERT_FALSE(d.IsEmpty());
+    bool logo = false;
+    for (const auto& banda : d.pages.front().bands)
+        for (const auto& e : banda.elements)
+            logo = logo || e.kind == report::ElementKind::Image;
+    EXPECT_TRUE(logo);
+    QStringList lineas;
+    for (const QString& l : report::TextOf(d).split('\n'))
+        if (!l.simplified().isEmpty())
+            lineas << l.simplified();
+    ASSERT_GE(lineas.size(), 6) << lineas.join("|").toStdString();
+    EXPECT_EQ(lineas.mid(0, 3), QStringList({"FERRETERIA CORVANTA", "Cambios de precios recibidos por importación",
+                                             "Del: 05 Mar 2024 10:30"}));
+    EXPECT_TRUE(lineas[3].startsWith("Código Artículo")) << lineas[3].toStdString();
+    EXPECT_EQ(lineas[4], "A1 ARTICULO UNO 10.00 12.50");
+    EXPECT_EQ(lineas[5], "A2 ARTICULO DOS 1,500.00 1,450.00");
     EXPECT_EQ(f.qryCambiosDetalle->RecNo(), 1);
 }
 

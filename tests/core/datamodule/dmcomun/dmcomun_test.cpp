@@ -8,6 +8,7 @@
 #include "core/util/CvnFormato.h"
 #include "core/util/CvnTiposBaseDatos.h"
 #include "core/util/CvnTiposDirectorios.h"
+#include "core/util/CvnTiposSucursal.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
 #include "platform/files/Encoding.h"
@@ -210,3 +211,43 @@ TEST(FormateaNumero, DisplayMasks)
 }
 
 } // namespace
+
+// The article's own price at this branch: set only when its row exists; a
+// read that fails goes to the caller with the server's text, and is neither
+// logged nor shown here.
+TEST_F(DMComunTest, ArticlePriceAndItsReadErrorForTheCaller)
+{
+    ASSERT_EQ(test::Exec("CREATE TABLE IF NOT EXISTS articulos_existencias (cod_articulo varchar(20) "
+                         "NOT NULL DEFAULT '', cod_atributo1 varchar(6) NOT NULL DEFAULT '', "
+                         "cod_atributo2 varchar(6) NOT NULL DEFAULT '', sucursal varchar(3) NOT NULL "
+                         "DEFAULT '', precio_venta double NOT NULL DEFAULT 0)"),
+              "");
+    test::Exec("DELETE FROM articulos_existencias WHERE cod_articulo='A1'");
+    ASSERT_EQ(test::Exec("INSERT INTO articulos_existencias (cod_articulo, cod_atributo1, cod_atributo2, "
+                         "sucursal, precio_venta) VALUES ('A1','','','001',12.5)"),
+              "");
+    const QString sucursal = gSucursal;
+    gSucursal = "001";
+    double precio = 0;
+    QString error = "x";
+    EXPECT_TRUE(dm->PrecioVentaArticulo("A1", precio, error));
+    EXPECT_DOUBLE_EQ(precio, 12.5);
+    EXPECT_EQ(error, "");
+    precio = 3;
+    EXPECT_TRUE(dm->PrecioVentaArticulo("NO EXISTE", precio, error));
+    EXPECT_DOUBLE_EQ(precio, 3);
+
+    // the table out of reach for a moment: the read fails
+    ASSERT_EQ(test::Exec("RENAME TABLE articulos_existencias TO articulos_existencias_fuera"), "");
+    const int lineas = LineasBitacora().size();
+    ui::testing::Script script;
+    const bool leido = dm->PrecioVentaArticulo("A1", precio, error);
+    ASSERT_EQ(test::Exec("RENAME TABLE articulos_existencias_fuera TO articulos_existencias"), "");
+    test::Exec("DELETE FROM articulos_existencias WHERE cod_articulo='A1'");
+    gSucursal = sucursal;
+    EXPECT_FALSE(leido);
+    EXPECT_TRUE(error.contains("articulos_existencias")) << error.toStdString();
+    EXPECT_DOUBLE_EQ(precio, 3);
+    EXPECT_EQ(LineasBitacora().size(), lineas);
+    EXPECT_TRUE(script.Records(ui::testing::Kind::Message).isEmpty());
+}

@@ -597,6 +597,64 @@ TEST_F(DialogoTarjeta, RegistroDelDueno)
     EXPECT_EQ(test::Valor("select count(*) from clientes_monedero where id_tarjeta='12''34'").toInt(), 1);
 }
 
+// F8 in the card dialog registers a new customer, who is saved without an
+// e-mail; the card's owner still needs one, asked next with the focus on
+// "Correo"; then the card dialog takes his number.
+TEST_F(DialogoTarjeta, NuevoClienteSinCorreo)
+{
+    Ejecuta("delete from fun_funciones where id_funcion=27");
+    Ejecuta("insert into fun_funciones (id_funcion, descripcion, con_clave, registra_auditoria)"
+            " values (27, 'Alta/Modifica cliente en venta', 'N', 'N')");
+    // customers of this branch, where the card dialog reads them
+    const QString sucursalClientes = gSucursalClientes;
+    gSucursalClientes = gSucursal;
+    const QString consulta = "select concat(nombre,'/',email) from clientes where nombre='LUIS SIN CORREO'";
+    QString numero, guardado, foco;
+    bool abierta = true;
+    ui::testing::Script s;
+    s.Modal([&](QDialog& d) {
+        QLineEdit* c = Campo(d, "edtCliente");
+        c->setFocus();
+        QTest::keyClick(c, Qt::Key_F8);
+        numero = c->text();
+        d.reject();
+        return ui::testing::DialogResult;
+    });
+    s.Modal([&](QDialog& d) {   // the new customer: a name, no e-mail
+        auto* nombre = d.findChild<QLineEdit*>("edtNombre");
+        if (!nombre)
+            return 0;
+        nombre->setFocus();
+        QTest::keyClicks(nombre, "LUIS SIN CORREO");
+        QTest::keyClick(nombre, Qt::Key_F10);
+        abierta = d.isVisible();
+        if (abierta)
+            d.reject();
+        return ui::testing::DialogResult;
+    });
+    s.Modal([&](QDialog& d) {   // the owner's e-mail
+        guardado = test::Valor(consulta).toString();
+        auto* correo = d.findChild<QLineEdit*>("edtCorreo");
+        if (!correo)
+            return 0;
+        foco = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+        QTest::keyClicks(correo, "luis@example.com");
+        QTest::keyClick(correo, Qt::Key_F10);
+        return ui::testing::DialogResult;
+    });
+    QString tarjeta;
+    int cliente = 0;
+    double importe = 0, carga = 0;
+    bool banda = false;
+    PideDatosMonederoElectronico('C', tarjeta, cliente, 0, importe, carga, banda);
+    gSucursalClientes = sucursalClientes;
+    EXPECT_FALSE(abierta) << s.Report().toStdString();
+    EXPECT_EQ(guardado, "LUIS SIN CORREO/");
+    EXPECT_EQ(foco, "edtCorreo");
+    EXPECT_FALSE(numero.isEmpty()) << s.Report().toStdString();
+    EXPECT_EQ(test::Valor(consulta).toString(), "LUIS SIN CORREO/luis@example.com");
+}
+
 // A wallet load line is recharged once, keeps its authorisation and stan,
 // is not sent again, and the reverse run cancels it with that stan.
 TEST_F(DialogoTarjeta, LineasDeMonederoDeLaVenta)

@@ -1,11 +1,16 @@
 // The past-sale search: the date range up to the end of its last day, the
 // filter as typed, the kinds of an exchange cancellation, the choice.
+#include <QAction>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
 
 #include "Recupera.h"
 #include "core/datamodule/CvnDMOperaCatalogos.h"
 #include "core/util/CvnTiposBaseDatos.h"
+#include "core/util/CvnTiposEstado.h"
 #include "pos/sale/CvnBuscaVentas.h"
 
 using ui::testing::Script;
@@ -82,4 +87,53 @@ TEST_F(Recupera, ThePastSaleSearchListsTheRangeTheTypedTextAndTheKinds)
     });
     EXPECT_FALSE(BuscaVentas(id, cliente, sucursal));
     EXPECT_EQ(canjes, QStringList{"30"});
+}
+
+// F6 (the pop-up's "Ver Detalle") shows the lines of the movement and its
+// returns with every column the line keeps: stock, costs, reason, free and
+// no-charge quantities and points.
+TEST_F(Recupera, F6ShowsTheLinesWithAllTheirColumns)
+{
+    Venta500();
+    Ejecuta("update movimientos_detalle set existencia_articulo=9, costo_promedio=4.25,"
+            " motivo_cancela='D', cuantos_gratis=1, cantidad_sin_cargo=2, puntos=15"
+            " where id_movimiento=501");
+    ASSERT_TRUE(BuscaTipoMovimiento("010"));
+    QStringList titulos, devolucion;
+    QString entrada, boton;
+    Script script;
+    script.Modal([&](QDialog& d) {
+        auto& f = static_cast<TFrmBuscaVentas&>(d);
+        for (QAction* a : f.actions())
+            if (a->shortcut() == QKeySequence(Qt::Key_F6))
+                entrada = a->text();
+        EXPECT_TRUE(f.QryMovMaestro->Locate("id_movimiento", 500));
+        QTest::keyClick(f.edtBuscar, Qt::Key_F6);
+        boton = f.btnVerDetalles->text();
+        QAbstractItemModel* m = f.GridArticulos->model();
+        for (int c = 0; c < m->columnCount(); ++c)
+            titulos << m->headerData(c, Qt::Horizontal).toString();
+        for (int r = 0; r < m->rowCount(); ++r)
+            if (m->index(r, 0).data().toString() == "501")
+                for (int c = 0; c < m->columnCount(); ++c)
+                    devolucion << m->index(r, c).data().toString();
+        QTest::keyClick(f.edtBuscar, Qt::Key_F6);
+        return 2;
+    });
+    int id = 0, cliente = 0;
+    QString sucursal;
+    BuscaVentas(id, cliente, sucursal);
+    EXPECT_EQ(entrada, "Ver Detalle");
+    EXPECT_EQ(boton, "F6 &Ocultar detalles");
+    ASSERT_EQ(titulos.size(), 25) << titulos.join(",").toStdString();
+    EXPECT_EQ(titulos.mid(17),
+              (QStringList{"existencia_articulo", "existencia_atributo", "costo_promedio",
+                           "costo_ultima_entrada", "motivo_cancela", "cuantos_gratis",
+                           "cantidad_sin_cargo", "puntos"}));
+    ASSERT_EQ(devolucion.size(), 25);
+    EXPECT_EQ(devolucion[17].toDouble(), 9);
+    EXPECT_EQ(devolucion[19].toDouble(), 4.25);
+    EXPECT_EQ(devolucion[21], "D");
+    EXPECT_EQ(devolucion[24].toInt(), 15);
+    EXPECT_FALSE(gActivaDesplazaMovMaestro);
 }

@@ -1,6 +1,7 @@
 // The manual return capture used as the cashier uses it: every value typed
 // by keys into the focused widget of the recovery dialog and of the capture,
 // then the return posted like any other.
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -70,6 +71,7 @@ TEST_F(Recupera, AReturnOfOneUnitIsTypedIntoTheManualCaptureAndPosted)
     Script script;
     QStringList pasos;
     bool abiertaTrasF10 = false, codigoFijo = false;
+    QList<bool> guardar;
     script.Modal([&](QDialog& d) {
         auto& f = static_cast<TFrmRecuperaVentas&>(d);
         EXPECT_EQ(QApplication::focusWidget(), f.edtBuscar);
@@ -82,6 +84,7 @@ TEST_F(Recupera, AReturnOfOneUnitIsTypedIntoTheManualCaptureAndPosted)
     script.Modal([&](QDialog& d) {
         auto& c = static_cast<TfrmCapturaDevolucionManual&>(d);
         EXPECT_EQ(QApplication::focusWidget(), c.GridEntrega);
+        guardar << c.mnuGuardar->isEnabled();
         Tecla(Qt::Key_F10);   // nothing captured
         abiertaTrasF10 = c.isVisible();
         Escribe("1001");
@@ -95,10 +98,13 @@ TEST_F(Recupera, AReturnOfOneUnitIsTypedIntoTheManualCaptureAndPosted)
         Escribe("1");
         Tecla(Qt::Key_Return);
         pasos << Filas().join(",") + " " + c.lblTotCantidad->text();
+        guardar << c.mnuGuardar->isEnabled();
         Tecla(Qt::Key_F10);
         return ui::testing::DialogResult;
     });
     ASSERT_TRUE(RecuperaVentas()) << script.Report().toStdString();
+    // the pop-up's "Guardar" is enabled as "F10 Devolver" is
+    EXPECT_EQ(guardar, (QList<bool>{false, true}));
     EXPECT_TRUE(abiertaTrasF10);
     EXPECT_TRUE(codigoFijo);
     EXPECT_EQ(pasos, (QStringList{"1001 3 3 col 1", "1001 1 3, 0 0 1"}));

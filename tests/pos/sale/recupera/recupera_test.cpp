@@ -1,11 +1,14 @@
 // Recovery of past sales: what is still returnable of a sale through its
 // returns, one movement per return, the manual capture, the currency of the
 // sale, invoicing of past days and the reprint choice.
+#include <QAction>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 
 #include "platform/data/DataSetModel.h"
+#include "platform/data/Format.h"
 
 #include "Recupera.h"
 #include "core/datamodule/CvnDMOperaCatalogos.h"
@@ -478,4 +481,45 @@ TEST_F(Recupera, TheManualCaptureOffersNoPriceReturnedWholeAndAsksBeforeDiscardi
     EXPECT_EQ(Avisos(script), QStringList{"La cantidad máxima a devolver es 4"});
     EXPECT_TRUE(abierta);
     EXPECT_TRUE(Lineas().isEmpty());
+}
+
+// The pop-up holds the four commands with their keys, each enabled as its
+// button is; the lines show their quantity under the quantity mask and the
+// movement its date with the month's name.
+TEST_F(Recupera, ThePopUpEntriesFollowTheirButtonsAndTheGridsShowTheMasks)
+{
+    const QString bascula = test::Valor("select hay_articulos_usan_bascula from generales").toString();
+    Generales("hay_articulos_usan_bascula='S'");
+    Venta500();
+    ASSERT_TRUE(BuscaTipoMovimiento("020"));
+    QStringList antes, despues;
+    QString cantidad, fecha;
+    Script script;
+    const bool ok = RecuperaCon(script, [&](TFrmRecuperaVentas& f) {
+        const auto entradas = [&f] {
+            QStringList r;
+            for (QAction* a : f.actions())
+                if (!a->shortcut().isEmpty())
+                    r << a->shortcut().toString() + " " + a->text() + (a->isEnabled() ? " si" : " no");
+            return r;
+        };
+        antes = entradas();
+        QTest::keyClicks(f.edtBuscar, "500");
+        QTest::keyClick(f.edtBuscar, Qt::Key_Return);
+        despues = entradas();
+        cantidad = f.GridArticulos->model()->index(0, 4).data().toString();
+        fecha = f.GridMaestro->model()->index(0, 4).data().toString();
+        QTest::keyClick(f.edtBuscar, Qt::Key_F3);
+    });
+    Generales("hay_articulos_usan_bascula='" + bascula + "'");
+    EXPECT_TRUE(ok) << script.Report().toStdString();
+    EXPECT_EQ(antes, (QStringList{"F1 Consulta Movimientos si", "F3 Recupera Todo no",
+                                  QString::fromUtf8("F5 Captura Artículos no"),
+                                  QString::fromUtf8("F8 Devolución Manual si")}));
+    EXPECT_EQ(despues, (QStringList{"F1 Consulta Movimientos si", "F3 Recupera Todo si",
+                                    QString::fromUtf8("F5 Captura Artículos si"),
+                                    QString::fromUtf8("F8 Devolución Manual si")}));
+    EXPECT_EQ(cantidad, "-5.000");
+    EXPECT_EQ(fecha, data::FormatDateTime("dd MMM yyyy hh:mm", hoy));
+    EXPECT_EQ(Lineas(), QStringList{"1001 3 6.5"});
 }

@@ -75,7 +75,8 @@ protected:
     void AgregaArticulo(const QString& codigo, double cantidad)
     {
         double precio = 0;
-        dm->PrecioVentaArticulo(codigo, precio);
+        QString error;
+        ASSERT_TRUE(dm->PrecioVentaArticulo(codigo, precio, error)) << error.toStdString();
         const QString iva =
             test::Valor("select cod_iva from articulos_maestro where cod_articulo='" + codigo + "'")
                 .toString();
