@@ -130,11 +130,6 @@ QString DoubleType(Kind kind)
     return kind == Kind::MySql ? QStringLiteral("double") : QStringLiteral("float");
 }
 
-int DateTimeStepMs(Kind kind)
-{
-    return kind == Kind::MySql ? 1000 : 1;
-}
-
 QString DayMonthYearOfColumn(Kind kind, const QString& column)
 {
     if (kind == Kind::MySql)

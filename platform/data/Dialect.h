@@ -57,9 +57,6 @@ QString FullJoin(Kind kind);
 // The type of a double-precision column: SQL Server's float is double,
 // MySQL's float is single precision: "float" / "double".
 QString DoubleType(Kind kind);
-// Milliseconds between two date-times a datetime column keeps apart (MySQL's
-// keeps whole seconds): 1 / 1000.
-int DateTimeStepMs(Kind kind);
 // True where tinyint holds 0 to 255 (SQL Server); MySQL's is signed.
 inline bool TinyIntUnsigned(Kind kind) { return kind == Kind::SqlServer; }
 // True where table names are case sensitive (MySQL on Linux): a name that

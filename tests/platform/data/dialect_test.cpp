@@ -65,7 +65,6 @@ TEST(Dialect, SqlServerFormsAsTheSystemSendsThem)
     EXPECT_EQ(dialect::DatePrefixDMY(Kind::MySql), "");
     EXPECT_EQ(dialect::Top(Kind::MySql, 5), "");
     EXPECT_EQ(dialect::Limit(Kind::MySql, 5), " limit 5");
-    EXPECT_EQ(dialect::DateTimeStepMs(k), 1);
     EXPECT_TRUE(dialect::TinyIntUnsigned(k));
     EXPECT_FALSE(dialect::TableNamesCaseSensitive(k));
     EXPECT_TRUE(dialect::NamedConstraints(k));
@@ -269,7 +268,6 @@ TEST_F(DialectMySql, TopLimitConcatIsNullAndDates)
     datatest::Exec("INSERT INTO dial_doble VALUES (123456789012.34)");
     EXPECT_EQ(Count("select v from dial_doble where abs(v - 123456789012.34) < 0.001"), 1);
     EXPECT_EQ(Count("select a.id from dial_filas a " + dialect::FullJoin(k) + " dial_filas b on a.id = b.id"), 3);
-    EXPECT_EQ(dialect::DateTimeStepMs(k), 1000);
     EXPECT_FALSE(dialect::TinyIntUnsigned(k));
     EXPECT_FALSE(dialect::NamedConstraints(k));
     EXPECT_EQ(dialect::PickValue(k, 1, 1000), 1000);
