@@ -275,6 +275,7 @@ void TFrmBuscaDocumentosBase::RecibeScanner(const QByteArray& datos)
         return;
     // the change of the box filters the list
     edtBuscar->setText(NumeroDeScanner(QString::fromLatin1(datos.left(80))));
+    DespuesDeScanner();
 }
 
 // --- helpers --------------------------------------------------------------------------

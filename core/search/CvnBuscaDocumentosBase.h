@@ -90,6 +90,9 @@ public:
     // text when it is not one. Dialogs may drop a prefix first.
     virtual QString NumeroDeScanner(const QString& recibido) const;
     void RecibeScanner(const QByteArray& datos);
+    // After the scanner's code went into the search box (which filters the
+    // list as typing does): what the dialog's Enter there would add.
+    virtual void DespuesDeScanner() {}
 
     // The number of the document under the cursor, "0" when the list is empty.
     QString NumeroActual() const;

@@ -50,6 +50,8 @@ public:
 protected:
     bool TeclaForma(QKeyEvent* k) override;
     void ListaVacia() override;
+    // a read code lists the range again, as Enter in the box
+    void DespuesDeScanner() override { AbreLista(); }
 
 private:
     void CargaLineas(int numero);

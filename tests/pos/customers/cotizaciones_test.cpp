@@ -192,6 +192,30 @@ TEST_F(Cotizaciones, EnterInTheBoxRefreshesAndTheGridChooses)
     EXPECT_EQ(venta->DataGridVenta->RecordCount(), 1);
 }
 
+// A code read by the scanner goes into the box and refreshes the list as
+// Enter there does: both lists' filters hold.
+TEST_F(Cotizaciones, TheScannersCodeRefreshesAsEnter)
+{
+    Operacion("COT", "C", "N");
+    Cotizacion(12);
+    Cotizacion(112, {{"id_movimiento_cobro", 40}});
+    Script script;
+    script.Modal([&](QDialog& d) {
+        auto& f = Forma(d);
+        f.cmbPagadas->setCurrentIndex(1);   // PAGADAS
+        f.edtBuscar->setFocus();
+        f.RecibeScanner("0012X\r");
+        EXPECT_EQ(f.edtBuscar->text(), "12");
+        // typed, 12 and 112 would show; the refreshed list holds the paid one
+        EXPECT_EQ(f.Lista->RecordCount(), 1);
+        EXPECT_EQ(f.Lista->FieldByName("num_cotiza").AsInteger(), 112);
+        return int(QDialog::Rejected);
+    });
+    int numero = -1;
+    BuscaCotizacion(numero);
+    EXPECT_TRUE(script.PendingAnswers().isEmpty()) << script.Report().toStdString();
+}
+
 TEST_F(Cotizaciones, NewQuotationNeverTakesTheTypedNumber)
 {
     Operacion("COT", "C", "N");
