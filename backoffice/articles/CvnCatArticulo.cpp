@@ -968,10 +968,6 @@ bool TfrmCatArticulo::eventFilter(QObject* objeto, QEvent* evento)
                     combo->setCurrentIndex(i);
                 if (combo == cmbCatego[0])
                     MuestraImpuestosDepartamento();
-            } else if (combo->isEnabled()) {
-                // nothing chosen: the list itself is offered
-                combo->setFocus();
-                combo->showPopup();
             }
             return true;
         }

@@ -47,6 +47,9 @@ public:
     {
         if (auto* lista = qobject_cast<QComboBox*>(editor); lista && !Lista(index.column()).isEmpty()) {
             lista->setEditText(index.data(Qt::EditRole).toString().trimmed());
+            // the first key typed replaces the value, as in a text cell
+            if (lista->lineEdit())
+                lista->lineEdit()->selectAll();
             return;
         }
         QStyledItemDelegate::setEditorData(editor, index);

@@ -330,9 +330,9 @@ TEST_F(TecleoArticulo, EnterRecorreLaSecuenciaDeCadaRejillaEInsNoAgrega)
         std::vector<int> columnas;
     };
     const Caso casos[] = {
+        {"series", "TS2", "TabSerie", "dbgSeries", "s-2", false, {3, 6, 7, 8, 0}},
         {"atributos", "TV1", "tabExistencia", "dbgAtributo1", "", false, {1, 2, 5, 6, 0}},
         {"atributos en la matriz", "TV1", "tabExistencia", "dbgAtributo1", "", true, {1, 2, 3, 5, 6, 0}},
-        {"series", "TS2", "TabSerie", "dbgSeries", "s-2", false, {3, 6, 7, 8, 0}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -430,8 +430,8 @@ TEST_F(TecleoArticulo, EstatusYDisponibleSonListas)
         QStringList opciones;
     };
     const Caso casos[] = {
-        {"TG1", "tabProveedores", "dbgProveedores", 3, {"Agotado", "Baja", "Descontinuado", "Normal"}},
         {"TS1", "TabSerie", "dbgSeries", 3, {"S", "N"}},
+        {"TG1", "tabProveedores", "dbgProveedores", 3, {"Agotado", "Baja", "Descontinuado", "Normal"}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.rejilla);
@@ -456,8 +456,8 @@ TEST_F(TecleoArticulo, EstatusYDisponibleSonListas)
 }
 
 // F2 on the customer of a variable price starts at the configured search
-// column; a cancelled F2 on a supplier combo drops its list.
-TEST_F(TecleoArticulo, BusquedasDeClienteYDeCombos)
+// column.
+TEST_F(TecleoArticulo, BusquedaDeClienteEnSuColumnaInicial)
 {
     gIndiceBusquedaInicialClientes = 2;
     Ubica("TV1");
@@ -477,19 +477,6 @@ TEST_F(TecleoArticulo, BusquedasDeClienteYDeCombos)
         EXPECT_EQ(columna, 2);
     }
     gIndiceBusquedaInicialClientes = 0;
-    Control<QTabWidget>("pagDetalle")->setCurrentWidget(Control("tabClasificacion"));
-    auto* proveedor = Control<QComboBox>("cmbProveedor");
-    ASSERT_TRUE(proveedor);
-    proveedor->setFocus();
-    QApplication::processEvents();
-    {
-        Script script;
-        script.Modal(0);
-        Pulsa(Qt::Key_F2);
-        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
-    }
-    EXPECT_TRUE(proveedor->view()->isVisible());
-    proveedor->hidePopup();
 }
 
 // At the head office the origin chosen for a copy of prices shows its
