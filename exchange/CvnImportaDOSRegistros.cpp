@@ -186,7 +186,7 @@ void Precios(TArchivoDOS& a)
     const TValores maestro{{QStringLiteral("descripcion_larga"), data::Quote(C(a, 21, 60))},
                            {QStringLiteral("usa_bascula"), data::Quote(SiVacio(C(a, 131, 1), "N"))},
                            {QStringLiteral("donde_se_vende"), data::Quote(C(a, 132, 1))},
-                           {QStringLiteral("tiene_componentes"), data::Quote(SiVacio(C(a, 133, 1), "N"))},
+                           {QStringLiteral("tiene_componentes"), data::Quote(SiVacio(C(a, 133, 1), "N").toUpper())},
                            {QStringLiteral("factor_unidades"), data::Quote(E(a, 134, 3))},
                            {QStringLiteral("inventariable"), data::Quote(SiVacio(C(a, 181, 1), "S"))},
                            {QStringLiteral("impide_venta_bajo_costo"), data::Quote(SiVacio(C(a, 184, 1), "N"))},

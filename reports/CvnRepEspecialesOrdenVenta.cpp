@@ -13,6 +13,8 @@
 #include <memory>
 
 #include "core/datamodule/CvnDMOperaParametros.h"
+#include "core/datamodule/CvnDMComun.h"
+#include "core/search/CvnBuscaCatalogo.h"
 #include "core/search/CvnCatUtilerias.h"
 #include "core/util/CvnTiposBaseDatos.h"
 #include "platform/data/Dialect.h"
@@ -427,6 +429,39 @@ void Controles(TfrmRepBase& f, QBoxLayout& capa)
     ini->setObjectName("cmbClasificacionIni");
     fin->setObjectName("cmbClasificacionFin");
     capa.addWidget(grupo);
+    // F2 in a range box: the search of the classification chosen, its
+    // choice selected in the list; nothing to look up for the articles
+    for (QComboBox* combo : {ini, fin})
+        BuscaConF2(
+            {combo},
+            [&f, combo](const QString& texto, QString& resultado) {
+                resultado = texto;
+                const int item = Item(f);
+                if (item == 0)
+                    return;
+                QString codigo = TfrmRepBase::CodigoCombo(*combo), descripcion;
+                bool elegido = false;
+                if (item == 1) {
+                    elegido = BuscaCatalogo(0, QString(), QString(), QStringLiteral("Proveedores"),
+                                            QStringLiteral("provedores_maestro"), codigo, descripcion);
+                } else {
+                    const QString definicion = QString::number(item - 1);
+                    if (!DMComun || !DMComun->LocalizaDefinicionCategoria(definicion))
+                        return;
+                    elegido = BuscaCatalogo(1, definicion, QString(),
+                                            DMComun->DataDefCategorias->FieldByName("descripcion").AsString().trimmed(),
+                                            QStringLiteral("categorias_maestro"), codigo, descripcion);
+                }
+                if (!elegido)
+                    return;
+                // the item of that code (its first word), whatever its padding
+                for (int i = 0; i < combo->count(); ++i)
+                    if (combo->itemText(i).trimmed().section(QLatin1Char(' '), 0, 0) == codigo.trimmed()) {
+                        combo->setCurrentIndex(i);
+                        break;
+                    }
+            },
+            [&f](bool entra) { MuestraAyudaConsulta(*f.StBarCat, entra && Item(f) != 0); });
     QObject::connect(todos, &QCheckBox::toggled, &f, [ini, fin, todos](bool marcado) {
         ini->setEnabled(!marcado && todos->isEnabled());
         fin->setEnabled(!marcado && todos->isEnabled());

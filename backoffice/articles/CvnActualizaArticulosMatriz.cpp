@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -22,6 +23,9 @@
 #include "backoffice/articles/CvnPreciosArticulo.h"
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
+#include "core/search/CvnBuscaArticulo.h"
+#include "core/search/CvnBuscaCatalogo.h"
+#include "core/search/CvnCatUtilerias.h"
 #include "core/util/CvnTiposBaseDatos.h"
 #include "core/util/CvnTransaccion.h"
 #include "core/util/CvnUtilsNumeros.h"
@@ -267,6 +271,7 @@ TfrmActualizaArticulosMatriz::TfrmActualizaArticulosMatriz(QWidget* parent) : QD
     for (QComboBox* c : {cmbClasificacionIni, cmbClasificacionFin}) {
         c->setEditable(true);
         c->setMinimumContentsLength(20);
+        c->installEventFilter(this);
     }
     chkTodos = new QCheckBox(QStringLiteral("Todos"));
     chkTodos->setObjectName("chkTodos");
@@ -305,6 +310,10 @@ TfrmActualizaArticulosMatriz::TfrmActualizaArticulosMatriz(QWidget* parent) : QD
     botones->addWidget(btnActualizar);
     botones->addWidget(btnSalir);
     l->addLayout(botones);
+    StBarCat = new QStatusBar;
+    StBarCat->setObjectName("StBarCat");
+    StBarCat->setSizeGripEnabled(false);
+    l->addWidget(StBarCat);
     connect(btnActualizar, &QPushButton::clicked, this, [this] { Actualiza(); });
     connect(btnSalir, &QPushButton::clicked, this, &QDialog::reject);
     connect(cmbSucursalOrigen, &QComboBox::currentIndexChanged, this, [this] { LlenaDestinos(); });
@@ -434,6 +443,16 @@ void TfrmActualizaArticulosMatriz::HabilitaActualizar()
 
 bool TfrmActualizaArticulosMatriz::eventFilter(QObject* objeto, QEvent* evento)
 {
+    if (objeto == cmbClasificacionIni || objeto == cmbClasificacionFin) {
+        auto* combo = static_cast<QComboBox*>(objeto);
+        if (evento->type() == QEvent::FocusIn || evento->type() == QEvent::FocusOut)
+            MuestraAyudaConsulta(*StBarCat, evento->type() == QEvent::FocusIn);
+        if (evento->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(evento)->key() == Qt::Key_F2 &&
+            !corriendo_) {
+            BuscaRango(combo);
+            return true;
+        }
+    }
     if ((objeto == grdSucDestino || objeto == grdFiltros) && evento->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Delete && !corriendo_) {
         auto* t = static_cast<QTableWidget*>(objeto);
@@ -499,4 +518,29 @@ void TfrmActualizaArticulosMatriz::Actualiza()
         return;
     }
     accept();
+}
+
+void TfrmActualizaArticulosMatriz::BuscaRango(QComboBox* combo)
+{
+    const int id = qMax(0, rgpClasificacion->checkedId());
+    QString codigo = PrimeraPalabra(combo->currentText()), descripcion;
+    if (id == 0) {
+        if (!BuscaArticulo(false, codigo))
+            return;
+        if (DMCorvanta)
+            DMCorvanta->DescripcionArticulo(codigo, descripcion);
+    } else if (id == 1) {
+        if (!BuscaCatalogo(0, QString(), QString(), QStringLiteral("Proveedores"), QStringLiteral("provedores_maestro"),
+                           codigo, descripcion))
+            return;
+    } else {
+        const QString definicion = QString::number(id - 1);
+        QString titulo;
+        if (DMCorvanta)
+            DMCorvanta->DescripcionDefinicion(definicion, titulo);
+        if (!BuscaCatalogo(0, definicion, QString(), titulo.trimmed(), QStringLiteral("categorias_maestro"), codigo,
+                           descripcion))
+            return;
+    }
+    combo->setEditText(codigo.trimmed() + " " + descripcion.trimmed());
 }

@@ -12,6 +12,7 @@
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QStatusBar;
 class QPushButton;
 class QTableWidget;
 
@@ -64,6 +65,7 @@ public:
     QComboBox *cmbClasificacionIni = nullptr, *cmbClasificacionFin = nullptr;
     QPushButton *btnAgregarFiltro = nullptr, *btnActualizar = nullptr, *btnSalir = nullptr;
     QTableWidget* grdFiltros = nullptr;
+    QStatusBar* StBarCat = nullptr;
 
     // Origin list ("No hay sucursales con datos de conexión para agregar" when none).
     void LlenaSucursales();
@@ -72,6 +74,8 @@ public:
     void AgregaFiltro();
     void HabilitaActualizar();
     void Actualiza();
+    // F2 in a range box: the search of the classification chosen.
+    void BuscaRango(QComboBox* combo);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -11,6 +11,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -39,6 +40,31 @@
 #include "platform/ui/Dialogs.h"
 
 namespace {
+
+// A document applied whole (costs and prices) is drawn in grey.
+class TDelegadoAplicados : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const auto* modelo = qobject_cast<const data::DataSetModel*>(index.model());
+        data::DataSet* d = modelo ? modelo->GetDataSet() : nullptr;
+        if (!d || !d->Active() || index.row() >= d->RecordCount())
+            return;
+        const auto estatus = [d, &index](const char* campo) {
+            const data::Field* f = d->FindField(QString::fromLatin1(campo));
+            return f ? d->RowValue(index.row(), f->Index()).toString().trimmed() : QString();
+        };
+        if (estatus("estatus_costos") == QLatin1String("A") && estatus("estatus_precios") == QLatin1String("A")) {
+            const QColor gris(0x80, 0x80, 0x80);
+            option->palette.setColor(QPalette::Text, gris);
+            option->palette.setColor(QPalette::HighlightedText, gris);
+        }
+    }
+};
 QString Campo(const char* c) { return DMComun->DataCostosMaestro->FieldByName(QLatin1String(c)).AsString(); }
 } // namespace
 
@@ -75,6 +101,7 @@ TfrmCambioCostos::TfrmCambioCostos(QWidget* owner) : TFrmListaDocumentos(owner)
                                                             {"EstatusCosto", "Costos", 12},
                                                             {"EstatusPrecio", "Precios", 12}});
     DSCostosMaestro = Modelo();
+    GridCostosMaestro->setItemDelegate(new TDelegadoAplicados(GridCostosMaestro));
     StatusBar1 = AgregaBarraEstado();
 
     // the pop-up menu of the grid

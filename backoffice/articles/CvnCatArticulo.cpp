@@ -913,6 +913,12 @@ bool TfrmCatArticulo::eventFilter(QObject* objeto, QEvent* evento)
     const auto tipo = evento->type();
     if ((objeto == cmbAtributo1 || objeto == cmbAtributo2) && tipo == QEvent::FocusOut)
         SaleEje(static_cast<QComboBox*>(objeto));
+    // no second axis without a first: the focus goes on
+    if (objeto == cmbAtributo2 && tipo == QEvent::FocusIn && cmbAtributo1->currentIndex() <= 0)
+        QTimer::singleShot(0, cmbAtributo2, [this] {
+            if (cmbAtributo2->hasFocus())
+                focusNextPrevChild(true);
+        });
     if (auto* rejilla = qobject_cast<TRejillaDetalle*>(objeto)) {
         // an editable grid entered without rows offers the first one
         if (tipo == QEvent::FocusIn && rejilla->Editable() && rejilla->Datos() && rejilla->Datos()->Active() &&

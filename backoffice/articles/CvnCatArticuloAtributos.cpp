@@ -150,6 +150,7 @@ void TfrmCatArticulo::CreaAtributos()
 
     qryAtr1 = std::make_unique<TConsultaSatelite>(DMComun->Conexion0());
     qryAtr1->SetName(QStringLiteral("qryAtr1"));
+    const QString kFecha = QStringLiteral("dd MMM yyyy");
     const auto consultaEje = [this](int eje) {
         return [this, eje](QString& v) {
             const QString definicion = EjeDe(eje == 1 ? cmbAtributo1 : cmbAtributo2);
@@ -171,8 +172,25 @@ void TfrmCatArticulo::CreaAtributos()
                                          {"costo_promedio", "Costo promedio", 14, false, false, {}},
                                          {"cod_promocion", "Promoción", 10, true, false, {}},
                                          {"cod_promocion_fija", "Promoción Fija", 14, true, false, {}},
+                                         {"fecha_ultima_entrada", "Ultima entrada", 11, false, true, {}, kFecha},
+                                         {"fecha_ultima_salida", "Ultima salida", 11, false, true, {}, kFecha},
+                                         {"fecha_ultima_venta", "Ultima Venta", 11, false, true, {}, kFecha},
+                                         {"fecha_ultima_compra", "Ultima Compra", 11, false, true, {}, kFecha},
+                                         {"fecha_ultimo_cambio_precio", "Ultimo Cambio Precio", 11, false, true, {},
+                                          kFecha},
                                          {"maximo", "Máximo", 8, false, false, {}},
                                          {"reorden", "Reorden", 8, false, false, {}}});
+    dbgAtributo1->InsAgrega = false;
+    // Enter: attributes, barcode, the branch where its prices are kept, pack factor and price
+    dbgAtributo1->SecuenciaEnter = [this] {
+        QList<int> columnas{0};
+        if (!EjeDe(cmbAtributo2).isEmpty())
+            columnas << 1;
+        columnas << 2;
+        if (pagDetalle->isTabVisible(pagDetalle->indexOf(tabPreciosSucursales)))
+            columnas << 3;
+        return columnas << 5 << 6;
+    };
     dbgAtributo1->ValoresNuevos = [this](data::DataSet& d) {
         d.FieldByName("cod_articulo").SetAsString(CodigoArticulo());
         d.FieldByName("sucursal").SetAsString(gSucursal);
@@ -250,6 +268,8 @@ void TfrmCatArticulo::MuestraAtributos(const QString& codigo)
                         " AND  (cod_atributo1 <> '' OR  cod_atributo2 <> '') ORDER BY cod_atributo1, cod_atributo2");
         qryAtr1->Open();
     }
+    const int renglones = qryAtr1->Active() ? qryAtr1->RecordCount() : 0;
+    FijaPanel(2, renglones > 0 ? QString::number(renglones) + " atributos" : QString());
     if (Datos() && Datos()->Active() && Estado != QLatin1String("ALTA")) {
         for (auto [combo, campo] : {std::pair{cmbAtributo1, "cod_subcate1"}, {cmbAtributo2, "cod_subcate2"}}) {
             const QString eje = Datos()->FieldByName(QString::fromLatin1(campo)).AsString().trimmed();
@@ -268,6 +288,10 @@ void TfrmCatArticulo::HabilitaAtributos()
         return;
     const bool captura = Estado == QLatin1String("ALTA") || Estado == QLatin1String("MODIFICA");
     gbxAtributos->setVisible(gUsaAtributos);
+    // a barcode of its own leaves the article without attribute rows
+    const bool sinBarras = edtCodigoBarras->text().trimmed().isEmpty();
+    gbxAtributos->setEnabled(gUsaAtributos && sinBarras);
+    pagAtributo->setVisible(sinBarras);
     cmbAtributo1->setEnabled(captura && gUsaAtributos);
     cmbAtributo2->setEnabled(captura && gUsaAtributos);
     dbgAtributo1->FijaEditable(captura && gUsaAtributos && !EjeDe(cmbAtributo1).isEmpty() &&

@@ -34,6 +34,7 @@
 #include "core/util/CvnTiposPerfil.h"
 #include "core/util/CvnTiposSucursal.h"
 #include "core/util/CvnTiposUsuario.h"
+#include "core/util/CvnTiposVenta.h"
 #include "platform/ui/Titulos.h"
 #include "platform/data/DataSetModel.h"
 #include "platform/data/Query.h"
@@ -200,6 +201,7 @@ void TfrmCatArticulo::CreaRejillas()
     for (TRejillaDetalle* r : {dbgComponente, dbgProveedores, dbgPrecioVariable, dbgSeries, dbgGenericos}) {
         r->FijaEditable(false);
         r->PuedeAgregar = [r](data::DataSet&) { return r->Editable(); };
+        r->InsAgrega = false;
         r->installEventFilter(this);
     }
     // leaving a page posts the row its grid holds pending
@@ -564,7 +566,8 @@ void TfrmCatArticulo::CreaRejillaProveedores()
          [](QString& v) { return ConsultaCatalogo(QStringLiteral("Proveedores"), QStringLiteral("provedores_maestro"), v); }},
         {"nombreproveedor", "Nombre", 40, false, true, {}},
         {"ultimo_costo", "Ultimo costo", 10, false, false, {}},
-        {"estatus", "Estatus", 13, true, false, {}},
+        {"estatus", "Estatus", 13, true, false, {}, {},
+         {QStringLiteral("Agotado"), QStringLiteral("Baja"), QStringLiteral("Descontinuado"), QStringLiteral("Normal")}},
         {"cod_articulo_provedor", "Cod.Articulo", 8, true, false, {}},
     };
     dbgProveedores->Asigna(qryProveedores.get(), columnas);
@@ -621,7 +624,11 @@ void TfrmCatArticulo::CreaRejillaPreciosVariables()
         {"sucursal", "Sucursal", 3, true, false,
          [](QString& v) { return ConsultaCatalogo(QStringLiteral("Sucursales"), QStringLiteral("sucursales"), v); }},
         {"num_cliente", "Cliente", 8, false, false,
-         [](QString& v) { return ConsultaCatalogo(QStringLiteral("Clientes"), QStringLiteral("clientes"), v); }},
+         [](QString& v) {
+             QString descripcion;
+             return BuscaCatalogo(gIndiceBusquedaInicialClientes, QString(), QString(), QStringLiteral("Clientes"),
+                                  QStringLiteral("clientes"), v, descripcion);
+         }},
         {"num_grupo_clientes", "Grupo Clientes", 8, false, false,
          [](QString& v) {
              return ConsultaCatalogo(QStringLiteral("Grupos de Clientes"), QStringLiteral("clientes_grupos"), v);
@@ -710,7 +717,7 @@ void TfrmCatArticulo::CreaRejillaSeries()
         {"numero_serie", "Número serie", 20, true, false, {}},
         {"id_venta", "Id. Venta", 8, false, true, {}},
         {"id_pedido", "Id. Pedido", 8, false, true, {}},
-        {"disponible", "Disponible", 3, true, false, {}},
+        {"disponible", "Disponible", 3, true, false, {}, {}, {QStringLiteral("S"), QStringLiteral("N")}},
         {"Proveedor", "Proveedor del Pedido", 30, false, true, {}},
         {"FechaPedido", "Fecha Pedido", 12, false, true, {}},
         {"num_pedimento", "Num. Pedimento", 20, true, false, {}},
@@ -719,6 +726,8 @@ void TfrmCatArticulo::CreaRejillaSeries()
         {"info_adicional", "Informacion Adicional", 30, false, false, {}},
     };
     dbgSeries->Asigna(qrySeries.get(), columnas);
+    // Enter ends a row at its entry date: the additional information is reached by hand
+    dbgSeries->SecuenciaEnter = [] { return QList<int>{0, 3, 6, 7, 8}; };
     dbgSeries->ValoresNuevos = [this](data::DataSet& d) {
         d.FieldByName("cod_articulo").SetAsString(CodigoArticulo());
         d.FieldByName("numero_serie").SetAsString(QString());

@@ -94,6 +94,20 @@ void TfrmCatArticulo::CreaPreciosSucursales()
          {"costo_ultima_entrada", "Ultimo costo", 10, false, true, {}},
          {"costo_reposicion", "Costo_actualizado", 10, false, true, {}}});
     dbgPreciosSucursales->PuedeAgregar = [](data::DataSet&) { return false; };
+    // the origin of a copy shows in aqua in its first cell while it is remembered
+    dbgPreciosSucursales->ColorCelda = [this](int fila, int columna) {
+        const data::Query& q = *qryPreciosSucursales;
+        if (columna != 0 || !origenPrecios_ || !q.Active() || fila < 0 || fila >= q.RecordCount())
+            return QColor();
+        const auto valor = [&q, fila](const char* campo) {
+            return q.RowValue(fila, q.FieldByName(QString::fromLatin1(campo)).Index()).toString().trimmed();
+        };
+        const OrigenPrecios& o = *origenPrecios_;
+        return valor("cod_articulo") == o.articulo.trimmed() && valor("cod_atributo1") == o.atributo1.trimmed() &&
+                       valor("cod_atributo2") == o.atributo2.trimmed() && valor("sucursal") == o.sucursal.trimmed()
+                   ? QColor(Qt::cyan)
+                   : QColor();
+    };
     dbgPreciosSucursales->installEventFilter(new SinInsertar(dbgPreciosSucursales));
     qryPreciosSucursales->AlEscribir = [this](QChar op, const QVariantMap& r, QString& error) {
         const QString articulo = Valor(r, "cod_articulo");

@@ -1,6 +1,7 @@
 #include "backoffice/catalogs/CvnCatCategoria.h"
 
 #include <QCheckBox>
+#include <QAction>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -145,6 +146,18 @@ TfrmCatCategoriaActualizacion::TfrmCatCategoriaActualizacion(QWidget* parent)
     AgregaRenglon(QStringLiteral("% Comisión"), edtComision);
     AgregaRenglon(QStringLiteral("Promoción:"), cmbPromocion);
     cmbPromocion->setVisible(EsArticulo());
+    // F2 looks the promotions up and selects the one chosen in the list
+    cmbPromocion->setProperty("consultaF2", true);
+    cmbPromocion->installEventFilter(this);
+    auto* consultaPromocion = new QAction(cmbPromocion);
+    consultaPromocion->setObjectName("consultaF2");
+    connect(consultaPromocion, &QAction::triggered, this, [this] {
+        QString codigo = PrimeraPalabra(cmbPromocion), descripcion;
+        if (!BuscaCatalogo(0, QString(), QString(), QStringLiteral("Promociones"), QStringLiteral("promociones"),
+                           codigo, descripcion))
+            return;
+        Posiciona(cmbPromocion, codigo.trimmed());
+    });
 
     pnlDepartamento = new QGroupBox;
     pnlDepartamento->setObjectName("pnlDepartamento");

@@ -125,11 +125,12 @@ TfrmCatSucursal::TfrmCatSucursal(QWidget* parent)
     AgregaRenglon(QStringLiteral("Nombre"), edtNombre);
     connect(edtClave, &QLineEdit::editingFinished, this, [this] { ClaveTOD(); });
     // F2 in the key box looks the branches up, for looking only
-    ConsultaF2(edtClave, [this] {
+    const auto consultaSucursales = [this] {
         QString codigo = edtClave->text(), descripcion;
         BuscaCatalogo(0, QString(), QString(), QStringLiteral("Sucursales"), QStringLiteral("sucursales"),
                       codigo, descripcion);
-    });
+    };
+    ConsultaF2(edtClave, consultaSucursales);
 
     pgcDetalle = new QTabWidget;
     pgcDetalle->setObjectName("pgcDetalle");
@@ -307,6 +308,16 @@ TfrmCatSucursal::TfrmCatSucursal(QWidget* parent)
                      QString(), Datos()->FieldByName("cfd_directorio_archivos").AsString(), true);
     });
     connect(edtDirectorioCfd, &QLineEdit::editingFinished, this, [this] { CreaDirectorioCfd(); });
+
+    // the boxes of the wallet, bank and invoice pages behave as the key box:
+    // the same look-up, and leaving them checks the reserved key
+    for (QWidget* pagina : {tabMonedero, tabBanco, tabFactura})
+        for (QLineEdit* caja : pagina->findChildren<QLineEdit*>()) {
+            if (caja->parent() && qobject_cast<QComboBox*>(caja->parent()))
+                continue;
+            ConsultaF2(caja, consultaSucursales);
+            connect(caja, &QLineEdit::editingFinished, this, [this] { ClaveTOD(); });
+        }
 
     VerClaves = new QAction(QStringLiteral("C_F2 Ver Claves"), this);
     VerClaves->setObjectName("sMnVerClaves");

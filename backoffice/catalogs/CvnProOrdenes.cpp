@@ -263,8 +263,12 @@ bool TfrmProOrdenes::DespuesDelRenglon(data::Connection& conexion, QString& erro
 bool TfrmProOrdenes::BuscaConsulta(QString& codigo)
 {
     QString segundo;
-    return BuscaCatalogo(0, QString(), QString(), QStringLiteral("Ordenes Servicio"),
-                         QStringLiteral("ordenes_servicio"), codigo, segundo);
+    if (!BuscaCatalogo(0, QString(), QString(), QStringLiteral("Ordenes Servicio"),
+                       QStringLiteral("ordenes_servicio"), codigo, segundo))
+        return false;
+    // an order number can hold several orders: the one chosen is the pair
+    Datos()->FieldByName("id_orden").SetAsString(segundo.trimmed());
+    return true;
 }
 
 void TfrmProOrdenes::SolicitaReporte()

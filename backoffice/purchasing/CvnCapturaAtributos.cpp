@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QAction>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPalette>
@@ -104,6 +106,17 @@ TFrmCapturaAtributos::TFrmCapturaAtributos(int modo, QWidget* owner) : QDialog(o
     pie->addWidget(btnGuardar);
     pie->addWidget(btnSalir);
     raiz->addLayout(pie);
+    // the grid's pop-up menu; F10 itself is the window's key
+    PopupMenu = new QMenu(this);
+    PopupMenu->setObjectName(QStringLiteral("PopupMenu"));
+    mnuGuardar = PopupMenu->addAction(QStringLiteral("Guardar"));
+    mnuGuardar->setObjectName(QStringLiteral("mnuGuardar"));
+    mnuGuardar->setShortcut(QKeySequence(Qt::Key_F10));
+    mnuGuardar->setShortcutContext(Qt::WidgetShortcut);
+    connect(mnuGuardar, &QAction::triggered, this, [this] { GuardarClick(); });
+    GridCaptura->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(GridCaptura, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& donde) { PopupMenu->popup(GridCaptura->viewport()->mapToGlobal(donde)); });
     captura_ = new TModeloCaptura(DMPedidos->DataCapturaAtributos.get(), this);
     consulta_ = new data::DataSetModel(DMPedidos->DataConsultaAtributos.get(), this);
     resize(720, 520);
@@ -159,6 +172,7 @@ void TFrmCapturaAtributos::FormShow()
     consulta_->AttachView(GridConsulta);
     GridCaptura->horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section { background-color: #87CEEB; }"));
     btnGuardar->setEnabled(!SoloLectura);
+    mnuGuardar->setEnabled(!SoloLectura);
     GridCaptura->setCurrentIndex(captura_->index(0, m.columnas.isEmpty() ? 0 : 1));
     GridCaptura->setFocus();
 }

@@ -10,7 +10,9 @@
 #include <QDialog>
 #include <QStringList>
 
+class QAction;
 class QGroupBox;
+class QMenu;
 class QPushButton;
 class QTableView;
 
@@ -50,6 +52,8 @@ public:
     QTableView* GridCaptura = nullptr;
     QTableView* GridConsulta = nullptr;
     QPushButton* btnGuardar = nullptr;   // "F10 &Guardar"
+    QMenu* PopupMenu = nullptr;          // the grid's: "Guardar" (F10)
+    QAction* mnuGuardar = nullptr;
     QPushButton* btnSalir = nullptr;     // "Esc &Salir"
 
     bool Guardado = false;

@@ -1,7 +1,9 @@
 #include "backoffice/purchasing/CvnOfertasMayoristas.h"
 
 #include <QApplication>
+#include <QAction>
 #include <QComboBox>
+#include <QMenu>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -131,6 +133,25 @@ TfrmOfertasMayoristas::TfrmOfertasMayoristas(QWidget* owner)
     connect(GridOfertas->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int c) { TituloClick(c); });
     raiz->addWidget(GridOfertas, 1);
+    // the pop-up menu names the keys; the keys themselves are the window's
+    PopupMenu = new QMenu(this);
+    PopupMenu->setObjectName(QStringLiteral("PopupMenu"));
+    const auto entrada = [this](const char* nombre, const QString& texto, int tecla, std::function<void()> accion) {
+        QAction* a = PopupMenu->addAction(texto);
+        a->setObjectName(QString::fromLatin1(nombre));
+        if (tecla)
+            a->setShortcut(QKeySequence(tecla));
+        a->setShortcutContext(Qt::WidgetShortcut);   // shown only: the menu never has the focus
+        connect(a, &QAction::triggered, this, std::move(accion));
+        return a;
+    };
+    mnuLocaliza = entrada("mnuLocaliza", QStringLiteral("Localiza"), Qt::Key_F1, [this] { mnuLocalizaClick(); });
+    mnuImprime = entrada("mnuImprime", QStringLiteral("Imprime"), Qt::Key_F8, [this] { ImprimeOfertas(); });
+    mnuPedir = entrada("mnuPedir", QStringLiteral("Pedir"), Qt::Key_F10, [this] { mnuPedirClick(); });
+    mnuTerminaOperacion = entrada("mnuTerminaOperacion", QStringLiteral("Termina"), 0, [this] { close(); });
+    GridOfertas->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(GridOfertas, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& donde) { PopupMenu->popup(GridOfertas->viewport()->mapToGlobal(donde)); });
 
     QryOfertas->SetName(QStringLiteral("QryOfertas"));
     QryOfertas->SetMemoryOnly(true);   // the quantity is written by its own statement
@@ -298,6 +319,7 @@ void TfrmOfertasMayoristas::CargaOfertas()
 void TfrmOfertasMayoristas::HabilitaPedir()
 {
     tBtnPedir->setEnabled(CantidadesPendientes);
+    mnuPedir->setEnabled(CantidadesPendientes);
 }
 
 void TfrmOfertasMayoristas::AntesDeGrabar(data::DataSet& d)

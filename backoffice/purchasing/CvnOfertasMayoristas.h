@@ -10,7 +10,9 @@
 
 #include "platform/report/Report.h"
 
+class QAction;
 class QComboBox;
+class QMenu;
 class QPushButton;
 class QTableView;
 
@@ -33,6 +35,9 @@ public:
     QPushButton* tBtnListado = nullptr;
     QPushButton* tBtnPedir = nullptr;
     QPushButton* tBtnSalir = nullptr;
+    // The grid's pop-up menu: "Localiza", "Imprime", "Pedir", "Termina".
+    QMenu* PopupMenu = nullptr;
+    QAction *mnuLocaliza = nullptr, *mnuImprime = nullptr, *mnuPedir = nullptr, *mnuTerminaOperacion = nullptr;
     std::unique_ptr<data::Query> QryOfertas;
 
     QDate FechaOferta;

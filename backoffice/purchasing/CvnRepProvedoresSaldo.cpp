@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QVBoxLayout>
 
 #include "core/datamodule/CvnDMComun.h"
@@ -473,6 +474,11 @@ TfrmRepProvedoresSaldo::TfrmRepProvedoresSaldo(const QDate& fechaVence, bool tod
     lb->addWidget(btnAceptar);
     lb->addWidget(btnSalir);
     principal->addLayout(lb);
+    // "F2 Consulta" while a supplier box has the focus
+    StBarCat = new QStatusBar;
+    StBarCat->setObjectName("StBarCat");
+    StBarCat->setSizeGripEnabled(false);
+    principal->addWidget(StBarCat);
 
     connect(btnAceptar, &QPushButton::clicked, this, [this] { btnAceptarClick(); });
     connect(btnSalir, &QPushButton::clicked, this, [this] { reject(); });
@@ -614,6 +620,8 @@ bool TfrmRepProvedoresSaldo::eventFilter(QObject* objeto, QEvent* evento)
     if (RuedaComoFlechas(*this, evento, true))
         return true;
     const QEvent::Type t = evento->type();
+    if ((t == QEvent::FocusIn || t == QEvent::FocusOut) && (objeto == edtProvedorIni || objeto == edtProvedorFin))
+        MuestraAyudaConsulta(*StBarCat, t == QEvent::FocusIn);
     if (t == QEvent::KeyPress && static_cast<QKeyEvent*>(evento)->key() == Qt::Key_F2 &&
         (objeto == edtProvedorIni || objeto == edtProvedorFin)) {
         auto* edit = static_cast<QLineEdit*>(objeto);

@@ -15,6 +15,7 @@ class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QLineEdit;
+class QStatusBar;
 class QPushButton;
 
 namespace data {
@@ -57,6 +58,7 @@ public:
     QComboBox* cmbSucursalIni;
     QComboBox* cmbSucursalFin;
     QCheckBox* cbxTodosProvedor;
+    QStatusBar* StBarCat = nullptr;
     QLineEdit* edtProvedorIni;
     QLineEdit* edtProvedorFin;
     QComboBox* cmbEstatus;

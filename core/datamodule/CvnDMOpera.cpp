@@ -616,9 +616,10 @@ const QStringList& MarcasKit()
 }
 } // namespace
 
+// The mark in any case, as the database compares it in the searches.
 bool TieneComponentes(const QString& tipo)
 {
-    return MarcasKit().contains(tipo.trimmed());
+    return MarcasKit().contains(tipo.trimmed().toUpper());
 }
 
 QString CondicionKit(const QString& columna)

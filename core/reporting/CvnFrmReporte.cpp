@@ -377,6 +377,8 @@ bool TfrmRepBase::eventFilter(QObject* objeto, QEvent* evento)
         }
         return false;
     }
+    if ((t == QEvent::FocusIn || t == QEvent::FocusOut) && edtArtIni && (objeto == edtArtIni || objeto == edtArtFin))
+        MuestraAyudaConsulta(*StBarCat, t == QEvent::FocusIn);
     if (t == QEvent::KeyPress && static_cast<QKeyEvent*>(evento)->key() == Qt::Key_F2 &&
         edtArtIni && (objeto == edtArtIni || objeto == edtArtFin)) {
         auto* edit = static_cast<QLineEdit*>(objeto);

@@ -1,5 +1,6 @@
 #include "core/search/CvnRejillaDetalle.h"
 
+#include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -20,6 +21,13 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override
     {
+        if (const QStringList items = Lista(index.column()); !items.isEmpty()) {
+            auto* lista = new QComboBox(parent);
+            lista->setEditable(true);
+            lista->setInsertPolicy(QComboBox::NoInsert);
+            lista->addItems(items);
+            return lista;
+        }
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
         auto* caja = qobject_cast<QLineEdit*>(editor);
         if (caja && Mayusculas(index.column())) {
@@ -35,8 +43,25 @@ public:
         return editor;
     }
 
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        if (auto* lista = qobject_cast<QComboBox*>(editor); lista && !Lista(index.column()).isEmpty()) {
+            lista->setEditText(index.data(Qt::EditRole).toString().trimmed());
+            // the first key typed replaces the value, as in a text cell
+            if (lista->lineEdit())
+                lista->lineEdit()->selectAll();
+            return;
+        }
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
+
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
     {
+        if (auto* lista = qobject_cast<QComboBox*>(editor); lista && !Lista(index.column()).isEmpty()) {
+            const QString texto = lista->currentText().trimmed();
+            model->setData(index, Mayusculas(index.column()) ? texto.toUpper() : texto, Qt::EditRole);
+            return;
+        }
         if (auto* caja = qobject_cast<QLineEdit*>(editor); caja && Mayusculas(index.column())) {
             model->setData(index, caja->text().toUpper(), Qt::EditRole);
             return;
@@ -59,6 +84,9 @@ protected:
         if (editor && evento->type() == QEvent::KeyPress) {
             auto* k = static_cast<QKeyEvent*>(evento);
             const int tecla = k->key();
+            // where rows are never inserted, neither is text pasted or cut with them
+            if (!rejilla_->InsAgrega && rejilla_->Tragada(k))
+                return true;
             const bool propia = tecla == Qt::Key_Return || tecla == Qt::Key_Enter || tecla == Qt::Key_Down ||
                                 tecla == Qt::Key_Up || tecla == Qt::Key_Insert || tecla == Qt::Key_Escape ||
                                 tecla == Qt::Key_F2;
@@ -91,6 +119,10 @@ protected:
     }
 
 private:
+    QStringList Lista(int columna) const
+    {
+        return columna >= 0 && columna < rejilla_->columnas_.size() ? rejilla_->columnas_[columna].lista : QStringList();
+    }
     bool Mayusculas(int columna) const
     {
         return columna >= 0 && columna < rejilla_->columnas_.size() && rejilla_->columnas_[columna].mayusculas;
@@ -370,6 +402,22 @@ bool TRejillaDetalle::Siguiente()
 {
     CierraEditor();
     const int actual = ColumnaActual();
+    if (SecuenciaEnter) {
+        const QList<int> secuencia = SecuenciaEnter();
+        const qsizetype i = secuencia.indexOf(actual);
+        if (i >= 0 && i + 1 < secuencia.size()) {
+            IrAColumna(secuencia[i + 1]);
+            return true;
+        }
+        const bool ultimo = datos_ && datos_->CurrentRow() >= datos_->RecordCount() - 1;
+        if (i < 0 && !ultimo)
+            return true;
+        if (!Avanza())
+            return false;
+        if (!secuencia.isEmpty())
+            IrAColumna(secuencia.first());
+        return true;
+    }
     for (int i = actual + 1; i < columnas_.size(); ++i) {
         if (!isColumnHidden(i) && !columnas_[i].soloLectura) {
             IrAColumna(i);
@@ -437,7 +485,10 @@ bool TRejillaDetalle::Tecla(int tecla)
     case Qt::Key_Return:
     case Qt::Key_Enter: Siguiente(); return true;
     case Qt::Key_Down: Avanza(); return true;
-    case Qt::Key_Insert: Agrega(); return true;
+    case Qt::Key_Insert:
+        if (InsAgrega)
+            Agrega();
+        return true;
     case Qt::Key_Delete: Borra(); return true;
     // an Esc with nothing to cancel closes the window the grid is in
     case Qt::Key_Escape: return Cancela() && !EscCierraVentana;
@@ -446,8 +497,18 @@ bool TRejillaDetalle::Tecla(int tecla)
     }
 }
 
+bool TRejillaDetalle::Tragada(const QKeyEvent* k) const
+{
+    const bool conShiftCtrl = k->modifiers().testAnyFlags(Qt::ShiftModifier | Qt::ControlModifier);
+    return !InsAgrega && (k->key() == Qt::Key_Insert || (k->key() == Qt::Key_Delete && conShiftCtrl));
+}
+
 void TRejillaDetalle::keyPressEvent(QKeyEvent* event)
 {
+    if (Tragada(event)) {
+        event->accept();
+        return;
+    }
     if ((event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && Tecla(event->key())) {
         event->accept();
         return;

@@ -15,7 +15,8 @@
 //   Enter   next editable column; past the last one, as Down
 //   Down    next row; on the last row the pending row is posted and, when
 //           PuedeAgregar allows, a new row is appended
-//   Ins     posts the pending row and appends a new one
+//   Ins     posts the pending row and appends a new one (unless InsAgrega
+//           is off: then Ins, and Shift or Ctrl with Ins or Del, do nothing)
 //   Del     deletes the current row (a row not yet posted is just dropped)
 //   Esc     cancels the pending edit (a new row goes away); with nothing
 //           typed to cancel it is not the grid's: it goes on to the window
@@ -29,6 +30,7 @@
 #include <QColor>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QTableView>
 #include <QVariantMap>
 #include <functional>
@@ -52,6 +54,9 @@ public:
         // was made (valor is then written into the row). Empty: no look-up.
         std::function<bool(QString& valor)> consulta{};
         QString mascara{};          // how a number shows ("#,##0.00"); empty: as stored
+        // A pick list: the cell is typed or chosen from these items (Alt+Down
+        // opens them); what is written is the text as it stands.
+        QStringList lista{};
     };
 
     explicit TRejillaDetalle(QWidget* parent = nullptr);
@@ -86,6 +91,14 @@ public:
     std::function<QColor(int fila, int columna)> ColorCelda;
     // Esc cancels the pending edit and then always closes the window.
     bool EscCierraVentana = false;
+    // Ins appends a row; off, rows are added only by moving past the last
+    // one, and Ins (and Shift or Ctrl with Ins or Del) is swallowed.
+    bool InsAgrega = true;
+    // The columns Enter walks, in order: from the last one Enter goes to the
+    // first one of the next row (a new row after the last); from a column
+    // outside it Enter appends a row only on the last row. Empty: every
+    // editable column in turn.
+    std::function<QList<int>()> SecuenciaEnter;
 
     // --- commands (the keys above; also for buttons and menus) --------------
     bool Guarda();     // posts a pending row; false: check or database refused
@@ -110,6 +123,7 @@ protected:
 private:
     friend class TDelegadoRejilla;
     bool Tecla(int tecla);
+    bool Tragada(const QKeyEvent* k) const;   // a key InsAgrega off swallows
     void CierraEditor();
     void SincronizaVista();
     int PrimeraColumna() const;

@@ -83,7 +83,8 @@ struct ArticuloRenglon {
         descripcionLarga = TextoLimpio(a, "descripcion_larga");
         codIva = TextoLimpio(a, "cod_iva");
         codIeps = TextoLimpio(a, "cod_ieps");
-        tieneComponentes = TextoLimpio(a, "tiene_componentes");
+        // the line carries the mark as the kit rule reads it ("I" prints the components)
+        tieneComponentes = TextoLimpio(a, "tiene_componentes").toUpper();
         moneda = TextoLimpio(a, "moneda");
         tipoArticulo = TextoLimpio(a, "tipo_articulo");
         usaBascula = TextoLimpio(a, "usa_bascula");

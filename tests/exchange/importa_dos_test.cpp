@@ -189,6 +189,18 @@ TEST_F(ArchivoDOS, CategoriaConUnIvaNuevoYClienteCortoDelFormatoAnterior)
               "61|CORTO|0|0||A\n62|COMPLETO|5|100|otro@x.mx|A");
 }
 
+
+// A kit mark written in lower case is stored as the kit rule reads it.
+TEST_F(ArchivoDOS, MarcaDeKitEnMinusculaSeGuardaEnMayuscula)
+{
+    if (!dm)
+        return;
+    EXPECT_TRUE(ImportaArticulos(
+        Archivo("EXPORTA.DOS", {R("3", "3", {{6, "ART03"}, {81, "0000001000"}, {133, "i"}, {171, "0000000000"}}), ""}),
+        false))
+        << Salida().toStdString();
+    EXPECT_EQ(Filas("select tiene_componentes from articulos_maestro where cod_articulo = 'ART03'"), "I");
+}
 TEST_F(ArchivoDOS, FactorDeEntradaSinErrorDeComaFlotante)
 {
     if (!dm)

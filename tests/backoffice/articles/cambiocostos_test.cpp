@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -115,6 +116,34 @@ protected:
     TfrmCambioCostos* forma = nullptr;
 };
 
+
+// The delegate's own colours of a cell, as the grid draws it.
+struct OpcionesDeCelda : QStyledItemDelegate {
+    using QStyledItemDelegate::initStyleOption;
+};
+
+// A document applied whole (costs and prices) is drawn in grey; one applied
+// in half is not.
+TEST_F(CambioCostos, DocumentoAplicadoSeDibujaEnGris)
+{
+    ASSERT_EQ(test::Exec("update cambios_costos_maestro set estatus_costos = 'A', estatus_precios = 'A' where "
+                         "cod_provedor = 'P1'"),
+              "");
+    ASSERT_EQ(test::Exec("update cambios_costos_maestro set estatus_costos = 'A' where cod_provedor = 'P2'"), "");
+    forma->CargaLista();
+    ASSERT_EQ(Lista(), (QStringList{"|10 23:59|P1", "|10 23:59|P2", "001|08 10:00|"}));
+    auto* delegado = qobject_cast<QStyledItemDelegate*>(forma->GridCostosMaestro->itemDelegate());
+    ASSERT_TRUE(delegado);
+    QStringList colores;
+    for (int fila = 0; fila < 3; ++fila) {
+        QStyleOptionViewItem opcion;
+        opcion.initFrom(forma->GridCostosMaestro);
+        (delegado->*(&OpcionesDeCelda::initStyleOption))(&opcion, forma->DSCostosMaestro->index(fila, 3));
+        colores << (opcion.palette.color(QPalette::Text) == QColor(0x80, 0x80, 0x80) ? "gris" : "normal");
+    }
+    EXPECT_EQ(colores, (QStringList{"gris", "normal", "normal"}));
+    ASSERT_EQ(test::Exec("update cambios_costos_maestro set estatus_costos = 'P', estatus_precios = 'P'"), "");
+}
 TEST_F(CambioCostos, FiltrosYBorrado)
 {
     EXPECT_EQ(forma->cmbSucursal->currentText(), "    Todas");

@@ -3,7 +3,13 @@
 // numbers, substances, the attribute rows, the head office's branch prices)
 // and what reaches the tables; Tab out of a grid onto the record's next
 // field; Enter walking the copy dialog's fields.
+#include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
+#include <QTableView>
+#include <QStatusBar>
+#include <QCheckBox>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,10 +19,13 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "backoffice/articles/CvnActualizaArticulosMatriz.h"
 #include "backoffice/articles/CvnCatArticulo.h"
 #include "backoffice/articles/CvnConsultaSatelite.h"
 #include "backoffice/articles/CvnPideNuevoCodigo.h"
+#include "core/search/CvnBuscaCatalogo.h"
 #include "core/search/CvnRejillaDetalle.h"
+#include "core/util/CvnTiposVenta.h"
 #include "core/util/CvnTiposPerfil.h"
 #include "core/util/CvnTiposUsuario.h"
 #include "platform/data/Query.h"
@@ -69,6 +78,7 @@ void SiembraTecleo()
     Fila("articulos_existencias", {{"cod_articulo", "TV1"}, {"sucursal", "001"}, {"cod_atributo1", "ROJ"},
                                    {"cod_atributo2", "M"}, {"precio_venta", 10}});
     articulo("TS1", {{"pide_numero_serie", "S"}});
+    articulo("TS2", {{"pide_numero_serie", "S"}});
     articulo("TG1", {});
     articulo("TA1", {{"cod_subcate1", "7"}, {"cod_subcate2", "8"}});
     articulo("TP1", {});
@@ -150,8 +160,18 @@ protected:
 struct Celda {
     int columna;
     const char* texto;
-    Qt::Key sale = Qt::Key_Return;
+    Qt::Key sale = Qt::Key_Return;   // Key_unknown: left by a click on the next cell
 };
+
+// A click on a cell of the grid's current row, as the mouse reaches a
+// column that Enter does not walk to.
+void ClicEnColumna(TRejillaDetalle* rejilla, int columna)
+{
+    const QModelIndex i = rejilla->model()->index(rejilla->currentIndex().row(), columna);
+    rejilla->scrollTo(i);
+    QTest::mouseClick(rejilla->viewport(), Qt::LeftButton, {}, rejilla->visualRect(i).center());
+    QApplication::processEvents();
+}
 
 struct CasoRejilla {
     const char* nombre;
@@ -173,8 +193,16 @@ TEST_F(TecleoArticulo, CadaColumnaDeLasRejillasSeTeclea)
          "TA1",
          "tabExistencia",
          "dbgAtributo1",
-         {{0, "azu"}, {1, "m"}, {2, "tb1azu"}, {5, "6"}, {6, "30"}, {8, "12.5"}, {9, "pv1"}, {10, "pv1"}, {11, "20"},
-          {12, "5"}},
+         {{0, "azu"},
+          {1, "m"},
+          {2, "tb1azu"},
+          {5, "6"},
+          {6, "30", Qt::Key_unknown},
+          {8, "12.5", Qt::Key_unknown},
+          {9, "pv1", Qt::Key_unknown},
+          {10, "pv1", Qt::Key_unknown},
+          {16, "20", Qt::Key_unknown},
+          {17, "5", Qt::Key_Down}},
          "select concat_ws('|', cod_atributo1, cod_atributo2, cod_barras, piezas_por_empaque, precio_venta, "
          "costo_promedio, cod_promocion, cod_promocion_fija, maximo, reorden) from articulos_existencias where "
          "cod_articulo = 'TA1' and cod_atributo1 <> ''",
@@ -194,7 +222,7 @@ TEST_F(TecleoArticulo, CadaColumnaDeLasRejillasSeTeclea)
          "TS1",
          "TabSerie",
          "dbgSeries",
-         {{0, "s-1"}, {3, "n"}, {6, "p7"}, {7, "Veracruz"}, {8, "20/05/2029"}, {9, "caja 3", Qt::Key_Down}},
+         {{0, "s-1"}, {3, "n"}, {6, "p7"}, {7, "Veracruz"}, {8, "20/05/2029", Qt::Key_unknown}, {9, "caja 3", Qt::Key_Down}},
          "select concat_ws('|', numero_serie, disponible, num_pedimento, aduana, "
          "date_format(fecha_entrada, '%d/%m/%Y'), info_adicional) from articulos_series where cod_articulo = 'TS1'",
          "S-1|N|P7|Veracruz|20/05/2029|caja 3"},
@@ -215,11 +243,16 @@ TEST_F(TecleoArticulo, CadaColumnaDeLasRejillasSeTeclea)
         Script script;
         TRejillaDetalle* rejilla = EntraARejilla(c.pagina, c.rejilla);
         ASSERT_TRUE(rejilla);
+        Qt::Key anterior = Qt::Key_Return;
         for (const Celda& celda : c.celdas) {
             SCOPED_TRACE(celda.texto);
+            if (anterior == Qt::Key_unknown)
+                ClicEnColumna(rejilla, celda.columna);
             EXPECT_EQ(rejilla->ColumnaActual(), celda.columna);
             Teclea(QString::fromLatin1(celda.texto));
-            Pulsa(celda.sale);
+            if (celda.sale != Qt::Key_unknown)
+                Pulsa(celda.sale);
+            anterior = celda.sale;
         }
         EXPECT_TRUE(test::Mensajes(script).isEmpty()) << script.Texts().join('|').toStdString();
         EXPECT_EQ(test::Valor(c.consulta).toString(), QString::fromLatin1(c.guardado));
@@ -280,6 +313,230 @@ TEST_F(TecleoArticulo, PreciosDeSucursalesTecleados)
                           "order by sucursal separator ' ') from articulos_existencias where cod_articulo = 'TP1'")
                   .toString(),
               "001/15/PV1/40/3 002/11//0/9");
+}
+
+// Enter walks each grid's own sequence of columns and from its last one
+// goes to the first one of the next row (a new row after the last); Ins
+// adds no row: rows come only from moving past the last one.
+TEST_F(TecleoArticulo, EnterRecorreLaSecuenciaDeCadaRejillaEInsNoAgrega)
+{
+    struct Caso {
+        const char* nombre;
+        const char* articulo;
+        const char* pagina;
+        const char* rejilla;
+        const char* clave;        // typed into the first column of a new row
+        bool matriz;              // this branch is the head office: the branch prices page shows
+        std::vector<int> columnas;
+    };
+    const Caso casos[] = {
+        {"series", "TS2", "TabSerie", "dbgSeries", "s-2", false, {3, 6, 7, 8, 0}},
+        {"atributos", "TV1", "tabExistencia", "dbgAtributo1", "", false, {1, 2, 5, 6, 0}},
+        {"atributos en la matriz", "TV1", "tabExistencia", "dbgAtributo1", "", true, {1, 2, 3, 5, 6, 0}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ASSERT_EQ(test::Exec(QString("update generales set sucursal_matriz = '%1'").arg(c.matriz ? "001" : "000")), "");
+        dm->CargaGenerales();
+        Ubica(c.articulo);
+        Tecla("F7");
+        Script script;
+        TRejillaDetalle* rejilla = EntraARejilla(c.pagina, c.rejilla);
+        ASSERT_TRUE(rejilla);
+        const int renglones = rejilla->Datos()->RecordCount();
+        Pulsa(Qt::Key_Insert);
+        Pulsa(Qt::Key_Insert, Qt::ShiftModifier);
+        EXPECT_EQ(rejilla->Datos()->RecordCount(), renglones) << "Ins";
+        EXPECT_EQ(rejilla->ColumnaActual(), 0);
+        Teclea(QString::fromLatin1(c.clave));
+        std::vector<int> recorrido;
+        for (size_t i = 0; i < c.columnas.size(); ++i) {
+            Pulsa(Qt::Key_Return);
+            recorrido.push_back(rejilla->ColumnaActual());
+        }
+        EXPECT_EQ(recorrido, c.columnas);
+        // past the sequence: the row was left for a new one after it
+        EXPECT_EQ(rejilla->Datos()->CurrentRow(), rejilla->Datos()->RecordCount() - 1);
+        EXPECT_EQ(rejilla->Datos()->State(), data::DataSetState::Insert);
+        EXPECT_TRUE(test::Mensajes(script).isEmpty()) << script.Texts().join('|').toStdString();
+        Tecla("F4");
+    }
+}
+
+// The attribute grid shows the five last dates, read only, and the status
+// bar counts the article's attribute rows.
+TEST_F(TecleoArticulo, RejillaDeAtributosConSusFechasYSuCuenta)
+{
+    Ubica("TV1");
+    EXPECT_EQ(forma->Panel(2), "1 atributos");
+    auto* rejilla = Control<TRejillaDetalle>("dbgAtributo1");
+    ASSERT_TRUE(rejilla);
+    QAbstractItemModel* m = rejilla->model();
+    ASSERT_EQ(m->columnCount(), 18);
+    QStringList titulos;
+    for (int i = 11; i <= 17; ++i)
+        titulos << m->headerData(i, Qt::Horizontal).toString();
+    EXPECT_EQ(titulos, QStringList({"Ultima entrada", "Ultima salida", "Ultima Venta", "Ultima Compra",
+                                    "Ultimo Cambio Precio", "Máximo", "Reorden"}));
+    Tecla("F7");
+    ASSERT_TRUE(EntraARejilla("tabExistencia", "dbgAtributo1"));
+    const int fila = rejilla->Datos()->CurrentRow();
+    for (int i = 11; i <= 15; ++i)
+        EXPECT_FALSE(m->flags(m->index(fila, i)) & Qt::ItemIsEditable) << i;
+    EXPECT_TRUE(m->flags(m->index(fila, 16)) & Qt::ItemIsEditable);
+    Tecla("F4");
+    Ubica("TG1");
+    EXPECT_EQ(forma->Panel(2), "");
+}
+
+// A barcode of the article's own closes the attribute box until it is
+// emptied; the second axis is never reached while the first is empty.
+TEST_F(TecleoArticulo, CajaDeAtributosSoloSinCodigoDeBarras)
+{
+    Ubica("TG1");
+    Tecla("F7");
+    Control<QTabWidget>("pagDetalle")->setCurrentWidget(Control("tabExistencia"));
+    auto* caja = Control<QWidget>("gbxAtributos");
+    auto* paginas = Control<QWidget>("pagAtributo");
+    auto* eje1 = Control<QComboBox>("cmbAtributo1");
+    ASSERT_TRUE(caja && paginas && eje1);
+    eje1->setFocus();
+    QApplication::processEvents();
+    Pulsa(Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), Control("cmbAtributo2"));
+    auto* barras = Control<QLineEdit>("edtCodigoBarras");
+    barras->setFocus();
+    Teclea("77001");
+    Pulsa(Qt::Key_Tab);
+    EXPECT_FALSE(caja->isEnabled());
+    EXPECT_FALSE(paginas->isVisible());
+    barras->setFocus();
+    barras->selectAll();
+    Pulsa(Qt::Key_Delete);
+    Pulsa(Qt::Key_Tab);
+    EXPECT_TRUE(caja->isEnabled());
+    EXPECT_TRUE(paginas->isVisible());
+}
+
+// "Estatus" of a supplier and "Disponible" of a serial number are typed or
+// picked from their lists.
+TEST_F(TecleoArticulo, EstatusYDisponibleSonListas)
+{
+    struct Caso {
+        const char* articulo;
+        const char* pagina;
+        const char* rejilla;
+        int columna;
+        QStringList opciones;
+    };
+    const Caso casos[] = {
+        {"TS1", "TabSerie", "dbgSeries", 3, {"S", "N"}},
+        {"TG1", "tabProveedores", "dbgProveedores", 3, {"Agotado", "Baja", "Descontinuado", "Normal"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.rejilla);
+        Ubica(c.articulo);
+        Tecla("F7");
+        Script script;
+        TRejillaDetalle* rejilla = EntraARejilla(c.pagina, c.rejilla);
+        ASSERT_TRUE(rejilla);
+        ClicEnColumna(rejilla, c.columna);
+        Teclea("N");
+        QComboBox* lista = nullptr;
+        for (QWidget* w = QApplication::focusWidget(); w && !lista && w != rejilla; w = w->parentWidget())
+            lista = qobject_cast<QComboBox*>(w);
+        ASSERT_TRUE(lista) << "sin lista";
+        QStringList opciones;
+        for (int i = 0; i < lista->count(); ++i)
+            opciones << lista->itemText(i);
+        EXPECT_EQ(opciones, c.opciones);
+        Pulsa(Qt::Key_Escape);
+        Tecla("F4");
+    }
+}
+
+// F2 on the customer of a variable price starts at the configured search
+// column.
+TEST_F(TecleoArticulo, BusquedaDeClienteEnSuColumnaInicial)
+{
+    gIndiceBusquedaInicialClientes = 2;
+    Ubica("TV1");
+    Tecla("F7");
+    {
+        Script script;
+        int columna = -1;
+        script.Modal([&columna](QDialog& d) {
+            columna = static_cast<TFrmBuscaCatalogo&>(d).ColumnaBusqueda;
+            return 0;
+        });
+        TRejillaDetalle* rejilla = EntraARejilla("tabPrecio", "dbgPrecioVariable");
+        ASSERT_TRUE(rejilla);
+        ClicEnColumna(rejilla, 3);
+        Pulsa(Qt::Key_F2);
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+        EXPECT_EQ(columna, 2);
+    }
+    gIndiceBusquedaInicialClientes = 0;
+}
+
+// At the head office the origin chosen for a copy of prices shows its
+// first cell in aqua, until the copy forgets it.
+TEST_F(TecleoArticulo, OrigenDeLaCopiaDePreciosEnAqua)
+{
+    ASSERT_EQ(test::Exec("update generales set sucursal_matriz = '001'"), "");
+    dm->CargaGenerales();
+    Ubica("TP1");
+    Tecla("F7");
+    TRejillaDetalle* rejilla = EntraARejilla("tabPreciosSucursales", "dbgPreciosSucursales");
+    ASSERT_TRUE(rejilla);
+    ASSERT_EQ(rejilla->Datos()->RecordCount(), 2);
+    rejilla->Datos()->First();
+    forma->findChild<QAction*>("mnuPreciosSucursalesSeleccionaOrigen")->trigger();
+    ASSERT_TRUE(rejilla->ColorCelda);
+    EXPECT_EQ(rejilla->ColorCelda(0, 0), QColor(Qt::cyan));
+    EXPECT_FALSE(rejilla->ColorCelda(0, 1).isValid());
+    EXPECT_FALSE(rejilla->ColorCelda(1, 0).isValid());
+    Script script;
+    forma->findChild<QAction*>("mnuPreciosSucTranfiere")->trigger();
+    EXPECT_FALSE(rejilla->ColorCelda(0, 0).isValid());
+}
+
+// The copy between branches: F2 in a range list searches the classification
+// chosen and the list shows the choice; "F2 Consulta" while it has the focus.
+TEST_F(TecleoArticulo, RangosDeLaCopiaEntreSucursalesConF2)
+{
+    ASSERT_EQ(test::Exec("delete from provedores_maestro where cod_provedor in ('PZ1', 'PZ2')"), "");
+    Fila("provedores_maestro", {{"cod_provedor", "PZ1"}, {"nombre", "PROVEEDOR UNO"}});
+    Fila("provedores_maestro", {{"cod_provedor", "PZ2"}, {"nombre", "PROVEEDOR DOS"}});
+    Script avisos;
+    TfrmActualizaArticulosMatriz dialogo;
+    dialogo.show();
+    QApplication::setActiveWindow(&dialogo);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialogo));
+    dialogo.rgpClasificacion->button(1)->click();
+    dialogo.chkTodos->setChecked(false);
+    QApplication::processEvents();
+    QWidget* foco = QApplication::focusWidget();
+    ASSERT_TRUE(foco == dialogo.cmbClasificacionIni || dialogo.cmbClasificacionIni->isAncestorOf(foco));
+    EXPECT_EQ(dialogo.StBarCat->currentMessage(), "F2 Consulta");
+    QString titulo;
+    Script script;
+    script.Modal([&titulo](QDialog& d) {
+        titulo = d.windowTitle();
+        auto& b = static_cast<TFrmBuscaCatalogo&>(d);
+        QAbstractItemModel* m = b.GridDatos->model();
+        for (int i = 0; i < m->rowCount(); ++i)
+            if (m->index(i, 0).data().toString().trimmed() == "PZ2")
+                b.GridDatos->setCurrentIndex(m->index(i, 0));
+        b.BtnAceptar->click();
+        return ui::testing::DialogResult;
+    });
+    QTest::keyClick(foco, Qt::Key_F2);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_EQ(titulo, "Búsqueda de Proveedores");
+    EXPECT_EQ(dialogo.cmbClasificacionIni->currentText(), "PZ2 PROVEEDOR DOS");
+    dialogo.chkTodos->setFocus();
+    EXPECT_TRUE(dialogo.StBarCat->currentMessage().isEmpty());
 }
 
 // Tab and Shift+Tab out of a grid land on a field of the record that takes

@@ -2,6 +2,8 @@
 // the department panel of definition 1 only, and the categories window that
 // is opened again when another definition is chosen.
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -95,6 +97,38 @@ TEST_F(Categorias, CodigoDeDefinicion)
     Tecla("F3");
     EXPECT_EQ(forma->Estado, "");
     EXPECT_EQ(test::CuentaFilas("categorias_definicion", "cod_definicion = 'Q'"), 1);
+}
+
+// "Promoción:" of an article category: F2 looks the promotions up and the
+// one chosen is selected in the list.
+TEST_F(Categorias, PromocionConF2)
+{
+    ASSERT_EQ(test::Exec("delete from promociones where cod_promocion = 'PCX'"), "");
+    ASSERT_EQ(test::InsertaFila("promociones", {{"cod_promocion", "PCX"}, {"descripcion", "PROMO CX"}}), "");
+    auto* cinco = AbreCategorias("5");
+    ASSERT_TRUE(cinco);
+    cinco->sMnNuevoClick();
+    QApplication::setActiveWindow(cinco->window());
+    cinco->cmbPromocion->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(cinco->Panel(2), "F2 Consulta");
+    QString titulo;
+    Script script;
+    script.Modal([&titulo](QDialog& d) {
+        titulo = d.windowTitle();
+        auto& b = static_cast<TFrmBuscaCatalogo&>(d);
+        QAbstractItemModel* m = b.GridDatos->model();
+        for (int i = 0; i < m->rowCount(); ++i)
+            if (m->index(i, 0).data().toString().trimmed() == "PCX")
+                b.GridDatos->setCurrentIndex(m->index(i, 0));
+        b.BtnAceptar->click();
+        return ui::testing::DialogResult;
+    });
+    QTest::keyClick(cinco->cmbPromocion, Qt::Key_F2);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_EQ(titulo, "Búsqueda de Promociones");
+    EXPECT_TRUE(cinco->cmbPromocion->currentText().startsWith("PCX")) << cinco->cmbPromocion->currentText().toStdString();
+    cinco->sMnCancelarClick();
 }
 
 TEST_F(Categorias, CodigosComisionYVentanaPorDefinicion)

@@ -1,11 +1,15 @@
 // The back office's service orders: no adding or deleting, a change of the
 // quantity or the status audited and stamped with its user and time, and
 // the listing joined to the customer of the order's own branch.
+#include <QAbstractItemModel>
 #include <QComboBox>
+#include <QPushButton>
+#include <QTableView>
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
 #include "backoffice/catalogs/CvnProOrdenes.h"
+#include "core/search/CvnBuscaCatalogo.h"
 #include "FuncionesClientes.h"
 #include "core/util/CvnTiposPerfil.h"
 #include "platform/data/Query.h"
@@ -64,6 +68,27 @@ protected:
     }
 };
 
+
+// F8's search chooses one order of a number that holds two: the pair is
+// the one shown.
+TEST_F(Ordenes, LaBusquedaConservaElIdDeLaOrdenElegida)
+{
+    Script script;
+    script.Modal([](QDialog& d) {
+        auto& b = static_cast<TFrmBuscaCatalogo&>(d);
+        QAbstractItemModel* m = b.GridDatos->model();
+        for (int i = 0; i < m->rowCount(); ++i)
+            if (m->index(i, 0).data().toString().trimmed() == "12" && m->index(i, 1).data().toString().trimmed() == "2")
+                b.GridDatos->setCurrentIndex(m->index(i, 1));
+        b.BtnAceptar->click();
+        return ui::testing::DialogResult;
+    });
+    Tecla("F8");
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_EQ(forma->Estado, "");
+    EXPECT_EQ(forma->Datos()->FieldByName("numero_orden").AsInteger(), 12);
+    EXPECT_EQ(forma->Datos()->FieldByName("id_orden").AsInteger(), 2);
+}
 TEST_F(Ordenes, OrdersAreNeverAddedOrDeleted)
 {
     EXPECT_EQ(forma->windowTitle(), "Ordenes");

@@ -734,6 +734,28 @@ TEST_F(Promociones, LoTecleadoEnCadaRejillaSeGuarda)
     forma->sMnCancelarClick();
 }
 
+// "Aplicar con otras" is typed or picked from "Si", "No", "Mejor, solo la".
+TEST_F(Promociones, AplicarConOtrasEsUnaLista)
+{
+    Edita("P2");
+    TRejillaFinVenta* finVenta = forma->dbgDescuentosFinVenta;
+    forma->PageControl->setCurrentWidget(forma->TabDescuentosFinVenta);
+    Script script;
+    finVenta->setFocus();
+    finVenta->IrAColumna(0);
+    test::TecleaEnFoco("{Down}003");
+    finVenta->IrAColumna(finventa::AplicarConOtras);
+    test::TecleaEnFoco("m");
+    auto* lista = qobject_cast<QComboBox*>(QApplication::focusWidget());
+    ASSERT_TRUE(lista) << "sin lista";
+    QStringList opciones;
+    for (int i = 0; i < lista->count(); ++i)
+        opciones << lista->itemText(i);
+    EXPECT_EQ(opciones, (QStringList{"Si", "No", "Mejor, solo la"}));
+    test::TecleaEnFoco("{Esc}");
+    forma->sMnCancelarClick();
+}
+
 TEST_F(Promociones, F4OfProfile002DeletesAnEndOfSaleRowWithItsAudit)
 {
     gCodigoPerfilCliente = "002";

@@ -410,6 +410,45 @@ TEST_F(Rentabilidad, F2InAClassificationFieldSearchesTheKindChosen)
     EXPECT_EQ(Hijo<QComboBox>("cmbClasificacionIni")->currentText(), QString::fromUtf8("BAÑO BAÑO"));
 }
 
+// The ranking's range lists: F2 searches the kind chosen and selects the
+// chosen item in the list, with "F2 Consulta" while a list has the focus;
+// the article edits of the sales report say their search too.
+TEST_F(Rentabilidad, F2InTheRankingsRangeListsSelectsTheChosenItem)
+{
+    const struct {
+        int opcion;
+        const char* clave;
+        const char* titulo;
+    } casos[] = {{1, "PR2", "Proveedores"}, {2, "ROPA", "DEPARTAMENTO"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.clave);
+        AbreMarzo("ordenventas");
+        Opcion("rgpClasificacion", c.opcion);
+        Marca("cbxTodoClasificacion", false);
+        auto* lista = Hijo<QComboBox>("cmbClasificacionFin");
+        ASSERT_TRUE(lista);
+        QApplication::setActiveWindow(forma);
+        lista->setFocus();
+        EXPECT_EQ(Hijo<QLabel>("StBarCatPanel2")->text(), "F2 Consulta");
+        QString titulo;
+        ui::testing::Script script;
+        script.Modal(EligeEnBusqueda(c.clave, titulo));
+        QTest::keyClick(lista, Qt::Key_F2);
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+        EXPECT_EQ(titulo, QString::fromUtf8("Búsqueda de ") + c.titulo);
+        EXPECT_EQ(TfrmRepBase::CodigoCombo(*lista), c.clave);
+        forma->dtpFechaIni->setFocus();
+        EXPECT_TRUE(Hijo<QLabel>("StBarCatPanel2")->text().isEmpty());
+    }
+    AbreMarzo("ventasarticulo");
+    QApplication::setActiveWindow(forma);
+    Marca("cbxTodosArticulos", false);
+    forma->edtArtIni->setFocus();
+    EXPECT_EQ(Hijo<QLabel>("StBarCatPanel2")->text(), "F2 Consulta");
+    forma->dtpFechaIni->setFocus();
+    EXPECT_TRUE(Hijo<QLabel>("StBarCatPanel2")->text().isEmpty());
+}
+
 // F2 in the final article edit lists the articles of the final
 // classification only; the initial edit keeps the search of every article.
 TEST_F(Rentabilidad, F2InTheFinalArticleSearchesTheFinalClassificationsArticles)

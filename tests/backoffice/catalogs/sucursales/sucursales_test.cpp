@@ -3,6 +3,7 @@
 // final "/", the connection built from the shared dialog's fields and
 // tested, dialling, and the mail test through a double of the mail routine.
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
@@ -92,6 +93,35 @@ protected:
         forma->Ligas()->Refresh();
     }
 };
+
+// The boxes of the wallet, bank and invoice pages: "F2 Consulta" and F2
+// opens the branch search, as in the key box.
+TEST_F(Sucursales, LasPaginasDeMonederoBancoYFacturaActuanComoLaClave)
+{
+    gUsaAutorizacionBancaria = true;
+    Tecla("F5");
+    for (const char* nombre : {"edtMonederoUsuario", "edtFormatoBanco", "edtUrlPac"}) {
+        SCOPED_TRACE(nombre);
+        auto* caja = forma->findChild<QLineEdit*>(nombre);
+        ASSERT_TRUE(caja);
+        for (QWidget* w = caja->parentWidget(); w; w = w->parentWidget())
+            if (forma->pgcDetalle->indexOf(w) >= 0)
+                forma->pgcDetalle->setCurrentWidget(w);
+        caja->setFocus();
+        QApplication::processEvents();
+        if (caja->hasFocus()) {
+            EXPECT_EQ(forma->Panel(2), "F2 Consulta");
+        }
+        Script script;
+        script.Modal(0);
+        QTest::keyClick(caja, Qt::Key_F2);
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+        ASSERT_EQ(script.Records().size(), 1);
+        EXPECT_EQ(script.Records()[0].caption, "Búsqueda de Sucursales");
+    }
+    Tecla("F4");
+    gUsaAutorizacionBancaria = false;
+}
 
 TEST_F(Sucursales, RechazosDeLaCaptura)
 {

@@ -135,6 +135,43 @@ TEST_F(Atributos, UnaTallaEsUnRenglonYSeGuardaConElPedido)
               0);
 }
 
+// The grid's pop-up menu holds "Guardar" (F10): it keeps what was typed as
+// the button does; on a closed order it is disabled as the button is.
+TEST_F(Atributos, GuardarDelMenuDeLaRejilla)
+{
+    Nuevo("080", "PRV01");
+    ASSERT_TRUE(RenglonMatriz("T800", 60, 0, 0, 10));
+    double pedida = 0, recibida = 0;
+    {
+        ui::testing::Script script;
+        script.Modal([](QDialog& d) {
+            auto& f = static_cast<TFrmCapturaAtributos&>(d);
+            auto* guardar = f.findChild<QAction*>("mnuGuardar");
+            EXPECT_TRUE(guardar && guardar->isEnabled());
+            EXPECT_EQ(guardar ? guardar->text() : QString(), "Guardar");
+            EXPECT_EQ(guardar ? guardar->shortcut() : QKeySequence(), QKeySequence(Qt::Key_F10));
+            f.GridCaptura->setCurrentIndex(f.GridCaptura->model()->index(0, 1));
+            QTest::keyClick(f.GridCaptura, '2');
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            if (guardar)
+                guardar->trigger();
+            return ui::testing::DialogResult;
+        });
+        EXPECT_TRUE(CapturaAtributosPedido("T800", "7", "", 1, pedida, recibida)) << script.Report().toStdString();
+    }
+    EXPECT_EQ(pedida, 2);
+    pedidos->EstatusPedido = "C";
+    ui::testing::Script script;
+    bool habilitado = true;
+    script.Modal([&habilitado](QDialog& d) {
+        auto* guardar = d.findChild<QAction*>("mnuGuardar");
+        habilitado = !guardar || guardar->isEnabled();
+        return 0;
+    });
+    CapturaAtributosPedido("T800", "7", "", 1, pedida, recibida);
+    EXPECT_FALSE(habilitado);
+}
+
 TEST_F(Atributos, CerradoSoloSeConsulta)
 {
     Nuevo("080", "PRV01");

@@ -6,6 +6,9 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTableView>
+#include <QAction>
+#include <QMenu>
+#include <QApplication>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -212,6 +215,32 @@ TEST_F(Ofertas, SinCantidadesYSinExistencia)
     EXPECT_TRUE(avisos[1].endsWith("E500"));
     EXPECT_EQ(pedidos->DataGridPedido->RecordCount(), 0);
     EXPECT_EQ(Pedir("E500", "PRV01"), 2);
+}
+
+// The grid's pop-up menu: "Localiza", "Imprime", "Pedir" and "Termina",
+// each doing what its key does; "Pedir" only with quantities to order.
+TEST_F(Ofertas, MenuDeLaRejilla)
+{
+    Nuevo("080", "PRV01");
+    Abre("PRV01");
+    QStringList entradas;
+    for (QAction* a : ventana->PopupMenu->actions())
+        entradas << a->text() + (a->shortcut().isEmpty() ? QString() : " " + a->shortcut().toString());
+    EXPECT_EQ(entradas, (QStringList{"Localiza F1", "Imprime F8", "Pedir F10", "Termina"}));
+    EXPECT_FALSE(ventana->mnuPedir->isEnabled());
+    ui::testing::Script script;
+    Pide("A100", "PRV01", "4");
+    EXPECT_TRUE(ventana->mnuPedir->isEnabled());
+    script.Modal(1);
+    ventana->mnuPedir->trigger();
+    EXPECT_EQ(Avisos(script), QStringList{"1 registro(s) agregado(s) al pedido"});
+    EXPECT_FALSE(ventana->mnuPedir->isEnabled());
+    script.Modal(0);   // the search of an article, cancelled
+    ventana->mnuLocaliza->trigger();
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    ventana->mnuTerminaOperacion->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(!ventana || !ventana->isVisible());
 }
 
 TEST_F(Ofertas, LocalizaYOrden)

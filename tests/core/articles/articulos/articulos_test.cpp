@@ -415,6 +415,11 @@ TEST_F(CalculosTest, ImpuestosEnCascada)
     EXPECT_DOUBLE_EQ(b, 16);
     EXPECT_TRUE(TieneComponentes(" P"));
     EXPECT_FALSE(TieneComponentes("N"));
+    // as the searches compare it: in any case
+    for (const char* marca : {"i", "p", "s ", " I"})
+        EXPECT_TRUE(TieneComponentes(marca)) << marca;
+    for (const char* marca : {"n", "", "x"})
+        EXPECT_FALSE(TieneComponentes(marca)) << marca;
 }
 
 TEST_F(CalculosTest, CostoPromedio)
