@@ -184,6 +184,9 @@ TfrmCatArticulo::TfrmCatArticulo(QWidget* parent)
 
 TfrmCatArticulo::~TfrmCatArticulo()
 {
+    // the queries' end unticks the bound boxes: no grid is enabled any more
+    if (DBPideNumeroSerie)
+        disconnect(DBPideNumeroSerie, nullptr, this, nullptr);
     // the grids and the bound edits listen to the queries: they go first
     for (TRejillaDetalle* r : {dbgComponente, dbgProveedores, dbgPrecioVariable, dbgSeries, dbgGenericos})
         delete r;

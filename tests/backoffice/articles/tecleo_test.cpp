@@ -283,6 +283,17 @@ TEST_F(TecleoArticulo, CostoPromedioDeUnRenglonSoloConElDerecho263)
     EXPECT_TRUE(rejilla->model()->flags(costo.siblingAtColumn(6)) & Qt::ItemIsEditable);
 }
 
+// Closing the form on an article that asks for serial numbers: the end of
+// its query unticks the box after the grids are gone.
+TEST_F(TecleoArticulo, CerrarLaFormaEnUnArticuloConSeries)
+{
+    Ubica("TS1");
+    ASSERT_TRUE(forma->DBPideNumeroSerie->isChecked());
+    forma->close();
+    menu.reset();
+    EXPECT_FALSE(forma);
+}
+
 // At the head office: the price, promotion, maximum and reorder point of
 // each branch's row typed in place; this branch's row is the header's and
 // is saved with the article.
