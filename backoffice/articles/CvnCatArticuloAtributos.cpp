@@ -269,7 +269,11 @@ void TfrmCatArticulo::MuestraAtributos(const QString& codigo)
         qryAtr1->Open();
     }
     const int renglones = qryAtr1->Active() ? qryAtr1->RecordCount() : 0;
-    FijaPanel(2, renglones > 0 ? QString::number(renglones) + " atributos" : QString());
+    // no rows empties the count, not the hint of the box that has the focus
+    if (renglones > 0)
+        FijaPanel(2, QString::number(renglones) + " atributos");
+    else if (Panel(2).endsWith(QLatin1String(" atributos")))
+        FijaPanel(2, QString());
     if (Datos() && Datos()->Active() && Estado != QLatin1String("ALTA")) {
         for (auto [combo, campo] : {std::pair{cmbAtributo1, "cod_subcate1"}, {cmbAtributo2, "cod_subcate2"}}) {
             const QString eje = Datos()->FieldByName(QString::fromLatin1(campo)).AsString().trimmed();

@@ -98,7 +98,16 @@ int Add(const Record& record)
     }
     s->records << record;
     const int index = int(s->records.size()) - 1;
-    if (s->whileShown && record.kind != Kind::Modal)
+    // a message box is shown while the record stands; a modal window is its
+    // own handler's
+    bool caja = true;
+    switch (record.kind) {
+    case Kind::Modal: caja = false; break;
+    case Kind::Message:
+    case Kind::Ask:
+    case Kind::Input: break;
+    }
+    if (s->whileShown && caja)
         s->whileShown(record);
     return index;
 }
