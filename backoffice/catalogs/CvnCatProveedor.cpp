@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QRadioButton>
+#include <algorithm>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QComboBox>
@@ -247,6 +248,7 @@ void TfrmCatProveedor::CreaPaginaMayoristas()
         dbgFarmacias->setItem(i, 0, proceso);
         dbgFarmacias->setItem(i, 1, new QTableWidgetItem());
     }
+    dbgFarmacias->installEventFilter(this);
     p->addWidget(dbgFarmacias);
     btnArchivo = new QPushButton(QStringLiteral("..."), grbProcesos);
     btnArchivo->setObjectName("btnArchivo");
@@ -634,7 +636,27 @@ bool TfrmCatProveedor::eventFilter(QObject* objeto, QEvent* evento)
     const bool resultado = TFrmCatalogo::eventFilter(objeto, evento);
     if (objeto == dbeClave && evento->type() == QEvent::FocusOut)
         SaleDeClave();
+    else if (objeto == dbgFarmacias && evento->type() == QEvent::FocusIn)
+        EntraProcesos();
     return resultado;
+}
+
+// Without a wholesaler the process grid has nothing to type, and its Tab
+// keeps to its cells: the focus goes where the choice is still missing.
+void TfrmCatProveedor::EntraProcesos()
+{
+    if (Estado != QLatin1String("ALTA") && Estado != QLatin1String("MODIFICA"))
+        return;
+    HabilitaMayoristas();
+    const bool conClave = !dbeClave->text().trimmed().isEmpty();
+    if (conClave && rdgMayorista->checkedId() > 0) {
+        if (dbgFarmacias->currentColumn() != 1)
+            dbgFarmacias->setCurrentCell(std::max(0, dbgFarmacias->currentRow()), 1);
+        return;
+    }
+    QWidget* destino = conClave ? rdgMayorista->checkedButton() : static_cast<QWidget*>(dbeClave);
+    if (destino && destino->isEnabled())
+        destino->setFocus(Qt::TabFocusReason);
 }
 
 void TfrmCatProveedor::SaleDeClave()

@@ -62,6 +62,7 @@ public:
     static int IndiceMayorista(const QString& codigo);
     static QString CodigoMayorista(int indice);
     void MuestraImportacion();
+    void EntraProcesos();
 
     void LlenaFiltroReporte();
 

@@ -363,6 +363,30 @@ TEST_F(Mayoristas, NadroRowsShowAsNadroAndSurviveASave)
     EXPECT_EQ(test::CuentaFilas("importacion_farmacias", "cod_provedor = 'P2' and mayorista <> 'NADRO'"), 0);
 }
 
+// The process grid keeps Tab to its cells: reached before its wholesaler
+// (or its key) is chosen, it hands the focus to what is missing, and with
+// one the arrows choose it and the grid opens on the file name.
+TEST_F(Mayoristas, EnteringTheProcessGridWithoutAWholesalerGoesToTheChoice)
+{
+    Script script;
+    Tecla("F5");
+    forma->PageControl->setCurrentWidget(forma->TabMayoristas);
+    forma->dbgFarmacias->setFocus();
+    EXPECT_EQ(QApplication::focusWidget(), forma->dbeClave);
+
+    Escribe("dbeClave", "n6");
+    forma->PageControl->setCurrentWidget(forma->TabMayoristas);
+    forma->dbgFarmacias->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), Control<QAbstractButton>("rdgMayorista0"));
+    test::TecleaEnFoco("{Right}{Right}{Right}");   // Marzam
+    EXPECT_TRUE(Control<QAbstractButton>("rdgMayorista3")->isChecked());
+    forma->dbgFarmacias->setFocus();
+    EXPECT_TRUE(forma->dbgFarmacias->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_EQ(forma->dbgFarmacias->currentColumn(), 1);
+    EXPECT_TRUE(static_cast<QWidget*>(Control<QWidget>("grbOpciones"))->isEnabled());
+    Tecla("F4");
+}
+
 TEST_F(Mayoristas, AFailingSupplierSaveKeepsItsSettings)
 {
     Rechaza("update", "provedores_maestro");
@@ -478,7 +502,9 @@ TEST_F(RejillasProveedor, LoTecleadoEnCadaRejillaSeGuarda)
         forma->PageControl->setCurrentWidget(c.pagina);
         ASSERT_EQ(forma->Estado, "MODIFICA");
         c.rejilla->setFocus();
-        ASSERT_EQ(QApplication::focusWidget(), c.rejilla);
+        // the process grid opens its file name's editor as it is entered
+        ASSERT_TRUE(c.rejilla->isAncestorOf(QApplication::focusWidget()) ||
+                    QApplication::focusWidget() == c.rejilla);
         c.situa();
         test::TecleaEnFoco(c.teclas);
         EXPECT_EQ(test::Mensajes(script), QStringList());
