@@ -356,17 +356,18 @@ movimientos::TOpcionesMovimiento OpcionesPedido(const QString& provedor)
     return o;
 }
 
-// Whether the supplier's wholesaler settings (their first row, as the order
-// form reads them) spread a receipt's cost over its free pieces too.
+// Whether the supplier's wholesaler settings (their first row, in the order
+// form's order) spread a receipt's cost over its free pieces too. The
+// supplier form writes the option on all five process rows whether or not a
+// process has a file, so a supplier without import files still counts.
 bool LeeGratisAfectanCosto(data::Connection& con, const QString& provedor, bool& afectan, QString& error)
 {
     afectan = false;
     if (!gEsFarmacia || provedor.isEmpty())
         return true;
     data::Query q(&con);
-    q.SetSQL("select articulos_gratis_afectan_costo from importacion_farmacias where nombre_archivo<> " +
-             data::Quote(QString()) + " and cod_provedor= " + data::Quote(provedor) +
-             " order by cod_provedor,mayorista,proceso");
+    q.SetSQL("select articulos_gratis_afectan_costo from importacion_farmacias where cod_provedor= " +
+             data::Quote(provedor) + " order by cod_provedor,mayorista,proceso");
     if (!q.Open()) {
         error = q.LastError();
         return false;

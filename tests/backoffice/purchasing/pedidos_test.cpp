@@ -226,16 +226,18 @@ TEST_F(Pedidos, PaquetesPiezasGratisYTipoSinCostos)
 TEST_F(Pedidos, PiezasGratisBajanElCostoCuandoElMayoristaLoDice)
 {
     gEsFarmacia = true;
+    // the supplier form writes the option whether or not a process has a file
     const struct {
         const char* marca;
+        const char* archivo;
         double costo;
-    } casos[] = {{"S", 10}, {"N", 12}};
+    } casos[] = {{"S", "PEDIDO.TXT", 10}, {"N", "PEDIDO.TXT", 12}, {"S", "", 10}};
     for (const auto& c : casos) {
-        SCOPED_TRACE(c.marca);
+        SCOPED_TRACE(std::string(c.marca) + " " + c.archivo);
         ASSERT_EQ(test::Exec("delete from importacion_farmacias"), "");
         ASSERT_EQ(test::InsertaFila("importacion_farmacias",
                                     {{"cod_provedor", "PRV01"}, {"mayorista", "FANASA"}, {"proceso", "PEDIDOS"},
-                                     {"nombre_archivo", "PEDIDO.TXT"},
+                                     {"nombre_archivo", c.archivo},
                                      {"articulos_gratis_afectan_costo", c.marca}}),
                   "");
         pedidos->GratisAfectanCosto = false;
