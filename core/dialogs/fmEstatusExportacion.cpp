@@ -43,6 +43,8 @@ TfrmEstatusExportacion::TfrmEstatusExportacion(QWidget* owner) : QWidget(owner)
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setContextMenuPolicy(Qt::ActionsContextMenu);
     Memo1->installEventFilter(this);
+    // callers focus the window after showing it: the keys belong to the memo
+    setFocusProxy(Memo1);
     layout->addWidget(Memo1, 1);
 
     mnuGuardar = new QAction(QStringLiteral("Guardar"), this);

@@ -234,6 +234,15 @@ TEST_F(VentanasTest, StatusWindowKeysMenuAndWheel)
     gCancelaProceso = true;   // no run going: Esc closes at once
     QTest::keyClick(w.Memo1, Qt::Key_Escape);
     EXPECT_FALSE(w.isVisible());
+
+    // shown and focused as the runs do it, Esc pressed wherever the focus is
+    w.show();
+    w.activateWindow();
+    w.setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(QApplication::focusWidget());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
 }
 
 TEST_F(VentanasTest, StatusWindowF2OpensThePriceChangesOfTheImport)
