@@ -61,7 +61,11 @@ bool PreparaRegistro()
     for (int i = 0; i < kRenglones; ++i) {
         const QString codigo = QString::number(1001 + i % 10);
         double precio = 0;
-        DMComun->PrecioVentaArticulo(codigo, precio);
+        QString error;
+        if (!DMComun->PrecioVentaArticulo(codigo, precio, error)) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return false;
+        }
         g.Append();
         g.FieldByName("Codigo").SetAsString(codigo);
         g.FieldByName("Cantidad").SetAsFloat(1);
