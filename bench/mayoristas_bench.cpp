@@ -43,12 +43,12 @@ QString Campo(const QString& t, int largo) { return t.leftJustified(largo, QLati
 
 QString Linea(qint64 n, int precio)
 {
-    return QStringLiteral("%1A%2%3%4         M%500000")
-        .arg(QString::number(n % 1000000).rightJustified(6, QLatin1Char('0')))
-        .arg(Campo(QStringLiteral("ARTICULO ") + QString::number(n), 30))
-        .arg(QString::number(precio).rightJustified(9, QLatin1Char('0')))
-        .arg(QString::number(precio / 2).rightJustified(9, QLatin1Char('0')))
-        .arg(Campo(Ean(n), 14));
+    // concatenated: in a format "%500000" would be taken as placeholder 50
+    return QString::number(n % 1000000).rightJustified(6, QLatin1Char('0')) + QLatin1Char('A') +
+           Campo(QStringLiteral("ARTICULO ") + QString::number(n), 30) +
+           QString::number(precio).rightJustified(9, QLatin1Char('0')) +
+           QString::number(precio / 2).rightJustified(9, QLatin1Char('0')) + QString(9, QLatin1Char(' ')) +
+           QLatin1Char('M') + Campo(Ean(n), 14) + QStringLiteral("00000");
 }
 
 // Existing articles of a side: 1..half (side A) or 500001.. (side B); the new
