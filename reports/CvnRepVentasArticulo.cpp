@@ -337,7 +337,7 @@ void Disena(report::Report& r, TfrmRepBase& f)
                      });
 
     // component and free rows: units to the left, no amounts; a code of 25
-    // characters or more prints smaller, never cut
+    // characters or more prints smaller (cut only when even that is too wide)
     detalle->beforePrint = [antes = detalle->beforePrint](report::PrintContext& c) {
         if (antes)
             antes(c);
@@ -450,7 +450,8 @@ const reportes::TTablaReporte& TablaVentasArticulo()
                 {.titulo = "%udes", .left = kPorcentajeUnidades.left, .ancho = kPorcentajeUnidades.ancho,
                  .alinea = Align::Right},
                 {.campo = "total_con_impuesto", .titulo = "Mov. totales con impuestos",
-                 .left = kConImpuesto.left, .ancho = kConImpuesto.ancho, .mascara = "[importe]", .alinea = Align::Right, .valor = importe(campo("total_con_impuesto")),
+                 .left = kConImpuesto.left, .ancho = kConImpuesto.ancho, .mascara = "[importe]",
+                 .alinea = Align::Right, .valor = importe(campo("total_con_impuesto")),
                  .altoTitulo = 32},
                 {.campo = "bruto", .titulo = "Mov.   brutos sin descuentos", .left = kBruto.left,
                  .ancho = kBruto.ancho,
@@ -466,7 +467,8 @@ const reportes::TTablaReporte& TablaVentasArticulo()
                  .alinea = Align::Right,
                  .valor = importe(campo("descuentos"))},
                 {.campo = "total_neto_sin_impuestos", .titulo = "Mov. netos sin impuestos",
-                 .left = kNeto.left, .ancho = kNeto.ancho, .mascara = "[importe]", .alinea = Align::Right, .valor = importe(campo("total_neto_sin_impuestos")),
+                 .left = kNeto.left, .ancho = kNeto.ancho, .mascara = "[importe]", .alinea = Align::Right,
+                 .valor = importe(campo("total_neto_sin_impuestos")),
                  .altoTitulo = 32},
                 {.titulo = "% Neto", .left = kPorcentajeNeto.left, .ancho = kPorcentajeNeto.ancho,
                  .alinea = Align::Right},
