@@ -18,6 +18,16 @@
 
 namespace {
 
+// The line's columns: the article key wide enough for a whole key of code
+// and two attributes at 6 points; the amount gives up the room it never uses.
+struct Columna {
+    double left, ancho;
+};
+constexpr Columna kLlave{0, 185};
+constexpr Columna kDescripcion{190, 305};
+constexpr Columna kCantidad{500, 80};
+constexpr Columna kImporte{585, 135};
+
 // The tender columns of the result: their names begin with "x".
 bool EsPago(const QString& campo)
 {
@@ -147,8 +157,8 @@ void Disena(report::Report& r, TfrmRepBase&)
     }));
     for (const auto& [texto, left, ancho, alinea] :
          {std::tuple{"Artículo", 0.0, 380.0, report::Align::Left},
-          std::tuple{"Cantidad", 470.0, 80.0, report::Align::Right},
-          std::tuple{"Importe venta", 560.0, 160.0, report::Align::Right}}) {
+          std::tuple{"Cantidad", kCantidad.left, kCantidad.ancho, report::Align::Right},
+          std::tuple{"Importe venta", kImporte.left, kImporte.ancho, report::Align::Right}}) {
         report::Item t = TfrmRepBase::Etiqueta(QString(), QString::fromUtf8(texto), left, ancho,
                                                alinea, true);
         t.top = 36;
@@ -160,7 +170,7 @@ void Disena(report::Report& r, TfrmRepBase&)
         if (antes)
             antes(c);
         for (report::Item& i : c.band.items)
-            if (i.left == 0 && i.expression)
+            if (i.left == kLlave.left && i.expression)
                 i.font.pointSize = i.expression(*c.source).toString().size() > 19 ? 6 : 8;
     };
     // a mark where the tenders and the movement's total differ by a cent
@@ -190,11 +200,11 @@ const reportes::TTablaReporte& TablaEspecialesMovtosPagos()
                        {"QRLblSucursal", "Sucursal:  {sucursales}"}},
         .columnas =
             {
-                {.left = 0, .ancho = 130, .llaveArticulo = "codigo_articulo"},
-                {.campo = "descripcion_larga", .left = 135, .ancho = 330},
-                {.campo = "cantidad", .left = 470, .ancho = 80, .mascara = "##,###,##0",
+                {.left = kLlave.left, .ancho = kLlave.ancho, .llaveArticulo = "codigo_articulo"},
+                {.campo = "descripcion_larga", .left = kDescripcion.left, .ancho = kDescripcion.ancho},
+                {.campo = "cantidad", .left = kCantidad.left, .ancho = kCantidad.ancho, .mascara = "##,###,##0",
                  .alinea = Align::Right, .sumaGrupo = "##,###,##0", .sumaTotal = "##,###,##0"},
-                {.campo = "total_neto", .left = 560, .ancho = 160, .mascara = "##,###,##0.00",
+                {.campo = "total_neto", .left = kImporte.left, .ancho = kImporte.ancho, .mascara = "##,###,##0.00",
                  .alinea = Align::Right, .sumaGrupo = "$##,###,##0.00",
                  .sumaTotal = "$##,###,##0.00"},
             },

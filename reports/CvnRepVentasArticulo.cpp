@@ -4,7 +4,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFontMetricsF>
 #include <QTimeEdit>
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "core/datamodule/CvnDMCatalogo.h"
@@ -18,6 +21,7 @@
 #include "platform/data/Dialect.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
+#include "platform/report/Metrics.h"
 #include "core/reporting/CvnFrmReporte.h"
 #include "core/reporting/CvnPiezasReporte.h"
 
@@ -31,6 +35,42 @@ bool Casilla(const TfrmRepBase& f, const char* nombre)
 bool Perfil002()
 {
     return DMComun && DMComun->EsPerfil002();
+}
+
+// Where each column prints, left and width, without and with the wallet
+// column of profile 002 (which narrows the code and moves the rest left).
+struct Posicion {
+    double left, ancho, left002, ancho002;
+};
+constexpr Posicion kCodigo{3, 147, 3, 92};
+constexpr Posicion kArticulo{151, 380, 96, 375};
+constexpr Posicion kSucursal{532, 23, 472, 23};
+constexpr Posicion kUnidades{556, 60, 496, 60};
+constexpr Posicion kPorcentajeUnidades{617, 30, 557, 30};
+constexpr Posicion kConImpuesto{648, 80, 588, 80};
+constexpr Posicion kBruto{729, 80, 669, 80};
+constexpr Posicion kDescuentos{810, 60, 750, 60};
+constexpr Posicion kNeto{871, 75, 811, 75};
+constexpr Posicion kPorcentajeNeto{947, 30, 887, 30};
+constexpr Posicion kMonedero{918, 60, 918, 60};
+// the size of the report's texts: what its narrow columns are made for
+constexpr double kPuntos = 8;
+// the captions and values of the lines under the totals
+constexpr Posicion kLeyenda{533, 196, 472, 196};
+constexpr Posicion kValorLeyenda{730, 80, 669, 80};
+constexpr Posicion kPosiciones[] = {kCodigo,    kArticulo, kSucursal,       kUnidades,
+                                    kPorcentajeUnidades, kConImpuesto, kBruto, kDescuentos,
+                                    kNeto,      kPorcentajeNeto, kLeyenda, kValorLeyenda};
+
+// A share (100.00) is wider than its column at 8 points: it prints smaller,
+// a blank clear of the figure before it.
+void AjustaPorcentaje(report::Item& i, const QString& texto)
+{
+    i.font.pointSize = kPuntos;
+    i.font = report::ShrinkToFit(i.font, [&i, &texto](const report::Font& f) {
+        return QFontMetricsF(report::MakeFont(f), report::LayoutDevice())
+                   .horizontalAdvance(texto + QLatin1Char(' ')) <= i.width;
+    });
 }
 
 // The period of the pickers: the hour window every day alike, or the
@@ -215,38 +255,49 @@ void Disena(report::Report& r, TfrmRepBase& f)
         resumen->Add(i);
     };
     const auto& T = *totales;
-    etiqueta("QRLblsuma_cantidad_articulo", reportes::CantidadReporte(T.unidades), 476, 60);
-    sumaPorcentaje("QRLblsuma_porcentaje_udes", 537, 45, gFormatoImporte, [totales, valor](const auto& d) {
-        return Porcentaje(valor(d, "unidades"), totales->unidades);
-    });
-    etiqueta("QRLblsuma_con_impuesto", Importe(T.conImpuesto), 583, 85);
-    etiqueta("QRLblsuma_sin_descuento", Importe(T.bruto), 669, 85);
-    etiqueta("QRLblsuma_descuentos", Importe(T.descuentos), 755, 75);
-    etiqueta("QRLblsuma_neto_sin_impuestos", Importe(T.neto), 831, 80);
-    sumaPorcentaje("QRLblsuma_porcentaje_neto", 912, 48, "##0.00", [totales, valor](const auto& d) {
-        return Porcentaje(valor(d, "total_neto_sin_impuestos"), totales->neto);
-    });
+    const double L = kLeyenda.left, AL = kLeyenda.ancho, V = kValorLeyenda.left, AV = kValorLeyenda.ancho;
+    etiqueta("QRLblsuma_cantidad_articulo", reportes::CantidadReporte(T.unidades), kUnidades.left,
+             kUnidades.ancho);
+    sumaPorcentaje("QRLblsuma_porcentaje_udes", kPorcentajeUnidades.left, kPorcentajeUnidades.ancho,
+                   gFormatoImporte, [totales, valor](const auto& d) {
+                       return Porcentaje(valor(d, "unidades"), totales->unidades);
+                   });
+    etiqueta("QRLblsuma_con_impuesto", Importe(T.conImpuesto), kConImpuesto.left, kConImpuesto.ancho);
+    etiqueta("QRLblsuma_sin_descuento", Importe(T.bruto), kBruto.left, kBruto.ancho);
+    etiqueta("QRLblsuma_descuentos", Importe(T.descuentos), kDescuentos.left, kDescuentos.ancho);
+    etiqueta("QRLblsuma_neto_sin_impuestos", Importe(T.neto), kNeto.left, kNeto.ancho);
+    sumaPorcentaje("QRLblsuma_porcentaje_neto", kPorcentajeNeto.left, kPorcentajeNeto.ancho, "##0.00",
+                   [totales, valor](const auto& d) {
+                       return Porcentaje(valor(d, "total_neto_sin_impuestos"), totales->neto);
+                   });
     double top = 20;
     if (Perfil002()) {
-        etiqueta("QRLblSumaMonedero", FormateaNumero("##0.00", T.monedero), 906, 54);
+        etiqueta("QRLblSumaMonedero", FormateaNumero("##0.00", T.monedero), kMonedero.left, kMonedero.ancho);
         if (T.recargas != 0) {
-            etiqueta("", "Recargas Monedero", 453, 200, top, false);
-            etiqueta("QRLblRecargasMonedero", FormateaNumero("#,##0.00", -T.recargas), 669, 85, top);
+            etiqueta("", "Recargas Monedero", L, AL, top, false);
+            etiqueta("QRLblRecargasMonedero", FormateaNumero("#,##0.00", -T.recargas), V, AV, top);
             top += 16;
-            etiqueta("", "Total sin Recargas", 453, 200, top, false);
-            etiqueta("QRLblTotalConMonedero", Importe(T.bruto - T.recargas), 669, 85, top);
+            etiqueta("", "Total sin Recargas", L, AL, top, false);
+            etiqueta("QRLblTotalConMonedero", Importe(T.bruto - T.recargas), V, AV, top);
             top += 16;
         }
     }
     if (T.apartados != 0) {
-        etiqueta("", "Anticipo por Apartados", 453, 200, top, false);
-        etiqueta("QRLblTotal_apartados", FormateaNumero("#,##0.00", T.apartados), 669, 85, top);
+        etiqueta("", "Anticipo por Apartados", L, AL, top, false);
+        etiqueta("QRLblTotal_apartados", FormateaNumero("#,##0.00", T.apartados), V, AV, top);
         top += 16;
-        etiqueta("", "Total con Anticipo", 453, 200, top, false);
-        etiqueta("QRLblTotal_general", FormateaNumero("#,##0.00", T.bruto + T.apartados), 669, 85,
-                 top);
+        etiqueta("", "Total con Anticipo", L, AL, top, false);
+        etiqueta("QRLblTotal_general", FormateaNumero("#,##0.00", T.bruto + T.apartados), V, AV, top);
         top += 16;
     }
+    resumen->beforePrint = [antes = resumen->beforePrint](report::PrintContext& c) {
+        if (antes)
+            antes(c);
+        for (const auto& [nombre, mascara] : {std::pair{"QRLblsuma_porcentaje_udes", gFormatoImporte},
+                                              std::pair{"QRLblsuma_porcentaje_neto", QStringLiteral("##0.00")}})
+            if (report::Item* i = c.Item(QLatin1String(nombre)))
+                AjustaPorcentaje(*i, FormateaNumero(mascara, c.SumValue(QLatin1String(nombre))));
+    };
     if (report::Item* faltantes = r.FindItem("QRInfoNoProcesados"))
         faltantes->top = top + 4;
     resumen->height = top + 24;
@@ -258,17 +309,19 @@ void Disena(report::Report& r, TfrmRepBase& f)
         report::Item i = TfrmRepBase::Campo(QString(), left, ancho, QString(), alinea);
         i.name = nombre;
         i.expression = std::move(valor);
+        i.clip = true;   // a key too long even at 6 points is cut, never over the description
         detalle->Add(i);
     };
-    campoDetalle("QRLblCodigoArticulo", 3, 147, report::Align::Left,
+    campoDetalle("QRLblCodigoArticulo", kCodigo.left, kCodigo.ancho, report::Align::Left,
                  [&f](const report::DataSource& d) { return Codigo(f, d); });
-    campoDetalle("QRLblporcentaje_udes", 537, 45, report::Align::Right,
+    campoDetalle("QRLblporcentaje_udes", kPorcentajeUnidades.left, kPorcentajeUnidades.ancho,
+                 report::Align::Right,
                  [totales, valor](const report::DataSource& d) {
                      return Tipo(d) == TipoFila::Normal
                                 ? QVariant(FormateaNumero("##0.00", Porcentaje(valor(d, "unidades"), totales->unidades)))
                                 : QVariant(QString());
                  });
-    campoDetalle("QRLblporcentaje_neto", 912, 48, report::Align::Right,
+    campoDetalle("QRLblporcentaje_neto", kPorcentajeNeto.left, kPorcentajeNeto.ancho, report::Align::Right,
                  [totales, valor](const report::DataSource& d) {
                      return Tipo(d) == TipoFila::Normal
                                 ? QVariant(FormateaNumero("##0.00",
@@ -276,7 +329,7 @@ void Disena(report::Report& r, TfrmRepBase& f)
                                 : QVariant(QString());
                  });
     if (Perfil002())
-        campoDetalle("QRLblImpMonedero", 906, 54, report::Align::Right,
+        campoDetalle("QRLblImpMonedero", kMonedero.left, kMonedero.ancho, report::Align::Right,
                      [](const report::DataSource& d) {
                          return Tipo(d) == TipoFila::Normal
                                     ? QVariant(Importe(d.Value("importe_descuento_monedero").toDouble()))
@@ -284,33 +337,53 @@ void Disena(report::Report& r, TfrmRepBase& f)
                      });
 
     // component and free rows: units to the left, no amounts; a code of 25
-    // characters or more prints smaller, never cut
-    detalle->beforePrint = [](report::PrintContext& c) {
+    // characters or more prints smaller (cut only when even that is too wide)
+    detalle->beforePrint = [antes = detalle->beforePrint](report::PrintContext& c) {
+        if (antes)
+            antes(c);
         report::Item* codigo = c.Item("QRLblCodigoArticulo");
-        codigo->font.pointSize = codigo->expression(*c.source).toString().size() >= 25 ? 6 : 8;
+        codigo->font.pointSize = codigo->expression(*c.source).toString().size() >= 25 ? 6 : kPuntos;
+        for (const char* nombre : {"QRLblporcentaje_udes", "QRLblporcentaje_neto"})
+            if (report::Item* i = c.Item(QLatin1String(nombre)))
+                AjustaPorcentaje(*i, i->expression(*c.source).toString());
         if (Tipo(*c.source) == TipoFila::Normal)
             return;
         for (report::Item& i : c.band.items)
-            if (i.kind == report::ItemKind::Field && (i.left == 476 || i.left == 421))
+            if (i.kind == report::ItemKind::Field &&
+                (i.left == kUnidades.left || i.left == kUnidades.left002))
                 i.align = report::Align::Left;
     };
+    // every line's and total's figure at the size its column is made for
+    for (report::Band* banda : {detalle, resumen})
+        for (report::Item& i : banda->items)
+            if (std::any_of(std::begin(kPosiciones), std::end(kPosiciones),
+                            [&i](const Posicion& p) { return p.left == i.left; }) ||
+                i.left == kMonedero.left)
+                i.font.pointSize = kPuntos;
     if (matriz)
-        reportes::AplicaMatriz(r, matriz, 151, 300, 21);
+        reportes::AplicaMatriz(r, matriz, kArticulo.left, kArticulo.ancho, 21);
+    // the columns run to 978: margins of 36 give them room, and what spans
+    // the page (heading, footer) spans the wider one
+    const double antes = r.page.ContentWidth();
+    r.page.leftMargin = r.page.rightMargin = 36;
+    for (const auto& banda : r.Bands())
+        for (report::Item& i : banda->items)
+            if (std::abs(i.left + i.width - antes) < 0.5)
+                i.width += r.page.ContentWidth() - antes;
     // profile 002: the narrower layout with the wallet column
     if (Perfil002()) {
-        const QList<std::pair<double, double>> otras = {{3, 3},     {151, 96},  {452, 397},
-                                                        {476, 421}, {537, 482}, {583, 528},
-                                                        {669, 614}, {755, 700}, {831, 776},
-                                                        {912, 857}, {453, 398}};
-        for (const auto& banda : r.Bands())
+        for (const auto& banda : r.Bands()) {
+            if (banda->kind == report::BandKind::Title)
+                continue;
             for (report::Item& i : banda->items)
-                for (const auto& [de, a] : otras)
-                    if (i.left == de && banda->kind != report::BandKind::Title) {
-                        i.left = a;
+                for (const Posicion& p : kPosiciones)
+                    if (i.left == p.left) {
+                        i.left = p.left002;
+                        if (i.width == p.ancho)
+                            i.width = p.ancho002;
                         break;
                     }
-        if (report::Item* codigo = r.FindItem("QRLblCodigoArticulo"))
-            codigo->width = 92;
+        }
     }
 }
 
@@ -353,13 +426,14 @@ const reportes::TTablaReporte& TablaVentasArticulo()
                        {"QRLblSucursal", "Sucursal: {sucursal}"}},
         .columnas =
             {
-                {.titulo = QString::fromUtf8("Código"), .left = 3, .ancho = 147},
-                {.campo = "descripcion_larga", .titulo = QString::fromUtf8("Artículo"), .left = 151,
-                 .ancho = 300},
-                {.titulo = "Suc.", .left = 452, .ancho = 23,
+                {.titulo = QString::fromUtf8("Código"), .left = kCodigo.left, .ancho = kCodigo.ancho},
+                {.campo = "descripcion_larga", .titulo = QString::fromUtf8("Artículo"),
+                 .left = kArticulo.left, .ancho = kArticulo.ancho},
+                {.titulo = "Suc.", .left = kSucursal.left, .ancho = kSucursal.ancho,
                  .valor = [](const report::DataSource& d) { return d.Value("sucursal"); },
                  .visibleSi = "chbDesglosaSucursales"},
-                {.campo = "unidades", .titulo = "Unidades", .left = 476, .ancho = 60, .mascara = "[cantidad]",
+                {.campo = "unidades", .titulo = "Unidades", .left = kUnidades.left, .ancho = kUnidades.ancho,
+                 .mascara = "[cantidad]",
                  .alinea = Align::Right,
                  .valor =
                      [](const report::DataSource& d) {
@@ -373,11 +447,14 @@ const reportes::TTablaReporte& TablaVentasArticulo()
                          }
                          return QVariant(-d.Value("cantidad_articulo").toDouble());
                      }},
-                {.titulo = "%udes", .left = 537, .ancho = 45, .alinea = Align::Right},
-                {.campo = "total_con_impuesto", .titulo = "Mov. totales con impuestos", .left = 583,
-                 .ancho = 85, .mascara = "[importe]", .alinea = Align::Right, .valor = importe(campo("total_con_impuesto")),
+                {.titulo = "%udes", .left = kPorcentajeUnidades.left, .ancho = kPorcentajeUnidades.ancho,
+                 .alinea = Align::Right},
+                {.campo = "total_con_impuesto", .titulo = "Mov. totales con impuestos",
+                 .left = kConImpuesto.left, .ancho = kConImpuesto.ancho, .mascara = "[importe]",
+                 .alinea = Align::Right, .valor = importe(campo("total_con_impuesto")),
                  .altoTitulo = 32},
-                {.campo = "bruto", .titulo = "Mov.   brutos sin descuentos", .left = 669, .ancho = 85,
+                {.campo = "bruto", .titulo = "Mov.   brutos sin descuentos", .left = kBruto.left,
+                 .ancho = kBruto.ancho,
                  .mascara = "[importe]", .alinea = Align::Right,
                  .valor = importe(
                                   [](const report::DataSource& d) {
@@ -385,13 +462,18 @@ const reportes::TTablaReporte& TablaVentasArticulo()
                                              d.Value("descuentos").toDouble();
                                   }),
                  .altoTitulo = 32},
-                {.campo = "descuentos", .titulo = "Descuentos", .left = 755, .ancho = 75, .mascara = "[importe]",
+                {.campo = "descuentos", .titulo = "Descuentos", .left = kDescuentos.left,
+                 .ancho = kDescuentos.ancho, .mascara = "[importe]",
                  .alinea = Align::Right,
                  .valor = importe(campo("descuentos"))},
-                {.campo = "total_neto_sin_impuestos", .titulo = "Mov. netos sin impuestos", .left = 831,
-                 .ancho = 80, .mascara = "[importe]", .alinea = Align::Right, .valor = importe(campo("total_neto_sin_impuestos")),
+                {.campo = "total_neto_sin_impuestos", .titulo = "Mov. netos sin impuestos",
+                 .left = kNeto.left, .ancho = kNeto.ancho, .mascara = "[importe]", .alinea = Align::Right,
+                 .valor = importe(campo("total_neto_sin_impuestos")),
                  .altoTitulo = 32},
-                {.titulo = "% Neto", .left = 912, .ancho = 48, .alinea = Align::Right},
+                {.titulo = "% Neto", .left = kPorcentajeNeto.left, .ancho = kPorcentajeNeto.ancho,
+                 .alinea = Align::Right},
+                {.titulo = "Descuentos Monedero", .left = kMonedero.left, .ancho = kMonedero.ancho,
+                 .alinea = Align::Right, .altoTitulo = 32, .visibleSi = "perfil002"},
             },
         .altoColumnas = 36,
         .altoDetalle = 21,
@@ -409,6 +491,14 @@ const reportes::TTablaReporte& TablaVentasArticulo()
             [](TfrmRepBase& f, QBoxLayout&) {
                 reportes::AtributosExcluyentes(*f.Control<QCheckBox>("cbxDesglosarAtributos"),
                                                *f.Control<QCheckBox>("cbxDesglosarAtributosM"));
+            },
+        // the wallet column, under profile 002 only
+        .bandera =
+            [](const TfrmRepBase&, const QString& nombre, bool& si) {
+                if (nombre != QLatin1String("perfil002"))
+                    return false;
+                si = Perfil002();
+                return true;
             },
     };
     return tabla;

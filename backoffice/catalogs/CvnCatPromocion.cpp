@@ -1170,27 +1170,34 @@ void TfrmCatPromocion::SolicitaReporte()
         return QVariant(cantidad("cantidad_origen") + " x " + cantidad("cantidad_destino") + " " +
                         d.Value(QStringLiteral("articulo_destino")).toString().trimmed());
     };
+    // each column as wide as its longest value (a date with its time, an
+    // amount of six figures, a whole article code) or its title, the
+    // description taking what is left of the page; two titles stand over
+    // two lines, "Período aplicación" over both dates
     report::Band& titulos = AgregaColumnasReporte(r,
-                          {{"Código", "cod_promocion", 0, 50},
-                           {"Descripción", "descripcion", 54, 170},
-                           {"%", "porcentaje", 228, 36, true},
-                           {"Importe / Descuento", "importe", 268, 96, true},
-                           {"Gratis", "cantidad_destino", 368, 36, true},
-                           {"En la compra de, gratis", {}, 408, 130, false, {}, compra},
-                           {"Inicia", "fecha_hora_inicio", 542, 70},
-                           {"Termina", "fecha_hora_fin", 616, 70},
-                           {"Solo horas", "verifica_solo_horas", 690, 54},
-                           {"Categoría 1", "cod_cate1", 748, 60},
-                           {"Precio mínimo", "precio_minimo", 812, 72, true}},
+                          {{"Código", "cod_promocion", 0, 56},
+                           {"Descripción", "descripcion", 60, 134},
+                           {"%", "porcentaje", 198, 44, true},
+                           {"Descuento", "importe", 246, 72, true},
+                           {"Gratis", "cantidad_destino", 322, 42, true},
+                           {"En la compra de, gratis", {}, 368, 160, false, {}, compra},
+                           {"Inicia", "fecha_hora_inicio", 532, 110},
+                           {"Termina", "fecha_hora_fin", 646, 110},
+                           {"Solo horas", "verifica_solo_horas", 760, 56},
+                           {"Categoría 1", "cod_cate1", 820, 60},
+                           {"Precio mínimo", "precio_minimo", 884, 76, true}},
                           34, 18, 16);
-    // the period's title over its two dates
-    report::Item periodo;
-    periodo.text = QStringLiteral("Período aplicación");
-    periodo.left = 542;
-    periodo.width = 144;
-    periodo.align = report::Align::Center;
-    periodo.font.bold = true;
-    titulos.Add(periodo);
+    const auto encima = [&titulos](const QString& texto, double left, double ancho, report::Align alinea) {
+        report::Item i;
+        i.text = texto;
+        i.left = left;
+        i.width = ancho;
+        i.align = alinea;
+        i.font.bold = true;
+        titulos.Add(i);
+    };
+    encima(QStringLiteral("Importe"), 246, 72, report::Align::Right);
+    encima(QStringLiteral("Período aplicación"), 532, 224, report::Align::Center);
     ImprimeReporte(r, q);
     q.Close();
 }

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTimeEdit>
 #include <gtest/gtest.h>
+#include <map>
 
 #include "FuncionesClientes.h"
 #include "backoffice/catalogs/CvnCatPromocion.h"
@@ -24,6 +25,7 @@
 #include "platform/data/Sql.h"
 #include "platform/report/Output.h"
 #include "support/Teclado.h"
+#include "support/TextosEncimados.h"
 #include "support/corvanta/ArnesCatalogo.h"
 
 namespace {
@@ -517,10 +519,19 @@ TEST_F(Promociones, ReportListsTheCodeRange)
                                                 {"cantidad_origen", 3}, {"cantidad_destino", 1},
                                                 {"articulo_destino", "ART01"}}),
               "");
+    // the longest values each column holds
+    ASSERT_EQ(test::InsertaFila("promociones",
+                                {{"cod_promocion", "P5MMMM"},
+                                 {"descripcion", "PROMOCION DE TEMPORADA EN TODA LA LINEA DE CUIDADO PERSONAL"},
+                                 {"porcentaje", 100}, {"importe", -999999.49}, {"cantidad_origen", 9999},
+                                 {"cantidad_destino", 9999}, {"articulo_destino", "ABCDEFGHIJKLMNOPQRST"},
+                                 {"fecha_hora_inicio", "2024-12-31 23:59:59"}, {"fecha_hora_fin", "2025-12-31 23:59:59"},
+                                 {"verifica_solo_horas", "S"}, {"cod_cate1", "MMMMMM"}, {"precio_minimo", 99999.99}}),
+              "");
     forma->LlenaRangoPromociones();
     forma->rango.todos->setChecked(false);
     forma->rango.inicial->setCurrentIndex(forma->rango.inicial->findData("P3"));
-    forma->rango.final->setCurrentIndex(forma->rango.final->findData("P4"));
+    forma->rango.final->setCurrentIndex(forma->rango.final->findData("P5MMMM"));
     Script script;
     script.Modal(0);
     Tecla("F9");
@@ -533,8 +544,31 @@ TEST_F(Promociones, ReportListsTheCodeRange)
     // "En la compra de, gratis" as 3 x 1 and the free article, under the
     // headings of its list
     EXPECT_TRUE(texto.contains("3 x 1 ART01")) << texto.toStdString();
-    for (const char* titulo : {"Importe / Descuento", "En la compra de, gratis", "Período aplicación"})
+    for (const char* titulo : {"Importe", "Descuento", "En la compra de, gratis", "Período aplicación"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(titulo))) << titulo << "\n" << texto.toStdString();
+    // "Importe" over "Descuento", as "Período aplicación" over the dates
+    std::map<QString, QRectF> titulos;
+    for (const report::PrintedBand& b : forma->UltimoReporte->pages.front().bands)
+        if (b.kind == report::BandKind::ColumnHeader)
+            for (const report::Element& e : b.elements)
+                titulos[e.text] = e.rect;
+    ASSERT_TRUE(titulos.count("Importe") && titulos.count("Descuento") && titulos.count("Inicia"));
+    EXPECT_EQ(titulos["Importe"].right(), titulos["Descuento"].right());
+    EXPECT_LT(titulos["Importe"].bottom(), titulos["Descuento"].top() + 1);
+    EXPECT_EQ(titulos["Descuento"].top(), titulos["Inicia"].top());
+    // each title and value in its column, whole, over nothing
+    const QStringList encimados = test::TextosEncimados(*forma->UltimoReporte);
+    EXPECT_TRUE(encimados.isEmpty()) << encimados.join('\n').toStdString();
+    QStringList cortados;
+    for (const report::Page& p : forma->UltimoReporte->pages)
+        for (const report::PrintedBand& b : p.bands)
+            for (const report::Element& e : b.elements)
+                if (!e.whole.isEmpty() && !e.whole.startsWith("PROMOCION DE TEMPORADA"))
+                    cortados << e.whole;
+    EXPECT_TRUE(cortados.isEmpty()) << cortados.join('\n').toStdString();
+    for (const char* valor : {"9999 x 9999 ABCDEFGHIJKLMNOPQRST", "31/12/2024 23:59:59", "31/12/2025 23:59:59",
+                              "-999999.49", "99999.99"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(valor))) << valor << "\n" << texto.toStdString();
 }
 
 TEST(SiguienteColumnaFinVenta, EnterSkipsChain)

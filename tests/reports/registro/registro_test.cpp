@@ -26,6 +26,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <set>
 #include <gtest/gtest.h>
 
 #include "core/util/CvnReloj.h"
@@ -404,9 +405,9 @@ TEST_F(MismasVentas, EveryReportAddsTheSameTotal)
     }
 }
 
-// An article key of 32 characters (a 20-character code and two attributes)
-// prints in 6 points in Movimientos y pagos and in Ventas ▸ Artículos (whole
-// there); a short one in 8.
+// An article key of 34 characters (a 20-character code and two attributes of
+// 6, the longest there is) prints in 6 points in Movimientos y pagos, whole,
+// and in Ventas ▸ Artículos; a short one in 8; nothing prints over anything.
 TEST_F(MismasVentas, LongArticleKeysPrintInSixPoints)
 {
     if (!dm)
@@ -417,14 +418,15 @@ TEST_F(MismasVentas, LongArticleKeysPrintInSixPoints)
         "insert into sucursales (id_sucursal,nombre) values ('001','CENTRO');\n"
         "delete from movimientos_tipos;\n"
         "insert into movimientos_tipos (codigo_movimiento,descripcion,tipo_de_operacion) values ('010','VENTA','V');\n"
-        "insert into articulos_maestro (cod_articulo,descripcion_larga) values ('ABCDEFGHIJKLMNOPQRST','LARGO');\n"
+        "insert into articulos_maestro (cod_articulo,descripcion_larga) values ('ABCDEFGHIJKLMNOPQRST',"
+        "'CAMISA DE VESTIR MANGA LARGA ALGODON EGIPCIO CUELLO ITALIANO');\n"
         "insert into articulos_maestro (cod_articulo,descripcion_larga) values ('CORTO','CORTO');\n"
         "insert into movimientos_maestro (id_movimiento,sucursal,cod_movimiento,fecha_hora_movim,fecha_hora_corte,"
         "num_documento,cajero_corte,total_movimiento) values (1,'001','010','2024-03-05 10:00:00',"
         "'2024-03-05 21:00:00',7,'C1',150);\n"
         "insert into movimientos_detalle (id_movimiento,sucursal,id_articulo,codigo_articulo,cod_articulo_base,"
         "cod_atributo1,cod_atributo2,es_un_componente,cantidad,total_neto) values (1,'001',1,'ABCDEFGHIJKLMNOPQRST',"
-        "'ABCDEFGHIJKLMNOPQRST','ROJO','GRANDE','N',-1,100);\n"
+        "'ABCDEFGHIJKLMNOPQRST','MARINO','GRANDE','N',-1,100);\n"
         "insert into movimientos_detalle (id_movimiento,sucursal,id_articulo,codigo_articulo,cod_articulo_base,"
         "es_un_componente,cantidad,total_neto) values (1,'001',2,'CORTO','CORTO','N',-1,50);\n"
         "insert into cortes_detalle (sucursal,fecha_hora_corte,cajero_corte,folio_corte,id_movimiento,"
@@ -444,14 +446,119 @@ TEST_F(MismasVentas, LongArticleKeysPrintInSixPoints)
                         continue;
                     if (e.text.startsWith("ABCDEFGHIJ") || e.whole.startsWith("ABCDEFGHIJ")) {
                         ++vistas;
-                        EXPECT_TRUE((e.whole.isEmpty() ? e.text : e.whole).endsWith("ROJO" + e.text.mid(20, 1) + "GRANDE"))
+                        EXPECT_TRUE((e.whole.isEmpty() ? e.text : e.whole).endsWith("MARINO" + e.text.mid(20, 1) + "GRANDE"))
                             << e.text.toStdString();
                         EXPECT_EQ(e.font.pointSize, 6);
+                        // the payments' column holds the whole key, never cut
+                        if (QLatin1String(id) == QLatin1String("movimientospagos")) {
+                            const QString separador = e.text.mid(20, 1);
+                            EXPECT_EQ(e.text, "ABCDEFGHIJKLMNOPQRST" + separador + "MARINO" + separador + "GRANDE")
+                                << e.whole.toStdString();
+                            EXPECT_TRUE(e.whole.isEmpty()) << e.whole.toStdString();
+                        }
                     } else if (e.text == "CORTO" && e.rect.left() - forma->Documento.page.leftMargin < 10) {
                         EXPECT_EQ(e.font.pointSize, 8);
                     }
                 }
         EXPECT_EQ(vistas, 1) << report::TextOf(forma->Documento).toStdString();
+        const QStringList encimados = test::TextosEncimados(forma->Documento);
+        EXPECT_TRUE(encimados.isEmpty()) << encimados.join('\n').toStdString();
+        forma.reset();
+        test::DescartaDMVenta(venta);
+        dmReporte.reset();
+        test::DescartaDMCorvanta(dmCorvanta);
+    }
+}
+
+// Ventas ▸ Artículos puts each column at its own place and width, the
+// narrower set with the wallet column under profile 002: every title, every
+// figure of a line and of the totals within its column, the lines under the
+// totals with their captions and values where they belong; and the longest
+// values (a whole key, 60 characters of description, amounts of millions, a
+// share of 100.00) print over nothing.
+TEST_F(MismasVentas, SalesByArticleColumnsStandInTheirPlaces)
+{
+    if (!dm)
+        GTEST_SKIP();
+    ASSERT_NO_FATAL_FAILURE(Siembra(
+        "update generales set sucursal_matriz = '001', numero_sucursal = '001', separador_articulos = '-', "
+        "hora_inicio_nuevo_dia = '1900-01-01 00:00:00', precios_con_impuesto_incluido = 'S';\n"
+        "insert into sucursales (id_sucursal,nombre) values ('001','CENTRO');\n"
+        "delete from movimientos_tipos;\n"
+        "insert into movimientos_tipos (codigo_movimiento,descripcion,tipo_de_operacion) values ('010','VENTA','V');\n"
+        "insert into articulos_maestro (cod_articulo,descripcion_larga,tipo_articulo) values "
+        "('ABCDEFGHIJKLMNOPQRST','CAMISA DE VESTIR MANGA LARGA ALGODON EGIPCIO CUELLO ITALIANO','N');\n"
+        "insert into articulos_maestro (cod_articulo,descripcion_larga,tipo_articulo) values ('RECARGA','RECARGA','C');\n"
+        "insert into movimientos_maestro (id_movimiento,sucursal,cod_movimiento,fecha_hora_movim,fecha_hora_corte) "
+        "values (1,'001','010','2024-03-05 10:00:00','2024-03-05 21:00:00');\n"
+        "insert into movimientos_detalle (id_movimiento,sucursal,id_articulo,codigo_articulo,cod_articulo_base,"
+        "cod_atributo1,cod_atributo2,es_un_componente,cantidad,total_neto,valor_iva,valor_descuentos,"
+        "importe_descuento_monedero) values (1,'001',1,'ABCDEFGHIJKLMNOPQRST','ABCDEFGHIJKLMNOPQRST','MARINO',"
+        "'GRANDE','N',-99999,9999999.99,1379310.34,900000,99999.99);\n"
+        "insert into movimientos_detalle (id_movimiento,sucursal,id_articulo,codigo_articulo,cod_articulo_base,"
+        "es_un_componente,cantidad,total_neto) values (1,'001',2,'RECARGA','RECARGA','N',-1,100);\n"
+        "insert into apartados_maestro (num_apartado,estatus) values (1,'P');\n"
+        "insert into apartados_articulos (num_apartado,id_apartado,cod_articulo,cantidad) values "
+        "(1,1,'RECARGA',1);\n"
+        "insert into apartados_pagos (num_apartado,id_pago,importe_pago,sucursal,fecha_hora_movim,"
+        "fecha_hora_corte) values (1,1,999999.99,'001','2024-03-05 12:00:00','2024-03-05 21:00:00');\n"));
+    using Lugar = std::pair<int, int>;   // left and width from the margin
+    const struct {
+        const char* perfil;
+        std::set<Lugar> columnas;
+        Lugar leyenda, valor;
+    } casos[] = {
+        {"027",
+         {{3, 147}, {151, 380}, {532, 23}, {556, 60}, {617, 30}, {648, 80}, {729, 80}, {810, 60}, {871, 75},
+          {947, 30}},
+         {533, 196},
+         {730, 80}},
+        {"002",
+         {{3, 92}, {96, 375}, {472, 23}, {496, 60}, {557, 30}, {588, 80}, {669, 80}, {750, 60}, {811, 75},
+          {887, 30}, {918, 60}},
+         {472, 196},
+         {669, 80}},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.perfil);
+        gCodigoPerfilCliente = caso.perfil;
+        ASSERT_NO_FATAL_FAILURE(Abre("ventasarticulo",
+                                     "dtpFechaIni=2024-03-01\ndtpFechaFin=2024-03-31\ncmbSucursalIni=001\n"
+                                     "cmbSucursalFin=001\nchbDesglosaSucursales=1\ncbxDesglosarAtributos=1\n"
+                                     "chbRecargasMonedero=1"));
+        const report::Document& doc = forma->Documento;
+        const auto lugar = [&doc](const report::Element& e) {
+            return Lugar(qRound(e.rect.left() - doc.page.leftMargin), qRound(e.rect.width()));
+        };
+        std::set<Lugar> titulos;
+        QStringList leyendas;
+        for (const report::Page& p : doc.pages)
+            for (const report::PrintedBand& b : p.bands)
+                for (const report::Element& e : b.elements) {
+                    if (e.kind != report::ElementKind::Text || e.text.trimmed().isEmpty())
+                        continue;
+                    const bool primeraLinea = e.rect.top() - b.rect.top() < 8;
+                    if (b.kind == report::BandKind::ColumnHeader) {
+                        titulos.insert(lugar(e));
+                    } else if (b.kind == report::BandKind::Detail ||
+                               (b.kind == report::BandKind::Summary && primeraLinea)) {
+                        EXPECT_TRUE(caso.columnas.contains(lugar(e))) << e.text.toStdString();
+                    } else if (b.kind == report::BandKind::Summary &&
+                               (e.text.startsWith("Recargas") || e.text.startsWith("Total ") ||
+                                e.text.startsWith("Anticipo"))) {
+                        leyendas << e.text;
+                        EXPECT_EQ(lugar(e), caso.leyenda) << e.text.toStdString();
+                    } else if (b.kind == report::BandKind::Summary &&
+                               e.text.contains(QRegularExpression("^-?[\\d,]+\\.\\d\\d$"))) {
+                        EXPECT_EQ(lugar(e), caso.valor) << e.text.toStdString();
+                    }
+                }
+        EXPECT_EQ(titulos, caso.columnas);
+        // the recharges' lines under profile 002 only, the layaway's always
+        EXPECT_EQ(leyendas.size(), QLatin1String(caso.perfil) == QLatin1String("002") ? 4 : 2)
+            << leyendas.join(" | ").toStdString();
+        const QStringList encimados = test::TextosEncimados(doc);
+        EXPECT_TRUE(encimados.isEmpty()) << encimados.join('\n').toStdString();
         forma.reset();
         test::DescartaDMVenta(venta);
         dmReporte.reset();
