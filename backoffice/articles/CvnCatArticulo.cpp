@@ -956,10 +956,13 @@ bool TfrmCatArticulo::eventFilter(QObject* objeto, QEvent* evento)
         if (combo && (eje > 0 || combo == cmbProveedor)) {
             QString codigo = PrimeraPalabra(combo->currentText()), descripcion;
             bool ok = false;
+            bool buscado = false;
             if (combo == cmbProveedor) {
+                buscado = true;
                 ok = BuscaCatalogo(0, QString(), QString(), QStringLiteral("Proveedores"),
                                    QStringLiteral("provedores_maestro"), codigo, descripcion);
             } else if (DMComun->LocalizaDefinicionCategoria(QString::number(eje))) {
+                buscado = true;
                 QString titulo;
                 DMCorvanta->DescripcionDefinicion(QString::number(eje), titulo);
                 ok = BuscaCatalogo(0, QString::number(eje), QString(), titulo.trimmed(),
@@ -971,6 +974,10 @@ bool TfrmCatArticulo::eventFilter(QObject* objeto, QEvent* evento)
                     combo->setCurrentIndex(i);
                 if (combo == cmbCatego[0])
                     MuestraImpuestosDepartamento();
+            } else if (buscado) {
+                // nothing chosen: the list is offered instead
+                combo->setFocus();
+                combo->showPopup();
             }
             return true;
         }

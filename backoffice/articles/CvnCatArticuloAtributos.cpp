@@ -411,19 +411,9 @@ void TfrmCatArticulo::edtCodigoBarrasExit()
     const QString barras = edtCodigoBarras->text().trimmed();
     if (barras.isEmpty())
         return;
-    const QString codigo = CodigoArticulo();
-    const auto rehusa = [this] {
+    if (CodigoDeOtroArticulo(barras, false)) {
         edtCodigoBarras->clear();
         edtCodigoBarras->setFocus();
-    };
-    if (DMCorvanta->CodigoBarrasRepetido(codigo, barras) || DMCorvanta->CodigoAlternoRepetido(true, codigo, barras)) {
-        rehusa();
-        return;
-    }
-    QString descripcion;
-    if (barras != codigo && DMCorvanta->DescripcionArticulo(barras, descripcion)) {
-        MuestraMensaje("Código " + barras + " ya fue utilizado en el artículo " + descripcion);
-        rehusa();
     }
 }
 
@@ -436,23 +426,28 @@ void TfrmCatArticulo::edtCodigoAlternoExit()
     const QString alterno = edtCodigoAlterno->text().trimmed();
     if (alterno.isEmpty() || !destino || destino->window() != window())
         return;
-    const QString codigo = CodigoArticulo();
-    const auto rehusa = [this] {
-        data::Query& d = *Datos();
-        if (d.State() == data::DataSetState::Edit || d.State() == data::DataSetState::Insert)
-            d.FieldByName("cod_alterno").SetAsString(QString());
-        edtCodigoAlterno->clear();
-        edtCodigoAlterno->setFocus();
-    };
-    if (DMCorvanta->CodigoAlternoRepetido(true, codigo, alterno) || DMCorvanta->CodigoBarrasRepetido(codigo, alterno)) {
-        rehusa();
+    if (!CodigoDeOtroArticulo(alterno, true))
         return;
-    }
+    data::Query& d = *Datos();
+    if (d.State() == data::DataSetState::Edit || d.State() == data::DataSetState::Insert)
+        d.FieldByName("cod_alterno").SetAsString(QString());
+    edtCodigoAlterno->clear();
+    edtCodigoAlterno->setFocus();
+}
+
+bool TfrmCatArticulo::CodigoDeOtroArticulo(const QString& texto, bool alterno)
+{
+    const QString codigo = CodigoArticulo();
+    const auto otroAlterno = [&] { return DMCorvanta->CodigoAlternoRepetido(true, codigo, texto); };
+    const auto otrasBarras = [&] { return DMCorvanta->CodigoBarrasRepetido(codigo, texto); };
+    if (alterno ? otroAlterno() || otrasBarras() : otrasBarras() || otroAlterno())
+        return true;
     QString descripcion;
-    if (alterno != codigo && DMCorvanta->DescripcionArticulo(alterno, descripcion)) {
-        MuestraMensaje("Código " + alterno + " ya fue utilizado en el artículo " + descripcion);
-        rehusa();
+    if (texto != codigo && DMCorvanta->DescripcionArticulo(texto, descripcion)) {
+        MuestraMensaje("Código " + texto + " ya fue utilizado en el artículo " + descripcion);
+        return true;
     }
+    return false;
 }
 
 // The header's promotion offered to every row of the article in every

@@ -85,6 +85,14 @@ void SiembraTecleo()
     Fila("articulos_existencias", {{"cod_articulo", "TP1"}, {"sucursal", "002"}, {"precio_venta", 11}});
     articulo("TK1", {{"tiene_componentes", "S"}});
     articulo("TK2", {});
+    // the department axis and two suppliers, for the classification lists
+    if (test::CuentaFilas("categorias_definicion", "cod_definicion = '1'") == 0)
+        Fila("categorias_definicion", {{"cod_definicion", "1"}, {"descripcion", "DEPARTAMENTO"}});
+    ASSERT_EQ(test::Exec("delete from categorias_maestro where cod_definicion = '1' and cod_categoria = 'D9'"), "");
+    ASSERT_EQ(test::Exec("delete from provedores_maestro where cod_provedor in ('PT1', 'PT2')"), "");
+    Fila("categorias_maestro", {{"cod_definicion", "1"}, {"cod_categoria", "D9"}, {"descripcion", "DEPTO NUEVE"}});
+    for (const char* prov : {"PT1", "PT2"})
+        Fila("provedores_maestro", {{"cod_provedor", prov}, {"nombre", QString("PROVEEDOR ") + prov}});
 }
 
 class TecleoArticulo : public test::ArnesCatalogo<TfrmCatArticulo, SiembraTecleo> {
@@ -398,6 +406,59 @@ TEST_F(TecleoArticulo, RejillaDeAtributosConSusFechasYSuCuenta)
     Tecla("F4");
     Ubica("TG1");
     EXPECT_EQ(forma->Panel(2), "");
+}
+
+// F2 on the supplier and on a category: the row chosen in the search
+// selects its item; a search closed without a choice drops the list down
+// with the focus on it, the item as it was.
+TEST_F(TecleoArticulo, F2EnLasListasDeClasificacion)
+{
+    Ubica("TG1");
+    Tecla("F7");
+    Control<QTabWidget>("pagDetalle")->setCurrentWidget(Control("tabClasificacion"));
+    struct Caso {
+        const char* lista;
+        const char* elegido;   // nullptr: the search is cancelled
+        const char* queda;     // the item's first word afterwards
+    };
+    const Caso casos[] = {
+        {"cmbProveedor", "PT2", "PT2"},
+        {"cmbProveedor", nullptr, "PT2"},
+        {"cmbCatego1", "D9", "D9"},
+        {"cmbCatego1", nullptr, "D9"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.lista) + " " + (c.elegido ? c.elegido : "cancelada"));
+        auto* lista = Control<QComboBox>(c.lista);
+        ASSERT_TRUE(lista && lista->isVisible() && lista->isEnabled());
+        lista->setFocus();
+        QApplication::processEvents();
+        Script script;
+        if (c.elegido)
+            script.Modal([elegido = QString::fromLatin1(c.elegido)](QDialog& d) {
+                auto& b = static_cast<TFrmBuscaCatalogo&>(d);
+                QAbstractItemModel* m = b.GridDatos->model();
+                for (int i = 0; i < m->rowCount(); ++i)
+                    for (int j = 0; j < m->columnCount(); ++j)
+                        if (m->index(i, j).data().toString().trimmed() == elegido)
+                            b.GridDatos->setCurrentIndex(m->index(i, j));
+                b.BtnAceptar->click();
+                return ui::testing::DialogResult;
+            });
+        else
+            script.Modal(0);
+        Pulsa(Qt::Key_F2);
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+        EXPECT_EQ(lista->currentText().section(' ', 0, 0), c.queda);
+        EXPECT_EQ(lista->view()->isVisible(), !c.elegido);
+        EXPECT_EQ(forma->focusWidget(), lista);
+        if (lista->view()->isVisible()) {
+            QTest::keyClick(lista->view(), Qt::Key_Escape);
+            EXPECT_FALSE(lista->view()->isVisible());
+            EXPECT_EQ(lista->currentText().section(' ', 0, 0), c.queda);
+        }
+    }
+    Tecla("F4");
 }
 
 // A barcode of the article's own closes the attribute box until it is
