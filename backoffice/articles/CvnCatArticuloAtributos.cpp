@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -82,6 +83,18 @@ void TfrmCatArticulo::CreaAtributos()
         ejes->addWidget(combo, 1);
     }
     l->addLayout(ejes);
+    // with attributes the commands on their rows go with them: the costs
+    // column stays narrow and the grid gets the width
+    if (gUsaAtributos && btnGeneraCodigosBarra && btnAsignarPrecios) {
+        auto* comandos = new QHBoxLayout;
+        for (QWidget* b : {static_cast<QWidget*>(btnGeneraCodigosBarra), static_cast<QWidget*>(btnAsignarPrecios)})
+            if (QLayout* antes = b->parentWidget() ? b->parentWidget()->layout() : nullptr)
+                antes->removeWidget(b);
+        comandos->addWidget(btnGeneraCodigosBarra);
+        comandos->addWidget(btnAsignarPrecios);
+        comandos->addStretch(1);
+        l->addLayout(comandos);
+    }
     // the rows, and the stock matrix of the article at this branch
     pagAtributo = new QTabWidget;
     pagAtributo->setObjectName("pagAtributo");
@@ -105,8 +118,8 @@ void TfrmCatArticulo::CreaAtributos()
             DMCorvanta->MatrizExistencias(CodigoArticulo(), EjeDe(cmbAtributo2));
     });
     if (ge) {
-        ge->addWidget(gbxAtributos, 3, 0, 1, 2);
-        ge->setRowStretch(3, 1);
+        ge->addWidget(gbxAtributos, 0, 2);
+        ge->setColumnStretch(2, 1);
     }
     gbxAtributos->setVisible(gUsaAtributos);
     // both combos offer the same axes, read once

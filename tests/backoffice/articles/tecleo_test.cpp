@@ -3,7 +3,11 @@
 // numbers, substances, the attribute rows, the head office's branch prices)
 // and what reaches the tables; Tab out of a grid onto the record's next
 // field; Enter walking the copy dialog's fields.
+#include <functional>
+
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QHeaderView>
 #include <QAction>
 #include <QApplication>
 #include <QTableView>
@@ -11,7 +15,10 @@
 #include <QCheckBox>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTabBar>
@@ -29,6 +36,7 @@
 #include "core/util/CvnTiposPerfil.h"
 #include "core/util/CvnTiposUsuario.h"
 #include "platform/data/Query.h"
+#include "platform/ui/Mdi.h"
 #include "support/corvanta/ArnesCatalogo.h"
 
 namespace {
@@ -459,6 +467,71 @@ TEST_F(TecleoArticulo, F2EnLasListasDeClasificacion)
         }
     }
     Tecla("F4");
+}
+
+// The "Existencia" page with attributes, on the back office maximised on a
+// 1024x768 screen: every label, box and list whole and apart from the
+// others, the attribute lists at their full height, the grid with rows in
+// sight, and nothing of it past the window's edge.
+TEST_F(TecleoArticulo, PaginaDeExistenciaCabeEn1024x768)
+{
+    // the main window maximised under its title bar, the form fitted into its area
+    menu->resize(1024, 738);
+    QApplication::processEvents();
+    auto* sub = qobject_cast<QMdiSubWindow*>(forma->parentWidget());
+    ASSERT_TRUE(sub);
+    sub->resize(sub->sizeHint().expandedTo(QSize(974, 640)));
+    ui::MuestraSubventana(menu->mdiArea, sub);
+    Ubica("TV1");
+    auto* paginas = Control<QTabWidget>("pagDetalle");
+    paginas->setCurrentWidget(Control("tabExistencia"));
+    QApplication::processEvents();
+    QWidget* pagina = paginas->currentWidget();
+    const QRect area = menu->mdiArea->viewport()->rect();
+    EXPECT_TRUE(area.contains(QRect(sub->mapTo(menu->mdiArea->viewport(), QPoint()), sub->size())))
+        << "la ventana sale del área";
+    EXPECT_TRUE(forma->rect().contains(QRect(pagina->mapTo(forma, QPoint()), pagina->size())))
+        << "la página sale de la forma";
+    // the widgets the user reads or types into, whole: a grid or a tab
+    // widget counts as one
+    QList<QWidget*> piezas;
+    std::function<void(QWidget*)> junta = [&](QWidget* w) {
+        for (QWidget* h : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!h->isVisible())
+                continue;
+            if (qobject_cast<QAbstractItemView*>(h) || qobject_cast<QLabel*>(h) || qobject_cast<QLineEdit*>(h) ||
+                qobject_cast<QComboBox*>(h) || qobject_cast<QAbstractSpinBox*>(h) || qobject_cast<QCheckBox*>(h))
+                piezas << h;
+            else
+                junta(h);
+        }
+    };
+    junta(pagina);
+    ASSERT_GT(piezas.size(), 20);
+    const auto enPagina = [pagina](QWidget* w) { return QRect(w->mapTo(pagina, QPoint()), w->size()); };
+    const auto nombre = [](QWidget* w) {
+        auto* l = qobject_cast<QLabel*>(w);
+        return (l ? "«" + l->text() + "»" : w->objectName()).toStdString();
+    };
+    for (QWidget* w : piezas) {
+        EXPECT_TRUE(pagina->rect().contains(enPagina(w))) << nombre(w) << " sale de la página";
+        if (qobject_cast<QComboBox*>(w) || qobject_cast<QLabel*>(w) || qobject_cast<QLineEdit*>(w) ||
+            qobject_cast<QAbstractSpinBox*>(w)) {
+            EXPECT_GE(w->height(), w->sizeHint().height()) << nombre(w) << " demasiado bajo";
+        }
+        if (qobject_cast<QLabel*>(w) || qobject_cast<QCheckBox*>(w)) {
+            EXPECT_GE(w->width(), w->sizeHint().width()) << nombre(w) << " cortado";
+        }
+        for (QWidget* otro : piezas) {
+            if (otro != w && w < otro) {
+                EXPECT_FALSE(enPagina(w).intersects(enPagina(otro))) << nombre(w) << " encima de " << nombre(otro);
+            }
+        }
+    }
+    auto* rejilla = Control<TRejillaDetalle>("dbgAtributo1");
+    ASSERT_TRUE(rejilla && rejilla->isVisible());
+    EXPECT_GE(rejilla->viewport()->height(), 3 * rejilla->verticalHeader()->defaultSectionSize())
+        << "sin renglones a la vista";
 }
 
 // A barcode of the article's own closes the attribute box until it is
