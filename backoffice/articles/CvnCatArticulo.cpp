@@ -124,6 +124,20 @@ TfrmCatArticulo::TfrmCatArticulo(QWidget* parent)
     CreaRejillas();
     CreaPreciosSucursales();
     CreaAtributos();
+    // the "Existencia" page, attribute grid included, fits under the header
+    // on a 1024x768 screen: close rows and thin frames
+    if (auto* ge = qobject_cast<QGridLayout*>(tabExistencia->layout())) {
+        ge->setContentsMargins(4, 4, 4, 4);
+        ge->setVerticalSpacing(2);
+    }
+    for (QLayout* capa : tabExistencia->findChildren<QLayout*>()) {
+        if (auto* rejilla = qobject_cast<QGridLayout*>(capa))
+            rejilla->setVerticalSpacing(2);
+        else if (auto* caja = qobject_cast<QBoxLayout*>(capa); caja && caja->direction() == QBoxLayout::TopToBottom)
+            caja->setSpacing(2);
+        if (qobject_cast<QGroupBox*>(capa->parentWidget()) && capa->parent() == capa->parentWidget())
+            capa->setContentsMargins(6, 2, 6, 2);
+    }
     CreaTransferencia();
     CreaPaginaReporte();
 
@@ -402,8 +416,15 @@ void TfrmCatArticulo::CreaPaginas()
         gf->addWidget(new QLabel(QString::fromUtf8(t)), i, 0);
         gf->addWidget(d, i++, 1);
     }
-    // three columns: the page is wide and low under the header
-    ge->addWidget(fechas, 0, 0, 3, 1);
+    // side by side: the page is wide and low under the header. The dates
+    // (and the size run) in one column, the costs and stock in the next,
+    // the attribute box beside them with the rest of the width
+    auto* columnaFechas = new QVBoxLayout;
+    columnaFechas->setObjectName("capaFechas");
+    auto* columnaCostos = new QVBoxLayout;
+    ge->addLayout(columnaFechas, 0, 0);
+    ge->addLayout(columnaCostos, 0, 1);
+    columnaFechas->addWidget(fechas);
     auto* costos = new QGroupBox(QStringLiteral("Costos y margenes de utilidad"));
     auto* gco = new QGridLayout(costos);
     dbeCostoPromedio = Caja("dbeCostoPromedio", 12);
@@ -416,14 +437,16 @@ void TfrmCatArticulo::CreaPaginas()
     gco->addWidget(dbeUltimoCosto, 1, 1);
     gco->addWidget(new QLabel(QStringLiteral("Costo actualizado")), 2, 0);
     gco->addWidget(dbeCostoReposicion, 2, 1);
-    ge->addWidget(costos, 0, 1, 1, 2);
+    columnaCostos->addWidget(costos);
     auto* loc = new QGroupBox(QStringLiteral("Localizaciones"));
     auto* gl = new QHBoxLayout(loc);
     dbeLocFisica1 = Caja("dbeLocFisica1", 4, true);
     dbeLocFisica2 = Caja("dbeLocFisica2", 4, true);
     gl->addWidget(dbeLocFisica1);
     gl->addWidget(dbeLocFisica2);
-    ge->addWidget(loc, 1, 1);
+    auto* filaLocalizacion = new QHBoxLayout;
+    columnaCostos->addLayout(filaLocalizacion);
+    filaLocalizacion->addWidget(loc);
     auto* exi = new QGroupBox(QStringLiteral("Existencia actual"));
     auto* gx = new QHBoxLayout(exi);
     dbcInventariable = CasillaSN("dbcInventariable", QStringLiteral("Inventariable:"), "inventariable");
@@ -431,7 +454,7 @@ void TfrmCatArticulo::CreaPaginas()
     dbeExistencia->setEnabled(false);
     gx->addWidget(dbcInventariable);
     gx->addWidget(dbeExistencia);
-    ge->addWidget(exi, 2, 1);
+    filaLocalizacion->addWidget(exi, 1);
     auto* reorden = new QGroupBox(QStringLiteral("Punto de Reorden"));
     auto* gr = new QHBoxLayout(reorden);
     dbeMaximo = Caja("dbeMaximo", 10);
@@ -440,8 +463,15 @@ void TfrmCatArticulo::CreaPaginas()
     gr->addWidget(dbeMaximo);
     gr->addWidget(new QLabel(QStringLiteral("Reorden")));
     gr->addWidget(dbeReorden);
-    ge->addWidget(reorden, 1, 2);
-    ge->setRowStretch(3, 1);
+    columnaCostos->addWidget(reorden);
+    columnaCostos->addStretch(1);
+    columnaFechas->addStretch(1);
+    // the boxes as wide as what they hold: the width goes to the attributes
+    for (auto [caja, caracteres] : {std::pair{dbeCostoPromedio, 10}, {dbeUltimoCosto, 10}, {dbeCostoReposicion, 10},
+                                    {dbeLocFisica1, 4}, {dbeLocFisica2, 4}, {dbeExistencia, 10}, {dbeMaximo, 8},
+                                    {dbeReorden, 8}})
+        caja->setMaximumWidth(caja->fontMetrics().horizontalAdvance(QStringLiteral("0").repeated(caracteres)) +
+                              caja->minimumSizeHint().width());
     ligasExistencia_->Bind(dbeCostoPromedio, "costo_promedio");
     ligasExistencia_->Bind(dbeUltimoCosto, "costo_ultima_entrada");
     ligasExistencia_->Bind(dbeCostoReposicion, "costo_reposicion");
@@ -956,10 +986,13 @@ bool TfrmCatArticulo::eventFilter(QObject* objeto, QEvent* evento)
         if (combo && (eje > 0 || combo == cmbProveedor)) {
             QString codigo = PrimeraPalabra(combo->currentText()), descripcion;
             bool ok = false;
+            bool buscado = false;
             if (combo == cmbProveedor) {
+                buscado = true;
                 ok = BuscaCatalogo(0, QString(), QString(), QStringLiteral("Proveedores"),
                                    QStringLiteral("provedores_maestro"), codigo, descripcion);
             } else if (DMComun->LocalizaDefinicionCategoria(QString::number(eje))) {
+                buscado = true;
                 QString titulo;
                 DMCorvanta->DescripcionDefinicion(QString::number(eje), titulo);
                 ok = BuscaCatalogo(0, QString::number(eje), QString(), titulo.trimmed(),
@@ -971,6 +1004,10 @@ bool TfrmCatArticulo::eventFilter(QObject* objeto, QEvent* evento)
                     combo->setCurrentIndex(i);
                 if (combo == cmbCatego[0])
                     MuestraImpuestosDepartamento();
+            } else if (buscado) {
+                // nothing chosen: the list is offered instead
+                combo->setFocus();
+                combo->showPopup();
             }
             return true;
         }

@@ -139,6 +139,9 @@ public:
     bool SaleEje(QComboBox* combo);
     void edtCodigoBarrasExit();
     void edtCodigoAlternoExit();
+    // A barcode or alternate code the till would find first as another
+    // article; true when refused. The field's own kind is checked first.
+    bool CodigoDeOtroArticulo(const QString& texto, bool alterno);
     void edtPromocionExit();
     // Branch prices (CvnCatArticuloSucursales.cpp): every stock row of the article.
     std::unique_ptr<TConsultaSatelite> qryPreciosSucursales;

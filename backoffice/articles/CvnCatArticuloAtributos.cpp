@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -82,6 +83,18 @@ void TfrmCatArticulo::CreaAtributos()
         ejes->addWidget(combo, 1);
     }
     l->addLayout(ejes);
+    // with attributes the commands on their rows go with them: the costs
+    // column stays narrow and the grid gets the width
+    if (gUsaAtributos && btnGeneraCodigosBarra && btnAsignarPrecios) {
+        auto* comandos = new QHBoxLayout;
+        for (QWidget* b : {static_cast<QWidget*>(btnGeneraCodigosBarra), static_cast<QWidget*>(btnAsignarPrecios)})
+            if (QLayout* antes = b->parentWidget() ? b->parentWidget()->layout() : nullptr)
+                antes->removeWidget(b);
+        comandos->addWidget(btnGeneraCodigosBarra);
+        comandos->addWidget(btnAsignarPrecios);
+        comandos->addStretch(1);
+        l->addLayout(comandos);
+    }
     // the rows, and the stock matrix of the article at this branch
     pagAtributo = new QTabWidget;
     pagAtributo->setObjectName("pagAtributo");
@@ -105,8 +118,8 @@ void TfrmCatArticulo::CreaAtributos()
             DMCorvanta->MatrizExistencias(CodigoArticulo(), EjeDe(cmbAtributo2));
     });
     if (ge) {
-        ge->addWidget(gbxAtributos, 3, 0, 1, 2);
-        ge->setRowStretch(3, 1);
+        ge->addWidget(gbxAtributos, 0, 2);
+        ge->setColumnStretch(2, 1);
     }
     gbxAtributos->setVisible(gUsaAtributos);
     // both combos offer the same axes, read once
@@ -411,19 +424,9 @@ void TfrmCatArticulo::edtCodigoBarrasExit()
     const QString barras = edtCodigoBarras->text().trimmed();
     if (barras.isEmpty())
         return;
-    const QString codigo = CodigoArticulo();
-    const auto rehusa = [this] {
+    if (CodigoDeOtroArticulo(barras, false)) {
         edtCodigoBarras->clear();
         edtCodigoBarras->setFocus();
-    };
-    if (DMCorvanta->CodigoBarrasRepetido(codigo, barras) || DMCorvanta->CodigoAlternoRepetido(true, codigo, barras)) {
-        rehusa();
-        return;
-    }
-    QString descripcion;
-    if (barras != codigo && DMCorvanta->DescripcionArticulo(barras, descripcion)) {
-        MuestraMensaje("Código " + barras + " ya fue utilizado en el artículo " + descripcion);
-        rehusa();
     }
 }
 
@@ -436,23 +439,28 @@ void TfrmCatArticulo::edtCodigoAlternoExit()
     const QString alterno = edtCodigoAlterno->text().trimmed();
     if (alterno.isEmpty() || !destino || destino->window() != window())
         return;
-    const QString codigo = CodigoArticulo();
-    const auto rehusa = [this] {
-        data::Query& d = *Datos();
-        if (d.State() == data::DataSetState::Edit || d.State() == data::DataSetState::Insert)
-            d.FieldByName("cod_alterno").SetAsString(QString());
-        edtCodigoAlterno->clear();
-        edtCodigoAlterno->setFocus();
-    };
-    if (DMCorvanta->CodigoAlternoRepetido(true, codigo, alterno) || DMCorvanta->CodigoBarrasRepetido(codigo, alterno)) {
-        rehusa();
+    if (!CodigoDeOtroArticulo(alterno, true))
         return;
-    }
+    data::Query& d = *Datos();
+    if (d.State() == data::DataSetState::Edit || d.State() == data::DataSetState::Insert)
+        d.FieldByName("cod_alterno").SetAsString(QString());
+    edtCodigoAlterno->clear();
+    edtCodigoAlterno->setFocus();
+}
+
+bool TfrmCatArticulo::CodigoDeOtroArticulo(const QString& texto, bool alterno)
+{
+    const QString codigo = CodigoArticulo();
+    const auto otroAlterno = [&] { return DMCorvanta->CodigoAlternoRepetido(true, codigo, texto); };
+    const auto otrasBarras = [&] { return DMCorvanta->CodigoBarrasRepetido(codigo, texto); };
+    if (alterno ? otroAlterno() || otrasBarras() : otrasBarras() || otroAlterno())
+        return true;
     QString descripcion;
-    if (alterno != codigo && DMCorvanta->DescripcionArticulo(alterno, descripcion)) {
-        MuestraMensaje("Código " + alterno + " ya fue utilizado en el artículo " + descripcion);
-        rehusa();
+    if (texto != codigo && DMCorvanta->DescripcionArticulo(texto, descripcion)) {
+        MuestraMensaje("Código " + texto + " ya fue utilizado en el artículo " + descripcion);
+        return true;
     }
+    return false;
 }
 
 // The header's promotion offered to every row of the article in every

@@ -68,9 +68,11 @@ void TfrmCatArticulo::CreaMargenes()
     g->addWidget(edtMargenPromedio, 0, 2);
     g->addWidget(edtmargenUltimo, 1, 2);
     g->addWidget(edtMargenReposicion, 2, 2);
+    for (QLineEdit* e : {edtMargenPromedio, edtmargenUltimo, edtMargenReposicion})
+        e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + e->minimumSizeHint().width());
     btnAsignarPrecios = new QPushButton(QStringLiteral("Asignar Precios"));
     btnAsignarPrecios->setObjectName("btnAsignarPrecios");
-    // the commands beside the costs, not below them
+    // the commands beside the costs, not below them (with attributes, in their box)
     g->addWidget(btnAsignarPrecios, 0, 3);
     connect(btnAsignarPrecios, &QPushButton::clicked, this, [this] { btnAsignarPreciosClick(); });
     btnGeneraCodigosBarra = new QPushButton(QStringLiteral("Generar Barras"));
@@ -85,10 +87,11 @@ void TfrmCatArticulo::CreaMargenes()
     auto* gc = new QHBoxLayout(corrida);
     gc->addWidget(cmbCorrida, 1);
     gc->addWidget(btnGenerarCorrida);
-    if (auto* pagina = qobject_cast<QGridLayout*>(grupo->parentWidget()->layout()))
-        pagina->addWidget(corrida, 2, 2);
+    // under the dates
+    if (auto* fechas = tabExistencia->findChild<QVBoxLayout*>(QStringLiteral("capaFechas")))
+        fechas->insertWidget(1, corrida);
     else
-        g->addWidget(corrida, 2, 3);
+        g->addWidget(corrida, 3, 0, 1, 3);
     connect(btnGenerarCorrida, &QPushButton::clicked, this, [this] { btnGenerarCorridaClick(); });
 
     auto* foco = new FocoMargen(this, [this](QObject* o, bool entra) {

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QFocusEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -17,6 +18,7 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
@@ -97,6 +99,25 @@ QWidget* ConBoton(QLineEdit* caja, const char* nombre, QPushButton*& boton)
     l->addWidget(boton);
     return w;
 }
+
+// Calls back when a box is left for another field, typed in or not (a
+// pop-up or another window taking the focus is no leaving).
+class SalidaCaja : public QObject {
+public:
+    SalidaCaja(QObject* padre, std::function<void()> avisa) : QObject(padre), avisa_(std::move(avisa)) {}
+    bool eventFilter(QObject*, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::FocusOut) {
+            const Qt::FocusReason razon = static_cast<QFocusEvent*>(evento)->reason();
+            if (razon != Qt::PopupFocusReason && razon != Qt::ActiveWindowFocusReason)
+                avisa_();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> avisa_;
+};
 
 QLineEdit* CajaClave(const char* nombre)
 {
@@ -311,12 +332,13 @@ TfrmCatSucursal::TfrmCatSucursal(QWidget* parent)
 
     // the boxes of the wallet, bank and invoice pages behave as the key box:
     // the same look-up, and leaving them checks the reserved key
+    auto* salida = new SalidaCaja(this, [this] { ClaveTOD(); });
     for (QWidget* pagina : {tabMonedero, tabBanco, tabFactura})
         for (QLineEdit* caja : pagina->findChildren<QLineEdit*>()) {
             if (caja->parent() && qobject_cast<QComboBox*>(caja->parent()))
                 continue;
             ConsultaF2(caja, consultaSucursales);
-            connect(caja, &QLineEdit::editingFinished, this, [this] { ClaveTOD(); });
+            caja->installEventFilter(salida);
         }
 
     VerClaves = new QAction(QStringLiteral("C_F2 Ver Claves"), this);

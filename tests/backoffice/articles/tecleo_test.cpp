@@ -3,7 +3,11 @@
 // numbers, substances, the attribute rows, the head office's branch prices)
 // and what reaches the tables; Tab out of a grid onto the record's next
 // field; Enter walking the copy dialog's fields.
+#include <functional>
+
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QHeaderView>
 #include <QAction>
 #include <QApplication>
 #include <QTableView>
@@ -11,7 +15,10 @@
 #include <QCheckBox>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTabBar>
@@ -29,6 +36,7 @@
 #include "core/util/CvnTiposPerfil.h"
 #include "core/util/CvnTiposUsuario.h"
 #include "platform/data/Query.h"
+#include "platform/ui/Mdi.h"
 #include "support/corvanta/ArnesCatalogo.h"
 
 namespace {
@@ -85,6 +93,14 @@ void SiembraTecleo()
     Fila("articulos_existencias", {{"cod_articulo", "TP1"}, {"sucursal", "002"}, {"precio_venta", 11}});
     articulo("TK1", {{"tiene_componentes", "S"}});
     articulo("TK2", {});
+    // the department axis and two suppliers, for the classification lists
+    if (test::CuentaFilas("categorias_definicion", "cod_definicion = '1'") == 0)
+        Fila("categorias_definicion", {{"cod_definicion", "1"}, {"descripcion", "DEPARTAMENTO"}});
+    ASSERT_EQ(test::Exec("delete from categorias_maestro where cod_definicion = '1' and cod_categoria = 'D9'"), "");
+    ASSERT_EQ(test::Exec("delete from provedores_maestro where cod_provedor in ('PT1', 'PT2')"), "");
+    Fila("categorias_maestro", {{"cod_definicion", "1"}, {"cod_categoria", "D9"}, {"descripcion", "DEPTO NUEVE"}});
+    for (const char* prov : {"PT1", "PT2"})
+        Fila("provedores_maestro", {{"cod_provedor", prov}, {"nombre", QString("PROVEEDOR ") + prov}});
 }
 
 class TecleoArticulo : public test::ArnesCatalogo<TfrmCatArticulo, SiembraTecleo> {
@@ -398,6 +414,124 @@ TEST_F(TecleoArticulo, RejillaDeAtributosConSusFechasYSuCuenta)
     Tecla("F4");
     Ubica("TG1");
     EXPECT_EQ(forma->Panel(2), "");
+}
+
+// F2 on the supplier and on a category: the row chosen in the search
+// selects its item; a search closed without a choice drops the list down
+// with the focus on it, the item as it was.
+TEST_F(TecleoArticulo, F2EnLasListasDeClasificacion)
+{
+    Ubica("TG1");
+    Tecla("F7");
+    Control<QTabWidget>("pagDetalle")->setCurrentWidget(Control("tabClasificacion"));
+    struct Caso {
+        const char* lista;
+        const char* elegido;   // nullptr: the search is cancelled
+        const char* queda;     // the item's first word afterwards
+    };
+    const Caso casos[] = {
+        {"cmbProveedor", "PT2", "PT2"},
+        {"cmbProveedor", nullptr, "PT2"},
+        {"cmbCatego1", "D9", "D9"},
+        {"cmbCatego1", nullptr, "D9"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.lista) + " " + (c.elegido ? c.elegido : "cancelada"));
+        auto* lista = Control<QComboBox>(c.lista);
+        ASSERT_TRUE(lista && lista->isVisible() && lista->isEnabled());
+        lista->setFocus();
+        QApplication::processEvents();
+        Script script;
+        if (c.elegido)
+            script.Modal([elegido = QString::fromLatin1(c.elegido)](QDialog& d) {
+                auto& b = static_cast<TFrmBuscaCatalogo&>(d);
+                QAbstractItemModel* m = b.GridDatos->model();
+                for (int i = 0; i < m->rowCount(); ++i)
+                    for (int j = 0; j < m->columnCount(); ++j)
+                        if (m->index(i, j).data().toString().trimmed() == elegido)
+                            b.GridDatos->setCurrentIndex(m->index(i, j));
+                b.BtnAceptar->click();
+                return ui::testing::DialogResult;
+            });
+        else
+            script.Modal(0);
+        Pulsa(Qt::Key_F2);
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+        EXPECT_EQ(lista->currentText().section(' ', 0, 0), c.queda);
+        EXPECT_EQ(lista->view()->isVisible(), !c.elegido);
+        EXPECT_EQ(forma->focusWidget(), lista);
+        if (lista->view()->isVisible()) {
+            QTest::keyClick(lista->view(), Qt::Key_Escape);
+            EXPECT_FALSE(lista->view()->isVisible());
+            EXPECT_EQ(lista->currentText().section(' ', 0, 0), c.queda);
+        }
+    }
+    Tecla("F4");
+}
+
+// The "Existencia" page with attributes, on the back office maximised on a
+// 1024x768 screen: every label, box and list whole and apart from the
+// others, the attribute lists at their full height, the grid with rows in
+// sight, and nothing of it past the window's edge.
+TEST_F(TecleoArticulo, PaginaDeExistenciaCabeEn1024x768)
+{
+    // the main window maximised under its title bar, the form fitted into its area
+    menu->resize(1024, 738);
+    QApplication::processEvents();
+    auto* sub = qobject_cast<QMdiSubWindow*>(forma->parentWidget());
+    ASSERT_TRUE(sub);
+    sub->resize(sub->sizeHint().expandedTo(QSize(974, 640)));
+    ui::MuestraSubventana(menu->mdiArea, sub);
+    Ubica("TV1");
+    auto* paginas = Control<QTabWidget>("pagDetalle");
+    paginas->setCurrentWidget(Control("tabExistencia"));
+    QApplication::processEvents();
+    QWidget* pagina = paginas->currentWidget();
+    const QRect area = menu->mdiArea->viewport()->rect();
+    EXPECT_TRUE(area.contains(QRect(sub->mapTo(menu->mdiArea->viewport(), QPoint()), sub->size())))
+        << "la ventana sale del área";
+    EXPECT_TRUE(forma->rect().contains(QRect(pagina->mapTo(forma, QPoint()), pagina->size())))
+        << "la página sale de la forma";
+    // the widgets the user reads or types into, whole: a grid or a tab
+    // widget counts as one
+    QList<QWidget*> piezas;
+    std::function<void(QWidget*)> junta = [&](QWidget* w) {
+        for (QWidget* h : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!h->isVisible())
+                continue;
+            if (qobject_cast<QAbstractItemView*>(h) || qobject_cast<QLabel*>(h) || qobject_cast<QLineEdit*>(h) ||
+                qobject_cast<QComboBox*>(h) || qobject_cast<QAbstractSpinBox*>(h) || qobject_cast<QCheckBox*>(h))
+                piezas << h;
+            else
+                junta(h);
+        }
+    };
+    junta(pagina);
+    ASSERT_GT(piezas.size(), 20);
+    const auto enPagina = [pagina](QWidget* w) { return QRect(w->mapTo(pagina, QPoint()), w->size()); };
+    const auto nombre = [](QWidget* w) {
+        auto* l = qobject_cast<QLabel*>(w);
+        return (l ? "«" + l->text() + "»" : w->objectName()).toStdString();
+    };
+    for (QWidget* w : piezas) {
+        EXPECT_TRUE(pagina->rect().contains(enPagina(w))) << nombre(w) << " sale de la página";
+        if (qobject_cast<QComboBox*>(w) || qobject_cast<QLabel*>(w) || qobject_cast<QLineEdit*>(w) ||
+            qobject_cast<QAbstractSpinBox*>(w)) {
+            EXPECT_GE(w->height(), w->sizeHint().height()) << nombre(w) << " demasiado bajo";
+        }
+        if (qobject_cast<QLabel*>(w) || qobject_cast<QCheckBox*>(w)) {
+            EXPECT_GE(w->width(), w->sizeHint().width()) << nombre(w) << " cortado";
+        }
+        for (QWidget* otro : piezas) {
+            if (otro != w && w < otro) {
+                EXPECT_FALSE(enPagina(w).intersects(enPagina(otro))) << nombre(w) << " encima de " << nombre(otro);
+            }
+        }
+    }
+    auto* rejilla = Control<TRejillaDetalle>("dbgAtributo1");
+    ASSERT_TRUE(rejilla && rejilla->isVisible());
+    EXPECT_GE(rejilla->viewport()->height(), 3 * rejilla->verticalHeader()->defaultSectionSize())
+        << "sin renglones a la vista";
 }
 
 // A barcode of the article's own closes the attribute box until it is

@@ -2,6 +2,8 @@
 // passwords that the form never shows nor audits, the folders with their
 // final "/", the connection built from the shared dialog's fields and
 // tested, dialling, and the mail test through a double of the mail routine.
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -94,30 +96,94 @@ protected:
     }
 };
 
-// The boxes of the wallet, bank and invoice pages: "F2 Consulta" and F2
-// opens the branch search, as in the key box.
+// The boxes of the wallet, bank and invoice pages act as the key box:
+// "F2 Consulta" and F2 opens the branch search; leaving any of them while
+// the key reads "TOD" gives the notice and empties the key. The pages are
+// reached as the user does, by the tab bar's arrows and Tab.
 TEST_F(Sucursales, LasPaginasDeMonederoBancoYFacturaActuanComoLaClave)
 {
     gUsaAutorizacionBancaria = true;
-    Tecla("F5");
-    for (const char* nombre : {"edtMonederoUsuario", "edtFormatoBanco", "edtUrlPac"}) {
-        SCOPED_TRACE(nombre);
-        auto* caja = forma->findChild<QLineEdit*>(nombre);
-        ASSERT_TRUE(caja);
-        for (QWidget* w = caja->parentWidget(); w; w = w->parentWidget())
-            if (forma->pgcDetalle->indexOf(w) >= 0)
-                forma->pgcDetalle->setCurrentWidget(w);
-        caja->setFocus();
-        QApplication::processEvents();
-        if (caja->hasFocus()) {
-            EXPECT_EQ(forma->Panel(2), "F2 Consulta");
+    // a closed dialog hands the activation back to the main window
+    const auto foco = [this] {
+        if (!menu->isActiveWindow()) {
+            menu->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(menu.get()));
         }
+        return QApplication::focusWidget();
+    };
+    Tecla("F5");
+    ASSERT_EQ(forma->Estado, "ALTA");
+    QTabWidget* paginas = forma->pgcDetalle;
+    QTabBar* barra = paginas->tabBar();
+    const auto pulsa = [&foco](Qt::Key tecla, Qt::KeyboardModifiers mod = Qt::NoModifier) {
+        QTest::keyClick(foco(), tecla, mod);
+        QApplication::processEvents();
+    };
+    // from the key, Tab reaches the page tabs
+    for (int i = 0; i < 40 && foco() != barra; ++i)
+        pulsa(Qt::Key_Tab);
+    ASSERT_EQ(foco(), barra);
+    for (QWidget* pagina : {forma->tabMonedero, forma->tabBanco, forma->tabFactura}) {
+        SCOPED_TRACE(pagina->objectName().toStdString());
+        for (int i = 0; i < 5 && paginas->currentWidget() != pagina; ++i)
+            pulsa(Qt::Key_Right);
+        ASSERT_EQ(paginas->currentWidget(), pagina);
+        // past the bar's scroll arrows, when the tabs do not fit
+        for (int i = 0; i < 4 && !pagina->isAncestorOf(foco()); ++i)
+            pulsa(Qt::Key_Tab);
+        ASSERT_TRUE(pagina->isAncestorOf(foco()));
+        // every box of the page in Tab's order; buttons are passed by
+        QStringList dejadas;
+        for (int i = 0; i < 60 && pagina->isAncestorOf(foco()); ++i) {
+            auto* caja = qobject_cast<QLineEdit*>(foco());
+            if (!caja) {
+                pulsa(Qt::Key_Tab);
+                continue;
+            }
+            if (dejadas.isEmpty()) {
+                EXPECT_EQ(forma->Panel(2), "F2 Consulta");
+                Script script;
+                script.Modal(0);
+                pulsa(Qt::Key_F2);
+                EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+                ASSERT_EQ(script.Records().size(), 1);
+                EXPECT_EQ(script.Records()[0].caption, "Búsqueda de Sucursales");
+                EXPECT_EQ(foco(), caja);
+            }
+            Pon("id_sucursal", "TOD");
+            Script script;
+            script.Modal(1);
+            pulsa(Qt::Key_Tab);
+            EXPECT_TRUE(Dijo(script, "No puede registrar la clave de sucursal TOD."))
+                << caja->objectName().toStdString() << script.Report().toStdString();
+            EXPECT_EQ(forma->edtClave->text(), "") << caja->objectName().toStdString();
+            EXPECT_EQ(forma->Datos()->FieldByName("id_sucursal").AsString(), "") << caja->objectName().toStdString();
+            dejadas << caja->objectName();
+            // the page's last box: the notice hands the focus back to it
+            if (foco() == caja)
+                break;
+        }
+        QStringList cajas;
+        for (QLineEdit* e : pagina->findChildren<QLineEdit*>())
+            if (e->isEnabled() && !qobject_cast<QComboBox*>(e->parentWidget()))
+                cajas << e->objectName();
+        std::sort(cajas.begin(), cajas.end());
+        std::sort(dejadas.begin(), dejadas.end());
+        EXPECT_EQ(dejadas, cajas);
+        // back to the tabs for the next page
+        for (int i = 0; i < 60 && foco() != barra; ++i)
+            pulsa(Qt::Key_Tab, Qt::ShiftModifier);
+        ASSERT_EQ(foco(), barra);
+    }
+    {
+        // with another key, leaving a box says nothing
+        Pon("id_sucursal", "TOX");
+        paginas->setCurrentWidget(forma->tabMonedero);
+        pulsa(Qt::Key_Tab);
         Script script;
-        script.Modal(0);
-        QTest::keyClick(caja, Qt::Key_F2);
-        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
-        ASSERT_EQ(script.Records().size(), 1);
-        EXPECT_EQ(script.Records()[0].caption, "Búsqueda de Sucursales");
+        pulsa(Qt::Key_Tab);
+        EXPECT_TRUE(script.Records().isEmpty()) << script.Report().toStdString();
+        EXPECT_EQ(forma->edtClave->text(), "TOX");
     }
     Tecla("F4");
     gUsaAutorizacionBancaria = false;
