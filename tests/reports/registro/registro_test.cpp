@@ -222,8 +222,8 @@ protected:
 
     // Every descriptive text of the database (names, descriptions,
     // remarks, addresses, doctors' licences, lots, audit data) filled with
-    // capital X up to its column's declared length, each table saved first:
-    // what a report prints at its widest. Codes, keys, flags and the general
+    // W, the widest capital, up to its column's declared length, each table
+    // saved first: what a report prints at its widest. Codes, keys, flags and the general
     // settings stay as they are, so joins, conditions and the parameter page
     // still find their rows; an empty text stays empty.
     void Rellena()
