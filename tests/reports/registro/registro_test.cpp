@@ -43,6 +43,7 @@
 #include "core/reporting/CvnDMReporte.h"
 #include "core/reporting/CvnFrmReporte.h"
 #include "reports/CvnPolizaContable.h"
+#include "reports/CvnPolizaImprime.h"
 #include "reports/CvnRegistroReportes.h"
 #include "support/CasosDorados.h"
 #include "support/corvanta/ModuloSembrado.h"
@@ -426,8 +427,8 @@ INSTANTIATE_TEST_SUITE_P(Reportes, Registro, ::testing::ValuesIn(Casos()),
 // before 0.16064 where they do not): grouped by article, by employee, by
 // customer or by tax, in the cost of sales and in the day's accounting
 // entry (its sales account, less the tax share it transfers where prices
-// include tax), every report adds the same 3.00, never the 3.01 of the
-// unrounded sum.
+// include tax, and the day's sales it prints, which keep the tax there),
+// every report adds the same 3.00, never the 3.01 of the unrounded sum.
 class MismasVentas : public Registro {
 protected:
     // The sales account of the day's income entry, "A 4101 <importe>".
@@ -515,6 +516,11 @@ TEST_F(MismasVentas, EveryReportAddsTheSameTotal)
             test::DescartaDMCorvanta(dmCorvanta);
         }
         EXPECT_EQ(VentasDeLaPoliza(), "A 4101 3.00");
+        // the printed entry's sales of the day: the lines as they were booked
+        const poliza::TEstadisticos e = poliza::ObtieneEstadisticos(
+            dm->Conexion0(), "001", QDateTime(QDate(2024, 3, 5), QTime(0, 0)),
+            QDateTime(QDate(2024, 3, 5), QTime(23, 59, 59)), false);
+        EXPECT_NEAR(e.ventasDia, conImpuesto ? 3.48 : 3.00, 1e-9);
     }
 }
 
