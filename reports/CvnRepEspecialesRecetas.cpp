@@ -242,6 +242,7 @@ void Etiquetas(report::Band& banda, double left, double ancho, const QStringList
         i.top = top;
         i.width = ancho;
         i.font.pointSize = 8;
+        i.clip = true;   // a long name or address stops before the next column
         banda.Add(i);
         top += 13;
     }

@@ -19,12 +19,12 @@ const reportes::TTablaReporte& TablaImpuestosDesglosado()
         .sentencia =
             {
                 .select = {" SELECT md.codigo_iva, md.codigo_ieps, mt.descripcion,"
-                           "round(SUM(total_neto),2) as venta_bruta,"
+                           "round(SUM(:importe_renglon),2) as venta_bruta,"
                            "round(SUM(:neto_renglon),2) as venta_neta,"
                            "round(SUM(valor_iva ),2) as total_iva,"
                            "round(SUM(valor_ieps ),2) as total_ieps",
                            " SELECT md.codigo_iva, md.codigo_ieps, mt.descripcion,"
-                           "round(SUM(total_neto),2 ) as venta_bruta,"
+                           "round(SUM(:importe_renglon),2 ) as venta_bruta,"
                            "round(SUM(:neto_renglon),2) as venta_neta,"
                            "round(SUM(valor_iva),2 ) as total_iva,"
                            "round(SUM(valor_ieps),2 ) as total_ieps "},

@@ -366,6 +366,11 @@ TTerminosImpuesto TerminosImpuesto(bool preciosConImpuesto)
     return t;
 }
 
+QString ImporteRenglon(const QString& alias)
+{
+    return "round(" + alias + ".total_neto,2)";
+}
+
 TTerminosImpuesto TerminosImpuesto()
 {
     return TerminosImpuesto(PreciosIncluyenImpuesto());

@@ -54,6 +54,10 @@ struct TTerminosImpuesto {
 };
 TTerminosImpuesto TerminosImpuesto();
 TTerminosImpuesto TerminosImpuesto(bool preciosConImpuesto);
+// A sale line's `total_neto` (of the table `alias`) in cents, as a sum that
+// books whole lines adds it: under the same rule as `renglon`, which it is
+// when prices exclude tax.
+QString ImporteRenglon(const QString& alias);
 
 // A result row of the article statements: a plain line, a kit component
 // or the free items of a line.

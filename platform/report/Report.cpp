@@ -14,6 +14,7 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace report {
@@ -150,37 +151,48 @@ bool Cuttable(const QVariant& value)
 }
 
 // How far a field's text may print: never past the page's printable edge
-// (`pageRight`, from the left margin); a clipped one also stops a blank
-// before the nearest item of its band that starts to its right on its line,
-// so the two never read as one. 0: no limit.
-double RoomOf(const Band& band, const Item& item, double pageRight)
+// (`page`, from the left margin); a clipped one also stops before the
+// nearest item of its band that starts to its right on its line (`next`),
+// a blank of the size it is drawn at before it, so the two never read as
+// one. page 0: no limit.
+struct Room {
+    double page = 0;
+    double next = std::numeric_limits<double>::infinity();
+    double At(const Font& font) const
+    {
+        const double blank = std::isinf(next)
+            ? 0 : QFontMetricsF(MakeFont(font), LayoutDevice()).horizontalAdvance(QLatin1Char(' '));
+        return std::min(page, next - blank);
+    }
+};
+
+Room RoomOf(const Band& band, const Item& item, double pageRight)
 {
-    if (item.align != Align::Left) return item.clip ? item.width : 0;
-    double end = pageRight;
-    if (item.clip) {
-        // the blank of the smallest size the text may shrink to
-        Font smallest = item.font;
-        smallest.pointSize = std::min(smallest.pointSize, 6.0);
-        const double blank = QFontMetricsF(MakeFont(smallest), LayoutDevice()).horizontalAdvance(QLatin1Char(' '));
+    if (item.align != Align::Left) return Room{item.clip ? item.width : 0};
+    Room room{pageRight - item.left};
+    if (item.clip)
         for (const Item& other : band.items) {
             if (&other == &item || !other.visible || other.left <= item.left) continue;
             if (other.kind == ItemKind::Line || other.kind == ItemKind::Frame || other.kind == ItemKind::Image) continue;
             if (other.top >= item.top + item.height || item.top >= other.top + other.height) continue;
-            end = std::min(end, other.left - blank);
+            room.next = std::min(room.next, other.left - item.left);
         }
-    }
-    return end > item.left ? end - item.left : 0;
+    // an item that starts within a blank of its neighbour is left as drawn
+    Font smallest = item.font;
+    smallest.pointSize = std::min(smallest.pointSize, 6.0);
+    if (room.page <= 0 || room.At(smallest) <= 0) return Room{};
+    return room;
 }
 
 // A text wider than its room prints smaller until it fits; one that does
 // not fit even so shows, when it may be cut, the start that does with the
 // mark of a cut text, and keeps its whole value for the exports.
-void FitInto(Element& e, double room, bool cut)
+void FitInto(Element& e, const Room& room, bool cut)
 {
-    if (Fits(e.text, e.font, room)) return;
-    e.font = ShrinkToFit(e.font, [&e, room](const Font& f) { return Fits(e.text, f, room); });
+    if (room.page <= 0 || Fits(e.text, e.font, room.At(e.font))) return;
+    e.font = ShrinkToFit(e.font, [&e, &room](const Font& f) { return Fits(e.text, f, room.At(f)); });
     if (!cut) return;
-    const QString shown = ClipTextMarked(e.text, e.font, room);
+    const QString shown = ClipTextMarked(e.text, e.font, std::max(0.0, room.At(e.font)));
     if (shown == e.text) return;
     e.whole = e.text;
     e.text = shown;
@@ -425,9 +437,9 @@ private:
                 PrintBand(*b, s);
     }
 
-    // Height of a stretching item laid out at its width; room > 0: where a
+    // Height of a stretching item laid out at its width; room: where a
     // clipped field's text stops.
-    void Measure(const Item& item, const DataSource* s, std::vector<Element>& out, double& bottom, double room)
+    void Measure(const Item& item, const DataSource* s, std::vector<Element>& out, double& bottom, const Room& room)
     {
         if (!item.visible) return;
         const double x = r_.page.leftMargin + item.left;
@@ -442,11 +454,14 @@ private:
         case ItemKind::Label:
             e.text = item.text;
             e.value = item.text;
+            // a heading filled with names, or a handler's text, keeps to
+            // the page (and to its column when clipped) as a field's does
+            FitInto(e, room, Cuttable(e.value));
             break;
         case ItemKind::Field: {
             const QVariant v = ValueOf(item, s);
             e.text = Format(v, item.mask);
-            if (room > 0 && !IsNumeric(v)) FitInto(e, room, Cuttable(v));
+            if (!IsNumeric(v)) FitInto(e, room, Cuttable(v));
             e.value = v;
             e.mask = item.mask;
             break;
@@ -548,8 +563,11 @@ private:
         double bottom = band.height;
         for (int i = 0; i < int(band.items.size()); ++i) {
             const size_t before = elements.size();
+            const ItemKind kind = band.items[i].kind;
             Measure(band.items[i], s, elements, bottom,
-                    band.items[i].kind == ItemKind::Field ? RoomOf(band, band.items[i], r_.page.ContentWidth()) : 0);
+                    kind == ItemKind::Field || kind == ItemKind::Label
+                        ? RoomOf(band, band.items[i], r_.page.ContentWidth())
+                        : Room{});
             if (band.items[i].kind == ItemKind::Sum && elements.size() > before) sumItems.push_back(int(before));
         }
         const double height = std::max(band.height, bottom);

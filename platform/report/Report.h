@@ -186,7 +186,7 @@ struct Item {
     QImage image;
     double penWidth = 1;          // Line, Frame
     bool visible = true;
-    // Field: a text stops where the next item of its band on its line
+    // Field and Label: a text stops where the next item of its band on its line
     // starts (a right-aligned or centred one at its own width), so that it
     // never runs into the next column; the last one of its line runs free.
     // A wider text prints smaller (down to 6 points) and, if still wider, is

@@ -576,6 +576,38 @@ TEST_F(Reporte, UnTextoRecortadoNoEntraEnLaColumnaSiguiente)
     EXPECT_EQ(enteros, 10);
 }
 
+// A label keeps to the page, and when marked to stop to its column, as a
+// field does: a heading filled with long names is cut at the printable
+// edge, a handler's text before the next item of its line; the text export
+// keeps them whole.
+TEST_F(Reporte, UnaEtiquetaLargaNoPasaDelBordeNiDeSuColumna)
+{
+    const QString largo = QStringLiteral("Sucursal : 001 ") + QString(120, QLatin1Char('X'));
+    Item encabezado = Etiqueta(largo, 0, 720);
+    encabezado.top = 40;
+    r.FindBand(QStringLiteral("titulo"))->Add(encabezado);
+    Item nombre = Etiqueta(largo, 0, 300);
+    nombre.clip = true;
+    r.FindBand(QStringLiteral("detalle"))->Add(nombre);
+    const Document d = Corre();
+    int vistas = 0;
+    for (const PrintedBand& b : d.pages[0].bands)
+        for (const Element& e : b.elements) {
+            if (!e.whole.startsWith(QStringLiteral("Sucursal :")))
+                continue;
+            ++vistas;
+            const double fin = e.rect.left() +
+                               QFontMetricsF(MakeFont(e.font), LayoutDevice()).horizontalAdvance(e.text);
+            EXPECT_EQ(e.whole, largo);
+            EXPECT_TRUE(e.text.endsWith(QChar(0x2026))) << e.text.toStdString();
+            EXPECT_EQ(e.font.pointSize, 6);
+            EXPECT_LE(fin, d.page.leftMargin + (b.kind == BandKind::Detail ? 336 : d.page.ContentWidth()))
+                << e.text.toStdString();
+        }
+    EXPECT_GT(vistas, 1);
+    EXPECT_TRUE(TextOf(d).contains(largo));
+}
+
 TEST_F(Reporte, ElPdfMuestraLasLineas)
 {
     if (!HayPdfToText()) GTEST_SKIP() << "sin pdftotext";

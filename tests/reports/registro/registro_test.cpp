@@ -43,6 +43,8 @@
 #include "pos/sale/CvnDMVentas.h"
 #include "core/reporting/CvnDMReporte.h"
 #include "core/reporting/CvnFrmReporte.h"
+#include "reports/CvnPolizaContable.h"
+#include "reports/CvnPolizaImprime.h"
 #include "reports/CvnRegistroReportes.h"
 #include "support/CasosDorados.h"
 #include "support/corvanta/ModuloSembrado.h"
@@ -220,9 +222,58 @@ protected:
         }
     }
 
+    // Every descriptive text of the database (names, descriptions,
+    // remarks, addresses, doctors' licences, lots, audit data) filled with
+    // W, the widest capital, up to its column's declared length, each table
+    // saved first: what a report prints at its widest. Codes, keys, flags and the general
+    // settings stay as they are, so joins, conditions and the parameter page
+    // still find their rows; an empty text stays empty.
+    void Rellena()
+    {
+        data::Query columnas(dm->Conexion0());
+        columnas.SetSQL(
+            "select c.table_name, c.column_name, c.character_maximum_length from information_schema.columns c "
+            "join information_schema.tables t on t.table_schema = c.table_schema and t.table_name = c.table_name "
+            "where c.table_schema = database() and t.table_type = 'BASE TABLE' and c.data_type in ('varchar','char') "
+            "and c.column_key not in ('PRI','UNI') and c.character_maximum_length > 1 "
+            "and c.table_name <> 'generales' and c.table_name not like 'respaldo%' "
+            "and c.column_name regexp '(nombre|descripcion|observacion|direccion|calle|colonia|ciudad|delegacion|"
+            "concepto|contacto|datos|leyenda|cedula|lote|motivo|referencia|razon|email|telefono)' "
+            "order by c.table_name, c.ordinal_position");
+        ASSERT_TRUE(columnas.Open());
+        QMap<QString, QStringList> porTabla;
+        for (columnas.First(); !columnas.Eof(); columnas.Next()) {
+            const QString c = columnas.Fields(1).AsString();
+            porTabla[columnas.Fields(0).AsString()]
+                << QStringLiteral("%1 = case when %1 <> '' then rpad(%1, %2, 'W') else %1 end")
+                       .arg(c)
+                       .arg(columnas.Fields(2).AsInteger());
+        }
+        columnas.Close();
+        QString error;
+        for (auto it = porTabla.cbegin(); it != porTabla.cend(); ++it) {
+            data::Query filas(dm->Conexion0());
+            filas.SetSQL("select 1 from " + it.key() + " limit 1");
+            ASSERT_TRUE(filas.Open());
+            if (filas.IsEmpty())
+                continue;
+            if (!respaldos_.contains(it.key())) {
+                ASSERT_TRUE(dm->EjecutaSQL(false, false,
+                                           "create table respaldo_" + it.key() + " as select * from " + it.key(),
+                                           error))
+                    << error.toStdString();
+                respaldos_ << it.key();
+            }
+            ASSERT_TRUE(dm->EjecutaSQL(false, false, "update " + it.key() + " set " + it.value().join(", "), error))
+                << error.toStdString();
+        }
+        dm->CargaGenerales();
+    }
+
     // Seeds the case, opens its report, sets its parameters and runs it
-    // (Aceptar); `forma` is the window, with the document it made.
-    void Corre(const test::CasoDorado& caso)
+    // (Aceptar); `forma` is the window, with the document it made. alMaximo:
+    // over the texts filled to their full width (Rellena).
+    void Corre(const test::CasoDorado& caso, bool alMaximo = false)
     {
         ASSERT_TRUE(QDir(caso.Carpeta()).exists())
             << "el reporte registrado no tiene caso: " << caso.Carpeta().toStdString();
@@ -230,6 +281,9 @@ protected:
         ASSERT_NO_FATAL_FAILURE(Siembra(caso.TieneEntrada("filas.sql")
                                             ? caso
                                             : test::CasoDorado("reports", IdDeCaso(GetParam()))));
+        if (alMaximo) {
+            ASSERT_NO_FATAL_FAILURE(Rellena());
+        }
         // a case may run under a customer profile of its own (entrada/perfil.txt)
         if (caso.TieneEntrada("perfil.txt"))
             gCodigoPerfilCliente = QString::fromUtf8(caso.Entrada("perfil.txt")).trimmed();
@@ -307,6 +361,20 @@ TEST_P(Registro, ProducesItsGoldenCase)
     }
 }
 
+// The same cases with every descriptive text at its column's full width:
+// still no text over another, none touching its neighbour or past the
+// paper's edge, and the report still prints.
+TEST_P(Registro, AtTheirFullWidthNoTextTouchesAnother)
+{
+    const test::CasoDorado caso("reports", GetParam());
+    ASSERT_NO_FATAL_FAILURE(Corre(caso, true));
+    if (caso.ArchivosEsperados().contains("reporte.txt")) {
+        ASSERT_FALSE(forma->Documento.IsEmpty());
+    }
+    const QStringList encimados = test::TextosEncimados(forma->Documento);
+    EXPECT_TRUE(encimados.isEmpty()) << encimados.join('\n').toStdString();
+}
+
 // The report's workbook read by another program (openpyxl): a figure the
 // report prints goes out as a number a spreadsheet can add, never as text,
 // and a number carries no digits past the decimals its format shows (a
@@ -356,10 +424,36 @@ INSTANTIATE_TEST_SUITE_P(Reportes, Registro, ::testing::ValuesIn(Casos()),
                          });
 
 // One sale of three articles whose nets without tax carry a fraction of a
-// cent (1.16 with 0.156 of tax: 1.004 each): grouped by article, by
-// employee, by customer or by tax, every report adds the same 3.00, never
-// the 3.01 of the unrounded sum.
-class MismasVentas : public Registro {};
+// cent (1.004 each: 1.16 with 0.156 of tax where prices include it, 1.004
+// before 0.16064 where they do not): grouped by article, by employee, by
+// customer or by tax, in the cost of sales and in the day's accounting
+// entry (its sales account, less the tax share it transfers where prices
+// include tax, and the day's sales it prints, which keep the tax there),
+// every report adds the same 3.00, never the 3.01 of the unrounded sum.
+class MismasVentas : public Registro {
+protected:
+    // The sales account of the day's income entry, "A 4101 <importe>".
+    QString VentasDeLaPoliza()
+    {
+        dmCorvanta = test::ConectaDMCorvanta();
+        dmReporte = std::make_unique<TDMReporte>();
+        poliza::TPolizaContable p(dm->Conexion0(), *dmReporte->DataCuentasParciales);
+        p.opciones.tipo = 'I';
+        p.opciones.sucursal = "001";
+        p.opciones.inicio = QDateTime(QDate(2024, 3, 5), QTime(0, 0));
+        p.opciones.fin = QDateTime(QDate(2024, 3, 5), QTime(23, 59, 59));
+        p.opciones.doctosCredito = false;
+        p.opciones.costo = 2;
+        p.GeneraPoliza();
+        QString ventas;
+        for (p.cuentas.First(); !p.cuentas.Eof(); p.cuentas.Next())
+            if (p.cuentas.FieldByName("cuenta_a").AsString() == "4101")
+                ventas = "A 4101 " + QString::number(p.cuentas.FieldByName("importe_a").AsFloat(), 'f', 2);
+        dmReporte.reset();
+        test::DescartaDMCorvanta(dmCorvanta);
+        return ventas;
+    }
+};
 
 TEST_F(MismasVentas, EveryReportAddsTheSameTotal)
 {
@@ -374,34 +468,60 @@ TEST_F(MismasVentas, EveryReportAddsTheSameTotal)
         "('V01','VENTA MOSTRADOR','V');\n"
         "delete from impuestos;\n"
         "insert into impuestos (cod_impuesto,descripcion,porcentaje,iva_o_ieps) values ('A','IVA 16%',16,'I');\n"
-        "insert into categorias_maestro (cod_definicion,cod_categoria,descripcion,comision) values "
-        "('1','D1','FARMACIA',5);\n"
+        "insert into categorias_maestro (cod_definicion,cod_categoria,descripcion,comision,cuenta_ingresos) "
+        "values ('1','D1','FARMACIA',5,'4101');\n"
+        "delete from cuentas_contables;\n"
+        "insert into cuentas_contables (cuenta_poliza,descripcion,tipo_cuenta,tipo_poliza,sucursal,"
+        "cuenta_transfiere1,ptje_transfiere1,tipo_transferencia) values "
+        "('4101','VENTAS','A','I','001','2101',16,'I'),('2101','IVA','A','I','001','',0,'');\n"
         "insert into fun_usuarios (clave_usuario,nombre,porcentaje_comision) values ('C1','CAJERA UNO',10);\n"
         "insert into clientes (numero_cliente,sucursal,nombre) values (7,'001','FERRETERIA DEL CENTRO');\n"
+        "insert into provedores_maestro (cod_provedor,nombre) values ('P1','LABORATORIO UNO');\n"
         "insert into movimientos_maestro (id_movimiento,sucursal,tipo_opera,fecha_hora_movim,cod_movimiento,"
         "fecha_hora_corte,cajero_corte,cod_vendedor,num_cliente,sucursal_cliente) values (1,'001','V',"
         "'2024-03-05 10:00:00','V01','2024-03-05 21:00:00','C1','C1',7,'001');\n";
     for (int i = 1; i <= 3; ++i)
         filas += QStringLiteral(
-                     "insert into articulos_maestro (cod_articulo,descripcion_larga,cod_cate1,tipo_articulo) "
-                     "values ('A%1','ARTICULO %1','D1','N');\n"
+                     "insert into articulos_maestro (cod_articulo,descripcion_larga,cod_cate1,cod_provedor,"
+                     "tipo_articulo) values ('A%1','ARTICULO %1','D1','P1','N');\n"
                      "insert into movimientos_detalle (id_movimiento,sucursal,id_articulo,codigo_articulo,"
                      "cod_articulo_base,cod_depto,es_un_componente,cantidad,total_neto,valor_iva,codigo_iva,"
                      "costo_promedio) values (1,'001',%1,'A%1','A%1','D1','N',-1,1.16,0.156,'A',0.5);\n")
                      .arg(i);
     ASSERT_NO_FATAL_FAILURE(Siembra(filas));
-    for (const char* id : {"ventasarticulo", "ordenventas", "costosprecios", "comisiones", "empleados", "ctedet",
-                           "impuestosdesglosado"}) {
-        SCOPED_TRACE(id);
-        ASSERT_NO_FATAL_FAILURE(
-            Abre(id, "dtpFechaIni=2024-03-01\ndtpFechaFin=2024-03-31\ncmbSucursalIni=001\ncmbSucursalFin=001"));
-        const QString texto = report::TextOf(forma->Documento);
-        EXPECT_TRUE(texto.contains(QRegularExpression("\\b3\\.00\\b"))) << texto.toStdString();
-        EXPECT_FALSE(texto.contains(QRegularExpression("\\b3\\.01\\b"))) << texto.toStdString();
-        forma.reset();
-        test::DescartaDMVenta(venta);
-        dmReporte.reset();
-        test::DescartaDMCorvanta(dmCorvanta);
+    // prices without tax: the line holds its net, which the sales account
+    // keeps whole
+    const QString sinImpuesto =
+        "update generales set precios_con_impuesto_incluido = 'N';\n"
+        "update movimientos_detalle set total_neto = 1.004, valor_iva = 0.16064 where id_movimiento = 1;\n"
+        "update cuentas_contables set ptje_transfiere1 = 0 where cuenta_poliza = '4101'";
+    for (const bool conImpuesto : {true, false}) {
+        SCOPED_TRACE(conImpuesto ? "precios con impuesto" : "precios sin impuesto");
+        if (!conImpuesto) {
+            QString error;
+            for (const QString& s : sinImpuesto.split(";\n"))
+                ASSERT_TRUE(dm->EjecutaSQL(false, false, s, error)) << error.toStdString();
+            dm->CargaGenerales();
+        }
+        for (const char* id : {"ventasarticulo", "ordenventas", "costosprecios", "costoventas", "comisiones",
+                               "empleados", "ctedet", "impuestosdesglosado"}) {
+            SCOPED_TRACE(id);
+            ASSERT_NO_FATAL_FAILURE(Abre(
+                id, "dtpFechaIni=2024-03-01\ndtpFechaFin=2024-03-31\ncmbSucursalIni=001\ncmbSucursalFin=001"));
+            const QString texto = report::TextOf(forma->Documento);
+            EXPECT_TRUE(texto.contains(QRegularExpression("\\b3\\.00\\b"))) << texto.toStdString();
+            EXPECT_FALSE(texto.contains(QRegularExpression("\\b3\\.01\\b"))) << texto.toStdString();
+            forma.reset();
+            test::DescartaDMVenta(venta);
+            dmReporte.reset();
+            test::DescartaDMCorvanta(dmCorvanta);
+        }
+        EXPECT_EQ(VentasDeLaPoliza(), "A 4101 3.00");
+        // the printed entry's sales of the day: the lines as they were booked
+        const poliza::TEstadisticos e = poliza::ObtieneEstadisticos(
+            dm->Conexion0(), "001", QDateTime(QDate(2024, 3, 5), QTime(0, 0)),
+            QDateTime(QDate(2024, 3, 5), QTime(23, 59, 59)), false);
+        EXPECT_NEAR(e.ventasDia, conImpuesto ? 3.48 : 3.00, 1e-9);
     }
 }
 
