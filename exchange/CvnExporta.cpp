@@ -28,6 +28,7 @@
 #include "platform/files/Workbook.h"
 
 int gRegistrosExportados = 0;
+QString gErrorExportacion;
 bool gAgregarExportacion = false;
 bool gExcelExportacion = true;
 
@@ -244,6 +245,7 @@ TCorridaExporta::TCorridaExporta(int modo, TSalidaExporta* salida) : d(new Priva
     d->modo = modo;
     d->salida = salida ? salida : SalidaExporta();
     d->reloj.start();
+    gErrorExportacion.clear();
     // the status window tells a run from no run by this flag
     gCancelaProceso = false;
 }
@@ -296,6 +298,8 @@ void TCorridaExporta::Linea(const QString& texto)
 
 void TCorridaExporta::LineaError(const QString& texto)
 {
+    if (gErrorExportacion.isEmpty())
+        gErrorExportacion = texto;
     if (d->Muestra())
         d->salida->Linea(texto);
 }

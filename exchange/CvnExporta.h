@@ -116,6 +116,9 @@ bool Exporta(const QString& archivo, const QString& tabla, const QString& sql,
 
 // Rows written by the last block.
 extern int gRegistrosExportados;
+// The first error line of the last run started, for a caller that tells
+// its user without the status window; empty when it had none.
+extern QString gErrorExportacion;
 // The append and workbook choices of the last export started on a screen.
 extern bool gAgregarExportacion;
 extern bool gExcelExportacion;
@@ -192,6 +195,8 @@ bool ExportaArticulosConcentrados(int clasificacion, const QString& operacion,
 // --- movements and documents --------------------------------------------------------
 bool ExportaConteos(const QString& fechaDesde, const QString& fechaHasta, const QString& sucursal,
                     int numeroConteo, bool agregar, bool excel);
+// The file ExportaConteos writes for that branch (empty: this one).
+QString ArchivoExportaConteos(const QString& sucursal, bool excel);
 // pideOpciones: the options dialog first (Cancel: false, nothing written);
 // the choices come back through agregar and excel.
 bool ExportaPedidos(const QString& fechaDesde, const QString& fechaHasta, const QString& sucursal,

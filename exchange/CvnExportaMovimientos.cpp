@@ -3,6 +3,7 @@
 #include "exchange/CvnExporta.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <functional>
 
@@ -162,6 +163,13 @@ bool ExportaConteos(const QString& fechaDesde, const QString& fechaHasta, const 
                        + (conteo.isEmpty() ? QString() : QStringLiteral(" and b.conteo= ") + data::Quote(conteo))
                        + QStringLiteral(" order by a.fecha, a.sucursal")}};
     });
+}
+
+QString ArchivoExportaConteos(const QString& sucursal, bool excel)
+{
+    const QString archivo = Archivo(TipoMovimiento("Conteos"), Sucursal(sucursal));
+    return gDirectorioExporta
+           + (excel ? QFileInfo(archivo).completeBaseName() + QStringLiteral(".xlsx") : archivo);
 }
 
 bool ExportaPedidos(const QString& fechaDesde, const QString& fechaHasta, const QString& sucursal,

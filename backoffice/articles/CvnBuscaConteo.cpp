@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDateEdit>
+#include <QDir>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -138,13 +139,25 @@ void TfrmBuscaConteo::Exporta()
 {
     if (ListaVacia() || !TieneDerecho(gUsuario, 658))
         return;
-    TCursorEspera espera;
-    DMComun->RecargaGenerales();
-    gCancelaProceso = false;
-    gRegistrosExportados = 0;
-    // the stock-taking's day at both ends: the exporter takes the whole day
-    const QString dia = FechaActual().toString(QStringLiteral("dd/MM/yyyy"));
-    ExportaConteos(dia, dia, Conteos().FieldByName("sucursal").AsString().trimmed(), 0, false, false);
+    const QString sucursal = Conteos().FieldByName("sucursal").AsString().trimmed();
+    bool ok = false;
+    {
+        TCursorEspera espera;
+        DMComun->RecargaGenerales();
+        gCancelaProceso = false;
+        gRegistrosExportados = 0;
+        // the stock-taking's day at both ends: the exporter takes the whole day
+        const QString dia = FechaActual().toString(QStringLiteral("dd/MM/yyyy"));
+        ok = ExportaConteos(dia, dia, sucursal, 0, false, false);
+    }
+    // the file is written whole or not at all: say which, and where
+    const QString archivo = QDir::toNativeSeparators(ArchivoExportaConteos(sucursal, false));
+    if (ok)
+        MuestraAviso(false, false, "Conteo exportado a " + archivo);
+    else
+        MuestraAviso(false, true,
+                     "No se pudo exportar el conteo a " + archivo +
+                         (gErrorExportacion.isEmpty() ? QString() : "\n" + gErrorExportacion));
 }
 
 void TfrmBuscaConteo::Importa()

@@ -34,31 +34,30 @@ QString CondicionLinea(const TLlaveConteo& llave, const TLineaConteo& l)
            data::QuoteTrimmed(l.atributo2);
 }
 
-// What the count holds for the line's article (0 without a line).
-bool CantidadContada(data::Connection& c, const TLlaveConteo& llave, const TLineaConteo& l, double& cantidad,
-                     QString& error)
-{
-    data::Query q(&c);
-    q.SetSQL(data::dialect::DatePrefix(c.DatabaseKind()) + " SELECT cantidad FROM conteos_detalle" +
-             CondicionLinea(llave, l));
-    if (!q.Open()) {
-        error = q.LastError();
-        return false;
-    }
-    cantidad = q.IsEmpty() ? 0 : q.FieldByName("cantidad").AsFloat();
-    return true;
-}
+// The count's line of that article as stored: whether there is one, and
+// its quantity and stock (0 without a line).
+struct TLineaGuardada {
+    bool hay = false;
+    double cantidad = 0;
+    double existencia = 0;
+};
 
-bool ExisteLinea(data::Connection& c, const TLlaveConteo& llave, const TLineaConteo& l, bool& existe, QString& error)
+bool LeeLineaGuardada(data::Connection& c, const TLlaveConteo& llave, const TLineaConteo& l, TLineaGuardada& g,
+                      QString& error)
 {
     data::Query q(&c);
-    q.SetSQL(data::dialect::DatePrefix(c.DatabaseKind()) + " SELECT count(*) cuantos FROM conteos_detalle" +
+    q.SetSQL(data::dialect::DatePrefix(c.DatabaseKind()) + " SELECT cantidad, existencia FROM conteos_detalle" +
              CondicionLinea(llave, l));
     if (!q.Open()) {
         error = q.LastError();
         return false;
     }
-    existe = q.FieldByName("cuantos").AsInteger() > 0;
+    g = {};
+    g.hay = !q.IsEmpty();
+    if (g.hay) {
+        g.cantidad = q.FieldByName("cantidad").AsFloat();
+        g.existencia = q.FieldByName("existencia").AsFloat();
+    }
     return true;
 }
 
@@ -106,10 +105,10 @@ bool GuardaLineaConteo(data::Connection& c, const TLlaveConteo& llave, const QSt
     if (!t.Inicia(error))
         return false;
     if (!mismaLlave) {
-        bool existe = false;
-        if (!ExisteLinea(c, llave, linea, existe, error))
+        TLineaGuardada guardada;
+        if (!LeeLineaGuardada(c, llave, linea, guardada, error))
             return false;
-        if (existe) {
+        if (guardada.hay) {
             repetida = true;
             return true;
         }
@@ -151,19 +150,14 @@ TLineaAlmacenada AlmacenaLineaConteo(data::Connection& c, const TLlaveConteo& ll
     if (!agrega || !agrega(monto))
         return TLineaAlmacenada::Repetida;
     // the line as the count holds it now
-    data::Query q(&c);
-    q.SetSQL(data::dialect::DatePrefix(c.DatabaseKind()) + " SELECT cantidad, existencia FROM conteos_detalle" +
-             CondicionLinea(llave, l));
-    if (!q.Open()) {
-        aviso = q.LastError();
+    TLineaGuardada ahora;
+    if (!LeeLineaGuardada(c, llave, l, ahora, aviso))
         return TLineaAlmacenada::Error;
-    }
-    if (q.IsEmpty())
+    if (!ahora.hay)
         return TLineaAlmacenada::Repetida;
     TLineaConteo guardada = l;
-    guardada.cantidad = q.FieldByName("cantidad").AsFloat();
-    guardada.existencia = q.FieldByName("existencia").AsFloat();
-    q.Close();
+    guardada.cantidad = ahora.cantidad;
+    guardada.existencia = ahora.existencia;
     TLineaConteo nueva = guardada;
     nueva.cantidad = guardada.cantidad + std::abs(monto);
     bool otraVez = false;
@@ -412,12 +406,12 @@ bool LeeArchivoConteo(data::Connection& c, const TLecturaConteo& l, TFormatoCole
         // scanned before, but no count line goes below 0
         const TLineaConteo contada{fila.codigo, fila.atributo1, fila.atributo2, cantidad, fila.existencia};
         if (cantidad < 0) {
-            double contado = 0;
-            if (!CantidadContada(c, l.llave, contada, contado, error)) {
+            TLineaGuardada contado;
+            if (!LeeLineaGuardada(c, l.llave, contada, contado, error)) {
                 fallo = true;
                 break;
             }
-            if (contado + cantidad < 0) {
+            if (contado.cantidad + cantidad < 0) {
                 dice("Cantidad incorrecta en linea " + QString::number(n) + ", " + linea);
                 continue;
             }

@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
@@ -43,6 +44,7 @@
 #include "platform/data/DataSetModel.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
+#include "platform/report/Barcode.h"
 #include "platform/report/Output.h"
 #include "platform/ui/Dialogs.h"
 
@@ -607,6 +609,20 @@ bool TfrmImprimeCodigoBarras::ImprimeTexto(const QString& formato)
                                nullptr, false);
 }
 
+namespace {
+// The graphic label's barcode, beside the description.
+report::Item CodigoDeBarrasEtiqueta()
+{
+    TQRDozaBarcode barras;
+    barras.SetStyle(bsCode39);
+    barras.SetOptions(boShowText);
+    barras.SetAlignment(taLeftJustify);
+    barras.SetBarWidthMM(0.2);
+    barras.DataField = QStringLiteral("CodBarras");
+    return barras.Elemento(42.3, 11.9, 57.2, 17.7);
+}
+} // namespace
+
 report::Document TfrmImprimeCodigoBarras::DocumentoGrafico()
 {
     report::Report r;
@@ -640,13 +656,7 @@ report::Document TfrmImprimeCodigoBarras::DocumentoGrafico()
     precio.mask = QStringLiteral("$ #,##0.00");
     precio.font = {QStringLiteral("Arial"), 10, true};
     banda.Add(precio);
-    TQRDozaBarcode barras;
-    barras.SetStyle(bsCode39);
-    barras.SetOptions(boShowText);
-    barras.SetAlignment(taLeftJustify);
-    barras.SetBarWidthMM(0.2);
-    barras.DataField = QStringLiteral("CodBarras");
-    banda.Add(barras.Elemento(42.3, 11.9, 57.2, 17.7));
+    banda.Add(CodigoDeBarrasEtiqueta());
     banda.beforePrint = [](report::PrintContext& c) {
         QString articulo, a1, a2;
         DMComun->SeparaLlaveArticulo(c.Value(QStringLiteral("Codigo")).toString().trimmed(), articulo, a1, a2);
@@ -655,6 +665,14 @@ report::Document TfrmImprimeCodigoBarras::DocumentoGrafico()
     };
     report::DataSetSource fuente(*DatosQuickReport);
     return r.Run(fuente);
+}
+
+double TfrmImprimeCodigoBarras::ResolucionImpresora(const QString& impresora) const
+{
+    QPrinter printer(QPrinter::HighResolution);
+    if (!impresora.isEmpty())
+        printer.setPrinterName(impresora);
+    return printer.resolution();
 }
 
 void TfrmImprimeCodigoBarras::ImprimeGrafico()
@@ -678,6 +696,23 @@ void TfrmImprimeCodigoBarras::ImprimeGrafico()
             q.Post();
         }
     }
+    // a barcode too long for its label even at one printer dot a module
+    // would be printed cut, and a cut one reads as nothing: the whole print
+    // is refused before a page goes out
+    const QString impresora = report::ResolvePrinter(S(*DMComun->DataCajas, "impresora_etiquetas").trimmed());
+    const double dpi = ResolucionImpresora(impresora);
+    const report::Item barras = CodigoDeBarrasEtiqueta();
+    QSet<QString> vistos;
+    for (q.First(); !q.Eof() && error.isEmpty(); q.Next()) {
+        const QString codigo = S(q, "CodBarras").trimmed();
+        if (vistos.contains(S(q, "CodBarras")))
+            continue;
+        vistos.insert(S(q, "CodBarras"));
+        const auto simbolo = barras.encode(S(q, "CodBarras"));
+        if (simbolo && !report::BarcodeFits(*simbolo, QSizeF(barras.width, barras.height), dpi))
+            error = QString::fromUtf8("El código de barras ") + codigo + QString::fromUtf8(" del artículo ") +
+                    S(q, "Codigo").trimmed() + " no cabe en la etiqueta";
+    }
     if (!error.isEmpty()) {
         MuestraAviso(false, false, error);
         return;
@@ -687,7 +722,6 @@ void TfrmImprimeCodigoBarras::ImprimeGrafico()
         return;
     }
     const report::Document documento = DocumentoGrafico();
-    const QString impresora = report::ResolvePrinter(S(*DMComun->DataCajas, "impresora_etiquetas").trimmed());
     if (gImpresora.vista_previa) {
         report::Preview(documento, impresora, this);
         return;

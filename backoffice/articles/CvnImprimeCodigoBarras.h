@@ -59,6 +59,9 @@ public:
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     void keyPressEvent(QKeyEvent* evento) override;
+    // Dots per inch of the printer the graphic labels go to (a preview's
+    // print goes there too).
+    virtual double ResolucionImpresora(const QString& impresora) const;
 
 private:
     void LlenaFormatos();

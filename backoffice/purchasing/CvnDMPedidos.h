@@ -150,6 +150,9 @@ public:
     // upper-cased; a past month or a text not read is refused with its
     // message (false).
     bool DataGridLotesRecetasFechaCaducaSetText(const QString& texto);
+    // Whether that text is an expiry the lots grid takes ("MAR 2026", not
+    // past), saying nothing.
+    static bool FechaCaducaValida(const QString& texto);
 
     // --- persistence (CvnDMPedidosGraba.cpp) ---------------------------------------------
     void MarcaCajaPedido(int valorCaja, int idPedido);

@@ -237,24 +237,38 @@ void TDMPedidos::CorrigeRenglonPedido()
     Fija(g, "Total", CalculaTotalRenglonPedido());
 }
 
-bool TDMPedidos::DataGridLotesRecetasFechaCaducaSetText(const QString& texto)
+namespace {
+const QStringList& MesesCaducidad()
 {
     static const QStringList meses{"ENE", "FEB", "MAR", "ABR", "MAY", "JUN",
                                    "JUL", "AGO", "SEP", "OCT", "NOV", "DIC"};
+    return meses;
+}
+} // namespace
+
+bool TDMPedidos::FechaCaducaValida(const QString& texto)
+{
     const QString t = texto.trimmed().toUpper();
-    const int mes = meses.indexOf(t.left(3)) + 1;
+    const int mes = MesesCaducidad().indexOf(t.left(3)) + 1;
     bool ok = false;
     const int ano = t.mid(3).trimmed().toInt(&ok);
     const QDate hoy = HoyReloj();
-    if (mes < 1 || !ok || t.mid(3).trimmed().size() != 4 || ano * 100 + mes < hoy.year() * 100 + hoy.month()) {
-        // a lot that expired, or a date not read, is no lot to receive
+    // a lot that expired, or a date not read, is no lot to receive
+    return mes >= 1 && ok && t.mid(3).trimmed().size() == 4 && ano * 100 + mes >= hoy.year() * 100 + hoy.month();
+}
+
+bool TDMPedidos::DataGridLotesRecetasFechaCaducaSetText(const QString& texto)
+{
+    if (!FechaCaducaValida(texto)) {
         MuestraAviso(false, false, "Fecha de caducidad " + texto + " incorrecta");
         return false;
     }
+    const QString t = texto.trimmed().toUpper();
     data::DataSet& l = *DataGridLotesRecetas;
     if (l.State() == data::DataSetState::Browse)
         l.Edit();
-    Fija(l, "FechaCaduca", meses[mes - 1] + " " + QString::number(ano));
+    Fija(l, "FechaCaduca", MesesCaducidad()[MesesCaducidad().indexOf(t.left(3))] + " " +
+                               QString::number(t.mid(3).trimmed().toInt()));
     return true;
 }
 

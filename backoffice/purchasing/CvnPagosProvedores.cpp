@@ -197,7 +197,7 @@ TFrmPagosProvedores::TFrmPagosProvedores(QWidget* owner) : QWidget(owner)
                          {"importe_pago", "Importe Pago", 12, "#,##0.00"},
                          {"RestaPorPagar", "Saldo Por Pagar", 12, "#,##0.00", true}});
     modelo_->AttachView(GridPagos);
-    modelo_->alEditar = [this] { GrabaRenglon(); };
+    modelo_->alEditar = [this] { return GrabaRenglon(); };
     // every column in view without scrolling sideways: the window opens that wide
     GridPagos->setMinimumWidth(GridPagos->horizontalHeader()->length() + 2 * GridPagos->frameWidth() +
                                GridPagos->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
@@ -464,14 +464,24 @@ void TFrmPagosProvedores::AntesDeGrabar()
     const double total = std::fabs(Num(d, "total_factura"));
     const double importe = std::fabs(Num(d, "importe_pago"));
     if (Centavos(importe) > Centavos(total)) {
-        MuestraAviso(false, false, QStringLiteral("Importe Pago debe ser menor o igual que el Total Factura"));
+        const auto aviso = [] {
+            MuestraAviso(false, false, QStringLiteral("Importe Pago debe ser menor o igual que el Total Factura"));
+        };
+        if (modelo_->EnCommit())
+            modelo_->Avisa(aviso);
+        else
+            aviso();
         d.Abort();
         return;
     }
     gDatosAuditoria = "Proveedor=" + Provedor() + " Pedido=" + QString::number(Ent(d, "id_pedido"));
-    const bool permitido = TieneDerecho(gUsuario, 414);
+    // inside a cell's commit the right is only looked up: its prompt waits
+    const bool permitido =
+        modelo_->EnCommit() ? AsignaUsuarioActual(gUsuario, 414) : TieneDerecho(gUsuario, 414);
     ActualizaPanelUsuario();
     if (!permitido) {
+        if (modelo_->EnCommit())
+            modelo_->GrabaDespues();
         d.Abort();
         return;
     }
@@ -479,16 +489,18 @@ void TFrmPagosProvedores::AntesDeGrabar()
     d.FieldByName("importe_pago").SetAsFloat(importe);
 }
 
-void TFrmPagosProvedores::GrabaRenglon()
+bool TFrmPagosProvedores::GrabaRenglon()
 {
     data::Query& d = *QryPagos;
     if (d.State() != data::DataSetState::Edit && d.State() != data::DataSetState::Insert)
-        return;
+        return true;
     // a refused row goes back to what is stored (a new one without its order goes)
-    if (!d.Post())
+    const bool grabado = d.Post();
+    if (!grabado)
         d.Cancel();
     d.RefreshCalcFields();
     CalculaTotales();
+    return grabado;
 }
 
 // --- distributing ----------------------------------------------------------------------------

@@ -86,7 +86,9 @@ protected:
 
 private:
     void AntesDeGrabar();
-    void GrabaRenglon();
+    // Posts the row being edited; false when its rules refused it (it is
+    // back as stored).
+    bool GrabaRenglon();
     bool TeclaRejilla(QKeyEvent* k);
     void OrdenaColumna(int columna);
     QString CondicionPagos() const;

@@ -167,7 +167,9 @@ TfrmPlanCompras::TfrmPlanCompras(QWidget* owner) : QWidget(owner)
     modelo_->AttachView(GridPlanCompras);
     // Enter or an arrow in a cell stores it and moves as in the grid
     GridPlanCompras->setItemDelegate(new TDelegadoTeclas(GridPlanCompras));
-    modelo_->alEditar = [this] { GrabaRenglon(); };
+    modelo_->alEditar = [this] {
+        return QryPlanCompras->State() != data::DataSetState::Edit || GrabaRenglon();
+    };
     layout->addWidget(GridPlanCompras, 1);
 
     PopMenuEntregas = new QMenu(this);
@@ -350,9 +352,20 @@ void TfrmPlanCompras::AntesDeEditar()
 void TfrmPlanCompras::AntesDeGrabar()
 {
     data::Query& d = *QryPlanCompras;
-    const bool permitido = TieneDerecho(gUsuario, 412);
+    // inside a cell's commit no window may open: the right is only looked
+    // up there, and a notice waits for the commit's end
+    const bool enCommit = modelo_->EnCommit();
+    const auto avisa = [this, enCommit](bool bitacora, const QString& texto) {
+        if (enCommit)
+            modelo_->Avisa([bitacora, texto] { MuestraAviso(false, bitacora, texto); });
+        else
+            MuestraAviso(false, bitacora, texto);
+    };
+    const bool permitido = enCommit ? AsignaUsuarioActual(gUsuario, 412) : TieneDerecho(gUsuario, 412);
     ActualizaPanelUsuario();
     if (!permitido) {
+        if (enCommit)
+            modelo_->GrabaDespues();
         d.Abort();
         return;
     }
@@ -371,9 +384,8 @@ void TfrmPlanCompras::AntesDeGrabar()
     if (folio != folioAntes_) {
         QString error;
         if (DMPedidos->ExisteOtroPedidoEnPlan(anoAntes_, sucursalAntes_, folio, idPedido, &error)) {
-            MuestraAviso(false, !error.isEmpty(),
-                         error.isEmpty() ? QStringLiteral("No se puede utilizar este folio porque ya existe")
-                                         : error);
+            avisa(!error.isEmpty(),
+                  error.isEmpty() ? QStringLiteral("No se puede utilizar este folio porque ya existe") : error);
             d.Abort();
             return;
         }
@@ -414,7 +426,7 @@ void TfrmPlanCompras::AntesDeGrabar()
         ok = t.Confirma(error);
     if (!ok) {
         t.Deshace();
-        MuestraAviso(false, true, error);
+        avisa(true, error);
         d.Abort();
     }
 }

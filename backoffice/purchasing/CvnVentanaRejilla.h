@@ -7,7 +7,9 @@
 #include <QKeySequence>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <functional>
+#include <utility>
 
 #include "platform/data/DataSetModel.h"
 
@@ -16,19 +18,61 @@ class QMenu;
 class QPushButton;
 class QWidget;
 
-// A value typed in the grid is posted at once (alEditar), under the
-// dataset's posting rules.
+// A value typed in the grid is posted at once (alEditar: true when the row
+// was kept), under the dataset's posting rules. The view commits its editor
+// through setData, and a window opened inside that commit (a notice, the
+// rights prompt) costs the view its editor underneath: while EnCommit, a
+// rule that must tell or ask abandons the post and leaves it to Avisa or
+// GrabaDespues, which run once the commit is over; when the row still is
+// not kept, the cell opens again on what was typed.
 class TModeloGrabaAlEditar : public data::DataSetModel {
 public:
     using data::DataSetModel::DataSetModel;
-    std::function<void()> alEditar;
+    std::function<bool()> alEditar;
+
+    bool EnCommit() const { return enCommit_; }
+    // The notice, after the commit.
+    void Avisa(std::function<void()> aviso)
+    {
+        despues_ = [aviso = std::move(aviso)] {
+            aviso();
+            return false;
+        };
+    }
+    // The typed value written and posted again after the commit, free then
+    // to ask.
+    void GrabaDespues()
+    {
+        // by row and column: the row given back as stored resets the model
+        despues_ = [this, fila = celda_.row(), columna = celda_.column(), valor = valor_] {
+            const QModelIndex celda = index(fila, columna);
+            return celda.isValid() && data::DataSetModel::setData(celda, valor) && alEditar && alEditar();
+        };
+    }
+
     bool setData(const QModelIndex& i, const QVariant& valor, int rol = Qt::EditRole) override
     {
         const bool ok = data::DataSetModel::setData(i, valor, rol);
-        if (ok && alEditar)
-            alEditar();
+        if (!ok || !alEditar)
+            return ok;
+        celda_ = i;
+        valor_ = valor;
+        despues_ = {};
+        // asked first: a row given back as stored closes the editor
+        const bool tecleada = Editing(i);
+        enCommit_ = true;
+        alEditar();
+        enCommit_ = false;
+        if (despues_)
+            AfterCommit(i, valor, tecleada, std::exchange(despues_, {}));
         return ok;
     }
+
+private:
+    bool enCommit_ = false;
+    QModelIndex celda_;
+    QVariant valor_;
+    std::function<bool()> despues_;
 };
 
 // The menu entry `nombre`, its key inside the window (none when empty) and

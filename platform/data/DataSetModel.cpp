@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QMetaProperty>
 #include <QPersistentModelIndex>
 #include <QPointer>
 #include <QTableView>
@@ -394,18 +395,38 @@ bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int 
 // commit is over, and the cell that was being typed opens again on its text.
 void DataSetModel::Refuse(const QModelIndex& index, const QVariant& typed, const QString& message)
 {
-    const QPointer<QAbstractItemView> view = d->view;
-    const bool editing = view && view->indexWidget(index) != nullptr;
-    const QPersistentModelIndex cell(index);
-    QTimer::singleShot(0, this, [view, editing, cell, typed, message] {
+    AfterCommit(index, typed, Editing(index), [message] {
         ui::Message(message);
-        if (!editing || !view || !cell.isValid() || !view->isVisible() || !view->isEnabled())
+        return false;
+    });
+}
+
+bool DataSetModel::Editing(const QModelIndex& index) const
+{
+    return d->view && d->view->indexWidget(index) != nullptr;
+}
+
+void DataSetModel::AfterCommit(const QModelIndex& index, const QVariant& typed, bool editing,
+                               std::function<bool()> action)
+{
+    const QPointer<QAbstractItemView> view = d->view;
+    // by row and column: a row given back as stored may reset the model
+    const int row = index.row(), column = index.column();
+    QTimer::singleShot(0, this, [this, view, editing, row, column, typed, action = std::move(action)] {
+        if (action() || !editing)
             return;
+        const QModelIndex cell = this->index(row, column);
+        if (!view || !cell.isValid() || !view->isVisible() || !view->isEnabled())
+            return;
+        // a notice's window gave the activation back to the grid's
+        view->activateWindow();
         view->setCurrentIndex(cell);
         view->setFocus();
         view->edit(cell);
-        if (auto* editor = qobject_cast<QLineEdit*>(view->indexWidget(cell))) {
-            editor->setText(typed.toString());
+        if (QWidget* editor = view->indexWidget(cell)) {
+            // what was typed, in whatever editor the cell takes
+            if (const QMetaProperty valor = editor->metaObject()->userProperty(); valor.isValid())
+                valor.write(editor, typed);
             editor->setFocus();
         }
     });

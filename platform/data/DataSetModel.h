@@ -5,6 +5,7 @@
 #include <QAbstractTableModel>
 #include <QList>
 #include <QString>
+#include <functional>
 
 class QAbstractItemView;
 
@@ -52,6 +53,15 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+protected:
+    // Whether the view holds an editor open on the cell (it is committing it).
+    bool Editing(const QModelIndex& index) const;
+    // Runs `action` once the view's commit of the cell's editor is over
+    // (nothing that opens a window may run inside it); when the action says
+    // false and the cell was `editing`, it opens again on `typed`.
+    void AfterCommit(const QModelIndex& index, const QVariant& typed, bool editing,
+                     std::function<bool()> action);
 
 private:
     void Refuse(const QModelIndex& index, const QVariant& typed, const QString& message);

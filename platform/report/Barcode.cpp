@@ -65,6 +65,14 @@ int BarcodeWidth(const BarcodeSymbol& symbol, const BarcodeMetrics& m)
     return width + 20;
 }
 
+bool BarcodeFits(const BarcodeSymbol& symbol, const QSizeF& size, double dpi)
+{
+    const double room = (symbol.quarterTurns % 2 != 0 ? size.height() : size.width()) * dpi / 96.0;
+    const int width = BarcodeWidth(symbol, MeasureBarcode(BarcodeFont(symbol.font, dpi), 1, 3));
+    // the drawing's room is the item's box widened to whole pixels
+    return width <= int(std::floor(room + 1e-6));
+}
+
 namespace {
 
 // Paints the runs from x between top and bottom; returns where they end.

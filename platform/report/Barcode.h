@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QImage>
 #include <QRect>
+#include <QSizeF>
 #include <QString>
 #include <vector>
 
@@ -74,6 +75,12 @@ BarcodeMetrics MeasureBarcode(const QFont& font, int module, int guardDivisor);
 // Width in pixels of the symbol with its supplement and 10 pixels each side;
 // 0 when the symbol has no runs.
 int BarcodeWidth(const BarcodeSymbol& symbol, const BarcodeMetrics& m);
+
+// Whether the symbol, its quiet zones included, fits an item of `size`
+// (1/96 inch) on a `dpi` device at the narrowest module ever drawn there,
+// one device pixel. One that does not is cut however it is drawn, and a cut
+// symbol reads as nothing.
+bool BarcodeFits(const BarcodeSymbol& symbol, const QSizeF& size, double dpi);
 
 // Lays the symbol out in `rect` (device pixels, painter without transform
 // beyond a translation) and paints bars and text.

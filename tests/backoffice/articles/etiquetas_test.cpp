@@ -309,6 +309,53 @@ TEST_F(Etiquetas, F8ImprimeAlAbrir)
     ASSERT_EQ(test::Exec("update impresoras set vista_previa = 'N' where id_impresora = 'ETQ'"), "");
 }
 
+// A label printer of coarse dots.
+class EtiquetasA96Puntos : public TfrmImprimeCodigoBarras {
+protected:
+    double ResolucionImpresora(const QString&) const override { return 96; }
+};
+
+// A barcode too long for its label even at one dot a module of its printer
+// is refused by name before anything goes out: no page of the labels
+// before it either.
+TEST_F(Etiquetas, UnCodigoDeBarrasQueNoCabeEnLaEtiquetaNoImprimeNada)
+{
+    test::Exec("delete from articulos_maestro where cod_articulo = '7001'");
+    test::Exec("delete from articulos_existencias where cod_articulo = '7001'");
+    Articulo("7001", "ARTICULO DE CODIGO LARGO", "ABCDEFGHIJKLMNOPQRST", 1);
+    ASSERT_EQ(test::Exec("update impresoras set vista_previa = 'S' where id_impresora = 'ETQ'"), "");
+    forma = std::make_unique<EtiquetasA96Puntos>();
+    forma->show();
+    forma->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(forma.get()));
+    Script script;
+    ASSERT_TRUE(forma->CargaArticulosEtiquetas(0, "", {}, "7003"));
+    QFile lista(trabajo.filePath("l.txt"));
+    ASSERT_TRUE(lista.open(QIODevice::WriteOnly));
+    lista.write("1,7001\r\n");
+    lista.close();
+    forma->ImportaArchivo(lista.fileName());
+    forma->cmbFormatoImpresion->setCurrentText("GRAFICO");
+    forma->dbgArticulos->setFocus();
+    script.Modal(1);   // the notice; a preview would find no answer
+    Tecla(Qt::Key_F8);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_EQ(Avisos(script),
+              QStringList{QString::fromUtf8("El código de barras ABCDEFGHIJKLMNOPQRST del artículo 7001 no cabe en la etiqueta")});
+    // alone, the label that fits is previewed
+    Tecla(Qt::Key_F4);
+    script.Clear();
+    ASSERT_TRUE(forma->CargaArticulosEtiquetas(0, "", {}, "7003"));
+    forma->dbgArticulos->setFocus();
+    script.Modal([](QDialog& d) {
+        EXPECT_EQ(d.objectName(), "dlgVistaPrevia");
+        return 0;
+    });
+    Tecla(Qt::Key_F8);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    ASSERT_EQ(test::Exec("update impresoras set vista_previa = 'N' where id_impresora = 'ETQ'"), "");
+}
+
 TEST_F(Etiquetas, Grafico)
 {
     test::Exec("delete from articulos_maestro where cod_articulo = '7001'");

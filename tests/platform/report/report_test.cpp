@@ -504,6 +504,27 @@ TEST(CodigoDeBarras, UnSimboloMasAnchoQueSuSitioSeAngostaHastaCaber)
     EXPECT_LT(angosta, 200);
 }
 
+// Whether a symbol fits its item is decided at one device pixel a module,
+// its ten-pixel quiet zones included, along the bars' run.
+TEST(CodigoDeBarras, CabeSiCabeAUnPixelPorModulo)
+{
+    BarcodeSymbol s;
+    for (int i = 0; i < 150; ++i)
+        s.runs.push_back({1, i % 2 == 0});
+    s.showText = false;
+    const struct {
+        double ancho, alto, dpi;
+        int vueltas;
+        bool cabe;
+    } casos[] = {{170, 40, 96, 0, true},  {169.5, 40, 96, 0, false}, {85, 40, 192, 0, true},
+                 {84, 40, 192, 0, false}, {400, 40, 96, 1, false},   {40, 170, 96, 1, true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.ancho << " x " << c.alto << " a " << c.dpi);
+        s.quarterTurns = c.vueltas;
+        EXPECT_EQ(BarcodeFits(s, QSizeF(c.ancho, c.alto), c.dpi), c.cabe);
+    }
+}
+
 // A text marked to stop never reaches the next item of its line: it prints
 // smaller, and is cut when it does not fit even so (a long name), a blank
 // before it; the line's last stops at the page's edge; a number, a date and a text of no letters (a date or an

@@ -9,6 +9,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -221,13 +222,14 @@ TEST_F(Conteos, ElBrowserPideElDerechoDeCadaComando)
         QList<int> antes;                   // answers to what comes before the right's check
         std::function<bool()> corrio;       // the command's effect is there
         QString modalConDerecho = {};       // the dialog the command itself opens (cancelled)
+        QString avisoConDerecho = {};       // the notice that closes the command (accepted)
     };
     const QList<Caso> casos{
         {"F3 Nuevo", 244, Qt::Key_F3, Qt::NoModifier, {}, abierta},
         {"F6 Editar", 244, Qt::Key_F6, Qt::NoModifier, {}, abierta},
         {"F4 Eliminar", 245, Qt::Key_F4, Qt::NoModifier, {6},
          [] { return Texto("select count(*) from conteos_maestro") == "0"; }},
-        {"Ctrl+X Exporta", 658, Qt::Key_X, Qt::ControlModifier, {}, exportado},
+        {"Ctrl+X Exporta", 658, Qt::Key_X, Qt::ControlModifier, {}, exportado, {}, "TFrmAviso"},
         {"Ctrl+I Importa", 659, Qt::Key_I, Qt::ControlModifier, {}, [] { return false; }, "OpenDialog1"},
     };
     for (const Caso& c : casos) {
@@ -248,6 +250,8 @@ TEST_F(Conteos, ElBrowserPideElDerechoDeCadaComando)
                 script.Modal(r);
             if (!otorgado || !c.modalConDerecho.isEmpty())
                 script.Modal(0);   // the identification prompt, or the command's own dialog
+            if (otorgado && !c.avisoConDerecho.isEmpty())
+                script.Modal(1);
             if (c.modificador == Qt::NoModifier)
                 QTest::keyClick(b, c.tecla);
             else
@@ -266,6 +270,9 @@ TEST_F(Conteos, ElBrowserPideElDerechoDeCadaComando)
                     EXPECT_EQ(clases, QStringList{c.modalConDerecho});
                 else
                     EXPECT_TRUE(c.corrio());
+                if (!c.avisoConDerecho.isEmpty()) {
+                    EXPECT_EQ(clases, QStringList{c.avisoConDerecho});
+                }
             }
             if (QWidget* captura = menu->Forma("frmEditaConteo")) {
                 captura->parentWidget()->close();
@@ -274,6 +281,54 @@ TEST_F(Conteos, ElBrowserPideElDerechoDeCadaComando)
             ASSERT_FALSE(abierta());
         }
     }
+}
+
+// Ctrl+X typed in "Desde" says where the stock-taking went; a run that
+// fails says so with its reason and leaves the file as it was.
+TEST_F(Conteos, ExportarDiceDondeQuedoElArchivoOQueNoSePudo)
+{
+    const QDateTime fecha(QDate(2024, 6, 9), QTime(10, 0));
+    Encabezado(fecha, 1);
+    Linea(fecha, 1, "C1", 7, 9);
+    QTemporaryDir carpeta;
+    struct Restaura {
+        QString antes = gDirectorioExporta;
+        ~Restaura() { gDirectorioExporta = antes; }
+    } restaura;
+    gDirectorioExporta = carpeta.path() + "/";
+    const QString archivo = carpeta.filePath("Conteos-001" + gExtensionArchivos);
+    const auto contenido = [&archivo] {
+        QFile f(archivo);
+        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+    };
+    TfrmBuscaConteo* b = AbreBrowser();
+    ASSERT_TRUE(b);
+    b->CargaLista();
+    const auto ctrlX = [&] {
+        Script script;
+        script.Modal(1);
+        menu->activateWindow();   // as the window manager does after a notice
+        EXPECT_TRUE(QTest::qWaitForWindowActive(menu.get()));
+        b->dtpFechaIni->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_X, Qt::ControlModifier);
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+        return script.Texts();
+    };
+    EXPECT_EQ(ctrlX(), QStringList{"Conteo exportado a " + archivo});
+    const QString escrito = contenido();
+    EXPECT_TRUE(escrito.contains("conteos_detalle")) << escrito.toStdString();
+
+    // the lines cannot be read: the file keeps what it had
+    data::SetStatementFault([](data::Connection&, const QString& sql) {
+        return sql.contains("from conteos_detalle a", Qt::CaseInsensitive) ? QString("sin conexion") : QString();
+    });
+    const QStringList avisos = ctrlX();
+    data::SetStatementFault({});
+    ASSERT_EQ(avisos.size(), 1);
+    EXPECT_TRUE(avisos[0].startsWith("No se pudo exportar el conteo a " + archivo + "\n")) << avisos[0].toStdString();
+    EXPECT_TRUE(avisos[0].contains("sin conexion")) << avisos[0].toStdString();
+    EXPECT_EQ(contenido(), escrito);
+    EXPECT_EQ(QDir(carpeta.path()).entryList(QDir::Files), QStringList{QFileInfo(archivo).fileName()});
 }
 
 // The list is no trap: Tab and Shift+Tab go on to the other controls, Esc

@@ -490,6 +490,89 @@ TEST_F(Pagos, CadaColumnaEditableSeTecleaEnLaRejilla)
     }
 }
 
+// A typed amount the posting rules refuse, or one typed without right 414:
+// the notice and the prompt come once the grid has let its cell go (inside
+// its commit they took the editor from under it and the program ended), the
+// row stays as stored, and the cell opens again on what was typed so it can
+// be corrected.
+TEST_F(Pagos, LoQueLaGrabacionRechazaSeDiceFueraDeLaCeldaQueQuedaAbierta)
+{
+    Cuenta(5, "001", 500, 0);
+    auto v = Abre();
+    QAbstractItemModel* m = v->GridPagos->model();
+    const QModelIndex importe = m->index(0, 6);
+    v->GridPagos->setFocus();
+    v->GridPagos->setCurrentIndex(importe);
+    // the editor that is open, if any, and what it holds
+    const auto editor = [&]() { return v->GridPagos->indexWidget(importe); };
+    const auto tecleado = [&] {
+        QWidget* e = editor();
+        return e ? e->metaObject()->userProperty().read(e).toString() : QString();
+    };
+    QStringList fuera;   // for each window shown: was the cell let go?
+    const auto anota = [&](const char* quien) {
+        fuera << QString(quien) + (editor() ? " dentro" : " fuera");
+    };
+    const auto asignado = [] { return Num("select importe_pago from pedidos_por_pagar where id_pedido=5"); };
+    {
+        ui::testing::Script script;
+        script.Modal([&](QDialog&) {
+            anota("aviso");
+            return 1;
+        });
+        Escribe("999");
+        Tecla(Qt::Key_Return);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !script.Records().isEmpty(); }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return editor() && QApplication::focusWidget() == editor(); }, 2000));
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+        EXPECT_EQ(script.Texts(), QStringList{"Importe Pago debe ser menor o igual que el Total Factura"});
+    }
+    EXPECT_EQ(fuera, QStringList{"aviso fuera"});
+    EXPECT_TRUE(v->isVisible());
+    EXPECT_DOUBLE_EQ(asignado(), 0);
+    ASSERT_TRUE(editor());
+    EXPECT_EQ(QApplication::focusWidget(), editor());
+    EXPECT_EQ(tecleado(), "999");
+    // corrected in the same cell, it is stored
+    {
+        ui::testing::Script script;
+        Tecla(Qt::Key_A, Qt::ControlModifier);
+        Escribe("300");
+        Tecla(Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    }
+    EXPECT_DOUBLE_EQ(asignado(), 300);
+
+    // without right 414 the authorisation is asked after the commit: refused,
+    // nothing is stored and the cell is open on the text; granted, it is stored
+    ASSERT_EQ(test::SiembraFuncion(414, "Compras 414", false, false), "");
+    ASSERT_EQ(test::Exec("update fun_funciones set con_clave='S' where id_funcion=414"), "");
+    fuera.clear();
+    v->GridPagos->setFocus();
+    v->GridPagos->setCurrentIndex(importe);
+    {
+        ui::testing::Script script;
+        script.Modal([&](QDialog& d) {
+            anota(d.metaObject()->className());
+            return 0;
+        });
+        Escribe("120");
+        Tecla(Qt::Key_Return);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !script.Records().isEmpty(); }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return editor() && QApplication::focusWidget() == editor(); }, 2000));
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    }
+    EXPECT_EQ(fuera, QStringList{"TFrmIdentificacion fuera"});
+    EXPECT_TRUE(v->isVisible());
+    EXPECT_DOUBLE_EQ(asignado(), 300);
+    ASSERT_TRUE(editor());
+    EXPECT_EQ(tecleado(), "120");
+    Tecla(Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_DOUBLE_EQ(asignado(), 300);
+}
+
 // However a column of the invoice is reached (Enter, a click), right 417
 // decides at once whether the four take typing; the supplier box takes a
 // code of at most 6 characters.

@@ -294,6 +294,55 @@ TEST_F(Plan, CadaColumnaEditableSeTecleaEnLaRejilla)
     EXPECT_EQ(Fila(), antes);
 }
 
+// A typed folio another order holds is refused once the grid has let its
+// cell go (inside its commit the notice took the editor from under it), the
+// row as stored and the cell open again on the folio typed.
+TEST_F(Plan, UnFolioRechazadoSeDiceFueraDeLaCelda)
+{
+    auto w = Abre();
+    Genera(*w);
+    w->CargaPlan();
+    Activa(*w);
+    ASSERT_EQ(test::InsertaFila("plan_compras", {{"ano_plan", 2010}, {"sucursal", "001"}, {"folio_plan", 9},
+                                                 {"id_pedido", 51}}),
+              "");
+    const QString antes = Fila();
+    QAbstractItemModel* m = w->GridPlanCompras->model();
+    int folio = -1;
+    for (int c = 0; c < m->columnCount(); ++c)
+        if (m->headerData(c, Qt::Horizontal).toString() == "Folio")
+            folio = c;
+    ASSERT_GE(folio, 0);
+    w->GridPlanCompras->setCurrentIndex(m->index(0, folio));
+    w->GridPlanCompras->setFocus();
+    ui::testing::Script script;
+    bool soltada = false;
+    script.Modal([&](QDialog&) {
+        soltada = w->GridPlanCompras->indexWidget(m->index(0, folio)) == nullptr;
+        return 1;
+    });
+    Escribe("9");
+    Tecla(Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !script.Records().isEmpty(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            QWidget* e = w->GridPlanCompras->indexWidget(m->index(0, folio));
+            return e && QApplication::focusWidget() == e;
+        },
+        2000));
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_EQ(script.Texts(), QStringList{"No se puede utilizar este folio porque ya existe"});
+    EXPECT_TRUE(soltada);
+    QWidget* editor = w->GridPlanCompras->indexWidget(m->index(0, folio));
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(QApplication::focusWidget(), editor);
+    EXPECT_EQ(editor->metaObject()->userProperty().read(editor).toString(), "9");
+    Tecla(Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(Fila(), antes);
+}
+
 TEST_F(Plan, ElFolioNoPasaSiNoSePuedeBuscar)
 {
     data::SetStatementFault(FallaSentencia("from plan_compras", 1));

@@ -627,6 +627,32 @@ TEST_F(Captura, LotesDeLosRenglonesControladosAlRecibir)
             Escribe("abc1");
             Tecla(Qt::Key_Return);   // written upper-cased, on to the expiry
             EXPECT_EQ(grid->currentIndex().column(), 4);
+            {
+                // an expiry refused is told once the grid let the cell go,
+                // and the cell opens again on what was typed
+                ui::testing::Script interno;
+                bool soltada = false;
+                interno.Modal([&](QDialog&) {
+                    soltada = grid->indexWidget(grid->model()->index(0, 4)) == nullptr;
+                    return 1;
+                });
+                Escribe("XYZ");
+                Tecla(Qt::Key_Return);
+                EXPECT_TRUE(QTest::qWaitFor([&] { return !interno.Records().isEmpty(); }, 2000));
+                EXPECT_TRUE(QTest::qWaitFor(
+                    [&] {
+                        QWidget* e = grid->indexWidget(grid->model()->index(0, 4));
+                        return e && QApplication::focusWidget() == e;
+                    },
+                    2000));
+                EXPECT_TRUE(interno.Done()) << interno.Report().toStdString();
+                EXPECT_EQ(interno.Texts(), QStringList{"Fecha de caducidad XYZ incorrecta"});
+                EXPECT_TRUE(soltada);
+                auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+                EXPECT_TRUE(editor && editor->parentWidget() == grid->viewport() && editor->text() == "XYZ");
+                EXPECT_EQ(grid->currentIndex(), grid->model()->index(0, 4));
+                Tecla(Qt::Key_Escape);
+            }
             grid->setCurrentIndex(grid->model()->index(1, 3));
             Escribe("l2");
             Tecla(Qt::Key_Return);
