@@ -43,10 +43,7 @@ namespace {
 
 using reportes::TFilaVenta;
 
-bool Perfil002()
-{
-    return DMComun && DMComun->EsPerfil002();
-}
+using reportes::Perfil002;
 
 bool Plana(const report::DataSource& d)
 {
@@ -474,12 +471,7 @@ const reportes::TTablaReporte& TablaVentasArtXCat()
                       .visible = Perfil002}},
         .controles = Controles,
         .bandera =
-            [](const TfrmRepBase&, const QString& nombre, bool& si) {
-                if (nombre != QLatin1String("perfil002"))
-                    return false;
-                si = Perfil002();
-                return true;
-            },
+            reportes::BanderaPerfil002,
         .campoEncabezado =
             [](TfrmRepBase& f, const QString& campo, QString& texto) {
                 if (campo == QLatin1String("categoria"))

@@ -32,10 +32,7 @@ bool Casilla(const TfrmRepBase& f, const char* nombre)
     return f.Bandera(QString::fromLatin1(nombre));
 }
 
-bool Perfil002()
-{
-    return DMComun && DMComun->EsPerfil002();
-}
+using reportes::Perfil002;
 
 // Where each column prints, left and width, without and with the wallet
 // column of profile 002 (which narrows the code and moves the rest left).
@@ -494,12 +491,7 @@ const reportes::TTablaReporte& TablaVentasArticulo()
             },
         // the wallet column, under profile 002 only
         .bandera =
-            [](const TfrmRepBase&, const QString& nombre, bool& si) {
-                if (nombre != QLatin1String("perfil002"))
-                    return false;
-                si = Perfil002();
-                return true;
-            },
+            reportes::BanderaPerfil002,
     };
     return tabla;
 }

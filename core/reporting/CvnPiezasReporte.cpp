@@ -473,4 +473,17 @@ double AnticipoApartados(const TFiltroApartados& f)
     return total;
 }
 
+bool Perfil002()
+{
+    return DMComun && DMComun->EsPerfil002();
+}
+
+bool BanderaPerfil002(const TfrmRepBase&, const QString& nombre, bool& si)
+{
+    if (nombre != QLatin1String("perfil002"))
+        return false;
+    si = Perfil002();
+    return true;
+}
+
 } // namespace reportes

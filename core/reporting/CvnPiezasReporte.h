@@ -193,4 +193,9 @@ QString SentenciaApartados(data::Kind tipo, const TFiltroApartados& f);
 TFiltroApartados ApartadosDelPeriodo(const TfrmRepBase& f);
 double AnticipoApartados(const TFiltroApartados& f);
 
+// Whether this installation runs under profile 002, and the report tables'
+// flag "perfil002" (the wallet columns) that answers it.
+bool Perfil002();
+bool BanderaPerfil002(const TfrmRepBase& f, const QString& nombre, bool& si);
+
 } // namespace reportes
