@@ -74,6 +74,8 @@ struct Medida {
     // widths measured (measuring shapes the text): a report asks again
     // for the same names and descriptions row after row
     QHash<QString, double> widths;
+    // each character's own advance, for a first guess that shapes nothing
+    QHash<char16_t, double> advances;
 };
 
 Medida& MedidaDe(const Font& font)
@@ -84,7 +86,7 @@ Medida& MedidaDe(const Font& font)
     // a bound for a run that shrinks many texts: the oldest goes
     if (hechas.size() >= 128) hechas.erase(hechas.begin());
     const QFont f = MakeFont(font, LayoutDevice()->logicalDpiY());
-    hechas.push_back(std::make_unique<Medida>(Medida{font, f, QFontMetricsF(f, LayoutDevice()), {}}));
+    hechas.push_back(std::make_unique<Medida>(Medida{font, f, QFontMetricsF(f, LayoutDevice()), {}, {}}));
     return *hechas.back();
 }
 
@@ -130,11 +132,62 @@ Font ShrinkToFit(Font font, const std::function<bool(const Font&)>& fits)
 
 namespace {
 
+// A character's own advance in the font, measured once.
+double Advance(Medida& m, QChar c)
+{
+    auto known = m.advances.constFind(c.unicode());
+    if (known == m.advances.cend())
+        known = m.advances.insert(c.unicode(), m.metrics.horizontalAdvance(c));
+    return *known;
+}
+
+// How far kerning may take a text's shaped width from the sum of its
+// characters' own advances, as a share of that sum.
+constexpr double kKerning = 0.03;
+
+// The sum of a text's characters' own advances, or -1 for a text with marks
+// or characters of other scripts, whose shaping may join or move glyphs.
+double AdvanceSum(const QString& text, const Font& font)
+{
+    Medida& m = MedidaDe(font);
+    double sum = 0;
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x0300)
+            return -1;
+        sum += Advance(m, c);
+    }
+    return sum;
+}
+
 // The longest start of text that fits width followed by tail, without its
 // trailing blanks.
-QString LongestStart(const QString& text, const QFontMetricsF& metrics, double width, const QString& tail)
+QString LongestStart(const QString& text, Medida& m, double width, const QString& tail)
 {
+    const QFontMetricsF& metrics = m.metrics;
     qsizetype low = 0, high = text.size();
+    // The characters' own advances point at the start that ends nearest
+    // the width; that start and the next one are measured, so a detail cut
+    // on every row is not searched by halves (the search below runs only
+    // when the guess was off).
+    {
+        const double room = width - metrics.horizontalAdvance(tail);
+        double x = 0;
+        qsizetype guess = 0;
+        for (; guess < text.size(); ++guess) {
+            const double advance = Advance(m, text.at(guess));
+            if (x + advance > room)
+                break;
+            x += advance;
+        }
+        const bool fits = guess == 0 || metrics.horizontalAdvance(text.left(guess) + tail) <= width;
+        const bool nextFits = guess < text.size() && metrics.horizontalAdvance(text.left(guess + 1) + tail) <= width;
+        if (fits && !nextFits)
+            low = high = guess;
+        else if (fits)
+            low = guess + 1;
+        else
+            high = guess - 1;
+    }
     while (low < high) {
         const qsizetype middle = (low + high + 1) / 2;
         if (metrics.horizontalAdvance(text.left(middle) + tail) <= width)
@@ -150,11 +203,8 @@ QString LongestStart(const QString& text, const QFontMetricsF& metrics, double w
 
 } // namespace
 
-bool Fits(const QString& text, const Font& font, double width)
+double TextWidth(const QString& text, const Font& font)
 {
-    // no glyph is wider than the font's size (its em): most texts need no measuring
-    if (text.size() * font.pointSize * 96.0 / 72.0 <= width)
-        return true;
     Medida& m = MedidaDe(font);
     auto known = m.widths.constFind(text);
     if (known == m.widths.cend()) {
@@ -162,14 +212,36 @@ bool Fits(const QString& text, const Font& font, double width)
         if (m.widths.size() >= 4096) m.widths.clear();
         known = m.widths.insert(text, m.metrics.horizontalAdvance(text));
     }
-    return *known <= width;
+    return *known;
+}
+
+bool Fits(const QString& text, const Font& font, double width)
+{
+    // no glyph is wider than the font's size (its em): most texts need no measuring
+    if (text.size() * font.pointSize * 96.0 / 72.0 <= width)
+        return true;
+    // The characters' own advances, with room for kerning either way, bound
+    // a Latin text's shaped width: a field that plainly fits its room, or
+    // plainly does not, is not shaped on every row to learn it.
+    const double sum = AdvanceSum(text, font);
+    if (sum >= 0 && sum * (1 + kKerning) + 1 <= width)
+        return true;
+    if (sum >= 0 && sum * (1 - kKerning) - 1 > width)
+        return false;
+    return TextWidth(text, font) <= width;
+}
+
+double RoughWidth(const QString& text, const Font& font)
+{
+    const double sum = AdvanceSum(text, font);
+    return sum >= 0 ? sum : TextWidth(text, font);
 }
 
 QString ClipText(const QString& text, const Font& font, double width)
 {
     if (Fits(text, font, width))
         return text;
-    return LongestStart(text, MedidaDe(font).metrics, width, QString());
+    return LongestStart(text, MedidaDe(font), width, QString());
 }
 
 QString ClipTextMarked(const QString& text, const Font& font, double width)
@@ -177,8 +249,7 @@ QString ClipTextMarked(const QString& text, const Font& font, double width)
     if (Fits(text, font, width))
         return text;
     const QString mark = QString(QChar(0x2026));
-    const QFontMetricsF& metrics = MedidaDe(font).metrics;
-    return LongestStart(text, metrics, width, mark) + mark;
+    return LongestStart(text, MedidaDe(font), width, mark) + mark;
 }
 
 RichLayout LayoutRichText(const QString& html, const Font& font, double width)

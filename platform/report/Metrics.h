@@ -22,6 +22,11 @@ double LineHeight(const Font& font);
 // The text cut into lines no wider than `width` (at blanks when it can);
 // explicit line breaks are kept.
 QStringList WrapLines(const QString& text, const Font& font, double width);
+// Width of a one-line text in the font (measured once per font and text).
+double TextWidth(const QString& text, const Font& font);
+// A one-line text's width from its characters' own advances, within a few
+// hundredths of its shaped width (shaped for other scripts); for guesses.
+double RoughWidth(const QString& text, const Font& font);
 // Whether a one-line text is no wider than `width` (ClipText gives it whole).
 bool Fits(const QString& text, const Font& font, double width);
 // The longest start of a one-line text that is no wider than `width`.

@@ -160,8 +160,7 @@ struct Room {
     double next = std::numeric_limits<double>::infinity();
     double At(const Font& font) const
     {
-        const double blank = std::isinf(next)
-            ? 0 : QFontMetricsF(MakeFont(font), LayoutDevice()).horizontalAdvance(QLatin1Char(' '));
+        const double blank = std::isinf(next) ? 0 : TextWidth(QStringLiteral(" "), font);
         return std::min(page, next - blank);
     }
 };
@@ -184,13 +183,36 @@ Room RoomOf(const Band& band, const Item& item, double pageRight)
     return room;
 }
 
+// The size, half a point at a time down to the smallest, at which a text
+// too wide for its room fits, as measuring every step from the top would
+// find it. Unhinted widths go with the size, so a step is measured only
+// when its width by proportion is within kerning and the rounding of the
+// glyphs' advances of its room: a detail shrunk on every row of a long
+// report is measured once or twice, not at every half point.
+Font Shrunk(const QString& text, Font font, const Room& room)
+{
+    const double size = font.pointSize;
+    const double wide = RoughWidth(text, font);
+    const double slack = 2.0 + text.size() / 64.0 + wide * 0.03;
+    while (font.pointSize > kSmallestFitted) {
+        font.pointSize = std::max(kSmallestFitted, font.pointSize - 0.5);
+        const double limit = room.At(font);
+        const double guess = wide * font.pointSize / size;
+        if (guess > limit + slack)
+            continue;
+        if (guess <= limit - slack || Fits(text, font, limit))
+            return font;
+    }
+    return font;
+}
+
 // A text wider than its room prints smaller until it fits; one that does
 // not fit even so shows, when it may be cut, the start that does with the
 // mark of a cut text, and keeps its whole value for the exports.
 void FitInto(Element& e, const Room& room, bool cut)
 {
     if (room.page <= 0 || Fits(e.text, e.font, room.At(e.font))) return;
-    e.font = ShrinkToFit(e.font, [&e, &room](const Font& f) { return Fits(e.text, f, room.At(f)); });
+    e.font = Shrunk(e.text, e.font, room);
     if (!cut) return;
     const QString shown = ClipTextMarked(e.text, e.font, std::max(0.0, room.At(e.font)));
     if (shown == e.text) return;
