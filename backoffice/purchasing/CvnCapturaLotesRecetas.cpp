@@ -4,12 +4,9 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPersistentModelIndex>
-#include <QPointer>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTableView>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -61,25 +58,15 @@ public:
             if (e->text().trimmed() == Txt(l, "FechaCaduca").trimmed())
                 return;
             if (!TDMPedidos::FechaCaducaValida(e->text())) {
-                // the notice waits for the view to let this editor go (inside
-                // its commit the notice's focus frees the editor under it);
-                // then the cell opens again on what was typed
-                const QPointer<QAbstractItemView> vista = qobject_cast<QAbstractItemView*>(parent());
-                const QPersistentModelIndex celda(indice);
-                TDMPedidos* p = &p_;
-                QTimer::singleShot(0, vista, [vista, celda, p, texto = e->text()] {
-                    p->DataGridLotesRecetasFechaCaducaSetText(texto);
-                    if (!vista || !celda.isValid() || !vista->isVisible())
-                        return;
-                    vista->activateWindow();   // given back by the notice
-                    vista->setCurrentIndex(celda);
-                    vista->setFocus();
-                    vista->edit(celda);
-                    if (auto* editor = qobject_cast<QLineEdit*>(vista->indexWidget(celda))) {
-                        editor->setText(texto);
-                        editor->setFocus();
-                    }
-                });
+                // the notice waits for the view to let this editor go; then
+                // the cell opens again on what was typed
+                if (auto* m = qobject_cast<data::DataSetModel*>(modelo)) {
+                    TDMPedidos* p = &p_;
+                    m->AfterCommit(indice, e->text(), true, [p, texto = e->text()] {
+                        p->DataGridLotesRecetasFechaCaducaSetText(texto);
+                        return false;
+                    });
+                }
                 return;
             }
             if (p_.DataGridLotesRecetasFechaCaducaSetText(e->text()))

@@ -54,7 +54,6 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
-protected:
     // Whether the view holds an editor open on the cell (it is committing it).
     bool Editing(const QModelIndex& index) const;
     // Runs `action` once the view's commit of the cell's editor is over
