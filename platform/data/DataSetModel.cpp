@@ -2,7 +2,7 @@
 
 #include <QAbstractItemView>
 #include <algorithm>
-#include <cmath>
+#include <climits>
 #include <QDate>
 #include <QDateTime>
 #include <QFontMetrics>
@@ -31,18 +31,52 @@ bool IsNumber(FieldType type)
            type == FieldType::Currency;
 }
 
-// A text a number cell takes: empty (it clears the cell), or a finite number
-// with a point, or with a comma where it has no point.
-bool IsNumberText(QString text)
+bool IsWhole(FieldType type) { return type == FieldType::Integer || type == FieldType::LargeInt; }
+
+// A number cell is typed as plain text (no thousands separators): a whole
+// number as it is, a fraction with what it holds and at least the decimals
+// its mask shows.
+QString NumberEditText(const QVariant& value, FieldType type, const QString& mask)
 {
-    text = text.trimmed();
+    if (value.isNull())
+        return {};
+    if (IsWhole(type))
+        return QString::number(value.toLongLong());
+    QString text = QString::number(value.toDouble(), 'f', 10);
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    const int decimals = MaskDecimals(mask);
+    if (decimals > 0) {
+        const qsizetype point = text.indexOf(QLatin1Char('.'));
+        const qsizetype shown = point < 0 ? 0 : text.size() - point - 1;
+        if (point < 0)
+            text += QLatin1Char('.');
+        text += QString(decimals - shown > 0 ? decimals - shown : 0, QLatin1Char('0'));
+    }
+    return text == QLatin1String("-0") ? QStringLiteral("0") : text;
+}
+
+// What a number cell stores for a typed text: null for an empty text, the
+// value read by the cell's mask, or invalid when the text is refused. A
+// whole-number field takes no point whatever its mask shows.
+QVariant TypedNumber(const QString& typed, FieldType type, const QString& mask)
+{
+    const QString text = typed.trimmed();
     if (text.isEmpty())
-        return true;
-    bool ok = false;
-    double n = text.toDouble(&ok);
-    if (!ok && !text.contains(QLatin1Char('.')))
-        n = text.replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-    return ok && std::isfinite(n);
+        return QVariant(QMetaType(QMetaType::Double));
+    if (IsWhole(type)) {
+        if (!ParseTypedNumber(text, 0))
+            return {};
+        bool ok = false;
+        const qlonglong n = text.toLongLong(&ok);
+        if (!ok || (type == FieldType::Integer && (n < INT_MIN || n > INT_MAX)))
+            return {};
+        return type == FieldType::Integer ? QVariant(int(n)) : QVariant(n);
+    }
+    const std::optional<double> n = ParseTypedNumber(text, MaskDecimals(mask));
+    return n ? QVariant(*n) : QVariant();
 }
 
 // A date cell is typed as the short date "dd/mm/yyyy", with its time of day
@@ -306,7 +340,13 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const
             return {};
         const QVariant value = d->ds->RowValue(index.row(), f);
         const FieldType type = d->ds->Fields(f).DataType();
-        return IsDate(type) ? QVariant(DateEditText(value, type)) : value;
+        // dates and numbers are typed as text: the toolkit's own editors
+        // for them drop what they cannot hold and take the grid's arrows
+        if (IsDate(type))
+            return DateEditText(value, type);
+        if (IsNumber(type))
+            return NumberEditText(value, type, d->columns[index.column()].format);
+        return value;
     }
     case Qt::TextAlignmentRole: {
         const Column& c = d->columns[index.column()];
@@ -354,6 +394,8 @@ Qt::ItemFlags DataSetModel::flags(const QModelIndex& index) const
 // it, "hh:mm[:ss]"), whatever format the column shows: a text that is no
 // date is refused with "Fecha no válida: <text>" and the cell keeps its
 // value; an empty text clears a column that may be empty. A number cell
+// takes the decimals its mask shows (see ParseTypedNumber: a whole-number
+// field or mask refuses a point, more decimals are rounded to the mask) and
 // refuses a text that is no number with "Valor numerico invalido".
 bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
@@ -377,9 +419,17 @@ bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int 
             written = QVariant();   // null
         }
     } else if (IsNumber(f.DataType()) && value.typeId() == QMetaType::QString) {
-        if (!IsNumberText(value.toString())) {
-            Refuse(index, value, QStringLiteral("Valor numerico invalido"));
-            return false;
+        const QString& mask = d->columns[index.column()].format;
+        const QVariant stored = d->ds->RowValue(index.row(), field);
+        // opened and left as it was: the value stays exactly as stored
+        if (value.toString().trimmed() == NumberEditText(stored, f.DataType(), mask)) {
+            written = stored;
+        } else {
+            written = TypedNumber(value.toString(), f.DataType(), mask);
+            if (!written.isValid()) {
+                Refuse(index, value, QStringLiteral("Valor numerico invalido"));
+                return false;
+            }
         }
     }
     if (index.row() != d->ds->CurrentRow() && !d->ds->SetRecNo(index.row() + 1))
@@ -395,40 +445,60 @@ bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int 
 // commit is over, and the cell that was being typed opens again on its text.
 void DataSetModel::Refuse(const QModelIndex& index, const QVariant& typed, const QString& message)
 {
-    AfterCommit(index, typed, Editing(index), [message] {
-        ui::Message(message);
-        return false;
-    });
+    RefuseTypedCell(d->view, index, typed, message);
 }
 
 bool DataSetModel::Editing(const QModelIndex& index) const
 {
-    return d->view && d->view->indexWidget(index) != nullptr;
+    return CellEditing(d->view, index);
 }
 
 void DataSetModel::AfterCommit(const QModelIndex& index, const QVariant& typed, bool editing,
                                std::function<bool()> action)
 {
-    const QPointer<QAbstractItemView> view = d->view;
+    AfterCellCommit(d->view, index, typed, editing, std::move(action));
+}
+
+bool CellEditing(const QAbstractItemView* view, const QModelIndex& index)
+{
+    return view && view->indexWidget(index) != nullptr;
+}
+
+void AfterCellCommit(QAbstractItemView* view, const QModelIndex& index, const QVariant& typed, bool editing,
+                     std::function<bool()> action)
+{
+    const QPointer<QAbstractItemView> vista = view;
+    const QPointer<QAbstractItemModel> model = const_cast<QAbstractItemModel*>(index.model());
     // by row and column: a row given back as stored may reset the model
     const int row = index.row(), column = index.column();
-    QTimer::singleShot(0, this, [this, view, editing, row, column, typed, action = std::move(action)] {
-        if (action() || !editing)
+    if (!model)
+        return;
+    QTimer::singleShot(0, model.data(), [vista, model, editing, row, column, typed, action = std::move(action)] {
+        if (action() || !editing || !model)
             return;
-        const QModelIndex cell = this->index(row, column);
-        if (!view || !cell.isValid() || !view->isVisible() || !view->isEnabled())
+        const QModelIndex cell = model->index(row, column);
+        if (!vista || vista->model() != model || !cell.isValid() || !vista->isVisible() || !vista->isEnabled())
             return;
         // a notice's window gave the activation back to the grid's
-        view->activateWindow();
-        view->setCurrentIndex(cell);
-        view->setFocus();
-        view->edit(cell);
-        if (QWidget* editor = view->indexWidget(cell)) {
+        vista->activateWindow();
+        vista->setCurrentIndex(cell);
+        vista->setFocus();
+        vista->edit(cell);
+        if (QWidget* editor = vista->indexWidget(cell)) {
             // what was typed, in whatever editor the cell takes
             if (const QMetaProperty valor = editor->metaObject()->userProperty(); valor.isValid())
                 valor.write(editor, typed);
             editor->setFocus();
         }
+    });
+}
+
+void RefuseTypedCell(QAbstractItemView* view, const QModelIndex& index, const QVariant& typed,
+                     const QString& message)
+{
+    AfterCellCommit(view, index, typed, CellEditing(view, index), [message] {
+        ui::Message(message);
+        return false;
     });
 }
 

@@ -185,6 +185,66 @@ QString FormatFloat(const QString& mask, double value)
     return text;
 }
 
+int MaskDecimals(const QString& mask)
+{
+    if (mask.isEmpty())
+        return -1;
+    const Section& s = Sections(mask).at(0);
+    return s.digits ? s.maxDec : 0;
+}
+
+std::optional<double> ParseTypedNumber(const QString& typed, int decimals)
+{
+    const QString text = typed.trimmed();
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < text.size() && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+')))
+        negative = text.at(i++) == QLatin1Char('-');
+    QString whole, fraction;
+    bool point = false;
+    for (; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            (point ? fraction : whole) += c;
+        else if ((c == QLatin1Char('.') || c == QLatin1Char(',')) && !point)
+            point = true;
+        else
+            return std::nullopt;
+    }
+    if ((whole.isEmpty() && fraction.isEmpty()) || (point && decimals == 0))
+        return std::nullopt;
+    if (decimals >= 0 && fraction.size() > decimals) {
+        const bool up = fraction.at(decimals) >= QLatin1Char('5');
+        fraction.truncate(decimals);
+        if (up) {
+            // one unit more in the last place kept, carried through the digits
+            QString digits = whole + fraction;
+            qsizetype k = digits.size() - 1;
+            for (; k >= 0 && digits.at(k) == QLatin1Char('9'); --k)
+                digits[k] = QLatin1Char('0');
+            if (k >= 0)
+                digits[k] = QChar(digits.at(k).unicode() + 1);
+            else
+                digits.prepend(QLatin1Char('1'));
+            whole = digits.left(digits.size() - fraction.size());
+            fraction = digits.right(fraction.size());
+        }
+    }
+    QString significant = whole + fraction;
+    while (significant.startsWith(QLatin1Char('0')))
+        significant.remove(0, 1);
+    while (significant.endsWith(QLatin1Char('0')))
+        significant.chop(1);
+    if (significant.size() > 15)
+        return std::nullopt;
+    bool ok = false;
+    const double value = (QLatin1String(negative ? "-0" : "0") + whole + QLatin1Char('.') + fraction +
+                          QLatin1Char('0')).toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    return value == 0.0 ? 0.0 : value;
+}
+
 namespace {
 
 const char* const kMesesCortos[12] = {"Ene", "Feb", "Mar", "Abr", "May", "Jun",

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
+#include <optional>
 
 #include "DataTest.h"
 #include "platform/data/DataSet.h"
@@ -66,6 +67,38 @@ TEST(FormatFloat, MasksOfTheSystem)
     };
     for (const auto& c : cases)
         EXPECT_EQ(data::FormatFloat(c.mask, c.value), c.text) << c.mask << " " << c.value;
+}
+
+// A typed number is read by the decimals of the cell's mask: a whole-number
+// cell refuses a point, further decimals round to the mask on the typed
+// digits (12.505 is 12.51, although 12.505 * 100 is below 1250.5 as a
+// double), a comma is the decimal point, and anything else is refused.
+TEST(FormatFloat, TypedNumbersAreReadByTheDecimalsTheMaskShows)
+{
+    for (const auto& [mask, decimals] : {std::pair{"#,##0.000", 3}, std::pair{"#,##0.", 0}, std::pair{"#,##0", 0},
+                                         std::pair{"$ #,##0.00", 2}, std::pair{"##0.00%", 2},
+                                         std::pair{"0.##;(0.00)", 2}, std::pair{"", -1}})
+        EXPECT_EQ(data::MaskDecimals(mask), decimals) << mask;
+    const struct {
+        const char* text;
+        int decimals;
+        std::optional<double> value;
+    } cases[] = {
+        {"0.755", 3, 0.755},   {"0.7555", 3, 0.756},  {"12,5", 2, 12.5},      {" -3.5 ", 2, -3.5},
+        {"12.505", 2, 12.51},  {"-12.505", 2, -12.51}, {"9.995", 2, 10.0},    {".5", 2, 0.5},
+        {"40", 0, 40.0},       {"+7", 0, 7.0},        {"0.123456", -1, 0.123456},
+        {"2.5", 0, {}},        {"2,5", 0, {}},        {"2.", 0, {}},          {"1,200.50", 2, {}},
+        {"doce", 2, {}},       {"1e3", 2, {}},        {"12a", -1, {}},        {"nan", -1, {}},
+        {"-", 2, {}},          {".", 2, {}},          {"", 2, {}},            {"1 000", 0, {}},
+        {"123456789012345678901234567890", 0, {}},    {"123456789012345", 0, 123456789012345.0},
+    };
+    for (const auto& c : cases) {
+        const std::optional<double> n = data::ParseTypedNumber(c.text, c.decimals);
+        ASSERT_EQ(n.has_value(), c.value.has_value()) << c.text;
+        if (n) {
+            EXPECT_DOUBLE_EQ(*n, *c.value) << c.text;
+        }
+    }
 }
 
 // Month and day names are the system's Spanish ones whatever the machine's
@@ -379,6 +412,96 @@ TEST(DataSetModel, ANumberCellRefusesATextThatIsNoNumber)
             EXPECT_EQ(ds.Fields(c.columna).AsVariant(), antes);
         }
     }
+}
+
+// Number cells are typed by the keys as text, whatever the toolkit's own
+// number editors would do: a quantity keeps the three decimals its mask
+// shows, a whole-number cell refuses a point with the message and opens
+// again on what was typed, a decimal comma is the point, and Up and Down
+// move between rows instead of changing the value.
+TEST(DataSetModel, NumberCellsKeepTheDecimalsTheirMaskShows)
+{
+    DataSet ds;
+    ds.AddField("cantidad", FieldType::Float);
+    ds.AddField("importe", FieldType::Float);
+    ds.AddField("piezas", FieldType::Integer);
+    ds.AddField("cajas", FieldType::Float);
+    ASSERT_TRUE(ds.CreateDataSet());
+    for (int i = 0; i < 3; ++i) {
+        ds.Append();
+        ds.FieldByName("cantidad").SetAsFloat(1);
+        ds.FieldByName("importe").SetAsFloat(139.2);
+        ds.FieldByName("piezas").SetAsInteger(3);
+        ds.FieldByName("cajas").SetAsFloat(4);
+        ASSERT_TRUE(ds.Post());
+    }
+    ds.First();
+    data::DataSetModel model(&ds);
+    model.SetColumns({{"cantidad", "Cantidad", 10, "#,##0.000", false, {}},
+                      {"importe", "Importe", 10, "#,##0.00", false, {}},
+                      {"piezas", "Piezas", 8, "#,##0", false, {}},
+                      {"cajas", "Cajas", 8, "#,##0", false, {}}});
+    model.SetReadOnly(false);
+    QTableView view;
+    model.AttachView(&view);
+    view.show();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    view.setFocus();
+
+    // the cell opens on its value as plain text, with the mask's decimals
+    view.setCurrentIndex(model.index(0, 1));
+    test::TecleaEnFoco("{F2}");
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->text(), "139.20");
+    test::TecleaEnFoco("{Esc}");
+
+    const struct {
+        int columna;
+        const char* tecleado;
+        QVariant guardado;   // invalid: refused
+    } casos[] = {
+        {0, "0.755", 0.755}, {0, "1,5", 1.5},      {0, "0.7555", 0.756}, {1, "12,5", 12.5},
+        {1, "12.505", 12.51}, {2, "40", 40},        {3, "6", 6.0},        {1, "", QVariant(QMetaType(QMetaType::Double))},
+        {2, "2.5", {}},       {2, "2,5", {}},       {3, "2.5", {}},       {1, "doce", {}},
+        {0, "1e3", {}},       {2, "123456789012345678901234567890", {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tecleado);
+        const data::Field& campo = ds.Fields(c.columna);
+        const QVariant antes = campo.AsVariant();
+        view.setCurrentIndex(model.index(0, c.columna));
+        ui::testing::Script script;
+        test::TecleaEnFoco(QString("{F2}{Ctrl+A}{Backspace}") + c.tecleado + "{Enter}");
+        if (c.guardado.isValid()) {
+            EXPECT_TRUE(script.Records().isEmpty()) << script.Report().toStdString();
+            if (c.guardado.isNull())
+                EXPECT_TRUE(campo.IsNull());
+            else
+                EXPECT_DOUBLE_EQ(campo.AsFloat(), c.guardado.toDouble());
+        } else {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !script.Records().isEmpty(); }, 2000));
+            EXPECT_EQ(script.Texts(), QStringList{"Valor numerico invalido"});
+            EXPECT_EQ(campo.AsVariant(), antes);
+            auto* abierto = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            ASSERT_TRUE(abierto);
+            EXPECT_EQ(abierto->text(), c.tecleado);
+            EXPECT_EQ(view.currentIndex(), model.index(0, c.columna));
+            test::TecleaEnFoco("{Esc}");
+        }
+        ds.Cancel();   // back to the stored row for the next case
+        ASSERT_EQ(campo.AsVariant(), antes);
+    }
+
+    // Up and Down leave the cell with its value written and move the row
+    view.setCurrentIndex(model.index(1, 0));
+    test::TecleaEnFoco("{F2}{Ctrl+A}{Backspace}2.25{Down}");
+    EXPECT_EQ(view.currentIndex(), model.index(2, 0));
+    EXPECT_DOUBLE_EQ(model.index(1, 0).data(Qt::EditRole).toDouble(), 2.25);
+    test::TecleaEnFoco("{F2}{Ctrl+A}{Backspace}3{Up}");
+    EXPECT_EQ(view.currentIndex(), model.index(1, 0));
+    EXPECT_DOUBLE_EQ(model.index(2, 0).data(Qt::EditRole).toDouble(), 3.0);
 }
 
 // Whether a date column of a table may be left empty is the table's.
