@@ -458,6 +458,24 @@ TEST_F(ImportaPuerta, UnLibroSoloAplicaLosRenglonesQueEscribe)
     EXPECT_EQ(V("select concat(precio_venta) from articulos_existencias where cod_articulo='L1' and sucursal='001'"), "10");
 }
 
+// A logical cell (TRUE) where a figure is due is refused naming its line,
+// not read as a price of 1.00; the article keeps what it had.
+TEST_F(ImportaPuerta, UnaCeldaLogicaNoEsUnaCifra)
+{
+    if (!dm || !Usa("logica"))
+        return;
+    Articulo();
+    const QString antes = Existencia();
+    files::Sheet hoja{"Articulos_maestro", {Textos({"Operacion", "cod_articulo", "descripcion_corta", "cod_atributo1",
+                                                    "precio_venta", "existencia"})}};
+    hoja.rows << (Textos({"A", "E1", "UNO", ""}) << Cell::Boolean(true) << Cell::Number(1));
+    salida.lineas.clear();
+    EXPECT_FALSE(ImportaArticulos(Libro("Articulos.xlsx", {hoja}), false)) << salida.Texto().toStdString();
+    EXPECT_TRUE(salida.Texto().contains("VERDADERO")) << salida.Texto().toStdString();
+    EXPECT_EQ(Existencia(), antes);
+    EXPECT_TRUE(Existe("Articulos.xlsx"));
+}
+
 // A header line is bounded as a row of its block is: megabytes of it are
 // refused naming the line, without reading it whole.
 TEST_F(ImportaPuerta, UnEncabezadoDesmedidoSeRechazaSinLeerloEntero)
