@@ -154,6 +154,8 @@ void CampoDesde(const QString& renglon, qsizetype& desde, QString& campo);
 // stopping error goes to corrida.error.
 void ImportaArchivoTexto(TCorrida& c, const QString& archivo);
 // tabla: the first sheet (the entry point's table).
+// The rows a workbook of the automatic import may hand.
+constexpr qint64 kRenglonesImportacionAutomatica = 200000;
 void ImportaArchivoExcel(TCorrida& c, const QString& archivo, const QString& tabla);
 
 // --- the door (CvnImportaPuerta.cpp) -------------------------------------------

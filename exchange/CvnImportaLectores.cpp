@@ -372,6 +372,9 @@ QString TextoCelda(const files::Cell& celda)
     }
     case files::CellKind::Date:
         return celda.date.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+    case files::CellKind::Boolean:
+        // as Excel shows it: a figure or a flag due there refuses it
+        return celda.number != 0 ? QStringLiteral("VERDADERO") : QStringLiteral("FALSO");
     case files::CellKind::Text:
         return QuitaEspacios(celda.text);
     default:
@@ -423,8 +426,13 @@ void ImportaArchivoExcel(TCorrida& c, const QString& archivo, const QString& tab
     files::WorkbookRows libro;
     QString e;
     bool leido = false;
+    files::WorkbookLimits limites = files::WorkbookRows::RowLimits();
+    // a silent run is the automatic import's, between two sales of the
+    // till: a book of more rows than this is imported by hand
+    if (c.silencioso)
+        limites.maxRows = kRenglonesImportacionAutomatica;
     try {
-        leido = libro.Open(archivo, e);
+        leido = libro.Open(archivo, e, limites);
     } catch (const std::bad_alloc&) {
         // whatever slipped past the reader's limits ends this file, not the program
         e = QStringLiteral("Libro demasiado grande: ") + archivo;

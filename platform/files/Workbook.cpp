@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QXmlStreamReader>
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <xlsxwriter.h>
@@ -39,6 +40,14 @@ Cell Cell::Date(const QDateTime& value, const QString& format)
     c.kind = CellKind::Date;
     c.date = value;
     c.format = format;
+    return c;
+}
+
+Cell Cell::Boolean(bool value)
+{
+    Cell c;
+    c.kind = CellKind::Boolean;
+    c.number = value ? 1 : 0;
     return c;
 }
 
@@ -138,6 +147,9 @@ bool WriteWorkbook(const QString& path, const Workbook& book, QString& error)
                     break;
                 case CellKind::Text:
                     rc = worksheet_write_string(ws, lxw_row_t(r), lxw_col_t(c), cell.text.toUtf8().constData(), nullptr);
+                    break;
+                case CellKind::Boolean:
+                    rc = worksheet_write_boolean(ws, lxw_row_t(r), lxw_col_t(c), cell.number != 0, nullptr);
                     break;
                 case CellKind::Date:
                     rc = worksheet_write_number(ws, lxw_row_t(r), lxw_col_t(c), SerialOf(cell.date),
@@ -469,11 +481,15 @@ private:
     bool refused_ = false, hadValue_ = false, hadFormula_ = false;
 };
 
-// "AB12" -> column 27 (0-based). The row is the <row> element's. false
-// when the reference has no column of letters A..XFD in front.
-bool ParseColumn(QStringView ref, int& column)
+// "AB12" -> column 27 (0-based) and row 11; a reference of letters alone
+// (some writers leave the row to the <row> element) gives row -1, a row
+// part past the sheet -2, which no <row> matches. false when the
+// reference has no column of letters A..XFD in front, or what follows them
+// is not digits.
+bool ParseCell(QStringView ref, int& column, qint64& row)
 {
     column = 0;
+    row = -1;
     int i = 0;
     for (; i < ref.size(); ++i) {
         const char16_t u = QChar(ref[i]).toUpper().unicode();
@@ -487,6 +503,19 @@ bool ParseColumn(QStringView ref, int& column)
     if (i == 0 || column > kMaxColumns)
         return false;
     column -= 1;
+    if (i == ref.size())
+        return true;
+    qint64 number = 0;
+    for (int j = i; j < ref.size(); ++j) {
+        const char16_t u = ref[j].unicode();
+        if (u < '0' || u > '9')
+            return false;
+        // the value is checked before it can grow: past the last row it
+        // matches no row, whatever its digits
+        if (number <= kMaxRows)
+            number = number * 10 + (u - '0');
+    }
+    row = number >= 1 && number <= kMaxRows ? number - 1 : -2;
     return true;
 }
 
@@ -709,8 +738,15 @@ bool ReadSheet(Part& part, const QString& path, const QString& name, const Share
             {
                 const QXmlStreamAttributes attributes = x.attributes();
                 const QStringView ref = attributes.value(QLatin1String("r"));
-                if (!ref.isEmpty() && !ParseColumn(ref, column)) {
+                qint64 refRow = -1;
+                if (!ref.isEmpty() && !ParseCell(ref, column, refRow)) {
                     part.Stop(QStringLiteral("la celda %1 no está entre las columnas A y XFD").arg(ref.left(20)));
+                    break;
+                }
+                // a cell that names another row than the one it is in would
+                // be applied to the wrong record
+                if (refRow != -1 && refRow != rowNumberOpen) {
+                    part.Refuse(QStringLiteral("la celda %1 está en el renglón %2").arg(ref.left(20)).arg(rowNumberOpen + 1));
                     break;
                 }
                 const QStringView t = attributes.value(QLatin1String("t"));
@@ -777,13 +813,31 @@ bool ReadSheet(Part& part, const QString& path, const QString& name, const Share
             } else if (type == Type::Text) {
                 text();
             } else if (type == Type::Boolean) {
-                cell = Cell::Number(value.toDouble());
+                // kept apart from numbers: TRUE is no price of 1
+                if (value != QLatin1String("0") && value != QLatin1String("1")) {
+                    part.Refuse(cellText(column) + QStringLiteral(" es lógica y tiene %1").arg(value.left(20)));
+                    break;
+                }
+                cell = Cell::Boolean(value == QLatin1String("1"));
             } else if (!value.isEmpty()) {
                 bool ok = false;
                 const double n = value.toDouble(&ok);
+                const bool date = style >= 0 && style < shared.dateStyle.size() && shared.dateStyle[style];
+                if (ok && !std::isfinite(n)) {
+                    part.Refuse(cellText(column) + QStringLiteral(" tiene %1, que no es un número").arg(value.left(20)));
+                    break;
+                }
+                if (ok && date && (n < 0 || n >= kMaxSerialDate)) {
+                    // no day of the calendar Excel shows: dropped, the row
+                    // would be applied without its date
+                    part.Refuse(cellText(column) + QStringLiteral(" tiene la fecha %1, fuera de 0 a %2")
+                                                       .arg(value.left(20))
+                                                       .arg(qint64(kMaxSerialDate) - 1));
+                    break;
+                }
                 if (!ok)
                     text();
-                else if (style >= 0 && style < shared.dateStyle.size() && shared.dateStyle[style])
+                else if (date)
                     cell = Cell::Date(DateOfSerial(n));
                 else
                     cell = Cell::Number(n);
@@ -980,31 +1034,219 @@ bool ReadWorkbook(const QString& path, Workbook& book, QString& error, const Wor
 
 namespace {
 
-// The rows a sheet part writes (its <row> elements, with or without a
-// prefix), counted on its inflated bytes before a row is handed, up to one
-// past `bound`: a book of millions of identical rows packed small is
-// refused before the first of them is applied. `reader` is the part,
-// opened; one that cannot be read counts 0 here, the read names its fault.
-qint64 CountRows(ZipEntryReader& reader, qint64 bound)
-{
-    constexpr qsizetype kTail = 4;   // "<row" may straddle two pieces
-    QByteArray piece(kTail + (1 << 16), '\0');
-    qsizetype kept = 0;
+// What a sheet part is made of, from its inflated bytes, before a row is
+// handed: the rows it writes (its <row> elements, with or without a
+// prefix), counted up to one past `bound`, and the bytes that make no row:
+// comments, processing instructions, CDATA outside a cell, elements that
+// the reader skips between the rows or inside one, and what a tag inside
+// <sheetData> carries past kLongTag bytes. The rows a part's compressed bytes allow leave those out,
+// so that padding of random text inside the sheet buys no rows.
+struct PartMake {
     qint64 rows = 0;
-    for (qint64 n; rows <= bound && (n = reader.Read(piece.data() + kept, piece.size() - kept)) > 0;) {
-        const QByteArrayView view(piece.constData(), kept + n);
-        for (qsizetype at = view.indexOf("row", 1); at > 0 && at + 3 < view.size(); at = view.indexOf("row", at + 3)) {
-            const char before = view[at - 1], after = view[at + 3];
-            if ((before == '<' || before == ':') && (after == ' ' || after == '>' || after == '/' || after == '\t'
-                                                     || after == '\n' || after == '\r'))
-                ++rows;
+    qint64 padding = 0;
+};
+
+class PartScanner {
+public:
+    // a tag of a row or a cell is far shorter; what is past this is padding
+    static constexpr qint64 kLongTag = 256;
+
+    void Feed(const char* p, qint64 n)
+    {
+        const char* const end = p + n;
+        while (p < end) {
+            switch (state_) {
+            case State::Text: {
+                const char* lt = static_cast<const char*>(std::memchr(p, '<', size_t(end - p)));
+                const qint64 k = (lt ? lt : end) - p;
+                if (inSheet_ && unknown_)
+                    made.padding += k;
+                else if (inSheet_ && depth_ == 0)
+                    // blanks between rows cost next to nothing compressed
+                    made.padding += std::count_if(p, p + k, [](char c) { return !std::isspace(static_cast<unsigned char>(c)); });
+                if (!lt)
+                    return;
+                p = lt + 1;
+                state_ = State::Open;
+                tag_ = 1;
+                lead_.clear();
+                break;
+            }
+            case State::Open: {
+                // the first bytes tell a comment, CDATA, instruction or tag
+                const char c = *p++;
+                ++tag_;
+                lead_ += c;
+                if (lead_ == "?") {
+                    state_ = State::Pi;
+                    padding_ = tag_;
+                } else if (lead_ == "!--") {
+                    state_ = State::Comment;
+                    padding_ = tag_;
+                } else if (lead_ == "![CDATA[") {
+                    state_ = State::CData;
+                    padding_ = tag_;
+                } else if (lead_.startsWith('!') && QByteArrayLiteral("![CDATA[").startsWith(lead_)) {
+                } else if (lead_.startsWith('!') && lead_ != "!-") {
+                    // a declaration: the XML reader refuses it
+                    state_ = State::Tag;
+                    name_.clear();
+                    naming_ = false;
+                    closing_ = false;
+                } else if (!lead_.startsWith('!')) {
+                    state_ = State::Tag;
+                    closing_ = c == '/';
+                    naming_ = true;
+                    name_.clear();
+                    if (!closing_)
+                        Name(c);
+                    quote_ = 0;
+                    last_ = c;
+                    if (c == '>')
+                        EndTag();
+                }
+                break;
+            }
+            case State::Tag: {
+                const char c = *p++;
+                ++tag_;
+                if (quote_) {
+                    if (c == quote_)
+                        quote_ = 0;
+                } else if (c == '"' || c == '\'') {
+                    quote_ = c;
+                    naming_ = false;
+                } else if (c == '>') {
+                    EndTag();
+                    break;
+                } else if (naming_) {
+                    Name(c);
+                }
+                if (!std::isspace(static_cast<unsigned char>(c)))
+                    last_ = c;
+                break;
+            }
+            case State::Comment:
+            case State::Pi:
+            case State::CData: {
+                const char c = *p++;
+                ++padding_;
+                tail_ = (tail_ << 8 | quint8(c)) & 0xFFFFFF;
+                const bool ends = state_ == State::Comment ? tail_ == 0x2D2D3E               // "-->"
+                                  : state_ == State::Pi    ? (tail_ & 0xFFFF) == 0x3F3E       // "?>"
+                                                           : tail_ == 0x5D5D3E;               // "]]>"
+                if (ends) {
+                    // CDATA inside a cell is the cell's text
+                    if (state_ != State::CData || !inSheet_ || depth_ == 0 || unknown_)
+                        made.padding += padding_;
+                    state_ = State::Text;
+                    tail_ = 0;
+                }
+                break;
+            }
+            }
         }
-        // the last four bytes open the next piece: a "row" counted here
-        // starts at most there at 0, one not yet counted at 1 or later
-        kept = std::min<qsizetype>(kTail, view.size());
-        std::memmove(piece.data(), piece.constData() + view.size() - kept, size_t(kept));
     }
-    return rows;
+
+    PartMake made;
+
+private:
+    enum class State { Text, Open, Tag, Comment, Pi, CData };
+
+    void Name(char c)
+    {
+        if (c == ':') {
+            name_.clear();   // the prefix is not the name
+            return;
+        }
+        if (std::isspace(static_cast<unsigned char>(c)) || c == '/' || c == '>') {
+            naming_ = false;
+            return;
+        }
+        if (name_.size() < 16)
+            name_ += c;
+        else
+            name_ = "?";   // longer than any name looked for
+    }
+
+    void EndTag()
+    {
+        state_ = State::Text;
+        const bool empty = !closing_ && last_ == '/';
+        if (!inSheet_) {
+            if (!closing_ && !empty && name_ == "sheetData") {
+                inSheet_ = true;
+                depth_ = 0;
+                unknown_ = 0;
+            }
+            return;
+        }
+        if (tag_ > kLongTag && !unknown_)
+            made.padding += tag_ - kLongTag;
+        if (closing_) {
+            if (depth_ == 0) {
+                // </sheetData>: what follows holds no rows
+                inSheet_ = false;
+                return;
+            }
+            if (unknown_) {
+                made.padding += tag_;
+                if (depth_ == unknown_)
+                    unknown_ = 0;
+            }
+            if (depth_ == format_)
+                format_ = 0;
+            --depth_;
+            return;
+        }
+        if (unknown_) {
+            made.padding += tag_;
+        } else if (depth_ == 0 ? name_ == "row" : Known()) {
+            if (depth_ == 0)
+                ++made.rows;
+            if (!empty && name_ == "rPr")
+                format_ = depth_ + 1;
+        } else {
+            // what the reader skips, between the rows or inside one: none
+            // of it is a row
+            made.padding += tag_;
+            if (!empty)
+                unknown_ = depth_ + 1;
+        }
+        if (!empty)
+            ++depth_;
+    }
+
+    // the elements a row is made of; inside a run's format (<rPr>) any
+    bool Known() const
+    {
+        if (format_ && depth_ >= format_)
+            return true;
+        static const QByteArray known[] = {"c", "v", "f", "is", "t", "r", "rPr", "rPh", "phoneticPr"};
+        return std::find(std::begin(known), std::end(known), name_) != std::end(known);
+    }
+
+    State state_ = State::Text;
+    QByteArray lead_, name_;
+    qint64 tag_ = 0, padding_ = 0;
+    quint32 tail_ = 0;
+    char quote_ = 0, last_ = 0;
+    bool closing_ = false, naming_ = false, inSheet_ = false;
+    int depth_ = 0;       // inside <sheetData>: 0 between rows
+    int unknown_ = 0;     // the depth of an element no row is made of, 0 = none
+    int format_ = 0;      // the depth of an open <rPr>, 0 = none
+};
+
+// Scans the part (`reader`, opened) until its end or until more rows than
+// `bound` are seen; a part that cannot be read counts 0 here, the read
+// names its fault.
+PartMake ScanPart(ZipEntryReader& reader, qint64 bound)
+{
+    PartScanner scanner;
+    QByteArray piece(1 << 16, Qt::Uninitialized);
+    for (qint64 n; scanner.made.rows <= bound && (n = reader.Read(piece.data(), piece.size())) > 0;)
+        scanner.Feed(piece.constData(), n);
+    return scanner.made;
 }
 
 } // namespace
@@ -1023,6 +1265,8 @@ struct WorkbookRows::Private {
     // rows handed of every sheet, and how many the bytes of the sheets'
     // parts allow (of the file, for an .xls)
     qint64 handed = 0, maxRows = 0, sheetBytes = 0;
+    // what the sheets' parts hold that makes no row (PartMake)
+    qint64 padding = 0;
     QSet<QString> partsCounted;
     // .xls
     std::unique_ptr<XlsRows> old;
@@ -1044,6 +1288,8 @@ bool WorkbookRows::Open(const QString& path, QString& error, const WorkbookLimit
     d->maxRows = kMinRowBound;
     if (d->xls) {
         d->maxRows += QFileInfo(path).size() / kBytesPerRow;
+        if (limits.maxRows > 0)
+            d->maxRows = std::min(d->maxRows, limits.maxRows);
         d->old = std::make_unique<XlsRows>();
         if (!d->old->Open(path, d->limits, error))
             return false;
@@ -1107,7 +1353,14 @@ bool WorkbookRows::ReadRows(int index, const Row& row, QString& error)
                 d->sheetBytes += std::max<qint64>(counter.CompressedSize(), 0);
                 d->maxRows = kMinRowBound + d->sheetBytes / kBytesPerRow;
             }
-            const qint64 rows = CountRows(counter, d->maxRows - d->handed);
+            const PartMake made = ScanPart(counter, d->maxRows - d->handed);
+            const qint64 rows = made.rows;
+            if (first) {
+                d->padding += made.padding;
+                d->maxRows = kMinRowBound + std::max<qint64>(d->sheetBytes - d->padding, 0) / kBytesPerRow;
+                if (d->limits.maxRows > 0)
+                    d->maxRows = std::min(d->maxRows, d->limits.maxRows);
+            }
             if (d->handed + rows > d->maxRows)
                 over = true;
             // rows past the floor are allowed by the size the part states:
@@ -1128,12 +1381,20 @@ bool WorkbookRows::ReadRows(int index, const Row& row, QString& error)
         ok = over || ReadSheet(part, d->path, d->names[index], d->shared, *d->budget, d->cellsOfBook, unused, error, &counted,
                        &d->declared[index]);
     }
+    if (ok && over && d->limits.maxRows > 0 && d->maxRows == d->limits.maxRows) {
+        error = QStringLiteral("%1: %2: más de %3 renglones").arg(kTooLarge, d->path).arg(d->maxRows);
+        return false;
+    }
     if (ok && over) {
         error = d->xls ? QStringLiteral("%1: %2: más de %3 renglones para un archivo de %4 bytes")
                              .arg(kTooLarge, d->path).arg(d->maxRows).arg(QFileInfo(d->path).size())
-                       : QStringLiteral("%1: %2: más de %3 renglones para hojas de %4 bytes comprimidos")
+                       : QStringLiteral("%1: %2: más de %3 renglones para hojas de %4 bytes comprimidos%5")
                              .arg(kTooLarge, d->path).arg(d->maxRows)
-                             .arg(d->sheetBytes);
+                             .arg(d->sheetBytes)
+                             .arg(d->padding > 0 ? QStringLiteral(", %1 de ellos en lo que no son renglones "
+                                                                  "(comentarios, marcas, elementos entre renglones)")
+                                                       .arg(std::min(d->padding, d->sheetBytes))
+                                                 : QString());
         return false;
     }
     return ok;

@@ -14,7 +14,9 @@
 
 namespace files {
 
-enum class CellKind { Empty, Number, Text, Date };
+// A logical cell (TRUE/FALSE) is a kind of its own, its `number` 1 or 0:
+// read as a number it would pass where a figure is due.
+enum class CellKind { Empty, Number, Text, Date, Boolean };
 
 struct Cell {
     CellKind kind = CellKind::Empty;
@@ -27,6 +29,7 @@ struct Cell {
     static Cell Number(double value, const QString& format = {});
     static Cell Text(const QString& value);
     static Cell Date(const QDateTime& value, const QString& format = {});
+    static Cell Boolean(bool value);
 };
 
 struct Sheet {
@@ -60,6 +63,9 @@ struct WorkbookLimits {
     qint64 maxHeldBytes = qint64(160) << 20;  // what the read keeps
     qint64 maxCellsPerSheet = 4000000;
     qint64 maxCells = 8000000;                // every sheet part of the workbook
+    // rows a read row by row may hand, its sheets together, whatever the
+    // file's bytes allow; 0: only the bound of the bytes
+    qint64 maxRows = 0;
 };
 
 // The most sheets an old binary workbook (.xls) may have.

@@ -443,6 +443,34 @@ QList<Mutante> GeneraLibro(const QByteArray& xlsx)
             formula.replace(QStringLiteral("<v>") + c.captured(3) + QStringLiteral("</v>"), QStringLiteral("<f>1+1</f>"));
             agrega(QStringLiteral("formula_sin_valor"), donde, nombre,
                    QString(texto).replace(c.capturedStart(0), c.capturedLength(0), formula).toUtf8());
+            // its reference naming the next row, or a row past the sheet
+            static const QRegularExpression partes(QStringLiteral("([A-Z]+)([0-9]+)"));
+            const QRegularExpressionMatch ref = partes.match(c.captured(1));
+            for (const QString& fila : {QString::number(ref.captured(2).toLongLong() + 1), QStringLiteral("1048577")})
+                agrega(QStringLiteral("celda_otro_renglon"), donde + QStringLiteral(" como ") + ref.captured(1) + fila,
+                       nombre,
+                       QString(texto).replace(c.capturedStart(1), c.capturedLength(1), ref.captured(1) + fila).toUtf8());
+            // a figure written as a logical value (TRUE)
+            if (!compartida && !c.captured(2).contains(QLatin1String("t=\""))) {
+                QString logica = c.captured(0);
+                logica.replace(QStringLiteral("<v>") + c.captured(3) + QStringLiteral("</v>"),
+                               QStringLiteral("<v>1</v>"));
+                logica.insert(7 + c.capturedLength(1), QStringLiteral(" t=\"b\""));
+                agrega(QStringLiteral("celda_logica"), donde, nombre,
+                       QString(texto).replace(c.capturedStart(0), c.capturedLength(0), logica).toUtf8());
+            }
+        }
+        // between the rows: comments and an element no reader knows, which
+        // the book is read past as it is without them
+        static const QRegularExpression fila(QStringLiteral("</row>"));
+        for (auto it = fila.globalMatch(texto); it.hasNext();) {
+            const QRegularExpressionMatch f = it.next();
+            const QString donde = QStringLiteral("tras el byte %1").arg(f.capturedEnd(0));
+            agrega(QStringLiteral("relleno_entre_renglones"), donde + QStringLiteral(", comentario"), nombre,
+                   QString(texto).insert(f.capturedEnd(0), QStringLiteral("<!-- ") + QString(2000, u'x') + QStringLiteral(" -->")).toUtf8());
+            agrega(QStringLiteral("relleno_entre_renglones"), donde + QStringLiteral(", elemento"), nombre,
+                   QString(texto).insert(f.capturedEnd(0), QStringLiteral("<relleno a=\"1\"><b>") + QString(2000, u'y')
+                                                                 + QStringLiteral("</b></relleno>")).toUtf8());
         }
     }
     return r;

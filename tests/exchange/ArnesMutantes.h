@@ -89,8 +89,10 @@ QList<Mutante> GeneraBinario(const QByteArray& bytes);
 // strings also one whose entity stands for a text); each sheet preceded by
 // another sheet's entry under its name; in every sheet part, each cell
 // written twice (the second with another value), each shared-text index
-// pointing past the last text, and each value replaced by a formula
-// without its cached value.
+// pointing past the last text, each value replaced by a formula without
+// its cached value, each reference naming the next row or a row past the
+// sheet, each figure written as a logical TRUE; after each row, a comment
+// or an element no reader knows.
 QList<Mutante> GeneraLibro(const QByteArray& xlsx);
 // The text as the file holds it: Windows-1252, CR LF.
 QByteArray Bytes(const Texto& texto);

@@ -7,6 +7,7 @@
 
 #include "core/util/CvnTiposSucursal.h"
 #include "exchange/CvnImporta.h"
+#include "exchange/CvnImportaInterno.h"
 #include "platform/data/Sql.h"
 #include "platform/files/Encoding.h"
 #include "platform/files/Workbook.h"
@@ -456,6 +457,50 @@ TEST_F(ImportaPuerta, UnLibroSoloAplicaLosRenglonesQueEscribe)
     EXPECT_EQ(V("select descripcion_corta from articulos_maestro where cod_articulo='L1'"), "LEJANO");
     EXPECT_EQ(V("select count(*) from articulos_maestro where cod_articulo=''"), "0");
     EXPECT_EQ(V("select concat(precio_venta) from articulos_existencias where cod_articulo='L1' and sucursal='001'"), "10");
+}
+
+// A logical cell (TRUE) where a figure is due is refused naming its line,
+// not read as a price of 1.00; the article keeps what it had.
+TEST_F(ImportaPuerta, UnaCeldaLogicaNoEsUnaCifra)
+{
+    if (!dm || !Usa("logica"))
+        return;
+    Articulo();
+    const QString antes = Existencia();
+    files::Sheet hoja{"Articulos_maestro", {Textos({"Operacion", "cod_articulo", "descripcion_corta", "cod_atributo1",
+                                                    "precio_venta", "existencia"})}};
+    hoja.rows << (Textos({"A", "E1", "UNO", ""}) << Cell::Boolean(true) << Cell::Number(1));
+    salida.lineas.clear();
+    EXPECT_FALSE(ImportaArticulos(Libro("Articulos.xlsx", {hoja}), false)) << salida.Texto().toStdString();
+    EXPECT_TRUE(salida.Texto().contains("VERDADERO")) << salida.Texto().toStdString();
+    EXPECT_EQ(Existencia(), antes);
+    EXPECT_TRUE(Existe("Articulos.xlsx"));
+}
+
+// The automatic import (a silent run, between two sales) takes a book of
+// at most kRenglonesImportacionAutomatica rows, whatever its bytes allow:
+// one row more is left for an import by hand before any row is applied.
+TEST_F(ImportaPuerta, LaImportacionAutomaticaTieneTopeDeRenglones)
+{
+    if (!dm || !Usa("tope"))
+        return;
+    files::Sheet hoja{"Articulos_maestro", {Textos({"Operacion", "cod_articulo", "descripcion_corta", "cod_atributo1",
+                                                    "precio_venta"})}};
+    for (qint64 i = 0; i <= importa::kRenglonesImportacionAutomatica; ++i)
+        hoja.rows << Textos({"A", QStringLiteral("T%1").arg(i), QStringLiteral("ARTICULO %1").arg(i), "",
+                             QString::number(10 + i % 7)});
+    const QString libro = Libro("Articulos.xlsx", {hoja});
+    EXPECT_FALSE(ImportaArticulos(libro, true));
+    EXPECT_EQ(V("select count(*) from articulos_maestro where cod_articulo like 'T%'"), "0");
+    EXPECT_TRUE(Existe("Articulos.xlsx"));
+    files::WorkbookRows filas;
+    QString error;
+    files::WorkbookLimits limites = files::WorkbookRows::RowLimits();
+    limites.maxRows = importa::kRenglonesImportacionAutomatica;
+    ASSERT_TRUE(filas.Open(libro, error, limites)) << error.toStdString();
+    EXPECT_FALSE(filas.ReadRows(0, [](qint64, const QList<Cell>&) { return true; }, error));
+    EXPECT_TRUE(error.endsWith(QStringLiteral("más de %1 renglones").arg(importa::kRenglonesImportacionAutomatica)))
+        << error.toStdString();
 }
 
 // A header line is bounded as a row of its block is: megabytes of it are

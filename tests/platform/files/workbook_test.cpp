@@ -12,6 +12,7 @@
 #include <QStringEncoder>
 #include <QtEndian>
 #include <QTemporaryDir>
+#include <tuple>
 
 #include "platform/files/Workbook.h"
 #include "platform/files/Zip.h"
@@ -472,6 +473,38 @@ TEST_F(LibroHostil, LosRenglonesTienenTopeSegunLosBytesDelArchivo)
         EXPECT_TRUE(error.contains("terminan antes de los")) << error.toStdString();
         EXPECT_EQ(entregados, 0);
     }
+    // nor when what pads the sheet's own bytes is inside the sheet: two
+    // comments of 450,000 random letters, or an element no reader knows,
+    // between the rows buy no rows
+    {
+        QByteArray letras(450000, 'a');
+        QRandomGenerator azar(11);
+        for (char& c : letras)
+            c = char('a' + azar.bounded(26));
+        const QByteArray mitad = fila.repeated(125000);
+        for (const auto& [caso, antes, despues] :
+             {std::tuple<const char*, QByteArray, QByteArray>{"comentarios", "<!--" + letras + "-->", "<!-- " + letras + " -->"},
+              {"elemento", "<relleno>" + letras + "</relleno>", "<x:otro a=\"" + letras + "\"/>"},
+              {"atributo largo", "<row r=\"1\" x=\"" + letras + "\"><c><v>1</v></c></row>", "<!--" + letras + "-->"}}) {
+            SCOPED_TRACE(caso);
+            const QString libro = UnaHoja(antes + mitad + despues + mitad);
+            ASSERT_GT(QFileInfo(libro).size(), 600000);
+            entregados = 0;
+            ASSERT_TRUE(filas.Open(libro, error)) << error.toStdString();
+            EXPECT_FALSE(filas.ReadRows(0, [&](qint64, const QList<files::Cell>&) { return ++entregados > 0; }, error));
+            EXPECT_TRUE(error.startsWith("Libro demasiado grande") && error.contains("renglones para hojas de")
+                        && error.contains("en lo que no son renglones"))
+                << error.toStdString();
+            EXPECT_EQ(entregados, 0);
+        }
+        // the same comments beside few rows are read past
+        const QString pocos = UnaHoja("<!--" + letras + "-->" + fila.repeated(10) + "<!--" + letras + "-->");
+        entregados = 0;
+        ASSERT_TRUE(filas.Open(pocos, error)) << error.toStdString();
+        ASSERT_TRUE(filas.ReadRows(0, [&](qint64, const QList<files::Cell>&) { return ++entregados > 0; }, error))
+            << error.toStdString();
+        EXPECT_EQ(entregados, 10);
+    }
     // a book of this system's own writing, of more rows than the floor and
     // two columns of one value, is read whole
     files::Workbook propio;
@@ -562,6 +595,21 @@ TEST_F(LibroHostil, LoQueNingunLibroTraeSeRechazaNombrandoDonde)
          "el libro tiene dos hojas de nombre XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX"},
         {"renglón dos veces", conHoja("<row r=\"2\"><c><v>1</v></c></row><row r=\"2\"><c><v>9</v></c></row>"),
          "el renglón 2 viene después del 2"},
+        // read by its column alone, E2's price would go to E1's row
+        {"celda que nombra otro renglón",
+         conHoja("<row r=\"2\"><c r=\"E2\" t=\"s\"><v>0</v></c></row>"
+                 "<row r=\"3\"><c r=\"E3\" t=\"s\"><v>0</v></c><c r=\"F2\"><v>99</v></c></row>"),
+         "la celda F2 está en el renglón 3"},
+        {"celda de un renglón más allá de la hoja", conHoja("<row r=\"2\"><c r=\"F1048577\"><v>99</v></c></row>"),
+         "la celda F1048577 está en el renglón 2"},
+        {"celda de un renglón sin número", conHoja("<row><c r=\"A1\"><v>1</v></c></row><row><c r=\"A1\"><v>2</v></c></row>"),
+         "la celda A1 está en el renglón 2"},
+        {"lógica que no es 0 ni 1", conHoja("<row r=\"2\"><c r=\"B2\" t=\"b\"><v>2</v></c></row>"),
+         "la celda B2 (renglón 2) es lógica y tiene 2"},
+        {"número que no es finito", conHoja("<row r=\"2\"><c r=\"B2\"><v>nan</v></c></row>"),
+         "la celda B2 (renglón 2) tiene nan, que no es un número"},
+        {"infinito", conHoja("<row r=\"2\"><c r=\"B2\"><v>inf</v></c></row>"),
+         "la celda B2 (renglón 2) tiene inf, que no es un número"},
     };
     for (const auto& k : casos) {
         SCOPED_TRACE(k.caso);
@@ -599,6 +647,52 @@ TEST_F(LibroHostil, LoQueNingunLibroTraeSeRechazaNombrandoDonde)
     EXPECT_EQ(celdas[1].text, "");
     EXPECT_EQ(celdas[2].text, "CLAVE");
     EXPECT_EQ(celdas[3].kind, files::CellKind::Empty);
+}
+
+// A date is a day of the calendar Excel shows, 0 to 2958465 (9999-12-31):
+// a serial past it, below 0 or not finite is refused naming its cell, not
+// dropped nor clamped; a logical cell is no number.
+TEST_F(LibroHostil, FechasFueraDelCalendarioYLogicasNoPasanPorCifras)
+{
+    const QByteArray estilos = "<styleSheet><cellXfs count=\"2\"><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/></cellXfs></styleSheet>";
+    auto libro = [&](const QByteArray& valor) {
+        return Libro({{"Hoja1", "worksheets/sheet1.xml"}},
+                     {{"worksheets/sheet1.xml", "<worksheet><sheetData><row r=\"1\"><c r=\"A1\"><v>5</v></c></row>"
+                                                "<row r=\"2\"><c r=\"A2\"><v>6</v></c><c r=\"B2\" s=\"1\"><v>" + valor
+                                                + "</v></c></row></sheetData></worksheet>"},
+                      {"styles.xml", estilos}});
+    };
+    for (const char* valor : {"1e308", "-1", "2958466", "NaN", "-inf"}) {
+        SCOPED_TRACE(valor);
+        files::WorkbookRows filas;
+        QString error;
+        ASSERT_TRUE(filas.Open(libro(valor), error)) << error.toStdString();
+        qint64 entregados = 0;
+        EXPECT_FALSE(filas.ReadRows(0, [&](qint64, const QList<files::Cell>&) { return ++entregados > 0; }, error));
+        EXPECT_TRUE(error.contains("la celda B2 (renglón 2)")) << error.toStdString();
+        EXPECT_EQ(entregados, 1);   // the row before; the whole file is refused by its caller
+    }
+    files::Workbook leido;
+    QString error;
+    ASSERT_TRUE(files::ReadWorkbook(libro("2958465.5"), leido, error)) << error.toStdString();
+    EXPECT_EQ(leido.sheets[0].rows[1][1].date, QDateTime(QDate(9999, 12, 31), QTime(12, 0)));
+    ASSERT_TRUE(files::ReadWorkbook(libro("0"), leido, error)) << error.toStdString();
+    EXPECT_EQ(leido.sheets[0].rows[1][1].date.date(), QDate(1899, 12, 30));
+
+    // TRUE and FALSE are their own kind, and are written back as they came
+    const QString logicas = UnaHoja("<row r=\"1\"><c r=\"A1\" t=\"b\"><v>1</v></c><c r=\"B1\" t=\"b\"><v>0</v></c></row>");
+    ASSERT_TRUE(files::ReadWorkbook(logicas, leido, error)) << error.toStdString();
+    ASSERT_EQ(leido.sheets[0].rows[0].size(), 2);
+    EXPECT_EQ(leido.sheets[0].rows[0][0].kind, files::CellKind::Boolean);
+    EXPECT_EQ(leido.sheets[0].rows[0][0].number, 1);
+    EXPECT_EQ(leido.sheets[0].rows[0][1].kind, files::CellKind::Boolean);
+    EXPECT_EQ(leido.sheets[0].rows[0][1].number, 0);
+    const QString copia = dir.filePath("copia.xlsx");
+    ASSERT_TRUE(files::WriteWorkbook(copia, leido, error)) << error.toStdString();
+    files::Workbook otra;
+    ASSERT_TRUE(files::ReadWorkbook(copia, otra, error)) << error.toStdString();
+    EXPECT_EQ(otra.sheets[0].rows[0][0].kind, files::CellKind::Boolean);
+    EXPECT_EQ(otra.sheets[0].rows[0][0].number, 1);
 }
 
 // An .xls whose sheets have no DIMENSIONS record is sized by its cells, as
