@@ -426,6 +426,9 @@ void TFrmBuscaCotizaciones::accept()
     // Enter in the list chooses the row highlighted there
     QString mensaje;
     if (!RecuperaCotizacion(mensaje, foco == GridLista)) {
+        // the look-up left the list on the one quotation asked for: the
+        // range is listed again
+        RefrescaLista();
         if (!mensaje.isEmpty())
             MuestraAviso(false, false, mensaje);
         if (foco == GridLista)

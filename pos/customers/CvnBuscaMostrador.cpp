@@ -124,7 +124,7 @@ void TFrmBuscaMostrador::Imprime()
 
 bool TFrmBuscaMostrador::eventFilter(QObject* objeto, QEvent* evento)
 {
-    if ((objeto == GridLista || objeto == GridLista->viewport()) &&
+    if (GridLista && (objeto == GridLista || objeto == GridLista->viewport()) &&
         (evento->type() == QEvent::MouseButtonPress || evento->type() == QEvent::KeyPress))
         modificadoresLista_ =
             static_cast<QInputEvent*>(evento)->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier);

@@ -191,9 +191,11 @@ TEST_F(Cotizaciones, SameCurrencyKeepsTheRateAndRefusalsKeepTheDialog)
     script.Modal([&](QDialog& d) {
         auto& f = Forma(d);
         EXPECT_FALSE(f.btnNueva->isVisible());
+        // the number typed, chosen from the box with Alt+S
+        f.edtBuscar->setFocus();
         f.FijaBusqueda("99");
-        f.GridLista->setFocus();
-        QTest::keyClick(f.GridLista, Qt::Key_Return);
+        QTest::keyClick(f.edtBuscar, Qt::Key_S, Qt::AltModifier);
+        QTest::qWait(250);   // a button's letter clicks it a moment later
         EXPECT_TRUE(f.isVisible());
         EXPECT_EQ(f.focusWidget(), f.edtBuscar);
         f.FijaBusqueda("12");
@@ -211,13 +213,14 @@ TEST_F(Cotizaciones, SameCurrencyKeepsTheRateAndRefusalsKeepTheDialog)
     const auto dialogos = script.Records(ui::testing::Kind::Modal);
     ASSERT_EQ(dialogos.size(), 3);
     EXPECT_TRUE(dialogos[1].text.contains(QString::fromUtf8("Cotización 99 no existente")));
-    EXPECT_TRUE(dialogos[2].text.contains(QString::fromUtf8("Facturar de nuevo la cotización 12 ?")));
+    EXPECT_TRUE(dialogos[2].text.contains(QString::fromUtf8("Facturar de nuevo la cotización 12 ?")))
+        << script.Report().toStdString();
     EXPECT_DOUBLE_EQ(gTipoCambio, 18);
     EXPECT_EQ(venta->DataGridVenta->RecordCount(), 0);
 }
 
 // Enter in the search box lists the range again, under the paid list that
-// the typed search leaves out; the grid's Enter chooses.
+// the typed search leaves out; the grid's Enter chooses the row it stands on.
 TEST_F(Cotizaciones, EnterInTheBoxRefreshesAndTheGridChooses)
 {
     Operacion("COT", "C", "N");
@@ -247,9 +250,9 @@ TEST_F(Cotizaciones, EnterInTheBoxRefreshesAndTheGridChooses)
     });
     int numero = -1;
     ASSERT_TRUE(BuscaCotizacion(numero)) << script.Report().toStdString();
-    // the typed number stays the one recovered
-    EXPECT_EQ(numero, 12);
-    EXPECT_EQ(gFolioCotizacionRecuperado, 12);
+    // 12 is not paid: the cursor stands on 112, the quotation taken
+    EXPECT_EQ(numero, 112);
+    EXPECT_EQ(gFolioCotizacionRecuperado, 112);
     EXPECT_EQ(venta->DataGridVenta->RecordCount(), 1);
 }
 

@@ -424,13 +424,14 @@ TEST_F(DatosFactura, TheFieldKeysMoveToTheNextAndThePreviousField)
 TEST_F(DatosFactura, EnterPressesTheFocusedButtonAndTheSubtotalShows)
 {
     Tipo("tipo_de_operacion='F'");
+    Folio("FA", 1300, 0);
     CorteYImpresora();
     FijaEncabezado("SubTotal", 1234.5);
     const struct {
         const char* boton;
         bool aceptado;
         QStringList impresos;
-    } casos[] = {{"BtnCancelar", false, {}}, {"BtnImprimir", true, {"FA 1001"}}};
+    } casos[] = {{"BtnCancelar", false, {}}, {"BtnImprimir", true, {"FA 1301"}}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.boton);
         impresos.clear();
