@@ -1,8 +1,8 @@
 #include "pos/customers/CvnBuscaMostrador.h"
 
 #include <QComboBox>
-#include <QItemSelectionModel>
 #include <QDateEdit>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>

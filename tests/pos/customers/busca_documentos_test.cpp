@@ -364,7 +364,9 @@ TEST_F(BuscaDocumentos, OneCounterSalePickedWithCtrlPrintsAlone)
         auto& f = Forma<TFrmBuscaMostrador>(d);
         EXPECT_EQ(Columna(*f.Lista, "numero_operacion"), QStringList({"9", "7"}));
         QWidget* filas = f.GridLista->viewport();
-        const auto centro = [&](int fila) { return f.GridLista->visualRect(f.GridLista->model()->index(fila, 0)).center(); };
+        const auto centro = [&](int fila) {
+            return f.GridLista->visualRect(f.GridLista->model()->index(fila, 0)).center();
+        };
         QTest::mouseClick(filas, Qt::LeftButton, Qt::NoModifier, centro(0));
         QTest::keyClick(f.GridLista, Qt::Key_F8);
         impresos << Grupos("Operacion").join(",");

@@ -173,7 +173,8 @@ TEST_F(Cotizaciones, AltSChoosesInEveryDocumentBrowser)
             QObject::disconnect(selecciona, &QPushButton::clicked, nullptr, nullptr);
             QObject::connect(selecciona, &QPushButton::clicked, [&] { ++pulsado; });
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
-            QTest::qWait(250);   // a button's letter clicks it a moment later
+            // a button's letter clicks it a moment later
+            EXPECT_TRUE(QTest::qWaitFor([&] { return pulsado > 0; }, 3000));
             return 0;
         });
         busca();
@@ -195,7 +196,8 @@ TEST_F(Cotizaciones, SameCurrencyKeepsTheRateAndRefusalsKeepTheDialog)
         f.edtBuscar->setFocus();
         f.FijaBusqueda("99");
         QTest::keyClick(f.edtBuscar, Qt::Key_S, Qt::AltModifier);
-        QTest::qWait(250);   // a button's letter clicks it a moment later
+        // a button's letter clicks it a moment later: the notice tells it came
+        EXPECT_TRUE(QTest::qWaitFor([&] { return script.Records(ui::testing::Kind::Modal).size() >= 2; }, 5000));
         EXPECT_TRUE(f.isVisible());
         EXPECT_EQ(f.focusWidget(), f.edtBuscar);
         f.FijaBusqueda("12");
