@@ -8,6 +8,7 @@
 #include "core/printing/RawPrint.h"
 #include "core/util/CvnTiposImpresora.h"
 #include "core/util/CvnTiposSucursal.h"
+#include "core/util/CvnUtilsTextoSQL.h"
 #include "core/util/TPString.h"
 #include "platform/data/Query.h"
 #include "platform/device/SerialPorts.h"
@@ -147,7 +148,7 @@ void TfrmPuertoSerie::AbreCajon(const QString& impresora, const QString& idImpre
     bool correcto = RawPrint->BeginDoc();
     QString error = RawPrint->UltimoError();
     if (correcto) {
-        correcto = RawPrint->Write(codigo.toLatin1());
+        correcto = RawPrint->Write(TextoACodigos(codigo));
         error = RawPrint->UltimoError();
         if (!RawPrint->EndDoc() && correcto) {
             correcto = false;

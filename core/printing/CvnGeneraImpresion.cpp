@@ -18,6 +18,7 @@
 #include "core/util/CvnTiposImpresora.h"
 #include "core/util/CvnTiposInicializa.h"
 #include "core/util/CvnTiposVenta.h"
+#include "core/util/CvnUtilsTextoSQL.h"
 #include "core/util/TPString.h"
 #include "platform/files/Encoding.h"
 #include "platform/ui/Dialogs.h"
@@ -44,10 +45,10 @@ const QString kTokenCodigoBarras = QStringLiteral("&CBarras&");
 constexpr int kLineasPorBloque = 60;
 constexpr int kMaximoEncabezado = 20;
 
-// Escape sequences hold characters 0-255, one per byte.
+// Escape sequences hold the characters of their codes, one byte each.
 QByteArray Bytes(const QString& secuencia)
 {
-    return secuencia.toLatin1();
+    return TextoACodigos(secuencia);
 }
 
 // Codes a ticket writer may put into the text itself: the definition's

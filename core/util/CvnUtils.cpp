@@ -260,6 +260,11 @@ QString CodigosATexto(const QString& lista)
     return files::FromWindows1252(bytes);
 }
 
+QByteArray TextoACodigos(const QString& secuencia)
+{
+    return files::ToWindows1252(secuencia);
+}
+
 QString QuitaCaracteres(const QString& texto, const QString& conjunto, QChar reemplazo)
 {
     const QString t = QuitaEspacios(texto);

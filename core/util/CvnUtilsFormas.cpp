@@ -8,7 +8,9 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QWidget>
 
 #include "core/util/TPString.h"
@@ -130,4 +132,49 @@ QHBoxLayout* EncabezadoCorvanta(QWidget* padre, QFrame*& panel, QLabel*& logo)
     logo->setFont(grande);
     encabezado->addWidget(logo);
     return encabezado;
+}
+
+namespace {
+
+class TDevuelveTeclado : public QObject {
+public:
+    explicit TDevuelveTeclado(QWidget* principal) : QObject(principal), principal_(principal) {}
+
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::Hide && objeto->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(objeto);
+            const Qt::WindowType tipo = w->windowType();
+            if (w->isWindow() && w != principal_ && tipo != Qt::Popup && tipo != Qt::ToolTip &&
+                tipo != Qt::SplashScreen)
+                // after the close has run its course (a modal loop ends, a parent is shown again)
+                QTimer::singleShot(0, this, [this, cerrada = QPointer<QWidget>(w)] { Devuelve(cerrada); });
+        }
+        return false;
+    }
+
+private:
+    void Devuelve(const QPointer<QWidget>& cerrada)
+    {
+        if (!principal_ || !principal_->isVisible() || principal_->isMinimized())
+            return;
+        QWidget* activa = QApplication::activeWindow();
+        if (activa && activa != cerrada && activa->isVisible())
+            return;
+        QWidget* destino = QApplication::activeModalWidget();
+        if (!destino || destino == cerrada || !destino->isVisible())
+            destino = principal_;
+        destino->raise();
+        destino->activateWindow();
+    }
+
+    QPointer<QWidget> principal_;
+};
+
+} // namespace
+
+void DevuelveTecladoAlCerrar(QWidget* principal)
+{
+    if (principal && qApp)
+        qApp->installEventFilter(new TDevuelveTeclado(principal));
 }

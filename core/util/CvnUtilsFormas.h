@@ -28,6 +28,11 @@ T* AbreForma(const QString& nombre)
     MuestraForma(forma);
     return forma;
 }
+// From now on, when a window of the program closes and leaves none of its
+// windows active, the keyboard goes back to the open modal dialog, else to
+// principal, instead of to whatever window the desktop picks (another
+// program's). Lives as long as principal.
+void DevuelveTecladoAlCerrar(QWidget* principal);
 // First top-level window whose upper-cased title contains texto, or nullptr.
 QWidget* BuscaVentana(const QString& texto);
 // Index of the item whose first longitud characters (trimmed) equal the

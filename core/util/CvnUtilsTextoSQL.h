@@ -1,5 +1,6 @@
 #pragma once
 // Texts made ready for SQL statements and codes turned into characters.
+#include <QByteArray>
 #include <QChar>
 #include <QString>
 
@@ -13,6 +14,9 @@ QString PrefijoFormatoFechaDMY(int dialecto);
 QString ExpresionFechaSQL(int dialecto, const QString& columna);
 QString TextoAIdentificador(const QString& texto);
 QString CodigosATexto(const QString& lista);
+// The bytes a sequence of CodigosATexto stands for, 0-255 each: what a
+// printer or a drawer must receive (never "?" for 128-159).
+QByteArray TextoACodigos(const QString& secuencia);
 QString QuitaCaracteres(const QString& texto, const QString& conjunto, QChar reemplazo);
 // The accounting chart's tipo_poliza holds letters ("IO"): an account
 // serves an entry type when its value holds the letter, empty counting as

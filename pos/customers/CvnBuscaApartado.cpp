@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSerialPort>
@@ -77,13 +78,17 @@ TFrmBuscaApartados::TFrmBuscaApartados(QWidget* owner) : TFrmBuscaDocumentosBase
     btnImprimir = AgregaBoton("btnImprimir", QStringLiteral("F9 &Imprimir"));
     AgregaAceptarCancelar("BtnAceptar", QStringLiteral("&Selecciona"), "BtnCancelar",
                           QStringLiteral("Esc &Salir"));
+    // Both captions mark the S: Alt+S chooses, as Esc is the way out. Two
+    // buttons on one letter would only pass the focus between them.
+    BtnCancelar->setShortcut(QKeySequence());
     AgregaBarraEstado();
     PreparaScanner(100, [this](QSerialPort& puerto) { RecibeScanner(puerto.readAll()); });
     connect(btnNuevo, &QPushButton::clicked, this, [this] { Nuevo(); });
     connect(btnImprimir, &QPushButton::clicked, this, [this] { Imprime(); });
 
-    mnuNuevo = AgregaMenu("mnuNuevoApartado", QStringLiteral("Nuevo apartado"), [this] { Nuevo(); });
-    mnuImprimir = AgregaMenu("mnuImprimir", QStringLiteral("Imprimir"), [this] { Imprime(); });
+    // the menu names the keys; F8 and F9 themselves are taken by TeclaForma
+    mnuNuevo = AgregaMenu("mnuNuevoApartado", QStringLiteral("Nuevo apartado\tF8"), [this] { Nuevo(); });
+    mnuImprimir = AgregaMenu("mnuImprimir", QStringLiteral("Imprimir\tF9"), [this] { Imprime(); });
     resize(900, 620);
 }
 

@@ -5,6 +5,7 @@
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -118,6 +119,9 @@ TFrmBuscaCotizaciones::TFrmBuscaCotizaciones(QWidget* owner) : TFrmBuscaDocument
     btnNueva = AgregaBoton("btnNueva", QStringLiteral("F8 &Nueva"));
     AgregaAceptarCancelar("BtnAceptar", QStringLiteral("&Selecciona"), "BtnCancelar",
                           QStringLiteral("Esc &Salir"));
+    // Both captions mark the S: Alt+S chooses, as Esc is the way out. Two
+    // buttons on one letter would only pass the focus between them.
+    BtnCancelar->setShortcut(QKeySequence());
     AgregaBarraEstado();
     PreparaScanner(100, [this](QSerialPort& puerto) { RecibeScanner(puerto.readAll()); });
     connect(btnNueva, &QPushButton::clicked, this, [this] { NuevaCotizacion(); });
@@ -176,7 +180,7 @@ bool TFrmBuscaCotizaciones::TeclaForma(QKeyEvent* k)
     // Enter in the search box lists the range again (with both lists'
     // filters); choosing is for the grids and "&Selecciona"
     if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && focusWidget() == edtBuscar) {
-        AbreLista();
+        RefrescaLista();
         return true;
     }
     if (k->key() == Qt::Key_F8) {
@@ -198,6 +202,15 @@ bool TFrmBuscaCotizaciones::TeclaForma(QKeyEvent* k)
         return true;
     }
     return TFrmBuscaDocumentosBase::TeclaForma(k);
+}
+
+void TFrmBuscaCotizaciones::RefrescaLista()
+{
+    AbreLista();
+    bool ok = false;
+    const int numero = edtBuscar->text().trimmed().toInt(&ok);
+    if (ColumnaBusqueda == 0 && ok && Lista->Active())
+        Lista->Locate("num_cotiza", numero);
 }
 
 void TFrmBuscaCotizaciones::Entregas()
@@ -254,10 +267,10 @@ void TFrmBuscaCotizaciones::EliminaCotizacion()
         MuestraAviso(false, false, mensaje);
 }
 
-bool TFrmBuscaCotizaciones::RecuperaCotizacion(QString& mensaje)
+bool TFrmBuscaCotizaciones::RecuperaCotizacion(QString& mensaje, bool delRenglon)
 {
     mensaje.clear();
-    if (edtBuscar->text().trimmed().isEmpty() || ColumnaBusqueda != 0)
+    if (delRenglon || edtBuscar->text().trimmed().isEmpty() || ColumnaBusqueda != 0)
         FijaBusqueda(NumeroActual());
     const QString texto = edtBuscar->text();
     bool ok = false;
@@ -410,8 +423,12 @@ void TFrmBuscaCotizaciones::accept()
         focusNextPrevChild(true);
         return;
     }
+    // Enter in the list chooses the row highlighted there
     QString mensaje;
-    if (!RecuperaCotizacion(mensaje)) {
+    if (!RecuperaCotizacion(mensaje, foco == GridLista)) {
+        // the look-up left the list on the one quotation asked for: the
+        // range is listed again
+        RefrescaLista();
         if (!mensaje.isEmpty())
             MuestraAviso(false, false, mensaje);
         if (foco == GridLista)

@@ -40,9 +40,12 @@ public:
     void Entregas();
     // Del: deletes the current quotation once asked and allowed.
     void EliminaCotizacion();
-    // Recovers the quotation of the search box into the sale; false with
-    // the message (empty: nothing to show).
-    bool RecuperaCotizacion(QString& mensaje);
+    // Recovers the quotation of the search box into the sale, or with
+    // delRenglon the one the list's cursor stands on; false with the
+    // message (empty: nothing to show).
+    bool RecuperaCotizacion(QString& mensaje, bool delRenglon = false);
+    // Lists the range again with the cursor on the quotation typed in the box.
+    void RefrescaLista();
 
     void accept() override;
     void reject() override;
@@ -51,7 +54,7 @@ protected:
     bool TeclaForma(QKeyEvent* k) override;
     void ListaVacia() override;
     // a read code lists the range again, as Enter in the box
-    void DespuesDeScanner() override { AbreLista(); }
+    void DespuesDeScanner() override { RefrescaLista(); }
 
 private:
     void CargaLineas(int numero);

@@ -2,7 +2,9 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSerialPort>
@@ -70,9 +72,18 @@ TFrmBuscaMostrador::TFrmBuscaMostrador(QWidget* owner) : TFrmBuscaDocumentosBase
     btnImprimir = AgregaBoton("btnImprimir", QStringLiteral("F8 &Imprimir"));
     AgregaAceptarCancelar("BtnAceptar", QStringLiteral("&Selecciona"), "BtnCancelar",
                           QStringLiteral("Esc &Salir"));
+    // Both captions mark the S: Alt+S chooses, as Esc is the way out. Two
+    // buttons on one letter would only pass the focus between them.
+    BtnCancelar->setShortcut(QKeySequence());
     AgregaBarraEstado();
     PreparaScanner(100, [this](QSerialPort& puerto) { RecibeScanner(puerto.readAll()); });
     connect(btnImprimir, &QPushButton::clicked, this, [this] { Imprime(); });
+    // (the dialog sees every event of the application: eventFilter below)
+    connect(GridLista->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        seleccionElegida_ = modificadoresLista_ != Qt::NoModifier ||
+                            GridLista->selectionModel()->selectedRows().size() > 1;
+        modificadoresLista_ = Qt::NoModifier;
+    });
     BtnAceptar->setEnabled(gModulo != QLatin1String("REPORTES"));
     resize(900, 560);
 }
@@ -106,9 +117,18 @@ void TFrmBuscaMostrador::Imprime()
     p.TextoEstatus = cmbEstatus->currentText();
     p.CondicionEstatus = CondicionEstatus();
     QStringList numeros = NumerosSeleccionados();
-    if (numeros.size() < 2)
+    if (numeros.size() == 1 && !seleccionElegida_)
         numeros.clear();
     ListadoVentasMostrador(p, numeros);
+}
+
+bool TFrmBuscaMostrador::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (GridLista && (objeto == GridLista || objeto == GridLista->viewport()) &&
+        (evento->type() == QEvent::MouseButtonPress || evento->type() == QEvent::KeyPress))
+        modificadoresLista_ =
+            static_cast<QInputEvent*>(evento)->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier);
+    return TFrmBuscaDocumentosBase::eventFilter(objeto, evento);
 }
 
 bool TFrmBuscaMostrador::TeclaForma(QKeyEvent* k)

@@ -21,8 +21,9 @@ public:
     void FormShow() override;
     // The receipt code: "24" + number + check digit.
     QString NumeroDeScanner(const QString& recibido) const override;
-    // The listing: the rows selected in the list when two or more are (a
-    // single highlighted row is only the cursor), else the whole range.
+    // The listing: the rows the cashier selected in the list, else the
+    // whole range. The row the cursor stands on is selected by the list
+    // itself and alone does not count.
     void Imprime();
 
     void accept() override;
@@ -31,4 +32,11 @@ public:
 protected:
     bool TeclaForma(QKeyEvent* k) override;
     void ListaVacia() override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    // Ctrl or Shift of the last click or key on the list: a selection it
+    // changed was made by the cashier.
+    Qt::KeyboardModifiers modificadoresLista_;
+    bool seleccionElegida_ = false;
 };

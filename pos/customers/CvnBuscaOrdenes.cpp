@@ -1,6 +1,7 @@
 #include "pos/customers/CvnBuscaOrdenes.h"
 
 #include <QDateEdit>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSerialPort>
@@ -67,6 +68,9 @@ TFrmBuscaOrdenes::TFrmBuscaOrdenes(QWidget* owner) : TFrmBuscaDocumentosBase(own
         false);
     AgregaAceptarCancelar("BtnAceptar", QStringLiteral("&Selecciona"), "BtnCancelar",
                           QStringLiteral("Esc &Salir"));
+    // Both captions mark the S: Alt+S chooses, as Esc is the way out. Two
+    // buttons on one letter would only pass the focus between them.
+    BtnCancelar->setShortcut(QKeySequence());
     AgregaBarraEstado();
     PreparaScanner(100, [this](QSerialPort& puerto) { RecibeScanner(puerto.readAll()); });
     resize(900, 520);

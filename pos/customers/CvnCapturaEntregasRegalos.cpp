@@ -755,6 +755,30 @@ bool TfrmCapturaEntregas::Produccion()
     };
     det.Add(entregado);
     det.Add(Campo("observaciones", 528, 200));
+
+    // a last page sums the units per article key
+    data::Query resumen(DMComun->Conexion0());
+    if (!Consulta(resumen, "select count(*) as cantidad,ced.cod_articulo,cod_atributo1,cod_atributo2,"
+                           "am.descripcion_larga from cotiza_entrega_detalle ced,articulos_maestro am"
+                           " where ced.cod_articulo=am.cod_articulo and num_cotiza=" + Quote(Cotizacion) +
+                           " group by ced.cod_articulo,cod_atributo1,cod_atributo2,descripcion_larga"))
+        return false;
+    QStringList lineas;
+    for (resumen.First(); !resumen.Eof(); resumen.Next()) {
+        QString cantidad;
+        DMComun->FormateaCantidad(cantidad, resumen.FieldByName("cantidad").AsFloat());
+        QString llave;
+        DMComun->UneLlaveArticulo(resumen.FieldByName("cod_articulo").AsString().trimmed(),
+                                  resumen.FieldByName("cod_atributo1").AsString().trimmed(),
+                                  resumen.FieldByName("cod_atributo2").AsString().trimmed(), llave);
+        lineas << cantidad.trimmed() + "  " + resumen.FieldByName("descripcion_larga").AsString().trimmed() + "  (" +
+                      llave + ")";
+    }
+    report::Band& suma = r.AddBand(report::BandKind::Summary, 16, "Resumen");
+    suma.newPageBefore = true;
+    report::Item totales = Texto(lineas.join(QLatin1Char('\n')), 0, r.page.ContentWidth());
+    totales.kind = report::ItemKind::Memo;
+    suma.Add(totales);
     Pie(r);
     Muestra(r, q);
     return true;
@@ -786,8 +810,14 @@ bool TfrmCapturaEntregas::Pedido()
     report::Band& cab = r.AddBand(report::BandKind::ColumnHeader, 14, "Columnas");
     cab.Add(Texto(QStringLiteral("Direccion de Entrega"), 0, 260, 0, true));
     cab.Add(Texto(QStringLiteral("Destinatario y articulo a entregar"), 270, 260, 0, true));
-    report::Band& det = r.AddBand(report::BandKind::Detail, 64, "Detalle");
-    det.Add(Campo("descripcion_larga", 270, 260));
+    report::Band& det = r.AddBand(report::BandKind::Detail, 100, "Detalle");
+    // an article no longer in the catalogue shows its key
+    report::Item articulo = Campo("descripcion_larga", 270, 260);
+    articulo.expression = [](const report::DataSource& s) -> QVariant {
+        const QString descripcion = s.Value("descripcion_larga").toString().trimmed();
+        return descripcion.isEmpty() ? LlaveArticuloListado(s) : QVariant(descripcion);
+    };
+    det.Add(articulo);
     report::Item entregar = Campo("fecha_entrega", 270, 260, 12);
     entregar.expression = [](const report::DataSource& s) -> QVariant {
         return "Entregar: " + Fecha(s.Value("fecha_entrega").toDate()) + "  Entregado: "
@@ -796,7 +826,8 @@ bool TfrmCapturaEntregas::Pedido()
     };
     det.Add(entregar);
     det.Add(Campo("observaciones", 270, 260, 24));
-    const char* direccion[] = {"nombre", "calle", "colonia", "delegacion", "ciudad"};
+    const char* direccion[] = {"nombre",     "calle",     "colonia",    "delegacion",
+                               "ciudad",     "cod_postal", "telefonos", "referencias_llegada"};
     double top = 0;
     for (const char* c : direccion) {
         det.Add(Campo(QLatin1String(c), 0, 260, top));

@@ -306,16 +306,25 @@ void RecuperaOrdenServicio(int numero, QObject* grid)
                      QStringLiteral("Orden de servicio ya recuperada. Primero termine esta operación"));
         return;
     }
+    // Without a number the cashier picks an order in the browser; a number
+    // comes from a receipt's code and is the folio of the sale that took
+    // the order(s), which series "FOR" numbers apart from that folio.
     const bool elegida = numero == 0;
-    if (numero == 0 && !BuscaOrdenServicio(numero))
-        return;
-    if (numero <= 0 || !DMVenta->AbreOrdenesServicio(QString::number(numero), " DESC", 0))
-        return;
-    if (YaRecuperado('O', numero)) {
-        MuestraAviso(false, false, "Orden de servicio " + QString::number(numero) + " ya recuperada");
+    if (elegida) {
+        if (!BuscaOrdenServicio(numero) || numero <= 0 ||
+            !DMVenta->AbreOrdenesServicio(QString::number(numero), " DESC", 0))
+            return;
+    } else if (numero <= 0 || !DMVenta->AbreOrdenesServicio(QString(), QString(), numero)) {
         return;
     }
     data::Query& o = *DMVenta->DataOrdenes;
+    for (o.First(); !o.Eof(); o.Next()) {
+        const int orden = o.FieldByName("numero_orden").AsInteger();
+        if (o.FieldByName("id_orden").AsInteger() == 1 && YaRecuperado('O', orden)) {
+            MuestraAviso(false, false, "Orden de servicio " + QString::number(orden) + " ya recuperada");
+            return;
+        }
+    }
     o.First();
     QString mensaje;
     if (!AsignaClienteRecuperado(o.FieldByName("num_cliente").AsInteger(),
@@ -328,7 +337,10 @@ void RecuperaOrdenServicio(int numero, QObject* grid)
     if (!ValidaOrdenRecuperable(estatus, true, o.FieldByName("anticipo_recibe").AsFloat()))
         return;
 
+    // Each sale line is one order and carries that order's own number, the
+    // one the posting marks delivered or cancelled.
     struct Renglon {
+        int orden;
         QString llave;
         double precio, cantidad;
     };
@@ -338,7 +350,8 @@ void RecuperaOrdenServicio(int numero, QObject* grid)
             data::DataSet& t = *DMVenta->DataTerminaOrden;
             for (t.First(); !t.Eof(); t.Next())
                 if (t.FieldByName("IdOrden").AsInteger() == 1)
-                    renglones.append({Llave(t.FieldByName("CodArticulo").AsString(),
+                    renglones.append({t.FieldByName("NumeroOrden").AsInteger(),
+                                      Llave(t.FieldByName("CodArticulo").AsString(),
                                             t.FieldByName("CodAtributo1").AsString(),
                                             t.FieldByName("CodAtributo2").AsString()),
                                       t.FieldByName("Precio").AsFloat(),
@@ -347,19 +360,22 @@ void RecuperaOrdenServicio(int numero, QObject* grid)
     } else {
         for (o.First(); !o.Eof(); o.Next())
             if (o.FieldByName("id_orden").AsInteger() == 1)
-                renglones.append({Llave(o.FieldByName("cod_articulo").AsString(),
+                renglones.append({o.FieldByName("numero_orden").AsInteger(),
+                                  Llave(o.FieldByName("cod_articulo").AsString(),
                                         o.FieldByName("cod_atributo1").AsString(),
                                         o.FieldByName("cod_atributo2").AsString()),
                                   o.FieldByName("precio").AsFloat(),
                                   o.FieldByName("cantidad_articulos").AsFloat()});
     }
-    // The order's own row (id_orden 1) gives the other values of the line.
-    o.First();
-    while (!o.Eof() && o.FieldByName("id_orden").AsInteger() != 1)
-        o.Next();
     data::DataSet& g = *DMVenta->DataGridVenta;
     double anticipos = 0;
     for (const Renglon& r : renglones) {
+        // the order's own main row (id_orden 1) gives the other values of its line
+        for (o.First(); !o.Eof(); o.Next())
+            if (o.FieldByName("id_orden").AsInteger() == 1 && o.FieldByName("numero_orden").AsInteger() == r.orden)
+                break;
+        if (o.Eof())
+            o.First();
         NuevoRenglon(true);
         g.FieldByName("Cantidad").SetAsFloat(r.cantidad);
         g.FieldByName("CantidadPrevia").SetAsFloat(0);
@@ -377,7 +393,7 @@ void RecuperaOrdenServicio(int numero, QObject* grid)
             g.FieldByName(QLatin1String(previo)).SetAsFloat(valor);
         }
         g.FieldByName("Tipo_recuperado").SetAsString("O");
-        g.FieldByName("Folio_recuperado").SetAsInteger(numero);
+        g.FieldByName("Folio_recuperado").SetAsInteger(r.orden);
         g.FieldByName("Observaciones").SetAsString(o.FieldByName("observaciones").AsString());
         g.FieldByName("Numero_recibo").SetAsInteger(o.FieldByName("numero_recibo").AsInteger());
         g.FieldByName("Num_vendedor1").SetAsString(o.FieldByName("cod_vendedor1").AsString());
@@ -386,7 +402,7 @@ void RecuperaOrdenServicio(int numero, QObject* grid)
         if (anticipo > 0)
             g.FieldByName("AnticipoPagado").SetAsFloat(anticipo);
         if (ValidaRenglon(grid)) {
-            gFolioOrdenServicioRecuperado = numero;
+            gFolioOrdenServicioRecuperado = r.orden;
             if (anticipo > 0)
                 anticipos += anticipo;
         }

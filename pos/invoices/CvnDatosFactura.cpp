@@ -19,6 +19,7 @@
 #include "core/util/CvnFormato.h"
 #include "core/util/CvnServicios.h"
 #include "core/util/CvnTiposDirectorios.h"
+#include "core/util/CvnTiposFormatos.h"
 #include "core/util/CvnTiposSucursal.h"
 #include "core/util/CvnUtilsNumeros.h"
 #include "core/util/CvnUtilsValida.h"
@@ -260,6 +261,9 @@ void TfrmDatosFactura::FormShow()
     limiteObservaciones_ = gLongitudObservaciones;
     MemObservaciones->setPlainText(observaciones.left(gLongitudObservaciones));
 
+    DbSubTotal->setText(
+        FormateaNumero(gFormatoMoneda, Venta().FieldByName(QStringLiteral("SubTotal")).AsFloat()));
+
     lblCorreo->setVisible(false);
     edtCorreo->setVisible(false);
     edtCorreo->clear();
@@ -268,8 +272,9 @@ void TfrmDatosFactura::FormShow()
         QString mensaje;
         if (!suc || !suc->Active())
             DMComun->ValidaSucursal(gSucursal, mensaje);
+        // a port that is not a number is the mail's to report (it sends through 25)
         if (!Txt(suc, "cfd_servidor_correo").trimmed().isEmpty() &&
-            Txt(suc, "cfd_puerto_correo").trimmed().toInt() > 0 &&
+            !Txt(suc, "cfd_puerto_correo").trimmed().isEmpty() &&
             !Txt(suc, "cfd_remitente_correo").trimmed().isEmpty()) {
             lblCorreo->setVisible(true);
             edtCorreo->setVisible(true);
@@ -488,9 +493,15 @@ bool TfrmDatosFactura::eventFilter(QObject* objeto, QEvent* evento)
         focusNextPrevChild(siguiente);
     };
     // the dialog's default button would take an Enter no field takes, and
-    // accept: posting an invoice of tickets on the spot
+    // accept: posting an invoice of tickets on the spot; on a button Enter
+    // presses that button
     if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
-        mueve(true);
+        if (auto* boton = qobject_cast<QPushButton*>(objeto)) {
+            if (boton->isEnabled())
+                boton->click();
+        } else {
+            mueve(true);
+        }
         return true;
     }
     const bool edicion = objeto == edtFolio || objeto == edtConcepto || objeto == edtCorreo;

@@ -148,13 +148,33 @@ bool GeneraComprobante(const TArgumentosCFD& a, QString& error)
     configuracion.ModoConfiguraFormato = gModoConfiguraFormato;
     configuracion.ArchivoCA = gCfdArchivoCAPac;
 
+    // what the provider stamped, for the invoice row and the printout
+    const auto tomaTimbre = [](const TTimbreCFDI& timbre) {
+        gCfdVersion = timbre.Version;
+        gCfdUUID = timbre.UUID;
+        gCfdFecha = timbre.FechaTimbrado;
+        gCfdSelloCadena = timbre.SelloCFD;
+        gCfdSelloSAT = timbre.SelloSAT;
+        // the stamp chain and the invoice row carry the authority's certificate;
+        // the offline stamp has none and keeps the branch's
+        if (!timbre.NoCertificadoSAT.isEmpty())
+            gCfdNoCertificado = timbre.NoCertificadoSAT;
+    };
+
     if (!a.UUIDCancela.isEmpty()) {
         if (!edicom)
             return true;
+        TTimbreCFDI timbre;
         if (!CancelaCFDI(configuracion, Campo(*DMComun->DataGenerales, "rfc"), a.UUIDCancela, gCfdCertificado,
-                         Campo(s, "cfd_password_cer"), error))
+                         Campo(s, "cfd_password_cer"), gCfdArchivoXML, gCfdArchivoFirmado, timbre, error))
             return false;
         EscribeBitacora("Cancelación aceptada por " + pac + ": UUID " + a.UUIDCancela);
+        if (timbre.UUID.isEmpty())   // the format editor's sample calls no provider
+            return true;
+        if (!Escribe(gCfdArchivoFirmado, timbre.XMLTimbrado, error))
+            return false;
+        tomaTimbre(timbre);
+        EscribeBitacora("Timbre de la cancelación recibido de " + pac + ": UUID " + timbre.UUID);
         return true;
     }
 
@@ -175,15 +195,7 @@ bool GeneraComprobante(const TArgumentosCFD& a, QString& error)
     QFile::remove(gCfdArchivoXML); // for the provider the final document is the stamped one
     if (!timbrado)
         return false;
-    gCfdVersion = timbre.Version;
-    gCfdUUID = timbre.UUID;
-    gCfdFecha = timbre.FechaTimbrado;
-    gCfdSelloCadena = timbre.SelloCFD;
-    gCfdSelloSAT = timbre.SelloSAT;
-    // the stamp chain and the invoice row carry the authority's certificate;
-    // the offline stamp has none and keeps the branch's
-    if (!timbre.NoCertificadoSAT.isEmpty())
-        gCfdNoCertificado = timbre.NoCertificadoSAT;
+    tomaTimbre(timbre);
     EscribeBitacora("Timbre recibido de " + pac + ": UUID " + timbre.UUID + " FechaTimbrado " + timbre.FechaTimbrado +
                     " noCertificadoSAT " + timbre.NoCertificadoSAT);
     return true;

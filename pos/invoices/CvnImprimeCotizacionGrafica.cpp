@@ -1,5 +1,7 @@
 #include "pos/invoices/CvnImprimeCotizacionGrafica.h"
 
+#include <tuple>
+
 #include <QPlainTextEdit>
 
 #include "core/datamodule/CvnDMComun.h"
@@ -80,10 +82,16 @@ bool TfrmImprimeCotizacionGrafica::ImprimeCotizacion(
     report::Band& cli = r.AddBand(report::BandKind::ColumnHeader, 154, QStringLiteral("QRCliente"));
     cli.Add(Marco(0, 3, 473, 121));
     cli.Add(Marco(475, 3, 265, 121));
-    cli.Add(Texto("lblNombreCliente", 3, 8, 468, 17, 13, true));
-    cli.Add(Texto("lblDireccionCliente", 3, 28, 468, 17, 12));
-    cli.Add(Texto("lblColoniaCliente", 3, 46, 468, 17, 12));
-    cli.Add(Texto("lblDelegacionCliente", 3, 65, 468, 17, 12));
+    // a long name or address prints smaller, else cut, inside the customer
+    // frame: each stops at the empty mark that closes its line at 471
+    for (const auto& [nombre, top, size, negrita] :
+         {std::tuple{"lblNombreCliente", 8.0, 13.0, true}, std::tuple{"lblDireccionCliente", 28.0, 12.0, false},
+          std::tuple{"lblColoniaCliente", 46.0, 12.0, false}, std::tuple{"lblDelegacionCliente", 65.0, 12.0, false}}) {
+        report::Item texto = Texto(QLatin1String(nombre), 3, top, 468, 17, size, negrita);
+        texto.clip = true;
+        cli.Add(texto);
+        cli.Add(Texto(QString(), 471, top, 1, 17, size));
+    }
     cli.Add(Texto("lblCPCliente", 3, 84, 43, 17, 12));
     cli.Add(Texto("lblCiudadCliente", 48, 84, 423, 17, 12));
     cli.Add(Texto("lblTelefonoCliente", 3, 103, 152, 17, 12));

@@ -2,7 +2,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
@@ -83,7 +85,11 @@ bool Llama(const TConfiguracionPAC& pac, const QByteArray& sobre, QByteArray& re
 
 } // namespace
 
-bool LeeTimbreCFDI(const QByteArray& xml, const QString& selloPropio, TTimbreCFDI& timbre, QString& error)
+namespace {
+
+// The stamp of the document's TimbreFiscalDigital; with `selloPropio` its
+// selloCFD must be that seal.
+bool LeeTimbre(const QByteArray& xml, const QString* selloPropio, TTimbreCFDI& timbre, QString& error)
 {
     timbre = TTimbreCFDI();
     QXmlStreamReader r(xml);
@@ -102,8 +108,9 @@ bool LeeTimbreCFDI(const QByteArray& xml, const QString& selloPropio, TTimbreCFD
         static const QRegularExpression uuid(
             QStringLiteral("^[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}$"));
         QByteArray bytes;
-        if (!uuid.match(t.UUID).hasMatch() || selloPropio.isEmpty() || t.SelloCFD != selloPropio
-            || t.FechaTimbrado.isEmpty() || !crypto::DecodeBase64(t.SelloSAT, bytes) || bytes.isEmpty())
+        if (!uuid.match(t.UUID).hasMatch() || t.SelloCFD.isEmpty()
+            || (selloPropio && t.SelloCFD != *selloPropio) || t.FechaTimbrado.isEmpty()
+            || !crypto::DecodeBase64(t.SelloSAT, bytes) || bytes.isEmpty())
             break;
         t.XMLTimbrado = xml;
         timbre = t;
@@ -111,6 +118,44 @@ bool LeeTimbreCFDI(const QByteArray& xml, const QString& selloPropio, TTimbreCFD
     }
     error = kInvalida;
     return false;
+}
+
+// The answer's Base64 archive: only its entry named like `nombreFirmado`,
+// read in memory, so that no other name of the archive reaches the disk.
+bool LeeArchivoRespuesta(const QString& base64, const QString& nombreArchivo, const QString& nombreFirmado,
+                         QByteArray& xml, QString& error)
+{
+    QByteArray bytes;
+    if (!crypto::DecodeBase64(base64, bytes)) {
+        error = kInvalida;
+        return false;
+    }
+    QTemporaryDir trabajo;
+    const QString respuestaZip = trabajo.filePath("respuesta.ZIP");
+    QFile rz(respuestaZip);
+    if (!trabajo.isValid() || !rz.open(QIODevice::WriteOnly) || rz.write(bytes) != bytes.size()) {
+        error = "No se pudo crear archivo \r\n" + nombreArchivo;
+        return false;
+    }
+    rz.close();
+    QString detalle;
+    if (!files::ReadZipEntry(respuestaZip, QFileInfo(nombreFirmado).fileName(), xml, detalle, 64 << 20)) {
+        error = "No se pudo descomprimir archivo \r\n" + nombreArchivo;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool LeeTimbreCFDI(const QByteArray& xml, const QString& selloPropio, TTimbreCFDI& timbre, QString& error)
+{
+    if (selloPropio.isEmpty()) {
+        timbre = TTimbreCFDI();
+        error = kInvalida;
+        return false;
+    }
+    return LeeTimbre(xml, &selloPropio, timbre, error);
 }
 
 bool TimbraCFDI(const TConfiguracionPAC& pac, const QByteArray& xmlSellado, const QString& nombreXML,
@@ -162,31 +207,70 @@ bool TimbraCFDI(const TConfiguracionPAC& pac, const QByteArray& xmlSellado, cons
         error = falla.isEmpty() ? SinRespuesta(pac) : falla;
         return false;
     }
-    QByteArray bytes;
-    if (!crypto::DecodeBase64(retorno, bytes)) {
-        error = kInvalida;
-        return false;
-    }
-    const QString respuestaZip = trabajo.filePath("respuesta.ZIP");
-    QFile rz(respuestaZip);
-    if (!rz.open(QIODevice::WriteOnly) || rz.write(bytes) != bytes.size()) {
-        error = "No se pudo crear archivo \r\n" + nombreFirmado + ".ZIP";
-        return false;
-    }
-    rz.close();
     QByteArray timbrado;
-    // Only the expected entry, read in memory: no other name of the
-    // archive can reach the disk.
-    if (!files::ReadZipEntry(respuestaZip, QFileInfo(nombreFirmado).fileName(), timbrado, detalle, 64 << 20)) {
-        error = "No se pudo descomprimir archivo \r\n" + nombreFirmado + ".ZIP";
+    if (!LeeArchivoRespuesta(retorno, nombreFirmado + ".ZIP", nombreFirmado, timbrado, error))
         return false;
-    }
     return LeeTimbreCFDI(timbrado, selloPropio, timbre, error);
 }
 
-bool CancelaCFDI(const TConfiguracionPAC& pac, const QString& rfc, const QString& uuid,
-                 const QString& certificado, const QString& passwordCertificado, QString& error)
+namespace {
+
+// The return of a cancellation: its own text (the archive, Base64), or the
+// provider's structure (ack, text, uuids) whose ack carries that archive.
+struct TRespuestaCancelacion {
+    bool hallada = false;
+    QString texto, ack;
+    QStringList uuids;
+};
+
+TRespuestaCancelacion LeeRespuestaCancelacion(const QByteArray& xml)
 {
+    TRespuestaCancelacion c;
+    QXmlStreamReader r(xml);
+    int nivel = 0;
+    QString hijo, textoHijo;
+    while (!r.atEnd()) {
+        r.readNext();
+        if (!c.hallada) {
+            if (r.isStartElement() && r.name().compare(QLatin1String("cancelaCFDiReturn"), Qt::CaseInsensitive) == 0) {
+                c.hallada = true;
+                nivel = 1;
+            }
+            continue;
+        }
+        if (r.isStartElement()) {
+            if (++nivel == 2) {
+                hijo = r.name().toString();
+                textoHijo.clear();
+            }
+        } else if (r.isEndElement()) {
+            if (--nivel == 0)
+                break;
+            if (nivel == 1) {
+                if (hijo == QLatin1String("ack"))
+                    c.ack = textoHijo.trimmed();
+                else if (hijo == QLatin1String("uuids"))
+                    c.uuids << textoHijo.trimmed();
+                hijo.clear();
+            }
+        } else if (r.isCharacters()) {
+            if (nivel == 1)
+                c.texto += r.text();
+            else
+                textoHijo += r.text();
+        }
+    }
+    c.texto = c.texto.trimmed();
+    return c;
+}
+
+} // namespace
+
+bool CancelaCFDI(const TConfiguracionPAC& pac, const QString& rfc, const QString& uuid,
+                 const QString& certificado, const QString& passwordCertificado, const QString& nombreXML,
+                 const QString& nombreFirmado, TTimbreCFDI& timbre, QString& error)
+{
+    timbre = TTimbreCFDI();
     error.clear();
     AgregaEstatusComprobante("Esperando respuesta de " + pac.Pac, kColorEsperaComprobante);
     if (pac.ModoConfiguraFormato)
@@ -201,24 +285,21 @@ bool CancelaCFDI(const TConfiguracionPAC& pac, const QString& rfc, const QString
     if (!Llama(pac, sobre, respuesta, error))
         return false;
     AgregaEstatusComprobante("Procesando respuesta de " + pac.Pac, kColorEsperaComprobante);
-    bool hallado = false;
-    TextoElemento(respuesta, "cancelaCFDiReturn", &hallado);
-    if (!hallado) {
+    const TRespuestaCancelacion c = LeeRespuestaCancelacion(respuesta);
+    const QString archivo = !c.texto.isEmpty() ? c.texto : c.ack;
+    if (!c.hallada || archivo.isEmpty()) {
         const QString falla = TextoElemento(respuesta, "faultstring");
         error = falla.isEmpty() ? SinRespuesta(pac) : falla;
         return false;
     }
-    // The acknowledgement must name the document cancelled.
-    QXmlStreamReader r(respuesta);
-    bool enRetorno = false;
-    while (!r.atEnd()) {
-        r.readNext();
-        if (r.isStartElement() && r.name().compare(QLatin1String("cancelaCFDiReturn"), Qt::CaseInsensitive) == 0)
-            enRetorno = true;
-        else if (enRetorno && r.isStartElement() && r.name() == QLatin1String("uuids")
-                 && r.readElementText(QXmlStreamReader::IncludeChildElements).trimmed().compare(uuid, Qt::CaseInsensitive) == 0)
-            return true;
+    // an acknowledgement that names documents must name this one
+    if (!c.uuids.isEmpty() && !c.uuids.contains(uuid, Qt::CaseInsensitive)) {
+        error = kInvalida;
+        return false;
     }
-    error = kInvalida;
-    return false;
+    // the cancelling document comes back stamped: the credit note keeps its stamp
+    QByteArray xml;
+    if (!LeeArchivoRespuesta(archivo, nombreXML + ".ZIP", nombreFirmado, xml, error))
+        return false;
+    return LeeTimbre(xml, nullptr, timbre, error);
 }

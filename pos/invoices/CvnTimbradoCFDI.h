@@ -31,6 +31,9 @@ bool TimbraCFDI(const TConfiguracionPAC& pac, const QByteArray& xmlSellado, cons
 // The stamp of a stamped document.
 bool LeeTimbreCFDI(const QByteArray& xml, const QString& selloPropio, TTimbreCFDI& timbre, QString& error);
 
-// Cancels a stamped document; true only when the provider acknowledges `uuid`.
+// Cancels a stamped document. The answer's archive holds the cancelling
+// document stamped, as entry `nombreFirmado`: its stamp comes back in
+// `timbre`. An answer that names other documents than `uuid` is refused.
 bool CancelaCFDI(const TConfiguracionPAC& pac, const QString& rfc, const QString& uuid,
-                 const QString& certificado, const QString& passwordCertificado, QString& error);
+                 const QString& certificado, const QString& passwordCertificado, const QString& nombreXML,
+                 const QString& nombreFirmado, TTimbreCFDI& timbre, QString& error);

@@ -282,6 +282,8 @@ TfrmVentas::TfrmVentas(QWidget* parent)
     : QMainWindow(parent)
 {
     frmVentas = this;
+    // a preview or a dialog that closes hands the keyboard back to the till
+    DevuelveTecladoAlCerrar(this);
     gMuestraImagenArticuloVenta = &MuestraImagenEnVentana;
     setObjectName(QStringLiteral("frmVentas"));
     setWindowTitle(QStringLiteral("Ventas Corvanta ") + TituloVentana(true));

@@ -1,6 +1,7 @@
 // The browsers of counter sales, service orders and layaways at the till,
 // their listings, and the finishing of service orders with the minimum
 // charge.
+#include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QItemSelectionModel>
@@ -349,6 +350,40 @@ TEST_F(BuscaDocumentos, TheCounterSaleListingPrintsTheSelectedSalesWithTheMissin
     EXPECT_EQ(Grupos("Operacion"), QStringList({"7", "9", "11"}));
 }
 
+// The row the cursor stands on is not a choice: a click prints the whole
+// range; one sale picked with Ctrl prints that sale alone.
+TEST_F(BuscaDocumentos, OneCounterSalePickedWithCtrlPrintsAlone)
+{
+    Mostrador(7, "P");
+    LineaMostrador(7, 1, "1001", "", 2, 10);
+    Mostrador(9, "P");
+    LineaMostrador(9, 1, "1001", "", 1, 4);
+    Script script;
+    QStringList impresos;
+    script.Modal([&](QDialog& d) -> int {
+        auto& f = Forma<TFrmBuscaMostrador>(d);
+        EXPECT_EQ(Columna(*f.Lista, "numero_operacion"), QStringList({"9", "7"}));
+        QWidget* filas = f.GridLista->viewport();
+        const auto centro = [&](int fila) {
+            return f.GridLista->visualRect(f.GridLista->model()->index(fila, 0)).center();
+        };
+        QTest::mouseClick(filas, Qt::LeftButton, Qt::NoModifier, centro(0));
+        QTest::keyClick(f.GridLista, Qt::Key_F8);
+        impresos << Grupos("Operacion").join(",");
+        QTest::mouseClick(filas, Qt::LeftButton, Qt::ControlModifier, centro(1));
+        QTest::mouseClick(filas, Qt::LeftButton, Qt::ControlModifier, centro(0));
+        QTest::keyClick(f.GridLista, Qt::Key_F8);
+        impresos << Grupos("Operacion").join(",");
+        return 0;
+    });
+    script.Modal(0);   // the previews
+    script.Modal(0);
+    int numero = 0;
+    BuscaVentaMostrador(numero);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_EQ(impresos, QStringList({"7,9", "7"}));
+}
+
 TEST_F(BuscaDocumentos, TheMissingDaysStatementFollowsTheDatabaseKind)
 {
     const QString sql = SentenciaDiasFaltantes("fecha_hora_recibe", " from apartados_maestro");
@@ -576,6 +611,17 @@ TEST_F(BuscaDocumentos, ANewLayawayNeverTakesTheNumberLeftInTheBox)
         return 0;
     });
     EXPECT_FALSE(BuscaApartado(numero));
+}
+
+// The pop-up menu names the keys of its entries.
+TEST_F(BuscaDocumentos, TheLayawayMenuNamesItsKeys)
+{
+    TFrmBuscaApartados f;
+    QStringList textos;
+    for (QAction* a : f.actions())
+        textos << a->text();
+    EXPECT_TRUE(textos.contains("Nuevo apartado\tF8")) << textos.join("|").toStdString();
+    EXPECT_TRUE(textos.contains("Imprimir\tF9")) << textos.join("|").toStdString();
 }
 
 TEST_F(BuscaDocumentos, TheLayawayListingShowsEachBalance)

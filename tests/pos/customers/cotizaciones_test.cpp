@@ -1,6 +1,8 @@
-// The quotation search at the till: the typed number wins over the grid's
-// row, the quotation's currency, the refusals, a new quotation, and the
+// The quotation search at the till: Enter in the box puts the cursor on the
+// typed number and Enter in the grid takes the row it stands on, the
+// quotation's currency, the refusals, a new quotation, and the
 // deletion guarded by function 7 and refused once charged.
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,7 +13,10 @@
 
 #include "DocumentosCliente.h"
 #include "core/util/CvnTiposPrograma.h"
+#include "pos/customers/CvnBuscaApartado.h"
 #include "pos/customers/CvnBuscaCotizacion.h"
+#include "pos/customers/CvnBuscaMostrador.h"
+#include "pos/customers/CvnBuscaOrdenes.h"
 
 namespace {
 
@@ -90,34 +95,91 @@ protected:
     }
 };
 
-TEST_F(Cotizaciones, TheTypedNumberIsRecoveredWithItsPricedLinesAndCurrency)
+// By keys: the number typed and Enter put the cursor on that quotation;
+// Tab and Enter take it, or the row the cursor was moved to.
+TEST_F(Cotizaciones, EnterInTheBoxFindsTheTypedOneAndEnterInTheGridTakesItsRow)
 {
     Operacion("COT", "C", "N");
     Cotizacion(12);
     Cotizacion(112);
-    Script script;
-    script.Modal([&](QDialog& d) {
-        auto& f = Forma(d);
-        EXPECT_TRUE(f.btnNueva->isVisible());
-        f.FijaBusqueda("12");
-        EnLaFila(f, 112);
-        QTest::keyClick(f.GridLista, Qt::Key_Return);
-        return ui::testing::DialogResult;
-    });
-    int numero = -1;
-    ASSERT_TRUE(BuscaCotizacion(numero)) << script.Report().toStdString();
-    EXPECT_EQ(numero, 12);
-    EXPECT_EQ(gFolioCotizacionRecuperado, 12);
-    data::DataSet& g = *venta->DataGridVenta;
-    ASSERT_EQ(g.RecordCount(), 1);
-    g.First();
-    EXPECT_EQ(g.FieldByName("Codigo").AsString().trimmed(), "1001");
-    EXPECT_EQ(g.FieldByName("Tipo_recuperado").AsString(), "C");
-    EXPECT_EQ(g.FieldByName("Folio_recuperado").AsInteger(), 12);
-    EXPECT_DOUBLE_EQ(g.FieldByName("Cantidad").AsFloat(), 2);
-    // the quotation's type bills in dollars: the sale takes its currency and rate
-    EXPECT_EQ(gMonedaFactura, "USD");
-    EXPECT_DOUBLE_EQ(gTipoCambio, 17.5);
+    Cotizacion(50);
+    const struct {
+        const char* caso;
+        int mueveA;
+        int recuperada;
+    } casos[] = {{"Tab y Enter", 0, 12}, {"otra fila", 112, 112}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        InicializaEstadoVenta();
+        venta->DataGridVenta->EmptyDataSet();
+        int cursor = 0;
+        Script script;
+        script.Modal([&](QDialog& d) {
+            auto& f = Forma(d);
+            EXPECT_TRUE(f.btnNueva->isVisible());
+            QTest::keyClicks(f.edtBuscar, "12");
+            QTest::keyClick(f.edtBuscar, Qt::Key_Return);
+            cursor = f.GridLista->model()->index(f.GridLista->currentIndex().row(), 0).data().toInt();
+            QTest::keyClick(f.edtBuscar, Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), f.GridLista);
+            if (c.mueveA)
+                EnLaFila(f, c.mueveA);
+            QTest::keyClick(f.GridLista, Qt::Key_Return);
+            return ui::testing::DialogResult;
+        });
+        int numero = -1;
+        ASSERT_TRUE(BuscaCotizacion(numero)) << script.Report().toStdString();
+        EXPECT_EQ(cursor, 12);
+        EXPECT_EQ(numero, c.recuperada);
+        EXPECT_EQ(gFolioCotizacionRecuperado, c.recuperada);
+        data::DataSet& g = *venta->DataGridVenta;
+        ASSERT_EQ(g.RecordCount(), 1);
+        g.First();
+        EXPECT_EQ(g.FieldByName("Codigo").AsString().trimmed(), "1001");
+        EXPECT_EQ(g.FieldByName("Tipo_recuperado").AsString(), "C");
+        EXPECT_EQ(g.FieldByName("Folio_recuperado").AsInteger(), c.recuperada);
+        EXPECT_DOUBLE_EQ(g.FieldByName("Cantidad").AsFloat(), 2);
+        // the quotation's type bills in dollars: the sale takes its currency and rate
+        EXPECT_EQ(gMonedaFactura, "USD");
+        EXPECT_DOUBLE_EQ(gTipoCambio, 17.5);
+        gMonedaFactura.clear();
+        gTipoCambio = 1;
+        ASSERT_TRUE(BuscaTipoMovimiento("COT"));
+    }
+}
+
+// Alt+S presses "&Selecciona" in the customer documents' browsers: "Esc
+// &Salir" marks the same letter but Esc is its key.
+TEST_F(Cotizaciones, AltSChoosesInEveryDocumentBrowser)
+{
+    Operacion("COT", "C", "N");
+    Cotizacion(12);
+    const std::pair<const char*, std::function<void()>> buscas[] = {
+        {"cotizaciones", [] { int n = 0; BuscaCotizacion(n); }},
+        {"mostrador", [] { int n = 0; BuscaVentaMostrador(n); }},
+        {"ordenes", [] { int n = 0; BuscaOrdenServicio(n); }},
+        {"apartados", [] { int n = 0; BuscaApartado(n); }},
+    };
+    for (const auto& [nombre, busca] : buscas) {
+        SCOPED_TRACE(nombre);
+        int pulsado = 0;
+        Script script;
+        script.Modal([&](QDialog& d) {
+            auto* selecciona = d.findChild<QPushButton*>("BtnAceptar");
+            EXPECT_TRUE(selecciona);
+            if (!selecciona)
+                return 0;
+            // the press is counted instead of choosing
+            QObject::disconnect(selecciona, &QPushButton::clicked, nullptr, nullptr);
+            QObject::connect(selecciona, &QPushButton::clicked, [&] { ++pulsado; });
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+            // a button's letter clicks it a moment later
+            EXPECT_TRUE(QTest::qWaitFor([&] { return pulsado > 0; }, 3000));
+            return 0;
+        });
+        busca();
+        EXPECT_EQ(pulsado, 1);
+    }
 }
 
 TEST_F(Cotizaciones, SameCurrencyKeepsTheRateAndRefusalsKeepTheDialog)
@@ -130,9 +192,12 @@ TEST_F(Cotizaciones, SameCurrencyKeepsTheRateAndRefusalsKeepTheDialog)
     script.Modal([&](QDialog& d) {
         auto& f = Forma(d);
         EXPECT_FALSE(f.btnNueva->isVisible());
+        // the number typed, chosen from the box with Alt+S
+        f.edtBuscar->setFocus();
         f.FijaBusqueda("99");
-        f.GridLista->setFocus();
-        QTest::keyClick(f.GridLista, Qt::Key_Return);
+        QTest::keyClick(f.edtBuscar, Qt::Key_S, Qt::AltModifier);
+        // a button's letter clicks it a moment later: the notice tells it came
+        EXPECT_TRUE(QTest::qWaitFor([&] { return script.Records(ui::testing::Kind::Modal).size() >= 2; }, 5000));
         EXPECT_TRUE(f.isVisible());
         EXPECT_EQ(f.focusWidget(), f.edtBuscar);
         f.FijaBusqueda("12");
@@ -150,13 +215,14 @@ TEST_F(Cotizaciones, SameCurrencyKeepsTheRateAndRefusalsKeepTheDialog)
     const auto dialogos = script.Records(ui::testing::Kind::Modal);
     ASSERT_EQ(dialogos.size(), 3);
     EXPECT_TRUE(dialogos[1].text.contains(QString::fromUtf8("Cotización 99 no existente")));
-    EXPECT_TRUE(dialogos[2].text.contains(QString::fromUtf8("Facturar de nuevo la cotización 12 ?")));
+    EXPECT_TRUE(dialogos[2].text.contains(QString::fromUtf8("Facturar de nuevo la cotización 12 ?")))
+        << script.Report().toStdString();
     EXPECT_DOUBLE_EQ(gTipoCambio, 18);
     EXPECT_EQ(venta->DataGridVenta->RecordCount(), 0);
 }
 
 // Enter in the search box lists the range again, under the paid list that
-// the typed search leaves out; the grid's Enter chooses.
+// the typed search leaves out; the grid's Enter chooses the row it stands on.
 TEST_F(Cotizaciones, EnterInTheBoxRefreshesAndTheGridChooses)
 {
     Operacion("COT", "C", "N");
@@ -186,9 +252,9 @@ TEST_F(Cotizaciones, EnterInTheBoxRefreshesAndTheGridChooses)
     });
     int numero = -1;
     ASSERT_TRUE(BuscaCotizacion(numero)) << script.Report().toStdString();
-    // the typed number stays the one recovered
-    EXPECT_EQ(numero, 12);
-    EXPECT_EQ(gFolioCotizacionRecuperado, 12);
+    // 12 is not paid: the cursor stands on 112, the quotation taken
+    EXPECT_EQ(numero, 112);
+    EXPECT_EQ(gFolioCotizacionRecuperado, 112);
     EXPECT_EQ(venta->DataGridVenta->RecordCount(), 1);
 }
 

@@ -183,6 +183,43 @@ TEST_F(Entregas, ReportsNeedStoredUnitsAndNotesCarryTheCopyName)
     EXPECT_TRUE(report::TextOf(*gUltimoReporteEntregas).contains("DESTINO 5 (5)"));
 }
 
+// F7 ends with a page of the units per article key; F6 gives each
+// recipient's whole address, and an article no longer in the catalogue by
+// its key.
+TEST_F(Entregas, ProductionSumsEachArticleAndTheOrderListingShowsTheWholeAddress)
+{
+    Ejecuta("update cotiza_entrega_destinatarios set cod_postal='97000', telefonos='999 123 4567', "
+            "referencias_llegada='PORTON VERDE' where cod_destinatario=6");
+    Script script;
+    TfrmCapturaEntregas ventana(20);
+    ventana.FijaDestinatario(0, "5");
+    ventana.FijaDestinatario(1, "5");
+    ventana.FijaDestinatario(2, "6");
+    ASSERT_TRUE(ventana.Guarda());
+    const QString descripcion =
+        test::Valor("select descripcion_larga from articulos_maestro where cod_articulo='1001'").toString().trimmed();
+    ASSERT_FALSE(descripcion.isEmpty());
+
+    script.Modal(0);
+    ASSERT_TRUE(ventana.Produccion());
+    ASSERT_TRUE(gUltimoReporteEntregas);
+    ASSERT_EQ(gUltimoReporteEntregas->PageCount(), 2);
+    const QStringList paginas = report::TextOf(*gUltimoReporteEntregas).split(QChar('\f'));
+    ASSERT_EQ(paginas.size(), 2) << report::TextOf(*gUltimoReporteEntregas).toStdString();
+    EXPECT_TRUE(paginas[1].contains("3  " + descripcion + "  (1001)")) << paginas[1].toStdString();
+
+    ASSERT_EQ(test::InsertaFila("cotiza_entrega_detalle", {{"num_cotiza", 20},
+                                                           {"cod_articulo", "ZZ99"},
+                                                           {"id_articulo", 1},
+                                                           {"cod_destinatario", 6}}),
+              "");
+    script.Modal(0);
+    ASSERT_TRUE(ventana.Pedido());
+    const QString texto = report::TextOf(*gUltimoReporteEntregas);
+    for (const char* esperado : {"97000", "999 123 4567", "PORTON VERDE", "ZZ99"})
+        EXPECT_TRUE(texto.contains(esperado)) << esperado << "\n" << texto.toStdString();
+}
+
 // F8 on the window: two recipients, each on a page of its own, in two
 // copies; the text of the notes is the golden case's.
 TEST_F(Entregas, F8PrintsTheDeliveryNotesOfEachRecipientInItsCopies)

@@ -5,6 +5,7 @@
 
 #include "DocumentosCliente.h"
 #include "core/datamodule/CvnDMOperaFolios.h"
+#include "core/datamodule/CvnDMOperaParametros.h"
 #include "core/util/CvnFormato.h"
 #include "core/util/CvnTiposFormatos.h"
 #include "pos/customers/CvnRecuperaDocumentos.h"
@@ -201,6 +202,7 @@ TEST_F(TerminaDocumentos, AFinishedOrderIsCopiedAndADirectOneGoesThroughTheFinis
     Ejecuta("delete from ordenes_servicio where numero_orden in (610,611)");
     for (const auto& [numero, estatus] : {std::pair{610, "T"}, std::pair{611, "D"}})
         ASSERT_EQ(test::InsertaFila("ordenes_servicio", {{"numero_orden", numero},
+                                                         {"folio_venta_recibe", numero},
                                                          {"id_orden", 1},
                                                          {"estatus_orden", estatus},
                                                          {"suc_cliente", "001"},
@@ -236,6 +238,68 @@ TEST_F(TerminaDocumentos, AFinishedOrderIsCopiedAndADirectOneGoesThroughTheFinis
     EXPECT_EQ(g.FieldByName("Precio").AsFloat(), 40);
     EXPECT_EQ(venta->DataVenta->FieldByName("AnticipoPagado").AsFloat(), 60);
     EXPECT_EQ(gFolioOrdenServicioRecuperado, 611);
+}
+
+// The receipt of a sale that took an order prints "25" + that sale's folio,
+// while the order is numbered by its own series: the code scanned back
+// recovers the order taken by folio 120 (order 7), never an order that
+// happens to be numbered 120, and the posting delivers order 7.
+TEST_F(TerminaDocumentos, AReceiptsCodeRecoversTheOrderTakenByThatSale)
+{
+    Ejecuta("delete from ordenes_servicio where numero_orden in (7,120) or folio_venta_recibe=120");
+    QString mensaje;
+    ASSERT_TRUE(FijaFolio("FOR", 0, 6, mensaje)) << mensaje.toStdString();
+    Operacion("ORD", "O", "S", {{"ptje_minimo_pago_apartado", 50}, {"termina_ordenes_en_ventas", "S"}});
+    Renglon("1001", 1, 60);
+    Encabezado({{"Total", 60.0}, {"TotalRecibido", 30.0}, {"Cambio", 0.0}, {"Cajero", "03"}});
+    int numero = 0;
+    ASSERT_TRUE(EnTransaccion(
+        [&](QString& m) { return RegistraOrdenServicio(120, true, numero, m, momento, 0); }, mensaje))
+        << mensaje.toStdString();
+    ASSERT_EQ(numero, 7);
+    ASSERT_EQ(test::InsertaFila("ordenes_servicio", {{"numero_orden", 120},
+                                                     {"id_orden", 1},
+                                                     {"estatus_orden", "T"},
+                                                     {"folio_venta_recibe", 55},
+                                                     {"suc_cliente", "001"},
+                                                     {"cod_articulo", "1001"},
+                                                     {"cantidad_articulos", 1},
+                                                     {"precio", 999},
+                                                     {"anticipo_recibe", 500}}),
+              "");
+
+    InicializaEstadoVenta();
+    venta->LimpiaVenta();
+    venta->DataGridVenta->EmptyDataSet();
+    Operacion("ENT", "V", "S");
+    int codigo = 0;
+    OrdenServicioDeCodigo("250000000120", codigo);
+    ASSERT_EQ(codigo, 120);
+    ui::testing::Script script;
+    script.Modal([&](QDialog& d) {   // the finishing screen of the direct order, accepted
+        auto& f = dynamic_cast<TfrmTerminaOrdenes&>(d);
+        f.btnAceptar->setFocus();
+        f.btnAceptar->click();
+        return ui::testing::DialogResult;
+    });
+    RecuperaOrdenServicio(codigo, nullptr);
+    EXPECT_TRUE(Avisos(script).isEmpty()) << script.Report().toStdString();
+    data::DataSet& g = *venta->DataGridVenta;
+    ASSERT_EQ(g.RecordCount(), 1);
+    g.First();
+    EXPECT_EQ(g.FieldByName("Folio_recuperado").AsInteger(), 7);
+    EXPECT_EQ(g.FieldByName("Precio").AsFloat(), 60);
+    EXPECT_EQ(venta->DataVenta->FieldByName("AnticipoPagado").AsFloat(), 30);
+    EXPECT_EQ(gFolioOrdenServicioRecuperado, 7);
+
+    Encabezado({{"TotalRecibido", 30.0}, {"Cambio", 0.0}, {"Cajero", "03"}});
+    ASSERT_TRUE(EnTransaccion(
+        [&](QString& m) { return RegistraOrdenServicio(130, false, numero, m, momento, 0); }, mensaje))
+        << mensaje.toStdString();
+    const QString orden = "select concat(estatus_orden,'/',folio_venta_entrega) from ordenes_servicio "
+                          "where numero_orden=%1 and id_orden=1";
+    EXPECT_EQ(test::Valor(orden.arg(7)).toString(), "E/130");
+    EXPECT_EQ(test::Valor(orden.arg(120)).toString(), "T/0");
 }
 
 // A layaway goes on to payment only from the type's minimum amount up,

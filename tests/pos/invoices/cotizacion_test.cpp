@@ -15,6 +15,8 @@
 #include "pos/invoices/CvnDocumentoGrafico.h"
 #include "pos/invoices/CvnImprimeCotizacionGrafica.h"
 #include "pos/invoices/CvnLineasFactura.h"
+#include "pos/invoices/CvnVentanaDocumentoGrafico.h"
+#include "support/TextosEncimados.h"
 
 class CotizacionGrafica : public DocumentoVenta {
 protected:
@@ -103,6 +105,43 @@ TEST_F(CotizacionGrafica, ACustomerNamedWithASlashStaysInTheWorkFolder)
     ASSERT_TRUE(ImprimeCotizacionGrafica(Datos(), mensaje)) << mensaje.toStdString();
     EXPECT_TRUE(QFile::exists(gDirectorioTrabajo + "COTIZACION_COT15_20240305_A_B.PDF"));
     EXPECT_EQ(NombreArchivoCotizacion("COT", "1", QDate(2024, 3, 5), "..\\x\n"), "COTIZACION_COT1_20240305_.._x_.PDF");
+}
+
+// A customer's name of 60 characters prints smaller, or cut, inside the
+// customer frame, never over its line.
+TEST_F(CotizacionGrafica, ALongCustomerNameStaysInsideItsFrame)
+{
+    const QString nombre = "DISTRIBUIDORA FARMACEUTICA Y HOSPITALARIA DEL SURESTE SA CV";
+    ASSERT_EQ(nombre.size(), 59);
+    Cliente(nombre + "W");
+    AgregaRenglon("1001", 1, 10, "A");
+    report::Document documento;
+    ui::testing::Script script;
+    script.Modal([&](QDialog& d) {   // the preview, over the quotation's window
+        for (QWidget* w = d.parentWidget(); w; w = w->parentWidget())
+            if (auto* f = dynamic_cast<TfrmDocumentoGrafico*>(w)) {
+                documento = f->Documento;
+                break;
+            }
+        return 0;
+    });
+    QString mensaje;
+    ASSERT_TRUE(ImprimeCotizacionGrafica(Datos(), mensaje)) << mensaje.toStdString();
+    ASSERT_GE(documento.PageCount(), 1);
+    bool hallado = false;
+    for (const report::PrintedBand& banda : documento.pages[0].bands)
+        for (const report::Element& e : banda.elements) {
+            if (e.kind != report::ElementKind::Text || !e.text.startsWith("DISTRIB"))
+                continue;
+            hallado = true;
+            const report::Element* marco = nullptr;
+            for (const report::Element& m : banda.elements)
+                if (m.kind == report::ElementKind::Frame && m.rect.contains(e.rect.topLeft()))
+                    marco = &m;
+            ASSERT_TRUE(marco);
+            EXPECT_LE(test::TintaDeTexto(e).right(), marco->rect.right()) << e.text.toStdString();
+        }
+    EXPECT_TRUE(hallado);
 }
 
 TEST_F(CotizacionGrafica, AFailedPrintOffersRetryAndLeavingFailsWithoutAMessage)

@@ -418,3 +418,57 @@ TEST_F(DatosFactura, TheFieldKeysMoveToTheNextAndThePreviousField)
     gEsFormatoCFCBB = false;
     Ejecuta("update sucursales set cfd_servidor_correo='', cfd_puerto_correo=0, cfd_remitente_correo=''");
 }
+
+// Enter on a focused button presses that button; the subtotal shows the
+// sale's.
+TEST_F(DatosFactura, EnterPressesTheFocusedButtonAndTheSubtotalShows)
+{
+    Tipo("tipo_de_operacion='F'");
+    Folio("FA", 1300, 0);
+    CorteYImpresora();
+    FijaEncabezado("SubTotal", 1234.5);
+    const struct {
+        const char* boton;
+        bool aceptado;
+        QStringList impresos;
+    } casos[] = {{"BtnCancelar", false, {}}, {"BtnImprimir", true, {"FA 1301"}}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.boton);
+        impresos.clear();
+        QString subtotal;
+        ui::testing::Script script;
+        script.Modal([&](QDialog& d) {
+            subtotal = d.findChild<QLabel*>("DbSubTotal")->text();
+            d.findChild<QPushButton*>(c.boton)->setFocus();
+            Tecla(Qt::Key_Return);
+            return ui::testing::DialogResult;
+        });
+        EXPECT_EQ(PideDatosFactura(true), c.aceptado) << script.Report().toStdString();
+        EXPECT_EQ(subtotal, "$ 1,234.50");
+        EXPECT_EQ(impresos, c.impresos);
+    }
+}
+
+// The e-mail box shows when server, port and sender are set, whatever the
+// port holds: a port the mail cannot use is the mail's to report.
+TEST_F(DatosFactura, TheEmailBoxShowsWhenServerPortAndSenderAreSet)
+{
+    gEsFormatoCFCBB = true;
+    const struct {
+        const char* servidor;
+        int puerto;
+        bool visible;
+    } casos[] = {{"smtp.local", 587, true}, {"smtp.local", 0, true}, {"", 587, false}};
+    for (const auto& c : casos) {
+        Ejecuta(QString("update sucursales set cfd_servidor_correo='%1', cfd_puerto_correo=%2, "
+                        "cfd_remitente_correo='facturas@tienda.mx'")
+                    .arg(c.servidor)
+                    .arg(c.puerto));
+        QString aviso;
+        DMComun->ValidaSucursal(gSucursal, aviso);
+        auto f = Abre();
+        EXPECT_EQ(f->edtCorreo->isVisibleTo(f.get()), c.visible) << c.servidor << " " << c.puerto;
+    }
+    gEsFormatoCFCBB = false;
+    Ejecuta("update sucursales set cfd_servidor_correo='', cfd_puerto_correo=0, cfd_remitente_correo=''");
+}

@@ -145,6 +145,25 @@ TEST_F(CajonTest, PrinterDrawerGetsTheSequenceAsOneJob)
     EXPECT_EQ(Trabajos().size(), 2);
 }
 
+// A pulse with codes 128-159 (on time 150, off time 140) reaches the
+// printer as the bytes typed in the definition, not as "?".
+TEST_F(CajonTest, PrinterDrawerGetsCodesAbove127AsTyped)
+{
+    ASSERT_EQ(test::Exec("delete from impresoras where id_impresora='CALTO'"), "");
+    ASSERT_EQ(test::InsertaFila("impresoras", {{"id_impresora", "CALTO"},
+                                               {"nombre", "CAJON PULSO LARGO"},
+                                               {"abre_cajon", "27,112,0,150,140"}}),
+              "");
+    ui::testing::Script script;
+    frm.AbreCajon(captura, "CALTO");
+    EXPECT_TRUE(script.Records().isEmpty()) << script.Report().toStdString();
+    ASSERT_EQ(Trabajos().size(), 1);
+    QFile f(captura + Trabajos()[0]);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll().toHex(' '), QByteArray("1b 70 00 96 8c"));
+    ASSERT_EQ(test::Exec("delete from impresoras where id_impresora='CALTO'"), "");
+}
+
 TEST_F(CajonTest, NoDrawerOnTillsOfType8Or9OrNoneNorWithoutASequence)
 {
     test::Pty pty;

@@ -104,6 +104,10 @@ TEST(ArmaImpresionTexto, SequencesLinesBarcodesAndControls)
     impresoras vacia;
     vacia.retorno_de_carro = "\r";
     vacia.salto_linea = "\n";
+    // a definition's codes 128-159, as CodigosATexto reads them from the table
+    impresoras altos = vacia;
+    altos.codigo_barras = CodigosATexto("29,104,140,29,107,2");
+    altos.corta_papel = CodigosATexto("27,112,0,150,140");
 
     const struct Caso {
         const char* nombre;
@@ -138,6 +142,8 @@ TEST(ArmaImpresionTexto, SequencesLinesBarcodesAndControls)
          {esc + "E" + QChar(1) + "TOTAL" + esc + "E" + QChar(0) + esc + "!0" + "X" + esc + "@"},
          "", "", true,
          kInicio + "\x1b" "E\x01TOTAL\x1b" "E" + B("\0", 1) + "\x1b!0X\x1b@\r\n" + kFin},
+        {"codes 128-159 of the definition reach the printer as typed", altos, {"x"}, "12", "", true,
+         B("x\r\n\x1dh\x8c\x1dk\x02" "12\0\x1bp\0\x96\x8c", 17)},
         {"template kept raw when asked", Marcada(), {QString(QChar(2)) + "L" + QChar(13)}, "", "",
          false, kInicio + "\x02L\r\r\n" + kFin},
     };

@@ -203,6 +203,15 @@ TEST_F(Utilerias, CodigosATexto)
     EXPECT_EQ(CodigosATexto(""), "");
     // every byte comes back through the files' code page
     EXPECT_EQ(files::ToWindows1252(CodigosATexto("128,129,250")), QByteArray("\x80\x81\xFA"));
+    // what a printer or a drawer receives: the codes typed, 128-159 too
+    EXPECT_EQ(TextoACodigos(CodigosATexto("27,112,0,150,140")), QByteArray("\x1b\x70\x00\x96\x8c", 5));
+    QStringList todos;
+    QByteArray bytes;
+    for (int c = 0; c < 256; ++c) {
+        todos << QString::number(c);
+        bytes.append(char(c));
+    }
+    EXPECT_EQ(TextoACodigos(CodigosATexto(todos.join(','))), bytes);
 }
 
 TEST_F(Utilerias, ClavesDelArchivoDeConfiguracion)

@@ -344,3 +344,91 @@ TEST_F(GeneraCFD, ElTimbreDelPacQuedaEnLaFacturaDelMovimiento)
     gCfdArchivoCAPac.clear();
     SinLlaveEnClaro();
 }
+
+// A credit note printed with a "CFDI_CANCELA" format makes no document of
+// its own: the provider cancels the invoice and answers with the cancelling
+// document stamped. The note's invoice row keeps that stamp and the note
+// prints.
+TEST_F(GeneraCFD, LaNotaQueCancelaGuardaElTimbreDeLaRespuestaYSeImprime)
+{
+    const QString ca = trabajo.filePath("ca.pem");
+    const QString cancelada = "6F1A2B3C-4D5E-4F60-8A1B-2C3D4E5F6A7B";
+    const QString uuid = "0A1B2C3D-4E5F-4A6B-9C8D-7E6F5A4B3C2D";
+    test::PacPrueba pac(ca, [&](const QByteArray& p) -> QByteArray {
+        if (!p.contains("<ns:cancelaCFDi>") || !p.contains(("<ns:uuid>" + cancelada + "</ns:uuid>").toUtf8()))
+            return {};
+        const QByteArray xml =
+            ("<?xml version=\"1.0\" encoding=\"UTF-8\"?><cfdi:Comprobante xmlns:cfdi=\"http://www.sat.gob.mx/cfd/3\" "
+             "version=\"3.0\"><cfdi:Complemento><tfd:TimbreFiscalDigital "
+             "xmlns:tfd=\"http://www.sat.gob.mx/TimbreFiscalDigital\" version=\"1.0\" UUID=\"" + uuid +
+             "\" FechaTimbrado=\"2019-04-15T13:07:00\" selloCFD=\"Q0FOQ0VMQQ==\" "
+             "noCertificadoSAT=\"20001000000100005761\" selloSAT=\"U0FU\"/></cfdi:Complemento></cfdi:Comprobante>")
+                .toUtf8();
+        const QString firmado = trabajo.filePath("cancela.xml"), respuesta = trabajo.filePath("cancela.zip");
+        QFile f(firmado);
+        if (!f.open(QIODevice::WriteOnly))
+            return {};
+        f.write(xml);
+        f.close();
+        QString e;
+        if (!files::CreateZip(respuesta, {{firmado, "SIGN_CFDI_20190415_130509.xml"}}, e))
+            return {};
+        QFile r(respuesta);
+        if (!r.open(QIODevice::ReadOnly))
+            return {};
+        const QByteArray b64 = r.readAll().toBase64();
+        return "<?xml version=\"1.0\"?><soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\" "
+               "xmlns:ns=\"http://cfdi.service.ediwinws.edicom.com\"><soapenv:Body><ns:cancelaCFDiResponse>"
+               "<cancelaCFDiReturn>" + b64 + "</cancelaCFDiReturn></ns:cancelaCFDiResponse></soapenv:Body>"
+               "</soapenv:Envelope>";
+    });
+    gCfdArchivoCAPac = ca;
+    gFormatoCFD.clear();
+    gCfdUUIDCancela = cancelada;
+    Ejecuta("update sucursales set cfd_url_pac=" + data::Quote(pac.Url()) +
+            ", cfd_usuario_pac='usuario', cfd_password_pac='clave' where id_sucursal=" + data::Quote(gSucursal));
+    TDatosComprobanteFiscal d;
+    d.prepara = true;
+    d.fechaHora = QDateTime(QDate(2019, 4, 15), QTime(13, 5, 9));
+    d.bruto = 200;
+    d.total = 232;
+    d.iva = 32;
+    QString mensaje;
+    const bool generado = GeneraComprobanteFiscal(d, mensaje);
+    gCfdUUIDCancela.clear();
+    gCfdArchivoCAPac.clear();
+    ASSERT_TRUE(generado) << mensaje.toStdString();
+    ASSERT_EQ(pac.Pedidos().size(), 1);
+    EXPECT_TRUE(QFile::exists(trabajo.path() + "/cfd/2019/04/SIGN_CFDI_20190415_130509.xml"));
+
+    QString error;
+    ASSERT_TRUE(venta->RegistraFacturaMovimiento(gSucursal, "B", 'S', 9102, 78, 232, 32, 0, error))
+        << error.toStdString();
+    const QString donde = " from movimientos_facturas where id_movimiento=9102";
+    EXPECT_EQ(test::Valor("select cfd_version" + donde).toString(), "1.0");
+    EXPECT_EQ(test::Valor("select cfd_UUID" + donde).toString(), uuid);
+    EXPECT_EQ(test::Valor("select cfd_fecha" + donde).toString(), "2019-04-15T13:07:00");
+    EXPECT_EQ(test::Valor("select cfd_certificado" + donde).toString(), "20001000000100005761");
+    EXPECT_EQ(test::Valor("select cfd_sello_cadena" + donde).toString(), "Q0FOQ0VMQQ==");
+    EXPECT_EQ(test::Valor("select cfd_sello_sat" + donde).toString(), "U0FU");
+
+    // the print pass of the note
+    gCfdSerie = "B";
+    gCfdFolio = "78";
+    gFormatoImpresion = "NOTA_CFDI_CANCELA_CARTA.FDI";
+    TDatosImpresionCFD impresion;
+    impresion.vistaPrevia = true;
+    impresion.titulo = "NOTA DE CREDITO";
+    impresion.subtotal = 200;
+    impresion.iva = 32;
+    impresion.total = 232;
+    impresion.fechaFactura = d.fechaHora;
+    ui::testing::Script script;
+    script.Modal(0);   // the preview
+    QString aviso;
+    const bool impreso = ImprimeComprobante(impresion, mensaje, aviso);
+    gFormatoImpresion.clear();
+    EXPECT_TRUE(impreso) << mensaje.toStdString();
+    EXPECT_EQ(mensaje, "");
+    SinLlaveEnClaro();
+}

@@ -32,8 +32,8 @@ QByteArray XMLTimbrado(const QString& uuid = kUUID, const QString& selloCFD = kS
 
 class Timbrado : public ::testing::Test {
 protected:
-    // A return element holding a ZIP of the given entries.
-    QByteArray Respuesta(const QString& operacion, const QList<QPair<QString, QByteArray>>& entradas)
+    // A ZIP of the given entries, in Base64.
+    QByteArray Zip(const QList<QPair<QString, QByteArray>>& entradas)
     {
         QTemporaryDir d;
         QList<files::ZipSource> fuentes;
@@ -49,7 +49,12 @@ protected:
         EXPECT_TRUE(files::CreateZip(d.filePath("r.zip"), fuentes, error)) << error.toStdString();
         QFile z(d.filePath("r.zip"));
         EXPECT_TRUE(z.open(QIODevice::ReadOnly));
-        return Sobre("<ns:" + operacion + "Response><" + operacion + "Return>" + z.readAll().toBase64() + "</" +
+        return z.readAll().toBase64();
+    }
+    // A return element holding a ZIP of the given entries.
+    QByteArray Respuesta(const QString& operacion, const QList<QPair<QString, QByteArray>>& entradas)
+    {
+        return Sobre("<ns:" + operacion + "Response><" + operacion + "Return>" + Zip(entradas) + "</" +
                      operacion + "Return></ns:" + operacion + "Response>");
     }
     static QByteArray Sobre(const QString& cuerpo)
@@ -179,20 +184,66 @@ TEST_F(Timbrado, SinServidor)
     EXPECT_EQ(error, "No se obtuvo respuesta de EDICOM\r\nVerifique conexión Internet");
 }
 
-TEST_F(Timbrado, CancelacionReconocidaSoloConSuUUID)
+// The cancellation's answer brings the cancelling document stamped, either
+// as the return's own text or in the acknowledgement of the provider's
+// structure; its stamp is what the credit note keeps.
+TEST_F(Timbrado, CancelacionDevuelveElTimbreDelDocumentoQueCancela)
 {
+    const QString uuidNota = "1B2C3D4E-5F60-4A1B-8C2D-3E4F5A6B7C8D";
     QByteArray siguiente;
     test::PacPrueba pac(ca, [&](const QByteArray&) { return siguiente; });
     const TConfiguracionPAC c = Pac(pac);
-    QString error;
-    siguiente = Sobre("<ns:cancelaCFDiResponse><cancelaCFDiReturn><ack>x</ack><text>ok</text><uuids>" + kUUID +
-                      "</uuids></cancelaCFDiReturn></ns:cancelaCFDiResponse>");
+    const auto cancela = [&](TTimbreCFDI& t, QString& error) {
+        return CancelaCFDI(c, "AAA010101AAA", kUUID, "MIIF+TCC", "12345678a", dir.filePath(kXML),
+                           dir.filePath(kFirmado), t, error);
+    };
+    const QByteArray nota = XMLTimbrado(uuidNota, "U0VMTE8=");
+    const struct {
+        const char* caso;
+        QByteArray respuesta;
+        QString error;
+    } casos[] = {
+        {"texto del retorno", Respuesta("cancelaCFDi", {{"otra.xml", "<malo/>"}, {kFirmado, nota}}), ""},
+        {"acuse con su UUID",
+         Sobre("<ns:cancelaCFDiResponse><cancelaCFDiReturn><ack>" + Zip({{kFirmado, nota}}) +
+               "</ack><text>ok</text><uuids>" + kUUID.toUtf8() + "</uuids></cancelaCFDiReturn></ns:cancelaCFDiResponse>"),
+         ""},
+        {"acuse de otro documento",
+         Sobre("<ns:cancelaCFDiResponse><cancelaCFDiReturn><ack>" + Zip({{kFirmado, nota}}) +
+               "</ack><uuids>00000000-0000-0000-0000-000000000000</uuids></cancelaCFDiReturn>"
+               "</ns:cancelaCFDiResponse>"),
+         "Respuesta del PAC inválida"},
+        {"sin el documento esperado", Respuesta("cancelaCFDi", {{"otra.xml", nota}}),
+         "No se pudo descomprimir archivo \r\n" + dir.filePath(kXML) + ".ZIP"},
+        {"acuse vacío", Sobre("<ns:cancelaCFDiResponse><cancelaCFDiReturn/></ns:cancelaCFDiResponse>"),
+         "No se obtuvo respuesta de EDICOM\r\nVerifique conexión Internet"},
+        {"falla", Sobre("<soapenv:Fault><faultstring>UUID no encontrado</faultstring></soapenv:Fault>"),
+         "UUID no encontrado"},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.caso);
+        siguiente = k.respuesta;
+        TTimbreCFDI t;
+        QString error;
+        EXPECT_EQ(cancela(t, error), k.error.isEmpty());
+        EXPECT_EQ(error, k.error);
+        EXPECT_EQ(t.UUID, k.error.isEmpty() ? uuidNota : QString());
+        if (k.error.isEmpty()) {
+            EXPECT_EQ(t.Version, "1.0");
+            EXPECT_EQ(t.FechaTimbrado, "2019-04-15T13:06:00");
+            EXPECT_EQ(t.NoCertificadoSAT, "20001000000100005761");
+            EXPECT_EQ(t.SelloCFD, "U0VMTE8=");
+            EXPECT_EQ(t.SelloSAT, "U0FU");
+            EXPECT_EQ(t.XMLTimbrado, nota);
+        }
+    }
+    // the request, and the status window: waiting, then processing the answer, in navy
+    siguiente = casos[0].respuesta;
     {
-        // the run's status window: waiting, then processing the answer, in navy
         TfrmImprimeFacturaElectronica ventana;
-        TConfiguracionPAC edicom = c;
-        edicom.Pac = "EDICOM";
-        EXPECT_TRUE(CancelaCFDI(edicom, "AAA010101AAA", kUUID, "MIIF+TCC", "12345678a", error)) << error.toStdString();
+        TTimbreCFDI t;
+        QString error;
+        EXPECT_TRUE(cancela(t, error)) << error.toStdString();
         EXPECT_EQ(test::LineasMemo(&ventana), (QStringList{"Esperando respuesta de EDICOM|#000080",
                                                            "Procesando respuesta de EDICOM|#000080"}));
     }
@@ -200,14 +251,6 @@ TEST_F(Timbrado, CancelacionReconocidaSoloConSuUUID)
     EXPECT_TRUE(p.contains("<ns:cancelaCFDi><ns:user>usuario&amp;1</ns:user><ns:password>clave&lt;2&gt;</ns:password>"
                            "<ns:rfc>AAA010101AAA</ns:rfc><ns:uuid>" + kUUID.toUtf8() + "</ns:uuid><ns:pfx>" +
                            QByteArray("MIIF+TCC").toBase64() + "</ns:pfx><ns:pfxPassword>12345678a</ns:pfxPassword>"));
-
-    siguiente = Sobre("<ns:cancelaCFDiResponse><cancelaCFDiReturn><ack>x</ack><uuids>00000000-0000-0000-0000-"
-                      "000000000000</uuids></cancelaCFDiReturn></ns:cancelaCFDiResponse>");
-    EXPECT_FALSE(CancelaCFDI(c, "AAA010101AAA", kUUID, "MIIF+TCC", "12345678a", error));
-    EXPECT_EQ(error, "Respuesta del PAC inválida");
-    siguiente = Sobre("<soapenv:Fault><faultstring>UUID no encontrado</faultstring></soapenv:Fault>");
-    EXPECT_FALSE(CancelaCFDI(c, "AAA010101AAA", kUUID, "MIIF+TCC", "12345678a", error));
-    EXPECT_EQ(error, "UUID no encontrado");
 }
 
 } // namespace
