@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPushButton>
 #include <filesystem>
 
 #include "DialogoPagos.h"
@@ -344,6 +345,8 @@ TEST_F(DialogoPagos, TheRestOnAPointsTenderPaysUpToThePointsLeft)
         FijaEncabezado("SucursalCliente", "001");
         Venta(94);
         Script script;
+        for (int i = 0; i < c.avisos.size(); ++i)
+            script.Modal(1);
         Abre();
         QApplication::setActiveWindow(forma.get());
         if (c.otroPago > 0)
@@ -558,9 +561,6 @@ TEST_F(DialogoPagos, ACappedWalletRedemptionOffersAnotherTenderForTheRest)
             " tipo_cambio, limite_pago) values ('MON','MONEDERO',3,'N','R',1,50000)");
     Ejecuta("insert into pagos (cod_pago, descripcion, orden_despliegue, puede_dar_cambio, tipo_pago,"
             " tipo_cambio, limite_pago, afecta_saldos) values ('CRE','CREDITO',4,'N','N',1,50000,'1')");
-    gFiltroFormaPago = "MON";
-    ASSERT_TRUE(CargaFormasPago(data::Fragment()));
-    ASSERT_EQ(venta->DataFormasPago->RecordCount(), 1);
     Venta(500);
     ServiciosPideDatosMonederoElectronico.ValidaTarjetaPago = [](const QString&, const QString&,
                                                                  QString& tarjeta, double) {
@@ -575,10 +575,12 @@ TEST_F(DialogoPagos, ACappedWalletRedemptionOffersAnotherTenderForTheRest)
             auto* b = qobject_cast<TFrmBuscaCatalogo*>(&d);
             if (!b)
                 return 0;
-            inicios << b->Tabla + ":" + b->CodigoInicial;
+            QAbstractItemModel* m = b->GridDatos->model();
+            inicios << b->Tabla + ":" + m->index(0, 0).data().toString().trimmed();
             if (eleccion.isEmpty())
                 return 0;   // left without a choice
-            QAbstractItemModel* m = b->GridDatos->model();
+            QTest::keyClicks(b->edtBuscar, eleccion);
+            QTest::keyClick(b->edtBuscar, Qt::Key_Return);
             for (int i = 0; i < m->rowCount(); ++i)
                 if (m->index(i, 0).data().toString().trimmed() == eleccion)
                     b->GridDatos->setCurrentIndex(m->index(i, 0));
@@ -594,6 +596,10 @@ TEST_F(DialogoPagos, ACappedWalletRedemptionOffersAnotherTenderForTheRest)
         .Modal(kSi)
         .Modal(catalogo("EFE"));
     Abre();
+    // as a promotion by tender leaves the list when the dialog opens
+    gFiltroFormaPago = "MON";
+    ASSERT_TRUE(CargaFormasPago(data::Fragment()));
+    ASSERT_EQ(venta->DataFormasPago->RecordCount(), 1);
     Captura(Fila("MON"), kColImporte, 500.0);
     EXPECT_TRUE(script.Done()) << script.Report().toStdString();
     EXPECT_EQ(inicios, QStringList({"pagos:EFE", "pagos:EFE", "pagos:EFE"}));
