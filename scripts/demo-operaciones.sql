@@ -23,7 +23,11 @@ INSERT INTO movimientos_tipos (codigo_movimiento, descripcion, tipo_de_operacion
   SELECT '080', 'PEDIDOS A PROVEEDOR', 'M', 'E', 'A', 'S', 'N', 'N', '', '', ''
   FROM DUAL
   WHERE NOT EXISTS (SELECT 1 FROM movimientos_tipos WHERE codigo_movimiento = '080');
+-- the company row is written by the first program that starts: a point
+-- pays one peso from then on
 UPDATE generales SET pesos_x_puntos = '1' WHERE TRIM(pesos_x_puntos) = '';
+CREATE TRIGGER demo_pesos_x_puntos BEFORE INSERT ON generales FOR EACH ROW
+  SET NEW.pesos_x_puntos = IF(TRIM(NEW.pesos_x_puntos) = '', '1', NEW.pesos_x_puntos);
 INSERT INTO pagos (cod_pago, descripcion, orden_despliegue, puede_dar_cambio, es_documento, pide_imp_docto_corte,
                    es_tarjeta_credito, tipo_cambio, tipo_pago, limite_pago, puntos_otorga, redime_puntos)
   SELECT 'PTS', 'PUNTOS', 3, 'N', 'N', 'S', 'N', 1, 'N', 50000, '-1', 'S'
