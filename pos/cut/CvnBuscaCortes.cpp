@@ -24,6 +24,7 @@
 #include "core/util/CvnReloj.h"
 #include "core/util/CvnTiposBaseDatos.h"
 #include "core/util/CvnTiposDirectorios.h"
+#include "core/util/CvnTiposFormatos.h"
 #include "core/util/CvnTiposSucursal.h"
 #include "core/util/CvnTiposUsuario.h"
 #include "core/util/CvnTiposVenta.h"
@@ -197,7 +198,7 @@ TFrmBuscaCortes::TFrmBuscaCortes(int modo, bool autoriza, QWidget* owner)
                          QStringLiteral("Fecha Hora Termino"), 23,
                          QStringLiteral("dd/MM/yyyy hh:mm:ss")},
                         {QStringLiteral("total_venta"), QStringLiteral("Total Venta"), 14,
-                         QStringLiteral("#,##0.00")}});
+                         gFormatoMoneda}});
     Modelo->AttachView(GridCortes);
     auto* botones = new QHBoxLayout;
     BtnAceptar = new QPushButton(QStringLiteral("&Selecciona"), this);

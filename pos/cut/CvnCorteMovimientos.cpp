@@ -201,6 +201,8 @@ TRenglonMovimiento Linea(const TRegistro& r, const data::DataSet& g, const QStri
         TipoCambioFormaPago(moneda, tc);
         l.tipoCambioCosto = tc;
     }
+    // a kit component's row and a free article's row (priced at the
+    // tolerance) write 0 free units: the offer's units are the selling line's
     double gratis = componente || x.precio == gTolerancia ? 0 : I(g, "cuantos_x_uno");
     int puntos = I(g, "Puntos_otorga");
     if (!gNotaCreditoGlobalRecuperada) {

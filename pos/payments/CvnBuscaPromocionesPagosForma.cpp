@@ -22,19 +22,21 @@ namespace {
 struct TColumna {
     const char* titulo;
     const char* campo;
-    int ancho;   // 0 = default, -1 = hidden
+    int ancho;                    // 0 = default, -1 = hidden
+    bool tituloIzquierda = false;   // else centred
 };
 const TColumna kColumnas[] = {
     {"Forma de Pago", "descripcion", 228},
     {"%Desc.", "porcentaje_descuento", 58},
     {"Bonifica", "importe_bonificacion", -1},
-    {"Forma Aplica", "FormaAplica", 90},
+    {"Forma Aplica", "FormaAplica", 90, true},
     {"Articulos Gratis", "NombreArticuloGratis", 246},
     {"Por Categoria", "NombreCategoria", 212},
     {"Por Articulo", "NombreArticulo", 0},
-    {"Por Grupo", "num_grupo_clientes", 70},
+    {"Por Grupo", "num_grupo_clientes", 70, true},
     {"Por Cliente", "num_cliente", 0},
 };
+constexpr int kColFormaPago = 0;   // the tender's name, in the dialog's larger letter
 
 QString Texto(const data::DataSet& d, const char* campo)
 {
@@ -77,7 +79,10 @@ TfrmBuscaPromocionesPagos::TfrmBuscaPromocionesPagos(QWidget* owner)
     GridPromociones->horizontalHeader()->setStyleSheet(
         QStringLiteral("QHeaderView::section { background-color: rgb(166, 202, 240); }"));
     for (int c = 0; c < int(std::size(kColumnas)); ++c) {
-        GridPromociones->setHorizontalHeaderItem(c, new QTableWidgetItem(kColumnas[c].titulo));
+        auto* titulo = new QTableWidgetItem(kColumnas[c].titulo);
+        titulo->setTextAlignment(Qt::AlignVCenter |
+                                 (kColumnas[c].tituloIzquierda ? Qt::AlignLeft : Qt::AlignHCenter));
+        GridPromociones->setHorizontalHeaderItem(c, titulo);
         if (kColumnas[c].ancho > 0)
             GridPromociones->setColumnWidth(c, kColumnas[c].ancho);
         else if (kColumnas[c].ancho < 0)
@@ -167,7 +172,14 @@ void TfrmBuscaPromocionesPagos::Carga()
                 texto = FormateaNumero(QStringLiteral("#,##0.00"), Numero(q, kColumnas[col].campo));
             else
                 texto = Texto(q, kColumnas[col].campo);
-            GridPromociones->setItem(fila, col, new QTableWidgetItem(texto));
+            auto* celda = new QTableWidgetItem(texto);
+            if (col == kColFormaPago) {
+                QFont letra(QStringLiteral("Arial"));
+                letra.setPixelSize(16);
+                letra.setBold(true);
+                celda->setFont(letra);
+            }
+            GridPromociones->setItem(fila, col, celda);
         }
     }
     q.First();

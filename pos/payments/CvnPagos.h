@@ -86,11 +86,17 @@ public:
 
     // --- tender rules --------------------------------------------------------------
     bool ValidaPago(bool interactivo, bool editado, double previo);
+    // The points the other tender rows redeem, the current row's previous
+    // amount (in the document's currency) left out.
+    int PuntosOtrosPagos(double previo) const;
     bool ValidaFinPago();
     bool ValidaPagoRestringido();
     bool ValidaCambioMaximo();
     bool TieneAutorizacionBancaria(const QString& accion);
     void OfreceModificarCliente(const QString& mensaje, int modo, bool& ok, double& limite);
+    // After a wallet redemption capped at the card's balance: the cashier
+    // may add an ordinary tender for the rest, chosen from the catalogue.
+    void OfreceFormaPagoAlterna(const QString& sigla);
 
     // --- commission and gift cards --------------------------------------------------------
     void AgregaComisionBancaria();

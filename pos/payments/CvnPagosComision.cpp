@@ -135,13 +135,18 @@ void TFrmPagos::MnuTransfiereRestoPorPagarClick()
         return;
     }
     const double tipoCambio = N(fp, "TipoCambio");
+    // the row as the cashier left it, for a refusal
+    QVariantList antes;
+    for (int i = 0; i < fp.FieldCount(); ++i)
+        antes << fp.Fields(i).AsVariant();
+    const int redimidosAntes = puntosRedimidos;
     fp.Edit();
     const double sinComision = qMax(N(fp, "CantPagada") - N(fp, "ImporteComision"), 0.0);
     const double previo = ADocumento(sinComision, tipoCambio);
     double nuevo = R2(previo + N(V(), "RestaPorPagar"));
     nuevo = DeDocumento(nuevo, tipoCambio);
-    // a points tender pays what the points not yet taken by the tenders are
-    // worth, up to the rest
+    // a points tender pays the rest, this row's own amount counted as not yet
+    // paid, up to what the points the other rows leave are worth
     if (T(fp, "PuntosOtorga") == QLatin1String("-1") && DMComun->DataGenerales) {
         const int cliente = int(N(V(), "NumeroCliente"));
         if (cliente > 0 && DMComun->LocalizaCliente(cliente, T(V(), "SucursalCliente"))) {
@@ -150,8 +155,7 @@ void TFrmPagos::MnuTransfiereRestoPorPagarClick()
             const int disponibles = int(N(*DMComun->DataClientes, "puntos_acumulados") -
                                         N(*DMComun->DataClientes, "puntos_utilizados"));
             if (disponibles > 0 && (acumulados >= minimo || EsDevolucion()))
-                nuevo = qMin(PesosPorPuntos(qMax(disponibles - puntosRedimidos, 0)),
-                             N(V(), "RestaPorPagar"));
+                nuevo = qMin(PesosPorPuntos(qMax(disponibles - PuntosOtrosPagos(previo), 0)), nuevo);
         }
     }
     Fija(fp, "CantPagada", nuevo);
@@ -162,6 +166,16 @@ void TFrmPagos::MnuTransfiereRestoPorPagarClick()
         if (T(fp, "ConNumero") == QLatin1String("S") && T(fp, "NumTarjeta").isEmpty() &&
             N(fp, "CantPagada") != 0)
             GridPagos->setCurrentIndex(ModeloPagos->index(fp.CurrentRow(), kColNumero));
+    } else {
+        // refused: the row keeps what was typed, its commission line with it
+        puntosRedimidos = redimidosAntes;
+        fp.Edit();
+        for (int i = 0; i < fp.FieldCount() && i < antes.size(); ++i)
+            fp.Fields(i).SetAsVariant(antes[i]);
+        Fija(fp, "CantPagada", sinComision);
+        AgregaComisionBancaria();
+        fp.Post();
+        DMVenta->CalculaPagosVenta();
     }
     RefrescaTotales();
     GridPagos->setFocus();

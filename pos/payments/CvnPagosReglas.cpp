@@ -3,6 +3,7 @@
 #include <QDate>
 
 #include "core/datamodule/CvnDMCatalogo.h"
+#include "core/datamodule/CvnDMOperaCatalogos.h"
 #include "core/datamodule/CvnDMOperaPuntos.h"
 #include "core/datamodule/CvnDMOperaTiposMov.h"
 #include "core/dialogs/CvnAvisos.h"
@@ -154,6 +155,15 @@ void TFrmPagos::OfreceModificarCliente(const QString& mensaje, int modo, bool& o
         MuestraAviso(false, false, mensaje);
 }
 
+int TFrmPagos::PuntosOtrosPagos(double previo) const
+{
+    // a points row's own amount is among those being redeemed (the
+    // bookkeeping of ValidaPago keeps it there)
+    if (T(FP(), "PuntosOtorga") != QLatin1String("-1"))
+        return puntosRedimidos;
+    return qMax(puntosRedimidos - PuntosDe(factorPuntos, unidadPuntos, previo), 0);
+}
+
 bool TFrmPagos::ValidaPago(bool interactivo, bool editado, double previo)
 {
     data::DataSet& fp = FP();
@@ -275,7 +285,8 @@ bool TFrmPagos::ValidaPago(bool interactivo, bool editado, double previo)
             } else if (cant != previo && cant != 0) {
                 const QString estatusTarjeta = T(c, "status_tarjeta_cf");
                 const int minimo = int(N(*DMComun->DataGenerales, "puntos_minimos"));
-                const int quedan = puntosDisponibles - puntosRedimidos;
+                // this row's previous amount is being replaced, not added to
+                const int quedan = puntosDisponibles - PuntosOtrosPagos(previo);
                 if (estatusTarjeta == QLatin1String("C") || estatusTarjeta == QLatin1String("E")) {
                     MuestraAviso(false, false,
                                  QStringLiteral("La Tarjeta de este cliente frecuente\r\n esta "
@@ -321,6 +332,7 @@ bool TFrmPagos::ValidaPago(bool interactivo, bool editado, double previo)
     if (ok)
         ok = !ValidaPagoRestringido();
     // 9. wallet and service gift cards
+    bool topado = false;
     if (ok && (interactivo || editado) && gUsaMonedero) {
         QString tarjeta = T(fp, "NumTarjeta");
         const QString tipoPago = T(fp, "TipoPago");
@@ -336,6 +348,7 @@ bool TFrmPagos::ValidaPago(bool interactivo, bool editado, double previo)
         } else {
             ok = false;
             if (tipoPago == QLatin1String("R")) {
+                topado = !tarjeta.isEmpty() && cant > gUltimoSaldoMonedero;
                 Fija(fp, "CantPagada", gUltimoSaldoMonedero);
                 Fija(fp, "NumTarjeta", gUltimoSaldoMonedero > 0 ? tarjeta : QString());
                 Fija(fp, "SaldoMonedero", gUltimoSaldoMonedero);
@@ -345,6 +358,15 @@ bool TFrmPagos::ValidaPago(bool interactivo, bool editado, double previo)
         }
         if (!editando)
             fp.Post();
+        // the card pays less than asked and no other tender is listed (a
+        // promotion by tender left only this one): the rest needs another
+        if (topado && fp.RecordCount() == 1) {
+            if (editando)
+                fp.Post();
+            OfreceFormaPagoAlterna(sigla);
+            if (editando)
+                fp.Edit();
+        }
     }
     // 10. a refused amount falls back
     if (!ok) {
@@ -365,6 +387,38 @@ bool TFrmPagos::ValidaPago(bool interactivo, bool editado, double previo)
         RefrescaTotales();
     }
     return ok;
+}
+
+void TFrmPagos::OfreceFormaPagoAlterna(const QString& sigla)
+{
+    data::DataSet& fp = FP();
+    for (;;) {
+        QString codigo = QStringLiteral("EFE"), descripcion;
+        if (!BuscaCatalogo(0, QString(), QString(), QStringLiteral("Formas de Pago"),
+                           QStringLiteral("pagos"), codigo, descripcion)) {
+            if (!PreguntaSN(0, QStringLiteral("Desea elegir una forma de pago alterna ?")))
+                break;
+            continue;
+        }
+        codigo = codigo.trimmed();
+        bool ordinaria = false;
+        if (codigo != sigla && ExisteFormaPago(codigo)) {
+            const data::DataSet& pago = *DMComun->DataPagos;
+            const QString saldos = T(pago, "afecta_saldos");
+            ordinaria = T(pago, "tipo_pago") == QLatin1String("N") && saldos != QLatin1String("1") &&
+                        saldos != QLatin1String("2");
+        }
+        if (ordinaria) {
+            DMVenta->AgregaFormaPago(codigo, QString(), QString(), QString(), QString(), QDate(),
+                                     QTime(), 0, 0);
+            break;
+        }
+        if (!PreguntaSN(0, QStringLiteral("Forma de Pago alterna ") + codigo +
+                               QStringLiteral(" no permitida. Desea elegir otra ?")))
+            break;
+    }
+    // the caller goes on with the card's row (the list is kept in display order)
+    fp.Locate(QStringLiteral("Sigla"), sigla);
 }
 
 bool TFrmPagos::ValidaCambioMaximo()

@@ -51,6 +51,7 @@ class QAction;
 class QColor;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QStackedWidget;
 class QStatusBar;
@@ -113,6 +114,7 @@ public:
     QPushButton* btnNuevoCliente = nullptr;
     QAction* mnuBuscar = nullptr;
     QAction* mnuNuevoCliente = nullptr;
+    QMenu* PMenuMonedero = nullptr;   // the pop-up menu with the two entries above
 
     QChar Operacion;
     bool Deslizada = false;      // the card came from the reader

@@ -30,6 +30,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTextEdit>
@@ -136,6 +137,13 @@ bool TfrmPideDatosMonederoElectronico::PreparaCaptura(QChar operacion, const QSt
     mnuNuevoCliente->setShortcut(Qt::Key_F8);
     addAction(mnuBuscar);
     addAction(mnuNuevoCliente);
+    PMenuMonedero = new QMenu(this);
+    PMenuMonedero->setObjectName(QStringLiteral("PMenuMonedero"));
+    PMenuMonedero->addAction(mnuBuscar);
+    PMenuMonedero->addAction(mnuNuevoCliente);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { PMenuMonedero->popup(mapToGlobal(p)); });
     connect(mnuBuscar, &QAction::triggered, this, [this] { Buscar(); });
     connect(btnBuscar, &QPushButton::clicked, this, [this] { Buscar(); });
     connect(mnuNuevoCliente, &QAction::triggered, this, [this] { NuevoCliente(); });

@@ -664,6 +664,40 @@ void TfrmVentas::cmbOperacionExit()
     TimerImportacion->setInterval(minutos > 0 ? minutos * 60000 : 0);
 }
 
+bool TfrmVentas::CodigoSelectorCompleto() const
+{
+    const QLineEdit* texto = cmbOperacion->lineEdit();
+    if (!texto)
+        return false;
+    // what the cashier typed: the text before the completion the list
+    // proposes (selected up to the end), or the whole text
+    QString escrito = texto->text();
+    if (texto->hasSelectedText()) {
+        if (texto->selectionStart() + texto->selectedText().size() != escrito.size())
+            return false;
+        escrito = escrito.left(texto->selectionStart());
+    } else if (texto->cursorPosition() != escrito.size()) {
+        return false;
+    }
+    if (escrito.isEmpty())
+        return false;
+    if (cmbOperacion->findText(escrito) >= 0)
+        return true;
+    const QString codigo = escrito.trimmed().toUpper();
+    if (codigo.size() != escrito.size() || codigo.size() > 4)
+        return false;
+    // complete when it names an operation that no longer code begins with
+    bool existe = false;
+    for (int i = 0; i < cmbOperacion->count(); ++i) {
+        const QString otro = cmbOperacion->itemText(i).left(4).trimmed().toUpper();
+        if (otro == codigo)
+            existe = true;
+        else if (otro.startsWith(codigo))
+            return false;
+    }
+    return existe;
+}
+
 bool TfrmVentas::cmbOperacionKeyDown(int tecla, Qt::KeyboardModifiers mods)
 {
     Q_UNUSED(mods);
@@ -1035,14 +1069,14 @@ bool TfrmVentas::eventFilter(QObject* watched, QEvent* event)
         auto* k = static_cast<QKeyEvent*>(event);
         if (watched == cmbOperacion) {
             // A typed code replaces the operation the selector shows (the
-            // most common one, or the one just left) instead of being added
-            // after its description, where the 4-character limit drops it.
+            // most common one, the one just left, or a code the typing
+            // completed) instead of being added after it, where the
+            // 4-character limit makes another code of it ("0200").
             QLineEdit* texto = cmbOperacion->lineEdit();
             const QString tecleado = k->text();
             if (texto && !tecleado.isEmpty() && tecleado.at(0).isPrint() &&
                 !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
-                !cmbOperacion->view()->isVisible() && !texto->hasSelectedText() &&
-                cmbOperacion->findText(texto->text()) >= 0)
+                !cmbOperacion->view()->isVisible() && CodigoSelectorCompleto())
                 texto->selectAll();
             return cmbOperacionKeyDown(k->key(), k->modifiers()) ||
                    QMainWindow::eventFilter(watched, event);

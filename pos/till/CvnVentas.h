@@ -196,6 +196,8 @@ public:
     void cmbOperacionExit();
     // True when the key was handled (swallowed).
     bool cmbOperacionKeyDown(int tecla, Qt::KeyboardModifiers mods);
+    // The selector holds a whole operation code the next typed key replaces.
+    bool CodigoSelectorCompleto() const;
     void TimerRelojTimer();
     void TimerCambiosPreciosTimer();
     void TimerPreciosProgramadosTimer();

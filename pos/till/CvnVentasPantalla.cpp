@@ -239,8 +239,9 @@ void TfrmVentas::CreaComponentes()
             columna("Descuento2", "%Des2", 6),
             columna("Observaciones", "Observaciones", 20),
             columna("Num_vendedor1", "Vendedor", 8),
-            columna("PtjeIva", "%IVA", 6),
-            columna("PtjeIeps", "%IEPS", 6),
+            // the taxes come from the article: the totals read them from the line
+            columna("PtjeIva", "%IVA", 6, {}, true),
+            columna("PtjeIeps", "%IEPS", 6, {}, true),
             columna("que_promocion", QStringLiteral("Promoción"), 10, {}, true),
             columna("cuantos_x_uno", QStringLiteral("Grátis"), 6, {}, true),
             columna("num_artic_gratis", "Obsequio", 6, {}, true),

@@ -19,6 +19,8 @@
 #include "core/util/CvnTiposVenta.h"
 #include "core/util/CvnUtilsFechas.h"
 #include "pos/cut/CvnBuscaCortes.h"
+#include "core/util/CvnFormato.h"
+#include "core/util/CvnTiposFormatos.h"
 #include "pos/cut/CvnCorte.h"
 #include "pos/cut/CvnCortesCaja.h"
 #include "pos/cut/CvnImprimeCorte.h"
@@ -187,12 +189,18 @@ TEST_F(Declaracion, AltSSelectsInTheReprintListAndEscLeaves)
     const QDateTime inicio(QDate(2026, 3, 10), QTime(8, 0));
     QString mensaje;
     ASSERT_TRUE(RegistraCorteResumen(41, "03", "CAJERO TRES", inicio, "CP", 'C', 1, 1, 0, mensaje));
+    Ejecuta("update cortes_resumen set total_venta=1234.5 where folio_corte=41");
     Funcion(42, "N");
     bool cerrada = false;
+    QString total;
     Script script;
     script.Modal(Con<TFrmBuscaCortes>([&](TFrmBuscaCortes& f) {
         f.DTPDesde->setDate(inicio.date());
         f.RefrescaCortes();
+        const QAbstractItemModel* m = f.GridCortes->model();
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (m->headerData(c, Qt::Horizontal).toString() == "Total Venta")
+                total = m->index(0, c).data().toString().trimmed();
         f.GridCortes->setFocus();
         // through the window, as the keyboard's keys come; the button is
         // pressed as a click, a moment later
@@ -210,6 +218,7 @@ TEST_F(Declaracion, AltSSelectsInTheReprintListAndEscLeaves)
     }));
     EXPECT_FALSE(ObtieneCorte(false, 42, 4));
     EXPECT_TRUE(cerrada);
+    EXPECT_EQ(total, FormateaNumero(gFormatoMoneda, 1234.5).trimmed());   // the currency's mask
     EXPECT_TRUE(script.Done()) << script.Report().toStdString();
 }
 

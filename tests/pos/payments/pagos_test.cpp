@@ -4,9 +4,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPushButton>
 #include <filesystem>
 
 #include "DialogoPagos.h"
+#include "core/search/CvnBuscaCatalogo.h"
+#include "pos/payments/CvnPideDatosMonederoElectronico.h"
 #include "core/util/CvnTiposSucursal.h"
 #include "core/util/CvnTiposUsuario.h"
 #include "core/util/CvnTiposVenta.h"
@@ -282,10 +285,12 @@ TEST_F(DialogoPagos, BankCommissionLineAndTheRestInAForeignTender)
     EXPECT_DOUBLE_EQ(venta->DataVenta->FieldByName("RestaPorPagar").AsFloat(), 0);
 }
 
-// F7 on a points tender pays with the points the other amounts have not
-// taken yet: 100 points at half a peso, 20 already in the tender (10.00),
-// gives the value of 80 points.
-TEST_F(DialogoPagos, TheRestOnAPointsTenderCountsThePointsAlreadyRedeemed)
+// F7 on a points tender (a point is worth a peso) pays the rest of a sale of
+// 94.00, the 20 typed into the row counted as not yet paid, up to the value
+// of the points the other rows leave. The back office's tender (redeems
+// points, no "-1" in PuntosOtorga) is refused for more than the points and
+// keeps the 20 typed.
+TEST_F(DialogoPagos, TheRestOnAPointsTenderPaysUpToThePointsLeft)
 {
     const QString generales = test::Valor("select concat(pesos_x_puntos,'|',puntos_minimos,'|',"
                                           "id_tarjeta_cf_valida) from generales")
@@ -300,37 +305,64 @@ TEST_F(DialogoPagos, TheRestOnAPointsTenderCountsThePointsAlreadyRedeemed)
                            ", id_tarjeta_cf_valida=" + data::Quote(g[2]));
         }
     } restaura{generales.split('|')};
-    Ejecuta("update generales set forma_asignar_puntos_cf='I', pesos_x_puntos='0.5', "
+    Ejecuta("update generales set forma_asignar_puntos_cf='I', pesos_x_puntos='1', "
             "puntos_minimos=0, id_tarjeta_cf_valida=''");
     ASSERT_TRUE(dm->CargaGenerales());
-    Ejecuta("delete from clientes where numero_cliente=904");
-    ASSERT_EQ(test::InsertaFila("clientes", {{"numero_cliente", 904},
-                                             {"sucursal", "001"},
-                                             {"nombre", "CLIENTE CON PUNTOS"},
-                                             {"tarjeta_cf", "9000123"},
-                                             {"status_tarjeta_cf", "A"},
-                                             {"puntos_acumulados", 100},
-                                             {"puntos_utilizados", 0}}),
-              "");
-    Tenders("insert into pagos (cod_pago, descripcion, orden_despliegue, puede_dar_cambio, "
-            "tipo_cambio, tipo_pago, limite_pago, puntos_otorga, redime_puntos) values "
-            "('PTS','PUNTOS',3,'N',1,'N',50000,'-1','S')");
-    FijaEncabezado("NumeroCliente", 904);
-    FijaEncabezado("SucursalCliente", "001");
-    Venta(200);
-    Script script;
-    Abre();
-    QApplication::setActiveWindow(forma.get());
-    const int puntos = Fila("PTS");
-    Captura(puntos, kColImporte, 10.0);
-    ASSERT_DOUBLE_EQ(Importe(puntos), 10.0);
-    forma->GridPagos->setFocus();
-    forma->GridPagos->setCurrentIndex(forma->ModeloPagos->index(puntos, kColImporte));
-    venta->DataFormasPago->SetRecNo(puntos + 1);
-    QTest::keyClick(forma->GridPagos, Qt::Key_F7);
-    EXPECT_DOUBLE_EQ(Importe(puntos), 40.0);
-    EXPECT_DOUBLE_EQ(venta->DataVenta->FieldByName("RestaPorPagar").AsFloat(), 160);
-    EXPECT_EQ(Avisos(script), QStringList());
+    struct Caso {
+        const char* tender;
+        int puntos;
+        double otroPago;   // typed first into the other points tender
+        double esperado;
+        double resta;
+        QStringList avisos;
+    };
+    const Caso casos[] = {
+        {"PTS", 234, 0, 94, 0, {}},
+        {"PTS", 75, 0, 75, 19, {}},
+        {"PTS", 75, 30, 45, 19, {}},
+        {"RPT", 75, 0, 20, 74, {"Solo quedan 75 puntos disponibles"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.tender) + " " + std::to_string(c.puntos) + " " +
+                     std::to_string(c.otroPago));
+        Ejecuta("delete from clientes where numero_cliente=904");
+        ASSERT_EQ(test::InsertaFila("clientes", {{"numero_cliente", 904},
+                                                 {"sucursal", "001"},
+                                                 {"nombre", "CLIENTE CON PUNTOS"},
+                                                 {"tarjeta_cf", "9000123"},
+                                                 {"status_tarjeta_cf", "A"},
+                                                 {"puntos_acumulados", c.puntos},
+                                                 {"puntos_utilizados", 0}}),
+                  "");
+        Ejecuta("delete from pagos where cod_pago in ('PTS','PT2','RPT')");
+        Tenders("insert into pagos (cod_pago, descripcion, orden_despliegue, puede_dar_cambio, "
+                "tipo_cambio, tipo_pago, limite_pago, puntos_otorga, redime_puntos) values "
+                "('PTS','PUNTOS',3,'N',1,'N',50000,'-1','S'), "
+                "('PT2','PUNTOS DOS',4,'N',1,'N',50000,'-1','S'), "
+                "('RPT','REDIMIR PUNTOS',5,'N',1,'N',50000,'','S')");
+        venta->DataGridVenta->EmptyDataSet();
+        FijaEncabezado("NumeroCliente", 904);
+        FijaEncabezado("SucursalCliente", "001");
+        Venta(94);
+        Script script;
+        for (int i = 0; i < c.avisos.size(); ++i)
+            script.Modal(1);
+        Abre();
+        QApplication::setActiveWindow(forma.get());
+        if (c.otroPago > 0)
+            Captura(Fila("PT2"), kColImporte, c.otroPago);
+        const int fila = Fila(c.tender);
+        Captura(fila, kColImporte, 20.0);
+        ASSERT_DOUBLE_EQ(Importe(fila), 20.0);
+        forma->GridPagos->setFocus();
+        forma->GridPagos->setCurrentIndex(forma->ModeloPagos->index(fila, kColImporte));
+        venta->DataFormasPago->SetRecNo(fila + 1);
+        QTest::keyClick(forma->GridPagos, Qt::Key_F7);
+        EXPECT_DOUBLE_EQ(Importe(fila), c.esperado);
+        EXPECT_DOUBLE_EQ(venta->DataVenta->FieldByName("RestaPorPagar").AsFloat(), c.resta);
+        EXPECT_EQ(Avisos(script), c.avisos);
+        forma.reset();
+    }
 }
 
 TEST_F(DialogoPagos, RedeemedLocalGiftCardStopsTheFinish)
@@ -509,3 +541,78 @@ TEST_F(DialogoPagos, AWalletTenderWithoutItsCardIsRefusedWithTheReason)
     EXPECT_EQ(Celda(Fila("MON"), "NumTarjeta"), "");
     gUsaMonedero = false;
 }
+
+// A wallet redemption of 500 on a card holding 300, the tender list narrowed
+// to the wallet (a promotion by tender): 300 stay on the card's row and the
+// tenders' catalogue opens at "EFE" for the rest. Leaving it asks whether to
+// choose; a credit tender is refused with the question; cash is added.
+TEST_F(DialogoPagos, ACappedWalletRedemptionOffersAnotherTenderForTheRest)
+{
+    struct Restaura {
+        ~Restaura()
+        {
+            gUsaMonedero = false;
+            gFiltroFormaPago.clear();
+            ServiciosPideDatosMonederoElectronico = {};
+        }
+    } restaura;
+    gUsaMonedero = true;
+    Ejecuta("insert into pagos (cod_pago, descripcion, orden_despliegue, puede_dar_cambio, tipo_pago,"
+            " tipo_cambio, limite_pago) values ('MON','MONEDERO',3,'N','R',1,50000)");
+    Ejecuta("insert into pagos (cod_pago, descripcion, orden_despliegue, puede_dar_cambio, tipo_pago,"
+            " tipo_cambio, limite_pago, afecta_saldos) values ('CRE','CREDITO',4,'N','N',1,50000,'1')");
+    Venta(500);
+    ServiciosPideDatosMonederoElectronico.ValidaTarjetaPago = [](const QString&, const QString&,
+                                                                 QString& tarjeta, double) {
+        tarjeta = "6000123412341234567";
+        gUltimoSaldoMonedero = 300;
+        gUltimoStanMonedero = "77";
+        return false;
+    };
+    QStringList inicios;
+    const auto catalogo = [&inicios](const QString& eleccion) {
+        return [&inicios, eleccion](QDialog& d) {
+            auto* b = qobject_cast<TFrmBuscaCatalogo*>(&d);
+            if (!b)
+                return 0;
+            QAbstractItemModel* m = b->GridDatos->model();
+            inicios << b->Tabla + ":" + m->index(0, 0).data().toString().trimmed();
+            if (eleccion.isEmpty())
+                return 0;   // left without a choice
+            QTest::keyClicks(b->edtBuscar, eleccion);
+            QTest::keyClick(b->edtBuscar, Qt::Key_Return);
+            for (int i = 0; i < m->rowCount(); ++i)
+                if (m->index(i, 0).data().toString().trimmed() == eleccion)
+                    b->GridDatos->setCurrentIndex(m->index(i, 0));
+            QTest::mouseClick(b->BtnAceptar, Qt::LeftButton);
+            return ui::testing::DialogResult;
+        };
+    };
+    constexpr int kSi = 6;
+    Script script;
+    script.Modal(catalogo(""))
+        .Modal(kSi)
+        .Modal(catalogo("CRE"))
+        .Modal(kSi)
+        .Modal(catalogo("EFE"));
+    Abre();
+    // as a promotion by tender leaves the list when the dialog opens
+    gFiltroFormaPago = "MON";
+    ASSERT_TRUE(CargaFormasPago(data::Fragment()));
+    ASSERT_EQ(venta->DataFormasPago->RecordCount(), 1);
+    Captura(Fila("MON"), kColImporte, 500.0);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_EQ(inicios, QStringList({"pagos:EFE", "pagos:EFE", "pagos:EFE"}));
+    QStringList preguntas;
+    for (const auto& r : script.Records())
+        if (r.className == QLatin1String("TFrmPreguntaSN"))
+            preguntas << r.text.trimmed();
+    EXPECT_EQ(preguntas, QStringList({"Desea elegir una forma de pago alterna ?",
+                                      "Forma de Pago alterna CRE no permitida. Desea elegir otra ?"}));
+    ASSERT_EQ(venta->DataFormasPago->RecordCount(), 2);
+    EXPECT_DOUBLE_EQ(Importe(Fila("MON")), 300);
+    EXPECT_EQ(Celda(Fila("MON"), "NumTarjeta"), "6000123412341234567");
+    EXPECT_DOUBLE_EQ(Importe(Fila("EFE")), 0);
+    EXPECT_DOUBLE_EQ(venta->DataVenta->FieldByName("RestaPorPagar").AsFloat(), 200);
+}
+

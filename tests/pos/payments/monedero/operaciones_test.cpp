@@ -3,7 +3,9 @@
 // and the end-of-sale routines over the sale's tenders.
 #include <gtest/gtest.h>
 
+#include <QContextMenuEvent>
 #include <QFile>
+#include <QMenu>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QTemporaryDir>
@@ -653,6 +655,42 @@ TEST_F(DialogoTarjeta, NuevoClienteSinCorreo)
     EXPECT_EQ(foco, "edtCorreo");
     EXPECT_FALSE(numero.isEmpty()) << s.Report().toStdString();
     EXPECT_EQ(test::Valor(consulta).toString(), "LUIS SIN CORREO/luis@example.com");
+}
+
+// A right click anywhere on the dialog opens its pop-up menu: "Buscar" F2
+// and "Agrega/Modifica Cliente" F8, the latter enabled as "F8 Nuevo" is
+// (a load lets the owner be registered, a payment does not).
+TEST_F(DialogoTarjeta, MenuEmergente)
+{
+    for (const char codigo : {'C', 'V'}) {
+        SCOPED_TRACE(codigo);
+        QStringList entradas;
+        bool menuNuevo = false, botonNuevo = false;
+        ui::testing::Script s;
+        s.Modal([&](QDialog& d) {
+            auto* boton = d.findChild<QPushButton*>("btnAceptar");
+            QContextMenuEvent clic(QContextMenuEvent::Mouse, QPoint(2, 2), boton->mapToGlobal(QPoint(2, 2)));
+            QApplication::sendEvent(boton, &clic);
+            auto* menu = d.findChild<QMenu*>("PMenuMonedero");
+            if (menu && menu->isVisible()) {
+                for (QAction* a : menu->actions())
+                    entradas << a->text() + " " + a->shortcut().toString();
+                menuNuevo = menu->actions().value(1) && menu->actions().value(1)->isEnabled();
+                menu->close();
+            }
+            botonNuevo = d.findChild<QPushButton*>("btnNuevoCliente")->isEnabled();
+            return 0;
+        });
+        QString tarjeta;
+        int cliente = 0;
+        double importe = codigo == 'V' ? 10 : 0, carga = 0;
+        bool banda = false;
+        PideDatosMonederoElectronico(QChar(codigo), tarjeta, cliente, 0, importe, carga, banda);
+        EXPECT_TRUE(s.Done()) << s.Report().toStdString();
+        EXPECT_EQ(entradas, QStringList({"Buscar F2", "Agrega/Modifica Cliente F8"}));
+        EXPECT_EQ(menuNuevo, codigo == 'C');
+        EXPECT_EQ(botonNuevo, codigo == 'C');
+    }
 }
 
 // A wallet load line is recharged once, keeps its authorisation and stan,

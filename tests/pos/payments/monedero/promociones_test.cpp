@@ -374,6 +374,17 @@ TEST_F(Promociones, ColumnasDelBuscador)
     EXPECT_EQ(f.GridPromociones->item(1, 4)->text(), "");   // no count, no free article
     EXPECT_EQ(f.GridPromociones->item(1, 3)->text(), "Descuento");
     EXPECT_EQ(f.GridPromociones->item(1, 5)->text(), "");   // no category
+    // "Forma Aplica" and "Por Grupo" titled from the left, the others centred;
+    // the tender's name in Arial 16 px bold
+    QStringList izquierda;
+    for (int c = 0; c < f.GridPromociones->columnCount(); ++c)
+        if (f.GridPromociones->horizontalHeaderItem(c)->textAlignment() & Qt::AlignLeft)
+            izquierda << f.GridPromociones->horizontalHeaderItem(c)->text();
+    EXPECT_EQ(izquierda, QStringList({"Forma Aplica", "Por Grupo"}));
+    EXPECT_TRUE(f.GridPromociones->horizontalHeaderItem(0)->textAlignment() & Qt::AlignHCenter);
+    const QFont letra = f.GridPromociones->item(0, 0)->font();
+    EXPECT_EQ(letra.pixelSize(), 16);
+    EXPECT_TRUE(letra.bold());
     EXPECT_EQ(f.Valor("cod_pago"), "EFE");
     EXPECT_EQ(f.Valor("FormaAplica"), "A Monedero");
     f.GridPromociones->setCurrentCell(1, 0);

@@ -257,6 +257,19 @@ TEST_F(VentanaVentas, ATypedCodeIsTheOperationEnterStarts)
         EXPECT_TRUE(script.Done()) << script.Report().toStdString();
         script.Clear();
     }
+    // typed over a code the typing completed, without Enter between: the
+    // second code replaces the first, it is not added to it ("0200")
+    for (const auto& [primero, segundo] : {std::pair{"020", "012"}, std::pair{"012", "070"}}) {
+        SCOPED_TRACE(std::string(primero) + " " + segundo);
+        script.Modal(1);
+        test::Teclea(primero);
+        test::Teclea(segundo);
+        Tecla(Qt::Key_Return);
+        EXPECT_EQ(Avisos(script).value(0),
+                  QString("Operación %1 sin tipo de movimiento definido").arg(segundo));
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+        script.Clear();
+    }
 }
 
 // A long name in the header takes the room its box has: the window keeps
@@ -1129,6 +1142,37 @@ TEST_F(VentanaVentas, EnterInACellWritesItOnce)
     const data::DataSet& grid = *venta->DataGridVenta;
     EXPECT_EQ(grid.RowValue(0, grid.FieldByName("Codigo").Index()).toString(), "1001");
     EXPECT_EQ(grid.RowValue(1, grid.FieldByName("Codigo").Index()).toString(), "1005");
+    EXPECT_TRUE(Avisos(script).isEmpty()) << script.Report().toStdString();
+}
+
+// %IVA and %IEPS come from the article: on an accepted line the cashier's
+// "0" + Enter in either cell changes neither the line nor the sale's tax.
+TEST_F(VentanaVentas, TheTaxCellsOfAnAcceptedLineTakeNoTyping)
+{
+    Cajero("03");
+    Script script;
+    ASSERT_NO_FATAL_FAILURE(Abre());
+    script.Modal(2);   // seller
+    Inicia("010");
+    Teclea("1001");
+    const data::DataSet& g = *venta->DataGridVenta;
+    QTableView* v = ventana->GridVentas;
+    for (const char* campo : {"PtjeIva", "PtjeIeps"}) {
+        int columna = -1;
+        for (int c = 0; c < v->model()->columnCount(); ++c)
+            if (v->model()->headerData(c, Qt::Horizontal).toString() ==
+                (QString(campo) == "PtjeIva" ? "%IVA" : "%IEPS"))
+                columna = c;
+        ASSERT_GE(columna, 0) << campo;
+        v->setFocus();
+        v->setCurrentIndex(v->model()->index(0, columna));
+        QTest::keyClick(QApplication::focusWidget(), '0');
+        EXPECT_EQ(QApplication::focusWidget(), v) << campo << ": an editor opened";
+        Tecla(Qt::Key_Return);
+    }
+    EXPECT_DOUBLE_EQ(g.RowValue(0, g.FieldByName("PtjeIva").Index()).toDouble(), 16);
+    venta->CalculaTotalVenta();
+    EXPECT_NEAR(Encabezado("Iva"), 6.50 * 0.16, 1e-9);
     EXPECT_TRUE(Avisos(script).isEmpty()) << script.Report().toStdString();
 }
 
