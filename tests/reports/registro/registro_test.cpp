@@ -428,7 +428,7 @@ INSTANTIATE_TEST_SUITE_P(Reportes, Registro, ::testing::ValuesIn(Casos()),
 // One ticket as the till writes it (each line's total in cents, its tax
 // unrounded, core/datamodule's cascade): 100 lines of 1.00, three of 1.004
 // (3, 7 and 45 units), ten of 12.50 and three of 25.00, with 16 % IVA,
-// gross 355.22 in all. Each report's figures are those of its own
+// gross 355.22 in all, 168 units at a cost of 0.50 (84.00). Each report's figures are those of its own
 // statement over these rows, worked here by hand:
 // - prices with tax: a line's net is total / 1.16, so a sum of nets is
 //   round(G / 1.16, 2): 306.22 for the ticket (IVA 49.00, net + IVA =
@@ -580,6 +580,11 @@ TEST_F(MismasVentas, EachReportAddsTheTillsLinesAsItsStatementDoes)
                       {"comisiones", "", {"Total general 168 306.23 15.31"}},
                       {"ctedet", "", {"TOTAL GENERAL 168 355.22 355.22 0.00 306.05 84.00"}},
                       {"ctedet", "rgpDetallar=Cliente", {"Total general 168 355.22 355.22 0.00 306.22 84.00"}},
+                      {"ventasartxcat", "", {"Total general 168 355.22 355.22 0.00 306.23"}},
+                      {"costoventas", "", {"TOTAL GENERAL 168 306.23 84.00 222.23 72.57"}},
+                      // the shares are those printed, added: 28.15 + 15.54 + 35.19 + 21.11
+                      {"ordenventas", "", {"TOTAL GENERAL 168 306.23 99.99 84.00 222.23 72.57"}},
+                      {"estadonegocio", "", {"Ventas Brutas 306.22", "Costo de Venta Neto 84.00"}},
                   }
                 : std::vector<Esperado>{
                       {"impuestosdesglosado", "", {"Total 355.22 355.22 0.00 56.84"}},
@@ -590,6 +595,9 @@ TEST_F(MismasVentas, EachReportAddsTheTillsLinesAsItsStatementDoes)
                       {"comisiones", "", {"Total general 168 355.22 17.76"}},
                       {"ctedet", "", {"TOTAL GENERAL 168 412.06 412.06 0.00 355.22 84.00"}},
                       {"ctedet", "rgpDetallar=Cliente", {"Total general 168 412.06 412.06 0.00 355.22 84.00"}},
+                      {"ventasartxcat", "", {"Total general 168 412.06 412.06 0.00 355.22"}},
+                      {"ordenventas", "", {"TOTAL GENERAL 168 355.22 100.00 84.00 271.22 76.35"}},
+                      {"estadonegocio", "", {"Ventas Brutas 355.22"}},
                   };
         for (const Esperado& e : esperados) {
             SCOPED_TRACE(std::string(e.reporte) + " " + e.parametros);
