@@ -16,7 +16,6 @@
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
 #include "core/reporting/CvnDMReporte.h"
-#include "core/reporting/CvnPiezasReporte.h"
 
 namespace poliza {
 
@@ -393,9 +392,7 @@ void TPolizaContable::GeneraAbonos(const QString& clasePago)
     const QString P = Prefijo();
     const QString x = opciones.costosIncluyenImpuesto ? " 0 " : " (valor_iva + valor_ieps) ";
     auto sentenciaIngresos = [&](const QString& clase, const QString& articulos) {
-        // each line in cents, as every sales report adds it
-        QString s = P + " SELECT SUM(" + reportes::ImporteRenglon("md") +
-                    ") total_neto , cc.cuenta_poliza, cc.descripcion,"
+        QString s = P + " SELECT SUM(md.total_neto) total_neto , cc.cuenta_poliza, cc.descripcion,"
                         "SUM(importe_descuento_monedero) importe_descuento_monedero";
         s += " FROM movimientos_maestro mm, movimientos_detalle md, categorias_maestro cm, "
              "cuentas_contables cc";

@@ -17,7 +17,6 @@
 #include "platform/data/Sql.h"
 #include "platform/report/Composite.h"
 #include "core/reporting/CvnFrmReporte.h"
-#include "core/reporting/CvnPiezasReporte.h"
 
 namespace poliza {
 
@@ -60,8 +59,7 @@ TEstadisticos ObtieneEstadisticos(data::Connection* conexion, const QString& suc
         data::dialect::DatePrefix(conexion ? conexion->DatabaseKind() : data::Kind::MySql);
     const QString B = " AND  mm.sucursal = " + Quote(sucursal);
     auto ventas = [&](const QString& signo, const QDateTime& desde, const QDateTime& hasta) {
-        QString sql = P + " SELECT SUM(" + reportes::ImporteRenglon("md") +
-                      ") total_neto, round(SUM(importe_descuento_"
+        QString sql = P + " SELECT SUM(md.total_neto) total_neto, round(SUM(importe_descuento_"
                           "monedero),2) as importe_descuento_monedero "
                           " FROM movimientos_maestro mm, movimientos_detalle md, "
                           "articulos_maestro am  WHERE mm.id_movimiento = md.id_movimiento"

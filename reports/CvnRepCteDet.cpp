@@ -36,7 +36,7 @@ QString Montos(data::Kind k, bool agrupa)
                                    "round(" + e + " ,2) as " + nombre + ",");
     };
     return monto("total_neto", "total_sin_descuento") + monto("valor_descuentos", "descuentos") +
-           monto(":neto_renglon", "total_neto_sin_impuestos");
+           monto("total_neto - :impuesto_neto", "total_neto_sin_impuestos");
 }
 
 const QString kCondiciones =

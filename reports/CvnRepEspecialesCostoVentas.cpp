@@ -190,7 +190,7 @@ const TTablaReporte& Desglosado()
         " SELECT md.codigo_articulo clave,:col_sucursal:col_atributos a.descripcion_larga,:col_fecha"
         ":clasificacion nombre, es_un_componente,:costo CASE WHEN es_un_componente= 'N' then "
         "SUM(cantidad*-1) ELSE 0 END cantidad_articulo, CASE WHEN es_un_componente= 'N' then round "
-        "(SUM(:neto_renglon),2 ) ELSE 0 END total_neto_sin_impuestos";
+        "(SUM(total_neto - :impuesto_neto),2 ) ELSE 0 END total_neto_sin_impuestos";
     static const TTablaReporte t{
         .titulo = QString::fromUtf8("Reporte ventas por artículo, {costo}"),
         .orientacion = report::Orientation::Landscape,
@@ -230,7 +230,7 @@ const TTablaReporte& Concentrado()
     static const QString select =
         " SELECT :col_sucursal:col_fecha:clasificacion nombre, es_un_componente, :costo CASE WHEN "
         "es_un_componente= 'N' then SUM(cantidad*-1) ELSE 0 END cantidad_articulo, CASE WHEN "
-        "es_un_componente= 'N' then round (SUM (:neto_renglon),2 ) ELSE 0 END "
+        "es_un_componente= 'N' then round (SUM (total_neto - :impuesto_neto),2 ) ELSE 0 END "
         "total_neto_sin_impuestos";
     static const TTablaReporte t{
         .titulo = QString::fromUtf8("Reporte ventas por categoría, {costo}"),

@@ -319,8 +319,8 @@ const TTablaReporte& LayoutDesglosado()
 {
     static const QString select =
         " SELECT md.codigo_articulo clave,md.cod_atributo1,md.cod_atributo2, a.descripcion_larga,"
-        ":clasificacion nombre , :costo SUM(ABS(cantidad)) cantidad_articulo,round(SUM("
-        ":neto_renglon),2) as total_neto_sin_impuestos";
+        ":clasificacion nombre , :costo SUM(ABS(cantidad)) cantidad_articulo,round(SUM(total_neto - "
+        ":impuesto_neto),2) as total_neto_sin_impuestos";
     static const TTablaReporte t{
         .titulo = QString::fromUtf8("Reporte ventas por artículo {nombre_orden}"),
         .orientacion = report::Orientation::Landscape,
@@ -358,7 +358,7 @@ const TTablaReporte& LayoutConcentrado()
 {
     static const QString select =
         " SELECT :top:clasificacion nombre , :costo SUM(ABS(cantidad)) cantidad_articulo,round(SUM("
-        ":neto_renglon),2) as total_neto_sin_impuestos";
+        "total_neto - :impuesto_neto),2) as total_neto_sin_impuestos";
     static const TTablaReporte t{
         .titulo = QString::fromUtf8("Reporte ventas por artículo {nombre_orden}"),
         .orientacion = report::Orientation::Landscape,

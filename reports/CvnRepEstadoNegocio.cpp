@@ -9,6 +9,7 @@
 #include "core/datamodule/CvnDMOperaParametros.h"
 #include "core/search/CvnCatUtilerias.h"
 #include "core/util/CvnFormato.h"
+#include "core/util/CvnRedondeo.h"
 #include "core/util/CvnReloj.h"
 #include "core/util/CvnTiposBaseDatos.h"
 #include "core/util/CvnUtilsFechas.h"
@@ -33,6 +34,15 @@ void TEstadoNegocio::Calcula(bool porPrecio)
     else
         porcentajeUtilidad = costoVenta != 0 ? (ventasNetas / costoVenta - 1) * 100 : 0;
     porCobrar = cargos + pagos + rebajas;
+}
+
+void TEstadoNegocio::Revalua()
+{
+    const double movimientos = inventarioInicial + comprasBrutas - costoVenta + costoServicios +
+                               ajustesEntrada + ajustesSalida + devolucionesProveedores +
+                               traspasosEntrada + traspasosSalida;
+    // + 0.0 turns a -0 into 0: the line never reads "-0.00"
+    revaluacion = redondeo::Redondea(inventarioFinal - movimientos, redondeo::kCentavos) + 0.0;
 }
 
 } // namespace reportes
@@ -268,7 +278,7 @@ bool Prepara(TfrmRepBase& f)
     }
 
     f.Avance(0, QString::fromUtf8("Obteniendo información de operaciones de ventas y devoluciones"));
-    const QString neto = reportes::TerminosImpuesto().renglon;
+    const QString neto = reportes::TerminosImpuesto().neto;
     const bool costoConImpuesto = CostosIncluyenImpuesto();
     const QString costos =
         costoConImpuesto
@@ -278,10 +288,10 @@ bool Prepara(TfrmRepBase& f)
             : round + "cantidad * -1 * costo_promedio),2) as costo_promedio, " + round +
                   "cantidad * -1 * costo_ultima_entrada),2) as costo_ultima_entrada ";
     // returns apart: the lines below 0 are the customers' returns
-    const QString medidas = round + neto + "),2) as total_venta_neta, " + round +
-                            "CASE WHEN total_neto > 0 THEN " + neto +
+    const QString medidas = round + "total_neto-" + neto + "),2) as total_venta_neta, " + round +
+                            "CASE WHEN total_neto > 0 THEN total_neto-" + neto +
                             " ELSE 0 END),2) as ventas_brutas, " + round +
-                            "CASE WHEN total_neto < 0 THEN " + neto +
+                            "CASE WHEN total_neto < 0 THEN total_neto-" + neto +
                             " ELSE 0 END),2) as devoluciones, " + costos;
     const QString tablaImpuesto = costoConImpuesto ? QStringLiteral(", impuestos im ") : QString();
     const QString uneImpuesto =
@@ -314,7 +324,10 @@ bool Prepara(TfrmRepBase& f)
     // Existencias shows it for that day: the movements above miss what a
     // receipt over a negative stock revalues at its new cost.
     const QDate fin = f.dtpFechaFin->date();
-    return ValorInventario(f, fin.addDays(1), !(HoyReloj() > fin), c.inventarioFinal);
+    if (!ValorInventario(f, fin.addDays(1), !(HoyReloj() > fin), c.inventarioFinal))
+        return false;
+    c.Revalua();
+    return true;
 }
 
 // One row: the frame prints the page from it.
@@ -398,6 +411,7 @@ void Disena(report::Report& r, TfrmRepBase& f)
     linea("Devoluciones a Proveedores", Importe(c.devolucionesProveedores));
     linea("Traspasos de Entrada", Importe(c.traspasosEntrada));
     linea("Traspasos de  Salida", Importe(c.traspasosSalida));
+    linea(QString::fromUtf8("Revaluación de Inventario"), Importe(c.revaluacion));
     linea("Inventario Final", Importe(c.inventarioFinal));
     detalle->height = top + 4;
 }

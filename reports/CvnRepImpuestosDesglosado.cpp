@@ -19,13 +19,13 @@ const reportes::TTablaReporte& TablaImpuestosDesglosado()
         .sentencia =
             {
                 .select = {" SELECT md.codigo_iva, md.codigo_ieps, mt.descripcion,"
-                           "round(SUM(:importe_renglon),2) as venta_bruta,"
-                           "round(SUM(:neto_renglon),2) as venta_neta,"
+                           "round(SUM(total_neto),2) as venta_bruta,"
+                           "round(SUM(total_neto - :impuesto_neto),2) as venta_neta,"
                            "round(SUM(valor_iva ),2) as total_iva,"
                            "round(SUM(valor_ieps ),2) as total_ieps",
                            " SELECT md.codigo_iva, md.codigo_ieps, mt.descripcion,"
-                           "round(SUM(:importe_renglon),2 ) as venta_bruta,"
-                           "round(SUM(:neto_renglon),2) as venta_neta,"
+                           "round(SUM(total_neto),2 ) as venta_bruta,"
+                           "round(SUM(total_neto - :impuesto_neto),2) as venta_neta,"
                            "round(SUM(valor_iva),2 ) as total_iva,"
                            "round(SUM(valor_ieps),2 ) as total_ieps "},
                 .desde = " FROM movimientos_maestro mm,  movimientos_detalle md, movimientos_tipos mt "

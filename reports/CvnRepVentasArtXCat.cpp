@@ -141,7 +141,7 @@ QString Sentencia(TfrmRepBase& f, QString& desdeDonde)
                "round(SUM(valor_descuentos + importe_descuento_monedero),2) else 0 end descuentos, " +
                (Perfil002() ? caso + "round(SUM(importe_descuento_monedero),2) else 0 end importe_descuento_monedero, "
                             : QStringLiteral("0 as importe_descuento_monedero, ")) +
-               caso + "round(SUM(" + t.renglon + "),2 ) else 0 end total_neto_sin_impuestos, " +
+               caso + "round(SUM(total_neto - " + t.neto + " ),2 ) else 0 end total_neto_sin_impuestos, " +
                "0 cuantos_gratis " + desdeDonde + " GROUP BY " + grupoFecha + grupoSucursal + c.agrupa +
                ",tipo_articulo,es_un_componente ORDER BY clave_categoria" + ordenFecha + ordenSucursal +
                ",tipo_articulo,es_un_componente";

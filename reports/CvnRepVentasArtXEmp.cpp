@@ -221,7 +221,7 @@ TPiezas Piezas(TfrmRepBase& f)
     x.e = ColumnaEmpleado(f);
     x.p = ColumnaComision(f);
     x.n = QString::number(Nivel(f));
-    x.t2 = reportes::TerminosImpuesto().renglon;
+    x.t2 = reportes::TerminosImpuesto().neto;
     x.k1 = " a.cod_cate" + x.n + " clave_categoria ,p.cod_definicion,p.descripcion ";
     x.k2 = " a.cod_cate" + x.n + ",p.cod_definicion,p.descripcion ";
     x.k3 = " AND p.cod_definicion = " + data::Quote(x.n) + " AND a.cod_cate" + x.n +
@@ -245,14 +245,14 @@ TPiezas Piezas(TfrmRepBase& f)
 
 QString Neto(const TPiezas& x)
 {
-    return "round(SUM(" + x.t2 + "),2) as total_neto_sin_impuestos,";
+    return "round(SUM(total_neto - " + x.t2 + "),2) as total_neto_sin_impuestos,";
 }
 
 // The commission; with the credit rule a movement earns when it has no
 // receivable or its receivable is paid ('C'), with the same net as C0.
 QString Comision(const TPiezas& x, bool credito)
 {
-    const QString suma = "round(SUM(" + x.p + " * " + x.t2 + ") / 100,2)";
+    const QString suma = "round(SUM(" + x.p + " * (total_neto - " + x.t2 + ")) / 100,2)";
     if (!credito)
         return suma + " as total_comision";
     return "(CASE WHEN (" + Receivable() + " in (" + data::Quote("C") + ")) or (" + Receivable() +

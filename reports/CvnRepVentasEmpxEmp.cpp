@@ -103,18 +103,18 @@ QString ArmaSentencia(TfrmRepBase& f, QString& desdeDonde)
     const bool vendedor = EsVendedor(f);
     const data::Kind k = TipoBase();
     const auto impuestos = reportes::TerminosImpuesto();
-    const QString t2 = impuestos.renglon;
+    const QString t2 = impuestos.neto;
     // MariaDB reads "SUM (" as a call of a function named SUM
     const QString columnas = data::dialect::Pick(
         k,
         "Convert(decimal(18,2),round(SUM(total_neto ),2)) as total_sin_descuento, "
         "Convert(decimal(18,2),round(SUM(valor_descuentos),2)) as descuentos, "
-        "Convert(decimal(18,2),round(SUM(" + t2 + "),2)   ) as  total_neto_sin_impuestos, "
-        "Convert(decimal(18,2),round(SUM(" + t2 + ") * (porcentaje_comision/100) ,2) ) as  total_comision, ",
+        "Convert(decimal(18,2),round(SUM(total_neto - " + t2 + " ),2)   ) as  total_neto_sin_impuestos, "
+        "Convert(decimal(18,2),round(SUM(total_neto - " + t2 + " ) * (porcentaje_comision/100) ,2) ) as  total_comision, ",
         "round(SUM(total_neto),2 ) as total_sin_descuento, "
         "round(SUM(valor_descuentos),2) as descuentos, "
-        "round(SUM(" + t2 + "),2 ) as total_neto_sin_impuestos, "
-        "round(SUM(" + t2 + ") * (porcentaje_comision/100) ,2) as  total_comision, ");
+        "round(SUM(total_neto - " + t2 + " ),2 ) as total_neto_sin_impuestos, "
+        "round(SUM(total_neto - " + t2 + " ) * (porcentaje_comision/100) ,2) as  total_comision, ");
     const QString select =
         "SELECT  es_un_componente, " +
         QString(vendedor ? " m.cod_vendedor clave_tipo_empleado, u.nombre "

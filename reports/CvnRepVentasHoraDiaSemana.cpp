@@ -71,7 +71,8 @@ QString ColumnaImporte(int opcion)
         return data::dialect::Pick(k, "round (SUM(total_neto ),2) as importe ",
                                    "round(SUM(total_neto ),2) as importe ");
     if (opcion == 2)
-        return data::dialect::Pick(k, "round (SUM(", "round(SUM(") + impuestos.renglon + " ),2) as importe ";
+        return data::dialect::Pick(k, "round (SUM(total_neto - ", "round(SUM(total_neto - ") +
+               impuestos.neto + " ),2) as importe ";
     return data::dialect::Pick(k, "round (SUM (total_neto + valor_descuentos + ",
                                "round(SUM(total_neto + valor_descuentos + ") +
            impuestos.total + "),2) as importe ";

@@ -272,7 +272,7 @@ TTablaReporte Layout(bool porArticulo)
         "SUM(cantidad*-1) unidades,:costo:precio SUM (valor_descuentos+importe_descuento_monedero) "
         "descuentos, SUM (total_neto + valor_descuentos + :impuesto_total) total_con_impuesto, "
         "tipo_articulo,  round (SUM (md.total_neto),2) as total_sin_descuento,  round (SUM "
-        "(:neto_renglon),2 ) as total_sin_impuesto,  CASE WHEN codigo_iva <> '' THEN  "
+        "(md.total_neto-:impuesto_neto),2 ) as total_sin_impuesto,  CASE WHEN codigo_iva <> '' THEN  "
         "(SELECT porcentaje FROM impuestos WHERE cod_impuesto = md.codigo_iva)  ELSE 0 END iva_porc, "
         "CASE WHEN codigo_ieps <> '' THEN  (SELECT porcentaje FROM impuestos WHERE cod_impuesto = "
         "md.codigo_ieps) ELSE 0 END ieps_porc ";

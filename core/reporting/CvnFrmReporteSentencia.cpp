@@ -114,12 +114,6 @@ bool ValorSql(const TfrmRepBase& f, const QString& nombre, const QString& tipos,
         sql = data::Quote(TfrmRepBase::CodigoCombo(*f.cmbDeptoFin));
     else if (nombre == QLatin1String("impuesto_neto"))
         sql = reportes::TerminosImpuesto().neto;
-    // a line's net without taxes in cents, the one form every sum of nets adds
-    else if (nombre == QLatin1String("neto_renglon"))
-        sql = reportes::TerminosImpuesto().renglon;
-    // a line's own total in cents (its net when prices exclude tax)
-    else if (nombre == QLatin1String("importe_renglon"))
-        sql = reportes::ImporteRenglon("md");
     else if (nombre == QLatin1String("impuesto_total"))
         sql = reportes::TerminosImpuesto().total;
     else

@@ -184,7 +184,7 @@ QString SumasVenta(data::Kind tipo, const TTerminosImpuesto& t, const QString& m
            "total_neto + valor_descuentos + " + t.total + ") total_con_impuesto, " +
            "round(SUM(total_neto),2 ) as total_sin_descuento, "
            "round(SUM(valor_descuentos + importe_descuento_monedero),2) as descuentos, " +
-           monedero + "round(SUM(" + t.renglon + "),2) as total_neto_sin_impuestos, ";
+           monedero + "round(SUM(total_neto - " + t.neto + " ),2) as total_neto_sin_impuestos, ";
 }
 
 QString CuandoGratis(data::Kind tipo)
@@ -360,15 +360,8 @@ TTerminosImpuesto TerminosImpuesto(bool preciosConImpuesto)
 {
     const QString impuestos = QStringLiteral(" (valor_iva + valor_ieps) ");
     const QString cero = QStringLiteral(" 0 ");
-    TTerminosImpuesto t = preciosConImpuesto ? TTerminosImpuesto{cero, impuestos, {}}
-                                             : TTerminosImpuesto{impuestos, cero, {}};
-    t.renglon = "round(total_neto - " + t.neto + ",2)";
-    return t;
-}
-
-QString ImporteRenglon(const QString& alias)
-{
-    return "round(" + alias + ".total_neto,2)";
+    return preciosConImpuesto ? TTerminosImpuesto{cero, impuestos}
+                              : TTerminosImpuesto{impuestos, cero};
 }
 
 TTerminosImpuesto TerminosImpuesto()

@@ -44,20 +44,15 @@ QString LlaveArticuloFila(const report::DataSource& fila, const QString& codigo,
 // What a line's total with taxes adds (`total`) and what its net without
 // taxes takes away (`neto`): with prices that include tax the total adds
 // " 0 " and the net takes " (valor_iva + valor_ieps) "; without, the other
-// way round.
-// `renglon` is a line's net in cents: reports add lines rounded so, so the
-// same sales give the same total however a report groups them.
+// way round. A sum of nets adds the lines as the till stored them (taxes
+// unrounded) and rounds once: rounding each line first drifts by the same
+// fraction of a cent on every line of one price.
 struct TTerminosImpuesto {
     QString total;
     QString neto;
-    QString renglon;
 };
 TTerminosImpuesto TerminosImpuesto();
 TTerminosImpuesto TerminosImpuesto(bool preciosConImpuesto);
-// A sale line's `total_neto` (of the table `alias`) in cents, as a sum that
-// books whole lines adds it: under the same rule as `renglon`, which it is
-// when prices exclude tax.
-QString ImporteRenglon(const QString& alias);
 
 // A result row of the article statements: a plain line, a kit component
 // or the free items of a line.

@@ -19,8 +19,6 @@
 //   :impuesto_neto           the taxes a line's net leaves out: " (valor_iva +
 //                            valor_ieps) " when prices include tax, else " 0 "
 //   :impuesto_total          what a line's total adds: the other of the two
-//   :neto_renglon            a line's net without taxes in cents
-//   :importe_renglon         a line's md.total_neto in cents
 // A condition without flag always goes in (after the FROM, where the
 // missing-days list reads it too); one with a flag only when it holds:
 // "sucursales", "empleados", "funciones", "articulos", "impuestos" and

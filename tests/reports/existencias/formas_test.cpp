@@ -527,6 +527,9 @@ TEST_F(Formas, ATicketWithAnArticleOnTwoLinesOpensAtZeroAndClosesAtTheStockRepor
     EXPECT_TRUE(Acepta().isEmpty());
     EXPECT_EQ(Linea("Inventario Inicial"), "Inventario Inicial 0.00");
     EXPECT_EQ(Linea("Inventario Final"), "Inventario Final " + totales[3]);
+    // the movements explain it all: nothing revalued, never "-0.00"
+    EXPECT_EQ(Linea(QString::fromUtf8("Revaluación de Inventario")),
+              QString::fromUtf8("Revaluación de Inventario 0.00"));
 
     Abre("existenciaymovimientos", dia);
     forma->dtpFechaFin->setDate(dia);
@@ -544,7 +547,9 @@ TEST_F(Formas, ATicketWithAnArticleOnTwoLinesOpensAtZeroAndClosesAtTheStockRepor
 // An article sold into a negative stock at cost 35, received 10 at 37 (the
 // receipt over the negative stock takes the new cost) and counted to 7: the
 // business state closes at the 259.00 Existencias ▸ Artículos shows for that
-// day, not at the 261.00 its movements add up to.
+// day, not at the 261.00 its movements add up to, and prints the -2.00 of
+// the unit sold at 35 and revalued at 37 on a line of its own, so the
+// stock section adds up to its closing line.
 TEST_F(Formas, BusinessStateClosesAtTheStockReportsValueAfterANegativeStockIsReceived)
 {
     using F = test::FixtureMovimientos;
@@ -613,6 +618,21 @@ TEST_F(Formas, BusinessStateClosesAtTheStockReportsValueAfterANegativeStockIsRec
     EXPECT_TRUE(Acepta().isEmpty());
     EXPECT_EQ(Linea("Inventario Inicial"), "Inventario Inicial 0.00");
     EXPECT_EQ(Linea("Inventario Final"), "Inventario Final 259.00") << Texto().toStdString();
+    EXPECT_EQ(Linea(QString::fromUtf8("Revaluación de Inventario")),
+              QString::fromUtf8("Revaluación de Inventario -2.00"));
+    // the stock section, from its opening line to the line before the
+    // closing one, adds to the closing figure
+    double suma = 0;
+    bool dentro = false;
+    for (const QString& l : Texto().split('\n')) {
+        const QString s = l.simplified();
+        dentro = dentro || s.startsWith("Inventario Inicial");
+        if (s.startsWith("Inventario Final"))
+            break;
+        if (dentro)
+            suma += s.section(' ', -1).remove(',').toDouble();
+    }
+    EXPECT_NEAR(suma, 259.00, 0.001) << Texto().toStdString();
 }
 
 TEST(EstadoNegocio, ProfitPercentageUnderBothFormulasAndZeroDivisors)

@@ -30,6 +30,8 @@
 #include <gtest/gtest.h>
 
 #include "core/util/CvnReloj.h"
+#include "core/util/CvnRedondeo.h"
+#include "core/datamodule/CvnDMOperaArticulos.h"
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/search/CvnCatUtilerias.h"
@@ -423,17 +425,29 @@ INSTANTIATE_TEST_SUITE_P(Reportes, Registro, ::testing::ValuesIn(Casos()),
                              return QString(info.param).replace('.', '_').toStdString();
                          });
 
-// One sale of three articles whose nets without tax carry a fraction of a
-// cent (1.004 each: 1.16 with 0.156 of tax where prices include it, 1.004
-// before 0.16064 where they do not): grouped by article, by employee, by
-// customer or by tax, in the cost of sales and in the day's accounting
-// entry (its sales account, less the tax share it transfers where prices
-// include tax, and the day's sales it prints, which keep the tax there),
-// every report adds the same 3.00, never the 3.01 of the unrounded sum.
+// One ticket as the till writes it (each line's total in cents, its tax
+// unrounded, core/datamodule's cascade): 100 lines of 1.00, three of 1.004
+// (3, 7 and 45 units), ten of 12.50 and three of 25.00, with 16 % IVA,
+// gross 355.22 in all, 168 units at a cost of 0.50 (84.00). Each report's figures are those of its own
+// statement over these rows, worked here by hand:
+// - prices with tax: a line's net is total / 1.16, so a sum of nets is
+//   round(G / 1.16, 2): 306.22 for the ticket (IVA 49.00, net + IVA =
+//   gross); per article 86.21, 47.60, 107.76 and 64.66, which the reports
+//   that round per article add to 306.23; 5 % of each article's net is
+//   4.31, 2.38, 5.39 and 3.23 (15.31), 10 % of the ticket's 30.62. The
+//   customer detail rounds each printed line (0.86 for a line of 1.00) and
+//   adds the printed lines: 306.05. Rounding each line first elsewhere
+//   gave 86.00 for the hundred lines of 1.00 and 306.05 for the ticket.
+// - prices without tax: the nets are the totals (355.22), the IVA
+//   round(0.16 * 355.22, 2) = 56.84, the totals with tax 412.06; 5 % per
+//   article 5.00, 2.76, 6.25 and 3.75 (17.76), 10 % of the ticket 35.52.
+// The day's accounting entry books the lines' sum, 355.22, and with prices
+// with tax transfers round(355.22 - 355.22 / 1.16, 2) = 49.00 to IVA,
+// leaving 306.22 on sales.
 class MismasVentas : public Registro {
 protected:
-    // The sales account of the day's income entry, "A 4101 <importe>".
-    QString VentasDeLaPoliza()
+    // The side, account and amount of every line of the day's income entry.
+    QStringList LineasDeLaPoliza()
     {
         dmCorvanta = test::ConectaDMCorvanta();
         dmReporte = std::make_unique<TDMReporte>();
@@ -445,17 +459,65 @@ protected:
         p.opciones.doctosCredito = false;
         p.opciones.costo = 2;
         p.GeneraPoliza();
-        QString ventas;
+        QStringList lineas;
         for (p.cuentas.First(); !p.cuentas.Eof(); p.cuentas.Next())
-            if (p.cuentas.FieldByName("cuenta_a").AsString() == "4101")
-                ventas = "A 4101 " + QString::number(p.cuentas.FieldByName("importe_a").AsFloat(), 'f', 2);
+            for (const char* lado : {"a", "c"}) {
+                const QString cuenta = p.cuentas.FieldByName(QString("cuenta_") + lado).AsString();
+                if (!cuenta.isEmpty())
+                    lineas << QString(lado).toUpper() + " " + cuenta + " " +
+                                  QString::number(p.cuentas.FieldByName(QString("importe_") + lado).AsFloat(),
+                                                  'f', 2);
+            }
         dmReporte.reset();
         test::DescartaDMCorvanta(dmCorvanta);
-        return ventas;
+        lineas.sort();
+        return lineas;
+    }
+    // The ticket's lines as the till writes them: the line's total in
+    // cents (price by units), its IVA unrounded.
+    static QString LineasDelTicket(bool conImpuesto)
+    {
+        struct Venta {
+            const char* articulo;
+            double precio;
+            QList<double> unidades;
+        };
+        const Venta ventas[] = {{"P100", 1.00, QList<double>(100, 1)},
+                                {"P1004", 1.004, {3, 7, 45}},
+                                {"P1250", 12.50, QList<double>(10, 1)},
+                                {"P2500", 25.00, QList<double>(3, 1)}};
+        QString sql;
+        int id = 0;
+        for (const Venta& v : ventas)
+            for (const double u : v.unidades) {
+                const double total = redondeo::Redondea(v.precio * u, redondeo::kCentavos);
+                double iva = 0, ieps = 0;
+                ImpuestosEnCascada(conImpuesto, iva, ieps, 16, 0, total);
+                sql += QStringLiteral("insert into movimientos_detalle (id_movimiento,sucursal,id_articulo,"
+                                      "codigo_articulo,cod_articulo_base,cod_depto,es_un_componente,cantidad,"
+                                      "precio,total_neto,valor_iva,valor_ieps,codigo_iva,costo_promedio) values "
+                                      "(1,'001',%1,'%2','%2','D1','N',%3,%4,%5,%6,%7,'A',0.5);\n")
+                           .arg(++id)
+                           .arg(v.articulo)
+                           .arg(-u)
+                           .arg(v.precio, 0, 'g', 17)
+                           .arg(total, 0, 'g', 17)
+                           .arg(iva, 0, 'g', 17)
+                           .arg(ieps, 0, 'g', 17);
+            }
+        return sql;
+    }
+    // The report's line that starts with `inicio`, blanks folded.
+    QString Linea(const QString& inicio) const
+    {
+        for (const QString& l : report::TextOf(forma->Documento).split('\n'))
+            if (l.simplified().startsWith(inicio))
+                return l.simplified();
+        return {};
     }
 };
 
-TEST_F(MismasVentas, EveryReportAddsTheSameTotal)
+TEST_F(MismasVentas, EachReportAddsTheTillsLinesAsItsStatementDoes)
 {
     if (!dm)
         GTEST_SKIP();
@@ -480,48 +542,81 @@ TEST_F(MismasVentas, EveryReportAddsTheSameTotal)
         "insert into movimientos_maestro (id_movimiento,sucursal,tipo_opera,fecha_hora_movim,cod_movimiento,"
         "fecha_hora_corte,cajero_corte,cod_vendedor,num_cliente,sucursal_cliente) values (1,'001','V',"
         "'2024-03-05 10:00:00','V01','2024-03-05 21:00:00','C1','C1',7,'001');\n";
-    for (int i = 1; i <= 3; ++i)
-        filas += QStringLiteral(
-                     "insert into articulos_maestro (cod_articulo,descripcion_larga,cod_cate1,cod_provedor,"
-                     "tipo_articulo) values ('A%1','ARTICULO %1','D1','P1','N');\n"
-                     "insert into movimientos_detalle (id_movimiento,sucursal,id_articulo,codigo_articulo,"
-                     "cod_articulo_base,cod_depto,es_un_componente,cantidad,total_neto,valor_iva,codigo_iva,"
-                     "costo_promedio) values (1,'001',%1,'A%1','A%1','D1','N',-1,1.16,0.156,'A',0.5);\n")
-                     .arg(i);
-    ASSERT_NO_FATAL_FAILURE(Siembra(filas));
-    // prices without tax: the line holds its net, which the sales account
-    // keeps whole
-    const QString sinImpuesto =
-        "update generales set precios_con_impuesto_incluido = 'N';\n"
-        "update movimientos_detalle set total_neto = 1.004, valor_iva = 0.16064 where id_movimiento = 1;\n"
-        "update cuentas_contables set ptje_transfiere1 = 0 where cuenta_poliza = '4101'";
+    for (const char* a : {"P100", "P1004", "P1250", "P2500"})
+        filas += QStringLiteral("insert into articulos_maestro (cod_articulo,descripcion_larga,cod_cate1,"
+                                "cod_provedor,tipo_articulo) values ('%1','ARTICULO %1','D1','P1','N');\n")
+                     .arg(a);
+    ASSERT_NO_FATAL_FAILURE(Siembra(filas + LineasDelTicket(true)));
+
+    struct Esperado {
+        const char* reporte;
+        const char* parametros;
+        QStringList lineas;
+    };
+    const QString mes = "dtpFechaIni=2024-03-01\ndtpFechaFin=2024-03-31\ncmbSucursalIni=001\ncmbSucursalFin=001\n";
     for (const bool conImpuesto : {true, false}) {
         SCOPED_TRACE(conImpuesto ? "precios con impuesto" : "precios sin impuesto");
         if (!conImpuesto) {
             QString error;
-            for (const QString& s : sinImpuesto.split(";\n"))
+            for (const QString& s : ("update generales set precios_con_impuesto_incluido = 'N';\n"
+                                     "update cuentas_contables set ptje_transfiere1 = 0 where cuenta_poliza = '4101';\n"
+                                     "delete from movimientos_detalle;\n" +
+                                     LineasDelTicket(false))
+                                        .split(";\n", Qt::SkipEmptyParts))
                 ASSERT_TRUE(dm->EjecutaSQL(false, false, s, error)) << error.toStdString();
             dm->CargaGenerales();
         }
-        for (const char* id : {"ventasarticulo", "ordenventas", "costosprecios", "costoventas", "comisiones",
-                               "empleados", "ctedet", "impuestosdesglosado"}) {
-            SCOPED_TRACE(id);
-            ASSERT_NO_FATAL_FAILURE(Abre(
-                id, "dtpFechaIni=2024-03-01\ndtpFechaFin=2024-03-31\ncmbSucursalIni=001\ncmbSucursalFin=001"));
-            const QString texto = report::TextOf(forma->Documento);
-            EXPECT_TRUE(texto.contains(QRegularExpression("\\b3\\.00\\b"))) << texto.toStdString();
-            EXPECT_FALSE(texto.contains(QRegularExpression("\\b3\\.01\\b"))) << texto.toStdString();
+        const std::vector<Esperado> esperados =
+            conImpuesto
+                ? std::vector<Esperado>{
+                      {"impuestosdesglosado", "", {"Total 355.22 306.22 0.00 49.00"}},
+                      {"ventasarticulo", "",
+                       {"P100 ARTICULO P100 100 59.52 100.00 100.00 0.00 86.21 28.15",
+                        "P1004 ARTICULO P1004 55 32.74 55.22 55.22 0.00 47.60 15.54",
+                        "P1250 ARTICULO P1250 10 5.95 125.00 125.00 0.00 107.76 35.19",
+                        "P2500 ARTICULO P2500 3 1.79 75.00 75.00 0.00 64.66 21.11",
+                        "168 100.00 355.22 355.22 0.00 306.23 100.00"}},
+                      {"empleados", "", {"TOTAL GENERAL 30.62 1 168 100.00 355.22 355.22 0.00 306.22 100.00"}},
+                      {"comisiones", "", {"Total general 168 306.23 15.31"}},
+                      {"ctedet", "", {"TOTAL GENERAL 168 355.22 355.22 0.00 306.05 84.00"}},
+                      {"ctedet", "rgpDetallar=Cliente", {"Total general 168 355.22 355.22 0.00 306.22 84.00"}},
+                      {"ventasartxcat", "", {"Total general 168 355.22 355.22 0.00 306.23"}},
+                      {"costoventas", "", {"TOTAL GENERAL 168 306.23 84.00 222.23 72.57"}},
+                      // the shares are those printed, added: 28.15 + 15.54 + 35.19 + 21.11
+                      {"ordenventas", "", {"TOTAL GENERAL 168 306.23 99.99 84.00 222.23 72.57"}},
+                      {"estadonegocio", "", {"Ventas Brutas 306.22", "Costo de Venta Neto 84.00"}},
+                  }
+                : std::vector<Esperado>{
+                      {"impuestosdesglosado", "", {"Total 355.22 355.22 0.00 56.84"}},
+                      {"ventasarticulo", "",
+                       {"P1004 ARTICULO P1004 55 32.74 64.06 64.06 0.00 55.22 15.55",
+                        "168 100.00 412.06 412.06 0.00 355.22 100.00"}},
+                      {"empleados", "", {"TOTAL GENERAL 35.52 1 168 100.00 412.06 412.06 0.00 355.22 100.00"}},
+                      {"comisiones", "", {"Total general 168 355.22 17.76"}},
+                      {"ctedet", "", {"TOTAL GENERAL 168 412.06 412.06 0.00 355.22 84.00"}},
+                      {"ctedet", "rgpDetallar=Cliente", {"Total general 168 412.06 412.06 0.00 355.22 84.00"}},
+                      {"ventasartxcat", "", {"Total general 168 412.06 412.06 0.00 355.22"}},
+                      {"ordenventas", "", {"TOTAL GENERAL 168 355.22 100.00 84.00 271.22 76.35"}},
+                      {"estadonegocio", "", {"Ventas Brutas 355.22"}},
+                  };
+        for (const Esperado& e : esperados) {
+            SCOPED_TRACE(std::string(e.reporte) + " " + e.parametros);
+            ASSERT_NO_FATAL_FAILURE(Abre(e.reporte, mes + e.parametros));
+            for (const QString& l : e.lineas)
+                EXPECT_EQ(Linea(l.section(' ', 0, 1)), l) << report::TextOf(forma->Documento).toStdString();
             forma.reset();
             test::DescartaDMVenta(venta);
             dmReporte.reset();
             test::DescartaDMCorvanta(dmCorvanta);
         }
-        EXPECT_EQ(VentasDeLaPoliza(), "A 4101 3.00");
+        const QStringList poliza =
+            conImpuesto ? QStringList{"A 2101 49.00", "A 4101 306.22"} : QStringList{"A 4101 355.22"};
+        EXPECT_EQ(LineasDeLaPoliza(), poliza);
         // the printed entry's sales of the day: the lines as they were booked
         const poliza::TEstadisticos e = poliza::ObtieneEstadisticos(
             dm->Conexion0(), "001", QDateTime(QDate(2024, 3, 5), QTime(0, 0)),
             QDateTime(QDate(2024, 3, 5), QTime(23, 59, 59)), false);
-        EXPECT_NEAR(e.ventasDia, conImpuesto ? 3.48 : 3.00, 1e-9);
+        EXPECT_NEAR(e.ventasDia, 355.22, 1e-9);
     }
 }
 
