@@ -216,10 +216,9 @@ void TfrmCatCuentasContables::EscribeControlesNoLigados()
         letras += 'O';
     if (chkIntercambio->isChecked())
         letras += 'N';
+    // the letters of the boxes as they stand: an empty value, shown as
+    // income, is saved as the "I" the income look-ups ask for
     data::Field& f = Datos()->FieldByName("tipo_poliza");
-    // an empty value is shown as income alone: left as it is
-    if (f.AsString().trimmed().isEmpty() && letras == QLatin1String("I"))
-        return;
     if (f.AsString() != letras)
         f.SetAsString(letras);
 }
