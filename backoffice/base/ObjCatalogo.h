@@ -244,8 +244,6 @@ public:
 
     // --- binding helpers for descendants ----------------------------------------
     QLineEdit* EditMayusculas(const QString& nombre, const QString& campo, int ancho = 0);
-    // A box on a float column shows the amount mask, or the mask in its
-    // "mascara" property when it has one.
     QLineEdit* EditTexto(const QString& nombre, const QString& campo);
     QCheckBox* CasillaSN(const QString& nombre, const QString& texto, const QString& campo);
     // Items "C   CARGO": shows the item whose leading characters equal the
