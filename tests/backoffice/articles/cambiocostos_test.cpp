@@ -234,7 +234,7 @@ TEST_F(CambioCostos, MenuDeLaListaConSalir)
     QStringList entradas;
     for (QAction* a : forma->GridCostosMaestro->actions())
         if (a->isVisible())
-            entradas << a->text();
+            entradas << QString(a->text()).remove('&');
     EXPECT_EQ(entradas, (QStringList{"Nuevo Movimiento", "Editar Movimiento", "Eliminar Movimiento", "Exportar",
                                      "Importar", "Salir"}));
     QAction* salir = forma->findChild<QAction*>("mnuSalir");
