@@ -126,7 +126,8 @@ bool TfrmCatCuentasContables::DespuesDeIniciar(Operacion op)
         d.FieldByName("ptje_transfiere1").SetAsFloat(0);
         d.FieldByName("ptje_transfiere2").SetAsFloat(0);
         d.FieldByName("sucursal").SetAsString(gSucursal);
-        chkIngresos->setChecked(false);
+        // the new record's empty kind, shown as every empty one is: income
+        chkIngresos->setChecked(true);
         chkCompras->setChecked(false);
         chkIntercambio->setChecked(false);
         Ligas()->Refresh();
