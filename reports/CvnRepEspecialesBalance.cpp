@@ -623,6 +623,7 @@ const TTablaReporte& TablaEspecialesBalance()
         .prepara = Prepara,
         .armaSentencia = Arma,
         .disena = Disena,
+        .tiposConservaTodos = true,
         .sinDatosTrasError = false,
     };
     return tabla;

@@ -309,6 +309,7 @@ const TTablaReporte& TablaEspecialesExistenciaYMovtos()
         .resumen = {.texto = "TOTALES"},
         .disena = Disena,
         .valor = Valor,
+        .tiposConservaTodos = true,
     };
     return tabla;
 }

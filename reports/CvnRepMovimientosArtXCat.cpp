@@ -633,6 +633,7 @@ const TTablaReporte& TablaMovimientosArtXCat()
         .armaSentencia = Arma,
         .disena = Disena,
         .diseno = Diseno,
+        .tiposConservaTodos = true,
     };
     return tabla;
 }

@@ -1,6 +1,7 @@
 #include "backoffice/articles/CvnCambioCostos.h"
 
 #include <QApplication>
+#include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFileDialog>
@@ -110,6 +111,14 @@ TfrmCambioCostos::TfrmCambioCostos(QWidget* owner) : TFrmListaDocumentos(owner)
     AgregaMenu("Eliminar Movimiento", "mnuEliminar", {}, [this] { Elimina(); });
     AgregaMenu("Exportar", "mnuExportar", QKeySequence(Qt::CTRL | Qt::Key_X), [this] { Exporta(); });
     AgregaMenu("Importar", "mnuImportar", QKeySequence(Qt::CTRL | Qt::Key_I), [this] { Importa(); });
+    // applying belongs to the editor: its entry is there, hidden and off, as its button
+    AgregaMenu("Aplica cambios", "mnuAplica", {}, [] {});
+    if (auto* aplica = findChild<QAction*>(QStringLiteral("mnuAplica"))) {
+        aplica->setVisible(false);
+        aplica->setEnabled(false);
+    }
+    // "Salir" closes the window, as its button does
+    AgregaMenu("Salir", "mnuSalir", {}, [this] { close(); });
 
     cmbSucursal->addItem(QStringLiteral("    Todas"));
     data::Query q(DMComun->Conexion0());

@@ -397,6 +397,10 @@ void TfrmCatArticulo::AsignaClasificacion()
     const auto escribe = [&d](QComboBox* c, const char* campo) {
         const QString valor = PrimeraPalabra(c->currentText());
         data::Field& f = d.FieldByName(QString::fromLatin1(campo));
+        // a list that shows no entry (a stored code it does not offer, such
+        // as a kind whose feature is off) leaves its column as it is
+        if (c->currentIndex() < 0 && !f.IsNull())
+            return false;
         if (f.IsNull() || f.AsString() != valor) {
             f.SetAsString(valor);
             return true;

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <functional>
+#include <utility>
 
 #include "backoffice/articles/CvnPideFormaAsignarPrecios.h"
 #include "backoffice/articles/CvnPreciosArticulo.h"
@@ -307,11 +308,21 @@ void TfrmCatArticulo::btnGenerarCorridaClick()
         MuestraMensaje("No existe la corrida " + corrida);
         return;
     }
-    // the run's axes become the article's, saved with it
+    // the run's axes become the article's, saved with it; the lists show
+    // them, the titles name them and the grid shows the new rows
     if (Datos() && Datos()->State() != data::DataSetState::Browse) {
         Datos()->FieldByName("cod_subcate1").SetAsString(r.eje1);
         Datos()->FieldByName("cod_subcate2").SetAsString(r.eje2);
     }
+    for (auto [combo, eje] : {std::pair{cmbAtributo1, r.eje1.trimmed()}, {cmbAtributo2, r.eje2.trimmed()}}) {
+        int indice = 0;
+        for (int i = 1; i < combo->count() && !eje.isEmpty(); ++i)
+            if (combo->itemText(i).left(1) == eje)
+                indice = i;
+        combo->setCurrentIndex(indice);
+    }
     HabilitaRejillas();
+    MuestraAtributos(codigo);
+    HabilitaAtributos();
     AbrePreciosSucursales(codigo);
 }

@@ -490,9 +490,10 @@ TfrmVerificaProvedores::TfrmVerificaProvedores(const QString& articulo, const QS
 
     Carga();
     GridProvedores->setModel(modelo_);
-    // a cell's text goes into its line before Enter, Tab or an arrow checks
-    // the line (the view's own delegate would write it only afterwards)
-    GridProvedores->setItemDelegate(new TDelegadoTeclas(GridProvedores));
+    // a cell's text goes into its line before Enter, Tab, an arrow, a page
+    // key, Home or End checks the line (the view's own delegate would write
+    // it only afterwards)
+    GridProvedores->setItemDelegate(new TDelegadoTeclas(GridProvedores, {Qt::Key_Home, Qt::Key_End}));
     // typing opens the cell; F2 is the window's search
     GridProvedores->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked);
     GridProvedores->setItemDelegateForColumn(TModeloProvedores::Estatus,
@@ -600,7 +601,7 @@ bool TfrmVerificaProvedores::RevisaActual()
 
 bool TfrmVerificaProvedores::Guarda()
 {
-    if (!RevisaActual() || !DMComun)
+    if (!RevisaActual() || !RevisaTodas() || !DMComun)
         return false;
     QString error;
     TCursorEspera espera;
@@ -610,6 +611,21 @@ bool TfrmVerificaProvedores::Guarda()
     }
     cambiado_ = false;
     Selecciona(modelo_->rowCount() - 1);
+    return true;
+}
+
+// Every line whose code was never checked (a line left by the mouse, or
+// reordered by a title click): the first one that fails stops the save.
+bool TfrmVerificaProvedores::RevisaTodas()
+{
+    for (int r = 0; r < modelo_->rowCount(); ++r) {
+        const TLineaProvedor& l = lista_[static_cast<size_t>(r)];
+        if (l.CodProvedor.trimmed().isEmpty() || l.CodProvedor.trimmed() == l.CodPrevio)
+            continue;
+        Selecciona(r);
+        if (!RevisaActual())
+            return false;
+    }
     return true;
 }
 
@@ -738,22 +754,33 @@ bool TfrmVerificaProvedores::eventFilter(QObject* o, QEvent* e)
         case Qt::Key_Tab:
         case Qt::Key_F3:
         case Qt::Key_Up:
+        case Qt::Key_PageDown:
+        case Qt::Key_PageUp:
+        case Qt::Key_Home:
+        case Qt::Key_End: {
             if (!RevisaActual())
                 return true;
             if (r >= 0 && Actual() >= 0 && lista_[Actual()].CodProvedor.isEmpty() &&
                 k->key() != Qt::Key_Up)
                 return true;
-            // Enter and F3 go on along the line, then to a new one
-            if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_F3) {
+            // Enter and F3 go on along the line, then to a new one; on the
+            // last line the page keys, Home and End go along it as well
+            const bool avanza = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter ||
+                                k->key() == Qt::Key_F3;
+            const bool ultimo = Actual() == modelo_->rowCount() - 1;
+            const bool pagina = k->key() == Qt::Key_PageDown || k->key() == Qt::Key_PageUp ||
+                                k->key() == Qt::Key_Home || k->key() == Qt::Key_End;
+            if (avanza || (pagina && ultimo && Actual() == r)) {
                 if (Actual() >= 0)
                     Avanza(Actual(), Actual() == r ? columna : TModeloProvedores::Provedor);
                 return true;
             }
-            if (k->key() == Qt::Key_Down && Actual() == modelo_->rowCount() - 1) {
+            if (k->key() == Qt::Key_Down && ultimo) {
                 Selecciona(modelo_->Agrega());
                 return true;
             }
             break;
+        }
         default: break;
         }
     }

@@ -145,6 +145,7 @@ private:
     // last line ("Provedor", "Ultimo Costo", Estatus) and then a new one.
     void Avanza(int r, int columna);
     bool RevisaActual();
+    bool RevisaTodas();
     void Principal(bool fija);
     void Busca();
     void ActualizaMenu();

@@ -618,26 +618,40 @@ QComboBox* TFrmCatalogo::ListaPrefijo(const QString& nombre, const QStringList& 
     return c;
 }
 
+namespace {
+
+// The entry that shows a stored value: the one it begins, or for a blank the
+// blank entry; -1 when the list offers none.
+int IndiceDeValor(const QComboBox& lista, const QString& guardado)
+{
+    const QString valor = guardado.trimmed();
+    for (int i = 0; i < lista.count() && !valor.isEmpty(); ++i)
+        if (lista.itemText(i).startsWith(valor, Qt::CaseInsensitive))
+            return i;
+    int indice = -1;
+    if (valor.isEmpty())
+        for (int i = 0; i < lista.count(); ++i)
+            if (lista.itemText(i).trimmed().isEmpty())
+                indice = i;
+    return indice;
+}
+
+} // namespace
+
 void TFrmCatalogo::MuestraLista(QComboBox* lista, const QString& campo)
 {
     if (!datos_ || !datos_->Active())
         return;
-    const QString valor = datos_->FieldByName(campo).AsString().trimmed();
-    int indice = -1;
-    for (int i = 0; i < lista->count() && !valor.isEmpty(); ++i)
-        if (lista->itemText(i).startsWith(valor, Qt::CaseInsensitive)) {
-            indice = i;
-            break;
-        }
-    if (indice < 0 && valor.isEmpty())
-        for (int i = 0; i < lista->count(); ++i)
-            if (lista->itemText(i).trimmed().isEmpty())
-                indice = i;
-    lista->setCurrentIndex(indice);
+    lista->setCurrentIndex(IndiceDeValor(*lista, datos_->FieldByName(campo).AsString()));
 }
 
 void TFrmCatalogo::EscribeLista(QComboBox* lista, const QString& campo, int ancho)
 {
+    // only a choice of the user's goes back: a list that shows no entry, or
+    // still the one of the stored value, leaves the column as it is
+    const int mostrado = IndiceDeValor(*lista, datos_->FieldByName(campo).AsString());
+    if (lista->currentIndex() < 0 || lista->currentIndex() == mostrado)
+        return;
     QString pieza = lista->currentText().trimmed().section(QLatin1Char(' '), 0, 0);
     if (ancho > 0)
         pieza = pieza.left(ancho);
@@ -842,7 +856,10 @@ void TFrmCatalogo::MuestraNumero(QLineEdit* caja, bool tecleando)
                                : nullptr;
     if (!f || f->IsNull())
         return;
-    const QString mascara = gFormatoImporte.isEmpty() ? QStringLiteral("#,##0.00") : gFormatoImporte;
+    // a box's own mask (its "mascara" property) before the amount mask
+    QString mascara = caja->property("mascara").toString();
+    if (mascara.isEmpty())
+        mascara = gFormatoImporte.isEmpty() ? QStringLiteral("#,##0.00") : gFormatoImporte;
     const QString texto =
         data::FormatFloat(tecleando ? QString(mascara).remove(QLatin1Char(',')) : mascara, f->AsFloat());
     if (caja->text() == texto)

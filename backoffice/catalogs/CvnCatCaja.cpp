@@ -289,14 +289,20 @@ void TfrmCatCaja::EscribeControlesNoLigados()
         if (d.FieldByName(campo).AsString().trimmed() != valor)
             d.FieldByName(campo).SetAsString(valor);
     };
-    escribe("tipo_de_maquina", PrimeraPalabra(cmbTipoMaquina));
-    escribe("codigo_imprimir", PrimeraPalabra(cmbCodigoImprimir));
-    escribe("muestra_existencias_pantalla", PrimeraPalabra(cmbExistencias));
-    escribe("tipo_operacion_mas_comun", PrimeraPalabra(cmbOperacion).left(4));
-    escribe("forma_vender", PrimeraPalabra(cmbFormaVender));
+    // a list that shows no entry (a stored value it does not offer) leaves
+    // its column as it is
+    auto escribeLista = [&escribe](const QString& campo, const QComboBox* lista, int ancho = -1) {
+        if (lista->currentIndex() >= 0)
+            escribe(campo, PrimeraPalabra(lista).left(ancho));
+    };
+    escribeLista("tipo_de_maquina", cmbTipoMaquina);
+    escribeLista("codigo_imprimir", cmbCodigoImprimir);
+    escribeLista("muestra_existencias_pantalla", cmbExistencias);
+    escribeLista("tipo_operacion_mas_comun", cmbOperacion, 4);
+    escribeLista("forma_vender", cmbFormaVender);
     for (int i = 0; i < Impresoras.size(); ++i) {
         escribe(QStringLiteral("impresora_") + kDocumentos[i].sufijo, Impresoras[i]->currentText().trimmed().left(50));
-        escribe(QStringLiteral("id_impresora_") + kDocumentos[i].sufijo, PrimeraPalabra(TiposImpresora[i]).left(6));
+        escribeLista(QStringLiteral("id_impresora_") + kDocumentos[i].sufijo, TiposImpresora[i], 6);
     }
     if (FormaUsuarios->checkedId() >= 0)
         escribe("forma_operar_usuarios", QString::number(FormaUsuarios->checkedId()));

@@ -28,14 +28,16 @@ QString Codigo(const data::Query& d, const char* campo) { return d.FieldByName(c
 
 QString PrimeraPalabra(const QComboBox* c) { return c->currentText().trimmed().section(QLatin1Char(' '), 0, 0); }
 
+// The entry of the value; a blank shows the blank first entry, a code the
+// list does not offer shows none (and so is not written back).
 void Posiciona(QComboBox* c, const QString& valor)
 {
     const QString v = valor.trimmed();
-    int indice = 0;
+    int indice = v.isEmpty() && c->count() > 0 ? 0 : -1;
     for (int i = 0; i < c->count() && !v.isEmpty(); ++i)
         if (c->itemText(i).trimmed().section(QLatin1Char(' '), 0, 0) == v)
             indice = i;
-    c->setCurrentIndex(c->count() > 0 ? indice : -1);
+    c->setCurrentIndex(indice);
 }
 
 // A blank item first, then the rows of the keyword.
@@ -282,9 +284,9 @@ void TfrmCatCategoriaActualizacion::EscribeControlesNoLigados()
             d.FieldByName(campo).SetAsString(valor);
     };
     escribe("cod_definicion", Definicion);
-    escribe("cod_iva", PrimeraPalabra(cmbIva));
-    escribe("cod_ieps", PrimeraPalabra(cmbIeps));
-    escribe("cod_promocion", PrimeraPalabra(cmbPromocion));
+    for (auto [campo, lista] : {std::pair{"cod_iva", cmbIva}, {"cod_ieps", cmbIeps}, {"cod_promocion", cmbPromocion}})
+        if (lista->currentIndex() >= 0)
+            escribe(campo, PrimeraPalabra(lista));
     escribe("cod_categoria", Codigo(d, "cod_categoria"));
 }
 

@@ -523,6 +523,9 @@ void TfrmCatCliente::EscribeControlesNoLigados()
     if (d.State() != data::DataSetState::Edit && d.State() != data::DataSetState::Insert)
         return;
     auto escribe = [&](QComboBox* lista, const char* campo) {
+        // a list that shows no entry leaves its column as it is
+        if (lista->currentIndex() < 0)
+            return;
         const QString valor = lista->currentText().section(QLatin1Char(' '), 0, 0);
         if (valor != d.FieldByName(campo).AsString().trimmed())
             d.FieldByName(campo).SetAsString(valor);

@@ -126,7 +126,8 @@ bool TfrmCatCuentasContables::DespuesDeIniciar(Operacion op)
         d.FieldByName("ptje_transfiere1").SetAsFloat(0);
         d.FieldByName("ptje_transfiere2").SetAsFloat(0);
         d.FieldByName("sucursal").SetAsString(gSucursal);
-        chkIngresos->setChecked(false);
+        // the new record's empty kind, shown as every empty one is: income
+        chkIngresos->setChecked(true);
         chkCompras->setChecked(false);
         chkIntercambio->setChecked(false);
         Ligas()->Refresh();
@@ -216,10 +217,9 @@ void TfrmCatCuentasContables::EscribeControlesNoLigados()
         letras += 'O';
     if (chkIntercambio->isChecked())
         letras += 'N';
+    // the letters of the boxes as they stand: an empty value, shown as
+    // income, is saved as the "I" the income look-ups ask for
     data::Field& f = Datos()->FieldByName("tipo_poliza");
-    // an empty value is shown as income alone: left as it is
-    if (f.AsString().trimmed().isEmpty() && letras == QLatin1String("I"))
-        return;
     if (f.AsString() != letras)
         f.SetAsString(letras);
 }

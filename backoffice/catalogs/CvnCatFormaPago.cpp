@@ -128,7 +128,8 @@ TfrmCatFormaPago::TfrmCatFormaPago(QWidget* parent) : TFrmCatalogo(parent)
     casilla("chkCambio", "Puede dar cambio", "puede_dar_cambio");
     numero("dbeMaximoCambio", "Máximo % cambio:", "max_ptje_cambio");
     casilla("chkCambiaDocumentos", "Permite cambiar por efectivo", "cambia_documentos");
-    numero("dbeTipoCambio", "Tipo de cambio:", "tipo_cambio");
+    // the rate shows three decimals: its own mask, before the catalogue's amount mask
+    numero("dbeTipoCambio", "Tipo de cambio:", "tipo_cambio")->setProperty("mascara", QStringLiteral("#,##0.000"));
     numero("dbeLimitePago", "Pago máximo:", "limite_pago");
     dbeComision = numero("dbeComision", "% Comisión bancaria:", "comision_bancaria");
     QLineEdit* cuenta = EditMayusculas("dbeCuenta", "cuenta_poliza", 20);

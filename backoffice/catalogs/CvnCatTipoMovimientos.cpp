@@ -440,6 +440,11 @@ QString TfrmCatTipoMovimientos::CodigoLista(const QString& columna) const
 
 void TfrmCatTipoMovimientos::FijaLista(QComboBox* lista, const QString& columna, const QString& codigo)
 {
+    lista->setCurrentIndex(IndiceLista(lista, columna, codigo));
+}
+
+int TfrmCatTipoMovimientos::IndiceLista(QComboBox* lista, const QString& columna, const QString& codigo) const
+{
     const QString valor = codigo.trimmed();
     int indice = -1;
     if (columna == QLatin1String("formato_impresion")) {
@@ -455,7 +460,7 @@ void TfrmCatTipoMovimientos::FijaLista(QComboBox* lista, const QString& columna,
         if (indice < 0 && columna == QLatin1String("imprime_ticket_depto"))
             indice = 0;
     }
-    lista->setCurrentIndex(indice);
+    return indice;
 }
 
 void TfrmCatTipoMovimientos::MuestraListas()
@@ -609,9 +614,11 @@ void TfrmCatTipoMovimientos::EscribeControlesNoLigados()
     for (auto it = listas_.cbegin(); it != listas_.cend(); ++it) {
         if (it.key() == QLatin1String("afectar_saldo_cliente") && cmbSaldoCliente->isHidden())
             continue;
-        // a list that shows no entry (a stored value it does not offer)
-        // leaves the column as it is
-        if (it.value()->currentIndex() < 0)
+        // a list that shows no entry (a stored value it does not offer, a
+        // blank), or still the entry of the stored value, leaves the column
+        // as it is: only what the user chose goes back
+        const int actual = it.value()->currentIndex();
+        if (actual < 0 || actual == IndiceLista(it.value(), it.key(), d.FieldByName(it.key()).AsString()))
             continue;
         const QString codigo = CodigoLista(it.key());
         if (d.FieldByName(it.key()).AsString() != codigo)

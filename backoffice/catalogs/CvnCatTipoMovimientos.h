@@ -62,6 +62,8 @@ protected:
 private:
     QComboBox* NuevaLista(const QString& nombre, const QString& columna, const QStringList& items);
     void FijaLista(QComboBox* lista, const QString& columna, const QString& codigo);
+    // The entry that shows a stored code (-1: none).
+    int IndiceLista(QComboBox* lista, const QString& columna, const QString& codigo) const;
     void HabilitaPaneles();
     bool Editando() const;
     std::unique_ptr<data::Query> qryTipos_;

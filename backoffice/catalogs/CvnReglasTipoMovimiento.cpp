@@ -68,9 +68,9 @@ QHash<QString, EstadoControlTipoMov> ReglasTipoMovimiento(const EntradaReglasTip
     fija("salida_sin_pago", En(k, "VJOT"), QStringLiteral("S"));
     fija("pide_codigo_barras", En(k, "VJSAOCM"), QStringLiteral("C"));
     fija("afecta_costos", k == "M", N);
+    // a stored blank is kept, not made "N": blank and "N" differ where the
+    // operation is read (the counts offer "N" and "E" only)
     fija("pide_provedor", k == "M", QString());
-    if (k == "M" && valor("pide_provedor").trimmed().isEmpty())
-        pon("pide_provedor", N);
     fija("tipo_moneda_factura", k != "R");
     fija("pedir_cliente", k != "M");
     if (!En(k, "VJS")) {
@@ -88,9 +88,8 @@ QHash<QString, EstadoControlTipoMov> ReglasTipoMovimiento(const EntradaReglasTip
         if (valor("afectar_saldo_cliente") != guardado("afectar_saldo_cliente"))
             pon("afectar_saldo_cliente", N);
     }
+    // a stored blank is kept: the till asks for the salesperson unless "N"
     fija("pide_vendedor", En(k, "VJSAOC"), N);
-    if (En(k, "VJSAOC") && valor("pide_vendedor").trimmed().isEmpty())
-        pon("pide_vendedor", N);
     fija("con_autorizacion_vendedor", En(k, "VJSAOC") && valor("pide_vendedor") != N, N);
     fija("recupera_mismo_vendedor", En(k, "VJSFT"), N);
     fija("ticket_o_factura", k != "M", QString());

@@ -145,7 +145,7 @@ TFrmBuscaPedidos::TFrmBuscaPedidos(QWidget* owner)
 
     GridPedidos = AgregaRejilla("GridPedidos", true);
     modelo_ = new TModeloPedidos(DMPedidos->DataPedidoMaestro.get(), this);
-    const QString moneda = QStringLiteral("#,##0.00");
+    const QString moneda = gFormatoMoneda.isEmpty() ? QStringLiteral("#,##0.00") : gFormatoMoneda;
     modelo_->SetColumns({ColumnaRejilla("id_pedido", "Id. Pedido", 9),
                          ColumnaRejilla("num_pedido", "Num. Pedido", 12),
                          ColumnaRejilla("sucursal", "Suc.", 5),

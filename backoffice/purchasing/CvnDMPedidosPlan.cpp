@@ -245,6 +245,7 @@ bool TDMPedidos::GeneraPlanCompras(int idPedido, const QString& ano, const QDate
         QDate recibido = p.fechaPedido;
         QString factura;
         double importe = p.importeFactura;
+        QDate revisionGuardada, venceGuardado;
         if (nuevo) {
             if (!DMComun->SiguienteFolioPlan(anoPlan, p.sucursal, folioPlan, error))
                 break;
@@ -254,15 +255,18 @@ bool TDMPedidos::GeneraPlanCompras(int idPedido, const QString& ano, const QDate
             recibido = aux.FieldByName("fecha_recibido").AsDate();
             factura = Txt(aux, "factura_remision");
             importe = Num(aux, "imp_factura");
+            revisionGuardada = aux.FieldByName("fecha_revision").AsDate();
+            venceGuardado = aux.FieldByName("fecha_vencimiento").AsDate();
         }
         const QString anoAntes = anoPlan;
         const int folioAntes = folioPlan;
         aux.Close();
+        bool aceptado = false;
         if (idPedido >= 1) {
             const QDate recibidoAntes = recibido;
             const QString facturaAntes = factura;
             const double importeAntes = importe;
-            const bool aceptado =
+            aceptado =
                 Hooks.PideDatosPlan ? Hooks.PideDatosPlan(p.sucursal, p.idPedido, anoPlan,
                                                           folioPlan, factura, importe, recibido)
                                     : PideDatosPlanCompras(p.sucursal, p.idPedido, anoPlan,
@@ -283,8 +287,11 @@ bool TDMPedidos::GeneraPlanCompras(int idPedido, const QString& ano, const QDate
                 ? (p.estatusPedido == QLatin1String("C") ? QStringLiteral("CERRADO")
                                                           : QStringLiteral("ABIERTO"))
                 : estatus;
-        const QDate revision = FechaRevisionPlan(recibido);
-        const QDate vence = recibido.addDays(p.plazo);
+        // a stored row keeps its review and due dates (the plan form may
+        // have set them) unless its data were taken again in the dialog
+        const bool calcula = nuevo || aceptado;
+        const QDate revision = calcula ? FechaRevisionPlan(recibido) : revisionGuardada;
+        const QDate vence = calcula ? recibido.addDays(p.plazo) : venceGuardado;
 
         // the row and the order's reference in one transaction; a proposed
         // folio kept is taken again under the numbering lock

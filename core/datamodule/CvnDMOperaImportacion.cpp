@@ -72,8 +72,16 @@ void DescuentoProveedor(const QString& provedor, const QString& articulo, double
                         double& factor)
 {
     descuento = 0;
-    if (BuscaDescuentoImportacion(provedor, QString(), QString()))
-        descuento = DMComun->DataImportacionDescuentos->FieldByName("porcentaje_descuento").AsFloat();
+    // the general row is the one without a category definition: a supplier
+    // with category rows only has no general discount
+    if (BuscaDescuentoImportacion(provedor, QString(), QString())) {
+        data::Query& q = *DMComun->DataImportacionDescuentos;
+        for (q.First(); !q.Eof(); q.Next())
+            if (q.FieldByName("id_categoria").AsString().trimmed().isEmpty()) {
+                descuento = q.FieldByName("porcentaje_descuento").AsFloat();
+                break;
+            }
+    }
     QString error;
     if (DMComun) {
         SinCamposCalculados sinCalculos;

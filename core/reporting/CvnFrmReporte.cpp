@@ -106,6 +106,7 @@ TfrmRepBase::TfrmRepBase(const reportes::TTablaReporte& tabla, QWidget* parent)
 
     FTipos = new TRejillaTiposMovimiento;
     FTipos->SoloTeclado = FTabla.tiposSoloTeclado;
+    FTipos->ModificadorConservaTodos = FTabla.tiposConservaTodos;
     grbTiposMovimiento = FTipos;
     cbxTipoMovimiento = FTipos->cbxTipoMovimiento;
     dbgTiposMovimiento = FTipos->dbgTiposMovimiento;

@@ -195,7 +195,8 @@ QString TfrmRepBase::Textos(const QString& plantilla)
         }
         if (nombre == QLatin1String("tipos")) {
             QString tipos;
-            if (cbxTipoMovimiento->isChecked())
+            // "Todos" only over every row it selects
+            if (FTipos->TodosElegidos())
                 TDMReporte::TextoTodosMovimientos(tipos);
             else
                 tipos = CodigosElegidos(false);

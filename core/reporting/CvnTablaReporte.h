@@ -372,6 +372,7 @@ struct TTablaReporte {
     // stays this table's.
     std::function<const TTablaReporte&(TfrmRepBase&)> diseno{};
     bool tiposSoloTeclado = false;   // the type grid keeps its key rule only
+    bool tiposConservaTodos = false; // a click with Shift alone or Ctrl alone keeps the types' "Todos"
     bool impresoraDefault = false;   // the default printer, not the till's
     bool encabezadoCadaHoja = false; // the heading on every page
     bool sinDatosTrasError = true;   // a failing statement is followed by `sinDatos`

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/datamodule/CvnDMComun.h"
 #include "core/search/CvnCatUtilerias.h"
@@ -99,21 +100,31 @@ void TRejillaTiposMovimiento::cbxTipoMovimientoClick()
         MarcaTodosTipos();
 }
 
+// The rows "Todos" selects: all but, under profile 002, the sale exchanges.
+QList<int> TRejillaTiposMovimiento::FilasDeTodos() const
+{
+    QList<int> filas;
+    if (!qryTipoMovimiento->Active())
+        return filas;
+    const bool perfil002 = DMComun && DMComun->EsPerfil002();
+    const int tipo = qryTipoMovimiento->FieldByName("tipo_de_operacion").Index();
+    for (int fila = 0; fila < qryTipoMovimiento->RecordCount(); ++fila)
+        if (!perfil002 || tipo < 0 || qryTipoMovimiento->RowValue(fila, tipo).toString() != "J")
+            filas << fila;
+    return filas;
+}
+
 void TRejillaTiposMovimiento::MarcaTodosTipos()
 {
     QItemSelectionModel* m = dbgTiposMovimiento->selectionModel();
     if (!m || !qryTipoMovimiento->Active())
         return;
-    const bool marca = cbxTipoMovimiento->isChecked();
-    const bool perfil002 = DMComun && DMComun->EsPerfil002();
-    const int tipo = qryTipoMovimiento->FieldByName("tipo_de_operacion").Index();
     QItemSelection s;
-    for (int fila = 0; marca && fila < qryTipoMovimiento->RecordCount(); ++fila) {
-        if (perfil002 && tipo >= 0 && qryTipoMovimiento->RowValue(fila, tipo).toString() == "J")
-            continue;
-        const QModelIndex i = DSTipoMovimiento->index(fila, 0);
-        s.select(i, i);
-    }
+    if (cbxTipoMovimiento->isChecked())
+        for (int fila : FilasDeTodos()) {
+            const QModelIndex i = DSTipoMovimiento->index(fila, 0);
+            s.select(i, i);
+        }
     {
         ConservaSeleccion conserva(*dbgTiposMovimiento);
         qryTipoMovimiento->First();
@@ -140,6 +151,20 @@ bool TRejillaTiposMovimiento::HaySeleccion()
     return HayRenglonesSeleccionados(*dbgTiposMovimiento);
 }
 
+bool TRejillaTiposMovimiento::TodosElegidos()
+{
+    if (!cbxTipoMovimiento->isChecked())
+        return false;
+    QItemSelectionModel* m = dbgTiposMovimiento->selectionModel();
+    if (!m)
+        return false;
+    QList<int> elegidas;
+    for (const QModelIndex& i : m->selectedRows())
+        elegidas << i.row();
+    std::sort(elegidas.begin(), elegidas.end());
+    return elegidas == FilasDeTodos();
+}
+
 void TRejillaTiposMovimiento::Cierra()
 {
     qryTipoMovimiento->Close();
@@ -164,7 +189,7 @@ bool TRejillaTiposMovimiento::eventFilter(QObject* objeto, QEvent* evento)
         // Shift alone or Ctrl alone adds to the selection: "Todos" stays
         const Qt::KeyboardModifiers mods = static_cast<QMouseEvent*>(evento)->modifiers() &
                                            (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-        if (mods != Qt::ShiftModifier && mods != Qt::ControlModifier)
+        if (!ModificadorConservaTodos || (mods != Qt::ShiftModifier && mods != Qt::ControlModifier))
             cbxTipoMovimiento->setChecked(false);
         return false;
     }

@@ -4,6 +4,8 @@
 // of where it was applied) in one transaction, the document shown again
 // when the browser is activated after a new one, the export of the current
 // document and the rights of its commands.
+#include <QAction>
+#include <QPointer>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
@@ -223,6 +225,25 @@ TEST_F(CambioCostos, TeclasFSolasYLaListaSeDejaConTab)
     QTest::keyClick(g, Qt::Key_F4, Qt::ControlModifier);
     EXPECT_TRUE(script.Records().isEmpty()) << script.Report().toStdString();
     EXPECT_EQ(test::CuentaFilas("cambios_costos_maestro"), documentos);
+}
+
+// The grid's pop-up menu: its entries in order (applying is the editor's,
+// its entry hidden) and "Salir" closing the window.
+TEST_F(CambioCostos, MenuDeLaListaConSalir)
+{
+    QStringList entradas;
+    for (QAction* a : forma->GridCostosMaestro->actions())
+        if (a->isVisible())
+            entradas << QString(a->text()).remove('&');
+    EXPECT_EQ(entradas, (QStringList{"Nuevo Movimiento", "Editar Movimiento", "Eliminar Movimiento", "Exportar",
+                                     "Importar", "Salir"}));
+    QAction* salir = forma->findChild<QAction*>("mnuSalir");
+    ASSERT_TRUE(salir);
+    QPointer<QWidget> ventana = forma;
+    salir->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(!ventana || !ventana->isVisible());
+    EXPECT_FALSE(menu->Forma("frmCambioCostos") && menu->Forma("frmCambioCostos")->isVisible());
 }
 
 TEST_F(CambioCostos, DerechosYEditorPendiente)

@@ -850,6 +850,57 @@ TEST_F(PreciosArticulo, GenerarCorrida)
     gUsaAtributos = false;
 }
 
+// "Generar": the window shows what the run made at once (the axes in their
+// lists, their names over the grid, the new rows in it, ready for typing).
+TEST_F(PreciosArticulo, LaCorridaGeneradaSeMuestraEnLaRejilla)
+{
+    gUsaAtributos = true;
+    ASSERT_EQ(test::Exec("delete from categorias_definicion where cod_definicion in ('7', '8')"), "");
+    ASSERT_EQ(test::InsertaFila("categorias_definicion", {{"cod_definicion", "7"}, {"descripcion", "COLOR"}}), "");
+    ASSERT_EQ(test::InsertaFila("categorias_definicion", {{"cod_definicion", "8"}, {"descripcion", "TALLA"}}), "");
+    ASSERT_EQ(test::Exec("delete from categorias_corridas_maestro where cod_corrida = 'R1'"), "");
+    ASSERT_EQ(test::Exec("delete from categorias_corridas_detalle where cod_corrida = 'R1'"), "");
+    ASSERT_EQ(test::InsertaFila("categorias_corridas_maestro", {{"cod_corrida", "R1"}, {"descripcion", "PLAYERAS"},
+                                                                {"id_atributo1", "7"}, {"id_atributo2", "8"}}),
+              "");
+    for (const char* color : {"ROJ", "AZU"})
+        ASSERT_EQ(test::InsertaFila("categorias_corridas_detalle",
+                                    {{"cod_corrida", "R1"}, {"cod_atributo1", color}, {"cod_atributo2", "M"}}),
+                  "");
+    Articulo("CR9", {{"001", "", "", 1, 30}});
+    // the form reads the axes and the runs when it opens
+    forma->close();
+    menu.reset();
+    menu = std::make_unique<TfrmMenuCatalogos>();
+    menu->show();
+    gUsuario = "00";
+    forma = AbreForma();
+    ASSERT_TRUE(forma);
+    Ubica("CR9");
+    Tecla("F7");
+    auto* corridas = Control<QComboBox>("cmbCorrida");
+    for (int i = 0; i < corridas->count(); ++i)
+        if (corridas->itemText(i).startsWith("R1"))
+            corridas->setCurrentIndex(i);
+    Control<QPushButton>("btnGenerarCorrida")->click();
+    EXPECT_TRUE(Control<QComboBox>("cmbAtributo1")->currentText().startsWith("7 COLOR"));
+    EXPECT_TRUE(Control<QComboBox>("cmbAtributo2")->currentText().startsWith("8 TALLA"));
+    auto* rejilla = Control<TRejillaDetalle>("dbgAtributo1");
+    QAbstractItemModel* m = rejilla->model();
+    EXPECT_EQ(m->headerData(0, Qt::Horizontal).toString(), "COLOR");
+    EXPECT_EQ(m->headerData(1, Qt::Horizontal).toString(), "TALLA");
+    ASSERT_EQ(forma->qryAtr1->RecordCount(), 2);
+    QStringList filas;
+    for (forma->qryAtr1->First(); !forma->qryAtr1->Eof(); forma->qryAtr1->Next())
+        filas << forma->qryAtr1->FieldByName("cod_atributo1").AsString().trimmed() + "/" +
+                     QString::number(forma->qryAtr1->FieldByName("precio_venta").AsFloat());
+    EXPECT_EQ(filas, (QStringList{"AZU/30", "ROJ/30"}));
+    EXPECT_EQ(m->rowCount(), 2);
+    EXPECT_TRUE(rejilla->Editable());
+    forma->sMnCancelarClick();
+    gUsaAtributos = false;
+}
+
 TEST(AtributosArticulo, ValidaAtributo)
 {
     ConsultasAtributo c;

@@ -142,6 +142,26 @@ TEST_F(FormasPago, RevisionesDelRegistro)
     Tecla("F4");
 }
 
+// The exchange rate shows its three decimals, browsing and typing, and an
+// edit that only passes through the box keeps them; the payment limit keeps
+// the amount mask.
+TEST_F(FormasPago, TipoDeCambioConTresDecimales)
+{
+    ASSERT_EQ(test::Exec("update pagos set tipo_cambio = 19.125, limite_pago = 1234.5 where cod_pago = 'TAR'"), "");
+    ASSERT_TRUE(forma->Datos()->Requery());
+    auto* cambio = Control<QLineEdit>("dbeTipoCambio");
+    EditaTar();
+    EXPECT_EQ(Control<QLineEdit>("dbeLimitePago")->text(), "1,234.50");
+    EXPECT_EQ(cambio->text(), "19.125");
+    cambio->setFocus();
+    EXPECT_EQ(cambio->text(), "19.125");
+    Pulsa(Qt::Key_Tab);
+    Tecla("F3");
+    EXPECT_EQ(forma->Estado, "");
+    EXPECT_EQ(cambio->text(), "19.125");
+    EXPECT_EQ(test::Valor("select tipo_cambio from pagos where cod_pago = 'TAR'").toDouble(), 19.125);
+}
+
 TEST_F(FormasPago, MovimientosRestringidos)
 {
     EditaTar();

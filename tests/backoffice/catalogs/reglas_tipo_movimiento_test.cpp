@@ -161,9 +161,15 @@ TEST(ReglasTipoMovimiento, ListasQueVuelvenAlRenglon)
     r = Reglas("V", {{"pedir_cliente", "E"}}, {{"pedir_cliente", "S"}, {"datos_cliente_imprimir", "E"}});
     EXPECT_EQ(r.value("pedir_cliente").valor, "E");
     EXPECT_EQ(r.value("datos_cliente_imprimir").valor, "E");
-    // salesperson: blank becomes "N", and then no password box
+    // a blank salesperson or order origin stays blank (the till asks for the
+    // salesperson, the counts do not offer a blank origin); "N" has no
+    // password box
     r = Reglas("V", {{"pide_vendedor", ""}, {"con_autorizacion_vendedor", "S"}});
-    EXPECT_EQ(r.value("pide_vendedor").valor, "N");
+    EXPECT_EQ(r.value("pide_vendedor").valor, "");
+    EXPECT_TRUE(r.value("con_autorizacion_vendedor").habilitado);
+    EXPECT_EQ(r.value("con_autorizacion_vendedor").valor, "S");
+    EXPECT_EQ(Reglas("M", {{"pide_provedor", ""}}).value("pide_provedor").valor, "");
+    r = Reglas("V", {{"pide_vendedor", "N"}, {"con_autorizacion_vendedor", "S"}});
     EXPECT_FALSE(r.value("con_autorizacion_vendedor").habilitado);
     EXPECT_EQ(r.value("con_autorizacion_vendedor").valor, "N");
 }

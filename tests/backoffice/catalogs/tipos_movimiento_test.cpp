@@ -170,6 +170,33 @@ TEST_F(TiposMovimiento, ValoresDeF5YReglasAlGuardar)
     EXPECT_EQ(test::CuentaFilas("movimientos_tipos", "codigo_movimiento = 'ZZ5'"), 0);
 }
 
+// A stored blank is shown as it is and saved back as it is: 010 asks for
+// the salesperson at the till (anything but "N" does), and saving another
+// change of it must not make it "N". What the user picks is written.
+TEST_F(TiposMovimiento, UnBlancoGuardadoNoSeEscribeComoEleccion)
+{
+    ASSERT_EQ(Columna("010", "pide_vendedor"), "");
+    ASSERT_TRUE(forma->Datos()->Locate("codigo_movimiento", "010"));
+    QComboBox* vendedor = forma->Lista("pide_vendedor");
+    ASSERT_TRUE(vendedor);
+    EXPECT_EQ(vendedor->currentText(), "");
+    Script script;
+    Tecla("F7");
+    ASSERT_EQ(forma->Estado, "MODIFICA");
+    EXPECT_EQ(vendedor->currentText(), "");
+    EXPECT_TRUE(forma->Control("con_autorizacion_vendedor")->isEnabled());
+    Escribe("dbeDescripcion", "VENTA MOSTRADOR");
+    Tecla("F3");
+    ASSERT_EQ(forma->Estado, "") << script.Report().toStdString();
+    EXPECT_EQ(Columna("010", "descripcion"), "VENTA MOSTRADOR");
+    EXPECT_EQ(Columna("010", "pide_vendedor"), "");
+
+    Tecla("F7");
+    Elige("pide_vendedor", "E");
+    Tecla("F3");
+    EXPECT_EQ(Columna("010", "pide_vendedor"), "E");
+}
+
 TEST_F(TiposMovimiento, MinimoTecleadoContraGuardado)
 {
     ASSERT_TRUE(forma->Datos()->Locate("codigo_movimiento", "A01"));

@@ -162,20 +162,31 @@ TEST_F(FormasPago, BusinessDayFromSixOClock)
     EXPECT_TRUE(texto.contains("1,500.00")) << texto.toStdString();
 }
 
-// A click with Shift alone or Ctrl alone adds to the selection: "Todos"
-// stays ticked; with both held it is a plain click.
-TEST_F(FormasPago, TypeGridTodosStaysOnShiftOrCtrlClick)
+// Any release over the grid unticks "Todos", whatever keys are held; and a
+// heading says "Todos" only over every row: a row taken out while the box
+// stays ticked is left out of the statement and the heading lists the rest.
+TEST_F(FormasPago, TypeGridReleaseUnticksTodosAndTheHeadingFollowsTheRows)
 {
     QTableView* grid = forma->dbgTiposMovimiento;
     const QPoint punto = grid->visualRect(Fila0(1)).center();
     for (const Qt::KeyboardModifiers teclas :
-         {Qt::KeyboardModifiers(Qt::ShiftModifier), Qt::KeyboardModifiers(Qt::ControlModifier)}) {
+         {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ShiftModifier),
+          Qt::KeyboardModifiers(Qt::ControlModifier), Qt::ShiftModifier | Qt::ControlModifier}) {
         forma->cbxTipoMovimiento->setChecked(true);
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, teclas, punto);
-        EXPECT_TRUE(forma->cbxTipoMovimiento->isChecked()) << int(teclas);
+        EXPECT_FALSE(forma->cbxTipoMovimiento->isChecked()) << int(teclas);
     }
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ShiftModifier | Qt::ControlModifier, punto);
-    EXPECT_FALSE(forma->cbxTipoMovimiento->isChecked());
+
+    forma->cbxTipoMovimiento->setChecked(true);
+    const QString fuera = Fila0(1).data().toString().trimmed();
+    grid->selectionModel()->select(Fila0(1), QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+    ASSERT_TRUE(forma->cbxTipoMovimiento->isChecked());
+    EXPECT_TRUE(Acepta().isEmpty());
+    EXPECT_FALSE(forma->UltimaSentencia.contains("'" + fuera + "'")) << forma->UltimaSentencia.toStdString();
+    const QString tipos = Texto().section("Tipo Movimiento: ", 1, 1).section('\n', 0, 0);
+    EXPECT_FALSE(tipos.startsWith("Todos")) << tipos.toStdString();
+    EXPECT_TRUE(tipos.startsWith(Fila0(0).data().toString().trimmed() + ",")) << tipos.toStdString();
+    EXPECT_FALSE(tipos.contains(fuera)) << tipos.toStdString();
 }
 
 TEST_F(FormasPago, TypeGridTodosRules)

@@ -319,6 +319,31 @@ TEST(BalanceSentencias, SqlServerAndMySqlTexts)
                               "'%H:%i:%s'), LPAD(md.id_movimiento, 10, '0'), LPAD(md.id_articulo, 6, '0'),"));
 }
 
+// The stock reports keep "Todos" on a click with Ctrl alone (or Shift
+// alone), which takes a row out or adds one: the heading then lists the
+// rows chosen, never "Todos" over fewer rows. A plain click unticks it.
+TEST_F(Movimientos, BalanceKeepsTodosOnCtrlClickButItsHeadingListsTheRows)
+{
+    Abre("balance");
+    QTableView* grid = forma->dbgTiposMovimiento;
+    int fila = -1;
+    for (int i = 0; i < grid->model()->rowCount(); ++i)
+        if (grid->model()->index(i, 0).data().toString().trimmed() == "050")
+            fila = i;
+    ASSERT_GE(fila, 0);
+    forma->dtpFechaIni->setFocus();   // the grid never saw Ctrl pressed
+    const QPoint punto = grid->visualRect(grid->model()->index(fila, 0)).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ControlModifier, punto);
+    EXPECT_TRUE(forma->cbxTipoMovimiento->isChecked());
+    EXPECT_EQ(grid->selectionModel()->selectedRows().size(), grid->model()->rowCount() - 1);
+    EXPECT_TRUE(Acepta().isEmpty());
+    EXPECT_FALSE(forma->UltimaSentencia.contains("'050'"));
+    EXPECT_TRUE(Texto().contains("Tipo Movimientos: 010,100,101,102")) << Texto().toStdString();
+
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, punto);
+    EXPECT_FALSE(forma->cbxTipoMovimiento->isChecked());
+}
+
 TEST_F(Movimientos, Profile002AllLeavesTheSalesSwapsUnselected)
 {
     gCodigoPerfilCliente = "002";

@@ -501,6 +501,70 @@ TEST_F(ProvedoresArticulo, ACodeTypedIntoTheCellIsCheckedByEnterOrTab)
     EXPECT_TRUE(script.Done()) << script.Report().toStdString();
 }
 
+// The page keys, Home and End check the line as Enter does, and F10 checks
+// every line: an unknown or repeated supplier never reaches the table,
+// whichever key or click left its line.
+TEST_F(ProvedoresArticulo, NoKeyOrClickLetsAnUncheckedSupplierIntoTheTable)
+{
+    test::EditoresAjenos editores;
+    TfrmVerificaProvedores forma("1001", "PRUEBA");
+    forma.show();
+    QApplication::setActiveWindow(&forma);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&forma));
+    auto* grid = forma.findChild<QTableView*>("GridProvedores");
+    ASSERT_TRUE(grid);
+    QAbstractItemModel* m = grid->model();
+    const auto tecla = [&forma](int k) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(k));
+        QApplication::setActiveWindow(&forma);
+        QApplication::processEvents();
+    };
+    const auto teclea = [&](const char* texto, int fin) {
+        for (const char* c = texto; *c; ++c)
+            tecla(QChar(*c).toUpper().unicode());
+        tecla(fin);
+    };
+    const QString antes = Filas();
+    for (const int fin : {Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End}) {
+        SCOPED_TRACE(QKeySequence(fin).toString().toStdString());
+        ASSERT_EQ(m->rowCount(), 3);   // the new line the window opened on
+        grid->setCurrentIndex(m->index(2, 0));
+        ui::testing::Script script;
+        script.Modal(0);
+        teclea("zz", fin);
+        EXPECT_EQ(script.Texts().size(), 1) << script.Report().toStdString();
+        EXPECT_TRUE(script.Texts().value(0).contains("Provedor ZZ no existente"));
+        EXPECT_EQ(m->index(2, 0).data().toString(), "");
+        EXPECT_EQ(grid->currentIndex().row(), 2);
+        tecla(Qt::Key_F10);
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+        EXPECT_EQ(Filas(), antes);
+    }
+
+    // a supplier the list holds: the new line goes, the cursor to the line
+    // that holds it, and the save keeps the list whole
+    grid->setCurrentIndex(m->index(2, 0));
+    teclea("p1", Qt::Key_PageUp);
+    EXPECT_EQ(m->rowCount(), 2);
+    EXPECT_EQ(grid->currentIndex().row(), 0);
+    tecla(Qt::Key_F10);
+    EXPECT_EQ(Filas(), antes);
+
+    // a line left by the mouse is checked by F10 all the same
+    grid->setCurrentIndex(m->index(1, 0));
+    tecla(Qt::Key_Down);   // a new line after P2
+    ASSERT_EQ(m->rowCount(), 3);
+    grid->setCurrentIndex(m->index(2, 0));
+    ASSERT_TRUE(m->setData(m->index(2, 0), "ZZ"));
+    grid->setCurrentIndex(m->index(0, 0));
+    ui::testing::Script script;
+    script.Modal(0);
+    tecla(Qt::Key_F10);
+    EXPECT_TRUE(script.Texts().value(0).contains("Provedor ZZ no existente")) << script.Report().toStdString();
+    EXPECT_EQ(grid->currentIndex().row(), 2);
+    EXPECT_EQ(Filas(), antes);
+}
+
 // Every column the user types into ("Provedor", "Ultimo Costo", the status)
 // by keys to the focused widget, each cell left by Enter, Tab or an arrow:
 // the save writes what was typed, the cost made positive.

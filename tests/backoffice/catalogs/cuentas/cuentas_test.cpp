@@ -141,6 +141,21 @@ TEST_F(Cuentas, TipoDePolizaVacioSeMuestraComoIngresos)
     EXPECT_FALSE(forma->chkIngresos->isChecked());
     EXPECT_TRUE(forma->chkCompras->isChecked());
     EXPECT_TRUE(forma->cmbTipoMovimiento->currentText().startsWith("A"));
+
+    // saved after another change, it is the income account it was shown as;
+    // a transfer type the list does not offer shows no entry and stays
+    ASSERT_EQ(test::Exec("update cuentas_contables set tipo_transferencia = 'X' where cuenta_poliza = '9101'"), "");
+    ASSERT_TRUE(forma->Datos()->Requery());
+    ASSERT_TRUE(forma->Datos()->Locate("cuenta_poliza", "9101"));
+    EXPECT_EQ(forma->cmbTipoTransferencia->currentIndex(), -1);
+    Script script;
+    Tecla("F7");
+    Escribe("edtConcepto", "ESTADISTICA GENERAL");
+    Tecla("F3");
+    EXPECT_TRUE(test::Mensajes(script).isEmpty()) << test::Mensajes(script).join('|').toStdString();
+    EXPECT_EQ(test::Valor("select concat(tipo_poliza, '/', descripcion, '/', tipo_transferencia) from "
+                          "cuentas_contables where cuenta_poliza = '9101'").toString(),
+              "I/ESTADISTICA GENERAL/X");
 }
 
 TEST_F(Cuentas, ReporteTraduceElMovimiento)

@@ -93,6 +93,20 @@ TEST_F(Plan, GenerarTomaLaFechaDeCadaPedido)
     EXPECT_EQ(w->QryPlanCompras->RecordCount(), 1);
 }
 
+// Generating again over a stored row keeps the review and due dates the
+// plan holds (typed in the plan form); only its other figures are taken again.
+TEST_F(Plan, GenerarDeNuevoConservaRevisionYVencimiento)
+{
+    auto w = Abre();
+    Genera(*w);
+    ASSERT_EQ(Fila(), "1|2010-06-02|2010-06-08|2010-06-12|10|CERRADO");
+    ASSERT_EQ(test::Exec("update plan_compras set fecha_revision='2010-06-15', fecha_vencimiento='2010-07-20' "
+                         "where id_pedido=50"),
+              "");
+    Genera(*w);
+    EXPECT_EQ(Fila(), "1|2010-06-02|2010-06-15|2010-07-20|10|CERRADO");
+}
+
 TEST_F(Plan, TodasMuestraCadaSucursalPeroNoGenera)
 {
     for (const char* sucursal : {"001", "002"})

@@ -8,6 +8,7 @@
 #include "Ventana.h"
 #include "backoffice/purchasing/CvnCuentasPagarInicial.h"
 #include "core/util/CvnReloj.h"
+#include "core/util/CvnTiposFormatos.h"
 #include "core/util/CvnTiposPerfil.h"
 #include "support/TextosCortados.h"
 
@@ -73,6 +74,19 @@ TEST_F(Busca, LaFechaDelPedidoSeVeCompleta)
     ASSERT_EQ(Ids(), QList<int>{7});
     const QStringList fallas = test::CeldasCortadas(*b->GridPedidos, "Fecha") + test::TextosCortados(*b);
     EXPECT_TRUE(fallas.isEmpty()) << fallas.join('\n').toStdString();
+}
+
+// "Total" shows the currency mask of the configuration.
+TEST_F(Busca, ElTotalConLaMascaraDeMoneda)
+{
+    Pedido(7, "001", "A");
+    ASSERT_EQ(test::Exec("update pedidos_maestro set total_pedido = 1234.5 where id_pedido = 7"), "");
+    const QString antes = gFormatoMoneda;
+    gFormatoMoneda = "$ #,##0.000";
+    auto b = Abre();
+    gFormatoMoneda = antes;
+    ASSERT_EQ(Ids(), QList<int>{7});
+    EXPECT_EQ(b->GridPedidos->model()->index(0, 8).data().toString(), "$ 1,234.500");
 }
 
 // The browser's field moves: Down from the search box to the next control

@@ -292,9 +292,10 @@ void AgregaMayoristas()
 {
     for (const char* sql : {
              "insert into articulos_maestro (cod_articulo,cod_provedor,cod_cate1,cod_cate3) values "
-             "('MY1','PRM','A1','C3'),('MY2','PRM','B1','')",
+             "('MY1','PRM','A1','C3'),('MY2','PRM','B1',''),('MY3','SCA','B1',''),('MY4','SCB','B1','')",
              "insert into importacion_descuentos (cod_provedor,id_categoria,cod_categoria,porcentaje_descuento) "
-             "values ('PRM','','',5),('PRM','3','C3',8),('PRM','1','ZZ',50)",
+             "values ('PRM','','',5),('PRM','3','C3',8),('PRM','1','ZZ',50),('SCA','1','ZZ',50),"
+             "('SCB','1','ZZ',50),('SCB','','',4)",
              "insert into provedores_costos (cod_articulo_base,cod_provedor,ultimo_costo,estatus) values "
              "('1002','PRM',16,'N')",
              "insert into importacion_rangos_promociones (cod_provedor,precio_inferior,precio_superior,"
@@ -324,6 +325,18 @@ TEST_F(MayoristasTest, DescuentoDelProveedor)
     DescuentoProveedor("NADIE", "MY1", descuento, factor);
     EXPECT_DOUBLE_EQ(descuento, 0);
     EXPECT_DOUBLE_EQ(factor, 1);
+    // Category rows are no general discount, whichever row comes first: an
+    // article of another category takes the general row or nothing.
+    const struct {
+        const char *provedor, *articulo;
+        double descuento;
+    } casos[] = {{"SCA", "MY3", 0}, {"SCB", "MY4", 4}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.provedor);
+        DescuentoProveedor(c.provedor, c.articulo, descuento, factor);
+        EXPECT_DOUBLE_EQ(descuento, c.descuento);
+        EXPECT_DOUBLE_EQ(factor, 1 - c.descuento / 100);
+    }
 }
 
 TEST_F(MayoristasTest, CostoDeLaOferta)
