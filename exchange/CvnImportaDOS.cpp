@@ -19,6 +19,7 @@
 #include "platform/data/Cursor.h"
 #include "platform/data/Sql.h"
 #include "platform/files/Encoding.h"
+#include "platform/files/Utf8Mark.h"
 #include "platform/files/Lines.h"
 
 namespace importa {

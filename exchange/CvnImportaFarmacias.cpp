@@ -32,6 +32,7 @@
 #include "platform/data/Prepared.h"
 #include "platform/data/Query.h"
 #include "platform/files/Encoding.h"
+#include "platform/files/Utf8Mark.h"
 #include "platform/files/Lines.h"
 #include "platform/ui/Dialogs.h"
 

@@ -12,6 +12,7 @@
 #include "exchange/CvnImporta.h"
 #include "exchange/CvnImportaInterno.h"
 #include "platform/files/Encoding.h"
+#include "platform/files/Utf8Mark.h"
 #include "platform/files/Lines.h"
 #include "platform/files/Workbook.h"
 

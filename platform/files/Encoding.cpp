@@ -1,4 +1,5 @@
 #include "platform/files/Encoding.h"
+#include "platform/files/Utf8Mark.h"
 
 #include <QFile>
 #include <QIODevice>

@@ -37,12 +37,6 @@ bool IsWindows1252(QIODevice& device);
 // (línea 3: "Ã‘", que en UTF-8 es "Ñ")".
 QString Windows1252Refusal(const QByteArray& bytes);
 QString Windows1252Refusal(QIODevice& device);
-// A UTF-8 byte-order mark that only ASCII follows marks a text that reads
-// the same in Windows-1252: the length of the mark to skip (3), else 0 (no
-// mark, or UTF-8 text after it, which the refusal names). The device is
-// read from its position to its end, in pieces, and left at its end.
-qsizetype AsciiUtf8Mark(const QByteArray& bytes);
-qsizetype AsciiUtf8Mark(QIODevice& device);
 // What a reader says of a file that is not: "El archivo no está en Windows-1252".
 QString NotWindows1252Text();
 

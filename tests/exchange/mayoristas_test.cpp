@@ -234,6 +234,28 @@ TEST_F(Mayoristas, ListaCortadaConImporteIncompletoOEnUtf8RechazaElArchivo)
     }
 }
 
+// A UTF-8 byte-order mark before lines of plain ASCII marks nothing that
+// reads otherwise in Windows-1252: the file is read. Before UTF-8 text it
+// is refused, the mark named.
+TEST_F(Mayoristas, MarcaDeUtf8AntesDeTextoAscii)
+{
+    if (!dm)
+        return;
+    const test::LayoutArticulos& l = test::LayoutsArticulos()[4];
+    const QString articulos = "select precio_venta from articulos_existencias where cod_articulo = '" + kExistente + "'";
+    Fila(l.mayorista, l.proceso, Ruta("ART1.TXT"));
+    for (const bool ascii : {false, true}) {
+        SCOPED_TRACE(ascii);
+        QFile f(Ruta("ART1.TXT"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("\xEF\xBB\xBF" + l.linea(kExistente, ascii ? "JARABE" : QString::fromUtf8("JARABE PIÑA")).toUtf8() + "\r\n");
+        f.close();
+        const QString memo = Importa();
+        EXPECT_EQ(memo.contains(QStringLiteral("la marca de UTF-8")), !ascii) << memo.toStdString();
+        EXPECT_EQ(V(articulos), ascii ? "123.45" : "20") << memo.toStdString();
+    }
+}
+
 // A line shifted one column right by a digit at the edge of its cost would
 // read a price and cost in the millions: the file is refused, nothing moves.
 TEST_F(Mayoristas, UnaLineaCorridaUnaColumnaRechazaElArchivo)
