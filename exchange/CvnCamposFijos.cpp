@@ -94,6 +94,21 @@ int LeeEnteroDOS(const QString& campo)
     return t.left(i).toInt();
 }
 
+bool LeeEnteroEstrictoDOS(const QString& campo, int& valor)
+{
+    valor = 0;
+    const QString t = campo.trimmed();
+    if (t.isEmpty())
+        return true;
+    if (t.size() > 15)
+        return false;
+    const std::optional<int> v = campos::Entero(t);
+    if (!v)
+        return false;
+    valor = *v;
+    return true;
+}
+
 double LeeNumeroDOS(const QString& campo, int decimales)
 {
     return campos::Implicito(campo.left(15), decimales).value_or(0.0);

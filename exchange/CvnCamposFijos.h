@@ -31,8 +31,13 @@ bool Cifras(const QString& campo, int largo, bool signo = false);
 // --- the old system's conversions ---------------------------------------------------
 // The field trimmed of blanks and control characters.
 QString CampoDOS(const QString& linea, int posicion, int largo);
-// Leading sign and digits of the first 15 characters; empty = 0.
+// Leading sign and digits of the first 15 characters; empty = 0. What
+// follows the digits is ignored: a record's whole numbers are checked with
+// LeeEnteroEstrictoDOS before they are read.
 int LeeEnteroDOS(const QString& campo);
+// The same, strictly: false when the trimmed field is anything but a sign
+// and digits (or wider than 15, or beyond an int); empty is 0 and true.
+bool LeeEnteroEstrictoDOS(const QString& campo, int& valor);
 // n with d implied decimals (first 15 characters); empty or unreadable = 0.
 double LeeNumeroDOS(const QString& campo, int decimales);
 // The same, strictly: false when the field holds anything but a number;

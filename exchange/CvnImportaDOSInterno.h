@@ -31,6 +31,12 @@ void AplicaRegistroDOS(TArchivoDOS& a, QChar registro);
 // its missing columns read as blanks.
 QString AnchoLineaDOS(const QString& linea, int numero, int minimo, int maximo, const QList<QPair<int, int>>& importes);
 void ImportaPedidosDOS(TArchivoDOS& a);
+// The bytes of an old-system file made ready for its lines: a UTF-8 mark
+// that only ASCII follows dropped, and the file ended at an end-of-file
+// mark (0x1A) that stands at a line's start (on its own line, or right
+// after the last record's line end), as old systems write one. Text after
+// that mark, or a file in UTF-8: the refusal; else empty.
+QString PreparaBytesDOS(QByteArray& bytes);
 
 namespace dos {
 

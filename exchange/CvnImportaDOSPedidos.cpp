@@ -1,5 +1,6 @@
 // Customers and order files of the old system.
 #include <QFile>
+#include <algorithm>
 #include <QFileInfo>
 
 #include "core/datamodule/CvnDMComun.h"
@@ -81,7 +82,11 @@ void ClienteDOS(TArchivoDOS& a)
     const bool perfil034 = DMComun && DMComun->EsPerfil034();
     const bool layoutA = gVersionCorvantaDOS.toUpper() != QLatin1String("2K14") || perfil034;
     auto campo = [&](int pa, int la, int pb, int lb) { return layoutA ? CampoDOS(l, pa, la) : CampoDOS(l, pb, lb); };
-    int numero = LeeEnteroDOS(campos::Crudo(l, 6, 10));
+    int numero = 0;
+    if (!LeeEnteroEstrictoDOS(campos::Crudo(l, 6, 10), numero)) {
+        c.error = QStringLiteral("Número de cliente no válido en línea ") + QString::number(a.lineas);
+        return;
+    }
     const QString rfc = campo(176, 15, 276, 15), alterno = campo(191, 8, 291, 8);
     const QString tarjeta = layoutA ? (l.size() >= 352 ? CampoDOS(l, 352, 16) : QString()) : CampoDOS(l, 452, 16);
     QString sucursal = gSucursal;
@@ -155,8 +160,28 @@ void ClienteDOS(TArchivoDOS& a)
             v = data::Quote(n);
             break;
         }
-        case TTipoCampo::Entero: v = data::Quote(LeeEnteroDOS(crudo)); break;
-        case TTipoCampo::Fecha: v = data::QuoteDateOr1900(LeeFechaDOS(crudo)); break;
+        case TTipoCampo::Entero: {
+            int n = 0;
+            if (!LeeEnteroEstrictoDOS(crudo, n)) {
+                c.error = QStringLiteral("Número no válido en línea ") + QString::number(a.lineas) + QStringLiteral(": ")
+                          + QString::fromLatin1(k.columna);
+                return;
+            }
+            v = data::Quote(n);
+            break;
+        }
+        case TTipoCampo::Fecha: {
+            // an impossible date reads as none; a date it must be written as
+            const QString t = crudo.trimmed();
+            if (!t.isEmpty() && (t.size() != 8 || !campos::Entero(t) || t.startsWith(QLatin1Char('-'))
+                                 || t.startsWith(QLatin1Char('+')))) {
+                c.error = QStringLiteral("Fecha no válida en línea ") + QString::number(a.lineas) + QStringLiteral(": ")
+                          + QString::fromLatin1(k.columna);
+                return;
+            }
+            v = data::QuoteDateOr1900(LeeFechaDOS(crudo));
+            break;
+        }
         }
         valores << qMakePair(QString::fromLatin1(k.columna), v);
     }
@@ -203,15 +228,13 @@ void ImportaPedidosDOS(TArchivoDOS& a)
         c.error = QStringLiteral("No se puede abrir el archivo ") + a.archivo;
         return;
     }
-    const QByteArray bytes = f.readAll();
+    QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError) {
         c.error = QStringLiteral("Error al leer el archivo ") + a.archivo + QStringLiteral(": ") + f.errorString();
         return;
     }
-    // UTF-8 would move every column after a "Ñ"
-    if (c.error = files::Windows1252Refusal(bytes); !c.error.isEmpty()) {
+    if (c.error = PreparaBytesDOS(bytes); !c.error.isEmpty())
         return;
-    }
     const QStringList lineas = files::TextLines(bytes);
     int actual = -1, creado = 0, renglon = 0;
     QString ultimo;   // kind, supplier, origin and destination of the last stored line
@@ -239,14 +262,27 @@ void ImportaPedidosDOS(TArchivoDOS& a)
         const QString donde = QStringLiteral(" en línea ") + QString::number(a.lineas);
         if (c.error = AnchoLineaDOS(linea, a.lineas, 83, 181, {{48, 10}, {58, 10}}); !c.error.isEmpty())
             break;
+        // every figure as the old system writes it, over its whole field: a
+        // line shifted by a column shows itself in the first it moves
+        const auto lleno = [&linea](int desde) {
+            const QString campo = campos::Crudo(linea, desde, 10);
+            return campo.trimmed().isEmpty() || campos::Cifras(campo, 10, true);
+        };
         double cantidad = 0, precio = 0;
-        if (!LeeImporteDOS(campos::Crudo(linea, 48, 10), 3, cantidad) || campos::Texto(linea, 48, 10).isEmpty()
-            || cantidad <= 0) {
+        if (!lleno(48) || !LeeImporteDOS(campos::Crudo(linea, 48, 10), 3, cantidad)
+            || campos::Texto(linea, 48, 10).isEmpty() || cantidad <= 0) {
             c.error = QStringLiteral("Cantidad no válida") + donde;
             break;
         }
-        if (!LeeImporteDOS(campos::Crudo(linea, 58, 10), 2, precio) || precio < 0) {
+        if (!lleno(58) || !LeeImporteDOS(campos::Crudo(linea, 58, 10), 2, precio) || precio < 0) {
             c.error = QStringLiteral("Precio no válido") + donde;
+            break;
+        }
+        if (const QString fecha = campos::Texto(linea, 20, 8);
+            !fecha.isEmpty() && (fecha.size() != 8 || !std::all_of(fecha.begin(), fecha.end(), [](QChar ch) {
+                return ch >= QLatin1Char('0') && ch <= QLatin1Char('9');
+            }))) {
+            c.error = QStringLiteral("Fecha no válida") + donde;
             break;
         }
         const QString texto7879 = CampoDOS(linea, 78, 2);

@@ -32,6 +32,7 @@
 #include "platform/data/Prepared.h"
 #include "platform/data/Query.h"
 #include "platform/files/Encoding.h"
+#include "platform/files/Utf8Mark.h"
 #include "platform/files/Lines.h"
 #include "platform/ui/Dialogs.h"
 
@@ -280,11 +281,13 @@ bool TfrmImportaFarmacias::LeeArchivo(const QString& archivo, QStringList& linea
         Memo(QStringLiteral("No se puede abrir el archivo ") + archivo + QStringLiteral(": ") + f.errorString());
         return false;
     }
-    const QByteArray bytes = f.readAll();
+    QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError) {
         Memo(QStringLiteral("Error al leer el archivo ") + archivo + QStringLiteral(": ") + f.errorString());
         return false;
     }
+    // a UTF-8 mark before plain ASCII marks nothing Windows-1252 reads otherwise
+    bytes.remove(0, files::AsciiUtf8Mark(bytes));
     // UTF-8 would move every column after a "Ñ": nothing of it is read
     if (const QString rechazo = files::Windows1252Refusal(bytes); !rechazo.isEmpty()) {
         Rechaza(archivo, rechazo);

@@ -12,6 +12,7 @@
 #include "exchange/CvnImporta.h"
 #include "exchange/CvnImportaInterno.h"
 #include "platform/files/Encoding.h"
+#include "platform/files/Utf8Mark.h"
 #include "platform/files/Lines.h"
 #include "platform/files/Workbook.h"
 
@@ -185,10 +186,16 @@ void ImportaArchivoTexto(TCorrida& c, const QString& archivo)
         c.error = QStringLiteral("No se puede abrir el archivo ") + archivo;
         return;
     }
+    // a UTF-8 mark before plain ASCII marks nothing Windows-1252 reads otherwise
+    const qint64 inicio = files::AsciiUtf8Mark(f);
+    if (!f.seek(inicio)) {
+        c.error = QStringLiteral("No se puede leer el archivo ") + archivo;
+        return;
+    }
     if (c.error = files::Windows1252Refusal(f); !c.error.isEmpty()) {
         return;
     }
-    if (!f.seek(0)) {
+    if (!f.seek(inicio)) {
         c.error = QStringLiteral("No se puede leer el archivo ") + archivo;
         return;
     }
@@ -238,10 +245,10 @@ void ImportaArchivoTexto(TCorrida& c, const QString& archivo)
         case Estado::Tabla: {
             if (linea.startsWith(kFinArchivo, Qt::CaseInsensitive)) {
                 qint64 nb = 0, nr = 0;
-                if (!conSalto)
-                    c.error = kIncompleto;
-                else if (!LeeFinArchivo(linea, sep, nb, nr) || nb != bloques || nr != renglones)
-                    c.error = QStringLiteral("Archivo incompleto: el fin de archivo anuncia ") + QString::number(nb)
+                // without its line break the end line may still be whole: a
+                // cut of it cannot name both counts read
+                if (!LeeFinArchivo(linea, sep, nb, nr) || nb != bloques || nr != renglones)
+                    c.error = !conSalto ? kIncompleto : QStringLiteral("Archivo incompleto: el fin de archivo anuncia ") + QString::number(nb)
                               + QStringLiteral(" bloque(s) y ") + QString::number(nr)
                               + QStringLiteral(" renglón(es), se leyeron ") + QString::number(bloques)
                               + QStringLiteral(" y ") + QString::number(renglones);

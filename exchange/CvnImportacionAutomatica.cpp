@@ -95,6 +95,14 @@ QHash<QString, TVisto>& Vistos()
     return vistos;
 }
 
+// Files found empty (nothing, or only a byte-order mark), by their looks
+// then: logged once, and passed over silently while they stay so.
+QHash<QString, TVisto>& Vacios()
+{
+    static QHash<QString, TVisto> vacios;
+    return vacios;
+}
+
 // A copy may pause for longer than any wait, its time then standing still:
 // a file is taken only once two runs, at least `segundos` seconds apart by
 // this clock, saw the same size and time. Else `espera` says why it waits.
@@ -228,19 +236,27 @@ bool Completo(const QString& archivo, QString& falta)
     // the old system may end its files with a DOS end-of-file mark
     while (cola.endsWith('\x1A'))
         cola.chop(1);
+    // nothing but a byte-order mark is empty too
+    if (tamano <= kCola)
+        for (const char* marca : {"\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF"})
+            if (cola.startsWith(marca))
+                cola.remove(0, qsizetype(qstrlen(marca)));
     if (cola.trimmed().isEmpty()) {
         falta = "está vacío";
         return false;
     }
-    if (!cola.endsWith('\n') && !cola.endsWith('\r')) {
+    const QByteArray recortada = cola.trimmed();
+    const QByteArray ultima =
+        recortada.mid(std::max(recortada.lastIndexOf('\n'), recortada.lastIndexOf('\r')) + 1).trimmed().toUpper();
+    // a counted file's end line names its blocks and rows, which the reader
+    // checks: no cut leaves one that matches, with its line break or not
+    const bool finContado = ext == "TXT" && ultima.startsWith("*FIN ARCHIVO*");
+    if (!cola.endsWith('\n') && !cola.endsWith('\r') && !finContado) {
         falta = "su última línea está cortada";
         return false;
     }
     if (ext != "TXT")
         return true;
-    const QByteArray recortada = cola.trimmed();
-    const QByteArray ultima =
-        recortada.mid(std::max(recortada.lastIndexOf('\n'), recortada.lastIndexOf('\r')) + 1).trimmed().toUpper();
     if (!ultima.startsWith("*FIN")) {
         falta = "no termina con una línea de fin (*FIN*)";
         return false;
@@ -302,12 +318,21 @@ void EjecutaImportacionAutomatica(bool reporte, const QString& usuario, QStatusB
                     if (tabla != "PEDIDOS" && tabla != "CLIENTES" && tabla != "ARTICULOS")
                         continue;
                     mirados << archivo;
+                    const QFileInfo visto(archivo);
+                    if (const auto v = Vacios().constFind(archivo);
+                        v != Vacios().cend() && v->tamano == visto.size() && v->modificado == visto.lastModified()) {
+                        esperan << archivo;
+                        continue;
+                    }
                     QString espera;
                     const QString ext = QFileInfo(archivo).suffix().toUpper();
                     const bool sinMarca = tabla == "PEDIDOS" && ext != "TXT" && ext != "XLS" && ext != "XLSX"
                                           && QFileInfo(archivo).fileName().toUpper().startsWith("PXE");
                     if (!(sinMarca ? PedidoSinMarcaQuieto(archivo, espera) : Quieto(archivo, espera, gSegundosArchivoQuieto))
                         || !Completo(archivo, espera)) {
+                        // an empty file is logged once, not at every run
+                        if (espera == "está vacío")
+                            Vacios().insert(archivo, {visto.size(), visto.lastModified(), AhoraReloj()});
                         esperan << archivo;
                         EscribeBitacora("Importación automática: " + archivo + " " + espera
                                         + "; queda para la siguiente ejecución");
@@ -350,8 +375,9 @@ void EjecutaImportacionAutomatica(bool reporte, const QString& usuario, QStatusB
                 panel->repaint();
             }
             // the looks of files gone (imported, moved away) are let go
-            for (auto it = Vistos().begin(); it != Vistos().end();)
-                it = mirados.contains(it.key()) ? std::next(it) : Vistos().erase(it);
+            for (auto* vistos : {&Vistos(), &Vacios()})
+                for (auto it = vistos->begin(); it != vistos->end();)
+                    it = mirados.contains(it.key()) ? std::next(it) : vistos->erase(it);
         }
     }
     q.Close();

@@ -53,16 +53,6 @@ public:
         Revisa(campo, v.has_value() && !(positivo_ && *v < 0), nombre, obligatorio);
         return v.value_or(0);
     }
-    // A price or cost as the article layouts write it: digits over the
-    // field's whole width ("12" in a field of 9 is a careless sender's, a
-    // blank in front is what a line shifted right slides in), at most one
-    // point, not all of them zeros.
-    void Importe(int desde, int largo, const char* nombre)
-    {
-        const QString campo = Crudo(linea_, desde, largo);
-        if (!campos::Cifras(campo, largo) || campos::Implicito(campo, 2).value_or(0) <= 0)
-            Falla(QString::fromUtf8(nombre) + QStringLiteral(" en línea ") + QString::number(numero_));
-    }
     // A field written over its whole width, digits and at most one point.
     void Ancho(int desde, int largo, const char* nombre)
     {
@@ -101,11 +91,6 @@ std::optional<double> Importe(const QString& linea, int desde, int largo)
     return campos::Implicito(Crudo(linea, desde, largo), 2);
 }
 
-void Descripciones(TLineaArticuloMayorista& r, const QString& linea, int desde, bool larga)
-{
-    r.descripcionCorta = Texto(linea, desde, 30).toUpper();
-    r.descripcionLarga = larga ? Texto(linea, desde, 35).toUpper() : r.descripcionCorta;
-}
 
 } // namespace
 
@@ -140,161 +125,270 @@ QString MapeaIvaMayorista(TMayorista layout, const QString& codigo)
     return c;
 }
 
+namespace {
+
+// What a field of an article layout holds, each checked on every line.
+enum class TClase {
+    Texto,          // anything
+    CodigoMarzam,   // "M" and six digits
+    Importe,        // digits over the whole field, above 0 (blank only off an add line)
+    Cifras,         // blank, or digits over the whole field
+    Barras,         // blank, or digits from the field's first column with blanks after
+    Conjunto,       // blank, or one of `conjunto` (upper-cased)
+    Digito,         // blank or a digit
+    Letra,          // blank or a letter
+};
+enum class TRol { Codigo, Iva, Descripcion, Precio, Costo, OtroPrecio, Familia, Control, Barras, TasaIeps,
+                  MarcaIeps, TasaIva, Movimiento };
+
+struct TCampoArticulo {
+    TRol rol;
+    int desde, largo;
+    TClase clase;
+    const char* nombre;                 // "Familia no válida"
+    const char* conjunto = nullptr;     // TClase::Conjunto: the codes, separated by ','
+};
+
+// A layout: its fields; its last column; where its last field of more than
+// one column ends (the one-column flags after it may be left out by a tool
+// that strips trailing blanks; 0: at the last column); the column a line
+// ended by its break must reach where its last field is a barcode that may
+// be short or blank (0: where that field ends); its movement's column (a
+// line cut before it would read as a skipped one).
+struct TLayoutArticulo {
+    QList<TCampoArticulo> campos;
+    int ultima = 0, completa = 0, minimo = 0, movimiento = 1;
+};
+
+constexpr const char* kCodigo = "Código de proveedor no válido";
+constexpr const char* kIva = "Código de IVA no válido";
+constexpr const char* kDescripcion = "Descripción no válida";
+constexpr const char* kPrecio = "Precio no válido";
+constexpr const char* kCosto = "Costo no válido";
+constexpr const char* kFamilia = "Familia no válida";
+constexpr const char* kControl = "Control no válido";
+constexpr const char* kBarras = "Código de barras no válido";
+constexpr const char* kTasaIeps = "Tasa de IEPS no válida";
+constexpr const char* kTasaIva = "Tasa de IVA no válida";
+constexpr const char* kMovimiento = "Movimiento no válido";
+
+const TLayoutArticulo& LayoutArticulo(TMayorista layout, bool lista, bool preciosConImpuesto)
+{
+    using R = TRol;
+    using C = TClase;
+    static const TLayoutArticulo drogueros{
+        {{R::Codigo, 1, 6, C::Texto, kCodigo}, {R::Iva, 7, 1, C::Texto, kIva}, {R::Descripcion, 8, 30, C::Texto, kDescripcion},
+         {R::Precio, 38, 9, C::Importe, kPrecio}, {R::Costo, 47, 9, C::Importe, kCosto},
+         {R::Familia, 65, 1, C::Conjunto, kFamilia, "A,M,P,S"}, {R::Barras, 66, 14, C::Barras, kBarras},
+         {R::TasaIeps, 80, 5, C::Cifras, kTasaIeps}, {R::Control, 108, 1, C::Texto, kControl}},
+        108, 84, 0, 1};
+    static const TLayoutArticulo droguerosLista{
+        {{R::Codigo, 3, 6, C::Texto, kCodigo}, {R::Iva, 9, 1, C::Texto, kIva}, {R::Descripcion, 10, 30, C::Texto, kDescripcion},
+         {R::Precio, 45, 9, C::Importe, kPrecio}, {R::Costo, 54, 9, C::Importe, kCosto},
+         {R::Movimiento, 64, 1, C::Texto, kMovimiento}, {R::Barras, 65, 14, C::Barras, kBarras},
+         {R::TasaIeps, 79, 5, C::Cifras, kTasaIeps}, {R::Control, 102, 1, C::Texto, kControl}},
+        102, 83, 0, 64};
+    static const TLayoutArticulo marzam{
+        {{R::Codigo, 1, 7, C::CodigoMarzam, kCodigo}, {R::Descripcion, 8, 30, C::Texto, kDescripcion},
+         {R::Costo, 39, 7, C::Importe, kCosto}, {R::Precio, 46, 7, C::Importe, kPrecio},
+         {R::TasaIva, 53, 2, C::Cifras, kTasaIva}, {R::Familia, 55, 2, C::Conjunto, kFamilia, "ET,CO,MI,PF,IM"},
+         {R::Control, 99, 1, C::Texto, kControl}, {R::Barras, 100, 13, C::Barras, kBarras}},
+        112, 0, 56, 1};
+    // no rate nor family in the price list: those columns lie inside its cost
+    const auto marzamLista = [](bool conImpuesto) {
+        return TLayoutArticulo{
+            {{R::Descripcion, 1, 30, C::Texto, kDescripcion}, {R::Codigo, 32, 7, C::CodigoMarzam, kCodigo},
+             {conImpuesto ? R::Precio : R::OtroPrecio, 39, 7, conImpuesto ? C::Importe : C::Cifras, kPrecio},
+             {conImpuesto ? R::OtroPrecio : R::Precio, 46, 7, conImpuesto ? C::Cifras : C::Importe, kPrecio},
+             {R::Costo, 53, 7, C::Importe, kCosto}, {R::Barras, 60, 13, C::Barras, kBarras},
+             {R::Control, 99, 1, C::Texto, kControl}},
+            99, 72, 59, 1};
+    };
+    static const TLayoutArticulo marzamListaCon = marzamLista(true), marzamListaSin = marzamLista(false);
+    static const TLayoutArticulo fanasa{
+        {{R::Movimiento, 1, 1, C::Texto, kMovimiento}, {R::Codigo, 2, 8, C::Texto, kCodigo},
+         {R::Barras, 10, 13, C::Barras, kBarras}, {R::Familia, 23, 1, C::Conjunto, kFamilia, "A,D,E,H,J,K,M,N,O,P,T,U"},
+         {R::Control, 26, 1, C::Digito, kControl}, {R::Iva, 27, 1, C::Texto, kIva},
+         {R::TasaIva, 28, 2, C::Cifras, kTasaIva}, {R::Descripcion, 30, 35, C::Texto, kDescripcion},
+         {R::Costo, 85, 9, C::Importe, kCosto}, {R::Precio, 94, 9, C::Importe, kPrecio}},
+        102, 0, 0, 1};
+    // the price list: the catalogue's fields one column further right
+    const auto rama = [](int d) {
+        return TLayoutArticulo{
+            {{R::Codigo, 1 + d, 6, C::Texto, kCodigo}, {R::Barras, 7 + d, 14, C::Barras, kBarras},
+             {R::Descripcion, 21 + d, 35, C::Texto, kDescripcion}, {R::Control, 56 + d, 1, C::Letra, kControl},
+             {R::Familia, 58 + d, 1, C::Conjunto, kFamilia, "A,E,K,M,P"}, {R::Iva, 59 + d, 1, C::Texto, kIva},
+             {R::MarcaIeps, 61 + d, 1, C::Conjunto, "Marca de IEPS no válida", "S,N"},
+             {R::Costo, 62 + d, 8, C::Importe, kCosto}, {R::Precio, 70 + d, 8, C::Importe, kPrecio}},
+            77 + d, 0, 0, 1};
+    };
+    static const TLayoutArticulo ramaCatalogo = rama(0), ramaLista = rama(1);
+    static const TLayoutArticulo nadro{
+        {{R::Codigo, 2, 8, C::Texto, kCodigo}, {R::Familia, 10, 1, C::Digito, kFamilia},
+         {R::Control, 16, 1, C::Texto, kControl}, {R::Iva, 17, 1, C::Texto, kIva},
+         {R::Descripcion, 18, 35, C::Texto, kDescripcion}, {R::Precio, 63, 9, C::Importe, kPrecio},
+         {R::Costo, 72, 9, C::Importe, kCosto}, {R::Barras, 88, 13, C::Barras, kBarras}},
+        100, 0, 80, 1};
+    static const TLayoutArticulo ninguno;
+    switch (layout) {
+    case TMayorista::Drogueros: return lista ? droguerosLista : drogueros;
+    case TMayorista::Marzam: return !lista ? marzam : preciosConImpuesto ? marzamListaCon : marzamListaSin;
+    case TMayorista::Fanasa: return fanasa;
+    case TMayorista::Rama: return lista ? ramaLista : ramaCatalogo;
+    case TMayorista::Nadro: return nadro;
+    case TMayorista::Ninguno: break;
+    }
+    return ninguno;
+}
+
+bool EsCifra(QChar ch) { return ch >= QLatin1Char('0') && ch <= QLatin1Char('9'); }
+
+// Whether the field holds its kind. `alta`: the line adds or updates, and
+// must carry its amounts.
+bool DeSuClase(const QString& linea, const TCampoArticulo& f, bool alta)
+{
+    const QString crudo = Crudo(linea, f.desde, f.largo);
+    const QString texto = crudo.trimmed();
+    switch (f.clase) {
+    case TClase::Texto:
+        return true;
+    case TClase::CodigoMarzam: {
+        if (texto.size() != 7 || texto.at(0) != QLatin1Char('M'))
+            return false;
+        for (qsizetype i = 1; i < texto.size(); ++i)
+            if (!EsCifra(texto.at(i)))
+                return false;
+        return true;
+    }
+    case TClase::Importe:
+        if (!alta && texto.isEmpty())
+            return true;
+        return campos::Cifras(crudo, f.largo) && campos::Implicito(crudo, 2).value_or(0) > 0;
+    case TClase::Cifras:
+        return texto.isEmpty() || campos::Cifras(crudo, f.largo);
+    case TClase::Barras: {
+        if (texto.isEmpty())
+            return true;
+        // written from its first column, nothing after it but blanks: a
+        // blank in front or a character after is a line shifted by a column
+        if (crudo.at(0) == QLatin1Char(' ') || texto.contains(QLatin1Char(' ')))
+            return false;
+        // digits the line's end cuts: the layouts write an EAN-13 (a UPC
+        // with its 0 in front) or an EAN-8, so twelve digits there are an
+        // EAN-13 that lost its first column
+        bool cifras = true;
+        for (const QChar ch : texto)
+            cifras = cifras && EsCifra(ch);
+        const bool cortado = linea.size() < f.desde + f.largo - 1;
+        return !cifras || !cortado || texto.size() == 8 || texto.size() >= 13;
+    }
+    case TClase::Conjunto:
+        return texto.isEmpty()
+               || QString::fromLatin1(f.conjunto).split(QLatin1Char(',')).contains(texto.toUpper());
+    case TClase::Digito:
+        return texto.isEmpty() || (texto.size() == 1 && EsCifra(texto.at(0)));
+    case TClase::Letra:
+        return texto.isEmpty() || (texto.size() == 1 && texto.at(0).toUpper() >= QLatin1Char('A')
+                                   && texto.at(0).toUpper() <= QLatin1Char('Z'));
+    }
+    return true;
+}
+
+} // namespace
+
 TLineaArticuloMayorista LeeLineaArticulo(TMayorista layout, bool lista, const QString& linea,
                                          bool preciosConImpuesto, int numero, bool sinSalto)
 {
     TLineaArticuloMayorista r;
-    // where the price and the cost stand (both of one width), the layout's
-    // last column, where its last field of more than one column ends (the
-    // one-column flags after it may be left out by a tool that strips
-    // trailing blanks; 0: at the last column), the column a line ended by
-    // its break must reach where its last field is a barcode that may be
-    // short or blank (0: where that field ends), its movement's column (a
-    // line cut before it would read as a skipped one)
-    int precio = 0, costo = 0, ancho = 0, ultima = 0, completa = 0, minimo = 0, movimiento = 1;
-    auto control = [&](int columna) {
-        r.control = Texto(linea, columna, 1).toUpper();
-        r.controlado = !r.control.isEmpty();
-    };
-    switch (layout) {
-    case TMayorista::Drogueros: {
-        const int d = lista ? 2 : 0;   // the price list's columns, where they shift
-        r.codigoProveedor = Texto(linea, 1 + d, 6);
-        r.codigoIva = MapeaIvaMayorista(layout, Texto(linea, 7 + d, 1));
-        Descripciones(r, linea, 8 + d, false);
-        ancho = 9;
-        if (lista) {
-            precio = 45;
-            costo = 54;
-            const QString m = Texto(linea, 64, 1).toUpper();
-            r.movimiento = (m == "1" || m == "A" || m == "3" || m == "C") ? TMovimientoMayorista::Alta
-                           : (m == "2" || m == "B")                       ? TMovimientoMayorista::Baja
-                                                                          : TMovimientoMayorista::Ignora;
-            r.barras = Crudo(linea, 65, 14);
-            movimiento = 64;
-            r.tasaIeps = campos::Implicito(Crudo(linea, 79, 5), 2);
-            r.tieneFamilia = false;
-            control(102);
-            ultima = 102;
-            completa = 83;
-        } else {
-            precio = 38;
-            costo = 47;
-            r.familia = Texto(linea, 65, 1).toUpper();
-            r.barras = Crudo(linea, 66, 14);
-            r.tasaIeps = campos::Implicito(Crudo(linea, 80, 5), 2);
-            control(108);
-            ultima = 108;
-            completa = 84;
-        }
-        r.leeIeps = true;
-        break;
-    }
-    case TMayorista::Marzam:
-        ancho = 7;
-        if (lista) {
-            // no rate nor family in this layout: those columns lie inside the cost
-            Descripciones(r, linea, 1, false);
-            r.codigoProveedor = Texto(linea, 32, 7);
-            precio = preciosConImpuesto ? 39 : 46;
-            costo = 53;
-            r.barras = Crudo(linea, 60, 13);
-            r.tieneFamilia = false;
-            ultima = 99;
-            completa = 72;
-            minimo = 59;
-        } else {
-            r.codigoProveedor = Texto(linea, 1, 7);
-            Descripciones(r, linea, 8, false);
-            costo = 39;
-            precio = 46;
-            r.tasaIva = campos::Implicito(Crudo(linea, 53, 2), 0);   // whole percent
-            r.familia = Texto(linea, 55, 2).toUpper();
-            r.barras = Crudo(linea, 100, 13);
-            ultima = 112;
-            minimo = 56;
-        }
-        control(99);
-        break;
-    case TMayorista::Fanasa: {
-        const QString k = Texto(linea, 1, 1).toUpper();
-        r.movimiento = QStringLiteral("ACLPT").contains(k) && !k.isEmpty() ? TMovimientoMayorista::Alta
-                       : k == QLatin1String("B")                           ? TMovimientoMayorista::Baja
-                                                                           : TMovimientoMayorista::Ignora;
-        r.codigoProveedor = Texto(linea, 2, 8);
-        r.barras = Crudo(linea, 10, 13);
-        r.familia = Texto(linea, 23, 1).toUpper();
-        r.control = Texto(linea, 26, 1).toUpper();
-        r.controlado = r.control == QLatin1String("2") || r.control == QLatin1String("3");
-        r.codigoIva = Texto(linea, 27, 1);
-        r.tasaIva = campos::Implicito(Crudo(linea, 28, 2), 0);
-        Descripciones(r, linea, 30, true);
-        costo = 85;
-        precio = 94;
-        ancho = 9;
-        ultima = 102;
-        r.leeIeps = true;
-        r.tasaIeps = 0.0;
-        break;
-    }
-    case TMayorista::Rama: {
-        const int d = lista ? 1 : 0;
-        r.codigoProveedor = Texto(linea, 1 + d, 6);
-        r.barras = Crudo(linea, 7 + d, 14);
-        Descripciones(r, linea, 21 + d, true);
-        r.control = Texto(linea, 56 + d, 1).toUpper();
-        r.controlado = r.control == QLatin1String("C");
-        r.familia = Texto(linea, 58 + d, 1).toUpper();
-        r.codigoIva = Texto(linea, 59 + d, 1);
-        r.leeIeps = true;
-        r.tasaIeps = Texto(linea, 61 + d, 1).toUpper() == QLatin1String("S") ? 60.0 : 0.0;
-        costo = 62 + d;
-        precio = 70 + d;
-        ancho = 8;
-        ultima = 77 + d;
-        break;
-    }
-    case TMayorista::Nadro:
-        r.codigoProveedor = Texto(linea, 2, 8);
-        r.familia = Texto(linea, 10, 1).toUpper();
-        control(16);
-        r.codigoIva = MapeaIvaMayorista(layout, Texto(linea, 17, 1));
-        Descripciones(r, linea, 18, true);
-        precio = 63;
-        costo = 72;
-        ancho = 9;
-        r.barras = Crudo(linea, 88, 13);
-        ultima = 100;
-        minimo = 80;
-        break;
-    case TMayorista::Ninguno:
+    const TLayoutArticulo& formato = LayoutArticulo(layout, lista, preciosConImpuesto);
+    if (formato.campos.isEmpty()) {
         r.movimiento = TMovimientoMayorista::Ignora;
         return r;
+    }
+    r.tieneFamilia = false;
+    int precio = 0, costo = 0, ancho = 0;
+    for (const TCampoArticulo& f : formato.campos) {
+        const QString texto = Texto(linea, f.desde, f.largo);
+        switch (f.rol) {
+        case TRol::Codigo: r.codigoProveedor = texto; break;
+        case TRol::Iva: r.codigoIva = MapeaIvaMayorista(layout, texto); break;
+        case TRol::Descripcion:
+            // a long description is the same field over 35 columns
+            r.descripcionCorta = Texto(linea, f.desde, 30).toUpper();
+            r.descripcionLarga = f.largo > 30 ? texto.toUpper() : r.descripcionCorta;
+            break;
+        case TRol::Precio:
+            precio = f.desde;
+            ancho = f.largo;
+            break;
+        case TRol::Costo: costo = f.desde; break;
+        case TRol::OtroPrecio: break;
+        case TRol::Familia:
+            r.familia = texto.toUpper();
+            r.tieneFamilia = true;
+            break;
+        case TRol::Control: r.control = texto.toUpper(); break;
+        case TRol::Barras: r.barras = Crudo(linea, f.desde, f.largo); break;
+        case TRol::TasaIeps:
+            r.tasaIeps = campos::Implicito(Crudo(linea, f.desde, f.largo), 2);
+            r.leeIeps = true;
+            break;
+        case TRol::MarcaIeps:
+            r.tasaIeps = texto.toUpper() == QLatin1String("S") ? 60.0 : 0.0;
+            r.leeIeps = true;
+            break;
+        case TRol::TasaIva: r.tasaIva = campos::Implicito(Crudo(linea, f.desde, f.largo), 0); break;   // whole percent
+        case TRol::Movimiento: {
+            const QString m = texto.toUpper();
+            const bool fanasa = layout == TMayorista::Fanasa;
+            const bool alta = fanasa ? !m.isEmpty() && QStringLiteral("ACLPT").contains(m)
+                                     : m == "1" || m == "A" || m == "3" || m == "C";
+            const bool baja = m == "B" || (!fanasa && m == "2");
+            r.movimiento = alta ? TMovimientoMayorista::Alta
+                           : baja ? TMovimientoMayorista::Baja
+                                  : TMovimientoMayorista::Ignora;
+            break;
+        }
+        }
+    }
+    // what a control code means: RAMA "C", FANASA "2" or "3", the others any
+    r.controlado = layout == TMayorista::Rama     ? r.control == QLatin1String("C")
+                   : layout == TMayorista::Fanasa ? r.control == QLatin1String("2") || r.control == QLatin1String("3")
+                                                  : !r.control.isEmpty();
+    // FANASA carries no IEPS: its articles bear none
+    if (layout == TMayorista::Fanasa) {
+        r.leeIeps = true;
+        r.tasaIeps = 0.0;
     }
     r.precio = Importe(linea, precio, ancho);
     r.costo = Importe(linea, costo, ancho);
     LectorCampos c(linea, numero, r.error);
-    if (r.movimiento == TMovimientoMayorista::Alta) {
+    const bool alta = r.movimiento == TMovimientoMayorista::Alta;
+    if (alta) {
         // a line that ends at its line break before its trailing flags (or
         // inside a last barcode) reads them blank (or short); the file's
         // last line without one may be cut
-        if (completa == 0)
-            completa = ultima;
-        c.Largo(sinSalto ? ultima : minimo ? minimo : completa);
+        const int completa = formato.completa ? formato.completa : formato.ultima;
+        c.Largo(sinSalto ? formato.ultima : formato.minimo ? formato.minimo : completa);
         // A line that reaches into its trailing flags but stops before the
         // last of them lost a column inside (a squeezed double blank):
         // every field after that column stands one column off. A tool that
         // strips trailing blanks ends a line before its flags.
-        if (linea.size() > completa && linea.size() < ultima)
+        if (linea.size() > completa && linea.size() < formato.ultima)
             c.Falla(QStringLiteral("Registro incompleto en línea ") + QString::number(numero) + QStringLiteral(": tiene ")
                     + QString::number(linea.size()) + QStringLiteral(" posiciones, se esperaban ")
-                    + QString::number(ultima));
-        c.Sobrante(ultima);
-        c.Importe(precio, ancho, "Precio no válido");
-        c.Importe(costo, ancho, "Costo no válido");
+                    + QString::number(formato.ultima));
+        c.Sobrante(formato.ultima);
     } else {
-        c.Largo(movimiento);
+        c.Largo(formato.movimiento);
     }
+    // every field as its kind: a line shifted by a column shows itself in
+    // the first field it moves, stripped of its trailing blanks or not; a
+    // skipped line reads nothing but its barcode
+    if (r.movimiento != TMovimientoMayorista::Ignora)
+        for (const TCampoArticulo& f : formato.campos)
+            if (!DeSuClase(linea, f, alta))
+                c.Falla(QString::fromUtf8(f.nombre) + QStringLiteral(" en línea ") + QString::number(numero));
     return r;
 }
 

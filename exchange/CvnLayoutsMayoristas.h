@@ -28,16 +28,19 @@ struct TLineaArticuloMayorista {
     bool controlado = false;
     std::optional<double> costo;        // 2 implied decimals
     std::optional<double> precio;       // 2 implied decimals
-    // A line that adds or updates must reach its layout's last column (but
-    // for the one-column flags at its end, and a last barcode that may be
-    // short or blank, which a line ended by its line break may leave out),
-    // hold nothing but blanks after it, and carry its price and cost as the
-    // layout writes them (digits over the whole field, at most one point,
-    // above 0). A line that reaches into its trailing flags must reach the
-    // last column: one that stops between them lost a column inside.
-    // Otherwise the fault, named as for offers, and the driver
-    // refuses the file. An unlink or skipped line reads no amount: it must
-    // reach its movement's column, its barcode check is its own.
+    // Every field of the layout is read as its kind: a price and a cost as
+    // digits over their whole width, above 0; a rate as digits over its
+    // width or blank; a family or flag from its layout's set; MARZAM's code
+    // as "M" and six digits; a barcode written from its first column, which
+    // the line's end may cut only after an EAN-13 or EAN-8. A line that adds
+    // or updates must also reach its layout's last column (but for the
+    // one-column flags at its end, and a last barcode that may be short or
+    // blank, which a line ended by its line break may leave out) and hold
+    // nothing but blanks after it; one that reaches into its trailing flags
+    // must reach the last column. Otherwise the fault, named as for offers
+    // ("Familia no válida en línea 3"), and the driver refuses the file.
+    // An unlink line may leave its amounts blank; a skipped line reads
+    // nothing but its movement's column, its barcode check is its own.
     QString error;
 };
 

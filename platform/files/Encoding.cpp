@@ -1,4 +1,5 @@
 #include "platform/files/Encoding.h"
+#include "platform/files/Utf8Mark.h"
 
 #include <QFile>
 #include <QIODevice>
@@ -33,7 +34,11 @@ char ToByte(char16_t c)
 // "É®" or "Ø½" is honest Windows-1252 (a catalogue's "CAFÉ®", a pipe's
 // "Ø½") that happens to be well-formed UTF-8 too: the file is UTF-8 only
 // when it is valid UTF-8 throughout and none of its sequences stands for a
-// character that Windows-1252 does not have.
+// character that Windows-1252 does not have. A lead byte C2 or C3 before a
+// byte A0..BF is refused at once even so: an honest Windows-1252 "Â®" or
+// "Ã±" (a capital A with circumflex or tilde before a symbol or a lower-case
+// accented letter) hardly occurs in Spanish names, while "®" and "ñ" written
+// in UTF-8 are exactly those bytes.
 class Windows1252Check {
 public:
     void Feed(const QByteArray& piece)
@@ -246,6 +251,35 @@ QString Windows1252Refusal(QIODevice& device)
         check.Feed(piece);
     }
     return check.Reason();
+}
+
+namespace {
+bool Ascii(const char* bytes, qsizetype n)
+{
+    for (qsizetype i = 0; i < n; ++i)
+        if (static_cast<unsigned char>(bytes[i]) >= 0x80)
+            return false;
+    return true;
+}
+} // namespace
+
+qsizetype AsciiUtf8Mark(const QByteArray& bytes)
+{
+    return bytes.startsWith("\xEF\xBB\xBF") && Ascii(bytes.constData() + 3, bytes.size() - 3) ? 3 : 0;
+}
+
+qsizetype AsciiUtf8Mark(QIODevice& device)
+{
+    if (device.read(3) != QByteArrayLiteral("\xEF\xBB\xBF"))
+        return 0;
+    while (!device.atEnd()) {
+        const QByteArray piece = device.read(1 << 20);
+        if (piece.isEmpty())
+            break;
+        if (!Ascii(piece.constData(), piece.size()))
+            return 0;
+    }
+    return 3;
 }
 
 bool IsWindows1252(const QByteArray& bytes) { return Windows1252Refusal(bytes).isEmpty(); }

@@ -206,6 +206,31 @@ QList<Mutante> Genera(const Texto& texto)
         }
     }
 
+    // A column lost or put in together with what else changes a whole file
+    // of fixed columns: its trailing blanks stripped (a line one column
+    // short then no longer shows by its width), or its lines ended by a
+    // lone CR.
+    if (fija)
+        for (int i = 0; i < L.size(); ++i)
+            for (int c = 0; c < L[i].size(); ++c)
+                for (const auto& [clase, nueva] :
+                     {std::pair{QStringLiteral("borra"), QString(L[i]).remove(c, 1)},
+                      std::pair{QStringLiteral("inserta"), QString(L[i]).insert(c, QLatin1Char('7'))}}) {
+                    QStringList m = L;
+                    m[i] = nueva;
+                    QStringList recortadas;
+                    for (QString l : std::as_const(m)) {
+                        while (l.endsWith(QLatin1Char(' ')))
+                            l.chop(1);
+                        recortadas << l;
+                    }
+                    agrega(clase + QStringLiteral("_sin_blancos"), Donde(i, c), Une(recortadas, texto.saltoFinal));
+                    QString cr = m.join(QLatin1Char('\r'));
+                    if (texto.saltoFinal)
+                        cr += QLatin1Char('\r');
+                    agrega(clase + QStringLiteral("_solo_cr"), Donde(i, c), files::ToWindows1252(cr));
+                }
+
     for (int i = 0; i < L.size(); ++i) {
         QStringList doble = L, sin = L;
         doble.insert(i, L[i]);

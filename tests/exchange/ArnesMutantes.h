@@ -76,7 +76,9 @@ struct Texto {
 // whole text in UTF-8; a no-break blank, a curly quote, "®" or "½" after an
 // accented capital; a byte-order mark; CR-only and mixed line ends; a NUL
 // byte; a tab inside a fixed-column field; a minus over an amount's first
-// digit. Fixed columns keep their width where a class allows (emptied
+// digit; in fixed columns, a character deleted or a digit put in together
+// with every line stripped of its trailing blanks, and together with
+// CR-only line ends. Fixed columns keep their width where a class allows (emptied
 // fields, the minus, the characters after a capital, the tab replace what
 // stood there). Mutants equal to the valid file or to another are dropped.
 QList<Mutante> Genera(const Texto& texto);

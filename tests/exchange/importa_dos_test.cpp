@@ -532,6 +532,59 @@ TEST_F(ArchivoDOS, ImporteCorridoOCodigoFueraDeLaCarpetaRechazaElArchivo)
     }
 }
 
+// A prices record as the old system writes it, one blank of its long
+// description squeezed and its trailing blanks stripped: every field after
+// the squeeze stands one column off (a price of 125.00 for 12.50, a cost of
+// 90.00 for 9.00, a blank inside the reorder level, the flag `inventariable`
+// inside the stock, `traspasable` inside the points). Whatever the switches,
+// the file is refused naming the line and the first field that is not of
+// its kind; the record written whole, or only stripped, is read.
+TEST_F(ArchivoDOS, RegistroDePreciosConUnaColumnaDeMenosYSinBlancos)
+{
+    if (!dm)
+        return;
+    const auto recorta = [](QString l) {
+        while (l.endsWith(QLatin1Char(' ')))
+            l.chop(1);
+        return l;
+    };
+    const QString entero = R("3", "3", {{6, "ART03"}, {21, "ARTICULO  UNO"}, {81, "0000001250"}, {91, "0000000900"},
+                                        {101, "0000000000"}, {111, "0000000000"}, {121, "0000000000"},
+                                        {171, "0000000000"}, {181, "S"}, {200, "S"}});
+    ASSERT_EQ(entero.size(), 201);
+    const QString corto = recorta(QString(entero).remove(29, 1));
+    ASSERT_EQ(corto.size(), 199);
+    const auto foto = [this] {
+        return Filas("select precio_venta, costo_ultima_entrada from articulos_existencias where cod_articulo = 'ART03'")
+               + "/" + V("select traspasable from articulos_maestro where cod_articulo = 'ART03'");
+    };
+    const QString antes = foto();
+    for (const char* interruptor : {"N", "S"}) {
+        SCOPED_TRACE(interruptor);
+        Ej(QStringLiteral("update generales set importa_existencia = 'N', importa_costo_entrada = '%1'").arg(interruptor));
+        dm->RecargaGenerales();
+        salida.lineas.clear();
+        EXPECT_FALSE(ImportaArticulos(Archivo("EXPORTA.DOS", {corto}), false));
+        EXPECT_TRUE(Salida().contains(QString::fromUtf8("Reorden no válido en línea 2"))) << Salida().toStdString();
+        EXPECT_TRUE(Existe("EXPORTA.DOS"));
+        EXPECT_EQ(foto(), antes);
+    }
+    // the points field alone holding the shifted flag
+    QString puntos = entero;
+    puntos.replace(195, 5, QStringLiteral("   S "));
+    salida.lineas.clear();
+    EXPECT_FALSE(ImportaArticulos(Archivo("EXPORTA.DOS", {puntos}), false));
+    EXPECT_TRUE(Salida().contains(QString::fromUtf8("Puntos no válidos en línea 2"))) << Salida().toStdString();
+    EXPECT_EQ(foto(), antes);
+    // written whole, and stripped, it is read: the cost under the switch
+    for (const QString& registro : {entero, recorta(entero)}) {
+        Ej("update articulos_existencias set precio_venta = 10, costo_ultima_entrada = 0 where cod_articulo = 'ART03'");
+        salida.lineas.clear();
+        EXPECT_TRUE(ImportaArticulos(Archivo("EXPORTA.DOS", {registro}), false)) << Salida().toStdString();
+        EXPECT_EQ(foto(), "12.5|9/S");
+    }
+}
+
 // The import driver refuses a workbook that names a cell beyond the sheet
 // and leaves the file as it was; the program goes on.
 TEST_F(ArchivoDOS, LibroConUnaCeldaFueraDeLaHojaNoSeImporta)
@@ -663,6 +716,58 @@ TEST_F(PedidosDOS, SaltosDeLineaYLineasSinBlancosFinales)
                                                     "se esperaban 181")))
         << Salida().toStdString();
     EXPECT_TRUE(Existe("PXE004.DOS"));
+}
+
+// Old systems end a file with an end-of-file mark (0x1A), on its own line
+// or right after the last record's line end: the file ends there. Text
+// after the mark, or a control character inside a record, still refuses
+// the file. A UTF-8 mark before plain ASCII is dropped; before UTF-8 text
+// it is refused.
+TEST_F(PedidosDOS, MarcaDeFinDeArchivoYMarcaDeUtf8)
+{
+    if (!dm)
+        return;
+    const QByteArray precios = files::ToWindows1252(
+        R("3", "3", {{6, "ART03"}, {21, "TRES"}, {81, "0000001250"}, {171, "0000002500"}}));
+    const QByteArray cabecera = files::ToWindows1252(Cabecera(2));
+    const QByteArray pedido = files::ToWindows1252(Linea("", "P", "P01", "001", "ART01"));
+    const auto guarda = [this](const QString& nombre, const QByteArray& bytes) {
+        QFile f(Ruta(nombre));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        return Ruta(nombre);
+    };
+    const struct {
+        const char* caso;
+        QByteArray fin;
+        bool aplica;
+        const char* mensaje;
+    } casos[] = {
+        {"tras el salto", "\r\n\x1A", true, "2 lineas leidas, 1 registros actualizados"},
+        {"en su línea", "\r\n\x1A\r\n", true, "2 lineas leidas, 1 registros actualizados"},
+        {"texto después", "\r\n\x1A\r\n" + precios + "\r\n", false, "Texto después del fin de archivo (línea 4)"},
+        {"dentro del registro", "\x1A\r\n", false, "Carácter de control en línea 2, posición 202"},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.caso);
+        Ej("update articulos_existencias set precio_venta = 10 where cod_articulo = 'ART03'");
+        Ej("delete from pedidos_detalle");
+        salida.lineas.clear();
+        EXPECT_EQ(ImportaArticulos(guarda("EXPORTA.DOS", cabecera + "\r\n" + precios + k.fin), false), k.aplica);
+        EXPECT_TRUE(Salida().contains(QString::fromUtf8(k.mensaje))) << Salida().toStdString();
+        EXPECT_EQ(V("select precio_venta from articulos_existencias where cod_articulo = 'ART03'"), k.aplica ? "12.5" : "10");
+        salida.lineas.clear();
+        EXPECT_EQ(ImportaPedidos(guarda("PXE001.DOS", pedido + k.fin), false), k.aplica) << Salida().toStdString();
+        EXPECT_EQ(V("select count(*) from pedidos_detalle"), k.aplica ? "1" : "0");
+    }
+    for (const bool ascii : {true, false}) {
+        Ej("update articulos_existencias set precio_venta = 10 where cod_articulo = 'ART03'");
+        const QByteArray texto = ascii ? precios : QString::fromUtf8(precios).replace("TRES", "TRÉS").toUtf8();
+        salida.lineas.clear();
+        EXPECT_EQ(ImportaArticulos(guarda("EXPORTA.DOS", "\xEF\xBB\xBF" + cabecera + "\r\n" + texto + "\r\n"), false), ascii);
+        EXPECT_EQ(Salida().contains(QStringLiteral("la marca de UTF-8")), !ascii) << Salida().toStdString();
+        EXPECT_EQ(V("select precio_venta from articulos_existencias where cod_articulo = 'ART03'"), ascii ? "12.5" : "10");
+    }
 }
 
 } // namespace

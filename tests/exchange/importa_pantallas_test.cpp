@@ -327,6 +327,38 @@ TEST_F(ImportaPantallas, LaImportacionAutomaticaEsperaAQueElArchivoEsteQuieto)
         EXPECT_TRUE(QFile::exists(cortado));
         QFile::remove(cortado);
     }
+    // an empty file, or one holding only a byte-order mark, stays and waits
+    // as a copy not yet written does; the log says so once, not at every run
+    for (const auto& [nombre, bytes] : {std::pair{"Pedidos-008.txt", QByteArray()},
+                                        std::pair{"Pedidos-009.txt", QByteArray("\xEF\xBB\xBF")}}) {
+        SCOPED_TRACE(nombre);
+        const QString vacio = QDir(carpeta.path()).filePath(nombre);
+        QFile f(vacio);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        const QDateTime t = QFileInfo(vacio).lastModified();
+        for (int s : {60, 70, 80, 90, 100})
+            EXPECT_TRUE(corre(t.addSecs(s)).startsWith("Quedan para la siguiente"));
+        EXPECT_EQ(espera(vacio, QString::fromUtf8("está vacío")), 1) << Bitacora().join('\n').toStdString();
+        EXPECT_TRUE(QFile::exists(vacio));
+        QFile::remove(vacio);
+    }
+    // a counted file without its last line break: its end line names both
+    // counts, which the reader checks; it is taken
+    {
+        const QString contado = Vacio("Pedidos-010.txt", "pedidos_maestro");
+        QString error, texto;
+        ASSERT_TRUE(files::ReadText(contado, texto, &error));
+        texto.replace("*FIN*\r\n", "*FIN*\t0\r\n*FIN ARCHIVO*\t1\t0");
+        ASSERT_TRUE(files::WriteText(contado, texto, &error));
+        const QDateTime t = QFileInfo(contado).lastModified();
+        EXPECT_TRUE(corre(t.addSecs(60)).startsWith("Quedan para la siguiente"));
+        const QString hecho = corre(t.addSecs(70));
+        EXPECT_TRUE(hecho.startsWith("Se procesaron 1 archivo(s)") && !hecho.contains("No se procesaron"))
+            << hecho.toStdString();
+        EXPECT_TRUE(Existe("Pedidos-010.BAK") && !Existe("Pedidos-010.txt"));
+    }
     // the old system's order lines have no end line: the last one must end
     ASSERT_EQ(test::Exec("update importacion_automatica set nombre_archivo='PXE*.DAT'"), "");
     const QString pxe = QDir(carpeta.path()).filePath("PXE001.DAT");

@@ -523,8 +523,9 @@ TEST_F(Importa, ArchivoCortadoDespuesDeUnBloqueNoSeAplica)
 }
 
 // A counted file cut at any byte is refused whole: an end line cut right
-// after "*FIN*" or after its separator is no end of the earlier form. Its
-// last line end cut after the CR is still a line end.
+// after "*FIN*" or after its separator is no end of the earlier form. Cut
+// only in its last line end (after the CR, or before it) the file is whole:
+// its end line names both counts.
 TEST_F(Importa, ArchivoContadoCortadoEnCualquierByteNoSeAplica)
 {
     if (!dm || !Usa("cada_byte", "001", "001"))
@@ -537,14 +538,41 @@ TEST_F(Importa, ArchivoContadoCortadoEnCualquierByteNoSeAplica)
     const QByteArray completo = files::ToWindows1252(texto + "*FIN ARCHIVO*\t2\t4\r\n");
     const QString cuantos = "select count(*) from motivos_devolucion where cod_motivo in ('W','X','Y','Z')";
     QList<qsizetype> tomados;
-    // (cut of its last LF only, its end line ends with a lone CR: whole)
-    for (qsizetype corte = 0; corte + 1 < completo.size(); ++corte)
+    // (cut of its last line end only: whole)
+    for (qsizetype corte = 0; corte + 2 < completo.size(); ++corte)
         if (ImportaMotivosDevolucion(EscribeBytes("Motivos.txt", completo.left(corte)), false) || !Existe("Motivos.txt"))
             tomados << corte;
     EXPECT_TRUE(tomados.isEmpty()) << "cortes tomados por completos: " << QDebug::toString(tomados).toStdString();
     EXPECT_EQ(V(cuantos), "0");
     ASSERT_TRUE(ImportaMotivosDevolucion(EscribeBytes("Motivos.txt", completo), false)) << salida.Texto().toStdString();
     EXPECT_EQ(V(cuantos), "4");
+}
+
+// The end line of a counted file names its blocks and rows, both checked
+// against what was read: without its last line break it is still whole
+// (no cut of it can match both counts). A bare "*FIN*" of the earlier form
+// without its line break may have been cut and is still refused.
+TEST_F(Importa, FinDeArchivoContadoSinSaltoFinal)
+{
+    if (!dm || !Usa("sin_salto", "001", "001"))
+        return;
+    const QString bloque = Bloque("motivos_devolucion", {{"A", {{"cod_motivo", "S"}, {"descripcion", "UNO"}}},
+                                                         {"A", {{"cod_motivo", "T"}, {"descripcion", "DOS"}}}});
+    const QString cuantos = "select count(*) from motivos_devolucion where cod_motivo in ('S','T')";
+    const QString contado = QString(bloque).replace("*FIN*\r\n", "*FIN*\t2\r\n");
+    for (const QString& malo : {contado + "*FIN ARCHIVO*\t1\t3", contado + "*FIN ARCHIVO*\t1", QString(bloque).chopped(2)}) {
+        salida.lineas.clear();
+        EXPECT_FALSE(ImportaMotivosDevolucion(EscribeBytes("Motivos.txt", files::ToWindows1252(malo)), false))
+            << malo.toStdString();
+        EXPECT_TRUE(salida.Texto().contains("Archivo incompleto")) << salida.Texto().toStdString();
+        EXPECT_EQ(V(cuantos), "0");
+        EXPECT_TRUE(Existe("Motivos.txt"));
+    }
+    salida.lineas.clear();
+    ASSERT_TRUE(ImportaMotivosDevolucion(EscribeBytes("Motivos.txt", files::ToWindows1252(contado + "*FIN ARCHIVO*\t1\t2")),
+                                         false))
+        << salida.Texto().toStdString();
+    EXPECT_EQ(V(cuantos), "2");
 }
 
 // After "*FIN*" only the separator and a count that fits may come.
@@ -620,6 +648,13 @@ TEST_F(Importa, ArchivoQueNoEstaEnWindows1252)
     // the same text in Windows-1252
     ASSERT_TRUE(ImportaMotivosDevolucion(Escribe("MotivosDevolucion.txt", texto), false)) << salida.Texto().toStdString();
     EXPECT_EQ(V("select descripcion from motivos_devolucion where cod_motivo='M'"), QString::fromUtf8("PIÑA"));
+    // a UTF-8 mark that only ASCII follows marks nothing this reader reads
+    // otherwise: it is dropped
+    const QString ascii = Bloque("motivos_devolucion", {{"A", {{"cod_motivo", "K"}, {"descripcion", "PINA"}}}});
+    ASSERT_TRUE(ImportaMotivosDevolucion(EscribeBytes("MotivosDevolucion.txt", "\xEF\xBB\xBF" + files::ToWindows1252(ascii)),
+                                         false))
+        << salida.Texto().toStdString();
+    EXPECT_EQ(V("select descripcion from motivos_devolucion where cod_motivo='K'"), "PINA");
 }
 
 // Names of a hardware catalogue in honest Windows-1252, whose pairs happen

@@ -40,6 +40,17 @@ TEST(CamposFijos, ImpliedDecimalsAndWholeNumbers)
     EXPECT_DOUBLE_EQ(LeeCantidadDOS("4"), 0.004);
     EXPECT_EQ(LeeEnteroDOS(" -12x3"), -12);
     EXPECT_EQ(LeeEnteroDOS("abc"), 0);
+    // strictly, what follows the digits is no whole number: "    S" is not 0
+    for (const auto& [texto, bien, valor] : {std::tuple{"00012", true, 12}, std::tuple{" -7 ", true, -7},
+                                             std::tuple{"", true, 0}, std::tuple{"    S", false, 0},
+                                             std::tuple{"12x3", false, 0}, std::tuple{"1 2", false, 0},
+                                             std::tuple{"1.5", false, 0}, std::tuple{"99999999999", false, 0}}) {
+        int v = -1;
+        EXPECT_EQ(LeeEnteroEstrictoDOS(QString::fromLatin1(texto), v), bien) << texto;
+        if (bien) {
+            EXPECT_EQ(v, valor) << texto;
+        }
+    }
     EXPECT_EQ(LeeFechaDOS("20240229"), QDate(2024, 2, 29));
     EXPECT_FALSE(LeeFechaDOS("20230229").isValid());
     EXPECT_EQ(LeeFechaHoraDOS("20240301", "930"), QDateTime(QDate(2024, 3, 1), QTime(9, 30)));
@@ -331,9 +342,8 @@ struct LineaEntera {
     QString linea;
 };
 
-QList<LineaEntera> LineasEnteras()
+QList<LineaEntera> LineasEnteras(const QString& b = QStringLiteral("7501000000029"))
 {
-    const QString b = QStringLiteral("7501000000029");
     const QString fanasa = LineaFija({{1, "A"}, {2, "F0000001"}, {10, b}, {23, "M"}, {26, "3"}, {27, "A"}, {28, "16"},
                                       {30, "CREMA HUMECTANTE PARA MANOS 100ML"}, {85, "000002000"}, {94, "000003000"}});
     const QString rama = LineaFija({{1, "R00001"}, {7, b}, {21, "JARABE PARA LA TOS INFANTIL 120 ML"}, {56, "C"},
@@ -460,25 +470,33 @@ TEST(LayoutsMayoristas, OnlyAddLinesAreHeldToTheirWidthAndAmounts)
               QString::fromUtf8("Registro incompleto en línea 4: tiene 22 posiciones, se esperaban 102"));
 }
 
-// A line stripped of its trailing blanks whose last field is a short
-// barcode (a 12-digit UPC) or a blank quantity reads it short or blank, as
-// the one-column flags are read; the file's last line, without its line
-// break, may have been cut there and is refused.
+// A line stripped of its trailing blanks whose last field is a barcode (a
+// UPC in its 13-digit form, an EAN-8) or a blank quantity reads it short or
+// blank, as the one-column flags are read; the file's last line, without
+// its line break, may have been cut there and is refused. Twelve digits cut
+// by the line's end are an EAN-13 that lost a column: refused; the same
+// digits with the blank after them (the line written whole) read.
 TEST(LayoutsMayoristas, UltimoCampoCortoDeUnaLineaSinBlancosFinales)
 {
     const QString upc = QStringLiteral("036000291452");
     ASSERT_TRUE(ValidaCodigoBarras(upc));
-    const QString nadro = LineaFija({{2, "N0000001"}, {10, "1"}, {17, "1"}, {18, "PARACETAMOL"}, {63, "000001500"},
-                                     {72, "000001000"}, {88, upc}});
-    const QString marzam = LineaFija({{1, "M000001"}, {8, "GASA"}, {39, "0000900"}, {46, "0001250"}, {53, "16"},
-                                      {55, "ET"}, {100, upc}});
-    const QString lista = LineaFija({{1, "GASA"}, {32, "M000002"}, {39, "0001160"}, {46, "0001000"}, {53, "0000700"},
-                                     {60, upc}});
+    const QString ean = "0" + upc;
+    const auto nadro = [](const QString& b) {
+        return LineaFija({{2, "N0000001"}, {10, "1"}, {17, "1"}, {18, "PARACETAMOL"}, {63, "000001500"},
+                          {72, "000001000"}, {88, b}});
+    };
+    const auto marzam = [](const QString& b) {
+        return LineaFija({{1, "M000001"}, {8, "GASA"}, {39, "0000900"}, {46, "0001250"}, {53, "16"}, {55, "ET"},
+                          {100, b}});
+    };
+    const auto lista = [](const QString& b) {
+        return LineaFija({{1, "GASA"}, {32, "M000002"}, {39, "0001160"}, {46, "0001000"}, {53, "0000700"}, {60, b}});
+    };
     const struct {
         const char* caso;
         TMayorista layout;
         bool lista;
-        QString linea;
+        std::function<QString(const QString&)> linea;
         int ultima;
     } articulos[] = {
         {"NADRO lista", TMayorista::Nadro, true, nadro, 100},
@@ -490,14 +508,23 @@ TEST(LayoutsMayoristas, UltimoCampoCortoDeUnaLineaSinBlancosFinales)
     };
     for (const auto& c : articulos) {
         SCOPED_TRACE(c.caso);
-        const auto r = LeeLineaArticulo(c.layout, c.lista, c.linea, false, 3);
-        EXPECT_EQ(r.error, "");
-        EXPECT_EQ(r.barras.trimmed(), upc);
-        EXPECT_TRUE(r.precio && r.costo);
-        EXPECT_EQ(LeeLineaArticulo(c.layout, c.lista, c.linea, false, 3, true).error,
-                  incompleto(c.linea.size(), c.ultima));
+        for (const QString& b : {ean, QStringLiteral("12345670")}) {
+            const QString linea = c.linea(b);
+            const auto r = LeeLineaArticulo(c.layout, c.lista, linea, false, 3);
+            EXPECT_EQ(r.error, "");
+            EXPECT_EQ(r.barras.trimmed(), b);
+            EXPECT_TRUE(r.precio && r.costo);
+            if (linea.size() < c.ultima) {
+                EXPECT_EQ(LeeLineaArticulo(c.layout, c.lista, linea, false, 3, true).error,
+                          incompleto(linea.size(), c.ultima));
+            }
+        }
+        EXPECT_EQ(LeeLineaArticulo(c.layout, c.lista, c.linea(upc), false, 3).error,
+                  QString::fromUtf8("Código de barras no válido en línea 3"));
+        EXPECT_EQ(LeeLineaArticulo(c.layout, c.lista, (c.linea(upc) + " ").leftJustified(c.ultima, ' '), false, 3).error,
+                  "");
         // with a blank barcode the line still reads; the barcode check skips it
-        QString sinBarras = c.linea.left(c.linea.size() - upc.size());
+        QString sinBarras = c.linea(ean).left(c.linea(ean).size() - ean.size());
         while (sinBarras.endsWith(QLatin1Char(' ')))
             sinBarras.chop(1);
         const auto sin = LeeLineaArticulo(c.layout, c.lista, sinBarras, false, 3);
@@ -553,6 +580,115 @@ TEST(LayoutsMayoristas, UnaLineaConUnaColumnaDeMenosSeRechaza)
         EXPECT_EQ(LeeLineaArticulo(l.layout, l.lista, l.linea + "     ", false, 3).error, "");
         EXPECT_EQ(LeeLineaArticulo(l.layout, l.lista, l.linea.left(c.completa), false, 3).error, "");
     }
+}
+
+} // namespace
+
+namespace {
+
+QString SinBlancosFinales(QString l)
+{
+    while (l.endsWith(QLatin1Char(' ')))
+        l.chop(1);
+    return l;
+}
+
+// Every field of a line as its kind: a line that lost or gained a column
+// anywhere, stripped of its trailing blanks or not, is refused, skipped, or
+// reads the very values of the whole line (price, cost, barcode, taxes,
+// family, control). The shop's 12-digit UPC, written in its 13-digit form,
+// is where a line one column short reads another article.
+TEST(LayoutsMayoristas, UnaColumnaDeMasODeMenosConOSinBlancosFinales)
+{
+    for (const QString& b : {QStringLiteral("7501000000029"), QStringLiteral("0036000291452")})
+        for (LineaEntera l : LineasEnteras(b))
+            for (const bool sinControl : {false, true}) {
+                // the trailing control flag blank: a stripped line ends before it
+                if (sinControl) {
+                    if (!l.linea.endsWith(QLatin1Char('X')))
+                        continue;
+                    l.linea.back() = QLatin1Char(' ');
+                }
+                SCOPED_TRACE(std::string(l.caso) + " " + b.toStdString() + (sinControl ? " sin control" : ""));
+                const auto o = LeeLineaArticulo(l.layout, l.lista, l.linea, false, 1);
+                ASSERT_EQ(o.error, "");
+                // an honest stripped line reads as the whole one
+                const auto recortada = LeeLineaArticulo(l.layout, l.lista, SinBlancosFinales(l.linea), false, 1);
+                EXPECT_EQ(recortada.error, "");
+                EXPECT_EQ(recortada.precio, o.precio);
+                // the IEPS rate and the flags that end a DROGUEROS line, and the
+                // MARZAM list's control code, stand before columns it does not
+                // read: a character put into them, or one of them lost, is
+                // another rate or flag (which no kind can tell), not a shift
+                const int cola = l.layout == TMayorista::Drogueros ? (l.lista ? 79 : 80)
+                                 : l.layout == TMayorista::Marzam && l.lista ? 99
+                                                                             : 1000;
+                const auto mismo = [&o](const TLineaArticuloMayorista& r, bool enLaCola) {
+                    return r.precio == o.precio && r.costo == o.costo && r.barras.trimmed() == o.barras.trimmed()
+                           && r.codigoIva == o.codigoIva && r.tasaIva == o.tasaIva && r.familia == o.familia
+                           && (enLaCola || (r.tasaIeps == o.tasaIeps && r.controlado == o.controlado));
+                };
+                for (int k = 0; k <= l.linea.size(); ++k)
+                    for (const QChar ch : {QChar(), QChar(u'7'), QChar(u'0'), QChar(u' '), QChar(u'A')}) {
+                        QString m = l.linea;
+                        if (ch.isNull() && k < m.size())
+                            m.remove(k, 1);
+                        else if (!ch.isNull())
+                            m.insert(k, ch);
+                        else
+                            continue;
+                        for (const QString& linea : {m, SinBlancosFinales(m)}) {
+                            const auto r = LeeLineaArticulo(l.layout, l.lista, linea, false, 1);
+                            EXPECT_TRUE(!r.error.isEmpty() || r.movimiento != TMovimientoMayorista::Alta
+                                        || !BarrasValidas(r.barras) || mismo(r, k + 1 >= cola))
+                                << (ch.isNull() ? "borrada" : "'" + std::string(1, ch.toLatin1()) + "' puesta")
+                                << " en la columna " << k + 1 << ": \"" << linea.toStdString() << "\"";
+                        }
+                    }
+            }
+}
+
+// What each field may hold, named when it does not: MARZAM's code is "M"
+// and six digits, a family comes from its layout's list, a rate is digits.
+TEST(LayoutsMayoristas, CadaCampoDeSuClase)
+{
+    const QList<LineaEntera> l = LineasEnteras();
+    const auto con = [](QString linea, int columna, const char* texto) {
+        return linea.replace(columna - 1, qsizetype(qstrlen(texto)), QLatin1String(texto));
+    };
+    const struct {
+        int indice;
+        int columna;
+        const char* texto;
+        const char* error;
+    } casos[] = {
+        {2, 1, "0000010", "Código de proveedor no válido"},
+        {3, 32, "M00001 ", "Código de proveedor no válido"},
+        {2, 53, "6E", "Tasa de IVA no válida"},
+        {2, 55, "T ", "Familia no válida"},
+        {0, 65, "7", "Familia no válida"},
+        {0, 80, " 0800", "Tasa de IEPS no válida"},
+        {4, 23, "Z", "Familia no válida"},
+        {4, 26, "C", "Control no válido"},
+        {4, 28, "1A", "Tasa de IVA no válida"},
+        {6, 61, "X", "Marca de IEPS no válida"},
+        {6, 56, "7", "Control no válido"},
+        {8, 10, "A", "Familia no válida"},
+        {8, 88, " 750100000002", "Código de barras no válido"},
+        {0, 66, "75010000 0029", "Código de barras no válido"},
+        // the price column the setting does not take is a figure all the same
+        {3, 39, "00 1160", "Precio no válido"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(l[c.indice].caso) + " " + c.texto);
+        EXPECT_EQ(LeeLineaArticulo(l[c.indice].layout, l[c.indice].lista, con(l[c.indice].linea, c.columna, c.texto), false, 4)
+                      .error,
+                  QString::fromUtf8(c.error) + QStringLiteral(" en línea 4"));
+    }
+    // an unlink line may leave its amounts blank, but not write them wrong
+    QString baja = LineaFija({{1, "B"}, {2, "00000029"}, {10, "7501000000029"}, {85, "00000 100"}});
+    EXPECT_EQ(LeeLineaArticulo(TMayorista::Fanasa, true, baja, false, 4).error,
+              QString::fromUtf8("Costo no válido en línea 4"));
 }
 
 } // namespace

@@ -234,6 +234,28 @@ TEST_F(Mayoristas, ListaCortadaConImporteIncompletoOEnUtf8RechazaElArchivo)
     }
 }
 
+// A UTF-8 byte-order mark before lines of plain ASCII marks nothing that
+// reads otherwise in Windows-1252: the file is read. Before UTF-8 text it
+// is refused, the mark named.
+TEST_F(Mayoristas, MarcaDeUtf8AntesDeTextoAscii)
+{
+    if (!dm)
+        return;
+    const test::LayoutArticulos& l = test::LayoutsArticulos()[4];
+    const QString articulos = "select precio_venta from articulos_existencias where cod_articulo = '" + kExistente + "'";
+    Fila(l.mayorista, l.proceso, Ruta("ART1.TXT"));
+    for (const bool ascii : {false, true}) {
+        SCOPED_TRACE(ascii);
+        QFile f(Ruta("ART1.TXT"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("\xEF\xBB\xBF" + l.linea(kExistente, ascii ? "JARABE" : QString::fromUtf8("JARABE PIÑA")).toUtf8() + "\r\n");
+        f.close();
+        const QString memo = Importa();
+        EXPECT_EQ(memo.contains(QStringLiteral("la marca de UTF-8")), !ascii) << memo.toStdString();
+        EXPECT_EQ(V(articulos), ascii ? "123.45" : "20") << memo.toStdString();
+    }
+}
+
 // A line shifted one column right by a digit at the edge of its cost would
 // read a price and cost in the millions: the file is refused, nothing moves.
 TEST_F(Mayoristas, UnaLineaCorridaUnaColumnaRechazaElArchivo)
@@ -273,8 +295,8 @@ TEST_F(Mayoristas, UnaLineaCorridaUnaColumnaRechazaElArchivo)
 
 // A MARZAM price list whose line lost a column inside (a tool squeezed a
 // double blank of its description) would update the article kept under the
-// line's 12-digit UPC at ten times its price and cost: the file is refused.
-// Stripped of its trailing blanks down to that short barcode, a line reads.
+// line's 12-digit UPC at ten times its price and cost: the file is refused,
+// with or without its trailing blanks, and so is the catalogue's line.
 TEST_F(Mayoristas, ListaConUnaLineaDeUnaColumnaDeMenosOConBarrasCortas)
 {
     if (!dm)
@@ -306,7 +328,38 @@ TEST_F(Mayoristas, ListaConUnaLineaDeUnaColumnaDeMenosOConBarrasCortas)
             << memo.toStdString();
         EXPECT_EQ(Filas(precios), antes);
     }
-    // the same lines stripped of their trailing blanks, the control code blank
+    // One column short while the file also changed: the price list's line
+    // then stripped (71 columns), the catalogue's with its line break kept
+    // (111 columns, as wide as an honest line with a short barcode). Each
+    // field read as its kind shows the shift: the code reads "0000010", the
+    // catalogue's rate "6E".
+    const QString catalogo = LineaFija({{1, "M000001"}, {8, "JARABE  PARA LA TOS 120 ML"}, {39, "0009876"},
+                                        {46, "0012345"}, {53, "16"}, {55, "ET"}, {100, "0" + upc}});
+    const QString lista = LineaFija({{1, "JARABE  PARA LA TOS 120 ML"}, {32, "M000001"}, {39, "0014320"},
+                                     {46, "0012345"}, {53, "0009876"}, {60, "0" + upc}}, 99);
+    const struct {
+        const char* proceso;
+        QString linea;
+        const char* error;
+    } corridas[] = {
+        {"CAMBIO PRECIOS", QString(lista).remove(6, 1).trimmed(), "Código de proveedor no válido en línea 1"},
+        {"ALTA ARTICULOS", QString(catalogo).remove(13, 1), "Tasa de IVA no válida en línea 1"},
+    };
+    for (const auto& c : corridas) {
+        SCOPED_TRACE(c.proceso);
+        Escribe("ART1.TXT", {c.linea});
+        Fila("MARZAM", c.proceso, Ruta("ART1.TXT"));
+        memo = Importa();
+        EXPECT_TRUE(memo.contains(QString::fromUtf8(c.error))) << memo.toStdString();
+        EXPECT_TRUE(memo.contains("Archivo " + Ruta("ART1.TXT") + " rechazado: no se aplicó ninguna línea"))
+            << memo.toStdString();
+        EXPECT_EQ(Filas(precios), antes);
+        EXPECT_EQ(V("select count(*) from articulos_maestro where cod_articulo = '0" + upc + "'"), "0");
+    }
+    Fila("MARZAM", "CAMBIO PRECIOS", Ruta("ART1.TXT"));
+    // the same lines stripped of their trailing blanks, the control code
+    // blank: a barcode in its 13-digit form reads; twelve digits cut by the
+    // line's end are one that lost its first column
     const auto sinBlancos = [&](const QString& barras) {
         QString l = linea(barras, "JARABE");
         l[98] = QLatin1Char(' ');
@@ -314,8 +367,14 @@ TEST_F(Mayoristas, ListaConUnaLineaDeUnaColumnaDeMenosOConBarrasCortas)
     };
     Escribe("ART1.TXT", {sinBlancos(kExistente), sinBlancos(upc)});
     memo = Importa();
+    EXPECT_TRUE(memo.contains(QString::fromUtf8("Código de barras no válido en línea 2"))) << memo.toStdString();
+    EXPECT_EQ(Filas(precios), antes);
+    // (the 13-digit form is no barcode of the shop's: the line's supplier
+    // code, linked by the line before, names the article)
+    Escribe("ART1.TXT", {sinBlancos(kExistente), sinBlancos("0" + upc)});
+    memo = Importa();
     EXPECT_TRUE(memo.contains("2 registros procesados  2 actualizados")) << memo.toStdString();
-    EXPECT_EQ(Filas(precios), upc + "|123.45|98.76\n" + kExistente + "|123.45|98.76");
+    EXPECT_EQ(Filas(precios), upc + "|20|0\n" + kExistente + "|123.45|98.76");
 }
 
 // A DROGUEROS catalogue whose lines were stripped of their trailing blanks

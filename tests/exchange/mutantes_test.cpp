@@ -174,16 +174,18 @@ TEST_F(MutantesMayoristas, Articulos)
         Corre(QString::fromUtf8(l.mayorista) + " " + l.proceso, l.mayorista, l.proceso, "ART1.TXT", "ART1.TXT",
               {l.linea(kExistente, QString::fromUtf8("JARABE PIÑA")), l.linea(kNuevo, QString::fromUtf8("TÓNICO"))});
     }
-    // an article kept under a 12-digit UPC, which the price list writes as
+    // an article kept under a 12-digit UPC, which every layout writes as
     // its 13-digit form: a line one column short reads the UPC itself
     const QString upc = QStringLiteral("036000291452");
     Ej("insert into articulos_maestro (cod_articulo, descripcion_corta, cod_iva, cod_cate1) values ('" + upc
        + "', 'JARABE', 'A', 'IA')");
     Ej("insert into articulos_existencias (cod_articulo, sucursal, cod_barras, precio_venta, existencia) values ('" + upc
        + "', '001', '" + upc + "', 20, 0)");
-    const test::LayoutArticulos& marzam = test::LayoutsArticulos()[7];
-    Corre("MARZAM CAMBIO PRECIOS UPC", marzam.mayorista, marzam.proceso, "ART1.TXT", "ART1.TXT",
-          {marzam.linea(kExistente, QString::fromUtf8("JARABE PIÑA")), marzam.linea("0" + upc, "JARABE  DE  UPC")});
+    for (const test::LayoutArticulos& l : test::LayoutsArticulos()) {
+        SCOPED_TRACE(std::string(l.mayorista) + " " + l.proceso + " UPC");
+        Corre(QString::fromUtf8(l.mayorista) + " " + l.proceso + " UPC", l.mayorista, l.proceso, "ART1.TXT", "ART1.TXT",
+              {l.linea(kExistente, QString::fromUtf8("JARABE PIÑA")), l.linea("0" + upc, "JARABE  DE  UPC")});
+    }
 }
 
 TEST_F(MutantesMayoristas, Ofertas)
@@ -272,7 +274,9 @@ protected:
             l.vacioEsCero = true;
             l.saltaBlancas = true;
         }
-        if (recortado) {
+        // a character lost or put in before the record's type, the record
+        // then stripped, makes it a record of another type (see below)
+        if (recortado || importa != ImportaPedidos) {
             // Stripped of its trailing blanks a record no longer shows its
             // layout's width, and two mutants cannot be told from valid data:
             // - a character deleted or put in before the record's type
@@ -290,11 +294,14 @@ protected:
             l.otraLinea = [](const Mutante& m) {
                 const QRegularExpressionMatch x = donde.match(m.donde);
                 return x.hasMatch() && x.captured(2).toInt() <= 5
-                       && QStringList{"borra", "duplica", "inserta_digito", "inserta_letra", "inserta_blanco"}.contains(m.clase);
+                       && QStringList{"borra", "duplica", "inserta_digito", "inserta_letra", "inserta_blanco",
+                                      "borra_sin_blancos", "inserta_sin_blancos", "borra_solo_cr", "inserta_solo_cr"}
+                              .contains(m.clase);
             };
             l.indistinguible = [lineas](const Mutante& m) {
                 const QRegularExpressionMatch x = donde.match(m.donde);
-                if (!x.hasMatch() || (m.clase != QLatin1String("inserta_digito") && m.clase != QLatin1String("duplica")))
+                if (!x.hasMatch()
+                    || !QStringList{"inserta_digito", "duplica", "inserta_sin_blancos", "inserta_solo_cr"}.contains(m.clase))
                     return false;
                 const QString linea = lineas.value(x.captured(1).toInt() - 1);
                 const int columna = x.captured(2).toInt();
@@ -350,6 +357,24 @@ TEST_F(MutantesDOS, RegistrosYPedidos)
     for (const QString& l : pedidos)
         sinObservaciones << l.left(91);
     Corre("DOS PEDIDOS PXE RECORTADO", "PXE001.DAT", recorta(sinObservaciones), ImportaPedidos, true);
+}
+
+// A prices record as the old system writes it, its cost and its trailing
+// flags written, read with the stock and cost switches off and on: every
+// figure and flag is checked whatever the switches say.
+TEST_F(MutantesDOS, PreciosConCostoYBanderas)
+{
+    if (!dm)
+        return;
+    const QString precios = test::RegistroDOS(
+        "3", "3", {{6, "ART01"}, {21, "ARTICULO  UNO"}, {81, "0000001250"}, {91, "0000000900"}, {101, "0000000000"},
+                   {111, "0000000000"}, {121, "0000000000"}, {171, "0000002500"}, {181, "S"}, {200, "S"}});
+    for (const char* interruptor : {"N", "S"}) {
+        SCOPED_TRACE(interruptor);
+        Ej(QStringLiteral("update generales set importa_existencia = '%1', importa_costo_entrada = '%1'").arg(interruptor));
+        Corre(QStringLiteral("DOS PRECIOS ") + interruptor, "EXPORTA.DOS", {test::CabeceraDOS(2), precios},
+              ImportaArticulos);
+    }
 }
 
 // --- exchange text, workbooks, points, customers, automatic import ----------------------------
