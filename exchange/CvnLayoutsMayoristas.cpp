@@ -137,6 +137,7 @@ enum class TClase {
     Conjunto,       // blank, or one of `conjunto` (upper-cased)
     Digito,         // blank or a digit
     Letra,          // blank or a letter
+    Caracter,       // blank, or a letter or a digit
 };
 enum class TRol { Codigo, Iva, Descripcion, Precio, Costo, OtroPrecio, Familia, Control, Barras, TasaIeps,
                   MarcaIeps, TasaIva, Movimiento };
@@ -179,7 +180,7 @@ const TLayoutArticulo& LayoutArticulo(TMayorista layout, bool lista, bool precio
     static const TLayoutArticulo drogueros{
         {{R::Codigo, 1, 6, C::Texto, kCodigo}, {R::Iva, 7, 1, C::Texto, kIva}, {R::Descripcion, 8, 30, C::Texto, kDescripcion},
          {R::Precio, 38, 9, C::Importe, kPrecio}, {R::Costo, 47, 9, C::Importe, kCosto},
-         {R::Familia, 65, 1, C::Conjunto, kFamilia, "A,M,P,S"}, {R::Barras, 66, 14, C::Barras, kBarras},
+         {R::Familia, 65, 1, C::Letra, kFamilia}, {R::Barras, 66, 14, C::Barras, kBarras},
          {R::TasaIeps, 80, 5, C::Cifras, kTasaIeps}, {R::Control, 108, 1, C::Texto, kControl}},
         108, 84, 0, 1};
     static const TLayoutArticulo droguerosLista{
@@ -207,7 +208,7 @@ const TLayoutArticulo& LayoutArticulo(TMayorista layout, bool lista, bool precio
     static const TLayoutArticulo marzamListaCon = marzamLista(true), marzamListaSin = marzamLista(false);
     static const TLayoutArticulo fanasa{
         {{R::Movimiento, 1, 1, C::Texto, kMovimiento}, {R::Codigo, 2, 8, C::Texto, kCodigo},
-         {R::Barras, 10, 13, C::Barras, kBarras}, {R::Familia, 23, 1, C::Conjunto, kFamilia, "A,D,E,H,J,K,M,N,O,P,T,U"},
+         {R::Barras, 10, 13, C::Barras, kBarras}, {R::Familia, 23, 1, C::Letra, kFamilia},
          {R::Control, 26, 1, C::Digito, kControl}, {R::Iva, 27, 1, C::Texto, kIva},
          {R::TasaIva, 28, 2, C::Cifras, kTasaIva}, {R::Descripcion, 30, 35, C::Texto, kDescripcion},
          {R::Costo, 85, 9, C::Importe, kCosto}, {R::Precio, 94, 9, C::Importe, kPrecio}},
@@ -217,14 +218,14 @@ const TLayoutArticulo& LayoutArticulo(TMayorista layout, bool lista, bool precio
         return TLayoutArticulo{
             {{R::Codigo, 1 + d, 6, C::Texto, kCodigo}, {R::Barras, 7 + d, 14, C::Barras, kBarras},
              {R::Descripcion, 21 + d, 35, C::Texto, kDescripcion}, {R::Control, 56 + d, 1, C::Letra, kControl},
-             {R::Familia, 58 + d, 1, C::Conjunto, kFamilia, "A,E,K,M,P"}, {R::Iva, 59 + d, 1, C::Texto, kIva},
+             {R::Familia, 58 + d, 1, C::Letra, kFamilia}, {R::Iva, 59 + d, 1, C::Texto, kIva},
              {R::MarcaIeps, 61 + d, 1, C::Conjunto, "Marca de IEPS no válida", "S,N"},
              {R::Costo, 62 + d, 8, C::Importe, kCosto}, {R::Precio, 70 + d, 8, C::Importe, kPrecio}},
             77 + d, 0, 0, 1};
     };
     static const TLayoutArticulo ramaCatalogo = rama(0), ramaLista = rama(1);
     static const TLayoutArticulo nadro{
-        {{R::Codigo, 2, 8, C::Texto, kCodigo}, {R::Familia, 10, 1, C::Digito, kFamilia},
+        {{R::Codigo, 2, 8, C::Texto, kCodigo}, {R::Familia, 10, 1, C::Caracter, kFamilia},
          {R::Control, 16, 1, C::Texto, kControl}, {R::Iva, 17, 1, C::Texto, kIva},
          {R::Descripcion, 18, 35, C::Texto, kDescripcion}, {R::Precio, 63, 9, C::Importe, kPrecio},
          {R::Costo, 72, 9, C::Importe, kCosto}, {R::Barras, 88, 13, C::Barras, kBarras}},
@@ -290,6 +291,11 @@ bool DeSuClase(const QString& linea, const TCampoArticulo& f, bool alta)
     case TClase::Letra:
         return texto.isEmpty() || (texto.size() == 1 && texto.at(0).toUpper() >= QLatin1Char('A')
                                    && texto.at(0).toUpper() <= QLatin1Char('Z'));
+    case TClase::Caracter:
+        return texto.isEmpty()
+               || (texto.size() == 1
+                   && (EsCifra(texto.at(0))
+                       || (texto.at(0).toUpper() >= QLatin1Char('A') && texto.at(0).toUpper() <= QLatin1Char('Z'))));
     }
     return true;
 }

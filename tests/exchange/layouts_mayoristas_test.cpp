@@ -649,7 +649,9 @@ TEST(LayoutsMayoristas, UnaColumnaDeMasODeMenosConOSinBlancosFinales)
 }
 
 // What each field may hold, named when it does not: MARZAM's code is "M"
-// and six digits, a family comes from its layout's list, a rate is digits.
+// and six digits, its family one of its layout's list (the other layouts'
+// families are a letter, NADRO's a letter or digit: an unlisted one is its
+// own description), a rate is digits.
 TEST(LayoutsMayoristas, CadaCampoDeSuClase)
 {
     const QList<LineaEntera> l = LineasEnteras();
@@ -668,12 +670,12 @@ TEST(LayoutsMayoristas, CadaCampoDeSuClase)
         {2, 55, "T ", "Familia no válida"},
         {0, 65, "7", "Familia no válida"},
         {0, 80, " 0800", "Tasa de IEPS no válida"},
-        {4, 23, "Z", "Familia no válida"},
+        {4, 23, "3", "Familia no válida"},
         {4, 26, "C", "Control no válido"},
         {4, 28, "1A", "Tasa de IVA no válida"},
         {6, 61, "X", "Marca de IEPS no válida"},
         {6, 56, "7", "Control no válido"},
-        {8, 10, "A", "Familia no válida"},
+        {8, 10, "%", "Familia no válida"},
         {8, 88, " 750100000002", "Código de barras no válido"},
         {0, 66, "75010000 0029", "Código de barras no válido"},
         // the price column the setting does not take is a figure all the same
