@@ -838,6 +838,8 @@ TEST_F(Clientes, GroupListsSearchWithF2AndTheFinalPullsTheInitialDown)
     EXPECT_GE(fin->currentIndex(), ini->currentIndex());
 
     // the final list put before the initial one, then left by Tab
+    forma->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(forma.get()));
     fin->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
     ASSERT_EQ(fin->currentIndex(), 0);
