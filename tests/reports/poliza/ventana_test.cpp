@@ -254,6 +254,7 @@ TEST_F(VentanaPoliza, F7FromTheGridStaysInItAndTheWheelMovesTheLine)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F7);
     QApplication::processEvents();
     EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    ASSERT_TRUE(Reactiva());   // the question's box gives the activation back
     QWidget* foco = QApplication::focusWidget();
     EXPECT_TRUE(foco == forma->dbgPoliza || forma->dbgPoliza->isAncestorOf(foco))
         << (foco ? foco->objectName().toStdString() : "ninguno");
