@@ -22,6 +22,7 @@
 #include "core/datamodule/CvnDMComun.h"
 #include "core/datamodule/CvnDMOperaImpresora.h"
 #include "core/dialogs/CvnAvisos.h"
+#include "core/printing/CvnPiezasListado.h"
 #include "core/security/CvnPideUsuario.h"
 #include "core/util/CvnEspera.h"
 #include "core/util/CvnReloj.h"
@@ -460,7 +461,7 @@ void TFrmBuscaMovimientos::Imprime()
         b.Add(i);
     };
     const auto campo = [](report::Band& b, double x, double w, const QString& f, const QString& mascara = {},
-                          report::ItemKind k = report::ItemKind::Field) {
+                          report::ItemKind k = report::ItemKind::Field) -> report::Item& {
         report::Item i;
         i.kind = k;
         i.field = f;
@@ -470,9 +471,16 @@ void TFrmBuscaMovimientos::Imprime()
         i.font.pointSize = 8;
         if (!mascara.isEmpty())
             i.align = report::Align::Right;
-        b.Add(i);
+        return b.Add(i);
+    };
+    // a quantity with a fraction shows it; a whole one shows none
+    const auto mascaraCantidad = [](double cantidad) {
+        return qAbs(cantidad - double(qRound64(cantidad))) > 1e-9 ? gFormatoCantidad : gFormatoEntero;
     };
     report::Band& titulo = r.AddBand(report::BandKind::Title, 80);
+    LogoEmpresa(titulo, 150, 70);
+    if (!titulo.items.empty() && titulo.items.back().kind == report::ItemKind::Image)
+        titulo.items.back().left = 800;
     etiqueta(titulo, 0, 0, 600, gNombreEmpresa, true);
     etiqueta(titulo, 0, 18, 400, QStringLiteral("Listado de movimientos"), true);
     etiqueta(titulo, 0, 36, 600,
@@ -527,24 +535,36 @@ void TFrmBuscaMovimientos::Imprime()
         return llave;
     };
     detalle.Add(codigo);
-    detalle.beforePrint = [](report::PrintContext& p) {
+    detalle.beforePrint = [mascaraCantidad](report::PrintContext& p) {
         if (p.band.items.front().expression && p.source &&
             p.band.items.front().expression(*p.source).toString().size() > 19)
             p.band.items.front().font.pointSize = 6;
+        if (report::Item* cantidad = p.Item(QStringLiteral("cantidad")); cantidad && p.source)
+            cantidad->mask = mascaraCantidad(p.Value(QStringLiteral("cantidad")).toDouble());
     };
     campo(detalle, 130, 285, "descripcion_larga");
-    campo(detalle, 420, 70, "cantidad", gFormatoCantidad);
+    campo(detalle, 420, 70, "cantidad", gFormatoCantidad).name = QStringLiteral("cantidad");
     campo(detalle, 500, 70, "precio", "#,##0.00");
     campo(detalle, 580, 90, "total_neto", "##,###,##0.00");
     if (costos)
         campo(detalle, 680, 70, "costo_ultima_entrada", gFormatoImporte);
+    // the quantity sums take the mask of their own value: a whole last line
+    // never hides the fraction of a sum
+    const auto mascaraSuma = [mascaraCantidad](const QString& nombre) {
+        return [mascaraCantidad, nombre](report::PrintContext& p) {
+            if (report::Item* suma = p.Item(nombre))
+                suma->mask = mascaraCantidad(p.SumValue(nombre));
+        };
+    };
     report::Band& pie = r.AddBand(report::BandKind::GroupFooter, 16, "pie", 0);
-    campo(pie, 420, 70, "cantidad", "#,##0.00", report::ItemKind::Sum);
+    campo(pie, 420, 70, "cantidad", gFormatoEntero, report::ItemKind::Sum).name = QStringLiteral("sumaCantidad");
     campo(pie, 580, 90, "total_neto", "#,##0.00", report::ItemKind::Sum);
+    pie.beforePrint = mascaraSuma(QStringLiteral("sumaCantidad"));
     report::Band& resumen = r.AddBand(report::BandKind::Summary, 18);
     etiqueta(resumen, 300, 0, 110, QStringLiteral("TOTAL GENERAL"), true);
-    campo(resumen, 420, 70, "cantidad", "#,##0.00", report::ItemKind::Sum);
+    campo(resumen, 420, 70, "cantidad", gFormatoEntero, report::ItemKind::Sum).name = QStringLiteral("totalCantidad");
     campo(resumen, 580, 90, "total_neto", "#,##0.00", report::ItemKind::Sum);
+    resumen.beforePrint = mascaraSuma(QStringLiteral("totalCantidad"));
     report::Band& hoja = r.AddBand(report::BandKind::PageFooter, 16);
     report::Item fecha;
     fecha.kind = report::ItemKind::SystemData;

@@ -169,12 +169,25 @@ bool TfrmExcepcionesImportaExporta::AbreConsultas()
                                  return Busca(QStringLiteral("categorias_maestro"), descripcion.trimmed(), v, definicion);
                              }},
                             {"NombreCategoria", QStringLiteral("Nombre Categoria"), 30, false, true, {}}});
+    // F2 on any column chooses the row's user, into "Clave"
+    const auto usuario = [this](QString&) {
+        QString clave = Texto(*qryUsuarios, "codigo1");
+        if (!Busca(QStringLiteral("fun_usuarios"), QStringLiteral("Usuarios"), clave))
+            return false;
+        if (qryUsuarios->IsEmpty() ? !qryUsuarios->Append()
+                                   : qryUsuarios->State() == data::DataSetState::Browse && !qryUsuarios->Edit())
+            return false;
+        qryUsuarios->FieldByName(QStringLiteral("codigo1")).SetAsString(clave.trimmed().toUpper());
+        dbgUsuarios->IrAColumna(dbgUsuarios->ColumnaActual());
+        // the cell of the column F2 was pressed on keeps its own value
+        return false;
+    };
     dbgUsuarios->Asigna(qryUsuarios.get(),
                         {{"codigo1", QStringLiteral("Clave"), 12, true, false,
                           [](QString& v) { return Busca(QStringLiteral("fun_usuarios"), QStringLiteral("Usuarios"), v); }},
-                         {"sucursal", QStringLiteral("Sucursal"), 9, true, false, {}},
-                         {"NombreUsuario", QStringLiteral("Nombre"), 30, false, true, {}},
-                         {"accion_cm", QStringLiteral("Acción"), 8, true, false, {}}});
+                         {"sucursal", QStringLiteral("Sucursal"), 9, true, false, usuario},
+                         {"NombreUsuario", QStringLiteral("Nombre"), 30, false, true, usuario},
+                         {"accion_cm", QStringLiteral("Acción"), 8, true, false, usuario}});
     // an empty list starts with a new row, ready to be typed into
     for (TRejillaDetalle* r : {dbgExcepciones, dbgUsuarios})
         if (r->Datos()->IsEmpty())

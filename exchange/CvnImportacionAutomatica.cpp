@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
@@ -486,8 +487,10 @@ void TfrmImportacionAutomatica::FormShow()
                                            "SELECT * FROM importacion_automatica ORDER BY tabla", e))
         return;
     TRejillaDetalle::Columna tabla{"tabla", "Tabla", 12, true};
+    tabla.lista = QStringList{"PEDIDOS", "CLIENTES", "ARTICULOS"};
     TRejillaDetalle::Columna archivo{"nombre_archivo", "Nombre del archivo a Importar", 70};
     archivo.consulta = [this](QString& valor) { return EligeArchivo(valor); };
+    archivo.boton = true;
     dbgImportacion->ValoresNuevos = [](data::DataSet& d) {
         d.FieldByName("id_proceso").SetAsString("I");
         d.FieldByName("tabla").SetAsString("");
@@ -503,9 +506,24 @@ void TfrmImportacionAutomatica::FormShow()
         d.FieldByName("tabla").SetAsString(t);
         return !d.FieldByName("id_proceso").AsString().trimmed().isEmpty();
     };
-    // Esc drops a pending row and closes the window
+    // Esc drops a pending row and closes the window; a typed row is not
+    // dropped unasked
     dbgImportacion->EscCierraVentana = true;
+    dbgImportacion->AntesDeDescartar = [this] {
+        if (!ui::Ask(QStringLiteral("Desea guardar los cambios antes de salir ?")))
+            return true;
+        if (dbgImportacion->GuardaTecleado())
+            QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+        return false;
+    };
+    dbgImportacion->ColorTitulo = [this](int columna) {
+        return columna == ColumnaActual ? QColor(Qt::yellow) : QColor(166, 202, 240);
+    };
     dbgImportacion->Asigna(QryImportacion.get(), {tabla, archivo});
+    connect(dbgImportacion->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            &TfrmImportacionAutomatica::dbgImportacionTitleClick, Qt::UniqueConnection);
+    ColumnaActual = 0;
+    UltimaColumna = 1;
     // an empty table starts with a new row, ready to be typed into
     if (QryImportacion->IsEmpty())
         dbgImportacion->Agrega();
@@ -526,6 +544,31 @@ bool TfrmImportacionAutomatica::focusNextPrevChild(bool next)
         }
     }
     return QDialog::focusNextPrevChild(next);
+}
+
+void TfrmImportacionAutomatica::dbgImportacionTitleClick(int columna)
+{
+    DireccionOrden = DireccionOrden == QLatin1String(" DESC") ? QStringLiteral(" ASC") : QStringLiteral(" DESC");
+    ColumnaActual = columna;
+    OrdenaColumna();
+}
+
+void TfrmImportacionAutomatica::OrdenaColumna()
+{
+    if (ColumnaActual > UltimaColumna)
+        ColumnaActual = 0;
+    if (ColumnaActual < 0)
+        ColumnaActual = UltimaColumna;
+    // a pending row is stored (or refused) before the rows move
+    if (!dbgImportacion->GuardaTecleado())
+        return;
+    static const char* const campos[] = {"tabla", "nombre_archivo"};
+    if (!QryImportacion->SetSort(QLatin1String(campos[ColumnaActual]) + DireccionOrden)) {
+        ui::Message(QryImportacion->LastError());
+        return;
+    }
+    dbgImportacion->ActualizaTitulos();
+    dbgImportacion->IrAColumna(ColumnaActual);
 }
 
 bool TfrmImportacionAutomatica::EligeArchivo(QString& valor)

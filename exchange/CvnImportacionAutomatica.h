@@ -60,6 +60,13 @@ public:
     void btnImportarClick();
     // The mask chosen in a file dialog (F2 on the mask column).
     bool EligeArchivo(QString& valor);
+    // A title's click: the rows sorted by that column, the first click
+    // descending, then by turns; the sorted title yellow, the rest sky blue.
+    void dbgImportacionTitleClick(int columna);
+    void OrdenaColumna();
+    int ColumnaActual = 0;
+    int UltimaColumna = 1;
+    QString DireccionOrden;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -1,8 +1,10 @@
 #include "reports/CvnRepArticuloObservaciones.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 
 #include "core/reporting/CvnFrmReporte.h"
+#include "core/util/TPString.h"
 
 const reportes::TTablaReporte& TablaArticuloObservaciones()
 {
@@ -35,7 +37,7 @@ const reportes::TTablaReporte& TablaArticuloObservaciones()
         .encabezado = {{"QRLblPeriodo", "Del {desde:dd mmm yyyy hh:mm} al {hasta:dd mmm yyyy hh:mm}"},
                        {"QRLblTipoMovto", "Tipo Movimiento: {tipos}"},
                        {"QRLblArticulos", "Articulos: {articulos}"},
-                       {"QRLblSucursal", "Sucursal: {sucursales}"}},
+                       {"QRLblSucursal", "{sucursal_rango}"}},
         .columnas =
             {
                 {.campo = "fecha_hora_movim", .titulo = "Fecha Hora", .left = 0, .ancho = 110,
@@ -66,6 +68,15 @@ const reportes::TTablaReporte& TablaArticuloObservaciones()
                 f.cbxTodosSucursal->setChecked(false);
                 f.cbxTodosSucursal->hide();
                 f.HabilitaSucursales();
+            },
+        .campoEncabezado =
+            [](TfrmRepBase& f, const QString& campo, QString& texto) {
+                if (campo != QLatin1String("sucursal_rango"))
+                    return false;
+                const QString ini = QuitaEspacios(f.cmbSucursalIni->currentText());
+                const QString fin = QuitaEspacios(f.cmbSucursalFin->currentText());
+                texto = ini == fin ? "Sucursal: " + ini : "Sucursales: " + ini + " a " + fin;
+                return true;
             },
     };
     return tabla;

@@ -6,6 +6,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QStatusBar>
 
 #include "core/search/CvnCatUtilerias.h"
 #include "core/util/CvnUtilsFormatos.h"
@@ -45,10 +47,14 @@ void AgregaRangoClientes(TfrmRepBase& f, QBoxLayout& capa, const QString& titulo
                 fin->clear();
             }
         });
-        // F2 in a customer edit: the customer search from its first word
-        BuscaConF2({ini, fin}, SeleccionaCliente);
+        // F2 in a customer edit: the customer search from its first word,
+        // with "F2 Consulta" while the edit has the focus
+        QPointer<QStatusBar> barra = f.StBarCat;
+        BuscaConF2({ini, fin}, SeleccionaCliente, [barra](bool enfocado) {
+            if (barra)
+                MuestraAyudaConsulta(*barra, enfocado);
+        });
     }
-    (void)f;
 }
 
 bool TodosClientes(const TfrmRepBase& f)

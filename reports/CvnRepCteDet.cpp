@@ -3,6 +3,7 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -22,6 +23,26 @@ namespace {
 
 using namespace reportes;
 using report::Align;
+
+// Runs hace when its widget loses the focus.
+class AlSalir : public QObject {
+public:
+    AlSalir(QWidget* campo, std::function<void()> hace) : QObject(campo), hace_(std::move(hace))
+    {
+        campo->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::FocusOut)
+            hace_();
+        return false;
+    }
+
+private:
+    std::function<void()> hace_;
+};
 
 const QString kImporte = "##,###,##0.00";
 const QString kCantidad = "##,###,##0";
@@ -286,6 +307,13 @@ const TTablaReporte& TablaCteDet()
                     if (fin->currentIndex() < ini->currentIndex())
                         fin->setCurrentIndex(ini->currentIndex());
                 });
+                // leaving the final group pulls the initial one down to it
+                new AlSalir(fin, [=] {
+                    if (fin->currentIndex() < ini->currentIndex())
+                        ini->setCurrentIndex(fin->currentIndex());
+                });
+                f.AgregaBusquedaF2(ini, "clientes_grupos", "Grupos de clientes", 3);
+                f.AgregaBusquedaF2(fin, "clientes_grupos", "Grupos de clientes", 3);
                 AgregaRangoClientes(f, capa, "Cliente", "Todos", true);
                 TGrupoRadio* detallar = AgregaOpciones(capa, "rgpDetallar", "Detallar por",
                                                        {"Articulo", "Cliente", "Grupo", "Area"}, 0);

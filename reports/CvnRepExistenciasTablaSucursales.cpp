@@ -211,16 +211,47 @@ bool Prepara(TfrmRepBase& f)
         columnas << Columnas()[i];
         total << data::dialect::IsNull(k) + "(" + Columnas()[i] + ",0)";
     }
-    return DMComun->EjecutaSQL(
-               true, true,
-               p + " INSERT INTO " + matriz + " (clave_categoria,cod_articulo,cod_atributo1,"
-                   "cod_atributo2,nombre," + columnas.join(",") + ") SELECT cod_categoria,"
-                   "cod_articulo,cod_atributo1,cod_atributo2,max(nombre_articulo)," +
-                   valores.join(",") + " FROM " + filas +
-                   " GROUP BY cod_categoria,cod_articulo,cod_atributo1,cod_atributo2",
-               error) &&
-           DMComun->EjecutaSQL(true, true,
-                               "UPDATE " + matriz + " SET tot_existencia=" + total.join("+"), error);
+    const QString inserta = p + " INSERT INTO " + matriz + " (clave_categoria,cod_articulo,cod_atributo1,"
+                                "cod_atributo2,nombre," + columnas.join(",") + ") SELECT cod_categoria,"
+                                "cod_articulo,cod_atributo1,cod_atributo2,max(nombre_articulo)," +
+                            valores.join(",") + " FROM " + filas;
+    const QString agrupa = " GROUP BY cod_categoria,cod_articulo,cod_atributo1,cod_atributo2";
+    // the lines in runs of about 200, whole articles each: today the status
+    // tells the first line of each run, and Salir stops between runs
+    data::Query articulos(DMComun->Conexion0());
+    if (!DMComun->AbreConsulta(true, true, articulos,
+                               "SELECT cod_articulo, COUNT(*) lineas FROM (SELECT DISTINCT cod_categoria,"
+                               "cod_articulo,cod_atributo1,cod_atributo2 FROM " + filas +
+                                   ") x GROUP BY cod_articulo ORDER BY cod_articulo",
+                               error))
+        return false;
+    QList<QPair<QString, int>> lineas;
+    int cuenta = 0;
+    for (articulos.First(); !articulos.Eof(); articulos.Next()) {
+        lineas << qMakePair(articulos.FieldByName("cod_articulo").AsString(),
+                            articulos.FieldByName("lineas").AsInteger());
+        cuenta += lineas.last().second;
+    }
+    articulos.Close();
+    int hecho = 0;
+    for (qsizetype i = 0; i < lineas.size();) {
+        if (!f.Procesando)
+            return false;
+        qsizetype j = i;
+        int tramo = 0;
+        while (j < lineas.size() && (tramo == 0 || tramo + lineas[j].second <= 200))
+            tramo += lineas[j++].second;
+        if (hoy)
+            f.Avance(2, "Procesando articulo: " + QString::number(hecho + 1) + " de " + QString::number(cuenta));
+        if (!DMComun->EjecutaSQL(true, true,
+                                 inserta + " WHERE cod_articulo >= " + data::Quote(lineas[i].first) +
+                                     " AND cod_articulo <= " + data::Quote(lineas[j - 1].first) + agrupa,
+                                 error))
+            return false;
+        hecho += tramo;
+        i = j;
+    }
+    return DMComun->EjecutaSQL(true, true, "UPDATE " + matriz + " SET tot_existencia=" + total.join("+"), error);
 }
 
 QString Arma(TfrmRepBase& f, QString&)

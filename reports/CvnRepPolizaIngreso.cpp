@@ -19,10 +19,12 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <cmath>
 #include <utility>
 
@@ -543,6 +545,13 @@ void TfrmRepPolizaIngreso::btnGenerarClick()
         AjustaInicioDia(FInicio);
         AjustaFinDia(FFin);
     }
+    // generated again from its grid, the keyboard stays in the grid
+    QWidget* foco = QApplication::focusWidget();
+    const bool enRejilla = foco && (foco == dbgPoliza || dbgPoliza->isAncestorOf(foco));
+    const auto devuelveFoco = qScopeGuard([this, enRejilla] {
+        if (enRejilla && dbgPoliza->isEnabled())
+            dbgPoliza->setFocus(Qt::OtherFocusReason);
+    });
     PreguntaGuardar();
     if (HayCortesPendientes(FSucursal, FSucursal, FFin, FFin) &&
         !PreguntaSN(0, QString::fromUtf8("Desea obtener la póliza con cortes pendientes de obtener ?")))
@@ -682,6 +691,16 @@ bool TfrmRepPolizaIngreso::eventFilter(QObject* objeto, QEvent* evento)
             destino = rdgTipoPoliza;
         destino->setFocus(Qt::OtherFocusReason);
         return false;
+    }
+    if (evento->type() == QEvent::Wheel && (objeto == dbgPoliza || objeto == dbgPoliza->viewport())) {
+        // the wheel over the entry moves its current line, as Down and Up do
+        if (dbgPoliza->isEnabled()) {
+            const int tecla = static_cast<QWheelEvent*>(evento)->angleDelta().y() <= 0 ? Qt::Key_Down : Qt::Key_Up;
+            dbgPoliza->setFocus(Qt::MouseFocusReason);
+            QKeyEvent tecleo(QEvent::KeyPress, tecla, Qt::NoModifier);
+            QApplication::sendEvent(dbgPoliza, &tecleo);
+        }
+        return true;
     }
     if (evento->type() == QEvent::KeyPress && objeto != this && objeto->isWidgetType() &&
         TeclaDeForma(*static_cast<QKeyEvent*>(evento))) {

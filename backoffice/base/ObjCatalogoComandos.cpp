@@ -5,6 +5,8 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -222,6 +224,21 @@ bool TFrmCatalogo::Revisa(QString& mensaje, QWidget*& control)
     return true;
 }
 
+// The field a check names, in sight: its page shown, its scroll area moved
+// to it, then the focus on it.
+static void MuestraCampo(QWidget* control)
+{
+    for (QWidget* hijo = control, *w = control->parentWidget(); w; hijo = w, w = w->parentWidget()) {
+        if (auto* pestanas = qobject_cast<QTabWidget*>(w->parentWidget()); pestanas && qobject_cast<QStackedWidget*>(w))
+            pestanas->setCurrentWidget(hijo);
+        else if (auto* paginas = qobject_cast<QStackedWidget*>(w))
+            paginas->setCurrentWidget(hijo);
+        else if (auto* desplaza = qobject_cast<QScrollArea*>(w->parentWidget()); desplaza && desplaza->viewport() == w)
+            desplaza->ensureWidgetVisible(control);
+    }
+    control->setFocus();
+}
+
 // --- Aceptar ---------------------------------------------------------------------------------
 
 void TFrmCatalogo::sMnAceptarClick()
@@ -237,7 +254,7 @@ void TFrmCatalogo::sMnAceptarClick()
                 for (QWidget* w = control->parentWidget(); w; w = w->parentWidget())
                     if (w == TbShtReg)
                         PageControl->setCurrentWidget(TbShtReg);
-                control->setFocus();
+                MuestraCampo(control);
             }
             return;
         }

@@ -366,6 +366,9 @@ bool TfrmRepBase::eventFilter(QObject* objeto, QEvent* evento)
             return true;
         }
     }
+    if (t == QEvent::KeyRelease && objeto == cbxTodosSucursal && !static_cast<QKeyEvent*>(evento)->isAutoRepeat() &&
+        static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Space)
+        FTodosPorTecla = true;
     if (t == QEvent::Wheel && isVisible()) {
         // the wheel becomes an arrow key for the focused widget
         auto* rueda = static_cast<QWheelEvent*>(evento);

@@ -197,6 +197,10 @@ public:
     static QGroupBox* RangoEdits(const QString& titulo, const QString& textoTodos, QCheckBox*& todos,
                                  QLineEdit*& ini, QLineEdit*& fin, QLabel** lblIni = nullptr,
                                  QLabel** lblFin = nullptr);
+    // F2 in the combo opens the catalogue search over tabla and selects the
+    // item whose first `longitud` characters equal the chosen key.
+    void AgregaBusquedaF2(QComboBox* combo, const QString& tabla, const QString& titulo,
+                          int longitud);
     // A control of the page by its object name (a report's own groups).
     template <typename T>
     T* Control(const char* nombre) const
@@ -228,10 +232,6 @@ private:
 
     void AgregaFaltantes(report::Band& resumen, double top);
 
-    // F2 in the combo opens the catalogue search over tabla and selects the
-    // item whose first `longitud` characters equal the chosen key.
-    void AgregaBusquedaF2(QComboBox* combo, const QString& tabla, const QString& titulo,
-                          int longitud);
     void BuscaEnCatalogo(QComboBox* combo);
     // The groups of the articles, taxes, hours, classification and grouping.
     QGroupBox* GrupoArticulos();
@@ -263,6 +263,7 @@ private:
     };
     QHash<QObject*, TBusquedaF2> FBusquedas;
     bool FMostrada = false;
+    bool FTodosPorTecla = false;   // the branches' "Todos" is being changed by its key
     const reportes::TTablaReporte* FDiseno = nullptr;
     TRejillaTiposMovimiento* FTipos = nullptr;
 };

@@ -314,9 +314,11 @@ void TfrmRepBase::HabilitaSucursales()
         if (cmbSucursalIni->count() > 0)
             cmbSucursalIni->setCurrentIndex(0);
         cmbSucursalFin->setCurrentIndex(cmbSucursalFin->count() - 1);
-    } else {
+    } else if (!FTodosPorTecla) {
+        // unticked by its key the box keeps the focus: the next Tab is "Inicial"
         cmbSucursalIni->setFocus();
     }
+    FTodosPorTecla = false;
 }
 
 void TfrmRepBase::cbxTodosSucursalClick()

@@ -1,9 +1,14 @@
 #include "core/search/CvnRejillaDetalle.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QIcon>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
+#include <QPointer>
 #include <QStyledItemDelegate>
 
 #include "platform/data/Connection.h"
@@ -30,6 +35,22 @@ public:
         }
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
         auto* caja = qobject_cast<QLineEdit*>(editor);
+        if (caja && Boton(index.column())) {
+            auto* elige = caja->addAction(IconoElipsis(), QLineEdit::TrailingPosition);
+            elige->setObjectName(QStringLiteral("btnElipsis"));
+            elige->setToolTip(QStringLiteral("F2 Consulta"));
+            QPointer<TRejillaDetalle> rejilla = rejilla_;
+            // after the click: the look-up closes this editor
+            QObject::connect(elige, &QAction::triggered, rejilla_, [rejilla] {
+                QMetaObject::invokeMethod(
+                    rejilla,
+                    [rejilla] {
+                        if (rejilla)
+                            rejilla->Consulta();
+                    },
+                    Qt::QueuedConnection);
+            });
+        }
         if (caja && Mayusculas(index.column())) {
             QObject::connect(caja, &QLineEdit::textEdited, caja, [caja](const QString& texto) {
                 const QString mayusculas = texto.toUpper();
@@ -99,6 +120,8 @@ protected:
             }
             if (propia && (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
                 if (tecla == Qt::Key_Escape) {
+                    if (!rejilla_->PermiteDescartar())
+                        return true;
                     // the cell's typing is dropped; a grid whose Esc always
                     // closes lets the key go on to its window
                     emit closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
@@ -123,12 +146,84 @@ private:
     {
         return columna >= 0 && columna < rejilla_->columnas_.size() ? rejilla_->columnas_[columna].lista : QStringList();
     }
+    bool Boton(int columna) const
+    {
+        return columna >= 0 && columna < rejilla_->columnas_.size() && rejilla_->columnas_[columna].boton &&
+               rejilla_->columnas_[columna].consulta;
+    }
+    // "..." drawn in the editor's own letter
+    static QIcon IconoElipsis()
+    {
+        QPixmap dibujo(16, 16);
+        dibujo.fill(Qt::transparent);
+        QPainter p(&dibujo);
+        p.setPen(Qt::black);
+        p.drawText(dibujo.rect(), Qt::AlignCenter, QStringLiteral("..."));
+        return QIcon(dibujo);
+    }
     bool Mayusculas(int columna) const
     {
         return columna >= 0 && columna < rejilla_->columnas_.size() && rejilla_->columnas_[columna].mayusculas;
     }
     TRejillaDetalle* rejilla_;
 };
+
+// The rows as the grid shows them: the titles in the colours it asks.
+class TModeloRejilla : public data::DataSetModel {
+public:
+    TModeloRejilla(data::DataSet* datos, TRejillaDetalle* rejilla) : data::DataSetModel(datos, rejilla), rejilla_(rejilla) {}
+    QVariant headerData(int seccion, Qt::Orientation o, int rol) const override
+    {
+        if (o == Qt::Horizontal && rol == Qt::BackgroundRole && rejilla_->ColorTitulo)
+            if (const QColor c = rejilla_->ColorTitulo(seccion); c.isValid())
+                return c;
+        return data::DataSetModel::headerData(seccion, o, rol);
+    }
+    void Titulos() { emit headerDataChanged(Qt::Horizontal, 0, qMax(0, columnCount() - 1)); }
+
+private:
+    TRejillaDetalle* rejilla_;
+};
+
+void TRejillaDetalle::ActualizaTitulos()
+{
+    if (auto* m = dynamic_cast<TModeloRejilla*>(modelo_))
+        m->Titulos();
+}
+
+bool TRejillaDetalle::HayTecleado() const
+{
+    if (state() == QAbstractItemView::EditingState) {
+        const QModelIndex i = currentIndex();
+        const QString guardado = i.data(Qt::EditRole).toString().trimmed();
+        QWidget* w = indexWidget(i);
+        if (!w)
+            w = QApplication::focusWidget();
+        if (auto* lista = qobject_cast<QComboBox*>(w); lista && isAncestorOf(lista)) {
+            if (lista->currentText().trimmed() != guardado)
+                return true;
+        } else if (auto* caja = qobject_cast<QLineEdit*>(w); caja && isAncestorOf(caja)) {
+            if (caja->text().trimmed() != guardado)
+                return true;
+        }
+    }
+    if (!datos_ || !datos_->Active())
+        return false;
+    const data::DataSetState estado = datos_->State();
+    const bool pendiente = estado == data::DataSetState::Edit || estado == data::DataSetState::Insert;
+    return pendiente && datos_->Modified() && !(estado == data::DataSetState::Insert && nuevoIntacto_);
+}
+
+bool TRejillaDetalle::PermiteDescartar()
+{
+    return !AntesDeDescartar || !HayTecleado() || AntesDeDescartar();
+}
+
+bool TRejillaDetalle::GuardaTecleado()
+{
+    CierraEditor();
+    return Guarda();
+}
 
 TRejillaDetalle::TRejillaDetalle(QWidget* parent) : QTableView(parent)
 {
@@ -160,7 +255,7 @@ void TRejillaDetalle::Asigna(data::Query* datos, const QList<Columna>& columnas)
     datos_ = datos;
     columnas_ = columnas;
     delete modelo_;
-    modelo_ = new data::DataSetModel(datos, this);
+    modelo_ = new TModeloRejilla(datos, this);
     QList<data::DataSetModel::Column> cols;
     for (const Columna& c : columnas) {
         data::DataSetModel::Column m;
@@ -491,7 +586,10 @@ bool TRejillaDetalle::Tecla(int tecla)
         return true;
     case Qt::Key_Delete: Borra(); return true;
     // an Esc with nothing to cancel closes the window the grid is in
-    case Qt::Key_Escape: return Cancela() && !EscCierraVentana;
+    case Qt::Key_Escape:
+        if (!PermiteDescartar())
+            return true;
+        return Cancela() && !EscCierraVentana;
     case Qt::Key_F2: Consulta(); return true;
     default: return false;
     }

@@ -57,6 +57,9 @@ public:
         // A pick list: the cell is typed or chosen from these items (Alt+Down
         // opens them); what is written is the text as it stands.
         QStringList lista{};
+        // An ellipsis button at the end of the cell being typed in runs the
+        // column's look-up (consulta), as F2 does.
+        bool boton = false;
     };
 
     explicit TRejillaDetalle(QWidget* parent = nullptr);
@@ -91,6 +94,14 @@ public:
     std::function<QColor(int fila, int columna)> ColorCelda;
     // Esc cancels the pending edit and then always closes the window.
     bool EscCierraVentana = false;
+    // Asked before an Esc drops what was typed (a cell being typed in, or a
+    // row changed beyond its defaults): false keeps it all and the key goes
+    // no further.
+    std::function<bool()> AntesDeDescartar;
+    // Background of a column's title; an invalid colour leaves it as it is.
+    std::function<QColor(int columna)> ColorTitulo;
+    // The titles drawn again (after what ColorTitulo answers changed).
+    void ActualizaTitulos();
     // Ins appends a row; off, rows are added only by moving past the last
     // one, and Ins (and Shift or Ctrl with Ins or Del) is swallowed.
     bool InsAgrega = true;
@@ -110,6 +121,11 @@ public:
     // (a cell being typed in, or a row changed beyond its defaults).
     bool Cancela();
     bool Consulta();   // F2 on the current column
+    // Something typed that an Esc would drop: a cell being typed in whose
+    // text differs from the row's, or a row changed beyond its defaults.
+    bool HayTecleado() const;
+    // The cell being typed in kept, then the pending row posted.
+    bool GuardaTecleado();
 
     // The column (index in the columns given) of the current cell; -1 none.
     int ColumnaActual() const;
@@ -124,6 +140,7 @@ private:
     friend class TDelegadoRejilla;
     bool Tecla(int tecla);
     bool Tragada(const QKeyEvent* k) const;   // a key InsAgrega off swallows
+    bool PermiteDescartar();                  // AntesDeDescartar, when something is typed
     void CierraEditor();
     void SincronizaVista();
     int PrimeraColumna() const;

@@ -1,6 +1,11 @@
 // The import screens and the automatic import, offscreen and by keys,
 // on files that change nothing of database A (blocks without rows).
+#include <QAction>
+#include <QColor>
+#include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
+#include <QHeaderView>
 #include <QFileInfo>
 #include <QFile>
 #include <QLabel>
@@ -9,6 +14,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QSignalSpy>
 #include <QTest>
@@ -17,6 +24,7 @@
 
 #include "core/search/CvnCatUtilerias.h"
 #include "core/dialogs/CvnAvisos.h"
+#include "core/search/CvnBuscaCatalogo.h"
 #include "core/search/CvnRejillaDetalle.h"
 #include "core/util/CvnReloj.h"
 #include "core/util/CvnTiposDirectorios.h"
@@ -558,7 +566,8 @@ TEST_F(ImportaPantallas, ImportarPorTeclasDesdeElFoco)
 
 // An Esc that no grid or field uses closes its window: the import screens
 // after an import, the automatic import's grid (empty, or with a cell being
-// typed in, which it drops) and the exceptions with a half-typed row.
+// typed in, which it drops once the user says not to keep it) and the
+// exceptions with a half-typed row.
 TEST_F(ImportaPantallas, ElEscQueNadieUsaCierraLaVentana)
 {
     if (!dm)
@@ -609,13 +618,14 @@ TEST_F(ImportaPantallas, ElEscQueNadieUsaCierraLaVentana)
         std::function<QDialog*()> abre;
         QString teclas;   // typed before the Esc
         QString filas;    // what must hold no rows afterwards
+        bool pregunta = false;   // whether to keep what was typed is asked (and answered No)
     };
     std::unique_ptr<QDialog> dialogo;
     ASSERT_EQ(test::Exec("delete from importacion_excepciones where cod_provedor = ''"), "");
     const Dialogo dialogos[] = {
         {"configuración vacía", [&] { return new TfrmImportacionAutomatica; }, "", "importacion_automatica"},
         {"configuración a medio teclear", [&] { return new TfrmImportacionAutomatica; }, "ped",
-         "importacion_automatica"},
+         "importacion_automatica", true},
         {"excepciones a medio teclear",
          [&] {
              auto* e = new TfrmExcepcionesImportaExporta;
@@ -634,10 +644,13 @@ TEST_F(ImportaPantallas, ElEscQueNadieUsaCierraLaVentana)
         ASSERT_TRUE(rejilla);
         rejilla->setFocus();
         Script script;
+        if (c.pregunta)
+            script.No();
         test::TecleaEnFoco(c.teclas + "{Esc}");
         EXPECT_FALSE(dialogo->isVisible());
         EXPECT_EQ(dialogo->result(), QDialog::Rejected);
-        EXPECT_TRUE(script.Records().isEmpty()) << script.Report().toStdString();
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+        EXPECT_EQ(script.Records().size(), c.pregunta ? 1 : 0) << script.Report().toStdString();
         EXPECT_EQ(test::Valor("select count(*) from " + c.filas).toInt(), 0);
     }
 }
@@ -698,6 +711,180 @@ TEST_F(ImportaPantallas, LoTecleadoEnLasRejillasSeGuarda)
     }
     ASSERT_EQ(test::Exec("delete from importacion_excepciones where cod_provedor = ''"), "");
     ASSERT_EQ(test::Exec("delete from concentrador_modificados"), "");
+}
+
+// A row typed into the automatic import's grid is never dropped by one Esc
+// unasked: "No" drops it, "Yes" stores it and closes, and a
+// row its check refuses keeps the window open on it. The table is chosen
+// from its list, the file by the button at the end of its cell, and a
+// title's click sorts by that column, first descending.
+TEST_F(ImportaPantallas, LaRejillaDeImportacionesPreguntaAntesDeTirarLoTecleado)
+{
+    if (!dm)
+        return;
+    struct Caso {
+        const char* nombre;
+        QString teclas;
+        bool guarda;          // the answer to "keep it?"
+        bool cerrada;
+        const char* filas;    // the rows stored afterwards
+        const char* aviso;    // a notice besides the question
+    };
+    const Caso casos[] = {
+        {"no: se tira", "pedidos{Return}Pedidos-*.txt", false, true, "", ""},
+        {"si: se guarda", "pedidos{Return}Pedidos-*.txt", true, true, "PEDIDOS|Pedidos-*.txt", ""},
+        {"si, pero rechazada", "ventas{Return}x.txt", true, false, "", "Tabla VENTAS no existente"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ASSERT_EQ(test::Exec("delete from importacion_automatica"), "");
+        TfrmImportacionAutomatica forma;
+        forma.show();
+        forma.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&forma));
+        forma.dbgImportacion->setFocus();
+        Script script;
+        if (c.guarda)
+            script.Yes();
+        else
+            script.No();
+        test::TecleaEnFoco(c.teclas + "{Esc}");
+        QApplication::processEvents();
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+        ASSERT_FALSE(script.Records().isEmpty());
+        EXPECT_EQ(script.Records().first().text, "Desea guardar los cambios antes de salir ?");
+        if (*c.aviso) {
+            EXPECT_TRUE(script.Texts().join(' ').contains(QString::fromUtf8(c.aviso))) << script.Report().toStdString();
+        }
+        EXPECT_EQ(forma.isVisible(), !c.cerrada);
+        EXPECT_EQ(test::Valor("select coalesce(group_concat(concat(tabla,'|',nombre_archivo)),'') "
+                              "from importacion_automatica").toString(),
+                  c.filas);
+    }
+
+    // the pick list, the file's button and the sort by a title
+    ASSERT_EQ(test::Exec("delete from importacion_automatica"), "");
+    ASSERT_EQ(test::Exec("insert into importacion_automatica (id_proceso,tabla,nombre_archivo) values "
+                         "('I','ARTICULOS','a.txt'),('I','PEDIDOS','p.txt')"),
+              "");
+    TfrmImportacionAutomatica forma;
+    forma.show();
+    forma.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&forma));
+    TRejillaDetalle* rejilla = forma.dbgImportacion;
+    QAbstractItemModel* m = rejilla->model();
+    rejilla->setFocus();
+    rejilla->setCurrentIndex(m->index(0, 0));
+    static_cast<QAbstractItemView*>(rejilla)->edit(m->index(0, 0));
+    QWidget* foco = QApplication::focusWidget();
+    auto* lista = qobject_cast<QComboBox*>(foco);
+    if (!lista && foco)
+        lista = qobject_cast<QComboBox*>(foco->parentWidget());
+    ASSERT_TRUE(lista) << (foco ? foco->metaObject()->className() : "");
+    QStringList items;
+    for (int i = 0; i < lista->count(); ++i)
+        items << lista->itemText(i);
+    EXPECT_EQ(items, QStringList({"PEDIDOS", "CLIENTES", "ARTICULOS"}));
+
+    // the file's cell: its button chooses the file, as F2 does
+    rejilla->setCurrentIndex(m->index(0, 1));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_X);
+    auto* caja = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_TRUE(caja);
+    auto* boton = caja->findChild<QAction*>("btnElipsis");
+    ASSERT_TRUE(boton);
+    const QString elegido = QDir(carpeta.path()).filePath("Articulos-9.txt");
+    {
+        QFile f(elegido);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    {
+        Script script;
+        script.Modal([&](QDialog& d) {
+            auto* archivo = qobject_cast<QFileDialog*>(&d);
+            if (!archivo)
+                return 0;
+            auto* nombre = archivo->findChild<QLineEdit*>("fileNameEdit");
+            if (!nombre)
+                return 0;
+            nombre->setText(elegido);
+            return 1;
+        });
+        boton->trigger();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return script.Pending() == 0; }, 2000));
+        QApplication::processEvents();
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    }
+    EXPECT_EQ(m->index(0, 1).data().toString().trimmed(), elegido);
+
+    // a title's click: descending first, then ascending; the sorted title yellow
+    const auto tablas = [&] {
+        QStringList t;
+        for (int i = 0; i < m->rowCount(); ++i)
+            t << m->index(i, 0).data().toString().trimmed();
+        return t;
+    };
+    {
+        Script script;   // the changed file is stored before the rows move
+        QTest::mouseClick(rejilla->horizontalHeader()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(rejilla->horizontalHeader()->sectionViewportPosition(0) + 5, 5));
+        EXPECT_TRUE(script.Records().isEmpty()) << script.Report().toStdString();
+    }
+    EXPECT_EQ(tablas(), QStringList({"PEDIDOS", "ARTICULOS"}));
+    EXPECT_EQ(m->headerData(0, Qt::Horizontal, Qt::BackgroundRole).value<QColor>(), QColor(Qt::yellow));
+    EXPECT_EQ(m->headerData(1, Qt::Horizontal, Qt::BackgroundRole).value<QColor>(), QColor(166, 202, 240));
+    QTest::mouseClick(rejilla->horizontalHeader()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(rejilla->horizontalHeader()->sectionViewportPosition(0) + 5, 5));
+    EXPECT_EQ(tablas(), QStringList({"ARTICULOS", "PEDIDOS"}));
+    EXPECT_EQ(test::Valor("select nombre_archivo from importacion_automatica where tabla='ARTICULOS'").toString(),
+              elegido);
+}
+
+// F2 on any column of the users' exceptions chooses a user into "Clave".
+TEST_F(ImportaPantallas, F2EnCualquierColumnaDeUsuariosEligeLaClave)
+{
+    if (!dm)
+        return;
+    ASSERT_EQ(test::Exec("delete from concentrador_modificados"), "");
+    ASSERT_EQ(test::Exec("insert ignore into fun_usuarios (clave_usuario, nombre) values ('U1','USUARIO UNO')"), "");
+    TfrmExcepcionesImportaExporta excepciones;
+    ASSERT_TRUE(excepciones.AbreConsultas());
+    excepciones.show();
+    excepciones.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&excepciones));
+    excepciones.PageControl1->setCurrentIndex(1);
+    TRejillaDetalle* rejilla = excepciones.dbgUsuarios;
+    QAbstractItemModel* m = rejilla->model();
+    for (const int columna : {1, 3}) {
+        SCOPED_TRACE(columna);
+        excepciones.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&excepciones));
+        rejilla->setFocus();
+        rejilla->setCurrentIndex(m->index(0, columna));
+        QString titulo;
+        Script script;
+        script.Modal([&titulo](QDialog& d) {
+            titulo = d.windowTitle();
+            auto* b = qobject_cast<TFrmBuscaCatalogo*>(&d);
+            if (!b)
+                return 0;
+            QAbstractItemModel* lista = b->GridDatos->model();
+            for (int i = 0; i < lista->rowCount(); ++i)
+                if (lista->index(i, 0).data().toString().trimmed() == "U1")
+                    b->GridDatos->setCurrentIndex(lista->index(i, 0));
+            b->BtnAceptar->click();
+            return ui::testing::DialogResult;
+        });
+        ASSERT_TRUE(QApplication::focusWidget());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+        EXPECT_EQ(titulo, QString::fromUtf8("Búsqueda de Usuarios"));
+        EXPECT_EQ(m->index(0, 0).data().toString().trimmed(), "U1");
+        EXPECT_EQ(m->index(0, 1).data().toString().trimmed(), gSucursal.trimmed());
+        EXPECT_EQ(m->index(0, 3).data().toString().trimmed(), "A");
+        EXPECT_EQ(rejilla->currentIndex().column(), columna);
+        m->setData(m->index(0, 0), QString());
+    }
 }
 
 } // namespace

@@ -3,6 +3,9 @@
 // and alternate-code checks, new numbers, and the balances report.
 #include <QLineEdit>
 #include <QTest>
+#include <QMdiSubWindow>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 #include "FuncionesClientes.h"
@@ -148,6 +151,30 @@ TEST_F(Clientes, RefusalsOfTheRecord)
         EXPECT_EQ(forma->dbeCodigoAlterno->text(), "");
         forma->sMnCancelarClick();
     }
+}
+
+// "Se requiere RFC de 12 o 13 caracteres" leaves the keyboard on the RFC
+// box with the box scrolled into sight, however small the window.
+TEST_F(Clientes, AMissingRfcShowsItsBox)
+{
+    Ubica(15);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(forma->parentWidget()))
+        sub->resize(500, 260);
+    Script script;
+    Tecla("F7");
+    Escribe("dbeRfc", "");
+    forma->dbeNombre->setFocus();
+    auto* desplaza = forma->findChild<QScrollArea*>("ScrollCat");
+    ASSERT_TRUE(desplaza);
+    desplaza->verticalScrollBar()->setValue(0);
+    QApplication::processEvents();
+    Tecla("F3");
+    EXPECT_EQ(test::Mensajes(script), QStringList({"Se requiere RFC de 12 o 13 caracteres"}));
+    EXPECT_EQ(QApplication::focusWidget(), forma->dbeRfc);
+    const QRect enVista(forma->dbeRfc->mapTo(desplaza->viewport(), QPoint(0, 0)), forma->dbeRfc->size());
+    EXPECT_TRUE(desplaza->viewport()->rect().intersects(enVista))
+        << enVista.y() << " de " << desplaza->viewport()->height();
+    forma->sMnCancelarClick();
 }
 
 TEST_F(Clientes, ANewCustomerWithoutNumberTakesTheBranchsNext)

@@ -9,6 +9,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include "core/datamodule/CvnDMComun.h"
+#include "core/search/CvnBuscaCatalogo.h"
 #include "core/search/CvnCatUtilerias.h"
 #include "core/util/CvnTiposBaseDatos.h"
 #include "core/util/CvnTiposPerfil.h"
@@ -795,6 +797,74 @@ TEST_F(Clientes, WalletFromTheHeadOffice)
     gSucursal = "001";
     Ejecuta("update generales set sucursal_matriz = '001'");
     Ejecuta("delete from movimientos_monedero");
+}
+
+} // namespace
+
+namespace {
+
+// F2 in a customer-group list opens the search of the groups and selects
+// the group chosen; leaving the final list pulls the initial one down to
+// it, so a reversed range never runs.
+TEST_F(Clientes, GroupListsSearchWithF2AndTheFinalPullsTheInitialDown)
+{
+    Ejecuta("insert ignore into clientes_grupos (num_grupo,nombre) values (1,'MAYOREO'),(2,'MENUDEO'),(3,'OFICINAS')");
+    Abre("ctedet");
+    forma->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(forma.get()));
+    auto* todos = Hijo<QCheckBox>("cbxTodoGrupo");
+    auto* ini = Hijo<QComboBox>("cmbGrupoIni");
+    auto* fin = Hijo<QComboBox>("cmbGrupoFin");
+    todos->setChecked(false);
+    ASSERT_EQ(QApplication::focusWidget(), ini);
+    QString titulo;
+    Script script;
+    script.Modal([&titulo](QDialog& d) {
+        titulo = d.windowTitle();
+        auto* b = qobject_cast<TFrmBuscaCatalogo*>(&d);
+        if (!b)
+            return 0;
+        QAbstractItemModel* m = b->GridDatos->model();
+        for (int i = 0; i < m->rowCount(); ++i)
+            if (m->index(i, 0).data().toString().trimmed() == "2")
+                b->GridDatos->setCurrentIndex(m->index(i, 0));
+        b->BtnAceptar->click();
+        return ui::testing::DialogResult;
+    });
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_EQ(titulo, QString::fromUtf8("Búsqueda de Grupos de clientes"));
+    EXPECT_EQ(TfrmRepBase::CodigoCombo(*ini), "2");
+    EXPECT_GE(fin->currentIndex(), ini->currentIndex());
+
+    // the final list put before the initial one, then left by Tab
+    forma->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(forma.get()));
+    fin->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+    ASSERT_EQ(fin->currentIndex(), 0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(ini->currentIndex(), 0);
+    Ejecuta("delete from clientes_grupos where num_grupo in (2,3)");
+}
+
+// Entering a customer box says "F2 Consulta"; leaving it clears the text.
+TEST_F(Clientes, CustomerBoxesSayF2Consulta)
+{
+    for (const char* id : {"ctepagos", "ctedet"}) {
+        SCOPED_TRACE(id);
+        Abre(id);
+        forma->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(forma.get()));
+        Hijo<QCheckBox>("cbxTodoCliente")->setChecked(false);
+        auto* panel = Hijo<QLabel>("StBarCatPanel2");
+        for (const char* caja : {"edtCteIni", "edtCteFin"}) {
+            Hijo<QLineEdit>(caja)->setFocus();
+            EXPECT_EQ(panel->text(), "F2 Consulta") << caja;
+            forma->dtpFechaIni->setFocus();
+            EXPECT_EQ(panel->text(), "") << caja;
+        }
+    }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include "core/articles/CvnAplicaConteo.h"
@@ -408,6 +409,18 @@ TEST_F(Formas, EachStockReportWordsItsProgress)
         EXPECT_TRUE(Acepta().isEmpty());
         EXPECT_EQ(barra.textos[c.panel], c.textos);
     }
+}
+
+// Today the stock matrix by branch tells in panel 2 the article lines it is
+// putting in the matrix, from the first, out of all of them.
+TEST_F(Formas, StockMatrixOfTodayTellsItsArticles)
+{
+    Abre("existenciassucursales", QDate(2024, 3, 7));
+    TextosDeLaBarra barra(*forma);
+    EXPECT_TRUE(Acepta().isEmpty());
+    ASSERT_FALSE(barra.textos[2].isEmpty());
+    EXPECT_TRUE(QRegularExpression("^Procesando articulo: 1 de [1-9][0-9]*$").match(barra.textos[2].first()).hasMatch())
+        << barra.textos[2].join(" | ").toStdString();
 }
 
 // A count posts its differences on lines valued at cost under a header of

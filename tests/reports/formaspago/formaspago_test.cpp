@@ -301,4 +301,27 @@ TEST_F(FormasPago, BranchThatIsNotTheHeadOfficeReportsWithoutBranchCondition)
     EXPECT_FALSE(forma->UltimaSentencia.contains("cd.sucursal >="));
 }
 
+// Space on the branches' "Todos" unticks it and leaves the keyboard there,
+// so the next Tab goes to "Inicial"; a click still takes the user to it.
+TEST_F(FormasPago, UntickingAllBranchesByItsKeyThenTabGoesToTheInitialBranch)
+{
+    // the branch range open, as at the head office
+    forma->cbxTodosSucursal->setEnabled(true);
+    forma->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(forma));
+    forma->cbxTodosSucursal->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    ASSERT_FALSE(forma->cbxTodosSucursal->isChecked());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), forma->cmbSucursalIni)
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "ninguno");
+
+    const QPoint casilla(6, forma->cbxTodosSucursal->height() / 2);
+    QTest::mouseClick(forma->cbxTodosSucursal, Qt::LeftButton, Qt::NoModifier, casilla);
+    ASSERT_TRUE(forma->cbxTodosSucursal->isChecked());
+    QTest::mouseClick(forma->cbxTodosSucursal, Qt::LeftButton, Qt::NoModifier, casilla);
+    ASSERT_FALSE(forma->cbxTodosSucursal->isChecked());
+    EXPECT_EQ(QApplication::focusWidget(), forma->cmbSucursalIni);
+}
+
 } // namespace

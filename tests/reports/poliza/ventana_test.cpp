@@ -24,6 +24,7 @@
 #include <QMdiSubWindow>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include "core/printing/CvnGeneraImpresion.h"
 #include "core/util/CvnTiposSucursal.h"
@@ -236,6 +237,43 @@ TEST_F(VentanaPoliza, SaveAndRestoreGiveTheSameEntryAndAnotherDayAsksFirst)
     EXPECT_EQ(Entero("select count(*) from cuentas_contables_movimientos"), guardadas);
     EXPECT_EQ(Entero("select count(*) from cuentas_contables_movimientos where numero_subcuenta='S1'"), 1);
     EXPECT_TRUE(forma->btnGuardar->isEnabled());
+}
+
+// F7 pressed in the entry's grid generates it again and leaves the keyboard
+// in the grid; the mouse wheel over the grid moves its current line.
+TEST_F(VentanaPoliza, F7FromTheGridStaysInItAndTheWheelMovesTheLine)
+{
+    ui::testing::Script script;
+    QTest::keyClick(forma, Qt::Key_F7);
+    ASSERT_TRUE(forma->dbgPoliza->isEnabled());
+    ASSERT_GE(forma->dsCuentas->rowCount(), 3);
+    ASSERT_TRUE(Reactiva());
+    forma->dbgPoliza->setFocus();
+    forma->dbgPoliza->setCurrentIndex(forma->dsCuentas->index(0, 0));
+    script.Modal(7);   // "Desea guardar antes los cambios ?": no
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F7);
+    QApplication::processEvents();
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    ASSERT_TRUE(Reactiva());   // the question's box gives the activation back
+    QWidget* foco = QApplication::focusWidget();
+    EXPECT_TRUE(foco == forma->dbgPoliza || forma->dbgPoliza->isAncestorOf(foco))
+        << (foco ? foco->objectName().toStdString() : "ninguno");
+
+    forma->dbgPoliza->setCurrentIndex(forma->dsCuentas->index(0, 0));
+    forma->rdgTipoPoliza->setFocus();
+    const auto rueda = [&](int paso) {
+        QWidget* sobre = forma->dbgPoliza->viewport();
+        const QPointF punto(10, 10);
+        QWheelEvent e(punto, sobre->mapToGlobal(punto), QPoint(), QPoint(0, paso), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(sobre, &e);
+    };
+    rueda(-120);
+    EXPECT_EQ(forma->dbgPoliza->currentIndex().row(), 1);
+    rueda(-120);
+    EXPECT_EQ(forma->dbgPoliza->currentIndex().row(), 2);
+    rueda(120);
+    EXPECT_EQ(forma->dbgPoliza->currentIndex().row(), 1);
 }
 
 TEST_F(VentanaPoliza, ThePrintShowsTheEntryTheStatisticsAndTheAdvances)

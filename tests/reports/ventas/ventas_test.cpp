@@ -6,9 +6,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimeEdit>
 #include <algorithm>
@@ -18,6 +22,7 @@
 #include "platform/data/FaultInjection.h"
 #include "platform/files/Workbook.h"
 #include "platform/report/Output.h"
+#include "platform/ui/DialogScript.h"
 #include "core/reporting/CvnFrmReporte.h"
 #include "core/reporting/CvnPiezasReporte.h"
 #include "reports/CvnRegistroReportes.h"
@@ -437,6 +442,51 @@ TEST(VentasHoras, WindowTextAndEndCappedAtTheDay)
     EXPECT_TRUE(tope.contains("<='20240303'")) << tope.toStdString();
     EXPECT_TRUE(tope.contains("<='23:59:59'")) << tope.toStdString();
     EXPECT_EQ(fin, QDateTime(QDate(2024, 3, 3), QTime(23, 59, 59)));
+}
+
+// A branch range heads the articles with remarks as "Sucursales: <first> a
+// <last>"; one branch as "Sucursal: <it>".
+TEST_F(Ventas, RemarksHeadABranchRange)
+{
+    Ejecuta("update movimientos_detalle set observaciones = 'SIN BOLSA' where codigo_articulo = 'JABON'");
+    Abre("observaciones");
+    forma->cmbSucursalIni->setCurrentIndex(0);
+    forma->cmbSucursalFin->setCurrentIndex(forma->cmbSucursalFin->count() - 1);
+    ASSERT_NE(forma->cmbSucursalIni->currentText(), forma->cmbSucursalFin->currentText());
+    EXPECT_TRUE(Acepta().isEmpty());
+    EXPECT_TRUE(Texto().contains(QRegularExpression("Sucursales: 001\\s+CENTRO a 002\\s+NORTE"))) << Texto().toStdString();
+    forma->cmbSucursalFin->setCurrentIndex(0);
+    EXPECT_TRUE(Acepta().isEmpty());
+    EXPECT_TRUE(Texto().contains(QRegularExpression("Sucursal: 001\\s+CENTRO"))) << Texto().toStdString();
+    EXPECT_FALSE(Texto().contains("Sucursales:")) << Texto().toStdString();
+}
+
+// The article boxes of the sales by article say "F2 Consulta" while they
+// have the focus, and F2 there opens the article search.
+TEST_F(Ventas, SalesByArticleBoxesSayAndOpenTheirSearch)
+{
+    Abre("ventasarticulo");
+    forma->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(forma));
+    ASSERT_TRUE(forma->edtArtIni);
+    forma->cbxTodosArticulos->setChecked(false);
+    auto* panel = forma->findChild<QLabel*>("StBarCatPanel2");
+    ASSERT_TRUE(panel);
+    for (QLineEdit* caja : {forma->edtArtIni, forma->edtArtFin}) {
+        SCOPED_TRACE(caja->objectName().toStdString());
+        forma->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(forma));
+        caja->setFocus();
+        EXPECT_EQ(panel->text(), "F2 Consulta");
+        ui::testing::Script script;
+        script.Modal(0);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+        ASSERT_EQ(script.Records(ui::testing::Kind::Modal).size(), 1);
+        EXPECT_EQ(script.Records(ui::testing::Kind::Modal).first().className, "TFrmBuscaArticulos");
+        forma->dtpFechaIni->setFocus();
+        EXPECT_EQ(panel->text(), "");
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <QTableView>
 #include <QDateEdit>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -182,6 +183,46 @@ TEST_F(Consulta, ElListadoDeTodasLasSucursalesSeparaElMismoNumero)
     EXPECT_EQ(texto.count("Id. Movimiento 5 "), 2) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QRegularExpression("Id\\. Movimiento 5 .*Suc\\. 002"))) << texto.toStdString();
     EXPECT_EQ(texto.count("Id. Movimiento 7 "), 1) << texto.toStdString();
+}
+
+// The listing carries the company's logo; a whole quantity prints as a
+// whole number and one with a fraction with its decimals, lines and sums
+// alike (a sum of 1.5 and 2 keeps its half though its last line is whole).
+TEST_F(Consulta, ElListadoLlevaElLogoYLasCantidadesComoSon)
+{
+    test::InsertaFila("articulos_maestro", {{"cod_articulo", "1001"}, {"descripcion_larga", "ARTICULO 1001"}});
+    ASSERT_EQ(test::Exec("update movimientos_detalle set cantidad = 1.5 where id_movimiento = 5 and sucursal = '001' "
+                         "and id_articulo = 1"),
+              "");
+    ASSERT_EQ(test::Exec("update movimientos_detalle set cantidad = 2 where id_movimiento = 5 and sucursal = '001' "
+                         "and id_articulo = 2"),
+              "");
+    const QImage antes = gImagenLogo;
+    gImagenLogo = QImage(20, 10, QImage::Format_RGB32);
+    gImagenLogo.fill(Qt::red);
+    Script script;
+    script.Modal(0);   // the preview
+    forma->Imprime();
+    gImagenLogo = antes;
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    ASSERT_TRUE(forma->UltimoListado);
+    ASSERT_FALSE(forma->UltimoListado->pages.empty());
+    bool logo = false;
+    QStringList cantidades;
+    for (const report::PrintedBand& b : forma->UltimoListado->pages.front().bands)
+        for (const report::Element& e : b.elements) {
+            logo = logo || (b.kind == report::BandKind::Title && e.kind == report::ElementKind::Image);
+            if (e.kind == report::ElementKind::Text && e.rect.left() >= 420 + 48 - 1 && e.rect.left() < 490 + 48 &&
+                (b.kind == report::BandKind::Detail || b.kind == report::BandKind::GroupFooter))
+                cantidades << e.text.trimmed();
+        }
+    EXPECT_TRUE(logo);
+    // movement 5: 1.5 and 2, their sum 3.5; movement 7: -1 and its sum
+    const std::string texto = cantidades.join(" | ").toStdString();
+    for (const char* c : {"1.500", "2", "3.500", "-1"})
+        EXPECT_TRUE(cantidades.contains(c)) << c << ": " << texto;
+    for (const char* c : {"2.000", "-1.000", "2.00", "-1.00"})
+        EXPECT_FALSE(cantidades.contains(c)) << c << ": " << texto;
 }
 
 TEST(ConsultaSentencias, LasLineasSonDeLaSucursalDelMovimiento)
