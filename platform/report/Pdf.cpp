@@ -519,6 +519,8 @@ private:
         std::unordered_map<QString, Shaped, TextHash> pieces;
         // pairs of characters known to shape as each alone, or not
         QHash<quint32, bool> apart;
+        // the one-character pieces by character (most pieces are one)
+        std::vector<const Shaped*> single = std::vector<const Shaped*>(0x300, nullptr);
     };
 
     void ResetState()
@@ -674,7 +676,14 @@ private:
         for (qsizetype i = 1; i <= text.size(); ++i) {
             if (i < text.size() && !Apart(slot, text[i - 1], text[i])) continue;
             if (start == 0 && i == text.size()) return ShapeWhole(slot, text);   // one piece: nothing to keep
-            const Shaped* p = Piece(slot, text.mid(start, i - start));
+            const Shaped* p = nullptr;
+            if (i - start == 1) {
+                const Shaped*& known = slot.single[text[start].unicode()];
+                if (!known) known = Piece(slot, QString(text[start]));
+                p = known;
+            } else {
+                p = Piece(slot, text.mid(start, i - start));
+            }
             if (!p || p->runs.size() != 1) return ShapeWhole(slot, text);
             const Run& r = p->runs[0];
             if (start == 0) {
