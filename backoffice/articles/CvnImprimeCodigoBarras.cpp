@@ -197,9 +197,14 @@ TfrmImprimeCodigoBarras::TfrmImprimeCodigoBarras(QWidget* owner) : QDialog(owner
     connect(DSEtiquetas, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& a, const QModelIndex& b) {
         if (validando_ || a.column() > cCodigo || b.column() < cCodigo || DataEtiquetas->IsEmpty())
             return;
-        // a typed code is checked once the edit that changed it is over
+        // a typed code is checked once the edit that changed it is over; a
+        // Tab out of the cell's editor has moved on by then: a line that
+        // fails its check takes the cursor back
         if (S(*DataEtiquetas, "Codigo").trimmed() != S(*DataEtiquetas, "CodigoPrevio").trimmed())
-            QTimer::singleShot(0, this, [this] { ValidaRenglon(); });
+            QTimer::singleShot(0, this, [this, fila = a.row()] {
+                if (!ValidaRenglon() && DataEtiquetas->CurrentRow() == fila)
+                    dbgArticulos->setCurrentIndex(DSEtiquetas->index(fila, cCodigo));
+            });
     });
     // a title click sorts by its field, descending first
     dbgArticulos->horizontalHeader()->setSectionsClickable(true);
