@@ -74,6 +74,12 @@ const reportes::TTablaReporte& TablaAuditoria()
                 f.lblSucursalIni->setEnabled(
                     gSucursal == DMComun->DataGenerales->FieldByName("sucursal_matriz").AsString());
             },
+        // the status legend closes the last page of rows: alone on a page
+        // of its own it would stand under headings of nothing
+        .disena = [](report::Report& r, TfrmRepBase&) {
+            if (report::Band* resumen = r.FindBand("resumen"))
+                resumen->keepWithLastRow = true;
+        },
     };
     return tabla;
 }

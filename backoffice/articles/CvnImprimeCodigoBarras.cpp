@@ -197,9 +197,14 @@ TfrmImprimeCodigoBarras::TfrmImprimeCodigoBarras(QWidget* owner) : QDialog(owner
     connect(DSEtiquetas, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& a, const QModelIndex& b) {
         if (validando_ || a.column() > cCodigo || b.column() < cCodigo || DataEtiquetas->IsEmpty())
             return;
-        // a typed code is checked once the edit that changed it is over
+        // a typed code is checked once the edit that changed it is over; a
+        // Tab out of the cell's editor has moved on by then: a line that
+        // fails its check takes the cursor back
         if (S(*DataEtiquetas, "Codigo").trimmed() != S(*DataEtiquetas, "CodigoPrevio").trimmed())
-            QTimer::singleShot(0, this, [this] { ValidaRenglon(); });
+            QTimer::singleShot(0, this, [this, fila = a.row()] {
+                if (!ValidaRenglon() && DataEtiquetas->CurrentRow() == fila)
+                    dbgArticulos->setCurrentIndex(DSEtiquetas->index(fila, cCodigo));
+            });
     });
     // a title click sorts by its field, descending first
     dbgArticulos->horizontalHeader()->setSectionsClickable(true);
@@ -381,19 +386,20 @@ bool TfrmImprimeCodigoBarras::ValidaActual(bool validaAtributos)
     return ok;
 }
 
-void TfrmImprimeCodigoBarras::ValidaRenglon()
+bool TfrmImprimeCodigoBarras::ValidaRenglon()
 {
     data::DataSet& d = *DataEtiquetas;
     if (d.IsEmpty())
-        return;
+        return true;
     if (d.State() != data::DataSetState::Browse)
         d.Post();
     const QString codigo = S(d, "Codigo").trimmed();
     if (codigo.isEmpty() || codigo == S(d, "CodigoPrevio").trimmed())
-        return;
+        return true;
     validando_ = true;
-    ValidaActual(true);
+    const bool ok = ValidaActual(true);
     validando_ = false;
+    return ok;
 }
 
 void TfrmImprimeCodigoBarras::AgregaRenglon(const QString& codigo, int copias)
@@ -454,7 +460,6 @@ void TfrmImprimeCodigoBarras::Busca()
         d.FieldByName("Codigo").SetAsString(codigo);
         d.Post();
         validando_ = false;
-        ValidaRenglon();
     }
 }
 
@@ -696,9 +701,9 @@ void TfrmImprimeCodigoBarras::ImprimeGrafico()
             q.Post();
         }
     }
-    // a barcode too long for its label even at one printer dot a module
-    // would be printed cut, and a cut one reads as nothing: the whole print
-    // is refused before a page goes out
+    // a barcode too long for its label even at the narrowest module a
+    // scanner reads would be printed cut or unreadable: the whole print is
+    // refused before a page goes out
     const QString impresora = report::ResolvePrinter(S(*DMComun->DataCajas, "impresora_etiquetas").trimmed());
     const double dpi = ResolucionImpresora(impresora);
     const report::Item barras = CodigoDeBarrasEtiqueta();
@@ -781,7 +786,9 @@ bool TfrmImprimeCodigoBarras::TeclaRejilla(QKeyEvent* k)
             }
             return false;
         }
-        ValidaRenglon();
+        // a line that fails its check keeps the cursor
+        if (!ValidaRenglon())
+            return true;
         const bool sinCodigo = S(d, "Codigo").trimmed().isEmpty();
         if (k->key() == Qt::Key_Down && sinCodigo)
             return true;
@@ -847,9 +854,13 @@ void TfrmImprimeCodigoBarras::keyPressEvent(QKeyEvent* evento)
     case Qt::Key_F1:
         Localiza();
         return;
-    case Qt::Key_F2:
+    case Qt::Key_F2: {
         Busca();
+        // then as Enter in the grid: the line checked, on to its labels
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        TeclaRejilla(&enter);
         return;
+    }
     default:
         QDialog::keyPressEvent(evento);
     }

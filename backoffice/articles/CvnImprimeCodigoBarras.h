@@ -45,7 +45,7 @@ public:
                                  const QString& articulo);
 
     // The current row checked again after its code changed.
-    void ValidaRenglon();
+    bool ValidaRenglon();
     // F1, F2, F4, F7 (with the file chosen), F8.
     void Localiza();
     void Busca();

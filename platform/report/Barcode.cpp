@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QTransform>
+#include <algorithm>
 #include <cmath>
 
 namespace report {
@@ -65,10 +66,26 @@ int BarcodeWidth(const BarcodeSymbol& symbol, const BarcodeMetrics& m)
     return width + 20;
 }
 
+int ReadableModulePixels(double dpi)
+{
+    return std::max(1, int(std::ceil(kReadableModuleMM * PixelsPerMM(dpi) - 1e-9)));
+}
+
+namespace {
+
+// The module a symbol is drawn at when it is narrowed the most.
+int NarrowestModule(const BarcodeSymbol& s, double dpi)
+{
+    return std::max(1, std::min(ModulePixels(s.barWidthMM, s.density, dpi), ReadableModulePixels(dpi)));
+}
+
+} // namespace
+
 bool BarcodeFits(const BarcodeSymbol& symbol, const QSizeF& size, double dpi)
 {
     const double room = (symbol.quarterTurns % 2 != 0 ? size.height() : size.width()) * dpi / 96.0;
-    const int width = BarcodeWidth(symbol, MeasureBarcode(BarcodeFont(symbol.font, dpi), 1, 3));
+    const int width =
+        BarcodeWidth(symbol, MeasureBarcode(BarcodeFont(symbol.font, dpi), NarrowestModule(symbol, dpi), 3));
     // the drawing's room is the item's box widened to whole pixels
     return width <= int(std::floor(room + 1e-6));
 }
@@ -210,12 +227,13 @@ void PaintBarcodeElement(QPainter& painter, const QRectF& rect, const BarcodeSym
     painter.save();
     painter.resetTransform();
     painter.setFont(BarcodeFont(s.font, dpi));
-    // a symbol wider than its room is drawn narrower, down to a device pixel
-    // a module: cut at the room's edge, its stop character would be lost and
-    // no scanner would read it
+    // a symbol wider than its room is drawn narrower, down to the narrowest
+    // module a scanner still reads: cut at the room's edge, its stop
+    // character would be lost and no scanner would read it either
     int module = ModulePixels(s.barWidthMM, s.density, dpi);
+    const int narrowest = NarrowestModule(s, dpi);
     const int room = odd ? device.height() : device.width();
-    while (module > 1 && BarcodeWidth(s, MeasureBarcode(painter.font(), module, 3)) > room)
+    while (module > narrowest && BarcodeWidth(s, MeasureBarcode(painter.font(), module, 3)) > room)
         --module;
     const BarcodeMetrics m = MeasureBarcode(painter.font(), module, 3);
     PaintBarcode(painter, device, s, m);

@@ -76,10 +76,16 @@ BarcodeMetrics MeasureBarcode(const QFont& font, int module, int guardDivisor);
 // 0 when the symbol has no runs.
 int BarcodeWidth(const BarcodeSymbol& symbol, const BarcodeMetrics& m);
 
+// The narrowest module a till's scanner reads, in millimetres.
+constexpr double kReadableModuleMM = 0.15;
+// The narrowest module a symbol is brought down to on a `dpi` device: the
+// fewest whole pixels no narrower than kReadableModuleMM, and at least one
+// (a coarse device's dot is wider than that already).
+int ReadableModulePixels(double dpi);
 // Whether the symbol, its quiet zones included, fits an item of `size`
-// (1/96 inch) on a `dpi` device at the narrowest module ever drawn there,
-// one device pixel. One that does not is cut however it is drawn, and a cut
-// symbol reads as nothing.
+// (1/96 inch) on a `dpi` device at the narrowest module ever drawn there:
+// the readable one, or the symbol's own when that is narrower. One that
+// does not is cut or unreadable however it is drawn.
 bool BarcodeFits(const BarcodeSymbol& symbol, const QSizeF& size, double dpi);
 
 // Lays the symbol out in `rect` (device pixels, painter without transform

@@ -64,6 +64,9 @@ QFont MakeFont(const Font& font, double dpi)
 
 namespace {
 
+// The characters whose advances make a guess: below the combining marks.
+constexpr char16_t kGuessed = 0x0300;
+
 // A report font at the layout's resolution and its metrics. Making them
 // resolves the font again; a report measures the same few fonts on every
 // row, so each is made once.
@@ -75,7 +78,9 @@ struct Medida {
     // for the same names and descriptions row after row
     QHash<QString, double> widths;
     // each character's own advance, for a first guess that shapes nothing
-    QHash<char16_t, double> advances;
+    // (the Latin ones, the only ones guessed, in a table: a guess reads
+    // every character of a text on every row); negative: not measured yet
+    std::vector<double> advances = std::vector<double>(kGuessed, -1);
 };
 
 Medida& MedidaDe(const Font& font)
@@ -86,7 +91,7 @@ Medida& MedidaDe(const Font& font)
     // a bound for a run that shrinks many texts: the oldest goes
     if (hechas.size() >= 128) hechas.erase(hechas.begin());
     const QFont f = MakeFont(font, LayoutDevice()->logicalDpiY());
-    hechas.push_back(std::make_unique<Medida>(Medida{font, f, QFontMetricsF(f, LayoutDevice()), {}, {}}));
+    hechas.push_back(std::make_unique<Medida>(Medida{font, f, QFontMetricsF(f, LayoutDevice()), {}}));
     return *hechas.back();
 }
 
@@ -132,13 +137,15 @@ Font ShrinkToFit(Font font, const std::function<bool(const Font&)>& fits)
 
 namespace {
 
-// A character's own advance in the font, measured once.
+// A character's own advance in the font, measured once (those the table keeps).
 double Advance(Medida& m, QChar c)
 {
-    auto known = m.advances.constFind(c.unicode());
-    if (known == m.advances.cend())
-        known = m.advances.insert(c.unicode(), m.metrics.horizontalAdvance(c));
-    return *known;
+    if (c.unicode() >= kGuessed)
+        return m.metrics.horizontalAdvance(c);
+    double& known = m.advances[c.unicode()];
+    if (known < 0)
+        known = m.metrics.horizontalAdvance(c);
+    return known;
 }
 
 // How far kerning may take a text's shaped width from the sum of its
@@ -152,7 +159,7 @@ double AdvanceSum(const QString& text, const Font& font)
     Medida& m = MedidaDe(font);
     double sum = 0;
     for (const QChar c : text) {
-        if (c.unicode() >= 0x0300)
+        if (c.unicode() >= kGuessed)
             return -1;
         sum += Advance(m, c);
     }

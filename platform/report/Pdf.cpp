@@ -17,6 +17,8 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace report {
@@ -29,7 +31,11 @@ namespace {
 // A number with up to three decimals, as short as it goes ("12", "0.75").
 long long Thousandths(double v) { return static_cast<long long>(v * 1000 + (v < 0 ? -0.5 : 0.5)); }
 
-void Num(QByteArray& out, double v)
+// Writes into a QByteArray or, for the many small pieces of a glyph
+// string, a std::string appended once (a QByteArray append costs more than
+// the few bytes it adds).
+template <class Out>
+void Num(Out& out, double v)
 {
     long long n = Thousandths(v);
     char buf[32];
@@ -59,7 +65,8 @@ void Num(QByteArray& out, double v)
 
 double Rounded3(double v) { return double(Thousandths(v)) / 1000; }
 
-void Hex4(QByteArray& out, quint32 value)
+template <class Out>
+void Hex4(Out& out, quint32 value)
 {
     static const char kHex[] = "0123456789ABCDEF";
     const char b[4] = {kHex[(value >> 12) & 15], kHex[(value >> 8) & 15], kHex[(value >> 4) & 15], kHex[value & 15]};
@@ -498,6 +505,9 @@ private:
         double ascent = 0;
         double width = 0;
     };
+    struct TextHash {
+        size_t operator()(const QString& s) const { return qHash(s); }
+    };
     struct Slot {
         Font font;
         QFont qfont;
@@ -505,6 +515,12 @@ private:
         double ascent = 0;
         QHash<QString, int> seen;
         QHash<QString, Shaped> shaped;
+        // pieces of texts shaped once (their places stay put as more come)
+        std::unordered_map<QString, Shaped, TextHash> pieces;
+        // pairs of characters known to shape as each alone, or not
+        QHash<quint32, bool> apart;
+        // the one-character pieces by character (most pieces are one)
+        std::vector<const Shaped*> single = std::vector<const Shaped*>(0x300, nullptr);
     };
 
     void ResetState()
@@ -598,7 +614,101 @@ private:
         return found;
     }
 
-    std::optional<Shaped> Shape(const Slot& slot, const QString& text)
+    // A Latin text (no marks, no other scripts, no control characters):
+    // shaped whole it is glyphs placed one after the other with what the
+    // font does between two neighbours (kerning, a joined pair).
+    static bool Piecewise(const QString& text)
+    {
+        if (text.size() < 2) return false;
+        return std::all_of(text.begin(), text.end(),
+                           [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x300; });
+    }
+
+    // A piece shaped whole, once; null when it cannot be.
+    const Shaped* Piece(Slot& slot, const QString& piece)
+    {
+        auto it = slot.pieces.find(piece);
+        if (it == slot.pieces.end()) {
+            std::optional<Shaped> shaped = ShapeWhole(slot, piece);
+            if (!shaped) return nullptr;
+            it = slot.pieces.emplace(piece, std::move(*shaped)).first;
+        }
+        return &it->second;
+    }
+
+    // Whether two characters shaped together are the two shaped alone, the
+    // second where the first ends.
+    bool Apart(Slot& slot, QChar a, QChar b)
+    {
+        const quint32 key = (quint32(a.unicode()) << 16) | b.unicode();
+        if (auto it = slot.apart.constFind(key); it != slot.apart.cend()) return *it;
+        bool apart = false;
+        const Shaped* one = Piece(slot, QString(a));
+        const Shaped* two = Piece(slot, QString(b));
+        const Shaped* both = Piece(slot, QString(a) + b);
+        if (one && two && both && one->runs.size() == 1 && two->runs.size() == 1 && both->runs.size() == 1) {
+            const Run& x = one->runs[0];
+            const Run& y = two->runs[0];
+            const Run& xy = both->runs[0];
+            apart = x.glyphs.size() == 1 && y.glyphs.size() == 1 && xy.glyphs.size() == 2 && xy.face == x.face
+                    && xy.face == y.face && xy.size == x.size && xy.size == y.size && xy.underline == x.underline
+                    && xy.underline == y.underline && xy.glyphs[0] == x.glyphs[0] && xy.glyphs[1] == y.glyphs[0]
+                    && xy.positions[0] == x.positions[0]
+                    && xy.positions[1] == y.positions[0] + QPointF(one->width, 0)
+                    && both->width == one->width + two->width && both->ascent == one->ascent
+                    && two->ascent == one->ascent;
+        }
+        slot.apart.insert(key, apart);
+        return apart;
+    }
+
+    // A long report's texts seen once (dates, details) are put together
+    // from pieces shaped once, cut where two neighbours shape apart: the
+    // same glyphs at the same places as the text shaped whole, without
+    // shaping it. Anything else is shaped whole.
+    std::optional<Shaped> Shape(Slot& slot, const QString& text)
+    {
+        if (!Piecewise(text)) return ShapeWhole(slot, text);
+        Shaped s;
+        Run run;
+        double x = 0;
+        qsizetype start = 0;
+        for (qsizetype i = 1; i <= text.size(); ++i) {
+            if (i < text.size() && !Apart(slot, text[i - 1], text[i])) continue;
+            if (start == 0 && i == text.size()) return ShapeWhole(slot, text);   // one piece: nothing to keep
+            const Shaped* p = nullptr;
+            if (i - start == 1) {
+                const Shaped*& known = slot.single[text[start].unicode()];
+                if (!known) known = Piece(slot, QString(text[start]));
+                p = known;
+            } else {
+                p = Piece(slot, text.mid(start, i - start));
+            }
+            if (!p || p->runs.size() != 1) return ShapeWhole(slot, text);
+            const Run& r = p->runs[0];
+            if (start == 0) {
+                run.face = r.face;
+                run.size = r.size;
+                run.underline = r.underline;
+                run.underlinePosition = r.underlinePosition;
+                run.lineThickness = r.lineThickness;
+                run.descent = r.descent;
+                s.ascent = p->ascent;
+            } else if (r.face != run.face || r.size != run.size || r.underline != run.underline
+                       || p->ascent != s.ascent) {
+                return ShapeWhole(slot, text);
+            }
+            run.glyphs += r.glyphs;
+            for (const QPointF& at : r.positions) run.positions.push_back(at + QPointF(x, 0));
+            x += p->width;
+            start = i;
+        }
+        s.width = x;
+        s.runs.push_back(std::move(run));
+        return s;
+    }
+
+    std::optional<Shaped> ShapeWhole(const Slot& slot, const QString& text)
     {
         QTextLayout layout(text, slot.qfont, LayoutDevice());
         const QTextLine line = OneLineLayout(layout);
@@ -663,8 +773,10 @@ private:
     // "[<glyphs> adjustment <glyphs>] TJ" for glyphs [from, to) drawn from
     // `pen`, with the shaping's own positions where they differ from the
     // advances; gives the pen after them.
-    static double Body(QByteArray& out, const Run& r, qsizetype from, qsizetype to, double pen, double shift)
+    static double Body(QByteArray& target, const Run& r, qsizetype from, qsizetype to, double pen, double shift)
     {
+        thread_local std::string out;
+        out.clear();
         out += "[<";
         for (qsizetype j = from; j < to; ++j) {
             if (j > from) {
@@ -683,6 +795,7 @@ private:
             pen += r.face->widths[g] * r.size / 1000;
         }
         out += ">] TJ\n";
+        target.append(out.data(), qsizetype(out.size()));
         return pen;
     }
 

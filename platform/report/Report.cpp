@@ -14,6 +14,7 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <optional>
 
@@ -598,8 +599,20 @@ private:
         if (!inFooter_ && design.kind != BandKind::PageHeader && design.kind != BandKind::Title
             && design.kind != BandKind::ColumnHeader && (y_ + height > bodyBottom_ || design.newPageBefore)
             && !PageHoldsOnlyHeading()) {
+            std::vector<PrintedBand> carried;
+            if (design.keepWithLastRow) carried = TakeLastRow(height);
             EndPage(false);
             NewPage();
+            for (PrintedBand& b : carried) {
+                const double dy = y_ - b.rect.top();
+                b.rect.translate(0, dy);
+                for (Element& e : b.elements) {
+                    e.rect.translate(0, dy);
+                    e.line.translate(0, dy);
+                }
+                y_ += b.rect.height();
+                doc_.pages.back().bands.push_back(std::move(b));
+            }
         }
         if (design.kind == BandKind::Detail && s && !rowCounted_) {
             Accumulate(*s);
@@ -630,6 +643,42 @@ private:
         doc_.pages.back().bands.push_back(std::move(printed));
         y_ += height;
         if (design.afterPrint) design.afterPrint(*ctx, true);
+    }
+
+    // The last row on the page (its detail band, the group headers just
+    // above it and what printed after it), taken off the page to go on the
+    // next one with a band of `height`; nothing when that would leave the
+    // page with only its headings, when the row and the band would not fit
+    // a page together, or when a page footer sums the page's rows.
+    std::vector<PrintedBand> TakeLastRow(double height)
+    {
+        for (const SumSlot& s : sums_)
+            if (s.band->kind == BandKind::PageFooter) return {};
+        std::vector<PrintedBand>& bands = doc_.pages.back().bands;
+        size_t from = bands.size();
+        while (from > 0 && bands[from - 1].kind != BandKind::Detail) {
+            const BandKind k = bands[from - 1].kind;
+            if (k != BandKind::GroupFooter && k != BandKind::Summary) return {};
+            --from;
+        }
+        if (from == 0) return {};
+        --from;
+        while (from > 0 && bands[from - 1].kind == BandKind::GroupHeader) --from;
+        if (from == 0) return {};
+        const BandKind before = bands[from - 1].kind;
+        if (before == BandKind::PageHeader || before == BandKind::Title || before == BandKind::ColumnHeader)
+            return {};
+        double needed = height;
+        for (size_t i = from; i < bands.size(); ++i) needed += bands[i].rect.height();
+        double headings = 0;
+        for (auto& b : r_.bands_)
+            if (b->enabled && (b->kind == BandKind::PageHeader || b->kind == BandKind::ColumnHeader))
+                headings += b->height;
+        if (r_.page.topMargin + headings + needed > bodyBottom_) return {};
+        std::vector<PrintedBand> taken(std::make_move_iterator(bands.begin() + std::ptrdiff_t(from)),
+                                       std::make_move_iterator(bands.end()));
+        bands.erase(bands.begin() + std::ptrdiff_t(from), bands.end());
+        return taken;
     }
 
     bool PageHoldsOnlyHeading() const

@@ -222,6 +222,11 @@ struct Band {
     // Starts on a page of its own: the page in progress is ended first,
     // unless nothing but its heading stands on it yet.
     bool newPageBefore = false;
+    // A band that must start a new page takes the last row printed before
+    // it along (its detail with the group headers just above it), so that
+    // a closing band such as a legend never stands alone on a page under
+    // nothing but the headings.
+    bool keepWithLastRow = false;
     std::vector<Item> items;
     BeforePrint beforePrint;
     AfterPrint afterPrint;

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "backoffice/articles/CvnImprimeCodigoBarras.h"
+#include "core/search/CvnBuscaArticulo.h"
 #include "core/util/CvnTiposDirectorios.h"
 #include "core/util/CvnTiposFormatos.h"
 #include "core/util/CvnTiposPerfil.h"
@@ -214,6 +216,65 @@ TEST_F(Etiquetas, EtiquetaDeBasculaTecleada)
     EXPECT_TRUE(Avisos(script).isEmpty()) << script.Texts().join('|').toStdString();
 }
 
+// F2 goes on as Enter would: the chosen article checked and the cursor on
+// its "No.Etiquetas". A line whose code fails its check keeps the cursor,
+// whatever key was to leave it.
+TEST_F(Etiquetas, F2SigueComoEnterYUnRenglonRechazadoRetieneElCursor)
+{
+    Script script;
+    ASSERT_TRUE(forma->CargaArticulosEtiquetas(0, "", {}, "7003"));
+    QTableView* rejilla = forma->dbgArticulos;
+    rejilla->setFocus();
+    QTest::keyClick(rejilla, Qt::Key_Return);
+    QTest::keyClick(rejilla, Qt::Key_Return);
+    ASSERT_EQ(rejilla->currentIndex(), forma->DSEtiquetas->index(1, 0));
+    QString elegido;
+    script.Modal([&elegido](QDialog& d) {
+        auto* b = qobject_cast<TFrmBuscaArticulos*>(&d);
+        if (!b)
+            return 0;
+        QAbstractItemModel* m = b->GridArticulos->model();
+        auto* seleccion = b->GridArticulos->selectionModel();
+        seleccion->clearSelection();
+        // the first article the search lists
+        if (m->rowCount() > 0) {
+            elegido = m->index(0, 0).data().toString().trimmed();
+            seleccion->select(m->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        }
+        EXPECT_EQ(seleccion->selectedRows().size(), 1);
+        b->BtnAceptar->click();
+        return ui::testing::DialogResult;
+    });
+    QTest::keyClick(rejilla, Qt::Key_F2);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    ASSERT_FALSE(elegido.isEmpty());
+    EXPECT_EQ(Renglones(), (QList<QPair<QString, int>>{{"7003", 1}, {elegido, 1}}));
+    EXPECT_EQ(rejilla->currentIndex(), forma->DSEtiquetas->index(1, 1));
+
+    // an unknown code typed over the first line: the old key comes back
+    // and every key that would leave it stays on it
+    for (const Qt::Key tecla : {Qt::Key_Return, Qt::Key_Tab}) {
+        SCOPED_TRACE(tecla);
+        script.Clear();
+        script.Modal(0);
+        forma->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(forma.get()));
+        rejilla->setFocus();
+        rejilla->setCurrentIndex(forma->DSEtiquetas->index(0, 0));
+        ASSERT_TRUE(QApplication::focusWidget());
+        for (const char c : QByteArray("NOEXISTE"))
+            QTest::keyClick(QApplication::focusWidget(), c);
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_TRUE(editor);
+        ASSERT_NE(editor, rejilla);
+        QTest::keyClick(editor, tecla);
+        QTest::qWait(50);
+        EXPECT_EQ(Avisos(script).size(), 1) << script.Texts().join('|').toStdString();
+        EXPECT_EQ(Renglones(), (QList<QPair<QString, int>>{{"7003", 0}, {elegido, 1}}));
+        EXPECT_EQ(rejilla->currentIndex(), forma->DSEtiquetas->index(0, 0));
+    }
+}
+
 TEST_F(Etiquetas, FormatoDeTexto)
 {
     for (const test::CasoDorado& caso : test::ListaCasosDorados("backoffice")) {
@@ -309,51 +370,61 @@ TEST_F(Etiquetas, F8ImprimeAlAbrir)
     ASSERT_EQ(test::Exec("update impresoras set vista_previa = 'N' where id_impresora = 'ETQ'"), "");
 }
 
-// A label printer of coarse dots.
-class EtiquetasA96Puntos : public TfrmImprimeCodigoBarras {
+// A label printer of the resolution given.
+class EtiquetasAPuntos : public TfrmImprimeCodigoBarras {
+public:
+    explicit EtiquetasAPuntos(double dpi) : dpi_(dpi) {}
+
 protected:
-    double ResolucionImpresora(const QString&) const override { return 96; }
+    double ResolucionImpresora(const QString&) const override { return dpi_; }
+
+private:
+    double dpi_;
 };
 
-// A barcode too long for its label even at one dot a module of its printer
-// is refused by name before anything goes out: no page of the labels
-// before it either.
+// A barcode too long for its label even at the narrowest module a scanner
+// reads (one dot of a coarse printer; two dots, 0.17 mm, at 300 dpi, where
+// one dot would still have held the code) is refused by name before
+// anything goes out: no page of the labels before it either.
 TEST_F(Etiquetas, UnCodigoDeBarrasQueNoCabeEnLaEtiquetaNoImprimeNada)
 {
-    test::Exec("delete from articulos_maestro where cod_articulo = '7001'");
-    test::Exec("delete from articulos_existencias where cod_articulo = '7001'");
-    Articulo("7001", "ARTICULO DE CODIGO LARGO", "ABCDEFGHIJKLMNOPQRST", 1);
-    ASSERT_EQ(test::Exec("update impresoras set vista_previa = 'S' where id_impresora = 'ETQ'"), "");
-    forma = std::make_unique<EtiquetasA96Puntos>();
-    forma->show();
-    forma->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(forma.get()));
-    Script script;
-    ASSERT_TRUE(forma->CargaArticulosEtiquetas(0, "", {}, "7003"));
-    QFile lista(trabajo.filePath("l.txt"));
-    ASSERT_TRUE(lista.open(QIODevice::WriteOnly));
-    lista.write("1,7001\r\n");
-    lista.close();
-    forma->ImportaArchivo(lista.fileName());
-    forma->cmbFormatoImpresion->setCurrentText("GRAFICO");
-    forma->dbgArticulos->setFocus();
-    script.Modal(1);   // the notice; a preview would find no answer
-    Tecla(Qt::Key_F8);
-    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
-    EXPECT_EQ(Avisos(script),
-              QStringList{QString::fromUtf8("El código de barras ABCDEFGHIJKLMNOPQRST del artículo 7001 no cabe en la etiqueta")});
-    // alone, the label that fits is previewed
-    Tecla(Qt::Key_F4);
-    script.Clear();
-    ASSERT_TRUE(forma->CargaArticulosEtiquetas(0, "", {}, "7003"));
-    forma->dbgArticulos->setFocus();
-    script.Modal([](QDialog& d) {
-        EXPECT_EQ(d.objectName(), "dlgVistaPrevia");
-        return 0;
-    });
-    Tecla(Qt::Key_F8);
-    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
-    ASSERT_EQ(test::Exec("update impresoras set vista_previa = 'N' where id_impresora = 'ETQ'"), "");
+    for (const double dpi : {96.0, 300.0}) {
+        SCOPED_TRACE(dpi);
+        test::Exec("delete from articulos_maestro where cod_articulo = '7001'");
+        test::Exec("delete from articulos_existencias where cod_articulo = '7001'");
+        Articulo("7001", "ARTICULO DE CODIGO LARGO", "ABCDEFGHIJKLMNOPQRST", 1);
+        ASSERT_EQ(test::Exec("update impresoras set vista_previa = 'S' where id_impresora = 'ETQ'"), "");
+        forma = std::make_unique<EtiquetasAPuntos>(dpi);
+        forma->show();
+        forma->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(forma.get()));
+        Script script;
+        ASSERT_TRUE(forma->CargaArticulosEtiquetas(0, "", {}, "7003"));
+        QFile lista(trabajo.filePath("l.txt"));
+        ASSERT_TRUE(lista.open(QIODevice::WriteOnly));
+        lista.write("1,7001\r\n");
+        lista.close();
+        forma->ImportaArchivo(lista.fileName());
+        forma->cmbFormatoImpresion->setCurrentText("GRAFICO");
+        forma->dbgArticulos->setFocus();
+        script.Modal(1);   // the notice; a preview would find no answer
+        Tecla(Qt::Key_F8);
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+        EXPECT_EQ(Avisos(script),
+                  QStringList{QString::fromUtf8("El código de barras ABCDEFGHIJKLMNOPQRST del artículo 7001 no cabe en la etiqueta")});
+        // alone, the label that fits is previewed
+        Tecla(Qt::Key_F4);
+        script.Clear();
+        ASSERT_TRUE(forma->CargaArticulosEtiquetas(0, "", {}, "7003"));
+        forma->dbgArticulos->setFocus();
+        script.Modal([](QDialog& d) {
+            EXPECT_EQ(d.objectName(), "dlgVistaPrevia");
+            return 0;
+        });
+        Tecla(Qt::Key_F8);
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+        ASSERT_EQ(test::Exec("update impresoras set vista_previa = 'N' where id_impresora = 'ETQ'"), "");
+    }
 }
 
 TEST_F(Etiquetas, Grafico)

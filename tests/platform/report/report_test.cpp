@@ -474,6 +474,50 @@ TEST_F(Reporte, UnMemoLargoSeParteEnLineasYEstiraLaBanda)
     EXPECT_TRUE(TextOf(d).contains(QStringLiteral("\n          Pérez\n")));
 }
 
+// A closing band kept with the last row: where it does not fit under the
+// rows, the last row goes with it to the next page (its group header too),
+// so no page holds the band alone under the headings; without the mark
+// it moves alone. Every row prints once, in order.
+TEST(Paginas, UnaBandaFinalSeLlevaLaUltimaFila)
+{
+    data::DataSet ds;
+    Llena(ds, 2);   // ten rows
+    for (const bool junto : {false, true}) {
+        SCOPED_TRACE(junto);
+        Report r;
+        r.page.paperHeight = 48 + 20 + 10 * 16 + 8 + 20 + 48;   // room for the rows and 8 more
+        r.AddBand(BandKind::ColumnHeader, 20, QStringLiteral("columnas")).Add(Etiqueta(QStringLiteral("Nombre"), 0, 96));
+        r.AddBand(BandKind::Detail, 16, QStringLiteral("detalle")).Add(Campo(ItemKind::Field, QStringLiteral("nombre"), 0, 200));
+        Band& resumen = r.AddBand(BandKind::Summary, 40, QStringLiteral("resumen"));
+        resumen.Add(Etiqueta(QStringLiteral("Estatus"), 0, 96));
+        resumen.keepWithLastRow = junto;
+        r.AddBand(BandKind::PageFooter, 20, QStringLiteral("pie")).Add(Etiqueta(QStringLiteral("pie"), 0, 96));
+        DataSetSource fuente(ds);
+        const Document d = r.Run(fuente);
+        ASSERT_EQ(d.PageCount(), 2);
+        std::vector<int> filas;
+        for (const Page& p : d.pages)
+            filas.push_back(int(std::count_if(p.bands.begin(), p.bands.end(),
+                                              [](const PrintedBand& b) { return b.kind == BandKind::Detail; })));
+        EXPECT_EQ(filas, junto ? (std::vector<int>{9, 1}) : (std::vector<int>{10, 0}));
+        // the second page: headings, the row moved, the band under it, the footer at the bottom
+        const Page& ultima = d.pages[1];
+        double y = 48;
+        for (const PrintedBand& b : ultima.bands) {
+            if (b.kind == BandKind::PageFooter)
+                continue;
+            EXPECT_DOUBLE_EQ(b.rect.top(), y) << b.name.toStdString();
+            for (const Element& e : b.elements)
+                EXPECT_GE(e.rect.top(), b.rect.top()) << e.text.toStdString();
+            y += b.rect.height();
+        }
+        if (junto) {
+            EXPECT_EQ(ultima.bands[1].elements[0].text, QStringLiteral("Rosa Gil"));
+            EXPECT_EQ(ultima.bands[2].name, QStringLiteral("resumen"));
+        }
+    }
+}
+
 // A symbol wider than its item (a long Code 39 on a label) is drawn with
 // narrower modules, its last bar inside the item; one that fits keeps them.
 TEST(CodigoDeBarras, UnSimboloMasAnchoQueSuSitioSeAngostaHastaCaber)
@@ -504,25 +548,66 @@ TEST(CodigoDeBarras, UnSimboloMasAnchoQueSuSitioSeAngostaHastaCaber)
     EXPECT_LT(angosta, 200);
 }
 
-// Whether a symbol fits its item is decided at one device pixel a module,
-// its ten-pixel quiet zones included, along the bars' run.
-TEST(CodigoDeBarras, CabeSiCabeAUnPixelPorModulo)
+// Whether a symbol fits its item is decided at the narrowest module a
+// scanner reads, its ten-pixel quiet zones included, along the bars' run:
+// one pixel where a pixel is 0.15 mm or more, else the fewest pixels that
+// make 0.15 mm (2 at 192 and 300 dpi, 4 at 600), never one dot of a fine
+// printer; a symbol drawn narrower than that by its own setting keeps it.
+TEST(CodigoDeBarras, CabeSiCabeAlModuloLegibleMasAngosto)
 {
     BarcodeSymbol s;
     for (int i = 0; i < 150; ++i)
         s.runs.push_back({1, i % 2 == 0});
     s.showText = false;
+    EXPECT_EQ(ReadableModulePixels(96), 1);
+    EXPECT_EQ(ReadableModulePixels(203), 2);
+    EXPECT_EQ(ReadableModulePixels(300), 2);
+    EXPECT_EQ(ReadableModulePixels(600), 4);
     const struct {
         double ancho, alto, dpi;
         int vueltas;
         bool cabe;
-    } casos[] = {{170, 40, 96, 0, true},  {169.5, 40, 96, 0, false}, {85, 40, 192, 0, true},
-                 {84, 40, 192, 0, false}, {400, 40, 96, 1, false},   {40, 170, 96, 1, true}};
+    } casos[] = {{170, 40, 96, 0, true},     {169.5, 40, 96, 0, false}, {160, 40, 192, 0, true},
+                 {159, 40, 192, 0, false},   {400, 40, 96, 1, false},   {40, 170, 96, 1, true},
+                 // 320 pixels at 300 dpi (170 at one dot would have "fit" 54.4)
+                 {102.4, 40, 300, 0, true},  {102, 40, 300, 0, false},  {60, 40, 300, 0, false},
+                 {99.2, 40, 600, 0, true},   {99, 40, 600, 0, false}};
     for (const auto& c : casos) {
         SCOPED_TRACE(testing::Message() << c.ancho << " x " << c.alto << " a " << c.dpi);
         s.quarterTurns = c.vueltas;
         EXPECT_EQ(BarcodeFits(s, QSizeF(c.ancho, c.alto), c.dpi), c.cabe);
     }
+    // a symbol set at one dot a module at 300 dpi is drawn (and fits) at it
+    s.quarterTurns = 0;
+    s.barWidthMM = 0.05;
+    s.density = 0;
+    EXPECT_TRUE(BarcodeFits(s, QSizeF(54.4, 40), 300));
+}
+
+// Narrowed to fit, a symbol at 300 dpi stops at two pixels a module (the
+// readable 0.15 mm), however narrow its room.
+TEST(CodigoDeBarras, AngostadoNoBajaDelModuloLegible)
+{
+    BarcodeSymbol s;
+    for (int i = 0; i < 150; ++i)
+        s.runs.push_back({1, i % 2 == 0});
+    s.showText = false;
+    QImage imagen(2000, 100, QImage::Format_RGB32);
+    imagen.fill(Qt::white);
+    {
+        QPainter p(&imagen);
+        p.scale(300.0 / 96, 300.0 / 96);
+        PaintBarcodeElement(p, QRectF(0, 0, 60, 30), s);
+    }
+    // the first bar after the ten-pixel quiet zone
+    int x = 0;
+    while (x < imagen.width() && qGray(imagen.pixel(x, 50)) >= 128)
+        ++x;
+    int ancho = 0;
+    while (x + ancho < imagen.width() && qGray(imagen.pixel(x + ancho, 50)) < 128)
+        ++ancho;
+    EXPECT_EQ(x, 10);
+    EXPECT_EQ(ancho, 2);
 }
 
 // A text marked to stop never reaches the next item of its line: it prints

@@ -131,6 +131,44 @@ TEST_F(RepAuditoria, FunctionRangeComparesNumbersAndUsersRange)
     EXPECT_EQ(Lineas({"12/03/2024"}), QStringList{"12/03/2024 10:00:00 210 CLIENTES 1 M dos"});
 }
 
+// However many rows a day holds, the status legend closes a page that has
+// rows on it: where it does not fit under the last row, that row goes with
+// it to the next page, never the legend alone under the headings.
+TEST_F(RepAuditoria, TheLegendNeverStandsAloneOnItsPage)
+{
+    const QDate dia(2024, 3, 16);
+    const QString borra = "delete from auditoria where fecha_hora_mov >= '2024-03-16' and fecha_hora_mov < '2024-03-17'";
+    ASSERT_EQ(test::Exec(borra), "");
+    forma->dtpFechaIni->setDate(dia);
+    forma->dtpFechaFin->setDate(dia);
+    int paginasDeMas = 0;
+    for (int n = 1; n <= 60; ++n) {
+        SCOPED_TRACE(n);
+        ASSERT_EQ(Auditoria(QDateTime(dia, QTime(8, 0).addSecs(60 * n)), "A1", 205, "fila"), "");
+        if (n < 20)
+            continue;
+        ASSERT_TRUE(Acepta().isEmpty());
+        const auto& paginas = forma->Documento.pages;
+        ASSERT_FALSE(paginas.empty());
+        int filas = 0, leyendas = 0;
+        for (const report::PrintedBand& b : paginas.back().bands) {
+            filas += b.kind == report::BandKind::Detail;
+            for (const report::Element& e : b.elements)
+                leyendas += e.text == "M  MODIFICACION";
+        }
+        EXPECT_EQ(leyendas, 1);
+        EXPECT_GT(filas, 0);
+        int impresas = 0;
+        for (const report::Page& p : paginas)
+            for (const report::PrintedBand& b : p.bands)
+                impresas += b.kind == report::BandKind::Detail;
+        EXPECT_EQ(impresas, n);
+        paginasDeMas += paginas.size() > 1;
+    }
+    ASSERT_EQ(test::Exec(borra), "");
+    EXPECT_GT(paginasDeMas, 0);
+}
+
 TEST_F(RepAuditoria, MessagesAndNothingRuns)
 {
     forma->dtpFechaIni->setDate(QDate(2024, 3, 13));
