@@ -17,6 +17,7 @@
 
 #include "platform/data/DataSet.h"
 #include "platform/data/Format.h"
+#include "platform/data/TypedCell.h"
 #include "platform/ui/Dialogs.h"
 
 namespace data {

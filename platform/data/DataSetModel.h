@@ -70,13 +70,4 @@ private:
     Private* d;
 };
 
-// The same for a grid on a model of its own: `index` of the view's model.
-bool CellEditing(const QAbstractItemView* view, const QModelIndex& index);
-void AfterCellCommit(QAbstractItemView* view, const QModelIndex& index, const QVariant& typed, bool editing,
-                     std::function<bool()> action);
-// A typed cell refused: the message is told once the commit is over and the
-// cell that was being typed opens again on its text.
-void RefuseTypedCell(QAbstractItemView* view, const QModelIndex& index, const QVariant& typed,
-                     const QString& message);
-
 } // namespace data

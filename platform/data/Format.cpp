@@ -1,4 +1,5 @@
 #include "platform/data/Format.h"
+#include "platform/data/TypedCell.h"
 
 #include <QStringList>
 #include <array>

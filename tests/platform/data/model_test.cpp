@@ -13,6 +13,7 @@
 #include "platform/data/DataSetModel.h"
 #include "platform/data/FieldBinding.h"
 #include "platform/data/Format.h"
+#include "platform/data/TypedCell.h"
 #include "platform/data/Query.h"
 #include "platform/ui/DialogScript.h"
 #include "support/Teclado.h"

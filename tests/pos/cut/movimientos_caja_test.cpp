@@ -366,6 +366,7 @@ TEST_F(CajaDialogos, BreakdownRowsTypedIntoTheGridAreKeptByEveryKeyThatLeavesThe
         Qt::KeyboardModifiers mod;
         double cantidad;
         const char* despues;   // the row current afterwards, or the control focused
+        bool rechazado = false;   // "Valor numerico invalido", the cell open again on the text
     };
     const struct {
         const char* sigla;
@@ -379,7 +380,7 @@ TEST_F(CajaDialogos, BreakdownRowsTypedIntoTheGridAreKeptByEveryKeyThatLeavesThe
          "EFECTIVO",
          {{"100 Pesos", "3", Qt::Key_Return, {}, 3, "200 Pesos"},
           {"50 centavos", "2", Qt::Key_Down, {}, 2, "1 Peso"},
-          {"1 Peso", "1.5", Qt::Key_Tab, {}, 0, "BtnSalir"},    // no half coins
+          {"1 Peso", "1.5", Qt::Key_Tab, {}, 0, "1 Peso", true},   // no half coins: the point is refused
           {"2 Pesos", "-1", Qt::Key_Up, {}, 0, "2 Pesos"},      // nor negative ones
           {"1,000 Pesos", "1", Qt::Key_Backtab, Qt::ShiftModifier, 1, "BtnSalir"}},
          1301,
@@ -405,8 +406,16 @@ TEST_F(CajaDialogos, BreakdownRowsTypedIntoTheGridAreKeptByEveryKeyThatLeavesThe
                 f.GridEntrega->setFocus();
                 f.GridEntrega->setCurrentIndex(f.Modelo->index(e.CurrentRow(), 1));
                 test::Teclea(c.tecleado);
+                const qsizetype avisos = script.Texts().size();
                 test::Tecla(c.tecla, c.mod);
                 QApplication::processEvents();
+                if (c.rechazado) {
+                    EXPECT_TRUE(QTest::qWaitFor([&] { return script.Texts().size() > avisos; }, 2000));
+                    EXPECT_EQ(script.Texts().mid(avisos), QStringList{"Valor numerico invalido"});
+                    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+                    ASSERT_TRUE(editor);
+                    EXPECT_EQ(editor->text(), c.tecleado);
+                }
                 // where the key left the cursor, before the row is looked up again
                 const QString donde = test::Foco() == "GridEntrega"
                                           ? f.Modelo->index(f.GridEntrega->currentIndex().row(), 0).data().toString()
@@ -414,6 +423,8 @@ TEST_F(CajaDialogos, BreakdownRowsTypedIntoTheGridAreKeptByEveryKeyThatLeavesThe
                 EXPECT_EQ(donde, c.despues);
                 EXPECT_TRUE(e.Locate("Nombre", c.renglon));
                 EXPECT_DOUBLE_EQ(e.FieldByName("Cantidad").AsFloat(), c.cantidad);
+                if (c.rechazado)
+                    test::Tecla(Qt::Key_Escape);   // the typing dropped
             }
             EXPECT_EQ(e.RecordCount(), juego.renglones);
             f.GridEntrega->setFocus();

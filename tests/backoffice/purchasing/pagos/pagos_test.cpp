@@ -439,6 +439,8 @@ TEST_F(Pagos, CadaColumnaEditableSeTecleaEnLaRejilla)
         {3, "20/06/2024", "date(fecha_vence)", "2024-06-20"},
         {4, "600", "total_factura", "600"},
         {6, "120.5", "importe_pago", "120.5"},
+        // the comma is the decimal point, as in every number typed as text
+        {6, "12,5", "importe_pago", "12.5"},
     };
     // into a column by the arrows, as entering one asks the right
     const auto llega = [&](int columna) {
@@ -460,32 +462,40 @@ TEST_F(Pagos, CadaColumnaEditableSeTecleaEnLaRejilla)
         EXPECT_EQ(Txt(QString("select %1 from pedidos_por_pagar where id_pedido=5").arg(c.consulta)),
                   c.esperado);
     }
-    // a date that is none is refused with its text once the cell is let go,
-    // the cell open again on what was typed, the row alone; twice, and Esc
-    // gives the cell back as it was
-    for (const int columna : {2, 3}) {
-        SCOPED_TRACE(columna);
-        llega(columna);
-        const QString antes = Txt("select concat(date(fecha_factura),'|',date(fecha_vence)) "
-                                  "from pedidos_por_pagar where id_pedido=5");
+    // a date that is none, or an amount with letters, is refused with its
+    // message once the cell is let go, the cell open again on what was
+    // typed, the row alone; twice, and Esc gives the cell back as it was
+    const struct {
+        int columna;
+        const char* tecleado;
+        QString mensaje;
+    } rechazos[] = {
+        {2, "31/02/2024", QString::fromUtf8("Fecha no válida: 31/02/2024")},
+        {3, "31/02/2024", QString::fromUtf8("Fecha no válida: 31/02/2024")},
+        {6, "12a", "Valor numerico invalido"},
+    };
+    const char* fila = "select concat(date(fecha_factura),'|',date(fecha_vence),'|',importe_pago) "
+                       "from pedidos_por_pagar where id_pedido=5";
+    for (const auto& r : rechazos) {
+        SCOPED_TRACE(r.tecleado);
+        llega(r.columna);
+        const QString antes = Txt(fila);
         for (int vez = 0; vez < 2; ++vez) {
             ui::testing::Script script;
             if (vez == 0)
-                Escribe("31/02/2024");
+                Escribe(r.tecleado);
             Tecla(Qt::Key_Return);
             EXPECT_TRUE(QTest::qWaitFor([&] { return !script.Records().isEmpty(); }, 2000));
-            EXPECT_EQ(script.Texts(), QStringList{QString::fromUtf8("Fecha no válida: 31/02/2024")});
+            EXPECT_EQ(script.Texts(), QStringList{r.mensaje});
             auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
             ASSERT_TRUE(editor);
             EXPECT_EQ(editor->parentWidget(), v->GridPagos->viewport());
-            EXPECT_EQ(editor->text(), "31/02/2024");
-            EXPECT_EQ(v->GridPagos->currentIndex().column(), columna);
+            EXPECT_EQ(editor->text(), r.tecleado);
+            EXPECT_EQ(v->GridPagos->currentIndex().column(), r.columna);
         }
         Tecla(Qt::Key_Escape);
         QCoreApplication::processEvents();
-        EXPECT_EQ(Txt("select concat(date(fecha_factura),'|',date(fecha_vence)) "
-                      "from pedidos_por_pagar where id_pedido=5"),
-                  antes);
+        EXPECT_EQ(Txt(fila), antes);
         EXPECT_TRUE(v->isVisible());
     }
 }

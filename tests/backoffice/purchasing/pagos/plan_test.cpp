@@ -311,6 +311,8 @@ TEST_F(Plan, CadaColumnaEditableSeTecleaEnLaRejilla)
         {"% Utilidad", "25", "ptje_utilidad", "25"},
         {"Ok Cont.", "S", "ok_contabilidad", "S"},
         {"Pagos P/AC", "P", "pagos_pac", "P"},
+        // a decimal comma is the point, never a thousands separator
+        {"Imp. Factura", "12,5", "imp_factura", "12.5"},
     };
     QAbstractItemModel* m = w->GridPlanCompras->model();
     const auto columna = [m](const QString& titulo) {

@@ -1176,6 +1176,48 @@ TEST_F(VentanaVentas, TheTaxCellsOfAnAcceptedLineTakeNoTyping)
     EXPECT_TRUE(Avisos(script).isEmpty()) << script.Report().toStdString();
 }
 
+// A weighed article's quantity typed by hand keeps its grams (the toolkit's
+// number editor kept two decimals); letters in the quantity are refused
+// with the message and the cell opens again on what was typed.
+TEST_F(VentanaVentas, AWeighedQuantityTypedByHandKeepsItsGrams)
+{
+    Ejecuta("update articulos_maestro set usa_bascula='S' where cod_articulo='1006'");
+    Ejecuta("update generales set hay_articulos_usan_bascula='S'");
+    ASSERT_TRUE(dm->CargaGenerales());
+    Cajero("03");
+    Script script;
+    ASSERT_NO_FATAL_FAILURE(Abre());
+    script.Modal(2);   // seller
+    Inicia("010");
+    Teclea("1006");
+    QTableView* g = ventana->GridVentas;
+    const data::DataSet& grid = *venta->DataGridVenta;
+    const auto valor = [&](const char* campo) { return grid.RowValue(0, grid.FieldByName(campo).Index()).toDouble(); };
+    const auto cantidad = [&](const QString& texto) {
+        g->setCurrentIndex(g->model()->index(0, 0));
+        for (QChar c : texto)
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+        Tecla(Qt::Key_Return);
+    };
+    cantidad("0.755");
+    EXPECT_DOUBLE_EQ(valor("Cantidad"), 0.755);
+    EXPECT_NEAR(valor("Total"), 43.00 * 0.755, 0.005);
+    EXPECT_TRUE(Avisos(script).isEmpty()) << script.Report().toStdString();
+
+    cantidad("1x5");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !script.Records(Kind::Message).isEmpty(); }, 2000));
+    EXPECT_EQ(script.Texts().filter("Valor"), QStringList{"Valor numerico invalido"});
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->text(), "1x5");
+    EXPECT_EQ(g->currentIndex(), g->model()->index(0, 0));
+    EXPECT_DOUBLE_EQ(valor("Cantidad"), 0.755);
+    Tecla(Qt::Key_Escape);
+    EXPECT_DOUBLE_EQ(valor("Cantidad"), 0.755);
+    Ejecuta("update articulos_maestro set usa_bascula='' where cod_articulo='1006'");
+    Ejecuta("update generales set hay_articulos_usan_bascula='N'");
+}
+
 // Ctrl+F from the selector: the tenders that may be exchanged, the
 // cashier, the dialog; the exchange posts "CDO" and the sale's tenders
 // come back.

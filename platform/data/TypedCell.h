@@ -1,0 +1,41 @@
+#pragma once
+// What a grid cell typed as text takes: numbers read by the decimals the
+// cell's mask shows, and a refused cell told after the view's commit and
+// opened again on what was typed, for any model.
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <optional>
+
+class QAbstractItemView;
+class QModelIndex;
+
+namespace data {
+
+// The decimals a mask shows (the digit places after the point of its first
+// section); -1 for an empty mask, which shows a number as it is.
+int MaskDecimals(const QString& mask);
+
+// A number typed into a cell: an optional sign, digits and at most one
+// decimal point or comma, nothing else (no letters, no thousands
+// separators), at most 15 significant digits (what a double keeps).
+// `decimals` is what the cell shows: 0 takes a whole number only (a point
+// is refused, never dropped), more rounds the typed digits to that many
+// (halves away from zero), -1 takes them as they are. Empty when the text
+// is no such number.
+std::optional<double> ParseTypedNumber(const QString& text, int decimals);
+
+// Whether `view` holds an editor open on the cell (it is committing it).
+bool CellEditing(const QAbstractItemView* view, const QModelIndex& index);
+// Runs `action` once the view's commit of the cell's editor is over
+// (nothing that opens a window may run inside it); when the action says
+// false and the cell was `editing`, it opens again on `typed`. `index` is
+// of the view's model.
+void AfterCellCommit(QAbstractItemView* view, const QModelIndex& index, const QVariant& typed, bool editing,
+                     std::function<bool()> action);
+// A typed cell refused: the message is told once the commit is over and the
+// cell that was being typed opens again on its text.
+void RefuseTypedCell(QAbstractItemView* view, const QModelIndex& index, const QVariant& typed,
+                     const QString& message);
+
+} // namespace data
