@@ -1,5 +1,6 @@
 -- The demo's chart of accounts (branch 001, income entries): its two
--- departments credit sales, its two tenders charge cash and bank, VAT is
+-- departments credit sales, its tenders charge cash, bank and the points
+-- owed to customers, VAT is
 -- taken out of the taxed sales, the cost of sales leaves the inventory, and
 -- cut and rounding differences have their accounts.
 -- Run once on a newly created demo database.
@@ -8,6 +9,7 @@ INSERT INTO cuentas_contables (cuenta_poliza, descripcion, tipo_cuenta, tipo_pol
                                tipo_transferencia) VALUES
   ('1101', 'CAJA EFECTIVO', 'C', 'I', '', 0, '', 0, '001', ''),
   ('1102', 'BANCOS TARJETAS', 'C', 'I', '', 0, '', 0, '001', ''),
+  ('2102', 'PUNTOS POR REDIMIR', 'C', 'I', '', 0, '', 0, '001', ''),
   ('2101', 'IVA TRASLADADO', 'A', 'I', '', 0, '', 0, '001', ''),
   ('4101', 'VENTAS GRAVADAS', 'A', 'I', '2101', 16, '', 0, '001', 'I'),
   ('4102', 'VENTAS EXENTAS', 'A', 'I', '', 0, '', 0, '001', ''),

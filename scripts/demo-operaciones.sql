@@ -33,6 +33,7 @@ INSERT INTO pagos (cod_pago, descripcion, orden_despliegue, puede_dar_cambio, es
   SELECT 'PTS', 'PUNTOS', 3, 'N', 'N', 'S', 'N', 1, 'N', 50000, '-1', 'S'
   FROM DUAL
   WHERE NOT EXISTS (SELECT 1 FROM pagos WHERE cod_pago = 'PTS');
+UPDATE pagos SET cuenta_poliza = '2102' WHERE cod_pago = 'PTS';
 INSERT INTO clientes (numero_cliente, sucursal, nombre, status, tarjeta_cf, status_tarjeta_cf, puntos_acumulados,
                       puntos_utilizados)
   SELECT 1, '001', 'CLIENTE FRECUENTE', 'A', '9000001', 'A', 234, 0

@@ -14,7 +14,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QScrollArea>
@@ -755,8 +754,6 @@ void TFrmCatalogo::LlenaRango(Rango& rango, const QList<QPair<QString, QVariant>
 
 void TFrmCatalogo::HabilitaBotones(bool navegando)
 {
-    // the keyboard was in this form when the command came
-    const bool propio = QApplication::focusWidget() && isAncestorOf(QApplication::focusWidget());
     const bool b = Estado.isEmpty();
     if (b) {
         for (QWidget* w : PnlCat->findChildren<QWidget*>())
@@ -788,25 +785,6 @@ void TFrmCatalogo::HabilitaBotones(bool navegando)
                 break;
             }
     }
-    // A form's own handlers may still disable the field that has the focus
-    // (a page of its own): once they are done, a focus gone, hidden or
-    // disabled comes back to the form, so its keys work without a Tab that
-    // would wander into another window.
-    QTimer::singleShot(0, this, [this, propio] {
-        QWidget* ahora = QApplication::focusWidget();
-        const bool enForma = ahora && isAncestorOf(ahora);
-        if (!isVisible() || (enForma && ahora->isVisible() && ahora->isEnabled()))
-            return;
-        auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-        if (!enForma && !(propio || (!ahora && sub && sub->mdiArea() && sub->mdiArea()->activeSubWindow() == sub)))
-            return;
-        if (sub && sub->mdiArea() && sub->mdiArea()->activeSubWindow() != sub)
-            sub->mdiArea()->setActiveSubWindow(sub);
-        if (PageControl->currentWidget() == TbShtGrid)
-            DBGrid->setFocus();
-        else
-            PageControl->setFocus();
-    });
 }
 
 void TFrmCatalogo::HabilitaNavegacion(bool habilitada)

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QTimer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -198,18 +197,7 @@ TFrmPagosProvedores::TFrmPagosProvedores(QWidget* owner) : QWidget(owner)
                          {"importe_pago", "Importe Pago", 12, "#,##0.00"},
                          {"RestaPorPagar", "Saldo Por Pagar", 12, "#,##0.00", true}});
     modelo_->AttachView(GridPagos);
-    modelo_->alEditar = [this] {
-        const bool grabado = GrabaRenglon();
-        // once the cell's editor has gone: the keys stay in the grid, and its
-        // commands with them
-        QTimer::singleShot(0, this, [this] {
-            QWidget* foco = QApplication::focusWidget();
-            if (GridPagos->isEnabled() && (!foco || !isAncestorOf(foco) || !foco->isVisible()))
-                GridPagos->setFocus();
-            ActualizaAcciones();
-        });
-        return grabado;
-    };
+    modelo_->alEditar = [this] { return GrabaRenglon(); };
     // every column in view without scrolling sideways: the window opens that wide
     GridPagos->setMinimumWidth(GridPagos->horizontalHeader()->length() + 2 * GridPagos->frameWidth() +
                                GridPagos->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
@@ -453,9 +441,7 @@ void TFrmPagosProvedores::CargaPagos()
 void TFrmPagosProvedores::ActualizaAcciones()
 {
     const bool hay = !Provedor().isEmpty();
-    QWidget* foco = QApplication::focusWidget();
-    // a cell being typed in is the grid too
-    const bool enRejilla = foco && (foco == GridPagos || GridPagos->isAncestorOf(foco));
+    const bool enRejilla = GridPagos->hasFocus();
     mnuAplicaPagos->setEnabled(hay && TotalImportePago != 0);
     bool verPagos = hay && TotalPagado != 0;
     if (verPagos && enRejilla && !QryPagos->IsEmpty())

@@ -1,9 +1,7 @@
 #include "backoffice/purchasing/CvnPlanCompras.h"
 
 #include <QAction>
-#include <QAbstractItemDelegate>
 #include <QApplication>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -442,36 +440,6 @@ bool TfrmPlanCompras::GrabaRenglon()
         return true;
     d.Cancel();
     return false;
-}
-
-void TfrmPlanCompras::closeEvent(QCloseEvent* evento)
-{
-    QWidget* editor = GridPlanCompras->indexWidget(GridPlanCompras->currentIndex());
-    const QModelIndex celda = GridPlanCompras->currentIndex();
-    QString tecleado;
-    if (auto* caja = qobject_cast<QLineEdit*>(editor))
-        tecleado = caja->text();
-    const bool pendiente =
-        editor && tecleado.trimmed() != celda.data(Qt::EditRole).toString().trimmed();
-    if (pendiente) {
-        const ui::Answer r = ui::AskYesNoCancel(QStringLiteral("Desea guardar los cambios antes de salir ?"));
-        if (r == ui::Answer::Cancel) {
-            evento->ignore();
-            return;
-        }
-        QAbstractItemDelegate* delegado = GridPlanCompras->itemDelegateForIndex(celda);
-        if (r == ui::Answer::Yes) {
-            emit delegado->commitData(editor);
-            // refused (its notice shown): the window stays on it
-            if (QryPlanCompras->State() != data::DataSetState::Browse ||
-                celda.data(Qt::EditRole).toString().trimmed() != tecleado.trimmed()) {
-                evento->ignore();
-                return;
-            }
-        }
-        emit delegado->closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
-    }
-    QWidget::closeEvent(evento);
 }
 
 // --- commands --------------------------------------------------------------------------------

@@ -329,41 +329,6 @@ TEST_F(Mayoristas, TheFileOfAProcessIsChosenThroughTheDialog)
               archivo);
 }
 
-// F3 pressed on the wholesalers' page leaves the keyboard on a field of the
-// form that shows: F7, then F4, then F10 work at once, where the keys are.
-TEST_F(Mayoristas, AfterF3OnTheWholesalersPageTheKeysWorkAtOnce)
-{
-    ASSERT_TRUE(forma->Datos()->Locate("cod_provedor", "P1"));
-    Tecla("F7");
-    ASSERT_EQ(forma->Estado, "MODIFICA");
-    forma->PageControl->setCurrentWidget(forma->TabMayoristas);
-    forma->edtIdNegocio->setFocus();
-    ASSERT_EQ(QApplication::focusWidget(), forma->edtIdNegocio);
-    forma->edtIdNegocio->setText("ZZ9");
-    Script script;
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
-    EXPECT_EQ(forma->Estado, "");
-    EXPECT_TRUE(test::Mensajes(script).isEmpty()) << script.Report().toStdString();
-    const auto enLaForma = [this] {
-        QWidget* foco = QApplication::focusWidget();
-        return foco && forma->isAncestorOf(foco) && foco->isVisible();
-    };
-    EXPECT_TRUE(enLaForma()) << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
-                                                            : "ninguno");
-    ASSERT_TRUE(QApplication::focusWidget());
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F7);
-    EXPECT_EQ(forma->Estado, "MODIFICA");
-    ASSERT_TRUE(QApplication::focusWidget());
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
-    EXPECT_EQ(forma->Estado, "");
-    EXPECT_TRUE(enLaForma());
-    ASSERT_TRUE(QApplication::focusWidget());
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
-    QApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(forma.isNull() || !forma->isVisible());
-}
-
 TEST_F(Mayoristas, ChangingOrDroppingTheWholesalerAsksAndDeletesAtTheSave)
 {
     ASSERT_TRUE(forma->Datos()->Locate("cod_provedor", "P1"));

@@ -215,32 +215,6 @@ TEST_F(TiposMovimiento, MinimoTecleadoContraGuardado)
     Tecla("F4");
 }
 
-// F2 on the end-of-day customer opens the customers' search on the
-// configured first column, and the choice goes into the field.
-TEST_F(TiposMovimiento, ClienteDeFinDeDiaSeBuscaDesdeLaColumnaConfigurada)
-{
-    ASSERT_TRUE(forma->Datos()->Locate("codigo_movimiento", "A01"));
-    Tecla("F7");
-    ASSERT_EQ(forma->Estado, "MODIFICA");
-    const quint8 antes = gIndiceBusquedaInicialClientes;
-    gIndiceBusquedaInicialClientes = 2;
-    int modo = -1;
-    Script script;
-    script.Modal([&modo](QDialog& d) {
-        if (auto* b = qobject_cast<TFrmBuscaCatalogo*>(&d))
-            modo = b->Modo;
-        return 0;
-    });
-    auto* caja = Control<QLineEdit>("dbeClienteFinDia");
-    ASSERT_TRUE(caja);
-    caja->setFocus();
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
-    gIndiceBusquedaInicialClientes = antes;
-    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
-    EXPECT_EQ(modo, 2);
-    Tecla("F4");
-}
-
 TEST_F(TiposMovimiento, TiposYFormatosOfrecidos)
 {
     auto tipos = [this] {

@@ -123,43 +123,4 @@ INSTANTIATE_TEST_SUITE_P(Casos, Listados, test::CasosDorados("backoffice/article
 
 class HojaTeclas : public Listados {};
 
-// F2 in the stock-taking sheet's range on a location kind opens the search
-// of "Localizaciones" on that location's column and puts the code alone.
-TEST_F(HojaTeclas, F2EnUnaLocalizacionLaBusca)
-{
-    ASSERT_EQ(test::Exec("update articulos_existencias set loc_fisica2 = 'Q9' where cod_articulo = '200'"), "");
-    TfrmInventarioRepInventario d;
-    d.show();
-    d.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
-    struct Caso {
-        int item;
-        const char* clave;
-    };
-    for (const Caso& c : {Caso{2, "AZ"}, Caso{3, "Q9"}}) {
-        SCOPED_TRACE(c.item);
-        d.rgpClasificacion->FijaItemIndex(c.item);
-        d.cmbInicial->setFocus();
-        QString titulo;
-        ui::testing::Script script;
-        script.Modal([&](QDialog& b) {
-            titulo = b.windowTitle();
-            auto* busca = qobject_cast<TFrmBuscaCatalogo*>(&b);
-            if (!busca)
-                return 0;
-            QAbstractItemModel* m = busca->GridDatos->model();
-            for (int i = 0; i < m->rowCount(); ++i)
-                for (int k = 0; k < m->columnCount(); ++k)
-                    if (m->index(i, k).data().toString().trimmed() == c.clave)
-                        busca->GridDatos->setCurrentIndex(m->index(i, k));
-            busca->BtnAceptar->click();
-            return ui::testing::DialogResult;
-        });
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
-        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
-        EXPECT_EQ(titulo, QString::fromUtf8("Búsqueda de Localizaciones"));
-        EXPECT_EQ(d.cmbInicial->currentText(), c.clave);
-    }
-}
-
 } // namespace

@@ -500,37 +500,6 @@ TEST_F(Pagos, CadaColumnaEditableSeTecleaEnLaRejilla)
     }
 }
 
-// After each committed cell the keys stay in the grid: "Elimina CxP" and
-// "Resta x Pagar" stay enabled, and Esc goes back to the supplier.
-TEST_F(Pagos, TrasCadaCeldaGrabadaLasTeclasSiguenEnLaRejilla)
-{
-    Cuenta(5, "001", 500, 0);
-    auto v = Abre();
-    QAbstractItemModel* m = v->GridPagos->model();
-    v->GridPagos->setFocus();
-    v->GridPagos->setCurrentIndex(m->index(0, 6));
-    for (const char* importe : {"120.5", "80"}) {
-        SCOPED_TRACE(importe);
-        ui::testing::Script script;
-        Escribe(importe);
-        Tecla(Qt::Key_Return);
-        QTest::qWait(50);
-        QCoreApplication::processEvents();
-        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
-        QWidget* foco = QApplication::focusWidget();
-        EXPECT_TRUE(foco == v->GridPagos || v->GridPagos->isAncestorOf(foco))
-            << (foco ? foco->objectName().toStdString() : "ninguno");
-        EXPECT_TRUE(v->mnuEliminaCxP->isEnabled());
-        EXPECT_TRUE(v->mnuRestaPagar->isEnabled());
-        EXPECT_TRUE(v->BtnElimina->isEnabled());
-        v->GridPagos->setCurrentIndex(m->index(0, 6));
-    }
-    EXPECT_DOUBLE_EQ(Asignado(5), 80);
-    Tecla(Qt::Key_Escape);
-    EXPECT_EQ(QApplication::focusWidget(), v->cmbProvedor);
-    EXPECT_TRUE(v->isVisible());
-}
-
 // A typed amount the posting rules refuse, or one typed without right 414:
 // the notice and the prompt come once the grid has let its cell go (inside
 // its commit they took the editor from under it and the program ended), the

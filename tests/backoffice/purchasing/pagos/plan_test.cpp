@@ -110,57 +110,6 @@ TEST_F(Plan, GenerarDeNuevoConservaRevisionYVencimiento)
     EXPECT_EQ(Fila(), "1|2010-06-02|2010-06-15|2010-07-20|10|CERRADO");
 }
 
-// Alt+S in the plan is the plan's own "Esc Salir": the back office stays
-// open; a row typed and not yet stored is not dropped unasked.
-TEST_F(Plan, AltSCierraElPlanYNoElPrograma)
-{
-    TfrmMenuCatalogos menu;
-    menu.resize(1000, 700);
-    menu.show();
-    menu.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&menu));
-    auto* w = qobject_cast<TfrmPlanCompras*>(menu.AbreFormaCatalogo("FrmPlanCompras"));
-    ASSERT_TRUE(w);
-    QPointer<TfrmPlanCompras> plan = w;
-    w->edtAnoPlan->setText("2010");
-    w->CargaPlan();
-    Genera(*w);
-    ASSERT_EQ(w->QryPlanCompras->RecordCount(), 1);
-    menu.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&menu));
-    w->GridPlanCompras->setFocus();
-    w->GridPlanCompras->setCurrentIndex(w->GridPlanCompras->model()->index(0, 6));   // "Fac/Rem"
-    QTest::keyClicks(QApplication::focusWidget(), "F-77");
-    // the typed cell asks first: "Cancelar" keeps the plan open on it
-    {
-        ui::testing::Script script;
-        script.Cancel();
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
-        QTest::qWait(50);
-        QApplication::processEvents();
-        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
-        EXPECT_TRUE(menu.isVisible());
-        ASSERT_FALSE(plan.isNull());
-        EXPECT_TRUE(plan->isVisible());
-    }
-    // "Si" stores it and the plan closes; the program stays
-    {
-        ui::testing::Script script;
-        script.Yes();
-        menu.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&menu));
-        QWidget* foco = QApplication::focusWidget();
-        QTest::keyClick(foco ? foco : w->GridPlanCompras, Qt::Key_S, Qt::AltModifier);
-        QTest::qWait(50);
-        QApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
-    }
-    EXPECT_TRUE(menu.isVisible());
-    EXPECT_TRUE(plan.isNull() || !plan->isVisible());
-    EXPECT_EQ(Txt("select factura_remision from plan_compras where id_pedido=50"), "F-77");
-}
-
 TEST_F(Plan, TodasMuestraCadaSucursalPeroNoGenera)
 {
     for (const char* sucursal : {"001", "002"})
