@@ -48,6 +48,7 @@
 #include "core/util/CvnUtilsFormas.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Dialect.h"
+#include "platform/data/TypedCell.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
 #include "platform/report/Output.h"
@@ -132,11 +133,16 @@ bool TModeloConteo::setData(const QModelIndex& i, const QVariant& v, int role)
         f.linea.atributo2 = texto;
         break;
     case Cantidad: {
-        bool ok = false;
-        const double c = v.toString().trimmed().toDouble(&ok);
-        if (!ok)
+        // read as every typed number is, keeping a weighed article's grams;
+        // whether this article takes a fraction is the count's own rule
+        if (v.toString().trimmed().isEmpty())
             return false;
-        f.linea.cantidad = c;
+        const std::optional<double> c = data::ParseTypedNumber(v.toString(), data::MaskDecimals(gFormatoCantidad));
+        if (!c) {
+            data::RefuseTypedCell(vista, i, v, QStringLiteral("Valor numerico invalido"));
+            return false;
+        }
+        f.linea.cantidad = *c;
         break;
     }
     default:
@@ -308,6 +314,7 @@ TfrmEditaConteo::TfrmEditaConteo(QWidget* owner) : QWidget(owner)
     GridConteo->setObjectName("GridConteo");
     Modelo = new TModeloConteo(this);
     GridConteo->setModel(Modelo);
+    Modelo->vista = GridConteo;
     GridConteo->setItemDelegate(new TDelegadoConteo(
         [this](QWidget* editor, QKeyEvent* k) {
             if (!EsTeclaDeRenglon(k->key()) && k->key() != Qt::Key_Escape)

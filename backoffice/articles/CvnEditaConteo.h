@@ -2,9 +2,11 @@
 // "Edición de conteo de inventario": one count of a stock-taking, its header
 // and its lines in an editable grid, typed, scanned, searched, suggested or
 // read from collector files; printed and applied to stock from here.
+#include <QAbstractItemView>
 #include <QAbstractTableModel>
 #include <QDateTime>
 #include <QHash>
+#include <QPointer>
 #include <QWidget>
 #include <vector>
 
@@ -56,6 +58,7 @@ public:
     void Refresca(int r) { emit dataChanged(index(r, 0), index(r, Columnas - 1)); }
 
     bool editable = true;
+    QPointer<QAbstractItemView> vista;   // the grid, which opens a refused cell again
     QString sucursal;           // the prices' branch
     QString formatoCantidad = QStringLiteral("#,##0");
 

@@ -220,11 +220,11 @@ bool FijaProvedorPrincipal(TDMComun& dm, const QString& articulo, const QString&
 
 #include <QBrush>
 #include <QColor>
-#include <QLocale>
 #include <algorithm>
 
 #include "core/util/CvnFormato.h"
 #include "core/util/CvnUtilsFormatos.h"
+#include "platform/data/TypedCell.h"
 
 TModeloProvedores::TModeloProvedores(TListaProvedores& lista, TBuscaProvedor busca, QObject* parent)
     : QAbstractTableModel(parent), lista_(lista), busca_(std::move(busca))
@@ -296,11 +296,15 @@ bool TModeloProvedores::setData(const QModelIndex& i, const QVariant& valor, int
     switch (i.column()) {
     case Provedor: l.CodProvedor = valor.toString().trimmed().toUpper(); break;
     case Costo: {
-        bool ok = false;
-        const double costo = QLocale::c().toDouble(valor.toString().trimmed().remove(','), &ok);
-        if (!ok)
+        // a comma is the decimal point, as in every number typed into a grid
+        if (valor.toString().trimmed().isEmpty())
             return false;
-        l.UltimoCosto = costo;
+        const std::optional<double> costo = data::ParseTypedNumber(valor.toString(), 2);
+        if (!costo) {
+            data::RefuseTypedCell(vista, i, valor, QStringLiteral("Valor numerico invalido"));
+            return false;
+        }
+        l.UltimoCosto = *costo;
         break;
     }
     case Estatus: l.Estatus = valor.toString(); break;
@@ -490,6 +494,7 @@ TfrmVerificaProvedores::TfrmVerificaProvedores(const QString& articulo, const QS
 
     Carga();
     GridProvedores->setModel(modelo_);
+    modelo_->vista = GridProvedores;
     // a cell's text goes into its line before Enter, Tab, an arrow, a page
     // key, Home or End checks the line (the view's own delegate would write
     // it only afterwards)

@@ -65,7 +65,9 @@ bool GuardaProvedoresArticulo(TDMComun& dm, const QString& articulo,
 bool FijaProvedorPrincipal(TDMComun& dm, const QString& articulo, const QString& provedor,
                            const QString& estatus, QString& error);
 
+#include <QAbstractItemView>
 #include <QAbstractTableModel>
+#include <QPointer>
 #include <QDialog>
 
 class QAction;
@@ -97,6 +99,7 @@ public:
     // The main supplier, whose "Provedor" cell is yellow.
     void FijaPrincipal(const QString& provedor);
     const QString& Principal() const { return principal_; }
+    QPointer<QAbstractItemView> vista;   // the grid, which opens a refused cell again
 
 signals:
     // Row r was posted after an edit; `aviso` is the message to show, if any.

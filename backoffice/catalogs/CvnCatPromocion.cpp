@@ -21,7 +21,9 @@
 #include <QTableWidget>
 #include <QTimeEdit>
 #include <QVBoxLayout>
+#include <climits>
 #include <cmath>
+#include <optional>
 
 #include "backoffice/catalogs/CvnCatPromocionFinVenta.h"
 #include "core/search/CvnRejillaDetalle.h"
@@ -39,6 +41,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/Dialect.h"
 #include "platform/data/FieldBinding.h"
+#include "platform/data/TypedCell.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
 #include "platform/ui/Dialogs.h"
@@ -377,9 +380,14 @@ TfrmCatPromocion::TfrmCatPromocion(QWidget* parent) : TFrmCatalogo(parent)
     connect(GridPromocionesOtorgadas, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* c) {
         if (llenando_ || c->column() != 4)
             return;
-        bool ok = false;
-        const int valor = c->text().trimmed().toInt(&ok);
-        if (!ok || !CambiaPorOtorgar(c->row(), valor))
+        // a count: a point or letters are refused, never dropped
+        const QString texto = c->text().trimmed();
+        const std::optional<double> valor = data::ParseTypedNumber(texto, 0);
+        const bool numero = valor && std::fabs(*valor) <= INT_MAX;
+        if (!numero && !texto.isEmpty())
+            data::RefuseTypedCell(GridPromocionesOtorgadas, GridPromocionesOtorgadas->model()->index(c->row(), 4),
+                                  texto, QStringLiteral("Valor numerico invalido"));
+        if (!numero || !CambiaPorOtorgar(c->row(), int(*valor)))
             AbreOtorgadas();
     });
 

@@ -768,6 +768,32 @@ TEST_F(Promociones, LoTecleadoEnCadaRejillaSeGuarda)
     forma->sMnCancelarClick();
 }
 
+// "Por Otorgar" is a count: a point or letters are refused with the
+// message (they were dropped without a word), the cell open again on what
+// was typed, the stored count as it was.
+TEST_F(Promociones, PorOtorgarRechazaUnPunto)
+{
+    Edita("P2");
+    forma->PageControl->setCurrentWidget(forma->tabPromociones);
+    const QString consulta = "select promociones_disponibles from promociones_otorgadas where sucursal = '001'";
+    const QString antes = test::Valor(consulta).toString();
+    for (const char* tecleado : {"2.5", "dos"}) {
+        SCOPED_TRACE(tecleado);
+        Script script;
+        forma->GridPromocionesOtorgadas->setFocus();
+        forma->GridPromocionesOtorgadas->setCurrentCell(0, 4);
+        test::TecleaEnFoco(QString(tecleado) + "{Return}");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !test::Mensajes(script).isEmpty(); }, 2000));
+        EXPECT_EQ(test::Mensajes(script), QStringList{"Valor numerico invalido"});
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_TRUE(editor);
+        EXPECT_EQ(editor->text(), tecleado);
+        test::TecleaEnFoco("{Esc}");
+        EXPECT_EQ(test::Valor(consulta).toString(), antes);
+    }
+    forma->sMnCancelarClick();
+}
+
 // "Aplicar con otras" is typed or picked from "Si", "No", "Mejor, solo la".
 TEST_F(Promociones, AplicarConOtrasEsUnaLista)
 {
