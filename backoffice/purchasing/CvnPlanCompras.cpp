@@ -1,7 +1,9 @@
 #include "backoffice/purchasing/CvnPlanCompras.h"
 
 #include <QAction>
+#include <QAbstractItemDelegate>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -440,6 +442,38 @@ bool TfrmPlanCompras::GrabaRenglon()
         return true;
     d.Cancel();
     return false;
+}
+
+void TfrmPlanCompras::closeEvent(QCloseEvent* evento)
+{
+    const QModelIndex celda = GridPlanCompras->currentIndex();
+    QWidget* editor = GridPlanCompras->indexWidget(celda);
+    QString tecleado;
+    if (auto* caja = qobject_cast<QLineEdit*>(editor))
+        tecleado = caja->text();
+    const bool pendiente = editor && tecleado.trimmed() != celda.data(Qt::EditRole).toString().trimmed();
+    if (pendiente) {
+        const ui::Answer r = ui::AskYesNoCancel(QStringLiteral("Desea guardar los cambios antes de salir ?"));
+        if (r == ui::Answer::Cancel) {
+            evento->ignore();
+            return;
+        }
+        // the editor goes first: the row's rules may tell or ask the right
+        const int fila = celda.row(), columna = celda.column();
+        emit GridPlanCompras->itemDelegateForIndex(celda)->closeEditor(editor,
+                                                                       QAbstractItemDelegate::RevertModelCache);
+        if (r == ui::Answer::Yes && !modelo_->Graba(modelo_->index(fila, columna), tecleado)) {
+            // refused, its notice shown: the window stays, the cell open on what was typed
+            const QModelIndex otra = modelo_->index(fila, columna);
+            GridPlanCompras->setCurrentIndex(otra);
+            GridPlanCompras->edit(otra);
+            if (auto* caja = qobject_cast<QLineEdit*>(GridPlanCompras->indexWidget(otra)))
+                caja->setText(tecleado);
+            evento->ignore();
+            return;
+        }
+    }
+    QWidget::closeEvent(evento);
 }
 
 // --- commands --------------------------------------------------------------------------------

@@ -52,6 +52,9 @@ public:
 
 protected:
     void showEvent(QShowEvent* evento) override;
+    // A cell typed and not yet stored is asked about: kept (the close goes
+    // on once it is stored), dropped, or the window stays.
+    void closeEvent(QCloseEvent* evento) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:

@@ -45,9 +45,15 @@ public:
     {
         // by row and column: the row given back as stored resets the model
         despues_ = [this, fila = celda_.row(), columna = celda_.column(), valor = valor_] {
-            const QModelIndex celda = index(fila, columna);
-            return celda.isValid() && data::DataSetModel::setData(celda, valor) && alEditar && alEditar();
+            return Graba(index(fila, columna), valor);
         };
+    }
+    // A value written and posted outside any view's commit (its editor
+    // already closed), free to tell and ask at once: true when the row was
+    // kept.
+    bool Graba(const QModelIndex& celda, const QVariant& valor)
+    {
+        return celda.isValid() && data::DataSetModel::setData(celda, valor) && alEditar && alEditar();
     }
 
     bool setData(const QModelIndex& i, const QVariant& valor, int rol = Qt::EditRole) override

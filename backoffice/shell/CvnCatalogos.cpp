@@ -116,7 +116,16 @@ TfrmMenuCatalogos::~TfrmMenuCatalogos()
 
 QAction* TfrmMenuCatalogos::Accion(const QString& nombre) const
 {
-    return findChild<QAction*>(nombre);
+    // An open form may name an action of its own alike ("mnuSalir") and be
+    // met first: what lives in the work area is never the program's.
+    for (QAction* a : findChildren<QAction*>(nombre)) {
+        const QObject* p = a->parent();
+        while (p && p != mdiArea)
+            p = p->parent();
+        if (!p)
+            return a;
+    }
+    return nullptr;
 }
 
 QMdiSubWindow* TfrmMenuCatalogos::Abierta(const QString& nombre) const

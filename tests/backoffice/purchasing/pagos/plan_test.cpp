@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QPointer>
 #include <QTableView>
 #include <QTest>
@@ -18,6 +19,7 @@
 #include "core/util/CvnTiposUsuario.h"
 #include "platform/data/Query.h"
 #include "pos/cut/CvnPideFechas.h"
+#include "support/Teclado.h"
 
 namespace {
 
@@ -108,6 +110,108 @@ TEST_F(Plan, GenerarDeNuevoConservaRevisionYVencimiento)
               "");
     Genera(*w);
     EXPECT_EQ(Fila(), "1|2010-06-02|2010-06-15|2010-07-20|10|CERRADO");
+}
+
+// Alt+S in the plan is the plan's own "Esc Salir": the back office stays
+// open (its "Salir" gives up the letter even where an open form has an
+// action of the same name); a cell typed and not yet stored is not dropped
+// unasked.
+TEST_F(Plan, AltSCierraElPlanYNoElPrograma)
+{
+    TfrmMenuCatalogos menu;
+    menu.resize(1000, 700);
+    menu.show();
+    menu.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&menu));
+    auto* w = qobject_cast<TfrmPlanCompras*>(menu.AbreFormaCatalogo("FrmPlanCompras"));
+    ASSERT_TRUE(w);
+    QPointer<TfrmPlanCompras> plan = w;
+    w->edtAnoPlan->setText("2010");
+    w->CargaPlan();
+    Genera(*w);
+    ASSERT_EQ(w->QryPlanCompras->RecordCount(), 1);
+    menu.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&menu));
+    EXPECT_EQ(menu.Accion("mnuSalir")->text(), "Salir");
+    w->GridPlanCompras->setFocus();
+    w->GridPlanCompras->setCurrentIndex(w->GridPlanCompras->model()->index(0, 6));   // "Fac/Rem"
+    test::TecleaEnFoco("F-77");
+    // Alt+S with the cell typed asks first: "Cancelar" keeps the plan open
+    // on it, and the program was never asked to end
+    {
+        ui::testing::Script script;
+        script.Cancel();
+        test::TecleaEnFoco("{Alt+S}");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return script.Done(); }, 2000)) << script.Report().toStdString();
+        EXPECT_EQ(script.Texts(), QStringList{"Desea guardar los cambios antes de salir ?"});
+        QTest::qWait(200);
+        EXPECT_TRUE(menu.isVisible());
+        ASSERT_FALSE(plan.isNull());
+        EXPECT_TRUE(plan->isVisible());
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_TRUE(editor);
+        EXPECT_EQ(editor->text(), "F-77");
+    }
+    // "Si" stores it and the plan closes, its window with it; the program stays
+    {
+        ui::testing::Script script;
+        script.Yes();
+        test::TecleaEnFoco("{Alt+S}");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return plan.isNull() || !plan->isVisible(); }, 2000));
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    }
+    // its window gone, Alt+S is the program's again
+    EXPECT_TRUE(QTest::qWaitFor([&] { return menu.mdiArea->subWindowList().isEmpty(); }, 2000));
+    EXPECT_EQ(menu.Accion("mnuSalir")->text(), "&Salir");
+    EXPECT_TRUE(menu.isVisible());
+    EXPECT_EQ(Txt("select factura_remision from plan_compras where id_pedido=50"), "F-77");
+}
+
+// Nothing typed: Alt+S closes the plan at once, without a question.
+TEST_F(Plan, AltSSinNadaPendienteCierraSinPreguntar)
+{
+    TfrmMenuCatalogos menu;
+    menu.resize(1000, 700);
+    menu.show();
+    menu.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&menu));
+    QPointer<QWidget> plan = menu.AbreFormaCatalogo("FrmPlanCompras");
+    ASSERT_TRUE(plan);
+    ui::testing::Script script;   // no window may open
+    test::TecleaEnFoco("{Alt+S}");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return plan.isNull() || !plan->isVisible(); }, 2000));
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_TRUE(menu.isVisible());
+}
+
+// The program's own "Salir" with a plan cell typed asks the plan's question:
+// "Cancelar" keeps every window, "No" drops the cell and ends.
+TEST_F(Plan, SalirDelProgramaPreguntaPorLaCeldaDelPlan)
+{
+    TfrmMenuCatalogos menu;
+    menu.resize(1000, 700);
+    menu.show();
+    menu.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&menu));
+    auto* w = qobject_cast<TfrmPlanCompras*>(menu.AbreFormaCatalogo("FrmPlanCompras"));
+    ASSERT_TRUE(w);
+    w->edtAnoPlan->setText("2010");
+    w->CargaPlan();
+    Genera(*w);
+    menu.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&menu));
+    w->GridPlanCompras->setFocus();
+    w->GridPlanCompras->setCurrentIndex(w->GridPlanCompras->model()->index(0, 6));   // "Fac/Rem"
+    test::TecleaEnFoco("F-77");
+    for (const bool cancela : {true, false}) {
+        ui::testing::Script script;
+        cancela ? script.Cancel() : script.No();
+        menu.Accion("mnuSalir")->trigger();
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+        EXPECT_EQ(script.Texts(), QStringList{"Desea guardar los cambios antes de salir ?"});
+        EXPECT_EQ(menu.isVisible(), cancela);
+    }
+    EXPECT_EQ(Txt("select factura_remision from plan_compras where id_pedido=50"), "");
 }
 
 TEST_F(Plan, TodasMuestraCadaSucursalPeroNoGenera)
