@@ -494,11 +494,12 @@ bool TFrmPagosProvedores::GrabaRenglon()
     data::Query& d = *QryPagos;
     if (d.State() != data::DataSetState::Edit && d.State() != data::DataSetState::Insert)
         return true;
-    // a refused row goes back to what is stored (a new one without its order goes)
+    // a refused row goes back to what is stored (a new one without its order
+    // goes); the posted row carries its own balance, so the grid is not read
+    // again: that took the cell's editor, and the keyboard with it
     const bool grabado = d.Post();
     if (!grabado)
         d.Cancel();
-    d.RefreshCalcFields();
     CalculaTotales();
     return grabado;
 }
@@ -593,7 +594,6 @@ void TFrmPagosProvedores::RestaPorPagar()
             MuestraAviso(false, false, d.LastError());
         d.Cancel();
     }
-    d.RefreshCalcFields();
     CalculaTotales();
 }
 

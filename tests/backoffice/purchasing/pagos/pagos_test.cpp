@@ -500,6 +500,58 @@ TEST_F(Pagos, CadaColumnaEditableSeTecleaEnLaRejilla)
     }
 }
 
+// After each committed cell the keys stay in the grid: F7 gives the row its
+// balance, F4 asks about deleting it, and Esc goes back to the supplier.
+TEST_F(Pagos, TrasCadaCeldaGrabadaLasTeclasSiguenEnLaRejilla)
+{
+    Cuenta(5, "001", 500, 0);
+    auto v = Abre();
+    QAbstractItemModel* m = v->GridPagos->model();
+    v->GridPagos->setFocus();
+    v->GridPagos->setCurrentIndex(m->index(0, 6));
+    const auto tecleaImporte = [&](const char* importe) {
+        ui::testing::Script script;
+        Escribe(importe);
+        Tecla(Qt::Key_Return);
+        QTest::qWait(50);
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+        QWidget* foco = QApplication::focusWidget();
+        EXPECT_TRUE(foco == v->GridPagos || v->GridPagos->isAncestorOf(foco))
+            << (foco ? foco->objectName().toStdString() : "ninguno");
+        EXPECT_TRUE(v->mnuEliminaCxP->isEnabled());
+        EXPECT_TRUE(v->mnuRestaPagar->isEnabled());
+        EXPECT_TRUE(v->BtnElimina->isEnabled());
+        v->GridPagos->setCurrentIndex(m->index(0, 6));
+    };
+    tecleaImporte("120.5");
+    EXPECT_DOUBLE_EQ(Asignado(5), 120.5);
+    EXPECT_EQ(m->index(0, 7).data().toString(), "379.50");   // its balance shown at once
+    // F7: what the invoice still owes
+    Tecla(Qt::Key_F7);
+    EXPECT_DOUBLE_EQ(Asignado(5), 500);
+    tecleaImporte("12,5");
+    EXPECT_DOUBLE_EQ(Asignado(5), 12.5);
+    // F4 asks; "No" keeps the payable
+    {
+        ui::testing::Script script;
+        script.Modal(7);   // "No"
+        Tecla(Qt::Key_F4);
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+        ASSERT_EQ(script.Records().size(), 1);
+        EXPECT_TRUE(script.Records()[0].text.contains("Desea eliminar la cuenta por pagar del pedido 5 ?"));
+    }
+    EXPECT_EQ(Num("select count(*) from pedidos_por_pagar where id_pedido=5"), 1);
+    // the question's window gone (its window manager gives the activation
+    // back), the keys are the grid's again
+    v->activateWindow();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == v->GridPagos; }, 2000));
+    tecleaImporte("80");
+    Tecla(Qt::Key_Escape);
+    EXPECT_EQ(QApplication::focusWidget(), v->cmbProvedor);
+    EXPECT_TRUE(v->isVisible());
+    EXPECT_DOUBLE_EQ(Asignado(5), 80);
+}
+
 // A typed amount the posting rules refuse, or one typed without right 414:
 // the notice and the prompt come once the grid has let its cell go (inside
 // its commit they took the editor from under it and the program ended), the
