@@ -451,27 +451,30 @@ void TfrmPlanCompras::closeEvent(QCloseEvent* evento)
     QString tecleado;
     if (auto* caja = qobject_cast<QLineEdit*>(editor))
         tecleado = caja->text();
-    const bool pendiente = editor && tecleado.trimmed() != celda.data(Qt::EditRole).toString().trimmed();
-    if (pendiente) {
-        const ui::Answer r = ui::AskYesNoCancel(QStringLiteral("Desea guardar los cambios antes de salir ?"));
-        if (r == ui::Answer::Cancel) {
-            evento->ignore();
-            return;
-        }
-        // the editor goes first: the row's rules may tell or ask the right
+    if (editor && tecleado.trimmed() != celda.data(Qt::EditRole).toString().trimmed()) {
+        // The cell is let go, unstored, before any window opens: a question
+        // or a prompt over an open cell would commit it (the right asked
+        // after the answer, or the row stored whatever the answer).
         const int fila = celda.row(), columna = celda.column();
         emit GridPlanCompras->itemDelegateForIndex(celda)->closeEditor(editor,
                                                                        QAbstractItemDelegate::RevertModelCache);
-        if (r == ui::Answer::Yes && !modelo_->Graba(modelo_->index(fila, columna), tecleado)) {
-            // refused, its notice shown: the window stays, the cell open on what was typed
-            const QModelIndex otra = modelo_->index(fila, columna);
-            GridPlanCompras->setCurrentIndex(otra);
-            GridPlanCompras->edit(otra);
-            if (auto* caja = qobject_cast<QLineEdit*>(GridPlanCompras->indexWidget(otra)))
-                caja->setText(tecleado);
-            evento->ignore();
+        const ui::Answer r = ui::AskYesNoCancel(QStringLiteral("Desea guardar los cambios antes de salir ?"));
+        // kept ("Si"), dropped ("No"); refused or "Cancelar": the window
+        // stays, the cell open again on what was typed
+        if (r == ui::Answer::No || (r == ui::Answer::Yes && modelo_->Graba(modelo_->index(fila, columna), tecleado))) {
+            QWidget::closeEvent(evento);
             return;
         }
+        const QModelIndex otra = modelo_->index(fila, columna);
+        GridPlanCompras->setCurrentIndex(otra);
+        GridPlanCompras->setFocus();
+        GridPlanCompras->edit(otra);
+        if (auto* caja = qobject_cast<QLineEdit*>(GridPlanCompras->indexWidget(otra))) {
+            caja->setText(tecleado);
+            caja->setFocus();
+        }
+        evento->ignore();
+        return;
     }
     QWidget::closeEvent(evento);
 }

@@ -81,6 +81,24 @@ protected:
         return Txt("select concat(folio_plan,'|',date(fecha_recibido),'|',date(fecha_revision),'|',"
                    "date(fecha_vencimiento),'|',plazo,'|',estatus) from plan_compras where id_pedido=50");
     }
+    // The question on screen takes the activation, as a real box does (an
+    // open cell's editor loses its focus then).
+    void ComoUnaCaja(ui::testing::Script& script)
+    {
+        script.WhileShown([this](const ui::testing::Record&) {
+            caja_.show();
+            QApplication::setActiveWindow(&caja_);
+            QApplication::processEvents();
+        });
+    }
+    // The box gone, the window manager gives the activation back.
+    void Reactiva(QWidget& ventana)
+    {
+        caja_.hide();
+        ventana.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&ventana));
+    }
+    QWidget caja_;
     // Right 412 taken away: its authorisation is asked and refused.
     static void Sin412()
     {
@@ -115,7 +133,7 @@ TEST_F(Plan, GenerarDeNuevoConservaRevisionYVencimiento)
 // Alt+S in the plan is the plan's own "Esc Salir": the back office stays
 // open (its "Salir" gives up the letter even where an open form has an
 // action of the same name); a cell typed and not yet stored is not dropped
-// unasked.
+// unasked, nor stored by the question's window taking the activation.
 TEST_F(Plan, AltSCierraElPlanYNoElPrograma)
 {
     TfrmMenuCatalogos menu;
@@ -137,13 +155,15 @@ TEST_F(Plan, AltSCierraElPlanYNoElPrograma)
     w->GridPlanCompras->setCurrentIndex(w->GridPlanCompras->model()->index(0, 6));   // "Fac/Rem"
     test::TecleaEnFoco("F-77");
     // Alt+S with the cell typed asks first: "Cancelar" keeps the plan open
-    // on it, and the program was never asked to end
+    // on it, nothing stored, and the program was never asked to end
     {
         ui::testing::Script script;
         script.Cancel();
+        ComoUnaCaja(script);
         test::TecleaEnFoco("{Alt+S}");
         EXPECT_TRUE(QTest::qWaitFor([&] { return script.Done(); }, 2000)) << script.Report().toStdString();
         EXPECT_EQ(script.Texts(), QStringList{"Desea guardar los cambios antes de salir ?"});
+        Reactiva(menu);
         QTest::qWait(200);
         EXPECT_TRUE(menu.isVisible());
         ASSERT_FALSE(plan.isNull());
@@ -151,14 +171,17 @@ TEST_F(Plan, AltSCierraElPlanYNoElPrograma)
         auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
         ASSERT_TRUE(editor);
         EXPECT_EQ(editor->text(), "F-77");
+        EXPECT_EQ(Txt("select factura_remision from plan_compras where id_pedido=50"), "");
     }
     // "Si" stores it and the plan closes, its window with it; the program stays
     {
         ui::testing::Script script;
         script.Yes();
+        ComoUnaCaja(script);
         test::TecleaEnFoco("{Alt+S}");
         EXPECT_TRUE(QTest::qWaitFor([&] { return plan.isNull() || !plan->isVisible(); }, 2000));
         EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+        Reactiva(menu);
     }
     // its window gone, Alt+S is the program's again
     EXPECT_TRUE(QTest::qWaitFor([&] { return menu.mdiArea->subWindowList().isEmpty(); }, 2000));
@@ -185,7 +208,7 @@ TEST_F(Plan, AltSSinNadaPendienteCierraSinPreguntar)
 }
 
 // The program's own "Salir" with a plan cell typed asks the plan's question:
-// "Cancelar" keeps every window, "No" drops the cell and ends.
+// "Cancelar" keeps every window and the cell, "No" drops the cell and ends.
 TEST_F(Plan, SalirDelProgramaPreguntaPorLaCeldaDelPlan)
 {
     TfrmMenuCatalogos menu;
@@ -204,14 +227,22 @@ TEST_F(Plan, SalirDelProgramaPreguntaPorLaCeldaDelPlan)
     w->GridPlanCompras->setCurrentIndex(w->GridPlanCompras->model()->index(0, 6));   // "Fac/Rem"
     test::TecleaEnFoco("F-77");
     for (const bool cancela : {true, false}) {
+        SCOPED_TRACE(cancela ? "Cancelar" : "No");
         ui::testing::Script script;
         cancela ? script.Cancel() : script.No();
+        ComoUnaCaja(script);
         menu.Accion("mnuSalir")->trigger();
         EXPECT_TRUE(script.Done()) << script.Report().toStdString();
         EXPECT_EQ(script.Texts(), QStringList{"Desea guardar los cambios antes de salir ?"});
         EXPECT_EQ(menu.isVisible(), cancela);
+        EXPECT_EQ(Txt("select factura_remision from plan_compras where id_pedido=50"), "");
+        if (cancela) {
+            Reactiva(menu);
+            auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            ASSERT_TRUE(editor);
+            EXPECT_EQ(editor->text(), "F-77");
+        }
     }
-    EXPECT_EQ(Txt("select factura_remision from plan_compras where id_pedido=50"), "");
 }
 
 TEST_F(Plan, TodasMuestraCadaSucursalPeroNoGenera)
