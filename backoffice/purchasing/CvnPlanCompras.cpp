@@ -272,6 +272,9 @@ void TfrmPlanCompras::CargaPlan()
 {
     if (!DMComun)
         return;
+    // the rows read again keep the column the cursor is in ("Plazo" at first)
+    const QModelIndex antes = GridPlanCompras->currentIndex();
+    const int columna = antes.isValid() ? antes.column() : kPlazo;
     // the IEPS titles as the categories of definition 1 name their taxes
     QStringList ieps{"Ieps 50", "Ieps 30", "Ieps 20", "Ieps 25 Vinos", "Ieps 25 Cervezas", "Ieps 25 Bebidas"};
     QString error;
@@ -317,6 +320,8 @@ void TfrmPlanCompras::CargaPlan()
                                        : " and sucursal=" + data::Quote(SucursalPlan)),
                           error);
     QryPlanCompras->Last();
+    if (modelo_->rowCount() > 0)
+        GridPlanCompras->setCurrentIndex(modelo_->index(std::max(0, QryPlanCompras->CurrentRow()), columna));
     ColoreaTitulos();
 }
 
@@ -547,6 +552,9 @@ bool TfrmPlanCompras::TeclaRejilla(QKeyEvent* k)
     switch (k->key()) {
     case Qt::Key_Insert:
     case Qt::Key_Delete:
+        return true;
+    case Qt::Key_Escape:   // "Esc Salir"; a cell being typed takes its own Esc first
+        close();
         return true;
     case Qt::Key_Tab:
         focusNextChild();

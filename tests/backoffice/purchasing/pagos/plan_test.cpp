@@ -15,6 +15,7 @@
 #include "Cuentas.h"
 #include "backoffice/purchasing/CvnPlanCompras.h"
 #include "backoffice/shell/CvnCatalogos.h"
+#include "core/util/CvnReloj.h"
 #include "core/util/CvnTiposPerfil.h"
 #include "core/util/CvnTiposUsuario.h"
 #include "platform/data/Query.h"
@@ -190,21 +191,49 @@ TEST_F(Plan, AltSCierraElPlanYNoElPrograma)
     EXPECT_EQ(Txt("select factura_remision from plan_compras where id_pedido=50"), "F-77");
 }
 
-// Nothing typed: Alt+S closes the plan at once, without a question.
-TEST_F(Plan, AltSSinNadaPendienteCierraSinPreguntar)
+// Nothing typed: Alt+S, or Esc in the grid ("Esc Salir"), closes the plan at
+// once, without a question; the plan opens on "Plazo" of its last row.
+TEST_F(Plan, AltSOEscSinNadaPendienteCierranSinPreguntar)
 {
     TfrmMenuCatalogos menu;
     menu.resize(1000, 700);
     menu.show();
     menu.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&menu));
-    QPointer<QWidget> plan = menu.AbreFormaCatalogo("FrmPlanCompras");
-    ASSERT_TRUE(plan);
-    ui::testing::Script script;   // no window may open
-    test::TecleaEnFoco("{Alt+S}");
+    ASSERT_EQ(test::Exec("insert into plan_compras (ano_plan,sucursal,folio_plan,id_pedido,plazo) values "
+                         "(" + QString::number(HoyReloj().year()) + ",'001',1,50,10)"),
+              "");
+    for (const char* tecla : {"{Alt+S}", "{Esc}"}) {
+        SCOPED_TRACE(tecla);
+        auto* w = qobject_cast<TfrmPlanCompras*>(menu.AbreFormaCatalogo("FrmPlanCompras"));
+        ASSERT_TRUE(w);
+        QPointer<QWidget> plan = w;
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), w->GridPlanCompras);
+        EXPECT_EQ(w->GridPlanCompras->currentIndex().column(), 5);   // "Plazo"
+        EXPECT_EQ(w->GridPlanCompras->currentIndex().row(), 0);
+        ui::testing::Script script;   // no window may open
+        test::TecleaEnFoco(tecla);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return plan.isNull() || !plan->isVisible(); }, 2000));
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+        EXPECT_TRUE(menu.isVisible());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return menu.mdiArea->subWindowList().isEmpty(); }, 2000));
+    }
+    // in a cell being typed the first Esc gives the cell back, the second closes
+    auto* w = qobject_cast<TfrmPlanCompras*>(menu.AbreFormaCatalogo("FrmPlanCompras"));
+    ASSERT_TRUE(w);
+    QPointer<QWidget> plan = w;
+    QApplication::processEvents();
+    ui::testing::Script script;
+    test::TecleaEnFoco("{Right}F-9{Esc}");
+    QTest::qWait(100);
+    ASSERT_FALSE(plan.isNull());
+    EXPECT_TRUE(plan->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), w->GridPlanCompras);
+    test::TecleaEnFoco("{Esc}");
     EXPECT_TRUE(QTest::qWaitFor([&] { return plan.isNull() || !plan->isVisible(); }, 2000));
     EXPECT_TRUE(script.Done()) << script.Report().toStdString();
-    EXPECT_TRUE(menu.isVisible());
+    EXPECT_EQ(Txt("select factura_remision from plan_compras where id_pedido=50"), "");
 }
 
 // The program's own "Salir" with a plan cell typed asks the plan's question:
