@@ -82,6 +82,32 @@ protected:
         return Txt("select concat(folio_plan,'|',date(fecha_recibido),'|',date(fecha_revision),'|',"
                    "date(fecha_vencimiento),'|',plazo,'|',estatus) from plan_compras where id_pedido=50");
     }
+    // The back office on screen, active.
+    static void MuestraMenu(TfrmMenuCatalogos& menu)
+    {
+        menu.resize(1000, 700);
+        menu.show();
+        menu.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&menu));
+    }
+    // The plan opened from it on the generated row, "F-77" typed into its
+    // "Fac/Rem" and not yet stored.
+    static TfrmPlanCompras* PlanConCeldaTecleada(TfrmMenuCatalogos& menu)
+    {
+        auto* w = qobject_cast<TfrmPlanCompras*>(menu.AbreFormaCatalogo("FrmPlanCompras"));
+        if (!w)
+            return nullptr;
+        w->edtAnoPlan->setText("2010");
+        w->CargaPlan();
+        Genera(*w);
+        EXPECT_EQ(w->QryPlanCompras->RecordCount(), 1);
+        menu.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&menu));
+        w->GridPlanCompras->setFocus();
+        w->GridPlanCompras->setCurrentIndex(w->GridPlanCompras->model()->index(0, 6));   // "Fac/Rem"
+        test::TecleaEnFoco("F-77");
+        return w;
+    }
     // The question on screen takes the activation, as a real box does (an
     // open cell's editor loses its focus then).
     void ComoUnaCaja(ui::testing::Script& script)
@@ -138,23 +164,10 @@ TEST_F(Plan, GenerarDeNuevoConservaRevisionYVencimiento)
 TEST_F(Plan, AltSCierraElPlanYNoElPrograma)
 {
     TfrmMenuCatalogos menu;
-    menu.resize(1000, 700);
-    menu.show();
-    menu.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&menu));
-    auto* w = qobject_cast<TfrmPlanCompras*>(menu.AbreFormaCatalogo("FrmPlanCompras"));
-    ASSERT_TRUE(w);
-    QPointer<TfrmPlanCompras> plan = w;
-    w->edtAnoPlan->setText("2010");
-    w->CargaPlan();
-    Genera(*w);
-    ASSERT_EQ(w->QryPlanCompras->RecordCount(), 1);
-    menu.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&menu));
+    MuestraMenu(menu);
+    QPointer<TfrmPlanCompras> plan = PlanConCeldaTecleada(menu);
+    ASSERT_TRUE(plan);
     EXPECT_EQ(menu.Accion("mnuSalir")->text(), "Salir");
-    w->GridPlanCompras->setFocus();
-    w->GridPlanCompras->setCurrentIndex(w->GridPlanCompras->model()->index(0, 6));   // "Fac/Rem"
-    test::TecleaEnFoco("F-77");
     // Alt+S with the cell typed asks first: "Cancelar" keeps the plan open
     // on it, nothing stored, and the program was never asked to end
     {
@@ -196,10 +209,7 @@ TEST_F(Plan, AltSCierraElPlanYNoElPrograma)
 TEST_F(Plan, AltSOEscSinNadaPendienteCierranSinPreguntar)
 {
     TfrmMenuCatalogos menu;
-    menu.resize(1000, 700);
-    menu.show();
-    menu.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&menu));
+    MuestraMenu(menu);
     ASSERT_EQ(test::Exec("insert into plan_compras (ano_plan,sucursal,folio_plan,id_pedido,plazo) values "
                          "(" + QString::number(HoyReloj().year()) + ",'001',1,50,10)"),
               "");
@@ -241,20 +251,8 @@ TEST_F(Plan, AltSOEscSinNadaPendienteCierranSinPreguntar)
 TEST_F(Plan, SalirDelProgramaPreguntaPorLaCeldaDelPlan)
 {
     TfrmMenuCatalogos menu;
-    menu.resize(1000, 700);
-    menu.show();
-    menu.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&menu));
-    auto* w = qobject_cast<TfrmPlanCompras*>(menu.AbreFormaCatalogo("FrmPlanCompras"));
-    ASSERT_TRUE(w);
-    w->edtAnoPlan->setText("2010");
-    w->CargaPlan();
-    Genera(*w);
-    menu.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&menu));
-    w->GridPlanCompras->setFocus();
-    w->GridPlanCompras->setCurrentIndex(w->GridPlanCompras->model()->index(0, 6));   // "Fac/Rem"
-    test::TecleaEnFoco("F-77");
+    MuestraMenu(menu);
+    ASSERT_TRUE(PlanConCeldaTecleada(menu));
     for (const bool cancela : {true, false}) {
         SCOPED_TRACE(cancela ? "Cancelar" : "No");
         ui::testing::Script script;
