@@ -16,6 +16,7 @@
 #include "core/datamodule/CvnDMComun.h"
 #include "core/search/CvnBuscaCatalogo.h"
 #include "core/search/CvnCatUtilerias.h"
+#include "core/startup/CvnCaja.h"
 #include "core/util/CvnTiposPerfil.h"
 #include "core/util/CvnTiposSucursal.h"
 #include "core/util/CvnTiposUsuario.h"
@@ -185,6 +186,15 @@ TfrmCatCaja::TfrmCatCaja(QWidget* parent) : TFrmCatalogo(parent)
         Requerido("nombre", edtNombre, QStringLiteral("Debe registrar el Nombre de la caja.")),
         Regla([this](QString& mensaje, QWidget*& control) {
             for (int i = 0; i < Impresoras.size(); ++i) {
+                // a longer name would be stored cut, naming another queue or folder
+                if (Impresoras[i]->currentText().trimmed().size() > kLongitudImpresoraCaja) {
+                    mensaje = QStringLiteral("El nombre de la impresora de ") +
+                              QString::fromUtf8(kDocumentos[i].mensaje).chopped(1) + " tiene más de " +
+                              QString::number(kLongitudImpresoraCaja) + " caracteres.";
+                    pagDetalle->setCurrentIndex(0);
+                    control = Impresoras[i];
+                    return false;
+                }
                 if (!Impresoras[i]->currentText().trimmed().isEmpty() &&
                     PrimeraPalabra(TiposImpresora[i]).isEmpty()) {
                     mensaje = QStringLiteral("Debe seleccionar el tipo de impresora, para la impresora de ") +
@@ -301,7 +311,7 @@ void TfrmCatCaja::EscribeControlesNoLigados()
     escribeLista("tipo_operacion_mas_comun", cmbOperacion, 4);
     escribeLista("forma_vender", cmbFormaVender);
     for (int i = 0; i < Impresoras.size(); ++i) {
-        escribe(QStringLiteral("impresora_") + kDocumentos[i].sufijo, Impresoras[i]->currentText().trimmed().left(50));
+        escribe(QStringLiteral("impresora_") + kDocumentos[i].sufijo, Impresoras[i]->currentText().trimmed());
         escribeLista(QStringLiteral("id_impresora_") + kDocumentos[i].sufijo, TiposImpresora[i], 6);
     }
     if (FormaUsuarios->checkedId() >= 0)

@@ -201,7 +201,16 @@ bool TDMComun::RegistraCaja()
             ui::Message(sinCaja);
             return EsCatalogos();
         }
-        const QString impresora50 = impresora.left(50);
+        // a longer name would be cut into another queue or folder: the till
+        // is registered without it and the user told
+        QString impresoraCaja = impresora;
+        if (impresora.size() > kLongitudImpresoraCaja) {
+            ui::Message("El nombre de la impresora " + impresora + " tiene más de " +
+                        QString::number(kLongitudImpresoraCaja) + " caracteres y no se guarda en la caja " +
+                        nombre + "." + kCRLF +
+                        "Indique uno más corto en la variable PRINTER o en el catálogo de cajas");
+            impresoraCaja.clear();
+        }
         int numero = 0;
         bool alta = false;
         for (int intento = 0; intento < kIntentosAltaCaja && !alta; ++intento) {
@@ -219,8 +228,8 @@ bool TDMComun::RegistraCaja()
                 antes(numero);
             const QStringList valores = {
                 QString::number(numero), nombre, "010", "C", "A", "N", "P", "", "P", "1", "3",
-                "N", "N", "N", "N", "0", "N", "0", "", "", "", "", "", "", impresora50,
-                impresora50, impresora50, impresora50, impresora50, "", impresora50, "",
+                "N", "N", "N", "N", "0", "N", "0", "", "", "", "", "", "", impresoraCaja,
+                impresoraCaja, impresoraCaja, impresoraCaja, impresoraCaja, "", impresoraCaja, "",
                 "EPSONT", "EPSONT", "LASER", "LASER", "EPSONF", "EPSONT", "LASER", "EPSONT",
                 "0"};
             ADOCommand->SetConnection(Conexion0());

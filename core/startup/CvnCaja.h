@@ -7,6 +7,10 @@
 // Width of cajas.nombre: a longer workstation name is cut to it once, and
 // that cut name is the till's name for the insert and every look-up.
 inline constexpr int kLongitudNombreCaja = 20;
+// Width of the till's printer names (cajas.impresora_*): a longer name, a
+// deep capture folder above all, would be cut into another one, so it is
+// refused rather than stored.
+inline constexpr int kLongitudImpresoraCaja = 50;
 // gCaja is a byte: till numbers go up to 255.
 inline constexpr int kCajaMaxima = 255;
 

@@ -14,7 +14,10 @@
 #include <QTableWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <optional>
 #include <utility>
 
 #include "core/datamodule/CvnDMOperaImpresora.h"
@@ -41,6 +44,7 @@
 #include "platform/data/Dialect.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
+#include "platform/data/TypedCell.h"
 #include "platform/report/Output.h"
 #include "platform/report/Report.h"
 #include "platform/ui/Dialogs.h"
@@ -58,10 +62,50 @@ namespace {
 enum Columna { cArticulo, cAtrib1, cAtrib2, cDescripcion, cPrecio, cExistencia, cSolicitada, cComprar };
 
 
-QString Cantidad(double v)
+// Quantities show three decimals only where some article is sold by weight.
+QString MascaraCantidad()
 {
-    return FormateaNumero(v != std::trunc(v) ? QStringLiteral("#,##0.000") : QStringLiteral("#,##0"), v);
+    return DMComun->DataGenerales->FieldByName("hay_articulos_usan_bascula").AsString().trimmed() == QLatin1String("S")
+        ? gFormatoCantidad
+        : gFormatoEntero;
 }
+
+QString Cantidad(double v) { return FormateaNumero(MascaraCantidad(), v); }
+
+// A quantity as it is typed: the mask's decimals without its grouping, which
+// would read back as a decimal comma.
+QString CantidadTecleada(double v)
+{
+    const int decimales = std::max(0, data::MaskDecimals(MascaraCantidad()));
+    QString t = QString::number(v, 'f', decimales);
+    if (decimales > 0) {
+        while (t.endsWith(QLatin1Char('0')))
+            t.chop(1);
+        if (t.endsWith(QLatin1Char('.')))
+            t.chop(1);
+    }
+    return t;
+}
+
+// The quantity cells open on their number as it is typed; the keys that
+// leave a cell are TDelegadoTeclas'.
+class TDelegadoLista : public TDelegadoTeclas {
+public:
+    TDelegadoLista(QAbstractItemView* vista, std::function<std::optional<double>(int, int)> cantidad)
+        : TDelegadoTeclas(vista), cantidad_(std::move(cantidad))
+    {
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& i) const override
+    {
+        TDelegadoTeclas::setEditorData(editor, i);
+        if (auto* caja = qobject_cast<QLineEdit*>(editor))
+            if (const std::optional<double> c = cantidad_(i.row(), i.column()))
+                caja->setText(CantidadTecleada(*c));
+    }
+
+private:
+    std::function<std::optional<double>(int, int)> cantidad_;
+};
 
 bool Consulta(data::Query& q, const QString& sql)
 {
@@ -410,7 +454,15 @@ TfrmEditaListaRegalos::TfrmEditaListaRegalos(bool aplica, QWidget* parent)
     });
     connect(Grid, &QTableWidget::cellChanged, this, &TfrmEditaListaRegalos::CeldaCambiada);
     // a cell's edit ends on the keys that leave it, and the key goes on to the grid
-    Grid->setItemDelegate(new TDelegadoTeclas(Grid));
+    Grid->setItemDelegate(new TDelegadoLista(Grid, [this](int renglon, int columna) -> std::optional<double> {
+        if (renglon < 0 || renglon >= Renglones.size())
+            return std::nullopt;
+        if (columna == cSolicitada)
+            return Renglones[renglon].cantidad;
+        if (columna == cComprar)
+            return Renglones[renglon].comprar;
+        return std::nullopt;
+    }));
     Grid->installEventFilter(this);
     camposCabecera_ = {edtEvento, edtFestejado, dtpFecha};
     for (QWidget* w : camposCabecera_)
@@ -665,14 +717,31 @@ void TfrmEditaListaRegalos::CeldaCambiada(int renglon, int columna)
         LlenaRejilla();
         return;
     }
-    bool ok = false;
-    const double valor = QLocale::c().toDouble(QString(texto).remove(QLatin1Char(',')), &ok);
-    if (columna == cSolicitada && ok)
-        rechazada_ = !FijaCantidad(renglon, valor);
-    else if (columna == cComprar && ok)
-        FijaComprar(renglon, valor);
-    else
+    if ((columna != cSolicitada && columna != cComprar) || renglon >= Renglones.size()) {
         LlenaRejilla();
+        return;
+    }
+    const double antes = columna == cSolicitada ? Renglones[renglon].cantidad : Renglones[renglon].comprar;
+    // opened and left as it was (or emptied): the quantity stays as it is
+    if (texto.isEmpty() || texto == CantidadTecleada(antes)) {
+        LlenaRejilla();
+        return;
+    }
+    // read as every typed number is: a comma is the decimal point, the
+    // decimals are the mask's and a whole-number mask refuses a point;
+    // whether this article takes a fraction is the list's own rule
+    const std::optional<double> valor = data::ParseTypedNumber(texto, data::MaskDecimals(MascaraCantidad()));
+    if (!valor) {
+        rechazada_ = true;
+        LlenaRejilla();
+        data::RefuseTypedCell(Grid, Grid->model()->index(renglon, columna), texto,
+                              QStringLiteral("Valor numerico invalido"));
+        return;
+    }
+    if (columna == cSolicitada)
+        rechazada_ = !FijaCantidad(renglon, *valor);
+    else
+        FijaComprar(renglon, *valor);
 }
 
 bool TfrmEditaListaRegalos::ActualizaCantidad(const TRenglon& r)

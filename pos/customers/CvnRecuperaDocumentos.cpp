@@ -81,10 +81,10 @@ bool YaRecuperado(QChar tipo, int numero)
 }
 
 // The current line when it is still empty, else a new one at the end.
-void NuevoRenglon(bool agrega)
+void NuevoRenglon()
 {
     data::DataSet& g = *DMVenta->DataGridVenta;
-    if (agrega || g.IsEmpty() || !g.FieldByName("Codigo").AsString().trimmed().isEmpty())
+    if (g.IsEmpty() || !g.FieldByName("Codigo").AsString().trimmed().isEmpty())
         g.Append();
     else
         g.Edit();
@@ -183,7 +183,7 @@ void RecuperaVentaMostrador(int numero, QObject* grid)
                                           : Llave(d.FieldByName("cod_articulo").AsString(),
                                                   d.FieldByName("cod_atributo1").AsString(),
                                                   d.FieldByName("cod_atributo2").AsString());
-            NuevoRenglon(false);
+            NuevoRenglon();
             g.FieldByName("Cantidad").SetAsFloat(d.FieldByName("cantidad").AsFloat());
             g.FieldByName("CantidadPrevia").SetAsFloat(0);
             g.FieldByName("EsDepartamento").SetAsBoolean(esDepto);
@@ -376,7 +376,9 @@ void RecuperaOrdenServicio(int numero, QObject* grid)
                 break;
         if (o.Eof())
             o.First();
-        NuevoRenglon(true);
+        // the empty line the cashier types into (the one a scanned receipt
+        // leaves) takes the first order, as a counter sale's first line
+        NuevoRenglon();
         g.FieldByName("Cantidad").SetAsFloat(r.cantidad);
         g.FieldByName("CantidadPrevia").SetAsFloat(0);
         g.FieldByName("Precio").SetAsFloat(r.precio);

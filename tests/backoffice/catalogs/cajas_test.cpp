@@ -1,5 +1,6 @@
 // Tills through the catalogue harness: a printer named without its
-// definition is refused, a typed printer name is kept as typed, this
+// definition or longer than its column is refused, a typed printer name is
+// kept as typed, this
 // workstation's till takes its new settings at once, and the report range
 // takes the whole till number.
 #include <QCheckBox>
@@ -70,10 +71,17 @@ TEST_F(Cajas, ImpresoraSinDefinicionYNombreTecleado)
     Escribe("edtNombre", "CAJA SIETE");
     auto* ticket = Control<QComboBox>("cmbImpresora_ticket");
     EXPECT_GE(ticket->findText("COLA_TICKETS"), 0);
+    // a name longer than its column is refused, never stored cut
+    ticket->setEditText("/home/tienda/.local/share/corvanta/impresoras/ticket/");
+    Tecla("F3");
+    EXPECT_EQ(test::Mensajes(script),
+              QStringList{"El nombre de la impresora de tickets tiene más de 50 caracteres."});
+    EXPECT_EQ(forma->Estado, "ALTA");
     ticket->setEditText("/var/spool/Tickets/");
     Tecla("F3");
     EXPECT_EQ(test::Mensajes(script),
-              QStringList{"Debe seleccionar el tipo de impresora, para la impresora de tickets."});
+              QStringList({"El nombre de la impresora de tickets tiene más de 50 caracteres.",
+                           "Debe seleccionar el tipo de impresora, para la impresora de tickets."}));
     EXPECT_EQ(forma->Estado, "ALTA");
     Elige(Control<QComboBox>("cmbTipoImpresora_ticket"), "EPSONT");
     Tecla("F3");

@@ -472,4 +472,87 @@ TEST_F(MesaRegalos, SizesAreTypedIntoTheAttributeColumnsAndEnterWalksTheRow)
     gUsaAtributos = false;
 }
 
+// A quantity is typed as every number is, into the cell that has the focus:
+// a comma is the decimal point (it was a thousands separator: "2,5" stored
+// 25), the decimals are those the cells show, three where some article is
+// weighed and none elsewhere, where a point is refused as letters are, with
+// "Valor numerico invalido" and the cell open again on what was typed. The
+// article's own rule on fractions still holds.
+TEST_F(MesaRegalos, AQuantityIsTypedAsEveryNumberIs)
+{
+    Ejecuta("update articulos_maestro set usa_bascula='S' where cod_articulo='1002'");
+    using namespace teclas;
+    QTableWidget* g = nullptr;
+    const auto cantidad = [&](int renglon, int columna, const QString& tecleado) {
+        g->setCurrentCell(renglon, columna);
+        Teclea(tecleado);
+        Tecla(Qt::Key_Return);
+    };
+    const auto abre = [&](TfrmEditaListaRegalos& editor) {
+        editor.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+        ASSERT_EQ(Enfocado(), "edtEvento");
+        Teclea("00145");
+        Tecla(Qt::Key_Return);
+        ASSERT_EQ(editor.Evento, "0010000000045");
+        ASSERT_EQ(Enfocado(), "Grid");
+        g = editor.Grid;
+    };
+    const auto abiertaCon = [&](const QString& texto) {
+        auto* caja = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        return caja && g->isAncestorOf(caja) ? caja->text() == texto : false;
+    };
+
+    {
+        // three decimals
+        Ejecuta("update generales set hay_articulos_usan_bascula='S'");
+        ASSERT_TRUE(dm->CargaGenerales());
+        Script script;
+        TfrmEditaListaRegalos editor(true);
+        ASSERT_NO_FATAL_FAILURE(abre(editor));
+        cantidad(1, 6, "2,5");
+        cantidad(1, 7, "0,7555");
+        EXPECT_EQ(Cantidades("0010000000045"), "1001=4/0,1002=2.5/0");
+        EXPECT_EQ(editor.Renglones[1].comprar, 0.756);
+        EXPECT_EQ(g->item(1, 6)->text(), "2.500");
+        EXPECT_EQ(g->item(1, 7)->text(), "0.756");
+        cantidad(0, 6, "1,5");
+        EXPECT_EQ(script.Texts(),
+                  QStringList{"Articulo 1001 no esta programado para aceptar cantidades fraccionarias"});
+        EXPECT_EQ(Cantidades("0010000000045"), "1001=4/0,1002=2.5/0");
+    }
+    {
+        // whole numbers: a point is no number here
+        Ejecuta("update generales set hay_articulos_usan_bascula='N'");
+        ASSERT_TRUE(dm->CargaGenerales());
+        Ejecuta("update mesa_regalos_solicitados set cantidad=2 where cod_articulo='1002'");
+        Ejecuta("update mesa_regalos_solicitados set cantidad=1500 where cod_articulo='1001'");
+        TfrmEditaListaRegalos editor(false);
+        ASSERT_NO_FATAL_FAILURE(abre(editor));
+        for (const QString tecleado : {"3.5", "3,5", "12a"}) {
+            Script script;
+            cantidad(1, 6, tecleado);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return abiertaCon(tecleado); }, 2000)) << tecleado.toStdString();
+            EXPECT_EQ(script.Texts(), QStringList{"Valor numerico invalido"}) << tecleado.toStdString();
+            EXPECT_EQ(Celda(g), "1,6");
+            EXPECT_EQ(Cantidades("0010000000045"), "1001=1500/0,1002=2/0") << tecleado.toStdString();
+            if (tecleado != "12a")
+                Tecla(Qt::Key_Escape);
+        }
+        // corrected in the cell that opened again
+        Tecla(Qt::Key_Backspace);
+        Tecla(Qt::Key_Return);
+        EXPECT_EQ(Cantidades("0010000000045"), "1001=1500/0,1002=12/0");
+        EXPECT_EQ(g->item(1, 6)->text(), "12");
+        // a cell opened on its number shows it without the grouping, which
+        // would read back as a decimal comma
+        EXPECT_EQ(g->item(0, 6)->text(), "1,500");
+        g->setCurrentCell(0, 6);
+        g->edit(g->currentIndex());
+        EXPECT_TRUE(abiertaCon("1500"));
+        Tecla(Qt::Key_Return);
+        EXPECT_EQ(Cantidades("0010000000045"), "1001=1500/0,1002=12/0");
+    }
+}
+
 } // namespace

@@ -188,6 +188,46 @@ TEST_F(CajaTest, FirstStartCreatesTillOneWithItsDefaults)
     EXPECT_EQ(Cajas(), 1);
 }
 
+// PRINTER may name a capture folder deeper than the column: cut, it would
+// name another folder, so the till is registered without it and the user
+// told; a name that fits is stored whole.
+TEST_F(CajaTest, APrinterNameLongerThanItsColumnIsNotStoredCut)
+{
+    struct Impresora {
+        QByteArray antes = qgetenv("PRINTER");
+        bool habia = qEnvironmentVariableIsSet("PRINTER");
+        ~Impresora() { habia ? qputenv("PRINTER", antes) : qunsetenv("PRINTER"); }
+    } restaura;
+    const QString cabe = "/home/tienda/.local/share/corvanta/impresora/";
+    const QString larga = "/home/tienda/sucursal-norte/.local/share/corvanta/impresora/";
+    ASSERT_EQ(cabe.size(), 45);
+    ASSERT_EQ(larga.size(), 60);
+    const auto impresoras = [](int caja) {
+        return test::Valor("select concat(impresora_ticket,'|',impresora_cortes,'|',impresora_catalogos,'|',"
+                           "impresora_reportes,'|',impresora_facturas,'|',impresora_pedidos) from cajas where numero="
+                           + QString::number(caja))
+            .toString();
+    };
+
+    qputenv("PRINTER", larga.toUtf8());
+    Estacion::Fija("CAJA01");
+    ui::testing::Script script;
+    ASSERT_TRUE(dm->RegistraCaja()) << script.Report().toStdString();
+    EXPECT_EQ(gCaja, 1);
+    EXPECT_EQ(impresoras(1), "|||||");
+    EXPECT_EQ(script.Texts(), QStringList{"El nombre de la impresora " + larga +
+                                          " tiene más de 50 caracteres y no se guarda en la caja CAJA01.\r\n"
+                                          "Indique uno más corto en la variable PRINTER o en el catálogo de cajas"});
+
+    qputenv("PRINTER", cabe.toUtf8());
+    Estacion::Fija("CAJA02");
+    ui::testing::Script otra;
+    ASSERT_TRUE(dm->RegistraCaja()) << otra.Report().toStdString();
+    EXPECT_EQ(gCaja, 2);
+    EXPECT_EQ(impresoras(2), QStringList(6, cabe).join('|'));
+    EXPECT_TRUE(otra.Texts().isEmpty()) << otra.Report().toStdString();
+}
+
 TEST_F(CajaTest, TillStoredWithLeadingZerosIsFound)
 {
     ASSERT_EQ(test::InsertaFila("cajas", {{"numero", 7}, {"nombre", "000000CAJA01"},

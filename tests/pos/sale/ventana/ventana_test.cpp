@@ -1410,15 +1410,47 @@ TEST_F(VentanaVentas, CounterSalesAndServiceOrdersAreChosenFromTheirBrowsers)
     EXPECT_EQ(Modales(ordenes, "TFrmBuscaOrdenes"), 1) << ordenes.Report().toStdString();
     data::DataSet& g2 = *venta->DataGridVenta;
     QStringList r;
+    // the order takes the empty line the sale started with
     for (int i = 0; i < g2.RecordCount(); ++i)
-        if (!g2.RowValue(i, g2.FieldByName("Codigo").Index()).toString().isEmpty())
-            r << g2.RowValue(i, g2.FieldByName("Codigo").Index()).toString() + " " +
-                     g2.RowValue(i, g2.FieldByName("Tipo_recuperado").Index()).toString() +
-                     g2.RowValue(i, g2.FieldByName("Folio_recuperado").Index()).toString();
+        r << g2.RowValue(i, g2.FieldByName("Codigo").Index()).toString() + " " +
+                 g2.RowValue(i, g2.FieldByName("Tipo_recuperado").Index()).toString() +
+                 g2.RowValue(i, g2.FieldByName("Folio_recuperado").Index()).toString();
     EXPECT_EQ(r, QStringList({"1005 O12"})) << ordenes.Report().toStdString();
     EXPECT_TRUE(ventana->GridVentas->hasFocus());
     EXPECT_TRUE(Avisos(ordenes).isEmpty()) << ordenes.Report().toStdString();
     EXPECT_TRUE(ordenes.Done()) << ordenes.Report().toStdString();
+}
+
+// A service-order receipt's code typed (or scanned) as the sale's first
+// line: the order comes into the line it was typed in, no empty line is
+// left above it.
+TEST_F(VentanaVentas, AScannedOrderReceiptTakesTheLineItWasTypedIn)
+{
+    Ejecuta("delete from ordenes_servicio");
+    ASSERT_EQ(test::InsertaFila("ordenes_servicio",
+                                {{"numero_orden", 7}, {"id_orden", 1}, {"estatus_orden", "T"},
+                                 {"suc_cliente", "001"}, {"cod_articulo", "1005"},
+                                 {"cantidad_articulos", 2}, {"precio", 8},
+                                 {"folio_venta_recibe", 120}}),
+              "");
+    gUsaOrdenesServicio = true;
+    Cajero("03");
+    Script script;
+    ASSERT_NO_FATAL_FAILURE(Abre());
+    script.Modal(2);   // seller
+    Inicia("010");
+    Teclea("250000000120");
+    gUsaOrdenesServicio = false;
+    const data::DataSet& g = *venta->DataGridVenta;
+    QStringList lineas;
+    for (int i = 0; i < g.RecordCount(); ++i)
+        lineas << g.RowValue(i, g.FieldByName("Codigo").Index()).toString() + " x" +
+                      g.RowValue(i, g.FieldByName("Cantidad").Index()).toString() + " " +
+                      g.RowValue(i, g.FieldByName("Tipo_recuperado").Index()).toString() +
+                      g.RowValue(i, g.FieldByName("Folio_recuperado").Index()).toString();
+    EXPECT_EQ(lineas, QStringList{"1005 x2 O7"});
+    EXPECT_NEAR(Encabezado("SubTotal"), 16, 1e-9);
+    EXPECT_TRUE(Avisos(script).isEmpty()) << script.Report().toStdString();
 }
 
 } // namespace
