@@ -117,7 +117,12 @@ void TFrmPagos::AgregaComisionBancaria()
 
 void TFrmPagos::MnuTransfiereRestoPorPagarClick()
 {
-    AceptaPago();
+    // a typed amount refused on its way in has been said; the rest is not
+    // put over it
+    if (!AceptaPago()) {
+        GridPagos->setFocus();
+        return;
+    }
     data::DataSet& fp = FP();
     const QString tipoPago = T(fp, "TipoPago");
     if (!T(fp, "IdSeguimientoBanco").isEmpty()) {

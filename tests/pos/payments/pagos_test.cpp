@@ -365,6 +365,37 @@ TEST_F(DialogoPagos, TheRestOnAPointsTenderPaysUpToThePointsLeft)
     }
 }
 
+// 20 typed into a points tender of a sale without a customer, then F7: the
+// typed amount is refused as any committed amount is, and F7 stops there
+// instead of refusing the same row a second time.
+TEST_F(DialogoPagos, F7AfterATypedAmountThatIsRefusedSaysSoOnce)
+{
+    Ejecuta("delete from pagos where cod_pago='PTS'");
+    Tenders("insert into pagos (cod_pago, descripcion, orden_despliegue, puede_dar_cambio, "
+            "tipo_cambio, tipo_pago, limite_pago, puntos_otorga, redime_puntos) values "
+            "('PTS','PUNTOS',3,'N',1,'N',50000,'-1','S')");
+    venta->DataGridVenta->EmptyDataSet();
+    FijaEncabezado("NumeroCliente", 0);
+    Venta(94);
+    Script script;
+    script.Modal(1);
+    Abre();
+    QApplication::setActiveWindow(forma.get());
+    const int fila = Fila("PTS");
+    forma->GridPagos->setFocus();
+    forma->GridPagos->setCurrentIndex(forma->ModeloPagos->index(fila, kColImporte));
+    venta->DataFormasPago->SetRecNo(fila + 1);
+    forma->GridPagos->edit(forma->ModeloPagos->index(fila, kColImporte));
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_NE(editor, forma->GridPagos);
+    QTest::keyClicks(editor, "20");
+    QTest::keyClick(editor, Qt::Key_F7);
+    EXPECT_EQ(Avisos(script), QStringList{"Cliente indefinido para utilizar esta forma de pago"});
+    EXPECT_DOUBLE_EQ(Importe(fila), 0);
+    EXPECT_DOUBLE_EQ(venta->DataVenta->FieldByName("RestaPorPagar").AsFloat(), 94);
+}
+
 TEST_F(DialogoPagos, RedeemedLocalGiftCardStopsTheFinish)
 {
     Tenders("insert into pagos (cod_pago, descripcion, orden_despliegue, puede_dar_cambio, tipo_pago,"
