@@ -3,13 +3,16 @@
 // the kind rules run before every save, the kinds and formats offered by
 // the switches and the scripts folder, and the two list reports.
 #include <QCheckBox>
+#include <QAbstractItemModel>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QTest>
 #include <QComboBox>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QFile>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -213,6 +216,53 @@ TEST_F(TiposMovimiento, MinimoTecleadoContraGuardado)
     EXPECT_DOUBLE_EQ(forma->Datos()->FieldByName("importe_minimo_apartado").AsFloat(), 100);
     EXPECT_FALSE(forma->Control("importe_minimo_apartado")->isEnabled());
     Tecla("F4");
+}
+
+// F2 on the end-of-day customer of a global invoice type (the box is
+// open for those alone, and only while editing) opens the customers' search
+// on the configured first column, and the choice goes into the field.
+TEST_F(TiposMovimiento, ClienteDeFinDeDiaSeBuscaDesdeLaColumnaConfigurada)
+{
+    ASSERT_EQ(test::Exec("delete from movimientos_tipos where codigo_movimiento = 'FAFD'"), "");
+    ASSERT_EQ(test::InsertaFila("movimientos_tipos", {{"codigo_movimiento", "FAFD"}, {"descripcion", "FACTURA GLOBAL"},
+                                                      {"tipo_de_operacion", "F"}, {"tipo_movim", "S"}}),
+              "");
+    ASSERT_TRUE(forma->Datos()->Requery());
+    ASSERT_TRUE(forma->Datos()->Locate("codigo_movimiento", "FAFD"));
+    auto* caja = Control<QLineEdit>("dbeClienteFinDia");
+    ASSERT_TRUE(caja);
+    Tecla("F7");
+    ASSERT_EQ(forma->Estado, "MODIFICA");
+    ASSERT_TRUE(caja->isEnabled());
+    const quint8 antes = gIndiceBusquedaInicialClientes;
+    gIndiceBusquedaInicialClientes = 2;
+    int modo = -1;
+    Script script;
+    script.Modal([&modo](QDialog& d) {
+        auto* b = qobject_cast<TFrmBuscaCatalogo*>(&d);
+        if (!b)
+            return 0;
+        modo = b->Modo;
+        // customer 5 chosen
+        QAbstractItemModel* m = b->GridDatos->model();
+        for (int i = 0; i < m->rowCount(); ++i)
+            for (int k = 0; k < m->columnCount(); ++k)
+                if (m->index(i, k).data().toString().trimmed() == "CLIENTE CINCO")
+                    b->GridDatos->setCurrentIndex(m->index(i, k));
+        b->BtnAceptar->click();
+        return ui::testing::DialogResult;
+    });
+    caja->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), caja);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    gIndiceBusquedaInicialClientes = antes;
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_EQ(modo, 2);
+    EXPECT_EQ(caja->text().trimmed(), "5");
+    Tecla("F3");
+    EXPECT_EQ(forma->Estado, "");
+    EXPECT_EQ(Columna("FAFD", "cliente_factura_fin_dia"), "5");
+    ASSERT_EQ(test::Exec("delete from movimientos_tipos where codigo_movimiento = 'FAFD'"), "");
 }
 
 TEST_F(TiposMovimiento, TiposYFormatosOfrecidos)
