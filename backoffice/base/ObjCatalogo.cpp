@@ -14,8 +14,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -443,8 +445,16 @@ void TFrmCatalogo::CreaAcciones()
         addAction(a);
         menuRegistro_->addAction(a);
         const auto metodo = manejadores.value(nombre);
-        // a command may close and free the form: run it after the key event
-        connect(a, &QAction::triggered, this, [this, metodo] { (this->*metodo)(); });
+        // a command may close and free the form: run it after the key event;
+        // the keys stay in the form when it leaves a field disabled
+        connect(a, &QAction::triggered, this, [this, metodo] {
+            QWidget* foco = QApplication::focusWidget();
+            const bool propio = foco && isAncestorOf(foco);
+            QPointer<TFrmCatalogo> forma(this);
+            (this->*metodo)();
+            if (forma)
+                forma->RetieneTeclado(propio);
+        });
         acciones_.insert(nombre, a);
         if (d.boton)
             ToolBarCat->addAction(a);   // its button is named "TlBtn" + nombre
@@ -754,6 +764,8 @@ void TFrmCatalogo::LlenaRango(Rango& rango, const QList<QPair<QString, QVariant>
 
 void TFrmCatalogo::HabilitaBotones(bool navegando)
 {
+    // the keyboard was in this form when the command came
+    const bool propio = QApplication::focusWidget() && isAncestorOf(QApplication::focusWidget());
     const bool b = Estado.isEmpty();
     if (b) {
         for (QWidget* w : PnlCat->findChildren<QWidget*>())
@@ -785,6 +797,45 @@ void TFrmCatalogo::HabilitaBotones(bool navegando)
                 break;
             }
     }
+    // A form's own handlers may still disable the field that has the focus
+    // (a page of its own) after this; a command is followed at once (see
+    // CreaAcciones), anything else once its handlers are done.
+    QTimer::singleShot(0, this, [this, propio] { RetieneTeclado(propio); });
+}
+
+void TFrmCatalogo::RetieneTeclado(bool propio)
+{
+    // a question or notice still open keeps the keys
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!isVisible() || (modal && modal != window()))
+        return;
+    QWidget* ahora = QApplication::focusWidget();
+    const bool enForma = ahora && isAncestorOf(ahora);
+    if (enForma && ahora->isVisible() && ahora->isEnabled())
+        return;
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    QMdiArea* area = sub ? sub->mdiArea() : nullptr;
+    QMdiSubWindow* activa = area ? area->activeSubWindow() : nullptr;
+    if (!enForma) {
+        if (!ahora) {
+            // nobody has the keys: this form's if they were here or it is
+            // the active window of its area
+            if (!propio && !(area && activa == sub))
+                return;
+        } else {
+            // a disabled field hands the keys on to the next one of the main
+            // window, which may be another open window: taken back, unless
+            // the command opened a window of its own (it is the active one)
+            if (!propio || ahora->window() != window() || (activa && activa != sub && activa->isAncestorOf(ahora)))
+                return;
+        }
+    }
+    if (area && activa != sub)
+        area->setActiveSubWindow(sub);
+    if (PageControl->currentWidget() == TbShtGrid)
+        DBGrid->setFocus();
+    else
+        PageControl->setFocus();
 }
 
 void TFrmCatalogo::HabilitaNavegacion(bool habilitada)

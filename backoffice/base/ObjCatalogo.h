@@ -187,6 +187,10 @@ public:
 
     void HabilitaBotones(bool navegando);
     void HabilitaNavegacion(bool habilitada);
+    // After a command: a focus gone, hidden or disabled comes back to the
+    // form's current page (propio: the keys were in the form before), so
+    // its keys work without a Tab that would wander into another window.
+    void RetieneTeclado(bool propio);
     void ActualizaEstatus();
     void RestauraConsulta();
 
