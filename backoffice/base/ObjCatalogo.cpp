@@ -791,16 +791,24 @@ void TFrmCatalogo::HabilitaBotones(bool navegando)
     if (!editable && (!foco || !isAncestorOf(foco) || !foco->isEnabled() || PnlCat->isAncestorOf(foco)))
         (PageControl->currentWidget() == TbShtGrid ? static_cast<QWidget*>(DBGrid) : PageControl)->setFocus();
     if (editable) {
-        for (QWidget* w : PnlCat->findChildren<QWidget*>())
-            if (w->focusPolicy() != Qt::NoFocus && w->isEnabled() && !qobject_cast<QLabel*>(w)) {
-                w->setFocus();
-                break;
-            }
+        if (QWidget* campo = PrimerCampo())
+            campo->setFocus();
     }
     // A form's own handlers may still disable the field that has the focus
     // (a page of its own) after this; a command is followed at once (see
     // CreaAcciones), anything else once its handlers are done.
     QTimer::singleShot(0, this, [this, propio] { RetieneTeclado(propio); });
+}
+
+QWidget* TFrmCatalogo::PrimerCampo() const
+{
+    // the first field Tab would stop on that shows: the panel itself, or a
+    // box on a hidden page, would take no key
+    for (QWidget* w = PnlCat->nextInFocusChain(); w && w != PnlCat; w = w->nextInFocusChain())
+        if (PnlCat->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && w->isEnabled() &&
+            w->isVisibleTo(this) && !qobject_cast<QLabel*>(w))
+            return w;
+    return nullptr;
 }
 
 void TFrmCatalogo::RetieneTeclado(bool propio)
@@ -811,6 +819,12 @@ void TFrmCatalogo::RetieneTeclado(bool propio)
         return;
     QWidget* ahora = QApplication::focusWidget();
     const bool enForma = ahora && isAncestorOf(ahora);
+    if (ahora == PnlCat && PnlCat->isEnabled()) {
+        // a form that opens its fields after the command: its first one
+        if (QWidget* campo = PrimerCampo())
+            campo->setFocus();
+        return;
+    }
     if (enForma && ahora->isVisible() && ahora->isEnabled())
         return;
     auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());

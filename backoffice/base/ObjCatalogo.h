@@ -191,6 +191,8 @@ public:
     // form's current page (propio: the keys were in the form before), so
     // its keys work without a Tab that would wander into another window.
     void RetieneTeclado(bool propio);
+    // The first field of the record page the keys can go to; none: null.
+    QWidget* PrimerCampo() const;
     void ActualizaEstatus();
     void RestauraConsulta();
 

@@ -384,3 +384,30 @@ TEST_F(TiposMovimiento, ReportesGenerales)
 }
 
 } // namespace
+namespace {
+
+// F7 and F5 put the keys on the first field that takes them (the form opens
+// its fields after the command): what is typed at once goes into it.
+TEST_F(TiposMovimiento, EditarYNuevoDejanElTecladoEnElPrimerCampo)
+{
+    ASSERT_TRUE(forma->Datos()->Locate("codigo_movimiento", "010"));
+    Tecla("F7");
+    ASSERT_EQ(forma->Estado, "MODIFICA");
+    QWidget* foco = QApplication::focusWidget();
+    ASSERT_TRUE(foco);
+    EXPECT_EQ(foco->objectName(), "dbeDescripcion");
+    const QString antes = Control<QLineEdit>("dbeDescripcion")->text();
+    QTest::keyClick(foco, Qt::Key_End);
+    QTest::keyClicks(foco, " X");
+    EXPECT_EQ(Control<QLineEdit>("dbeDescripcion")->text(), antes + " X");
+    Tecla("F4");
+    Tecla("F5");
+    ASSERT_EQ(forma->Estado, "ALTA");
+    foco = QApplication::focusWidget();
+    ASSERT_TRUE(foco);
+    QTest::keyClicks(foco, "Z7");
+    EXPECT_EQ(Control<QLineEdit>("dbeClave")->text(), "Z7");
+    Tecla("F4");
+}
+
+} // namespace
