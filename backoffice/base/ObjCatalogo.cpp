@@ -818,6 +818,10 @@ void TFrmCatalogo::RetieneTeclado(bool propio)
     if (!isVisible() || (modal && modal != window()))
         return;
     QWidget* ahora = QApplication::focusWidget();
+    // a window left inactive by a dialog just closed (the identification of
+    // F7) keeps its own focus, which it gets back when it is active again
+    if (!ahora && window())
+        ahora = window()->focusWidget();
     const bool enForma = ahora && isAncestorOf(ahora);
     if (ahora == PnlCat && PnlCat->isEnabled()) {
         // a form that opens its fields after the command: its first one

@@ -18,6 +18,8 @@
 
 #include "backoffice/catalogs/CvnCatTipoMovimientos.h"
 #include "core/search/CvnBuscaCatalogo.h"
+#include "core/security/CvnClaves.h"
+#include "core/security/CvnPideUsuario.h"
 #include "core/util/CvnTiposDirectorios.h"
 #include "core/util/CvnTiposVenta.h"
 #include "core/util/CvnTiposPerfil.h"
@@ -407,6 +409,42 @@ TEST_F(TiposMovimiento, EditarYNuevoDejanElTecladoEnElPrimerCampo)
     ASSERT_TRUE(foco);
     QTest::keyClicks(foco, "Z7");
     EXPECT_EQ(Control<QLineEdit>("dbeClave")->text(), "Z7");
+    Tecla("F4");
+}
+
+// F7 that first asks who is working: once the identification has closed
+// and the window is active again, the keys are on the first field.
+TEST_F(TiposMovimiento, TrasIdentificarseElTecladoQuedaEnElPrimerCampo)
+{
+    ASSERT_EQ(test::Exec("delete from fun_usuarios where clave_usuario = '00'"), "");
+    ASSERT_EQ(test::InsertaFila("fun_usuarios", {{"clave_usuario", "00"}, {"clave_secreta", CifraClaveUsuario("SUPER")},
+                                                 {"nombre", "SUPERVISOR"}, {"grupo", ""}, {"estatus", "A"},
+                                                 {"fecha_expira", "2100-01-01 00:00:00"}}),
+              "");
+    ASSERT_TRUE(forma->Datos()->Locate("codigo_movimiento", "010"));
+    gUsuario.clear();
+    {
+        Script script;
+        script.Modal([](QDialog& d) {
+            auto* f = qobject_cast<TFrmIdentificacion*>(&d);
+            if (!f)
+                return 0;
+            f->CmbUsuarios->setEditText("00");
+            QTest::keyClicks(f->EdtContrasena, "SUPER");
+            QTest::mouseClick(f->BitAceptar, Qt::LeftButton);
+            return ui::testing::DialogResult;
+        });
+        Tecla("F7");
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    }
+    ASSERT_EQ(forma->Estado, "MODIFICA");
+    EXPECT_EQ(gUsuario, "00");
+    // the window manager gives the window the keys again
+    menu->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(menu.get()));
+    QWidget* foco = QApplication::focusWidget();
+    ASSERT_TRUE(foco);
+    EXPECT_EQ(foco->objectName(), "dbeDescripcion");
     Tecla("F4");
 }
 
