@@ -282,6 +282,9 @@ void TFrmCatalogo::CreaControles()
     auto* scroll = new QScrollArea(TbShtReg);
     scroll->setObjectName("ScrollCat");
     scroll->setWidgetResizable(true);
+    // no Tab stop of its own, where no field shows the keys; it still
+    // scrolls to the field that takes them
+    scroll->setFocusPolicy(Qt::NoFocus);
     PnlCat = new QWidget;
     PnlCat->setObjectName("PnlCat");
     layout_ = new QGridLayout(PnlCat);

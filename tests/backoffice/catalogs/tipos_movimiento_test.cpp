@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QTest>
 #include <QComboBox>
@@ -402,6 +403,14 @@ TEST_F(TiposMovimiento, EditarYNuevoDejanElTecladoEnElPrimerCampo)
     QTest::keyClick(foco, Qt::Key_End);
     QTest::keyClicks(foco, " X");
     EXPECT_EQ(Control<QLineEdit>("dbeDescripcion")->text(), antes + " X");
+    // Shift+Tab and Tab again: every stop on the way shows where the keys are
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    foco = QApplication::focusWidget();
+    ASSERT_TRUE(foco);
+    EXPECT_FALSE(qobject_cast<QAbstractScrollArea*>(foco)) << foco->objectName().toStdString();
+    QTest::keyClick(foco, Qt::Key_Tab);
+    ASSERT_TRUE(QApplication::focusWidget());
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), "dbeDescripcion");
     Tecla("F4");
     Tecla("F5");
     ASSERT_EQ(forma->Estado, "ALTA");
