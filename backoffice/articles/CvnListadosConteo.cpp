@@ -741,10 +741,18 @@ bool TfrmInventarioRepInventario::eventFilter(QObject* objeto, QEvent* evento)
         }
         auto* caja = qobject_cast<QComboBox*>(objeto);
         if (caja && tecla == Qt::Key_F2) {
-            // the locations have no search
             const int item = rgpClasificacion->ItemIndex();
-            if (item <= 1 || item >= 4)
+            if (item == 2 || item == 3) {
+                // a location: its code alone
+                QString codigo = Palabra(caja->currentText()), descripcion;
+                if (BuscaCatalogo(item == 2 ? 18 : 19, QString(), QString(), QStringLiteral("Localizaciones"),
+                                  QStringLiteral("articulos_existencias"), codigo, descripcion)) {
+                    caja->setEditable(true);
+                    caja->setEditText(codigo.trimmed());
+                }
+            } else {
                 ConsultaRango(item <= 1 ? item : item - 2, *caja);
+            }
             return true;
         }
     }

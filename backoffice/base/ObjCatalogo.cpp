@@ -14,8 +14,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -280,6 +282,9 @@ void TFrmCatalogo::CreaControles()
     auto* scroll = new QScrollArea(TbShtReg);
     scroll->setObjectName("ScrollCat");
     scroll->setWidgetResizable(true);
+    // no Tab stop of its own, where no field shows the keys; it still
+    // scrolls to the field that takes them
+    scroll->setFocusPolicy(Qt::NoFocus);
     PnlCat = new QWidget;
     PnlCat->setObjectName("PnlCat");
     layout_ = new QGridLayout(PnlCat);
@@ -443,8 +448,16 @@ void TFrmCatalogo::CreaAcciones()
         addAction(a);
         menuRegistro_->addAction(a);
         const auto metodo = manejadores.value(nombre);
-        // a command may close and free the form: run it after the key event
-        connect(a, &QAction::triggered, this, [this, metodo] { (this->*metodo)(); });
+        // a command may close and free the form: run it after the key event;
+        // the keys stay in the form when it leaves a field disabled
+        connect(a, &QAction::triggered, this, [this, metodo] {
+            QWidget* foco = QApplication::focusWidget();
+            const bool propio = foco && isAncestorOf(foco);
+            QPointer<TFrmCatalogo> forma(this);
+            (this->*metodo)();
+            if (forma)
+                forma->RetieneTeclado(propio);
+        });
         acciones_.insert(nombre, a);
         if (d.boton)
             ToolBarCat->addAction(a);   // its button is named "TlBtn" + nombre
@@ -754,6 +767,8 @@ void TFrmCatalogo::LlenaRango(Rango& rango, const QList<QPair<QString, QVariant>
 
 void TFrmCatalogo::HabilitaBotones(bool navegando)
 {
+    // the keyboard was in this form when the command came
+    const bool propio = QApplication::focusWidget() && isAncestorOf(QApplication::focusWidget());
     const bool b = Estado.isEmpty();
     if (b) {
         for (QWidget* w : PnlCat->findChildren<QWidget*>())
@@ -779,12 +794,69 @@ void TFrmCatalogo::HabilitaBotones(bool navegando)
     if (!editable && (!foco || !isAncestorOf(foco) || !foco->isEnabled() || PnlCat->isAncestorOf(foco)))
         (PageControl->currentWidget() == TbShtGrid ? static_cast<QWidget*>(DBGrid) : PageControl)->setFocus();
     if (editable) {
-        for (QWidget* w : PnlCat->findChildren<QWidget*>())
-            if (w->focusPolicy() != Qt::NoFocus && w->isEnabled() && !qobject_cast<QLabel*>(w)) {
-                w->setFocus();
-                break;
-            }
+        if (QWidget* campo = PrimerCampo())
+            campo->setFocus();
     }
+    // A form's own handlers may still disable the field that has the focus
+    // (a page of its own) after this; a command is followed at once (see
+    // CreaAcciones), anything else once its handlers are done.
+    QTimer::singleShot(0, this, [this, propio] { RetieneTeclado(propio); });
+}
+
+QWidget* TFrmCatalogo::PrimerCampo() const
+{
+    // the first field Tab would stop on that shows: the panel itself, or a
+    // box on a hidden page, would take no key
+    for (QWidget* w = PnlCat->nextInFocusChain(); w && w != PnlCat; w = w->nextInFocusChain())
+        if (PnlCat->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && w->isEnabled() &&
+            w->isVisibleTo(this) && !qobject_cast<QLabel*>(w))
+            return w;
+    return nullptr;
+}
+
+void TFrmCatalogo::RetieneTeclado(bool propio)
+{
+    // a question or notice still open keeps the keys
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!isVisible() || (modal && modal != window()))
+        return;
+    QWidget* ahora = QApplication::focusWidget();
+    // a window left inactive by a dialog just closed (the identification of
+    // F7) keeps its own focus, which it gets back when it is active again
+    if (!ahora && window())
+        ahora = window()->focusWidget();
+    const bool enForma = ahora && isAncestorOf(ahora);
+    if (ahora == PnlCat && PnlCat->isEnabled()) {
+        // a form that opens its fields after the command: its first one
+        if (QWidget* campo = PrimerCampo())
+            campo->setFocus();
+        return;
+    }
+    if (enForma && ahora->isVisible() && ahora->isEnabled())
+        return;
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    QMdiArea* area = sub ? sub->mdiArea() : nullptr;
+    QMdiSubWindow* activa = area ? area->activeSubWindow() : nullptr;
+    if (!enForma) {
+        if (!ahora) {
+            // nobody has the keys: this form's if they were here or it is
+            // the active window of its area
+            if (!propio && !(area && activa == sub))
+                return;
+        } else {
+            // a disabled field hands the keys on to the next one of the main
+            // window, which may be another open window: taken back, unless
+            // the command opened a window of its own (it is the active one)
+            if (!propio || ahora->window() != window() || (activa && activa != sub && activa->isAncestorOf(ahora)))
+                return;
+        }
+    }
+    if (area && activa != sub)
+        area->setActiveSubWindow(sub);
+    if (PageControl->currentWidget() == TbShtGrid)
+        DBGrid->setFocus();
+    else
+        PageControl->setFocus();
 }
 
 void TFrmCatalogo::HabilitaNavegacion(bool habilitada)

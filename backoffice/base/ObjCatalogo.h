@@ -187,6 +187,12 @@ public:
 
     void HabilitaBotones(bool navegando);
     void HabilitaNavegacion(bool habilitada);
+    // After a command: a focus gone, hidden or disabled comes back to the
+    // form's current page (propio: the keys were in the form before), so
+    // its keys work without a Tab that would wander into another window.
+    void RetieneTeclado(bool propio);
+    // The first field of the record page the keys can go to; none: null.
+    QWidget* PrimerCampo() const;
     void ActualizaEstatus();
     void RestauraConsulta();
 

@@ -20,6 +20,7 @@
 #include "core/search/CvnCatUtilerias.h"
 #include "core/util/CvnTiposDirectorios.h"
 #include "core/util/CvnTiposPerfil.h"
+#include "core/util/CvnTiposVenta.h"
 #include "platform/data/FieldBinding.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
@@ -302,7 +303,8 @@ TfrmCatTipoMovimientos::TfrmCatTipoMovimientos(QWidget* parent) : TFrmCatalogo(p
     });
     ConsultaF2(clienteFin, [this, clienteFin] {
         QString codigo = clienteFin->text(), descripcion;
-        if (!BuscaCatalogo(0, QString(), QString(), QStringLiteral("Clientes"), QStringLiteral("clientes"), codigo,
+        if (!BuscaCatalogo(gIndiceBusquedaInicialClientes, QString(), QString(), QStringLiteral("Clientes"),
+                           QStringLiteral("clientes"), codigo,
                            descripcion) ||
             !Editando())
             return;

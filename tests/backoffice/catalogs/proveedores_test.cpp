@@ -329,6 +329,54 @@ TEST_F(Mayoristas, TheFileOfAProcessIsChosenThroughTheDialog)
               archivo);
 }
 
+// F3 pressed on the wholesalers' page disables the field that had the keys:
+// they stay on a field of the form that shows, at once (the next key may
+// already be waiting) and once the form's handlers are done, so F7, then
+// F4, then F10 work where the keys are.
+TEST_F(Mayoristas, AfterF3OnTheWholesalersPageTheKeysWorkAtOnce)
+{
+    ASSERT_TRUE(forma->Datos()->Locate("cod_provedor", "P1"));
+    Tecla("F7");
+    ASSERT_EQ(forma->Estado, "MODIFICA");
+    forma->PageControl->setCurrentWidget(forma->TabMayoristas);
+    forma->edtIdNegocio->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), forma->edtIdNegocio);
+    forma->edtIdNegocio->selectAll();
+    QTest::keyClicks(QApplication::focusWidget(), "ZZ9");
+    const auto enLaForma = [this] {
+        QWidget* foco = QApplication::focusWidget();
+        return foco && forma->isAncestorOf(foco) && foco->isVisible() && foco->isEnabled();
+    };
+    const auto nombre = [] {
+        QWidget* foco = QApplication::focusWidget();
+        return foco ? foco->objectName().toStdString() + " " + foco->metaObject()->className() : "ninguno";
+    };
+    {
+        Script script;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
+        EXPECT_EQ(forma->Estado, "");
+        EXPECT_TRUE(test::Mensajes(script).isEmpty()) << script.Report().toStdString();
+    }
+    EXPECT_FALSE(forma->edtIdNegocio->isEnabled());
+    EXPECT_EQ(test::Valor("select max(id_negocio) from importacion_farmacias where cod_provedor = 'P1'").toString(),
+              "ZZ9");
+    EXPECT_TRUE(enLaForma()) << nombre();
+    QApplication::processEvents();
+    EXPECT_TRUE(enLaForma()) << nombre();
+    ASSERT_TRUE(QApplication::focusWidget());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F7);
+    EXPECT_EQ(forma->Estado, "MODIFICA");
+    ASSERT_TRUE(QApplication::focusWidget());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
+    EXPECT_EQ(forma->Estado, "");
+    EXPECT_TRUE(enLaForma()) << nombre();
+    ASSERT_TRUE(QApplication::focusWidget());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(forma.isNull() || !forma->isVisible());
+}
+
 TEST_F(Mayoristas, ChangingOrDroppingTheWholesalerAsksAndDeletesAtTheSave)
 {
     ASSERT_TRUE(forma->Datos()->Locate("cod_provedor", "P1"));

@@ -3,18 +3,24 @@
 // the kind rules run before every save, the kinds and formats offered by
 // the switches and the scripts folder, and the two list reports.
 #include <QCheckBox>
+#include <QAbstractItemModel>
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QTest>
 #include <QComboBox>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QFile>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "backoffice/catalogs/CvnCatTipoMovimientos.h"
 #include "core/search/CvnBuscaCatalogo.h"
+#include "core/security/CvnClaves.h"
+#include "core/security/CvnPideUsuario.h"
 #include "core/util/CvnTiposDirectorios.h"
 #include "core/util/CvnTiposVenta.h"
 #include "core/util/CvnTiposPerfil.h"
@@ -215,6 +221,53 @@ TEST_F(TiposMovimiento, MinimoTecleadoContraGuardado)
     Tecla("F4");
 }
 
+// F2 on the end-of-day customer of a global invoice type (the box is
+// open for those alone, and only while editing) opens the customers' search
+// on the configured first column, and the choice goes into the field.
+TEST_F(TiposMovimiento, ClienteDeFinDeDiaSeBuscaDesdeLaColumnaConfigurada)
+{
+    ASSERT_EQ(test::Exec("delete from movimientos_tipos where codigo_movimiento = 'FAFD'"), "");
+    ASSERT_EQ(test::InsertaFila("movimientos_tipos", {{"codigo_movimiento", "FAFD"}, {"descripcion", "FACTURA GLOBAL"},
+                                                      {"tipo_de_operacion", "F"}, {"tipo_movim", "S"}}),
+              "");
+    ASSERT_TRUE(forma->Datos()->Requery());
+    ASSERT_TRUE(forma->Datos()->Locate("codigo_movimiento", "FAFD"));
+    auto* caja = Control<QLineEdit>("dbeClienteFinDia");
+    ASSERT_TRUE(caja);
+    Tecla("F7");
+    ASSERT_EQ(forma->Estado, "MODIFICA");
+    ASSERT_TRUE(caja->isEnabled());
+    const quint8 antes = gIndiceBusquedaInicialClientes;
+    gIndiceBusquedaInicialClientes = 2;
+    int modo = -1;
+    Script script;
+    script.Modal([&modo](QDialog& d) {
+        auto* b = qobject_cast<TFrmBuscaCatalogo*>(&d);
+        if (!b)
+            return 0;
+        modo = b->Modo;
+        // customer 5 chosen
+        QAbstractItemModel* m = b->GridDatos->model();
+        for (int i = 0; i < m->rowCount(); ++i)
+            for (int k = 0; k < m->columnCount(); ++k)
+                if (m->index(i, k).data().toString().trimmed() == "CLIENTE CINCO")
+                    b->GridDatos->setCurrentIndex(m->index(i, k));
+        b->BtnAceptar->click();
+        return ui::testing::DialogResult;
+    });
+    caja->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), caja);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    gIndiceBusquedaInicialClientes = antes;
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_EQ(modo, 2);
+    EXPECT_EQ(caja->text().trimmed(), "5");
+    Tecla("F3");
+    EXPECT_EQ(forma->Estado, "");
+    EXPECT_EQ(Columna("FAFD", "cliente_factura_fin_dia"), "5");
+    ASSERT_EQ(test::Exec("delete from movimientos_tipos where codigo_movimiento = 'FAFD'"), "");
+}
+
 TEST_F(TiposMovimiento, TiposYFormatosOfrecidos)
 {
     auto tipos = [this] {
@@ -331,6 +384,77 @@ TEST_F(TiposMovimiento, ReportesGenerales)
     Tecla("F9");
     EXPECT_EQ(test::Mensajes(script), QStringList{"No existen datos para generar el reporte."});
     EXPECT_FALSE(forma->UltimoReporte);
+}
+
+} // namespace
+namespace {
+
+// F7 and F5 put the keys on the first field that takes them (the form opens
+// its fields after the command): what is typed at once goes into it.
+TEST_F(TiposMovimiento, EditarYNuevoDejanElTecladoEnElPrimerCampo)
+{
+    ASSERT_TRUE(forma->Datos()->Locate("codigo_movimiento", "010"));
+    Tecla("F7");
+    ASSERT_EQ(forma->Estado, "MODIFICA");
+    QWidget* foco = QApplication::focusWidget();
+    ASSERT_TRUE(foco);
+    EXPECT_EQ(foco->objectName(), "dbeDescripcion");
+    const QString antes = Control<QLineEdit>("dbeDescripcion")->text();
+    QTest::keyClick(foco, Qt::Key_End);
+    QTest::keyClicks(foco, " X");
+    EXPECT_EQ(Control<QLineEdit>("dbeDescripcion")->text(), antes + " X");
+    // Shift+Tab and Tab again: every stop on the way shows where the keys are
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    foco = QApplication::focusWidget();
+    ASSERT_TRUE(foco);
+    EXPECT_FALSE(qobject_cast<QAbstractScrollArea*>(foco)) << foco->objectName().toStdString();
+    QTest::keyClick(foco, Qt::Key_Tab);
+    ASSERT_TRUE(QApplication::focusWidget());
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), "dbeDescripcion");
+    Tecla("F4");
+    Tecla("F5");
+    ASSERT_EQ(forma->Estado, "ALTA");
+    foco = QApplication::focusWidget();
+    ASSERT_TRUE(foco);
+    QTest::keyClicks(foco, "Z7");
+    EXPECT_EQ(Control<QLineEdit>("dbeClave")->text(), "Z7");
+    Tecla("F4");
+}
+
+// F7 that first asks who is working: once the identification has closed
+// and the window is active again, the keys are on the first field.
+TEST_F(TiposMovimiento, TrasIdentificarseElTecladoQuedaEnElPrimerCampo)
+{
+    ASSERT_EQ(test::Exec("delete from fun_usuarios where clave_usuario = '00'"), "");
+    ASSERT_EQ(test::InsertaFila("fun_usuarios", {{"clave_usuario", "00"}, {"clave_secreta", CifraClaveUsuario("SUPER")},
+                                                 {"nombre", "SUPERVISOR"}, {"grupo", ""}, {"estatus", "A"},
+                                                 {"fecha_expira", "2100-01-01 00:00:00"}}),
+              "");
+    ASSERT_TRUE(forma->Datos()->Locate("codigo_movimiento", "010"));
+    gUsuario.clear();
+    {
+        Script script;
+        script.Modal([](QDialog& d) {
+            auto* f = qobject_cast<TFrmIdentificacion*>(&d);
+            if (!f)
+                return 0;
+            f->CmbUsuarios->setEditText("00");
+            QTest::keyClicks(f->EdtContrasena, "SUPER");
+            QTest::mouseClick(f->BitAceptar, Qt::LeftButton);
+            return ui::testing::DialogResult;
+        });
+        Tecla("F7");
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    }
+    ASSERT_EQ(forma->Estado, "MODIFICA");
+    EXPECT_EQ(gUsuario, "00");
+    // the window manager gives the window the keys again
+    menu->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(menu.get()));
+    QWidget* foco = QApplication::focusWidget();
+    ASSERT_TRUE(foco);
+    EXPECT_EQ(foco->objectName(), "dbeDescripcion");
+    Tecla("F4");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // (tests/backoffice/articles/conteo/casos): the general listing with "=  0",
 // the comparative one with an article only in count 2 and with the
 // uncounted rows, and the stock-taking sheet with two filters.
+#include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QComboBox>
@@ -12,6 +13,7 @@
 
 #include "support/TextosEncimados.h"
 #include "backoffice/articles/CvnListadosConteo.h"
+#include "core/datamodule/CvnDMCatalogo.h"
 #include "core/search/CvnBuscaCatalogo.h"
 #include "core/util/CvnReloj.h"
 #include "core/search/CvnCatUtilerias.h"
@@ -121,6 +123,72 @@ TEST_P(Listados, ImprimeLoEsperado)
 
 INSTANTIATE_TEST_SUITE_P(Casos, Listados, test::CasosDorados("backoffice/articles/conteo"), test::NombreCasoDorado);
 
-class HojaTeclas : public Listados {};
+// The sheet's window fills its ranges through the catalogue module, which
+// the listings alone never need.
+class HojaTeclas : public Listados {
+protected:
+    void SetUp() override
+    {
+        Listados::SetUp();
+        if (dm)
+            dmCorvanta = test::ConectaDMCorvanta();
+    }
+    void TearDown() override
+    {
+        test::DescartaDMCorvanta(dmCorvanta);
+        Listados::TearDown();
+    }
+    std::unique_ptr<TDMCorvanta> dmCorvanta;
+};
+
+// F2 in the stock-taking sheet's range on a location kind opens the search
+// of "Localizaciones" on that location's column and puts the code alone.
+TEST_F(HojaTeclas, F2EnUnaLocalizacionLaBusca)
+{
+    ASSERT_EQ(test::Exec("update articulos_existencias set loc_fisica2 = 'Q9' where cod_articulo = '200'"), "");
+    if (!dm)
+        return;
+    TfrmInventarioRepInventario d;
+    d.show();
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    struct Caso {
+        int item;
+        const char* clave;
+    };
+    for (const Caso& c : {Caso{2, "AZ"}, Caso{3, "Q9"}}) {
+        SCOPED_TRACE(c.item);
+        // the kind chosen as the user does, so the ranges are filled for it
+        auto* opcion = d.rgpClasificacion->findChild<QAbstractButton*>(QStringLiteral("Item%1").arg(c.item));
+        ASSERT_TRUE(opcion);
+        opcion->click();
+        ASSERT_EQ(d.rgpClasificacion->ItemIndex(), c.item);
+        // the search of the last turn has closed: the window manager gives
+        // the sheet the keyboard again, the offscreen platform does not
+        d.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        d.cmbInicial->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), d.cmbInicial);
+        QString titulo;
+        ui::testing::Script script;
+        script.Modal([&](QDialog& b) {
+            titulo = b.windowTitle();
+            auto* busca = qobject_cast<TFrmBuscaCatalogo*>(&b);
+            if (!busca)
+                return 0;
+            QAbstractItemModel* m = busca->GridDatos->model();
+            for (int i = 0; i < m->rowCount(); ++i)
+                for (int k = 0; k < m->columnCount(); ++k)
+                    if (m->index(i, k).data().toString().trimmed() == c.clave)
+                        busca->GridDatos->setCurrentIndex(m->index(i, k));
+            busca->BtnAceptar->click();
+            return ui::testing::DialogResult;
+        });
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+        EXPECT_EQ(titulo, QString::fromUtf8("Búsqueda de Localizaciones"));
+        EXPECT_EQ(d.cmbInicial->currentText(), c.clave);
+    }
+}
 
 } // namespace
