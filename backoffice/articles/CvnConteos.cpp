@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <cmath>
 
@@ -199,6 +200,15 @@ QString Limpia(const QString& s)
 
 QString Campo(const QString& linea, int desde, int largo) { return Limpia(linea.mid(desde - 1, largo)); }
 
+// A code written from its field's first column, or a blank field: a blank
+// in front is a line that gained a column before it, or lost one in the
+// blanks of the field before.
+bool ColumnaInicial(const QString& linea, int desde, int largo)
+{
+    const QString campo = linea.mid(desde - 1, largo);
+    return Limpia(campo).isEmpty() || campo.at(0).unicode() > 32;
+}
+
 } // namespace
 
 TRenglonColector CortaRenglonColector(TFormatoColector formato, const QString& linea)
@@ -325,8 +335,22 @@ bool LeeArchivoConteo(data::Connection& c, const TLecturaConteo& l, TFormatoCole
             continue;
         const TRenglonColector r = CortaRenglonColector(formato, linea);
         bool okConteo = true, okCantidad = false;
+        // each field as its kind: the count number digits, the quantity a
+        // plain decimal number ("1e3" is no count of pieces)
+        static const QRegularExpression digitos(QStringLiteral("^\\d+$"));
+        static const QRegularExpression decimal(QStringLiteral("^[-+]?(\\d+\\.?\\d*|\\.\\d+)$"));
         const int conteo = r.conteo.isEmpty() ? 1 : r.conteo.toInt(&okConteo);
+        okConteo = okConteo && (r.conteo.isEmpty() || digitos.match(r.conteo).hasMatch());
         const double cantidad = r.cantidad.toDouble(&okCantidad);
+        okCantidad = okCantidad && decimal.match(r.cantidad).hasMatch();
+        if (formato == TFormatoColector::Propio && !ColumnaInicial(linea, 1, 15)) {
+            dice("Articulo incorrecto en linea " + QString::number(n) + ", " + linea);
+            continue;
+        }
+        if (formato == TFormatoColector::Propio && !ColumnaInicial(linea, 16, 20)) {
+            dice("Codigo de barras incorrecto en linea " + QString::number(n) + ", " + linea);
+            continue;
+        }
         if (!okConteo) {
             dice("No. Conteo incorrecto en linea " + QString::number(n) + ", " + linea);
             continue;

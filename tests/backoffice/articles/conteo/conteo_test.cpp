@@ -907,6 +907,26 @@ TEST_F(Colectores, UnaLineaNegativaRestaLoYaContado)
     EXPECT_TRUE(QFile::exists(dir.filePath("202406091000CO.001")));
 }
 
+// Each field of the own layout as its kind: a line that gained a column
+// (a key or barcode with a blank in front), a quantity in another notation
+// or a count number that is no number is refused naming its line, never
+// read as other pieces or another article; the lines around it are read.
+TEST_F(Colectores, CadaCampoDeSuClase)
+{
+    const QString buena = Propia("C1", "", "2", "1");
+    const QStringList malas{" " + buena, Propia("", " C2CH", "1", "1"), Propia("C1", "", "1e3", "1"),
+                            Propia("C1", "", "inf", "1"), Propia("C1", "", "2", "+1"), Propia("C1", "", "0x10", "1")};
+    const QString archivo = Archivo("conteos4.txt", QStringList{buena} + malas + QStringList{buena});
+    EXPECT_TRUE(Lee(TFormatoColector::Propio, archivo));
+    EXPECT_EQ(Lineas(), "1:C1/=4@9");
+    const QString todo = mensajes.join("\n");
+    const char* const esperados[] = {"Articulo incorrecto en linea 2, ", "Codigo de barras incorrecto en linea 3, ",
+                                     "Cantidad incorrecta en linea 4, ", "Cantidad incorrecta en linea 5, ",
+                                     "No. Conteo incorrecto en linea 6, ", "Cantidad incorrecta en linea 7, "};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_TRUE(todo.contains(QString::fromUtf8(esperados[i]) + malas[i])) << i << " " << todo.toStdString();
+}
+
 TEST_F(Colectores, CancelarOSinNombreLibreNoCambiaNada)
 {
     const QString archivo = Archivo("conteos2.txt", {Propia("C1", "", "2", ""), Propia("C3", "", "1", "")});
