@@ -229,6 +229,12 @@ QList<Mutante> Genera(const Texto& texto)
                     if (texto.saltoFinal)
                         cr += QLatin1Char('\r');
                     agrega(clase + QStringLiteral("_solo_cr"), Donde(i, c), files::ToWindows1252(cr));
+                    QString lf = m.join(QLatin1Char('\n'));
+                    if (texto.saltoFinal)
+                        lf += QLatin1Char('\n');
+                    agrega(clase + QStringLiteral("_solo_lf"), Donde(i, c), files::ToWindows1252(lf));
+                    agrega(clase + QStringLiteral("_marca_sin_blancos"), Donde(i, c),
+                           QByteArray("\xEF\xBB\xBF") + Une(recortadas, texto.saltoFinal));
                 }
 
     for (int i = 0; i < L.size(); ++i) {
@@ -248,6 +254,18 @@ QList<Mutante> Genera(const Texto& texto)
     for (const QString& l : L)
         recortadas << recorta(l);
     agrega(QStringLiteral("sin_blancos_finales"), QStringLiteral("todas las líneas"), Une(recortadas, texto.saltoFinal));
+    // the stripped file cut at every byte; the whole file sent twice in
+    // one; its lines ended by a lone LF
+    const QByteArray sinBlancos = Une(recortadas, texto.saltoFinal);
+    for (int corte = 0; corte < sinBlancos.size(); ++corte)
+        agrega(QStringLiteral("corte_sin_blancos"), QStringLiteral("byte %1").arg(corte), sinBlancos.left(corte));
+    agrega(QStringLiteral("archivo_doble"), QStringLiteral("todo el archivo"), valido + valido);
+    {
+        QString lf = L.join(QLatin1Char('\n'));
+        if (texto.saltoFinal && !L.isEmpty())
+            lf += QLatin1Char('\n');
+        agrega(QStringLiteral("solo_lf"), QStringLiteral("todas las líneas"), files::ToWindows1252(lf));
+    }
     for (int i = 0; i < L.size(); ++i)
         conLinea(QStringLiteral("sin_blancos_finales"), QStringLiteral("línea %1").arg(i + 1), i, recorta(L[i]));
 

@@ -77,8 +77,10 @@ struct Texto {
 // accented capital; a byte-order mark; CR-only and mixed line ends; a NUL
 // byte; a tab inside a fixed-column field; a minus over an amount's first
 // digit; in fixed columns, a character deleted or a digit put in together
-// with every line stripped of its trailing blanks, and together with
-// CR-only line ends. Fixed columns keep their width where a class allows (emptied
+// with every line stripped of its trailing blanks, together with CR-only or
+// LF-only line ends, and together with a UTF-8 mark and stripped lines; the
+// stripped file cut at every byte; the whole file twice in one; LF-only
+// line ends. Fixed columns keep their width where a class allows (emptied
 // fields, the minus, the characters after a capital, the tab replace what
 // stood there). Mutants equal to the valid file or to another are dropped.
 QList<Mutante> Genera(const Texto& texto);
