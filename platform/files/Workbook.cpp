@@ -1051,6 +1051,8 @@ public:
     // a tag of a row or a cell is far shorter; what is past this is padding
     static constexpr qint64 kLongTag = 256;
 
+    // Byte by byte only inside a tag, and there without a call per byte: a
+    // sheet is mostly the tags of its cells, scanned before a row is read.
     void Feed(const char* p, qint64 n)
     {
         const char* const end = p + n;
@@ -1063,75 +1065,80 @@ public:
                     made.padding += k;
                 else if (inSheet_ && depth_ == 0)
                     // blanks between rows cost next to nothing compressed
-                    made.padding += std::count_if(p, p + k, [](char c) { return !std::isspace(static_cast<unsigned char>(c)); });
+                    made.padding += std::count_if(p, p + k, [](char c) { return !Blank(c); });
                 if (!lt)
                     return;
                 p = lt + 1;
                 state_ = State::Open;
                 tag_ = 1;
-                lead_.clear();
+                leadSize_ = 0;
                 break;
             }
             case State::Open: {
-                // the first bytes tell a comment, CDATA, instruction or tag
                 const char c = *p++;
                 ++tag_;
-                lead_ += c;
-                if (lead_ == "?") {
+                if (leadSize_ == 0 && c != '!' && c != '?') {
+                    StartTag(c);   // an element's tag, as nearly every one is
+                    break;
+                }
+                // the first bytes tell a comment, CDATA, instruction or tag
+                if (leadSize_ < qsizetype(sizeof lead_))
+                    lead_[leadSize_] = c;
+                ++leadSize_;
+                if (Lead("?")) {
                     state_ = State::Pi;
                     padding_ = tag_;
-                } else if (lead_ == "!--") {
+                } else if (Lead("!--")) {
                     state_ = State::Comment;
                     padding_ = tag_;
-                } else if (lead_ == "![CDATA[") {
+                } else if (Lead("![CDATA[")) {
                     state_ = State::CData;
                     padding_ = tag_;
-                } else if (lead_.startsWith('!') && QByteArrayLiteral("![CDATA[").startsWith(lead_)) {
-                } else if (lead_.startsWith('!') && lead_ != "!-") {
+                } else if (lead_[0] == '!' && leadSize_ < 8 && std::memcmp(lead_, "![CDATA[", size_t(leadSize_)) == 0) {
+                } else if (lead_[0] == '!' && !Lead("!-")) {
                     // a declaration: the XML reader refuses it
                     state_ = State::Tag;
-                    name_.clear();
+                    nameSize_ = 0;
                     naming_ = false;
                     closing_ = false;
-                } else if (!lead_.startsWith('!')) {
-                    state_ = State::Tag;
-                    closing_ = c == '/';
-                    naming_ = true;
-                    name_.clear();
-                    if (!closing_)
-                        Name(c);
-                    quote_ = 0;
-                    last_ = c;
-                    if (c == '>')
-                        EndTag();
+                } else if (lead_[0] != '!') {
+                    StartTag(c);
                 }
                 break;
             }
             case State::Tag: {
-                const char c = *p++;
-                ++tag_;
-                if (quote_) {
-                    if (c == quote_)
-                        quote_ = 0;
-                } else if (c == '"' || c == '\'') {
-                    quote_ = c;
-                    naming_ = false;
-                } else if (c == '>') {
-                    EndTag();
-                    break;
-                } else if (naming_) {
-                    Name(c);
+                while (p < end) {
+                    const char c = *p++;
+                    ++tag_;
+                    if (quote_) {
+                        if (c == quote_)
+                            quote_ = 0;
+                    } else if (c == '"' || c == '\'') {
+                        quote_ = c;
+                        naming_ = false;
+                    } else if (c == '>') {
+                        EndTag();
+                        break;
+                    } else if (naming_) {
+                        Name(c);
+                    }
+                    if (!Blank(c))
+                        last_ = c;
                 }
-                if (!std::isspace(static_cast<unsigned char>(c)))
-                    last_ = c;
                 break;
             }
             case State::Comment:
             case State::Pi:
             case State::CData: {
-                const char c = *p++;
-                ++padding_;
-                tail_ = (tail_ << 8 | quint8(c)) & 0xFFFFFF;
+                // each of them ends with a '>': only there can it end
+                const char* gt = static_cast<const char*>(std::memchr(p, '>', size_t(end - p)));
+                const char* const stop = gt ? gt + 1 : end;
+                padding_ += stop - p;
+                for (const char* q = std::max(p, stop - 3); q < stop; ++q)
+                    tail_ = (tail_ << 8 | quint8(*q)) & 0xFFFFFF;
+                p = stop;
+                if (!gt)
+                    break;
                 const bool ends = state_ == State::Comment ? tail_ == 0x2D2D3E               // "-->"
                                   : state_ == State::Pi    ? (tail_ & 0xFFFF) == 0x3F3E       // "?>"
                                                            : tail_ == 0x5D5D3E;               // "]]>"
@@ -1153,20 +1160,50 @@ public:
 private:
     enum class State { Text, Open, Tag, Comment, Pi, CData };
 
+    // XML's blanks (and the two more of the C library's)
+    static bool Blank(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\v' || c == '\f'; }
+
+    bool Lead(const char* text) const
+    {
+        const auto n = qsizetype(std::strlen(text));
+        return leadSize_ == n && std::memcmp(lead_, text, size_t(n)) == 0;
+    }
+    bool Named(const char* text) const
+    {
+        const auto n = qsizetype(std::strlen(text));
+        return nameSize_ == n && std::memcmp(name_, text, size_t(n)) == 0;
+    }
+
+    void StartTag(char c)
+    {
+        state_ = State::Tag;
+        closing_ = c == '/';
+        naming_ = true;
+        nameSize_ = 0;
+        if (!closing_)
+            Name(c);
+        quote_ = 0;
+        last_ = c;
+        if (c == '>')
+            EndTag();
+    }
+
     void Name(char c)
     {
         if (c == ':') {
-            name_.clear();   // the prefix is not the name
+            nameSize_ = 0;   // the prefix is not the name
             return;
         }
-        if (std::isspace(static_cast<unsigned char>(c)) || c == '/' || c == '>') {
+        if (Blank(c) || c == '/' || c == '>') {
             naming_ = false;
             return;
         }
-        if (name_.size() < 16)
-            name_ += c;
-        else
-            name_ = "?";   // longer than any name looked for
+        if (nameSize_ < 16) {
+            name_[nameSize_++] = c;
+        } else {
+            name_[0] = '?';   // longer than any name looked for
+            nameSize_ = 1;
+        }
     }
 
     void EndTag()
@@ -1174,7 +1211,7 @@ private:
         state_ = State::Text;
         const bool empty = !closing_ && last_ == '/';
         if (!inSheet_) {
-            if (!closing_ && !empty && name_ == "sheetData") {
+            if (!closing_ && !empty && Named("sheetData")) {
                 inSheet_ = true;
                 depth_ = 0;
                 unknown_ = 0;
@@ -1201,10 +1238,10 @@ private:
         }
         if (unknown_) {
             made.padding += tag_;
-        } else if (depth_ == 0 ? name_ == "row" : Known()) {
+        } else if (depth_ == 0 ? Named("row") : Known()) {
             if (depth_ == 0)
                 ++made.rows;
-            if (!empty && name_ == "rPr")
+            if (!empty && Named("rPr"))
                 format_ = depth_ + 1;
         } else {
             // what the reader skips, between the rows or inside one: none
@@ -1222,12 +1259,15 @@ private:
     {
         if (format_ && depth_ >= format_)
             return true;
-        static const QByteArray known[] = {"c", "v", "f", "is", "t", "r", "rPr", "rPh", "phoneticPr"};
-        return std::find(std::begin(known), std::end(known), name_) != std::end(known);
+        for (const char* known : {"c", "v", "f", "is", "t", "r", "rPr", "rPh", "phoneticPr"})
+            if (Named(known))
+                return true;
+        return false;
     }
 
     State state_ = State::Text;
-    QByteArray lead_, name_;
+    char lead_[8] = {}, name_[16] = {};
+    qsizetype leadSize_ = 0, nameSize_ = 0;
     qint64 tag_ = 0, padding_ = 0;
     quint32 tail_ = 0;
     char quote_ = 0, last_ = 0;
