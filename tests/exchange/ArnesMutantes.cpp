@@ -768,6 +768,26 @@ Cuenta Arnes::Corre(const Lector& lector)
     EXPECT_TRUE(rv.aplicado) << lector.nombre.toStdString() << ": el archivo válido no se aplicó\n"
                              << rv.mensajes.toStdString();
     EXPECT_TRUE(valida_.tablas != inicial_.tablas) << lector.nombre.toStdString() << ": el archivo válido no cambió nada";
+    // the valid file sent again on top of itself: as once, or refused
+    // leaving it so (a reader whose lines add what they say counts them again)
+    if (!lector.acumula) {
+        LimpiaCarpeta();
+        const Resultado r = lector.importa(lector.valido, nullptr);
+        const Foto f = Toma(lector);
+        ++cuenta.probados;
+        if (f.tablas == valida_.tablas) {
+            ++(r.aplicado ? cuenta.iguales : cuenta.rechazados);
+        } else {
+            QStringList distintas;
+            for (auto it = f.tablas.cbegin(); it != f.tablas.cend(); ++it)
+                if (valida_.tablas.value(it.key()) != it.value())
+                    distintas << it.key();
+            cuenta.detalles << QStringLiteral("reenvio todo el archivo [%1]: distinto del archivo válido una vez en %2")
+                                   .arg(r.aplicado ? "aplicado" : "rechazado", distintas.join(QStringLiteral(", ")));
+            ++cuenta.fallas;
+        }
+        Restaura(f);
+    }
     Restaura(valida_);
     EXPECT_TRUE(Toma(lector).huellas == inicial_.huellas) << lector.nombre.toStdString() << ": la base no volvió a su copia";
     for (const Mutante& m : lector.mutantes) {

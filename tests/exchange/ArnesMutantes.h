@@ -140,6 +140,10 @@ struct Lector {
     // rule writes for this mutant, not a field of it: valid data.
     std::function<bool(const Mutante&, const QString& clave, const QString& valor)> porRegla;
     bool vacioEsCero = false;      // an emptied field reads 0
+    // Its lines add what they say (orders without an id, counted pieces):
+    // the valid file sent twice is counted twice, as its format says. Any
+    // other reader must leave the valid file sent again as it left it once.
+    bool acumula = false;
     bool saltaBlancas = false;     // a blank line is read and skipped
     // A mutant whose line the reader reads as a line it skips (a record of
     // another kind): it must leave what the valid file with that line
@@ -158,7 +162,7 @@ struct Cuenta {
 };
 
 // The reader's whole run: the valid file first (it must apply and change
-// something), then every mutant. Tables are copied into a database of
+// something), then that file sent again on top of it, then every mutant. Tables are copied into a database of
 // their own for the restore; one harness serves the readers of a test.
 class Arnes {
 public:

@@ -300,6 +300,7 @@ protected:
         // an order file has no counts: a line twice is an article ordered twice
         if (importa == ImportaPedidos) {
             l.llavesNuevas = {QStringLiteral("linea_doble"), QStringLiteral("archivo_doble")};
+            l.acumula = true;
         } else {
             // a minus in a code is another code (a minus over a customer
             // number's first digit names a customer group); an empty field

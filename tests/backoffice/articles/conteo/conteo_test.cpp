@@ -984,6 +984,7 @@ TEST_F(Colectores, Mutantes)
     l.vigiladas = {{"conteos_detalle", {"sucursal", "conteo", "cod_articulo", "cod_atributo1", "cod_atributo2"},
                     {"cantidad", "existencia"}}};
     l.saltaBlancas = true;
+    l.acumula = true;
     l.otraLinea = [](const Mutante&) { return true; };
     l.indistinguible = [](const Mutante& m) {
         return QStringList{"linea_doble", "linea_quitada", "archivo_doble", "corte", "corte_sin_blancos"}.contains(m.clase);
