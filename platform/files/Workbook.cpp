@@ -184,6 +184,19 @@ constexpr int kMaxDepth = 64;
 // One piece of markup (a tag with its attributes, the text between two
 // tags, a comment): the XML reader holds a piece whole before it reports it.
 constexpr qint64 kMaxMarkup = qint64(1) << 20;
+
+// A name read from the XML against an ASCII text: the sizes first, as most
+// names of a sheet differ in size, and no call per comparison.
+template <qsizetype N>
+bool Es(QStringView name, const char (&text)[N])
+{
+    if (name.size() != N - 1)
+        return false;
+    for (qsizetype i = 0; i < N - 1; ++i)
+        if (name[i].unicode() != uchar(text[i]))
+            return false;
+    return true;
+}
 // What the heap adds to each block it hands out.
 constexpr qint64 kBlock = 32;
 
@@ -262,9 +275,8 @@ protected:
             tooLarge = reader_.TooLarge();
             return -1;
         }
-        for (qint64 i = 0; i < n; ++i)
-            if (!Scan(uchar(data[i])))
-                return -1;
+        if (!ScanPiece(data, n))
+            return -1;
         return n;
     }
     qint64 writeData(const char*, qint64) override { return -1; }
@@ -272,22 +284,62 @@ protected:
 private:
     enum class Mode { Markup, Comment, CData, Instruction };
 
-    // Whether the bytes seen last are `text` (at most eight).
-    bool Ends(const char* text) const
+    // A text of at most eight bytes as the last bytes seen hold it, made
+    // when compiling: the scan runs over every byte of a sheet.
+    struct Tail {
+        quint64 value, mask;
+    };
+    static consteval Tail Bytes(const char* text)
     {
-        const qsizetype n = qstrlen(text);
         quint64 value = 0;
-        for (qsizetype i = 0; i < n; ++i)
-            value = (value << 8) | uchar(text[i]);
-        const quint64 mask = n >= 8 ? ~quint64(0) : (quint64(1) << (8 * n)) - 1;
-        return (tail_ & mask) == value;
+        int n = 0;
+        for (; text[n]; ++n)
+            value = (value << 8) | quint8(text[n]);
+        return {value, n >= 8 ? ~quint64(0) : (quint64(1) << (8 * n)) - 1};
+    }
+    // Whether the bytes seen last are `text`.
+    bool Ends(Tail text) const { return (tail_ & text.mask) == text.value; }
+
+    // Byte by byte where a byte may tell something (the first two, a '<'
+    // and the eight after it, a '>' that may end a comment, CDATA or
+    // instruction); the run between in one step, as Scan would take it.
+    bool ScanPiece(const char* data, qint64 n)
+    {
+        for (qint64 i = 0; i < n;) {
+            if (at_ >= 2 && (mode_ != Mode::Markup || run_ >= 9)) {
+                const char* const from = data + i;
+                const char* const stop = static_cast<const char*>(
+                    std::memchr(from, mode_ == Mode::Markup ? '<' : '>', size_t(n - i)));
+                const qint64 k = (stop ? stop : data + n) - from;
+                if (k > 0) {
+                    // a NUL or the markup's limit inside the run: byte by
+                    // byte, which names the place and stops there
+                    if (run_ + k > kMaxMarkup || std::memchr(from, 0, size_t(k))) {
+                        for (qint64 j = 0; j < k; ++j)
+                            if (!Scan(uchar(from[j])))
+                                return false;
+                    } else {
+                        run_ += k;
+                        at_ += k;
+                        for (qint64 j = std::max<qint64>(0, k - 8); j < k; ++j)
+                            tail_ = (tail_ << 8) | uchar(from[j]);
+                    }
+                    i += k;
+                    continue;
+                }
+            }
+            if (!Scan(uchar(data[i])))
+                return false;
+            ++i;
+        }
+        return true;
     }
 
     bool Scan(uchar c)
     {
         tail_ = (tail_ << 8) | c;
         ++run_;
-        if (++at_ == 2 && (Ends("\xFE\xFF") || Ends("\xFF\xFE"))) {
+        if (++at_ == 2 && (Ends(Bytes("\xFE\xFF")) || Ends(Bytes("\xFF\xFE")))) {
             why = QStringLiteral("está escrita en UTF-16 o UTF-32");
             return false;
         }
@@ -301,27 +353,27 @@ private:
             // in neither a text nor a value, only in the pieces below
             if (c == '<')
                 run_ = 1;
-            else if (run_ == 4 && Ends("<!--"))
+            else if (run_ == 4 && Ends(Bytes("<!--")))
                 mode_ = Mode::Comment;
-            else if (run_ == 2 && Ends("<?"))
+            else if (run_ == 2 && Ends(Bytes("<?")))
                 mode_ = Mode::Instruction;
-            else if (run_ == 9 && Ends("![CDATA["))
+            else if (run_ == 9 && Ends(Bytes("![CDATA[")))
                 mode_ = Mode::CData;
-            else if (run_ == 9 && Ends("!DOCTYPE")) {
+            else if (run_ == 9 && Ends(Bytes("!DOCTYPE"))) {
                 why = QStringLiteral("trae una declaración DTD");
                 return false;
             }
             break;
         case Mode::Comment:
-            if (Ends("-->"))
+            if (Ends(Bytes("-->")))
                 mode_ = Mode::Markup;
             break;
         case Mode::CData:
-            if (Ends("]]>"))
+            if (Ends(Bytes("]]>")))
                 mode_ = Mode::Markup;
             break;
         case Mode::Instruction:
-            if (Ends("?>"))
+            if (Ends(Bytes("?>")))
                 mode_ = Mode::Markup;
             break;
         }
@@ -419,13 +471,13 @@ public:
         int inside = 0, skipped = 0;   // depths of the open <v> or <t> and <rPh>; 0 = none
         while (Next()) {
             if (x.isStartElement()) {
-                if (depth_ == depth + 1 && x.name() == QLatin1String("v"))
+                if (depth_ == depth + 1 && Es(x.name(), "v"))
                     hadValue_ = true;
-                else if (depth_ == depth + 1 && x.name() == QLatin1String("f"))
+                else if (depth_ == depth + 1 && Es(x.name(), "f"))
                     hadFormula_ = true;
-                if (!skipped && x.name() == QLatin1String("rPh"))
+                if (!skipped && Es(x.name(), "rPh"))
                     skipped = depth_;
-                else if (!inside && (x.name() == QLatin1String("t") || x.name() == QLatin1String("v")))
+                else if (!inside && (Es(x.name(), "t") || Es(x.name(), "v")))
                     inside = depth_;
             } else if (x.isEndElement()) {
                 if (depth_ < depth)
@@ -668,11 +720,11 @@ bool ReadSheet(Part& part, const QString& path, const QString& name, const Share
         row = nullptr;
     };
     while (held && handedAll && part.Next()) {
-        if (x.isEndElement() && x.name() == QLatin1String("row"))
+        if (x.isEndElement() && Es(x.name(), "row"))
             closeRow();
         if (!x.isStartElement())
             continue;
-        if (x.name() == QLatin1String("dimension") && declared) {
+        if (Es(x.name(), "dimension") && declared) {
             // "A1:BZ100001": the rows of the last reference
             const QStringView ref = x.attributes().value(QLatin1String("ref"));
             const qsizetype colon = ref.lastIndexOf(QLatin1Char(':'));
@@ -680,7 +732,7 @@ bool ReadSheet(Part& part, const QString& path, const QString& name, const Share
             while (!end.isEmpty() && !end.front().isDigit())
                 end = end.mid(1);
             *declared = std::clamp<qint64>(end.left(8).toLongLong(), 0, kMaxRows);
-        } else if (x.name() == QLatin1String("row") && sink) {
+        } else if (Es(x.name(), "row") && sink) {
             closeRow();
             if (!handedAll)
                 break;
@@ -702,7 +754,7 @@ bool ReadSheet(Part& part, const QString& path, const QString& name, const Share
                 held = budget.Hold(ListBytes(*row));
             }
             nextRow = r + 1;
-        } else if (x.name() == QLatin1String("row")) {
+        } else if (Es(x.name(), "row")) {
             closeRow();
             qint64 r = 0;
             if (!rowNumber(r))
@@ -730,14 +782,30 @@ bool ReadSheet(Part& part, const QString& path, const QString& name, const Share
                 held = budget.Hold(ListBytes(*row) - before);
             }
             nextRow = r + 1;
-        } else if (x.name() == QLatin1String("c") && row) {
+        } else if (Es(x.name(), "c") && row) {
             int column = int(row->size());
             // the attributes are read before the cell's children replace them
             enum class Type { Number, Shared, Text, Boolean } type = Type::Number;
             int style = 0;
             {
+                // one pass over the attributes, by their qualified names, the
+                // first of a name as QXmlStreamAttributes::value() takes it
                 const QXmlStreamAttributes attributes = x.attributes();
-                const QStringView ref = attributes.value(QLatin1String("r"));
+                QStringView ref, t, s;
+                bool hasRef = false, hasT = false, hasS = false;
+                for (const QXmlStreamAttribute& a : attributes) {
+                    const QStringView n = a.qualifiedName();
+                    if (!hasRef && Es(n, "r")) {
+                        ref = a.value();
+                        hasRef = true;
+                    } else if (!hasT && Es(n, "t")) {
+                        t = a.value();
+                        hasT = true;
+                    } else if (!hasS && Es(n, "s")) {
+                        s = a.value();
+                        hasS = true;
+                    }
+                }
                 qint64 refRow = -1;
                 if (!ref.isEmpty() && !ParseCell(ref, column, refRow)) {
                     part.Stop(QStringLiteral("la celda %1 no está entre las columnas A y XFD").arg(ref.left(20)));
@@ -749,14 +817,13 @@ bool ReadSheet(Part& part, const QString& path, const QString& name, const Share
                     part.Refuse(QStringLiteral("la celda %1 está en el renglón %2").arg(ref.left(20)).arg(rowNumberOpen + 1));
                     break;
                 }
-                const QStringView t = attributes.value(QLatin1String("t"));
-                if (t == QLatin1String("s"))
+                if (Es(t, "s"))
                     type = Type::Shared;
-                else if (t == QLatin1String("str") || t == QLatin1String("inlineStr") || t == QLatin1String("e"))
+                else if (Es(t, "str") || Es(t, "inlineStr") || Es(t, "e"))
                     type = Type::Text;
-                else if (t == QLatin1String("b"))
+                else if (Es(t, "b"))
                     type = Type::Boolean;
-                style = attributes.value(QLatin1String("s")).toInt();
+                style = s.toInt();
             }
             if (column >= kMaxColumns) {
                 part.Stop(QStringLiteral("más de %1 columnas").arg(kMaxColumns));
@@ -814,11 +881,11 @@ bool ReadSheet(Part& part, const QString& path, const QString& name, const Share
                 text();
             } else if (type == Type::Boolean) {
                 // kept apart from numbers: TRUE is no price of 1
-                if (value != QLatin1String("0") && value != QLatin1String("1")) {
+                if (!Es(value, "0") && !Es(value, "1")) {
                     part.Refuse(cellText(column) + QStringLiteral(" es lógica y tiene %1").arg(value.left(20)));
                     break;
                 }
-                cell = Cell::Boolean(value == QLatin1String("1"));
+                cell = Cell::Boolean(Es(value, "1"));
             } else if (!value.isEmpty()) {
                 bool ok = false;
                 const double n = value.toDouble(&ok);
