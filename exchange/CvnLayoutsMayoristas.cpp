@@ -10,6 +10,86 @@ using campos::Texto;
 
 namespace {
 
+// What a field of a layout holds, each checked on every line.
+enum class TClase {
+    Texto,          // anything
+    CodigoMarzam,   // "M" and six digits
+    Importe,        // digits over the whole field, above 0 (blank only off an add line)
+    Cifras,         // blank, or digits over the whole field
+    Entero,         // blank, or digits over the whole field without a point
+    Numero,         // blank, or digits with blanks at their edges only (an id)
+    Barras,         // blank, or digits from the field's first column with blanks after
+    Conjunto,       // blank, or one of `conjunto` (upper-cased)
+    Digito,         // blank or a digit
+    Letra,          // blank or a letter
+    Caracter,       // blank, or a letter or a digit
+};
+bool EsCifra(QChar ch) { return ch >= QLatin1Char('0') && ch <= QLatin1Char('9'); }
+
+// Whether the field at desde..desde+largo-1 holds its kind. `alta`: the
+// line adds or updates, and must carry its amounts.
+bool DeSuClase(const QString& linea, int desde, int largo, TClase clase, const char* conjunto, bool alta)
+{
+    const QString crudo = Crudo(linea, desde, largo);
+    const QString texto = crudo.trimmed();
+    switch (clase) {
+    case TClase::Texto:
+        return true;
+    case TClase::CodigoMarzam: {
+        if (texto.size() != 7 || texto.at(0) != QLatin1Char('M'))
+            return false;
+        for (qsizetype i = 1; i < texto.size(); ++i)
+            if (!EsCifra(texto.at(i)))
+                return false;
+        return true;
+    }
+    case TClase::Importe:
+        if (!alta && texto.isEmpty())
+            return true;
+        return campos::Cifras(crudo, largo) && campos::Implicito(crudo, 2).value_or(0) > 0;
+    case TClase::Cifras:
+        return texto.isEmpty() || campos::Cifras(crudo, largo);
+    case TClase::Entero:
+        return texto.isEmpty() || (campos::Cifras(crudo, largo) && !crudo.contains(QLatin1Char('.')));
+    case TClase::Numero: {
+        for (const QChar ch : texto)
+            if (!EsCifra(ch))
+                return false;
+        return true;
+    }
+    case TClase::Barras: {
+        if (texto.isEmpty())
+            return true;
+        // written from its first column, nothing after it but blanks: a
+        // blank in front or a character after is a line shifted by a column
+        if (crudo.at(0) == QLatin1Char(' ') || texto.contains(QLatin1Char(' ')))
+            return false;
+        // digits the line's end cuts: the layouts write an EAN-13 (a UPC
+        // with its 0 in front) or an EAN-8, so twelve digits there are an
+        // EAN-13 that lost its first column
+        bool cifras = true;
+        for (const QChar ch : texto)
+            cifras = cifras && EsCifra(ch);
+        const bool cortado = linea.size() < desde + largo - 1;
+        return !cifras || !cortado || texto.size() == 8 || texto.size() >= 13;
+    }
+    case TClase::Conjunto:
+        return texto.isEmpty()
+               || QString::fromLatin1(conjunto).split(QLatin1Char(',')).contains(texto.toUpper());
+    case TClase::Digito:
+        return texto.isEmpty() || (texto.size() == 1 && EsCifra(texto.at(0)));
+    case TClase::Letra:
+        return texto.isEmpty() || (texto.size() == 1 && texto.at(0).toUpper() >= QLatin1Char('A')
+                                   && texto.at(0).toUpper() <= QLatin1Char('Z'));
+    case TClase::Caracter:
+        return texto.isEmpty()
+               || (texto.size() == 1
+                   && (EsCifra(texto.at(0))
+                       || (texto.at(0).toUpper() >= QLatin1Char('A') && texto.at(0).toUpper() <= QLatin1Char('Z'))));
+    }
+    return true;
+}
+
 // The amounts of an offer or invoice line, each checked: the first fault
 // found becomes the line's error.
 class LectorCampos {
@@ -29,12 +109,14 @@ public:
                   + QString::number(linea_.size()) + QStringLiteral(" posiciones, se esperaban ")
                   + QString::number(ultima));
     }
-    // 2 implied decimals; blank is 0 unless the line needs the field.
+    // 2 implied decimals; blank is 0 unless the line needs the field. A
+    // figure is written over its whole width: one the line's end cuts, or
+    // with a blank at an edge, is a line that lost or gained a column.
     double Decimal(int desde, int largo, const char* nombre, bool obligatorio = false)
     {
         const QString campo = Crudo(linea_, desde, largo);
         const auto v = campos::Implicito(campo, 2);
-        Revisa(campo, v.has_value() && !(positivo_ && *v < 0), nombre, obligatorio);
+        Revisa(campo, v.has_value() && !(positivo_ && *v < 0) && campos::Cifras(campo, largo), nombre, obligatorio);
         return v.value_or(0.0);
     }
     // A discount in percent: never below 0, nor with a sign over its digits
@@ -50,8 +132,15 @@ public:
     {
         const QString campo = Crudo(linea_, desde, largo);
         const auto v = campos::Entero(campo);
-        Revisa(campo, v.has_value() && !(positivo_ && *v < 0), nombre, obligatorio);
+        Revisa(campo, v.has_value() && !(positivo_ && *v < 0) && DeSuClase(linea_, desde, largo, TClase::Entero, nullptr, true),
+               nombre, obligatorio);
         return v.value_or(0);
+    }
+    // A field that is no figure, checked as its kind.
+    void Clase(int desde, int largo, TClase clase, const char* nombre, const char* conjunto = nullptr)
+    {
+        if (!DeSuClase(linea_, desde, largo, clase, conjunto, true))
+            Falla(QString::fromUtf8(nombre) + QStringLiteral(" en línea ") + QString::number(numero_));
     }
     // A field written over its whole width, digits and at most one point.
     void Ancho(int desde, int largo, const char* nombre)
@@ -127,18 +216,6 @@ QString MapeaIvaMayorista(TMayorista layout, const QString& codigo)
 
 namespace {
 
-// What a field of an article layout holds, each checked on every line.
-enum class TClase {
-    Texto,          // anything
-    CodigoMarzam,   // "M" and six digits
-    Importe,        // digits over the whole field, above 0 (blank only off an add line)
-    Cifras,         // blank, or digits over the whole field
-    Barras,         // blank, or digits from the field's first column with blanks after
-    Conjunto,       // blank, or one of `conjunto` (upper-cased)
-    Digito,         // blank or a digit
-    Letra,          // blank or a letter
-    Caracter,       // blank, or a letter or a digit
-};
 enum class TRol { Codigo, Iva, Descripcion, Precio, Costo, OtroPrecio, Familia, Control, Barras, TasaIeps,
                   MarcaIeps, TasaIva, Movimiento };
 
@@ -242,64 +319,6 @@ const TLayoutArticulo& LayoutArticulo(TMayorista layout, bool lista, bool precio
     return ninguno;
 }
 
-bool EsCifra(QChar ch) { return ch >= QLatin1Char('0') && ch <= QLatin1Char('9'); }
-
-// Whether the field holds its kind. `alta`: the line adds or updates, and
-// must carry its amounts.
-bool DeSuClase(const QString& linea, const TCampoArticulo& f, bool alta)
-{
-    const QString crudo = Crudo(linea, f.desde, f.largo);
-    const QString texto = crudo.trimmed();
-    switch (f.clase) {
-    case TClase::Texto:
-        return true;
-    case TClase::CodigoMarzam: {
-        if (texto.size() != 7 || texto.at(0) != QLatin1Char('M'))
-            return false;
-        for (qsizetype i = 1; i < texto.size(); ++i)
-            if (!EsCifra(texto.at(i)))
-                return false;
-        return true;
-    }
-    case TClase::Importe:
-        if (!alta && texto.isEmpty())
-            return true;
-        return campos::Cifras(crudo, f.largo) && campos::Implicito(crudo, 2).value_or(0) > 0;
-    case TClase::Cifras:
-        return texto.isEmpty() || campos::Cifras(crudo, f.largo);
-    case TClase::Barras: {
-        if (texto.isEmpty())
-            return true;
-        // written from its first column, nothing after it but blanks: a
-        // blank in front or a character after is a line shifted by a column
-        if (crudo.at(0) == QLatin1Char(' ') || texto.contains(QLatin1Char(' ')))
-            return false;
-        // digits the line's end cuts: the layouts write an EAN-13 (a UPC
-        // with its 0 in front) or an EAN-8, so twelve digits there are an
-        // EAN-13 that lost its first column
-        bool cifras = true;
-        for (const QChar ch : texto)
-            cifras = cifras && EsCifra(ch);
-        const bool cortado = linea.size() < f.desde + f.largo - 1;
-        return !cifras || !cortado || texto.size() == 8 || texto.size() >= 13;
-    }
-    case TClase::Conjunto:
-        return texto.isEmpty()
-               || QString::fromLatin1(f.conjunto).split(QLatin1Char(',')).contains(texto.toUpper());
-    case TClase::Digito:
-        return texto.isEmpty() || (texto.size() == 1 && EsCifra(texto.at(0)));
-    case TClase::Letra:
-        return texto.isEmpty() || (texto.size() == 1 && texto.at(0).toUpper() >= QLatin1Char('A')
-                                   && texto.at(0).toUpper() <= QLatin1Char('Z'));
-    case TClase::Caracter:
-        return texto.isEmpty()
-               || (texto.size() == 1
-                   && (EsCifra(texto.at(0))
-                       || (texto.at(0).toUpper() >= QLatin1Char('A') && texto.at(0).toUpper() <= QLatin1Char('Z'))));
-    }
-    return true;
-}
-
 } // namespace
 
 TLineaArticuloMayorista LeeLineaArticulo(TMayorista layout, bool lista, const QString& linea,
@@ -393,7 +412,7 @@ TLineaArticuloMayorista LeeLineaArticulo(TMayorista layout, bool lista, const QS
     // skipped line reads nothing but its barcode
     if (r.movimiento != TMovimientoMayorista::Ignora)
         for (const TCampoArticulo& f : formato.campos)
-            if (!DeSuClase(linea, f, alta))
+            if (!DeSuClase(linea, f.desde, f.largo, f.clase, f.conjunto, alta))
                 c.Falla(QString::fromUtf8(f.nombre) + QStringLiteral(" en línea ") + QString::number(numero));
     return r;
 }
@@ -442,6 +461,7 @@ TLineaOferta LeeLineaOferta(TMayorista layout, const QString& linea, int numero,
         c.Largo(sinSalto ? 101 : 88);
         o.codigoProveedor = Texto(linea, 8, 6);
         o.tipo = Texto(linea, 24, 1).toUpper();
+        c.Clase(24, 1, TClase::Caracter, "Tipo de oferta no válido");
         // blank is allowed but for what the offer is costed from: the offer
         // price ("P"), the free pieces ("C"), else the pharmacy price and,
         // for "D", the discount
@@ -450,12 +470,16 @@ TLineaOferta LeeLineaOferta(TMayorista layout, const QString& linea, int numero,
         o.precioFarmacia = c.Decimal(33, 10, "Precio de farmacia no válido", !p && !libres);
         o.precioOferta = c.Decimal(43, 10, "Precio de oferta no válido", p);
         o.precioPublico = c.Decimal(53, 10, "Precio público no válido");
+        // read for type "D" only, but a figure whatever the type
         if (o.tipo == QLatin1String("D"))
             o.descuento = c.Decimal(63, 5, "Descuento no válido", true);
+        else
+            c.Clase(63, 5, TClase::Cifras, "Descuento no válido");
         o.piezasConCargo = c.Entero(68, 7, "Piezas con cargo no válidas");
         o.piezasSinCargo = c.Entero(75, 7, "Piezas sin cargo no válidas", libres);
         o.codigoProveedorGratis = Texto(linea, 82, 6);
         o.barras = Texto(linea, 89, 13);
+        c.Clase(89, 13, TClase::Barras, kBarras);
         c.Sobrante(101);
         break;
     }
@@ -464,6 +488,7 @@ TLineaOferta LeeLineaOferta(TMayorista layout, const QString& linea, int numero,
         c.Largo(42);
         o.codigoProveedor = Texto(linea, 1, 8);
         o.barras = Texto(linea, 9, 13);
+        c.Clase(9, 13, TClase::Barras, kBarras);
         o.precioFarmacia = c.Decimal(28, 9, "Precio de farmacia no válido", true);
         o.minimo = c.Entero(37, 2, "Cantidad mínima no válida");
         o.descuento = c.Decimal(39, 4, "Descuento no válido");
@@ -473,10 +498,12 @@ TLineaOferta LeeLineaOferta(TMayorista layout, const QString& linea, int numero,
     case TMayorista::Marzam: {
         c.Largo(sinSalto ? 70 : 55);
         o.codigoProveedor = Texto(linea, 1, 7);
+        c.Clase(1, 7, TClase::CodigoMarzam, kCodigo);
         o.minimo = c.Entero(46, 4, "Cantidad mínima no válida");
         o.piezasSinCargo = c.Entero(50, 4, "Piezas sin cargo no válidas");
         o.descuento = c.Entero(54, 2, "Descuento no válido");
         o.barras = Crudo(linea, 58, 13);
+        c.Clase(58, 13, TClase::Barras, kBarras);
         o.piezasConCargo = 1;
         o.tipo = o.piezasSinCargo > 0 ? QStringLiteral("M") : o.descuento > 0 ? QStringLiteral("D") : QString();
         // a line with no offer stores nothing: its price may be blank
@@ -501,7 +528,10 @@ TLineaFacturaDrogueros LeeLineaFacturaDrogueros(const QString& linea, int numero
     f.codigoProveedor = Texto(linea, 15, 6);
     f.barras = Texto(linea, 86, 14);
     f.idPedido = Texto(linea, 110, 10);
+    c.Clase(86, 14, TClase::Barras, kBarras);
+    c.Clase(110, 10, TClase::Numero, "Pedido no válido");
     const bool libre = Crudo(linea, 38, 10) == QLatin1String("9999999999");
+    c.Clase(38, 10, TClase::Cifras, "Marca de mercancía sin cargo no válida");
     const int cantidad = c.Entero(21, 7, "Cantidad no válida", true);
     // free goods may come without a price
     const double unitario = c.Decimal(28, 10, "Precio no válido", !libre);
@@ -514,6 +544,8 @@ TLineaFacturaDrogueros LeeLineaFacturaDrogueros(const QString& linea, int numero
         f.cantidad = cantidad;
         f.cantidadSinCargo = c.Entero(128, 7, "Cantidad sin cargo no válida");
     }
+    // not read on a line of free goods, but a figure all the same
+    c.Clase(128, 7, TClase::Entero, "Cantidad sin cargo no válida");
     c.Sobrante(134);
     return f;
 }
@@ -533,12 +565,19 @@ TLineaFacturaFanasa LeeLineaFacturaFanasa(const QString& linea, int numero)
         f.negocio = Texto(linea, 2, 5);
         f.factura = Texto(linea, 7, 8);
         f.pedido = Texto(linea, 27, 8);
+        // an order id that is no number is the driver's memo; a number with
+        // a blank at an edge is a header shifted by a column, which would
+        // name another order
+        LectorCampos c(linea, numero, f.error);
+        if (DeSuClase(linea, 27, 8, TClase::Numero, nullptr, true))
+            c.Clase(27, 8, TClase::Entero, "Pedido no válido");
     } else if (tipo == QLatin1String("D")) {
         f.tipo = TRegistroFanasa::Detalle;
         f.codigoProveedor = Texto(linea, 2, 8);
         f.barras = Texto(linea, 10, 13);
         LectorCampos c(linea, numero, f.error);
         c.Largo(91);
+        c.Clase(10, 13, TClase::Barras, kBarras);
         // both written over their whole width: a blank at an edge is a line
         // shifted by a column
         f.cantidad = c.Entero(23, 6, "Cantidad no válida", true);

@@ -68,9 +68,12 @@ QString DescripcionFamilia(TMayorista layout, const QString& codigo);
 // offers, the DROGUEROS invoice): it reads short or blank. `sinSalto`: the
 // file's last line, which ends without its break and may have been cut.
 // An offer or invoice line holds nothing but blanks after its last column
-// (a line shifted right would read its amounts one column off); an offer,
-// no amount or quantity below 0; a FANASA invoice detail, its quantity and
-// amount written over their whole width.
+// (a line shifted right would read its amounts one column off), and every
+// field as its kind, read or not: an amount or quantity is digits over its
+// whole width or blank (an offer holds none below 0), MARZAM's code "M" and
+// six digits, a barcode written from its field's first column (twelve
+// digits the line's end cuts are an EAN-13 that lost a column), an order
+// id digits, the DROGUEROS offer type a letter or a digit.
 
 struct TLineaOferta {
     QString codigoProveedor;
@@ -104,6 +107,6 @@ struct TLineaFacturaFanasa {
     QString codigoProveedor, barras;    // detail
     int cantidad = 0;
     double precio = 0;                  // the amount per piece, to a cent
-    QString error;                      // detail lines only
+    QString error;                      // details, and a header's order id shifted by a column
 };
 TLineaFacturaFanasa LeeLineaFacturaFanasa(const QString& linea, int numero = 0);

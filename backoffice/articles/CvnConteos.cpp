@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <cmath>
 
@@ -13,6 +14,9 @@
 #include "platform/data/Dialect.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
+#include "platform/files/Encoding.h"
+#include "platform/files/Lines.h"
+#include "platform/files/Utf8Mark.h"
 
 namespace {
 
@@ -199,6 +203,22 @@ QString Limpia(const QString& s)
 
 QString Campo(const QString& linea, int desde, int largo) { return Limpia(linea.mid(desde - 1, largo)); }
 
+// A code written from its field's first column, or a blank field: a blank
+// in front is a line that gained a column before it, or lost one in the
+// blanks of the field before.
+bool ColumnaInicial(const QString& linea, int desde, int largo)
+{
+    const QString campo = linea.mid(desde - 1, largo);
+    return Limpia(campo).isEmpty() || campo.at(0).unicode() > 32;
+}
+
+// A figure written up to its field's last column, or a blank field.
+bool ColumnaFinal(const QString& linea, int desde, int largo)
+{
+    const QString campo = linea.mid(desde - 1, largo);
+    return Limpia(campo).isEmpty() || (campo.size() == largo && campo.back().unicode() > 32);
+}
+
 } // namespace
 
 TRenglonColector CortaRenglonColector(TFormatoColector formato, const QString& linea)
@@ -294,6 +314,21 @@ bool LeeArchivoConteo(data::Connection& c, const TLecturaConteo& l, TFormatoCole
         dice("No se puede abrir el archivo " + archivo);
         return false;
     }
+    // a UTF-8 mark before plain ASCII marks nothing Windows-1252 reads
+    // otherwise; a file in another encoding would read other keys
+    const qint64 marca = files::AsciiUtf8Mark(f);
+    if (!f.seek(marca)) {
+        dice("No se puede abrir el archivo " + archivo);
+        return false;
+    }
+    if (const QString rechazo = files::Windows1252Refusal(f); !rechazo.isEmpty()) {
+        dice(rechazo + " " + archivo);
+        return false;
+    }
+    if (!f.seek(marca)) {
+        dice("No se puede abrir el archivo " + archivo);
+        return false;
+    }
     const qint64 tamano = f.size();
     QStringDecoder decodifica("windows-1252");
     const QString prefijo = data::dialect::DatePrefix(c.DatabaseKind());
@@ -307,15 +342,16 @@ bool LeeArchivoConteo(data::Connection& c, const TLecturaConteo& l, TFormatoCole
     int n = 0;
     qint64 estimado = 0;
     bool cancelado = false, fallo = false;
-    while (!f.atEnd()) {
+    // a line ends with CR LF, LF or a lone CR alike: a file whose line ends
+    // a transfer changed is read line by line all the same
+    files::LineReader lineas(f);
+    QByteArray bytes;
+    while (lineas.Next(bytes)) {
         if (l.cancelado && l.cancelado()) {
             cancelado = true;
             break;
         }
-        QByteArray bytes = f.readLine();
-        QString linea = decodifica(bytes);
-        while (linea.endsWith(QLatin1Char('\n')) || linea.endsWith(QLatin1Char('\r')))
-            linea.chop(1);
+        const QString linea = decodifica(bytes);
         ++n;
         if (n == 1)
             estimado = tamano / (linea.size() + 2);
@@ -325,8 +361,28 @@ bool LeeArchivoConteo(data::Connection& c, const TLecturaConteo& l, TFormatoCole
             continue;
         const TRenglonColector r = CortaRenglonColector(formato, linea);
         bool okConteo = true, okCantidad = false;
+        // each field as its kind: the count number digits, the quantity a
+        // plain decimal number ("1e3" is no count of pieces)
+        static const QRegularExpression digitos(QStringLiteral("^\\d+$"));
+        static const QRegularExpression decimal(QStringLiteral("^[-+]?(\\d+\\.?\\d*|\\.\\d+)$"));
         const int conteo = r.conteo.isEmpty() ? 1 : r.conteo.toInt(&okConteo);
+        okConteo = okConteo && (r.conteo.isEmpty() || digitos.match(r.conteo).hasMatch());
         const double cantidad = r.cantidad.toDouble(&okCantidad);
+        okCantidad = okCantidad && decimal.match(r.cantidad).hasMatch();
+        // the quantity and the count number end at their fields' last column
+        // (a blank there is a line that lost or gained a column inside them)
+        if (formato == TFormatoColector::Propio && !ColumnaFinal(linea, 36, 6))
+            okCantidad = false;
+        if (formato == TFormatoColector::Propio && !ColumnaFinal(linea, 42, 2))
+            okConteo = false;
+        if (formato == TFormatoColector::Propio && !ColumnaInicial(linea, 1, 15)) {
+            dice("Articulo incorrecto en linea " + QString::number(n) + ", " + linea);
+            continue;
+        }
+        if (formato == TFormatoColector::Propio && !ColumnaInicial(linea, 16, 20)) {
+            dice("Codigo de barras incorrecto en linea " + QString::number(n) + ", " + linea);
+            continue;
+        }
         if (!okConteo) {
             dice("No. Conteo incorrecto en linea " + QString::number(n) + ", " + linea);
             continue;
@@ -420,6 +476,10 @@ bool LeeArchivoConteo(data::Connection& c, const TLecturaConteo& l, TFormatoCole
             fallo = true;
             break;
         }
+    }
+    if (lineas.Failed() && !fallo) {
+        error = "No se puede leer el archivo " + archivo;
+        fallo = true;
     }
     f.close();
     bool ok = false;

@@ -184,6 +184,19 @@ constexpr int kMaxDepth = 64;
 // One piece of markup (a tag with its attributes, the text between two
 // tags, a comment): the XML reader holds a piece whole before it reports it.
 constexpr qint64 kMaxMarkup = qint64(1) << 20;
+
+// A name read from the XML against an ASCII text: the sizes first, as most
+// names of a sheet differ in size, and no call per comparison.
+template <qsizetype N>
+bool Es(QStringView name, const char (&text)[N])
+{
+    if (name.size() != N - 1)
+        return false;
+    for (qsizetype i = 0; i < N - 1; ++i)
+        if (name[i].unicode() != uchar(text[i]))
+            return false;
+    return true;
+}
 // What the heap adds to each block it hands out.
 constexpr qint64 kBlock = 32;
 
@@ -262,9 +275,8 @@ protected:
             tooLarge = reader_.TooLarge();
             return -1;
         }
-        for (qint64 i = 0; i < n; ++i)
-            if (!Scan(uchar(data[i])))
-                return -1;
+        if (!ScanPiece(data, n))
+            return -1;
         return n;
     }
     qint64 writeData(const char*, qint64) override { return -1; }
@@ -272,22 +284,62 @@ protected:
 private:
     enum class Mode { Markup, Comment, CData, Instruction };
 
-    // Whether the bytes seen last are `text` (at most eight).
-    bool Ends(const char* text) const
+    // A text of at most eight bytes as the last bytes seen hold it, made
+    // when compiling: the scan runs over every byte of a sheet.
+    struct Tail {
+        quint64 value, mask;
+    };
+    static consteval Tail Bytes(const char* text)
     {
-        const qsizetype n = qstrlen(text);
         quint64 value = 0;
-        for (qsizetype i = 0; i < n; ++i)
-            value = (value << 8) | uchar(text[i]);
-        const quint64 mask = n >= 8 ? ~quint64(0) : (quint64(1) << (8 * n)) - 1;
-        return (tail_ & mask) == value;
+        int n = 0;
+        for (; text[n]; ++n)
+            value = (value << 8) | quint8(text[n]);
+        return {value, n >= 8 ? ~quint64(0) : (quint64(1) << (8 * n)) - 1};
+    }
+    // Whether the bytes seen last are `text`.
+    bool Ends(Tail text) const { return (tail_ & text.mask) == text.value; }
+
+    // Byte by byte where a byte may tell something (the first two, a '<'
+    // and the eight after it, a '>' that may end a comment, CDATA or
+    // instruction); the run between in one step, as Scan would take it.
+    bool ScanPiece(const char* data, qint64 n)
+    {
+        for (qint64 i = 0; i < n;) {
+            if (at_ >= 2 && (mode_ != Mode::Markup || run_ >= 9)) {
+                const char* const from = data + i;
+                const char* const stop = static_cast<const char*>(
+                    std::memchr(from, mode_ == Mode::Markup ? '<' : '>', size_t(n - i)));
+                const qint64 k = (stop ? stop : data + n) - from;
+                if (k > 0) {
+                    // a NUL or the markup's limit inside the run: byte by
+                    // byte, which names the place and stops there
+                    if (run_ + k > kMaxMarkup || std::memchr(from, 0, size_t(k))) {
+                        for (qint64 j = 0; j < k; ++j)
+                            if (!Scan(uchar(from[j])))
+                                return false;
+                    } else {
+                        run_ += k;
+                        at_ += k;
+                        for (qint64 j = std::max<qint64>(0, k - 8); j < k; ++j)
+                            tail_ = (tail_ << 8) | uchar(from[j]);
+                    }
+                    i += k;
+                    continue;
+                }
+            }
+            if (!Scan(uchar(data[i])))
+                return false;
+            ++i;
+        }
+        return true;
     }
 
     bool Scan(uchar c)
     {
         tail_ = (tail_ << 8) | c;
         ++run_;
-        if (++at_ == 2 && (Ends("\xFE\xFF") || Ends("\xFF\xFE"))) {
+        if (++at_ == 2 && (Ends(Bytes("\xFE\xFF")) || Ends(Bytes("\xFF\xFE")))) {
             why = QStringLiteral("está escrita en UTF-16 o UTF-32");
             return false;
         }
@@ -301,27 +353,27 @@ private:
             // in neither a text nor a value, only in the pieces below
             if (c == '<')
                 run_ = 1;
-            else if (run_ == 4 && Ends("<!--"))
+            else if (run_ == 4 && Ends(Bytes("<!--")))
                 mode_ = Mode::Comment;
-            else if (run_ == 2 && Ends("<?"))
+            else if (run_ == 2 && Ends(Bytes("<?")))
                 mode_ = Mode::Instruction;
-            else if (run_ == 9 && Ends("![CDATA["))
+            else if (run_ == 9 && Ends(Bytes("![CDATA[")))
                 mode_ = Mode::CData;
-            else if (run_ == 9 && Ends("!DOCTYPE")) {
+            else if (run_ == 9 && Ends(Bytes("!DOCTYPE"))) {
                 why = QStringLiteral("trae una declaración DTD");
                 return false;
             }
             break;
         case Mode::Comment:
-            if (Ends("-->"))
+            if (Ends(Bytes("-->")))
                 mode_ = Mode::Markup;
             break;
         case Mode::CData:
-            if (Ends("]]>"))
+            if (Ends(Bytes("]]>")))
                 mode_ = Mode::Markup;
             break;
         case Mode::Instruction:
-            if (Ends("?>"))
+            if (Ends(Bytes("?>")))
                 mode_ = Mode::Markup;
             break;
         }
@@ -419,13 +471,13 @@ public:
         int inside = 0, skipped = 0;   // depths of the open <v> or <t> and <rPh>; 0 = none
         while (Next()) {
             if (x.isStartElement()) {
-                if (depth_ == depth + 1 && x.name() == QLatin1String("v"))
+                if (depth_ == depth + 1 && Es(x.name(), "v"))
                     hadValue_ = true;
-                else if (depth_ == depth + 1 && x.name() == QLatin1String("f"))
+                else if (depth_ == depth + 1 && Es(x.name(), "f"))
                     hadFormula_ = true;
-                if (!skipped && x.name() == QLatin1String("rPh"))
+                if (!skipped && Es(x.name(), "rPh"))
                     skipped = depth_;
-                else if (!inside && (x.name() == QLatin1String("t") || x.name() == QLatin1String("v")))
+                else if (!inside && (Es(x.name(), "t") || Es(x.name(), "v")))
                     inside = depth_;
             } else if (x.isEndElement()) {
                 if (depth_ < depth)
@@ -668,11 +720,11 @@ bool ReadSheet(Part& part, const QString& path, const QString& name, const Share
         row = nullptr;
     };
     while (held && handedAll && part.Next()) {
-        if (x.isEndElement() && x.name() == QLatin1String("row"))
+        if (x.isEndElement() && Es(x.name(), "row"))
             closeRow();
         if (!x.isStartElement())
             continue;
-        if (x.name() == QLatin1String("dimension") && declared) {
+        if (Es(x.name(), "dimension") && declared) {
             // "A1:BZ100001": the rows of the last reference
             const QStringView ref = x.attributes().value(QLatin1String("ref"));
             const qsizetype colon = ref.lastIndexOf(QLatin1Char(':'));
@@ -680,7 +732,7 @@ bool ReadSheet(Part& part, const QString& path, const QString& name, const Share
             while (!end.isEmpty() && !end.front().isDigit())
                 end = end.mid(1);
             *declared = std::clamp<qint64>(end.left(8).toLongLong(), 0, kMaxRows);
-        } else if (x.name() == QLatin1String("row") && sink) {
+        } else if (Es(x.name(), "row") && sink) {
             closeRow();
             if (!handedAll)
                 break;
@@ -702,7 +754,7 @@ bool ReadSheet(Part& part, const QString& path, const QString& name, const Share
                 held = budget.Hold(ListBytes(*row));
             }
             nextRow = r + 1;
-        } else if (x.name() == QLatin1String("row")) {
+        } else if (Es(x.name(), "row")) {
             closeRow();
             qint64 r = 0;
             if (!rowNumber(r))
@@ -730,14 +782,30 @@ bool ReadSheet(Part& part, const QString& path, const QString& name, const Share
                 held = budget.Hold(ListBytes(*row) - before);
             }
             nextRow = r + 1;
-        } else if (x.name() == QLatin1String("c") && row) {
+        } else if (Es(x.name(), "c") && row) {
             int column = int(row->size());
             // the attributes are read before the cell's children replace them
             enum class Type { Number, Shared, Text, Boolean } type = Type::Number;
             int style = 0;
             {
+                // one pass over the attributes, by their qualified names, the
+                // first of a name as QXmlStreamAttributes::value() takes it
                 const QXmlStreamAttributes attributes = x.attributes();
-                const QStringView ref = attributes.value(QLatin1String("r"));
+                QStringView ref, t, s;
+                bool hasRef = false, hasT = false, hasS = false;
+                for (const QXmlStreamAttribute& a : attributes) {
+                    const QStringView n = a.qualifiedName();
+                    if (!hasRef && Es(n, "r")) {
+                        ref = a.value();
+                        hasRef = true;
+                    } else if (!hasT && Es(n, "t")) {
+                        t = a.value();
+                        hasT = true;
+                    } else if (!hasS && Es(n, "s")) {
+                        s = a.value();
+                        hasS = true;
+                    }
+                }
                 qint64 refRow = -1;
                 if (!ref.isEmpty() && !ParseCell(ref, column, refRow)) {
                     part.Stop(QStringLiteral("la celda %1 no está entre las columnas A y XFD").arg(ref.left(20)));
@@ -749,14 +817,13 @@ bool ReadSheet(Part& part, const QString& path, const QString& name, const Share
                     part.Refuse(QStringLiteral("la celda %1 está en el renglón %2").arg(ref.left(20)).arg(rowNumberOpen + 1));
                     break;
                 }
-                const QStringView t = attributes.value(QLatin1String("t"));
-                if (t == QLatin1String("s"))
+                if (Es(t, "s"))
                     type = Type::Shared;
-                else if (t == QLatin1String("str") || t == QLatin1String("inlineStr") || t == QLatin1String("e"))
+                else if (Es(t, "str") || Es(t, "inlineStr") || Es(t, "e"))
                     type = Type::Text;
-                else if (t == QLatin1String("b"))
+                else if (Es(t, "b"))
                     type = Type::Boolean;
-                style = attributes.value(QLatin1String("s")).toInt();
+                style = s.toInt();
             }
             if (column >= kMaxColumns) {
                 part.Stop(QStringLiteral("más de %1 columnas").arg(kMaxColumns));
@@ -814,11 +881,11 @@ bool ReadSheet(Part& part, const QString& path, const QString& name, const Share
                 text();
             } else if (type == Type::Boolean) {
                 // kept apart from numbers: TRUE is no price of 1
-                if (value != QLatin1String("0") && value != QLatin1String("1")) {
+                if (!Es(value, "0") && !Es(value, "1")) {
                     part.Refuse(cellText(column) + QStringLiteral(" es lógica y tiene %1").arg(value.left(20)));
                     break;
                 }
-                cell = Cell::Boolean(value == QLatin1String("1"));
+                cell = Cell::Boolean(Es(value, "1"));
             } else if (!value.isEmpty()) {
                 bool ok = false;
                 const double n = value.toDouble(&ok);
@@ -1051,6 +1118,8 @@ public:
     // a tag of a row or a cell is far shorter; what is past this is padding
     static constexpr qint64 kLongTag = 256;
 
+    // Byte by byte only inside a tag, and there without a call per byte: a
+    // sheet is mostly the tags of its cells, scanned before a row is read.
     void Feed(const char* p, qint64 n)
     {
         const char* const end = p + n;
@@ -1063,75 +1132,80 @@ public:
                     made.padding += k;
                 else if (inSheet_ && depth_ == 0)
                     // blanks between rows cost next to nothing compressed
-                    made.padding += std::count_if(p, p + k, [](char c) { return !std::isspace(static_cast<unsigned char>(c)); });
+                    made.padding += std::count_if(p, p + k, [](char c) { return !Blank(c); });
                 if (!lt)
                     return;
                 p = lt + 1;
                 state_ = State::Open;
                 tag_ = 1;
-                lead_.clear();
+                leadSize_ = 0;
                 break;
             }
             case State::Open: {
-                // the first bytes tell a comment, CDATA, instruction or tag
                 const char c = *p++;
                 ++tag_;
-                lead_ += c;
-                if (lead_ == "?") {
+                if (leadSize_ == 0 && c != '!' && c != '?') {
+                    StartTag(c);   // an element's tag, as nearly every one is
+                    break;
+                }
+                // the first bytes tell a comment, CDATA, instruction or tag
+                if (leadSize_ < qsizetype(sizeof lead_))
+                    lead_[leadSize_] = c;
+                ++leadSize_;
+                if (Lead("?")) {
                     state_ = State::Pi;
                     padding_ = tag_;
-                } else if (lead_ == "!--") {
+                } else if (Lead("!--")) {
                     state_ = State::Comment;
                     padding_ = tag_;
-                } else if (lead_ == "![CDATA[") {
+                } else if (Lead("![CDATA[")) {
                     state_ = State::CData;
                     padding_ = tag_;
-                } else if (lead_.startsWith('!') && QByteArrayLiteral("![CDATA[").startsWith(lead_)) {
-                } else if (lead_.startsWith('!') && lead_ != "!-") {
+                } else if (lead_[0] == '!' && leadSize_ < 8 && std::memcmp(lead_, "![CDATA[", size_t(leadSize_)) == 0) {
+                } else if (lead_[0] == '!' && !Lead("!-")) {
                     // a declaration: the XML reader refuses it
                     state_ = State::Tag;
-                    name_.clear();
+                    nameSize_ = 0;
                     naming_ = false;
                     closing_ = false;
-                } else if (!lead_.startsWith('!')) {
-                    state_ = State::Tag;
-                    closing_ = c == '/';
-                    naming_ = true;
-                    name_.clear();
-                    if (!closing_)
-                        Name(c);
-                    quote_ = 0;
-                    last_ = c;
-                    if (c == '>')
-                        EndTag();
+                } else if (lead_[0] != '!') {
+                    StartTag(c);
                 }
                 break;
             }
             case State::Tag: {
-                const char c = *p++;
-                ++tag_;
-                if (quote_) {
-                    if (c == quote_)
-                        quote_ = 0;
-                } else if (c == '"' || c == '\'') {
-                    quote_ = c;
-                    naming_ = false;
-                } else if (c == '>') {
-                    EndTag();
-                    break;
-                } else if (naming_) {
-                    Name(c);
+                while (p < end) {
+                    const char c = *p++;
+                    ++tag_;
+                    if (quote_) {
+                        if (c == quote_)
+                            quote_ = 0;
+                    } else if (c == '"' || c == '\'') {
+                        quote_ = c;
+                        naming_ = false;
+                    } else if (c == '>') {
+                        EndTag();
+                        break;
+                    } else if (naming_) {
+                        Name(c);
+                    }
+                    if (!Blank(c))
+                        last_ = c;
                 }
-                if (!std::isspace(static_cast<unsigned char>(c)))
-                    last_ = c;
                 break;
             }
             case State::Comment:
             case State::Pi:
             case State::CData: {
-                const char c = *p++;
-                ++padding_;
-                tail_ = (tail_ << 8 | quint8(c)) & 0xFFFFFF;
+                // each of them ends with a '>': only there can it end
+                const char* gt = static_cast<const char*>(std::memchr(p, '>', size_t(end - p)));
+                const char* const stop = gt ? gt + 1 : end;
+                padding_ += stop - p;
+                for (const char* q = std::max(p, stop - 3); q < stop; ++q)
+                    tail_ = (tail_ << 8 | quint8(*q)) & 0xFFFFFF;
+                p = stop;
+                if (!gt)
+                    break;
                 const bool ends = state_ == State::Comment ? tail_ == 0x2D2D3E               // "-->"
                                   : state_ == State::Pi    ? (tail_ & 0xFFFF) == 0x3F3E       // "?>"
                                                            : tail_ == 0x5D5D3E;               // "]]>"
@@ -1153,20 +1227,50 @@ public:
 private:
     enum class State { Text, Open, Tag, Comment, Pi, CData };
 
+    // XML's blanks (and the two more of the C library's)
+    static bool Blank(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\v' || c == '\f'; }
+
+    bool Lead(const char* text) const
+    {
+        const auto n = qsizetype(std::strlen(text));
+        return leadSize_ == n && std::memcmp(lead_, text, size_t(n)) == 0;
+    }
+    bool Named(const char* text) const
+    {
+        const auto n = qsizetype(std::strlen(text));
+        return nameSize_ == n && std::memcmp(name_, text, size_t(n)) == 0;
+    }
+
+    void StartTag(char c)
+    {
+        state_ = State::Tag;
+        closing_ = c == '/';
+        naming_ = true;
+        nameSize_ = 0;
+        if (!closing_)
+            Name(c);
+        quote_ = 0;
+        last_ = c;
+        if (c == '>')
+            EndTag();
+    }
+
     void Name(char c)
     {
         if (c == ':') {
-            name_.clear();   // the prefix is not the name
+            nameSize_ = 0;   // the prefix is not the name
             return;
         }
-        if (std::isspace(static_cast<unsigned char>(c)) || c == '/' || c == '>') {
+        if (Blank(c) || c == '/' || c == '>') {
             naming_ = false;
             return;
         }
-        if (name_.size() < 16)
-            name_ += c;
-        else
-            name_ = "?";   // longer than any name looked for
+        if (nameSize_ < 16) {
+            name_[nameSize_++] = c;
+        } else {
+            name_[0] = '?';   // longer than any name looked for
+            nameSize_ = 1;
+        }
     }
 
     void EndTag()
@@ -1174,7 +1278,7 @@ private:
         state_ = State::Text;
         const bool empty = !closing_ && last_ == '/';
         if (!inSheet_) {
-            if (!closing_ && !empty && name_ == "sheetData") {
+            if (!closing_ && !empty && Named("sheetData")) {
                 inSheet_ = true;
                 depth_ = 0;
                 unknown_ = 0;
@@ -1201,10 +1305,10 @@ private:
         }
         if (unknown_) {
             made.padding += tag_;
-        } else if (depth_ == 0 ? name_ == "row" : Known()) {
+        } else if (depth_ == 0 ? Named("row") : Known()) {
             if (depth_ == 0)
                 ++made.rows;
-            if (!empty && name_ == "rPr")
+            if (!empty && Named("rPr"))
                 format_ = depth_ + 1;
         } else {
             // what the reader skips, between the rows or inside one: none
@@ -1222,12 +1326,15 @@ private:
     {
         if (format_ && depth_ >= format_)
             return true;
-        static const QByteArray known[] = {"c", "v", "f", "is", "t", "r", "rPr", "rPh", "phoneticPr"};
-        return std::find(std::begin(known), std::end(known), name_) != std::end(known);
+        for (const char* known : {"c", "v", "f", "is", "t", "r", "rPr", "rPh", "phoneticPr"})
+            if (Named(known))
+                return true;
+        return false;
     }
 
     State state_ = State::Text;
-    QByteArray lead_, name_;
+    char lead_[8] = {}, name_[16] = {};
+    qsizetype leadSize_ = 0, nameSize_ = 0;
     qint64 tag_ = 0, padding_ = 0;
     quint32 tail_ = 0;
     char quote_ = 0, last_ = 0;

@@ -229,6 +229,12 @@ QList<Mutante> Genera(const Texto& texto)
                     if (texto.saltoFinal)
                         cr += QLatin1Char('\r');
                     agrega(clase + QStringLiteral("_solo_cr"), Donde(i, c), files::ToWindows1252(cr));
+                    QString lf = m.join(QLatin1Char('\n'));
+                    if (texto.saltoFinal)
+                        lf += QLatin1Char('\n');
+                    agrega(clase + QStringLiteral("_solo_lf"), Donde(i, c), files::ToWindows1252(lf));
+                    agrega(clase + QStringLiteral("_marca_sin_blancos"), Donde(i, c),
+                           QByteArray("\xEF\xBB\xBF") + Une(recortadas, texto.saltoFinal));
                 }
 
     for (int i = 0; i < L.size(); ++i) {
@@ -248,6 +254,18 @@ QList<Mutante> Genera(const Texto& texto)
     for (const QString& l : L)
         recortadas << recorta(l);
     agrega(QStringLiteral("sin_blancos_finales"), QStringLiteral("todas las líneas"), Une(recortadas, texto.saltoFinal));
+    // the stripped file cut at every byte; the whole file sent twice in
+    // one; its lines ended by a lone LF
+    const QByteArray sinBlancos = Une(recortadas, texto.saltoFinal);
+    for (int corte = 0; corte < sinBlancos.size(); ++corte)
+        agrega(QStringLiteral("corte_sin_blancos"), QStringLiteral("byte %1").arg(corte), sinBlancos.left(corte));
+    agrega(QStringLiteral("archivo_doble"), QStringLiteral("todo el archivo"), valido + valido);
+    {
+        QString lf = L.join(QLatin1Char('\n'));
+        if (texto.saltoFinal && !L.isEmpty())
+            lf += QLatin1Char('\n');
+        agrega(QStringLiteral("solo_lf"), QStringLiteral("todas las líneas"), files::ToWindows1252(lf));
+    }
     for (int i = 0; i < L.size(); ++i)
         conLinea(QStringLiteral("sin_blancos_finales"), QStringLiteral("línea %1").arg(i + 1), i, recorta(L[i]));
 
@@ -750,6 +768,26 @@ Cuenta Arnes::Corre(const Lector& lector)
     EXPECT_TRUE(rv.aplicado) << lector.nombre.toStdString() << ": el archivo válido no se aplicó\n"
                              << rv.mensajes.toStdString();
     EXPECT_TRUE(valida_.tablas != inicial_.tablas) << lector.nombre.toStdString() << ": el archivo válido no cambió nada";
+    // the valid file sent again on top of itself: as once, or refused
+    // leaving it so (a reader whose lines add what they say counts them again)
+    if (!lector.acumula) {
+        LimpiaCarpeta();
+        const Resultado r = lector.importa(lector.valido, nullptr);
+        const Foto f = Toma(lector);
+        ++cuenta.probados;
+        if (f.tablas == valida_.tablas) {
+            ++(r.aplicado ? cuenta.iguales : cuenta.rechazados);
+        } else {
+            QStringList distintas;
+            for (auto it = f.tablas.cbegin(); it != f.tablas.cend(); ++it)
+                if (valida_.tablas.value(it.key()) != it.value())
+                    distintas << it.key();
+            cuenta.detalles << QStringLiteral("reenvio todo el archivo [%1]: distinto del archivo válido una vez en %2")
+                                   .arg(r.aplicado ? "aplicado" : "rechazado", distintas.join(QStringLiteral(", ")));
+            ++cuenta.fallas;
+        }
+        Restaura(f);
+    }
     Restaura(valida_);
     EXPECT_TRUE(Toma(lector).huellas == inicial_.huellas) << lector.nombre.toStdString() << ": la base no volvió a su copia";
     for (const Mutante& m : lector.mutantes) {

@@ -77,8 +77,10 @@ struct Texto {
 // accented capital; a byte-order mark; CR-only and mixed line ends; a NUL
 // byte; a tab inside a fixed-column field; a minus over an amount's first
 // digit; in fixed columns, a character deleted or a digit put in together
-// with every line stripped of its trailing blanks, and together with
-// CR-only line ends. Fixed columns keep their width where a class allows (emptied
+// with every line stripped of its trailing blanks, together with CR-only or
+// LF-only line ends, and together with a UTF-8 mark and stripped lines; the
+// stripped file cut at every byte; the whole file twice in one; LF-only
+// line ends. Fixed columns keep their width where a class allows (emptied
 // fields, the minus, the characters after a capital, the tab replace what
 // stood there). Mutants equal to the valid file or to another are dropped.
 QList<Mutante> Genera(const Texto& texto);
@@ -138,6 +140,10 @@ struct Lector {
     // rule writes for this mutant, not a field of it: valid data.
     std::function<bool(const Mutante&, const QString& clave, const QString& valor)> porRegla;
     bool vacioEsCero = false;      // an emptied field reads 0
+    // Its lines add what they say (orders without an id, counted pieces):
+    // the valid file sent twice is counted twice, as its format says. Any
+    // other reader must leave the valid file sent again as it left it once.
+    bool acumula = false;
     bool saltaBlancas = false;     // a blank line is read and skipped
     // A mutant whose line the reader reads as a line it skips (a record of
     // another kind): it must leave what the valid file with that line
@@ -156,7 +162,7 @@ struct Cuenta {
 };
 
 // The reader's whole run: the valid file first (it must apply and change
-// something), then every mutant. Tables are copied into a database of
+// something), then that file sent again on top of it, then every mutant. Tables are copied into a database of
 // their own for the restore; one harness serves the readers of a test.
 class Arnes {
 public:

@@ -245,7 +245,10 @@ TEST(LayoutsMayoristas, CutAndGarbledOfferAndInvoiceLinesAreRefused)
     const Caso casos[] = {
         // DROGUEROS offers: 101 columns; the price the offer is costed from
         {OfertaDrogueros, drogueros, ""},
-        {OfertaDrogueros, drogueros.left(100), ""},   // a short barcode
+        // an EAN-8 ends the line early; twelve digits cut by its end are an
+        // EAN-13 that lost a column
+        {OfertaDrogueros, con(drogueros, 89, "12345670     ").left(96), ""},
+        {OfertaDrogueros, drogueros.left(100), "Código de barras no válido en línea 7"},
         {OfertaDrogueros, drogueros.left(40), "Registro incompleto en línea 7: tiene 40 posiciones, se esperaban 88"},
         {OfertaDrogueros, con(drogueros, 33, "00000A1250"), "Precio de farmacia no válido en línea 7"},
         {OfertaDrogueros, con(drogueros, 33, blanco10), "Precio de farmacia no válido en línea 7"},
@@ -260,7 +263,9 @@ TEST(LayoutsMayoristas, CutAndGarbledOfferAndInvoiceLinesAreRefused)
         {OfertaDrogueros, con(drogueros, 75, "000000Z"), "Piezas sin cargo no válidas en línea 7"},
         {OfertaDrogueros, con(drogueros, 75, "       "), ""},
         // a price offer is costed from its offer price; the discount is not read
-        {OfertaDrogueros, con(con(con(precio, 33, blanco10), 63, "XXXXX"), 53, blanco10), ""},
+        {OfertaDrogueros, con(con(precio, 33, blanco10), 53, blanco10), ""},
+        // ... but it is a figure all the same
+        {OfertaDrogueros, con(con(con(precio, 33, blanco10), 63, "XXXXX"), 53, blanco10), "Descuento no válido en línea 7"},
         {OfertaDrogueros, con(precio, 43, blanco10), "Precio de oferta no válido en línea 7"},
         {OfertaDrogueros, con(precio, 33, "0000010O00"), "Precio de farmacia no válido en línea 7"},
         // a free-goods offer from its free pieces
@@ -277,7 +282,8 @@ TEST(LayoutsMayoristas, CutAndGarbledOfferAndInvoiceLinesAreRefused)
         {OfertaFanasa, con(con(fanasa, 37, "  "), 39, "    "), ""},
         // MARZAM offers: 70 columns (the barcode is taken as it stands)
         {OfertaMarzam, marzam, ""},
-        {OfertaMarzam, marzam.left(69), ""},   // a short barcode
+        {OfertaMarzam, con(marzam, 58, "12345670     ").left(65), ""},   // an EAN-8
+        {OfertaMarzam, marzam.left(69), "Código de barras no válido en línea 7"},
         {OfertaMarzam, marzam.left(45), "Registro incompleto en línea 7: tiene 45 posiciones, se esperaban 55"},
         {OfertaMarzam, con(marzam, 39, "00A1250"), "Precio de farmacia no válido en línea 7"},
         {OfertaMarzam, con(marzam, 39, "       "), "Precio de farmacia no válido en línea 7"},
@@ -289,7 +295,9 @@ TEST(LayoutsMayoristas, CutAndGarbledOfferAndInvoiceLinesAreRefused)
         {OfertaMarzam, con(con(marzam, 50, "    "), 54, "  "), ""},
         // DROGUEROS invoices: 134 columns
         {FacturaDrogueros, factura, ""},
-        {FacturaDrogueros, factura.left(133), ""},   // a short free quantity
+        // a free quantity the line's end cuts lost a column (0000001 reads 0)
+        {FacturaDrogueros, factura.left(133), "Cantidad sin cargo no válida en línea 7"},
+        {FacturaDrogueros, factura.left(127), ""},   // a blank one stripped
         {FacturaDrogueros, factura.left(60), "Registro incompleto en línea 7: tiene 60 posiciones, se esperaban 110"},
         {FacturaDrogueros, con(factura, 21, "00000A4"), "Cantidad no válida en línea 7"},
         {FacturaDrogueros, con(factura, 21, "       "), "Cantidad no válida en línea 7"},
@@ -303,7 +311,9 @@ TEST(LayoutsMayoristas, CutAndGarbledOfferAndInvoiceLinesAreRefused)
         {FacturaDrogueros, con(factura, 128, "000000I"), "Cantidad sin cargo no válida en línea 7"},
         {FacturaDrogueros, con(factura, 128, "       "), ""},
         // free goods: the free quantity is columns 21-27; a blank price passes
-        {FacturaDrogueros, con(con(libre, 28, blanco10), 128, "XXXXXXX"), ""},
+        {FacturaDrogueros, con(con(libre, 28, blanco10), 128, "       "), ""},
+        // the free quantity of 128-134 is not read there, but is a figure
+        {FacturaDrogueros, con(con(libre, 28, blanco10), 128, "XXXXXXX"), "Cantidad sin cargo no válida en línea 7"},
         {FacturaDrogueros, con(libre, 28, "000A010000"), "Precio no válido en línea 7"},
         {FacturaDrogueros, libre.left(109), "Registro incompleto en línea 7: tiene 109 posiciones, se esperaban 110"},
         // FANASA invoices: a detail reaches column 91
@@ -326,6 +336,29 @@ TEST(LayoutsMayoristas, CutAndGarbledOfferAndInvoiceLinesAreRefused)
         {FacturaFanasa, detalle.left(88) + detalle.mid(89), "Importe no válido en línea 7"},
         {FacturaFanasa, detalle.left(84) + "0" + detalle.mid(84), "Texto después de la columna 91 en línea 7"},
         {FacturaFanasa, con(detalle, 23, " 00003"), "Cantidad no válida en línea 7"},
+        // every field as its kind, read or not: a figure over its whole
+        // width, a code of its form, a barcode from its first column
+        {OfertaDrogueros, con(drogueros, 24, "*"), "Tipo de oferta no válido en línea 7"},
+        {OfertaDrogueros, con(drogueros, 25, " 0000002"), "Cantidad mínima no válida en línea 7"},
+        {OfertaDrogueros, con(drogueros, 33, "000010000 "), "Precio de farmacia no válido en línea 7"},
+        {OfertaDrogueros, con(drogueros, 53, " 000012000"), "Precio público no válido en línea 7"},
+        {OfertaDrogueros, con(drogueros, 89, " 750123456789"), "Código de barras no válido en línea 7"},
+        {OfertaFanasa, con(fanasa, 9, " 750123456789"), "Código de barras no válido en línea 7"},
+        {OfertaRama, con(fanasa, 28, " 00010000"), "Precio de farmacia no válido en línea 7"},
+        {OfertaRama, con(fanasa, 39, "100 "), "Descuento no válido en línea 7"},
+        {OfertaMarzam, con(marzam, 1, "0000010"), "Código de proveedor no válido en línea 7"},
+        {OfertaMarzam, con(marzam, 46, " 006"), "Cantidad mínima no válida en línea 7"},
+        {OfertaMarzam, con(marzam, 58, " 750123456789"), "Código de barras no válido en línea 7"},
+        {FacturaDrogueros, con(factura, 38, "99999 9999"), "Marca de mercancía sin cargo no válida en línea 7"},
+        {FacturaDrogueros, con(factura, 86, " 7501234567897"), "Código de barras no válido en línea 7"},
+        {FacturaDrogueros, con(factura, 110, "2X"), "Pedido no válido en línea 7"},
+        {FacturaDrogueros, con(factura, 21, "000004 "), "Cantidad no válida en línea 7"},
+        {FacturaFanasa, con(detalle, 10, " 750123456789"), "Código de barras no válido en línea 7"},
+        // a header's order id shifted right names another order; one that is
+        // no number is the driver's memo
+        {FacturaFanasa, LineaFija({{1, "F"}, {2, "12345"}, {7, "00000777"}, {28, "0000002"}}, 81),
+         "Pedido no válido en línea 7"},
+        {FacturaFanasa, LineaFija({{1, "F"}, {2, "12345"}, {7, "00000777"}, {27, "ABC"}}, 81), ""},
     };
     int n = 0;
     for (const Caso& c : casos) {
@@ -534,15 +567,20 @@ TEST(LayoutsMayoristas, UltimoCampoCortoDeUnaLineaSinBlancosFinales)
     // offers and the DROGUEROS invoice
     const QString drogueros = LineaFija({{8, "000123"}, {24, "D"}, {25, "00000002"}, {33, "0000010000"}, {63, "01000"},
                                          {89, upc}});
-    const auto o = LeeLineaOferta(TMayorista::Drogueros, drogueros, 3);
+    // twelve digits cut by the line's end: refused; with their blank, read
+    EXPECT_EQ(LeeLineaOferta(TMayorista::Drogueros, drogueros, 3).error,
+              QString::fromUtf8("Código de barras no válido en línea 3"));
+    const auto o = LeeLineaOferta(TMayorista::Drogueros, drogueros + " ", 3);
     EXPECT_EQ(o.error, "");
     EXPECT_EQ(o.barras, upc);
     EXPECT_EQ(LeeLineaOferta(TMayorista::Drogueros, drogueros, 3, true).error, incompleto(100, 101));
     const QString ofertaMarzam = LineaFija({{1, "M000001"}, {39, "0001000"}, {46, "0006"}, {50, "0002"}, {54, "00"},
                                             {58, upc}});
-    const auto m = LeeLineaOferta(TMayorista::Marzam, ofertaMarzam, 3);
+    EXPECT_EQ(LeeLineaOferta(TMayorista::Marzam, ofertaMarzam, 3).error,
+              QString::fromUtf8("Código de barras no válido en línea 3"));
+    const auto m = LeeLineaOferta(TMayorista::Marzam, ofertaMarzam + " ", 3);
     EXPECT_EQ(m.error, "");
-    EXPECT_EQ(m.barras, upc);
+    EXPECT_EQ(m.barras.trimmed(), upc);
     EXPECT_EQ(LeeLineaOferta(TMayorista::Marzam, ofertaMarzam, 3, true).error, incompleto(69, 70));
     const QString factura = LineaFija({{8, "123"}, {15, "000123"}, {21, "0000004"}, {28, "0000010000"},
                                        {38, "0000000000"}, {78, "1000"}, {82, "0500"}, {86, upc}, {110, "25"}});

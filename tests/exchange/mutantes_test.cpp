@@ -188,10 +188,28 @@ TEST_F(MutantesMayoristas, Articulos)
     }
 }
 
+// An article kept under a 12-digit UPC, which the wholesalers write in its
+// 13-digit form: a line one column short would read the UPC itself.
+const QString kUpc = QStringLiteral("036000291452");
+
 TEST_F(MutantesMayoristas, Ofertas)
 {
     if (!dm)
         return;
+    Ej("insert into articulos_maestro (cod_articulo, descripcion_corta, cod_iva, cod_cate1) values ('" + kUpc
+       + "', 'JARABE', 'A', 'IA')");
+    Ej("insert into articulos_existencias (cod_articulo, sucursal, cod_barras, precio_venta, existencia) values ('" + kUpc
+       + "', '001', '" + kUpc + "', 20, 0)");
+    const QString ean = "0" + kUpc;
+    Corre("DROGUEROS OFERTAS UPC", "DROGUEROS", "OFERTAS", "OFE1.TXT", "OFE*.TXT",
+          {LineaFija({{8, "000102"}, {24, "D"}, {25, "00000002"}, {33, "0000010000"}, {63, "01000"}, {89, kExistente}}),
+           LineaFija({{8, "000104"}, {24, "D"}, {25, "00000003"}, {33, "0000012000"}, {63, "00500"}, {89, ean}}, 101)});
+    Corre("FANASA OFERTAS UPC", "FANASA", "OFERTAS", "OFE1.TXT", "OFE*.TXT",
+          {LineaFija({{1, "F0000029"}, {9, kExistente}, {28, "000010000"}, {37, "02"}, {39, "1000"}}),
+           LineaFija({{1, "F0000037"}, {9, ean}, {28, "000030000"}, {37, "01"}, {39, "0500"}})});
+    Corre("MARZAM OFERTAS UPC", "MARZAM", "OFERTAS", "OFE1.TXT", "OFE*.TXT",
+          {LineaFija({{1, "M000001"}, {39, "0001000"}, {46, "0006"}, {50, "0002"}, {54, "00"}, {58, kExistente}}),
+           LineaFija({{1, "M000003"}, {39, "0003000"}, {46, "0001"}, {50, "0000"}, {54, "05"}, {58, ean}})});
     Corre("DROGUEROS OFERTAS", "DROGUEROS", "OFERTAS", "OFE1.TXT", "OFE*.TXT",
           {LineaFija({{8, "000102"}, {24, "D"}, {25, "00000002"}, {33, "0000010000"}, {63, "01000"}, {89, kExistente}}),
            LineaFija({{8, "000103"}, {24, "P"}, {25, "00000001"}, {43, "0000005000"}, {89, kOtro}}, 101)});
@@ -216,6 +234,22 @@ TEST_F(MutantesMayoristas, Facturas)
     Corre("FANASA IMPORTA PEDIDOS", "FANASA", "IMPORTA PEDIDOS", "FAC1.DRO", "FAC*.DRO",
           {LineaFija({{1, "F"}, {2, "12345"}, {7, "00000888"}, {27, "00000030"}}, 90),
            LineaFija({{1, "D"}, {2, "F0000001"}, {10, kExistente}, {23, "000003"}, {85, "0001000"}}, 92), "S"});
+    // an article kept under its UPC on the same order
+    Ej("insert into articulos_maestro (cod_articulo, descripcion_corta, cod_iva, cod_cate1) values ('" + kUpc
+       + "', 'JARABE', 'A', 'IA')");
+    Ej("insert into articulos_existencias (cod_articulo, sucursal, cod_barras, precio_venta, existencia) values ('" + kUpc
+       + "', '001', '" + kUpc + "', 20, 0)");
+    Ej("insert into pedidos_detalle (id_pedido, sucursal, id_articulo, codigo_articulo, cantidad_pedida) values "
+       "(30, '001', 2, '" + kUpc + "', 10)");
+    const QString ean = "0" + kUpc;
+    Corre("DROGUEROS IMPORTA PEDIDOS UPC", "DROGUEROS", "IMPORTA PEDIDOS", "FAC1.DRO", "FAC*.DRO",
+          {drogueros("123", "0000004", "0000000000", "30"),
+           LineaFija({{8, "123"}, {15, "000104"}, {21, "0000006"}, {28, "0000020000"}, {38, "0000000000"},
+                      {78, "0500"}, {82, "0000"}, {86, ean}, {110, "30"}, {128, "0000002"}})});
+    Corre("FANASA IMPORTA PEDIDOS UPC", "FANASA", "IMPORTA PEDIDOS", "FAC1.DRO", "FAC*.DRO",
+          {LineaFija({{1, "F"}, {2, "12345"}, {7, "00000888"}, {27, "00000030"}}, 90),
+           LineaFija({{1, "D"}, {2, "F0000001"}, {10, kExistente}, {23, "000003"}, {85, "0001000"}}, 92),
+           LineaFija({{1, "D"}, {2, "F0000002"}, {10, ean}, {23, "000005"}, {85, "0002500"}}, 92), "S"});
 }
 
 // --- old system -------------------------------------------------------------------------
@@ -265,7 +299,8 @@ protected:
         l.vigiladas = Vigiladas();
         // an order file has no counts: a line twice is an article ordered twice
         if (importa == ImportaPedidos) {
-            l.llavesNuevas = {QStringLiteral("linea_doble")};
+            l.llavesNuevas = {QStringLiteral("linea_doble"), QStringLiteral("archivo_doble")};
+            l.acumula = true;
         } else {
             // a minus in a code is another code (a minus over a customer
             // number's first digit names a customer group); an empty field
@@ -295,13 +330,17 @@ protected:
                 const QRegularExpressionMatch x = donde.match(m.donde);
                 return x.hasMatch() && x.captured(2).toInt() <= 5
                        && QStringList{"borra", "duplica", "inserta_digito", "inserta_letra", "inserta_blanco",
-                                      "borra_sin_blancos", "inserta_sin_blancos", "borra_solo_cr", "inserta_solo_cr"}
+                                      "borra_sin_blancos", "inserta_sin_blancos", "borra_solo_cr", "inserta_solo_cr",
+                                      "borra_solo_lf", "inserta_solo_lf", "borra_marca_sin_blancos",
+                                      "inserta_marca_sin_blancos"}
                               .contains(m.clase);
             };
             l.indistinguible = [lineas](const Mutante& m) {
                 const QRegularExpressionMatch x = donde.match(m.donde);
                 if (!x.hasMatch()
-                    || !QStringList{"inserta_digito", "duplica", "inserta_sin_blancos", "inserta_solo_cr"}.contains(m.clase))
+                    || !QStringList{"inserta_digito", "duplica", "inserta_sin_blancos", "inserta_solo_cr",
+                                    "inserta_solo_lf", "inserta_marca_sin_blancos"}
+                            .contains(m.clase))
                     return false;
                 const QString linea = lineas.value(x.captured(1).toInt() - 1);
                 const int columna = x.captured(2).toInt();
@@ -548,7 +587,8 @@ TEST_F(MutantesIntercambio, Libros)
         f.close();
         QList<Mutante> mutantes;
         // a book's cells have no bytes, line ends nor NUL of a text file
-        static const QStringList deTexto{"corte", "utf8", "marca", "solo_cr", "saltos_mezclados", "nulo"};
+        static const QStringList deTexto{"corte", "utf8", "marca", "solo_cr", "saltos_mezclados", "nulo",
+                                         "corte_sin_blancos", "archivo_doble", "solo_lf"};
         for (const Mutante& m : test::mutantes::Genera(t))
             if (!deTexto.contains(m.clase))
                 mutantes << m;

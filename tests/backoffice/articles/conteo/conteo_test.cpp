@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +29,7 @@
 #include "backoffice/articles/CvnSugiereConteo.h"
 #include "backoffice/shell/CvnCatalogos.h"
 #include "core/search/CvnCatUtilerias.h"
+#include "tests/exchange/ArnesMutantes.h"
 #include "core/util/CvnReloj.h"
 #include "core/util/CvnTiposDirectorios.h"
 #include "core/util/CvnTiposSucursal.h"
@@ -905,6 +907,101 @@ TEST_F(Colectores, UnaLineaNegativaRestaLoYaContado)
     EXPECT_TRUE(todo.contains("Cantidad incorrecta en linea 2, " + Propia("C3", "", "-1", "1"))) << todo.toStdString();
     EXPECT_TRUE(todo.contains("Cantidad incorrecta en linea 3, " + Propia("C1", "", "-9", "1"))) << todo.toStdString();
     EXPECT_TRUE(QFile::exists(dir.filePath("202406091000CO.001")));
+}
+
+// Each field of the own layout as its kind: a line that gained a column
+// (a key or barcode with a blank in front), a quantity in another notation
+// or a count number that is no number is refused naming its line, never
+// read as other pieces or another article; the lines around it are read.
+TEST_F(Colectores, CadaCampoDeSuClase)
+{
+    const QString buena = Propia("C1", "", "2", "1");
+    // a blank squeezed out of the key's field; a digit put in before the
+    // quantity's: either reads the count number out of its column
+    const QStringList malas{" " + buena, Propia("", " C2CH", "1", "1"), Propia("C1", "", "1e3", "1"),
+                            Propia("C1", "", "inf", "1"), Propia("C1", "", "2", "+1"), Propia("C1", "", "0x10", "1"),
+                            buena.left(9) + buena.mid(10), buena.left(40) + "7" + buena.mid(40),
+                            Propia("C1", "", "2", "1").replace(35, 6, "2     ")};
+    const QString archivo = Archivo("conteos4.txt", QStringList{buena} + malas + QStringList{buena});
+    EXPECT_TRUE(Lee(TFormatoColector::Propio, archivo));
+    EXPECT_EQ(Lineas(), "1:C1/=4@9");
+    const QString todo = mensajes.join("\n");
+    const char* const esperados[] = {"Articulo incorrecto en linea 2, ", "Codigo de barras incorrecto en linea 3, ",
+                                     "Cantidad incorrecta en linea 4, ", "Cantidad incorrecta en linea 5, ",
+                                     "No. Conteo incorrecto en linea 6, ", "Cantidad incorrecta en linea 7, ",
+                                     "No. Conteo incorrecto en linea 8, ", "No. Conteo incorrecto en linea 9, ",
+                                     "Cantidad incorrecta en linea 10, "};
+    for (int i = 0; i < 9; ++i)
+        EXPECT_TRUE(todo.contains(QString::fromUtf8(esperados[i]) + malas[i])) << i << " " << todo.toStdString();
+}
+
+// Lines ended by a lone CR or a lone LF are lines: the whole file is read,
+// not its first line alone; a file in UTF-8 with a mark before plain ASCII
+// reads as the same file without it; UTF-16 is refused whole.
+TEST_F(Colectores, FinesDeLineaYMarcas)
+{
+    const QStringList lineas{Propia("C1", "", "2", "1"), Propia("C3", "", "1", "1"), Propia("C1", "", "3", "1")};
+    for (const QByteArray& fin : {QByteArray("\r"), QByteArray("\n")}) {
+        ASSERT_EQ(test::Exec("delete from conteos_detalle"), "");
+        ASSERT_EQ(test::Exec("delete from conteos_maestro"), "");
+        QFile f(dir.filePath("conteos1.txt"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write((fin == "\r" ? QByteArray("\xEF\xBB\xBF") : QByteArray()) + lineas.join(fin).toLatin1() + fin);
+        f.close();
+        EXPECT_TRUE(Lee(TFormatoColector::Propio, f.fileName()));
+        EXPECT_EQ(Lineas(), "1:C1/=5@9 1:C3/=1@4") << fin.toHex().toStdString();
+        QFile::remove(dir.filePath("202406091000CO.001"));
+    }
+    QFile f(dir.filePath("conteos2.txt"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray("\xFF\xFE") + QStringEncoder(QStringEncoder::Utf16LE).encode(lineas.join("\r\n")));
+    f.close();
+    mensajes.clear();
+    EXPECT_FALSE(Lee(TFormatoColector::Propio, f.fileName()));
+    EXPECT_TRUE(f.exists());
+    EXPECT_TRUE(mensajes.join("\n").contains("Windows-1252")) << mensajes.join("\n").toStdString();
+}
+
+// Every mutant of an own-layout count file (tests/exchange/ArnesMutantes.h)
+// leaves the count as the valid file does, or as the valid file without
+// the mutated line (a refused line is reported and skipped, and the file is
+// read on), or is refused whole leaving nothing. A count file carries no
+// counts nor end line: a line twice or dropped, and a file cut or sent twice
+// in one, are other scans.
+TEST_F(Colectores, Mutantes)
+{
+    using namespace test::mutantes;
+    const test::mutantes::Texto texto{{Propia("C1", "", "2", "1"), Propia("C2|CH", "", "1", "1"), Propia("", "7501", "3", "1"),
+                       Propia("C3", "", "4", "1")},
+                      QChar(),
+                      true};
+    Lector l;
+    l.nombre = "CONTEOS";
+    l.valido = Bytes(texto);
+    const QList<Mutante> todos = Genera(texto);
+    l.mutantes = TodoElConjunto() ? todos : Muestra(todos);
+    l.tablas = {"conteos_maestro", "conteos_detalle"};
+    l.vigiladas = {{"conteos_detalle", {"sucursal", "conteo", "cod_articulo", "cod_atributo1", "cod_atributo2"},
+                    {"cantidad", "existencia"}}};
+    l.saltaBlancas = true;
+    l.acumula = true;
+    l.otraLinea = [](const Mutante&) { return true; };
+    l.indistinguible = [](const Mutante& m) {
+        return QStringList{"linea_doble", "linea_quitada", "archivo_doble", "corte", "corte_sin_blancos"}.contains(m.clase);
+    };
+    const QString ruta = dir.filePath("conteos1.txt");
+    l.importa = [this, ruta](const QByteArray& bytes, const Mutante*) {
+        QFile f(ruta);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        f.close();
+        mensajes.clear();
+        const bool ok = Lee(TFormatoColector::Propio, ruta);
+        return Resultado{ok && !QFile::exists(ruta), mensajes.join("\n")};
+    };
+    Arnes arnes(*dm->Conexion0(), dir.path());
+    const Cuenta c = arnes.Corre(l);
+    EXPECT_EQ(c.fallas, 0) << c.detalles.join('\n').toStdString();
 }
 
 TEST_F(Colectores, CancelarOSinNombreLibreNoCambiaNada)
