@@ -27,6 +27,7 @@
 #include "exchange/fmMenuExporta.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
+#include "platform/ui/Mdi.h"
 
 using namespace exporta;
 
@@ -281,6 +282,8 @@ void TfrmExportaCatalogos::rdgSeleccionArchivosClick()
     }
     LlenaRango();
     btnExporta->setEnabled(true);
+    // the rows shown for the choice at their size, not squeezed
+    ui::AjustaSubventana(this);
 }
 
 void TfrmExportaCatalogos::BuscaEnEdit(QLineEdit* edit)

@@ -27,6 +27,7 @@
 #include "platform/data/Dialect.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
+#include "platform/ui/Mdi.h"
 
 using namespace exporta;
 
@@ -225,6 +226,8 @@ void TfrmExportaMovimientos::rdgSeleccionArchivosClick()
         cbxFinal->setEnabled(false);
     }
     btnExporta->setEnabled(!Es(tipo, "Precios") || cbxInicial->count() > 0);
+    // the rows shown for the choice at their size, not squeezed
+    ui::AjustaSubventana(this);
 }
 
 void TfrmExportaMovimientos::cbxSucursalClick()

@@ -445,6 +445,11 @@ void Disena(report::Report& r, TfrmRepBase& f)
     report::Band* detalle = r.FindBand("qrdetail");
     report::Band* pie = r.FindBand("pieGrupo0");
     report::Band* resumen = r.FindBand("resumen");
+    // the type columns and the long codes and names print smaller than the
+    // row: they stand on its line
+    for (report::Band* b : {detalle, pie, resumen})
+        if (b)
+            b->sharedBaseline = true;
     for (int i = 0; i < balance::kMaxColumnas; ++i) {
         report::Item t = TfrmRepBase::Etiqueta("", i < titulos.size() ? titulos[i] : QString(),
                                               kTipos + i * kAnchoTipo, kAnchoTipo - 2,

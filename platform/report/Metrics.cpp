@@ -102,6 +102,11 @@ double LineHeight(const Font& font)
     return MedidaDe(font).metrics.height();
 }
 
+double Ascent(const Font& font)
+{
+    return MedidaDe(font).metrics.ascent();
+}
+
 QStringList WrapLines(const QString& text, const Font& font, double width)
 {
     QStringList out;

@@ -19,6 +19,8 @@ namespace report {
 QFont MakeFont(const Font& font, double dpi = 96);
 // Height of one text line of the font, in 1/96 inch.
 double LineHeight(const Font& font);
+// Height of the font above its baseline, in 1/96 inch.
+double Ascent(const Font& font);
 // The text cut into lines no wider than `width` (at blanks when it can);
 // explicit line breaks are kept.
 QStringList WrapLines(const QString& text, const Font& font, double width);

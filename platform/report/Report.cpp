@@ -16,6 +16,7 @@
 #include <cmath>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <optional>
 
 namespace report {
@@ -583,6 +584,7 @@ private:
         std::vector<Element> elements;
         elements.reserve(band.items.size());
         std::vector<int> sumItems;  // item index of each Sum element, in order
+        std::vector<size_t> oneLine;  // one-line texts whose baselines are shared
         double bottom = band.height;
         for (int i = 0; i < int(band.items.size()); ++i) {
             const size_t before = elements.size();
@@ -592,6 +594,10 @@ private:
                         ? RoomOf(band, band.items[i], r_.page.ContentWidth())
                         : Room{});
             if (band.items[i].kind == ItemKind::Sum && elements.size() > before) sumItems.push_back(int(before));
+            if (band.sharedBaseline && elements.size() == before + 1
+                && (kind == ItemKind::Label || kind == ItemKind::Field || kind == ItemKind::Sum
+                    || kind == ItemKind::SystemData))
+                oneLine.push_back(before);
         }
         const double height = std::max(band.height, bottom);
         // A band that does not fit goes to a new page (a page holding nothing
@@ -631,6 +637,7 @@ private:
                 e.text = Format(QVariant(v), band.items[i].mask);
             }
         }
+        if (band.sharedBaseline) AlignBaselines(elements, oneLine);
         PrintedBand printed;
         printed.kind = design.kind;
         printed.name = design.name;
@@ -643,6 +650,23 @@ private:
         doc_.pages.back().bands.push_back(std::move(printed));
         y_ += height;
         if (design.afterPrint) design.afterPrint(*ctx, true);
+    }
+
+    // Each one-line text goes down by what its font's ascent falls short
+    // of the largest among the texts that start at its top.
+    static void AlignBaselines(std::vector<Element>& elements, const std::vector<size_t>& oneLine)
+    {
+        std::map<double, double> highest;  // top -> largest ascent
+        for (size_t i : oneLine)
+            if (!elements[i].text.isEmpty()) {
+                double& a = highest[elements[i].rect.top()];
+                a = std::max(a, Ascent(elements[i].font));
+            }
+        for (size_t i : oneLine)
+            if (!elements[i].text.isEmpty()) {
+                Element& e = elements[i];
+                e.rect.translate(0, highest[e.rect.top()] - Ascent(e.font));
+            }
     }
 
     // The last row on the page (its detail band, the group headers just

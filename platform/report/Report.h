@@ -227,6 +227,10 @@ struct Band {
     // a closing band such as a legend never stands alone on a page under
     // nothing but the headings.
     bool keepWithLastRow = false;
+    // The one-line texts that start at the same top share the baseline of
+    // the largest of them: a text printed smaller than its row (by its own
+    // font or by fitting) stands on the row's line, not raised above it.
+    bool sharedBaseline = false;
     std::vector<Item> items;
     BeforePrint beforePrint;
     AfterPrint afterPrint;

@@ -1,6 +1,7 @@
 #include "platform/ui/Mdi.h"
 
 #include <QEvent>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -51,6 +52,8 @@ private:
     QPointer<QWidget> hijo_;
 };
 
+void Ajusta(QMdiArea* area, QMdiSubWindow* sub);
+
 // Ctrl+F4 closes the active child, as in every work area of the desktop;
 // the child's own close rules still hold (a refused close keeps it).
 void CierraConCtrlF4(QMdiArea* area)
@@ -72,6 +75,23 @@ void MuestraSubventana(QMdiArea* area, QMdiSubWindow* sub)
     if (sub->widget() && !sub->findChild<QObject*>(QLatin1String(CierraMarco::kNombre), Qt::FindDirectChildrenOnly))
         new CierraMarco(sub, sub->widget());
     sub->show();
+    Ajusta(area, sub);
+}
+
+void AjustaSubventana(QWidget* hijo)
+{
+    for (QWidget* w = hijo; w; w = w->parentWidget())
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) {
+            if (QMdiArea* area = sub->mdiArea())
+                Ajusta(area, sub);
+            return;
+        }
+}
+
+namespace {
+
+void Ajusta(QMdiArea* area, QMdiSubWindow* sub)
+{
     // a child opened while the others are maximized stays maximized
     if (sub->isMaximized() || sub->isMinimized())
         return;
@@ -79,6 +99,8 @@ void MuestraSubventana(QMdiArea* area, QMdiSubWindow* sub)
     const QSize zona = area->viewport()->size();
     if (!area->isVisible() || zona.isEmpty())
         return;
+    if (sub->widget() && sub->widget()->layout())
+        sub->widget()->layout()->activate();
     const QSize tam = sub->sizeHint().expandedTo(sub->size()).boundedTo(zona);
     if (tam != sub->size())
         sub->resize(tam);
@@ -87,5 +109,7 @@ void MuestraSubventana(QMdiArea* area, QMdiSubWindow* sub)
     if (x != sub->x() || y != sub->y())
         sub->move(x, y);
 }
+
+} // namespace
 
 } // namespace ui

@@ -2,6 +2,7 @@
 // Children of a program's work area (QMdiArea).
 class QMdiArea;
 class QMdiSubWindow;
+class QWidget;
 
 namespace ui {
 
@@ -13,5 +14,9 @@ namespace ui {
 // by its close hides its frame, and showing the child shows it again.
 // Ctrl+F4 in the area closes its active child (subject to the child's close).
 void MuestraSubventana(QMdiArea* area, QMdiSubWindow* sub);
+// A shown child whose contents grew (rows shown for a choice): its frame
+// grows so they show at their size, no larger than the area, as when it
+// was opened; it never shrinks. Nothing for a widget outside a work area.
+void AjustaSubventana(QWidget* hijo);
 
 } // namespace ui

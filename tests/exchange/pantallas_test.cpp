@@ -476,3 +476,86 @@ TEST_F(Pantallas, EscCierraLaVentanaConSuMarco)
 }
 
 } // namespace
+
+namespace {
+
+// The rows a choice shows take their room: the window grows, so that no
+// list is squeezed below its height (a squeezed one cut the accent off a
+// branch's name: "001 MÉRIDA" read "001 MERIDA"). The name itself comes as
+// stored.
+TEST_F(Pantallas, LasFilasDeUnaEleccionNoSeAprietan)
+{
+    if (!dm)
+        return;
+    ASSERT_EQ(test::Exec(QString::fromUtf8("update sucursales set nombre = 'MÉRIDA' where id_sucursal = '001'")), "");
+    TfrmMenuExporta menu;
+    menu.resize(1024, 768);
+    menu.show();
+    menu.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&menu));
+    const auto completas = [](QWidget& forma) {
+        QStringList apretadas;
+        for (QWidget* w : forma.findChildren<QWidget*>())
+            if (w->isVisible() && (qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractButton*>(w) ||
+                                   qobject_cast<QLineEdit*>(w)) &&
+                w->height() < w->sizeHint().height())
+                apretadas << QString("%1 %2 < %3").arg(w->objectName()).arg(w->height()).arg(w->sizeHint().height());
+        return apretadas;
+    };
+    menu.MnuMovimientos->trigger();
+    QApplication::processEvents();
+    auto* movimientos = menu.findChild<TfrmExportaMovimientos*>("frmExportaMovimientos");
+    ASSERT_TRUE(movimientos);
+    Elige(movimientos->rdgSeleccionArchivos, "Movimientos Inventario");
+    QApplication::processEvents();
+    EXPECT_TRUE(movimientos->cbxFiltro->isVisible());
+    EXPECT_EQ(completas(*movimientos), QStringList()) << completas(*movimientos).join('\n').toStdString();
+    EXPECT_NE(movimientos->cbxSucursal->findText(QString::fromUtf8("001 MÉRIDA")), -1)
+        << movimientos->cbxSucursal->itemText(0).toStdString();
+    menu.MnuCatalogos->trigger();
+    QApplication::processEvents();
+    auto* catalogos = menu.findChild<TfrmExportaCatalogos*>("frmExportaCatalogos");
+    ASSERT_TRUE(catalogos);
+    Elige(catalogos->rdgSeleccionArchivos, "Artículos");
+    QApplication::processEvents();
+    EXPECT_TRUE(catalogos->grbSucursales->isVisible());
+    EXPECT_EQ(completas(*catalogos), QStringList()) << completas(*catalogos).join('\n').toStdString();
+    EXPECT_NE(catalogos->cmbSucursalOrigen->findText(QString::fromUtf8("001 MÉRIDA")), -1);
+}
+
+// Tab from the catalogue list goes to the filters, where the window lists
+// them first, never past them to "Operación", where an arrow key would
+// choose "Bajas".
+TEST_F(Pantallas, ElPrimerTabDeExportaDatosVaALosFiltros)
+{
+    if (!dm)
+        return;
+    TfrmMenuExporta menu;
+    menu.resize(1024, 768);
+    menu.show();
+    menu.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&menu));
+    menu.MnuCatalogos->trigger();
+    QApplication::processEvents();
+    auto* forma = menu.findChild<TfrmExportaCatalogos*>("frmExportaCatalogos");
+    ASSERT_TRUE(forma);
+    const auto enOperacion = [forma] {
+        QWidget* f = QApplication::focusWidget();
+        return f && (f == forma->rdgOperacion || forma->rdgOperacion->isAncestorOf(f));
+    };
+    TeclaAlFoco(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), forma->cbxTodoClasificacion);
+    for (const char* item : {"Clientes", "Usuarios", "Artículos", "Sucursales"}) {
+        SCOPED_TRACE(item);
+        Elige(forma->rdgSeleccionArchivos, QString::fromUtf8(item));
+        QWidget* foco = QApplication::focusWidget();
+        ASSERT_TRUE(foco && forma->rdgSeleccionArchivos->isAncestorOf(foco));
+        TeclaAlFoco(Qt::Key_Tab);
+        foco = QApplication::focusWidget();
+        EXPECT_TRUE(foco && forma->grbFiltros->isAncestorOf(foco)) << (foco ? foco->objectName().toStdString() : "");
+        EXPECT_FALSE(enOperacion());
+        EXPECT_EQ(forma->rdgOperacion->ItemSeleccionado(), "Altas / Cambios");
+    }
+}
+
+} // namespace

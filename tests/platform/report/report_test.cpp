@@ -1153,3 +1153,62 @@ TEST(ReportePdf, UnaFuenteSinContornosTrueTypeLaEscribeQt)
     EXPECT_TRUE(texto.contains(QStringLiteral("Texto normal"))) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("Fuente CFF"))) << texto.toStdString();
 }
+
+// A band whose texts share their baseline: a field printed smaller than its
+// row (by its own size, or brought down to fit) stands on the row's line;
+// without it the smaller text hangs from the top of its box, raised. The
+// text export reads the row as before.
+TEST(ReporteLinea, LosTextosMasChicosDeUnRenglonComparteSuLinea)
+{
+    data::DataSet ds;
+    ds.AddField(QStringLiteral("clave"), data::FieldType::String, 20);
+    ds.AddField(QStringLiteral("cantidad"), data::FieldType::Float);
+    ds.CreateDataSet();
+    ds.Append();
+    ds.FieldByName(QStringLiteral("clave")).SetAsString(QStringLiteral("ARTICULO CON NOMBRE LARGO QUE NO CABE"));
+    ds.FieldByName(QStringLiteral("cantidad")).SetAsFloat(-25);
+    ds.Post();
+    for (const bool compartida : {false, true}) {
+        SCOPED_TRACE(compartida);
+        Report r;
+        Band& b = r.AddBand(BandKind::Detail, 16, QStringLiteral("detalle"));
+        b.sharedBaseline = compartida;
+        Item inicial = Etiqueta(QStringLiteral("0"), 0, 40, Align::Right, QStringLiteral("inicial"));
+        b.Add(inicial);
+        Item tipo = Campo(ItemKind::Field, QStringLiteral("cantidad"), 50, 40, QStringLiteral("#,##0"));
+        tipo.font.pointSize = 7;
+        b.Add(tipo);
+        Item clave = Campo(ItemKind::Field, QStringLiteral("clave"), 100, 60);
+        clave.clip = true;   // brought down to fit its column
+        b.Add(clave);
+        Item memo;
+        memo.kind = ItemKind::Memo;
+        memo.text = QStringLiteral("uno\ndos");
+        memo.left = 200;
+        memo.width = 100;
+        memo.font.pointSize = 7;
+        b.Add(memo);
+        DataSetSource fuente(ds);
+        const Document d = r.Run(fuente);
+        const PrintedBand& impresa = d.pages.at(0).bands.at(0);
+        std::map<QString, const Element*> por;
+        for (const Element& e : impresa.elements) por[e.text] = &e;
+        ASSERT_TRUE(por.count("0") && por.count("-25") && por.count("uno") && por.count("dos"));
+        const Element* larga = nullptr;
+        for (const Element& e : impresa.elements)
+            if (e.text.startsWith("ARTICULO")) larga = &e;
+        ASSERT_TRUE(larga);
+        ASSERT_LT(larga->font.pointSize, 10);
+        const auto linea = [](const Element& e) { return e.rect.top() + Ascent(e.font); };
+        const double renglon = linea(*por["0"]);
+        if (compartida) {
+            EXPECT_NEAR(linea(*por["-25"]), renglon, 0.01);
+            EXPECT_NEAR(linea(*larga), renglon, 0.01);
+        } else {
+            EXPECT_LT(linea(*por["-25"]), renglon - 1);
+        }
+        // a wrapped text keeps its lines under one another, from its top
+        EXPECT_DOUBLE_EQ(por["uno"]->rect.top(), impresa.rect.top());
+        EXPECT_DOUBLE_EQ(por["dos"]->rect.top() - por["uno"]->rect.top(), LineHeight(memo.font));
+    }
+}

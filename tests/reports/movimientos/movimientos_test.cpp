@@ -232,6 +232,37 @@ TEST_F(Movimientos, BalancePrintsToPdfAndWorkbook)
     EXPECT_TRUE(hoja.contains("<v>50</v>"));
 }
 
+// The type columns, the code and the name print smaller than the row's
+// figures; they stand on the row's line, lower in their box than the
+// figures, not hung from its top above the line.
+TEST_F(Movimientos, BalanceSmallerColumnsStandOnTheRowsLine)
+{
+    Abre("balance");
+    EXPECT_TRUE(Acepta().isEmpty());
+    int renglones = 0;
+    for (const report::Page& p : forma->Documento.pages)
+        for (const report::PrintedBand& b : p.bands) {
+            if (b.kind != report::BandKind::Detail && b.kind != report::BandKind::Summary)
+                continue;
+            double grande = 0;
+            for (const report::Element& e : b.elements)
+                if (!e.text.isEmpty() && e.kind == report::ElementKind::Text)
+                    grande = std::max(grande, e.font.pointSize);
+            for (const report::Element& e : b.elements) {
+                if (e.text.isEmpty() || e.kind != report::ElementKind::Text || e.rect.top() > b.rect.top() + 12)
+                    continue;
+                if (e.font.pointSize < grande)
+                    EXPECT_GT(e.rect.top(), b.rect.top() + 1) << e.text.toStdString();
+                else
+                    EXPECT_DOUBLE_EQ(e.rect.top(), b.rect.top()) << e.text.toStdString();
+            }
+            renglones += b.kind == report::BandKind::Detail;
+        }
+    EXPECT_GE(renglones, 2);
+    // the text reads as before
+    EXPECT_EQ(Linea("ARTA"), "ARTA ARTICULO A 1 11 3 14 50.00 0 0.00 15 50.00");
+}
+
 // A name longer than its column, the balance run by its keys: the page
 // shows it cut with the mark of a cut text (never "... VIRGEN 50", which
 // reads as another size), the PDF as the page; the text export and the

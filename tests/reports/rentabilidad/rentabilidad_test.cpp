@@ -286,18 +286,32 @@ TEST_F(Rentabilidad, CostsAndPricesAdvancesOncePerPaymentAndTheBarcodeOfProfile0
     ASSERT_TRUE(Acepta().isEmpty());
     EXPECT_TRUE(Texto().contains("JABON , 7501234567890")) << Texto().toStdString();
     EXPECT_TRUE(Lineas({"CAMISA MANGA"}).value(0).startsWith("CAMISA CAMISA")) << Texto().toStdString();
-    // the wider code column only on the line with a barcode: the other's
-    // description keeps its place
+    // the wider code column only on the line with a barcode, in the same
+    // run: the other line's code keeps its width and size and its
+    // description its place
     double jabon = 0, camisa = 0;
+    const report::Element* codigoJabon = nullptr;
+    const report::Element* codigoCamisa = nullptr;
     for (const report::Page& p : forma->Documento.pages)
         for (const report::PrintedBand& b : p.bands)
             for (const report::Element& e : b.elements)
-                if (b.kind == report::BandKind::Detail && e.text.startsWith("JABON DE"))
+                if (b.kind != report::BandKind::Detail)
+                    continue;
+                else if (e.text.startsWith("JABON DE"))
                     jabon = e.rect.left() - forma->Documento.page.leftMargin;
-                else if (b.kind == report::BandKind::Detail && e.text.startsWith("CAMISA MANGA"))
+                else if (e.text.startsWith("CAMISA MANGA"))
                     camisa = e.rect.left() - forma->Documento.page.leftMargin;
+                else if (e.text == "JABON , 7501234567890")
+                    codigoJabon = &e;
+                else if (e.text == "CAMISA")
+                    codigoCamisa = &e;
     EXPECT_EQ(jabon, 112);
     EXPECT_EQ(camisa, 94);
+    ASSERT_TRUE(codigoJabon && codigoCamisa) << Texto().toStdString();
+    EXPECT_EQ(codigoJabon->rect.width(), 109);
+    EXPECT_EQ(codigoJabon->font.pointSize, 6);
+    EXPECT_EQ(codigoCamisa->rect.width(), 91);
+    EXPECT_EQ(codigoCamisa->font.pointSize, 8);
     const QString pdf = TextoPdf().simplified();
     EXPECT_TRUE(pdf.contains("Reporte de costos, precios y ventas (Costo Promedio, Precio Promedio)"))
         << pdf.toStdString();

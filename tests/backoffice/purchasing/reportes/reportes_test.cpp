@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -20,6 +21,7 @@
 #include "backoffice/purchasing/CvnRepProvedoresSaldo.h"
 #include "backoffice/purchasing/CvnReportePedidos.h"
 #include "core/datamodule/CvnDMCatalogo.h"
+#include "core/search/CvnBuscaCatalogo.h"
 #include "core/search/CvnCatUtilerias.h"
 #include "core/search/CvnRejillaTiposMovimiento.h"
 #include "core/util/CvnReloj.h"
@@ -788,6 +790,45 @@ TEST_F(Reportes, SaldoEmpiezaEnTodasYConLasFechasDelLlamador)
     Pulsa(f.btnAceptar);
     EXPECT_EQ(script.Texts().last(), "La fecha inicial debe ser menor que la fecha final");
     EXPECT_EQ(f.dtpFechaIni->date(), QDate(2024, 2, 1));
+}
+
+// "F2 Consulta" in the status bar while either supplier box has the focus,
+// and F2 there chooses a supplier into the box.
+TEST_F(Reportes, SaldoMuestraF2ConsultaEnLasCajasDeProveedor)
+{
+    TfrmRepProvedoresSaldo f(QDate(2024, 3, 15), false);
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    auto* barra = f.findChild<QStatusBar*>();
+    ASSERT_TRUE(barra);
+    EXPECT_TRUE(barra->currentMessage().isEmpty());
+    Pulsa(f.cbxTodosProvedor);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), f.edtProvedorIni);
+    EXPECT_EQ(barra->currentMessage(), "F2 Consulta");
+    QTest::keyClick(f.edtProvedorIni, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), f.edtProvedorFin);
+    EXPECT_EQ(barra->currentMessage(), "F2 Consulta");
+    ui::testing::Script script;
+    QString titulo, elegido;
+    script.Modal([&](QDialog& d) {
+        titulo = d.windowTitle();
+        auto& b = static_cast<TFrmBuscaCatalogo&>(d);
+        QAbstractItemModel* m = b.GridDatos->model();
+        b.GridDatos->setCurrentIndex(m->index(0, 0));
+        elegido = m->index(0, 0).data().toString().trimmed() + " " + m->index(0, 1).data().toString().trimmed();
+        b.BtnAceptar->click();
+        return ui::testing::DialogResult;
+    });
+    QTest::keyClick(f.edtProvedorFin, Qt::Key_F2);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_EQ(titulo, "Búsqueda de Proveedores");
+    EXPECT_FALSE(elegido.trimmed().isEmpty());
+    EXPECT_EQ(f.edtProvedorFin->text(), elegido);
+    QTest::keyClick(f.edtProvedorFin, Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), f.edtProvedorFin);
+    EXPECT_TRUE(barra->currentMessage().isEmpty());
 }
 
 } // namespace
