@@ -21,6 +21,7 @@
 #include "core/util/CvnTiposSucursal.h"
 #include "platform/data/FaultInjection.h"
 #include "platform/files/Workbook.h"
+#include "platform/report/Metrics.h"
 #include "platform/report/Output.h"
 #include "platform/ui/DialogScript.h"
 #include "core/reporting/CvnFrmReporte.h"
@@ -205,6 +206,36 @@ TEST_F(Ventas, SalesByArticleLayawayOnceAndHourWindow)
     forma->DTPHoraFin->setTime(QTime(23, 59, 58));
     EXPECT_TRUE(Acepta().isEmpty());
     EXPECT_TRUE(Texto().contains("CAMISA"));
+}
+
+// A share or a code printed smaller than the row's figures stands on the
+// row's line: every one-line text of a row or of the totals has one
+// baseline, none hung from the top above the others.
+TEST_F(Ventas, SalesByArticleSmallerSharesStandOnTheRowsLine)
+{
+    Abre("ventasarticulo");
+    EXPECT_TRUE(Acepta().isEmpty());
+    int mezclados = 0;
+    for (const report::Page& p : forma->Documento.pages)
+        for (const report::PrintedBand& b : p.bands) {
+            if (b.kind != report::BandKind::Detail && b.kind != report::BandKind::Summary)
+                continue;
+            double grande = 0, chico = 100, arriba = 1e9, abajo = -1e9;
+            for (const report::Element& e : b.elements) {
+                if (e.text.isEmpty() || e.kind != report::ElementKind::Text || e.rect.top() > b.rect.top() + 6)
+                    continue;
+                grande = std::max(grande, e.font.pointSize);
+                chico = std::min(chico, e.font.pointSize);
+                const double base = e.rect.top() + report::Ascent(e.font);
+                arriba = std::min(arriba, base);
+                abajo = std::max(abajo, base);
+            }
+            if (grande > 0) {
+                EXPECT_NEAR(arriba, abajo, 0.01) << "banda en " << b.rect.top();
+            }
+            mezclados += chico < grande;
+        }
+    EXPECT_GE(mezclados, 1);
 }
 
 TEST_F(Ventas, SalesByArticleMatrixModeOncePerArticleWithItsMatrix)
