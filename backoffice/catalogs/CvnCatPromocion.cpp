@@ -521,7 +521,9 @@ void TfrmCatPromocion::MuestraPromocion()
         edtCategorias[n]->setText(conDescripcion(c, DescripcionCategoria(QString::number(n + 1), c)));
     }
     const QString forma = d->FieldByName("forma_aplicar").AsString().trimmed();
-    cmbFormaAplicar->setCurrentIndex(forma == QLatin1String("S") ? 1 : 0);
+    // a value that begins no entry (a blank) shows none, and so is not
+    // written back as the first one
+    cmbFormaAplicar->setCurrentIndex(forma == QLatin1String("M") ? 0 : forma == QLatin1String("S") ? 1 : -1);
     const QString definicion = d->FieldByName("id_clasifica").AsString().trimmed();
     int indice = 0;
     for (int i = 1; i < cmbCategoria->count() && !definicion.isEmpty(); ++i)

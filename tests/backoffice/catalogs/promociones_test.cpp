@@ -317,6 +317,24 @@ TEST_F(Promociones, ANewMaximumResetsThisBranchsCountersOnly)
     EXPECT_EQ(Cambios("P2", "A"), 1);
 }
 
+// A blank way of applying the customer's discount matches neither entry: the
+// list shows none, and saving another change leaves the column blank (the
+// till then applies no customer discount, as before), never "M".
+TEST_F(Promociones, UnaFormaDeAplicarEnBlancoNoSeGuardaComoEleccion)
+{
+    ASSERT_EQ(test::Exec("update promociones set forma_aplicar = '' where cod_promocion = 'P2'"), "");
+    ASSERT_TRUE(forma->Datos()->Requery());
+    Edita("P2");
+    EXPECT_EQ(forma->cmbFormaAplicar->currentIndex(), -1);
+    Escribe("dbemaxNumPromocion", "8");
+    Script script;
+    Tecla("F3");
+    EXPECT_EQ(test::Mensajes(script), QStringList());
+    EXPECT_EQ(test::Valor("select concat('[', forma_aplicar, ']') from promociones where cod_promocion = 'P2'")
+                  .toString(),
+              "[]");
+}
+
 TEST_F(Promociones, DeletingKeepsOtherBranchesAndAFailureKeepsEverything)
 {
     // browsing, Ctrl+Enter (Aceptar) writes nothing
