@@ -369,19 +369,20 @@ bool LeeArchivoConteo(data::Connection& c, const TLecturaConteo& l, TFormatoCole
         okConteo = okConteo && (r.conteo.isEmpty() || digitos.match(r.conteo).hasMatch());
         const double cantidad = r.cantidad.toDouble(&okCantidad);
         okCantidad = okCantidad && decimal.match(r.cantidad).hasMatch();
-        // the quantity and the count number end at their fields' last column
-        // (a blank there is a line that lost or gained a column inside them)
-        if (formato == TFormatoColector::Propio && !ColumnaFinal(linea, 36, 6))
-            okCantidad = false;
-        if (formato == TFormatoColector::Propio && !ColumnaFinal(linea, 42, 2))
-            okConteo = false;
-        if (formato == TFormatoColector::Propio && !ColumnaInicial(linea, 1, 15)) {
-            dice("Articulo incorrecto en linea " + QString::number(n) + ", " + linea);
-            continue;
-        }
-        if (formato == TFormatoColector::Propio && !ColumnaInicial(linea, 16, 20)) {
-            dice("Codigo de barras incorrecto en linea " + QString::number(n) + ", " + linea);
-            continue;
+        if (formato == TFormatoColector::Propio) {
+            // the quantity and the count number end at their fields' last
+            // column (a blank there is a line that lost or gained a column
+            // inside them); the key and the barcode start at their first
+            okCantidad = okCantidad && ColumnaFinal(linea, 36, 6);
+            okConteo = okConteo && ColumnaFinal(linea, 42, 2);
+            if (!ColumnaInicial(linea, 1, 15)) {
+                dice("Articulo incorrecto en linea " + QString::number(n) + ", " + linea);
+                continue;
+            }
+            if (!ColumnaInicial(linea, 16, 20)) {
+                dice("Codigo de barras incorrecto en linea " + QString::number(n) + ", " + linea);
+                continue;
+            }
         }
         if (!okConteo) {
             dice("No. Conteo incorrecto en linea " + QString::number(n) + ", " + linea);
