@@ -123,7 +123,7 @@ bool PreguntaSN(quint16 timeout, const QString& pregunta)
         }
     } libera{forma};
 
-    forma.move(20, 574);
+    ui::Centra(forma);
     forma.LblAviso->setText(pregunta);
     forma.TimerTimeOut->stop();
     forma.TimerContador->stop();

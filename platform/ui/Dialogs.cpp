@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <optional>
@@ -383,6 +384,24 @@ QWidget* Parent()
     if (QWidget* modal = QApplication::activeModalWidget())
         return modal;
     return QApplication::activeWindow();
+}
+
+void Centra(QWidget& ventana)
+{
+    ventana.adjustSize();
+    const QWidget* sobre = ventana.parentWidget() ? ventana.parentWidget()->window() : nullptr;
+    QScreen* pantalla = sobre && sobre->screen() ? sobre->screen() : QGuiApplication::primaryScreen();
+    const QRect area = pantalla ? pantalla->availableGeometry() : QRect();
+    const QPoint centro = sobre && sobre->isVisible() ? sobre->frameGeometry().center() : area.center();
+    QRect caja(QPoint(), ventana.frameGeometry().size());
+    caja.moveCenter(centro);
+    if (area.isValid()) {
+        caja.moveRight(qMin(caja.right(), area.right()));
+        caja.moveBottom(qMin(caja.bottom(), area.bottom()));
+        caja.moveLeft(qMax(caja.left(), area.left()));
+        caja.moveTop(qMax(caja.top(), area.top()));
+    }
+    ventana.move(caja.topLeft());
 }
 
 void Message(const QString& text, const QString& caption, Icon icon)

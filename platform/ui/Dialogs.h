@@ -37,4 +37,8 @@ int RunModal(QDialog& dialog);
 // The window a new dialog should be centred on (the active window, if any).
 QWidget* Parent();
 
+// Places a question or a notice over the middle of the window it was opened
+// from, or of the screen when it has none; it stays inside the screen.
+void Centra(QWidget& ventana);
+
 } // namespace ui

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
@@ -285,6 +286,37 @@ TEST(PreguntaSN, WithoutTimeOutWaitsForTheUser)
     EXPECT_EQ(FrmPreguntaSN, nullptr);
     EXPECT_TRUE(script.Done()) << script.Report().toStdString();
     EXPECT_EQ(script.Records()[0].text, "¿Imprimir el ticket?");
+}
+
+// The question stands over the middle of the window it was asked from, or
+// of the screen without one; it was placed at the screen's lower left.
+TEST(PreguntaSN, StandsOverTheMiddleOfItsWindowOrOfTheScreen)
+{
+    QWidget ventana;
+    ventana.setGeometry(100, 80, 800, 560);
+    ventana.show();
+    ventana.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
+    QRect sobreVentana, sobrePantalla;
+    Script script;
+    script.Modal([&](QDialog& d) {
+        sobreVentana = d.frameGeometry();
+        return 6;
+    });
+    EXPECT_TRUE(PreguntaSN(0, "¿Cerrar?"));
+    ventana.close();
+    QApplication::setActiveWindow(nullptr);
+    script.Modal([&](QDialog& d) {
+        sobrePantalla = d.frameGeometry();
+        return 7;
+    });
+    EXPECT_FALSE(PreguntaSN(0, "¿Cerrar?"));
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_LE((sobreVentana.center() - ventana.frameGeometry().center()).manhattanLength(), 8)
+        << sobreVentana.x() << "," << sobreVentana.y();
+    const QRect pantalla = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE((sobrePantalla.center() - pantalla.center()).manhattanLength(), 8)
+        << sobrePantalla.x() << "," << sobrePantalla.y();
 }
 
 // The answer's letter, typed to the focused button, answers without Alt.
