@@ -430,7 +430,7 @@ void TReporteCorte::Entregas(bool pesos, const QString& grupo)
     else if (neto > 0)
         NoVacia(QStringLiteral("Hay un sobrante de ") + Moneda(neto) + QStringLiteral(" ") + grupo);
     else
-        NoVacia(QStringLiteral("Entrega Correcta. Noy Hay Diferencia"));
+        NoVacia(QStringLiteral("Entrega Correcta. No Hay Diferencia"));
     Vacias(1);
 }
 

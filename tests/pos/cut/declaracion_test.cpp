@@ -571,7 +571,7 @@ TEST_F(ReporteCorte, EndOfDayWaitsForOpenCutsThenListsTheClosedOnes)
                                  FormateaFechaHora("dd mmm yyyy", QDateTime(hoy, QTime()))))
         << reporte.toStdString();
     EXPECT_TRUE(reporte.contains("Contiene Folios/Cajeros\r\n7/03 8/04"));
-    EXPECT_TRUE(reporte.contains("Entrega Correcta. Noy Hay Diferencia"));
+    EXPECT_TRUE(reporte.contains("Entrega Correcta. No Hay Diferencia"));
     EXPECT_FALSE(reporte.contains("ENTREGA ")) << "no signatures at the end of day";
     EXPECT_FALSE(reporte.contains("CAJERO:"));
 }
