@@ -39,6 +39,7 @@
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
 #include "platform/ui/Dialogs.h"
+#include "pos/invoices/CvnFormatoFactura.h"
 #include "pos/invoices/CvnImprimeDocumento.h"
 #include "pos/sale/CvnDMVentas.h"
 #include "platform/ui/Titulos.h"
@@ -677,6 +678,8 @@ void TfrmConfiguraFactura::VistaPreviaFactura()
         renglones.Post();
     }
     venta.CalculaTotalVenta();
+    // each "O" row of the format prints the next piece of the observations
+    CalculaLongitudObservaciones();
 
     int numero = 12345, id = 56789, hojas = 0;
     QString mensaje;
