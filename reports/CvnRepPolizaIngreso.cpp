@@ -545,10 +545,11 @@ void TfrmRepPolizaIngreso::btnGenerarClick()
         AjustaInicioDia(FInicio);
         AjustaFinDia(FFin);
     }
-    // generated again from its grid, the keyboard stays in the grid
+    // generated again from its grid, the keyboard stays in the grid; an
+    // entry generated from the parameters takes the keyboard to its lines
     QWidget* foco = QApplication::focusWidget();
-    const bool enRejilla = foco && (foco == dbgPoliza || dbgPoliza->isAncestorOf(foco));
-    const auto devuelveFoco = qScopeGuard([this, enRejilla] {
+    bool enRejilla = foco && (foco == dbgPoliza || dbgPoliza->isAncestorOf(foco));
+    const auto devuelveFoco = qScopeGuard([this, &enRejilla] {
         if (enRejilla && dbgPoliza->isEnabled())
             dbgPoliza->setFocus(Qt::OtherFocusReason);
     });
@@ -565,6 +566,7 @@ void TfrmRepPolizaIngreso::btnGenerarClick()
         ActualizaMemo();
         MuestraTotales();
         HabilitaAcciones(true, false);
+        enRejilla = enRejilla || dsCuentas->rowCount() > 0;
     }
     if (!Poliza->errores.isEmpty())
         MuestraAviso(false, false, QString::fromUtf8("Revise la pestaña de Estatus de generación de esta póliza"));

@@ -406,6 +406,10 @@ TEST_F(VentanaPoliza, OpenedFromTheMenuItsKeysWorkAtOnce)
     QTest::keyClick(foco, Qt::Key_F7);
     EXPECT_EQ(Grid(), kEntrada);
     EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    // the entry's lines take the keys: they stayed on "Ingresos", 14 Tabs away
+    foco = QApplication::focusWidget();
+    EXPECT_TRUE(foco && (foco == forma->dbgPoliza || forma->dbgPoliza->isAncestorOf(foco)))
+        << (foco ? foco->objectName().toStdString() : "ninguno");
 }
 
 // The exports are in sight, under "Exporta" beside the other commands, and
