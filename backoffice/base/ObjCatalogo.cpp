@@ -291,6 +291,11 @@ void TFrmCatalogo::CreaControles()
     layout_->setColumnStretch(2, 1);
     scroll->setWidget(PnlCat);
     (new QVBoxLayout(TbShtReg))->addWidget(scroll);
+    // a field that takes the keys is in sight, however it was reached
+    connect(qApp, &QApplication::focusChanged, this, [this, scroll](QWidget*, QWidget* ahora) {
+        if (ahora && PnlCat && PnlCat->isAncestorOf(ahora))
+            scroll->ensureWidgetVisible(ahora);
+    });
     PageControl->addTab(TbShtReg, QStringLiteral("&Registro"));
 
     TbShtGrid = new QWidget;

@@ -53,13 +53,26 @@ TfrmProOrdenes::TfrmProOrdenes(QWidget* parent) : TFrmCatalogo(parent)
         new QGridLayout(g);
         return g;
     };
-    auto renglon = [](QWidget* p, const QString& etiqueta, QWidget* control, QWidget* extra = nullptr) {
+    // Tab and Enter follow the rows as they read, across the three panels
+    QWidget* previo = nullptr;
+    auto renglon = [this, &previo](QWidget* p, const QString& etiqueta, QWidget* control,
+                                   QWidget* extra = nullptr) {
         auto* capa = static_cast<QGridLayout*>(p->layout());
         const int fila = capa->rowCount();
         capa->addWidget(new QLabel(etiqueta), fila, 0);
         capa->addWidget(control, fila, 1);
         if (extra)
             capa->addWidget(extra, fila, 2);
+        if (control->focusPolicy() & Qt::TabFocus) {
+            if (previo)
+                setTabOrder(previo, control);
+            previo = control;
+        }
+    };
+    // a date and its time shown whole ("15/12/2026 10:30:00")
+    auto fecha = [](QLineEdit* caja) {
+        AnchoParaCaracteres(caja, 19);
+        return caja;
     };
     auto etiqueta = [](const char* nombre) {
         auto* l = new QLabel;
@@ -78,14 +91,14 @@ TfrmProOrdenes::TfrmProOrdenes(QWidget* parent) : TFrmCatalogo(parent)
     renglon(pnlNoModifica1, QStringLiteral("No. Alterno:"), EditMayusculas("dbeAlterno", "numero_alterno", 10));
     renglon(pnlNoModifica1, QStringLiteral("Cliente:"), EditTexto("dbeCliente", "num_cliente"), lblCliente);
     renglon(pnlNoModifica1, QStringLiteral("Recepción"), new QWidget);
-    renglon(pnlNoModifica1, QStringLiteral("Fecha:"), EditTexto("dbeFechaRecibe", "fecha_hora_recibe"));
+    renglon(pnlNoModifica1, QStringLiteral("Fecha:"), fecha(EditTexto("dbeFechaRecibe", "fecha_hora_recibe")));
     renglon(pnlNoModifica1, QStringLiteral("Folio:"), EditTexto("dbeFolioRecibe", "folio_venta_recibe"));
     renglon(pnlNoModifica1, QStringLiteral("Cajero:"), lblCajeroRecibe);
     renglon(pnlNoModifica1, QStringLiteral("Anticipo:"), EditTexto("dbeAnticipo", "anticipo_recibe"));
     renglon(pnlNoModifica1, QStringLiteral("Caja:"), EditTexto("dbeCajaRecibe", "caja_recibe"));
     renglon(pnlNoModifica1, QStringLiteral("Movimiento:"), EditMayusculas("dbeOperaRecibe", "opera_recibe", 4));
     renglon(pnlNoModifica1, QStringLiteral("Entrega"), new QWidget);
-    renglon(pnlNoModifica1, QStringLiteral("Fecha:"), EditTexto("dbeFechaEntrega", "fecha_hora_entrega"));
+    renglon(pnlNoModifica1, QStringLiteral("Fecha:"), fecha(EditTexto("dbeFechaEntrega", "fecha_hora_entrega")));
     renglon(pnlNoModifica1, QStringLiteral("Folio:"), EditTexto("dbeFolioEntrega", "folio_venta_entrega"));
     renglon(pnlNoModifica1, QStringLiteral("Cajero:"), lblCajeroEntrega);
     renglon(pnlNoModifica1, QStringLiteral("Caja:"), EditTexto("dbeCajaEntrega", "caja_entrega"));
@@ -95,7 +108,7 @@ TfrmProOrdenes::TfrmProOrdenes(QWidget* parent) : TFrmCatalogo(parent)
     renglon(pnlNoModifica1, QStringLiteral("Bonificación:"), EditTexto("dbeBonificaFin", "bonifica_fin_venta"));
     renglon(pnlNoModifica1, QStringLiteral("Modificó:"), new QWidget);
     renglon(pnlNoModifica1, QStringLiteral("Usuario:"), lblUsuarioModifica);
-    renglon(pnlNoModifica1, QStringLiteral("Fecha:"), EditTexto("dbeFechaModifica", "fecha_hora_modifica"));
+    renglon(pnlNoModifica1, QStringLiteral("Fecha:"), fecha(EditTexto("dbeFechaModifica", "fecha_hora_modifica")));
 
     pnlModifica = panel("pnlModifica", QString());
     cmbEstatusOrden = ListaPrefijo("cmbEstatusOrden", ItemsEstatusOrden());

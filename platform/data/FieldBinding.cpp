@@ -143,7 +143,11 @@ void FieldBinding::Show(int index)
     const Field* f = d->ds && d->ds->Active() ? d->ds->FindField(item.field) : nullptr;
     const bool has = f && d->ds->CurrentRow() >= 0;
     const QVariant value = has ? f->AsVariant() : QVariant();
-    const QString text = has ? f->AsString() : QString();
+    // the zero date-time is how a date that never happened is stored
+    const bool fechaCero = has && !value.isNull() &&
+                           (f->DataType() == FieldType::Date || f->DataType() == FieldType::DateTime) &&
+                           f->AsDateTime() == QDateTime(QDate(1899, 12, 30), QTime(0, 0));
+    const QString text = has && !fechaCero ? f->AsString() : QString();
     d->showing = true;
     if (auto* e = qobject_cast<QLineEdit*>(w)) {
         if (e->text() != text)

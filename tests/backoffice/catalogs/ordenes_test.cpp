@@ -6,6 +6,9 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QLineEdit>
+#include <QApplication>
+#include <QScrollArea>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "backoffice/catalogs/CvnProOrdenes.h"
@@ -155,6 +158,47 @@ TEST_F(Ordenes, TheListingJoinsTheCustomerOfTheOrdersOwnBranch)
     // each line once: 100 + 200, not twice over
     EXPECT_TRUE(texto.contains("$300.00")) << texto.toStdString();
     EXPECT_FALSE(texto.contains("$600.00"));
+}
+
+// By keys at the window's size: F7 puts "Estatus orden" in sight, Tab and
+// Enter go from "Cantidad" to it, a date shows whole and the date an order
+// was never changed shows nothing. The status list sat below the page, Tab
+// and Enter from "Cantidad" went elsewhere, "15/12/2026 10:30:00" showed
+// its end and the zero date "30/12/1899".
+TEST_F(Ordenes, TheStatusIsReachedAndInSightAndTheDatesShowWhole)
+{
+    ASSERT_EQ(test::Exec("update ordenes_servicio set fecha_hora_recibe='2026-12-15 10:30:00',"
+                         " fecha_hora_modifica='1899-12-30 00:00:00'"),
+              "");
+    forma->Accion("Refresh")->trigger();
+    QApplication::processEvents();
+    auto* recibe = Control<QLineEdit>("dbeFechaRecibe");
+    auto* modifica = Control<QLineEdit>("dbeFechaModifica");
+    ASSERT_TRUE(recibe && modifica);
+    EXPECT_EQ(recibe->text(), "15/12/2026 10:30:00");
+    EXPECT_GE(recibe->width() - 6, recibe->fontMetrics().horizontalAdvance(recibe->text()))
+        << recibe->width();
+    EXPECT_EQ(modifica->text(), "");
+
+    Script script;
+    Tecla("F7");
+    ASSERT_EQ(forma->Estado, "MODIFICA");
+    QApplication::processEvents();
+    auto enVista = [this](QWidget* w) {
+        auto* area = forma->findChild<QScrollArea*>("ScrollCat");
+        const QRect caja(w->mapTo(area->viewport(), QPoint(0, 0)), w->size());
+        return area->viewport()->rect().contains(caja);
+    };
+    EXPECT_EQ(QApplication::focusWidget(), forma->cmbEstatusOrden);
+    EXPECT_TRUE(enVista(forma->cmbEstatusOrden));
+    auto* cantidad = Control<QLineEdit>("dbeCantidad");
+    for (Qt::Key tecla : {Qt::Key_Tab, Qt::Key_Return}) {
+        cantidad->setFocus();
+        QTest::keyClick(cantidad, tecla);
+        EXPECT_EQ(QApplication::focusWidget(), forma->cmbEstatusOrden) << int(tecla);
+        EXPECT_TRUE(enVista(forma->cmbEstatusOrden));
+    }
+    Tecla("Esc");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDoubleSpinBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
@@ -228,6 +229,33 @@ TEST(FieldBinding, WidgetsShowTheRowAndWriteTheirEdits)
     QTest::keyClicks(&codigo, "ZZ");
     ds.Cancel();
     EXPECT_EQ(codigo.text(), "B9");
+}
+
+// A date box shows a date-time whole, and the zero date-time (a date that
+// never happened, as the tills store it) as nothing; it showed "30/12/1899".
+TEST(FieldBinding, TheZeroDateTimeShowsNothing)
+{
+    DataSet ds;
+    ds.AddField("cambio", FieldType::DateTime);
+    ASSERT_TRUE(ds.CreateDataSet());
+    for (const QDateTime& f : {QDateTime(QDate(2026, 12, 15), QTime(10, 30)),
+                               QDateTime(QDate(1899, 12, 30), QTime(0, 0))}) {
+        ds.Append();
+        ds.FieldByName("cambio").SetAsDateTime(f);
+        ASSERT_TRUE(ds.Post());
+    }
+    ds.First();
+    data::FieldBinding binding(&ds);
+    QLineEdit caja;
+    QLabel etiqueta;
+    ASSERT_TRUE(binding.Bind(&caja, "cambio"));
+    ASSERT_TRUE(binding.Bind(&etiqueta, "cambio"));
+    EXPECT_EQ(caja.text(), "15/12/2026 10:30:00");
+    ds.Next();
+    EXPECT_EQ(caja.text(), "");
+    EXPECT_EQ(etiqueta.text(), "");
+    EXPECT_EQ(ds.FieldByName("cambio").AsDateTime(), QDateTime(QDate(1899, 12, 30), QTime(0, 0)))
+        << "the stored value stays";
 }
 
 TEST(DataSetModel, ShowsAQueryOnTheDatabase)
