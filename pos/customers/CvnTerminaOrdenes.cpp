@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "core/datamodule/CvnDMComun.h"
 #include "core/datamodule/CvnDMOperaCatalogos.h"
@@ -36,6 +37,26 @@ double Venta(const char* campo)
     return DMVenta->DataVenta->FieldByName(QLatin1String(campo)).AsFloat();
 }
 
+// Tab in a cell being typed leaves the grid, as it does from the grid: the
+// typed value is kept and the keys go to the next button.
+class RejillaOrdenes final : public QTableView {
+public:
+    using QTableView::QTableView;
+    std::function<void(bool adelante)> sale;
+
+protected:
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override
+    {
+        if (hint != QAbstractItemDelegate::EditNextItem && hint != QAbstractItemDelegate::EditPreviousItem) {
+            QTableView::closeEditor(editor, hint);
+            return;
+        }
+        QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+        if (sale)
+            sale(hint == QAbstractItemDelegate::EditNextItem);
+    }
+};
+
 } // namespace
 
 void MuestraAvisoSinEspera(const QString& texto)
@@ -61,7 +82,9 @@ TfrmTerminaOrdenes::TfrmTerminaOrdenes(QWidget* owner) : QDialog(owner)
     setObjectName(QStringLiteral("frmTerminaOrdenes"));
     setWindowTitle(QString::fromUtf8("Terminación de Orden de Servicio"));
     auto* capa = new QVBoxLayout(this);
-    dbgOrdenes = new QTableView(this);
+    auto* rejilla = new RejillaOrdenes(this);
+    rejilla->sale = [this](bool adelante) { SaleDeRejilla(adelante); };
+    dbgOrdenes = rejilla;
     dbgOrdenes->setObjectName(QStringLiteral("dbgOrdenes"));
     auto* modelo = new data::DataSetModel(&Trabajo(), this);
     auto columna = [](const char* campo, const QString& titulo, int ancho, const QString& formato,
@@ -103,6 +126,8 @@ TfrmTerminaOrdenes::TfrmTerminaOrdenes(QWidget* owner) : QDialog(owner)
     capaTotal->addWidget(lblTotal);
     pie->addWidget(grupo);
     capa->addLayout(pie);
+    // Alt+A presses "&Aceptar" itself, as a click does
+    btnAceptar->installEventFilter(this);
     connect(btnAceptar, &QPushButton::clicked, this, [this] { accept(); });
     connect(btnSalir, &QPushButton::clicked, this, [this] { reject(); });
     resize(760, 380);
@@ -221,6 +246,13 @@ void TfrmTerminaOrdenes::accept()
     QDialog::accept();
 }
 
+void TfrmTerminaOrdenes::SaleDeRejilla(bool adelante)
+{
+    Trabajo().CheckBrowseMode();
+    MuestraTotales();
+    adelante ? focusNextChild() : focusPreviousChild();
+}
+
 bool TfrmTerminaOrdenes::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == dbgOrdenes && event->type() == QEvent::KeyPress) {
@@ -252,15 +284,15 @@ bool TfrmTerminaOrdenes::eventFilter(QObject* watched, QEvent* event)
             return true;
         case Qt::Key_Tab:
         case Qt::Key_Backtab:
-            Trabajo().CheckBrowseMode();
-            MuestraTotales();
             // Shift+Tab may come as Tab with Shift
-            k->key() == Qt::Key_Backtab || (mods & Qt::ShiftModifier) ? focusPreviousChild() : focusNextChild();
+            SaleDeRejilla(!(k->key() == Qt::Key_Backtab || (mods & Qt::ShiftModifier)));
             return true;
         default:
             break;
         }
     }
+    if (watched == btnAceptar && event->type() == QEvent::Shortcut)
+        btnAceptar->setFocus(Qt::ShortcutFocusReason);
     if (watched == dbgOrdenes && event->type() == QEvent::MouseButtonDblClick)
         return false;
     return QDialog::eventFilter(watched, event);

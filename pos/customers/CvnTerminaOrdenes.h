@@ -40,6 +40,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Leaves the grid by Tab (forwards) or Shift+Tab, the line taken first.
+    void SaleDeRejilla(bool adelante);
 
 private:
     void MuestraTotales();

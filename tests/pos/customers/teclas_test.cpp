@@ -320,6 +320,42 @@ TEST_F(TeclasClientes, TheHistoryThePrescriptionAndTheFinishingMoveByKeys)
     }
 }
 
+// A quantity typed into the finishing grid and left by Tab goes to
+// "&Aceptar" kept; Alt+A from the grid accepts. Tab in the open cell moved
+// to the price and Alt+A only gave the grid its focus back.
+TEST_F(TeclasClientes, TheFinishingTakesTabFromATypedCellAndAltA)
+{
+    ASSERT_TRUE(venta->AbreOrdenesServicio("31", " DESC", 0));
+    Ejecuta("update ordenes_servicio set precio=10 where numero_orden=31");
+    ASSERT_TRUE(venta->AbreOrdenesServicio("31", " DESC", 0));
+    gFormaSumarComponentesEnOrdenes = "N";
+    TfrmTerminaOrdenes terminar;
+    terminar.FormShow();
+    terminar.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&terminar));
+    QTableView* g = terminar.dbgOrdenes;
+    g->setFocus();
+    g->setCurrentIndex(g->model()->index(0, 5));
+    Teclea("2");
+    ASSERT_NE(QApplication::focusWidget(), g) << "the cell opened on the typing";
+    Tecla(Qt::Key_Tab);
+    EXPECT_EQ(Enfocado(), "btnAceptar");
+    EXPECT_EQ(venta->DataTerminaOrden->Locate("IdOrden", 1), true);
+    EXPECT_EQ(venta->DataTerminaOrden->FieldByName("Cantidad").AsFloat(), 2);
+    // and back, Shift+Tab from an open cell goes the other way
+    g->setFocus();
+    g->setCurrentIndex(g->model()->index(0, 5));
+    Teclea("3");
+    Tecla(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(Enfocado(), "btnSalir");
+    g->setFocus();
+    Script script;
+    Tecla(Qt::Key_A, Qt::AltModifier);
+    QApplication::processEvents();
+    EXPECT_FALSE(terminar.isVisible());
+    EXPECT_EQ(terminar.result(), QDialog::Accepted);
+}
+
 // --- typing into the grids ------------------------------------------------------------------
 
 // A grid of one of the windows, opened and shown, with what it keeps.
