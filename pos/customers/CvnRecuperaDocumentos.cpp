@@ -431,6 +431,7 @@ bool TerminaOrdenServicio(bool& continuaPago)
     QDateTime fechaHora;
     DMComun->FechaHoraServidor(fechaHora);
     double anticipo = 0;
+    gAnticipoOrdenServicio = 0;
     continuaPago = DMComun->DataTipoMov->FieldByName("ptje_minimo_pago_apartado").AsFloat() > 0 ||
                    Tipo("termina_ordenes_en_ventas") == "S" || EsDevolucion();
     DMVenta->CalculaTotalVenta();
@@ -444,7 +445,13 @@ bool TerminaOrdenServicio(bool& continuaPago)
                            Venta().FieldByName("Total").AsFloat(), 0) &&
                  ValidaAnticipoApartado(mensaje, anticipo);
         }
-        if (ok) {
+        if (ok && anticipo > 0) {
+            // an advance typed is money taken: the payment takes it and the
+            // posting writes the orders under its folio, so that the
+            // receipt carries the code that recovers them
+            gAnticipoOrdenServicio = anticipo;
+            continuaPago = true;
+        } else if (ok) {
             bool propia = false;
             int numero = 0;
             ok = TransaccionPropia(propia, mensaje) &&

@@ -171,9 +171,14 @@ using namespace utilsventa;
 bool ValidaAnticipoApartado(QString& mensaje, double importe)
 {
     const double porcentaje = TipoNumero("ptje_minimo_pago_apartado");
-    if (porcentaje <= 0)
+    double minimo = 0;
+    if (porcentaje > 0)
+        minimo = RedondeaDecimales(Decimales(), NumeroVenta("Total") * porcentaje / 100);
+    else if (TipoLetra("tipo_de_operacion") == 'O' && !EsDevolucion())
+        // the advance the cashier typed for the orders is what is taken
+        minimo = gAnticipoOrdenServicio;
+    if (minimo <= 0)
         return true;
-    const double minimo = RedondeaDecimales(Decimales(), NumeroVenta("Total") * porcentaje / 100);
     if (importe >= minimo)
         return true;
     mensaje = "Se debe dejar un anticipo de al menos " + FormateaNumero(gFormatoMoneda, minimo);

@@ -98,11 +98,13 @@ void AgregaPreciosRenglon(Columnas& columnas, const data::DataSet& g, const data
 
 // --- service orders ---------------------------------------------------------------
 
-QChar EstatusOrdenNueva()
+QChar EstatusOrdenNueva(bool anticipoCobrado)
 {
     if (TipoNumero("ptje_minimo_pago_apartado") > 0)
         return TipoLetra("termina_ordenes_en_ventas") == 'N' ? QChar('I') : QChar('D');
-    return QChar('R');
+    // without a minimum percentage an order owes its advance ('R'); one
+    // whose advance was taken is where a paid advance leaves it
+    return anticipoCobrado ? QChar('I') : QChar('R');
 }
 
 struct Orden {
@@ -374,7 +376,7 @@ bool RegistraOrdenServicio(int folio, bool prorrateaAnticipo, int& numeroOrden, 
 
     // Every priced line is an order of its own, each number taken under the
     // series lock of the caller's transaction.
-    const QChar estatus = EstatusOrdenNueva();
+    const QChar estatus = EstatusOrdenNueva(prorrateaAnticipo && recibido > 0);
     RecorreRenglones([&](data::DataSet& g) {
         if (!RenglonConPrecio(g))
             return true;
@@ -396,7 +398,7 @@ bool RegistraOrdenServicio(int folio, bool prorrateaAnticipo, int& numeroOrden, 
                                          : RedondeaDecimales(Decimales(), recibido *
                                                                               g.FieldByName("Total").AsFloat() /
                                                                               totalVenta);
-        if (estatus == 'R')
+        if (estatus == 'R' && o.anticipo != 0)
             o.anticipo = -o.anticipo;
         const int dias = g.FieldByName("Dias_de_entrega").AsInteger();
         o.entrega = dias < 0 ? fechaHora.addSecs(qint64(-dias) * 3600) : fechaHora.addDays(dias);

@@ -50,6 +50,7 @@ int gFolioVentaRecuperado = 0;
 int gFolioFacturaRecuperada = 0;
 int gFolioMostradorRecuperado = 0;
 int gFolioOrdenServicioRecuperado = 0;
+double gAnticipoOrdenServicio = 0;
 int gFolioApartadoRecuperado = 0;
 int gFolioCotizacionRecuperado = 0;
 QDateTime gFechaHoraFacturaRecuperada;
@@ -105,6 +106,7 @@ void InicializaEstadoVenta()
     gIdMovimientoRecuperado = gClienteRecuperado = gFolioVentaRecuperado = 0;
     gFolioFacturaRecuperada = gFolioMostradorRecuperado = gFolioOrdenServicioRecuperado = 0;
     gFolioApartadoRecuperado = gFolioCotizacionRecuperado = gFolioCorteRecuperado = 0;
+    gAnticipoOrdenServicio = 0;
     gFechaHoraFacturaRecuperada = gFechaHoraCorteRecuperado = QDateTime();
     gFechaHoraMovimientoRecuperado = gFechaHoraFacturaGlobalRecuperada = QDateTime();
     for (QString* texto :

@@ -263,6 +263,9 @@ extern int gFolioVentaRecuperado;
 extern int gFolioFacturaRecuperada;
 extern int gFolioMostradorRecuperado;
 extern int gFolioOrdenServicioRecuperado;
+// The advance typed for service orders taken by an operation without a
+// minimum percentage: the payment must take at least this much (0: none).
+extern double gAnticipoOrdenServicio;
 extern int gFolioApartadoRecuperado;
 extern int gFolioCotizacionRecuperado;
 extern QDateTime gFechaHoraFacturaRecuperada;

@@ -66,18 +66,27 @@ TEST_F(Documentos, AnOrderOperationTakesOneOrderPerLineUnderTheSeriesWithKitRows
     EXPECT_EQ(g.FieldByName("Folio_recuperado").AsInteger(), n + 1);
 }
 
-TEST_F(Documentos, WithoutMinimumPaymentTheOrdersOweTheirShare)
+// Without a minimum percentage an advance the payment took is each order's
+// share, paid ('I'); with nothing taken the orders are received ('R') and
+// owe no advance. The share taken was stored negated, as owed, with 'R'.
+TEST_F(Documentos, WithoutMinimumPaymentATakenAdvanceIsPaidAndNoneTakenOwesNothing)
 {
-    VentaDeOrdenes(0, "N");
-    int numero = 0;
-    QString mensaje;
-    ASSERT_TRUE(EnTransaccion(
-        [&](QString& m) { return RegistraOrdenServicio(5, true, numero, m, momento, 0); }, mensaje))
-        << mensaje.toStdString();
-    const QString orden = "select %1 from ordenes_servicio where numero_orden=%2 and id_orden=1";
-    EXPECT_EQ(Valor(orden.arg("anticipo_recibe").arg(numero - 1)).toDouble(), -60);
-    EXPECT_EQ(Valor(orden.arg("anticipo_recibe").arg(numero)).toDouble(), -40);
-    EXPECT_EQ(Valor(orden.arg("estatus_orden").arg(numero)).toString(), "R");
+    const QString orden = "select concat(estatus_orden, ' ', anticipo_recibe) from ordenes_servicio"
+                          " where numero_orden=%1 and id_orden=1";
+    for (const double recibido : {100.0, 0.0}) {
+        SCOPED_TRACE(recibido);
+        venta->DataGridVenta->EmptyDataSet();
+        dm->DataGridComponentes->EmptyDataSet();
+        VentaDeOrdenes(0, "N");
+        Encabezado({{"TotalRecibido", recibido}});
+        int numero = 0;
+        QString mensaje;
+        ASSERT_TRUE(EnTransaccion(
+            [&](QString& m) { return RegistraOrdenServicio(5, true, numero, m, momento, 0); }, mensaje))
+            << mensaje.toStdString();
+        EXPECT_EQ(Valor(orden.arg(numero - 1)).toString(), recibido > 0 ? "I 60" : "R 0");
+        EXPECT_EQ(Valor(orden.arg(numero)).toString(), recibido > 0 ? "I 40" : "R 0");
+    }
 }
 
 TEST_F(Documentos, AnotherTillHoldingTheSeriesMakesTheOrderWaitForTheNextNumber)

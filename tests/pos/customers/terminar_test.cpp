@@ -1,7 +1,9 @@
 // Counter sales and service orders recovered into the sale or finished at
 // the till without the payment dialog.
 #include <QDir>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include "DocumentosCliente.h"
 #include "core/datamodule/CvnDMOperaFolios.h"
@@ -126,7 +128,11 @@ TEST_F(TerminaDocumentos, SavingACounterSaleTakesTheNextNumberAndShowsIt)
     EXPECT_TRUE(tickets.isEmpty());
 }
 
-TEST_F(TerminaDocumentos, AnOrderWithoutMinimumPaymentAsksTheAdvanceAndIsWrittenAtOnce)
+// Without a minimum percentage the advance is asked: one typed goes to the
+// payment, which must take it, and the posting writes the orders; none
+// typed writes them at once, owing nothing. The advance typed was never
+// collected: the order was written at once with it negated and folio 0.
+TEST_F(TerminaDocumentos, AnAdvanceTypedForOrdersWithoutMinimumGoesToThePayment)
 {
     Operacion("ORD", "O", "S",
               {{"ptje_minimo_pago_apartado", 0}, {"termina_ordenes_en_ventas", "N"},
@@ -136,32 +142,56 @@ TEST_F(TerminaDocumentos, AnOrderWithoutMinimumPaymentAsksTheAdvanceAndIsWritten
     QString error;
     ASSERT_TRUE(FijaFolio("FOR", 0, 5000, error));
     Ejecuta("delete from ordenes_servicio where numero_orden>5000");
-    ui::testing::Script script;
-    QString titulo;
-    script.Modal([&](QDialog& d) {
-        titulo = d.windowTitle();
-        return int(QDialog::Accepted);
-    });
-    bool continua = true;
-    ASSERT_TRUE(TerminaOrdenServicio(continua)) << script.Report().toStdString();
-    EXPECT_FALSE(continua);
-    EXPECT_EQ(titulo, "Importe Anticipo");
+    auto anticipo = [](const char* tecleado) {
+        return [tecleado](QDialog& d) {
+            EXPECT_EQ(d.windowTitle(), "Importe Anticipo");
+            auto* caja = d.findChild<QLineEdit*>("EdtMonto");
+            caja->selectAll();
+            QTest::keyClicks(caja, tecleado);
+            d.done(1);
+            return ui::testing::DialogResult;
+        };
+    };
+    {
+        ui::testing::Script script;
+        script.Modal(anticipo("16"));
+        bool continua = false;
+        ASSERT_TRUE(TerminaOrdenServicio(continua)) << script.Report().toStdString();
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+        EXPECT_TRUE(continua) << "the payment takes the advance";
+        EXPECT_EQ(Folio("FOR"), 5000) << "the posting writes the orders";
+        EXPECT_TRUE(tickets.isEmpty());
+        // the payment refuses less than what was typed
+        QString mensaje;
+        EXPECT_FALSE(ValidaAnticipoApartado(mensaje, 15.99));
+        EXPECT_EQ(mensaje, "Se debe dejar un anticipo de al menos $16.00");
+        EXPECT_TRUE(ValidaAnticipoApartado(mensaje, 16));
+    }
+    {
+        ui::testing::Script script;
+        script.Modal(anticipo("0"));
+        bool continua = true;
+        ASSERT_TRUE(TerminaOrdenServicio(continua)) << script.Report().toStdString();
+        EXPECT_FALSE(continua);
+        QString mensaje;
+        EXPECT_TRUE(ValidaAnticipoApartado(mensaje, 0)) << "nothing typed, nothing asked";
+    }
     const int numero = Folio("FOR");
-    EXPECT_EQ(Valor(QString("select estatus_orden from ordenes_servicio where numero_orden=%1")
+    EXPECT_EQ(numero, 5001);
+    EXPECT_EQ(Valor(QString("select concat(estatus_orden, ' ', anticipo_recibe) from ordenes_servicio"
+                            " where numero_orden=%1")
                         .arg(numero))
                   .toString(),
-              "R");
-    EXPECT_EQ(Valor(QString("select anticipo_recibe from ordenes_servicio where numero_orden=%1")
-                        .arg(numero))
-                  .toDouble(),
-              -50);
-    EXPECT_EQ(tickets, QStringList({QString("%1/cajon").arg(numero)}));
+              "R 0");
+    EXPECT_EQ(tickets, QStringList({QString("%1/").arg(numero)}));
 
-    // an operation that goes on to the payment dialog writes nothing here
+    // an operation that goes on to the payment dialog asks nothing here
     Operacion("ORD", "O", "S", {{"termina_ordenes_en_ventas", "S"}});
     ui::testing::Script otro;
+    bool continua = false;
     ASSERT_TRUE(TerminaOrdenServicio(continua));
     EXPECT_TRUE(continua);
+    EXPECT_TRUE(otro.Records().isEmpty());
     EXPECT_EQ(Folio("FOR"), numero);
 }
 
