@@ -67,7 +67,7 @@ const TModeloConteo::TDatosArticulo& TModeloConteo::Datos(const QString& articul
     TDatosArticulo d;
     if (!codigo.isEmpty() && DMComun) {
         data::Query q(DMComun->Conexion0());
-        q.SetSQL("SELECT am.descripcion_larga, am.cod_subcate1, am.cod_subcate2,"
+        q.SetSQL("SELECT am.descripcion_larga, am.cod_subcate1, am.cod_subcate2, am.usa_bascula,"
                  " (select max(precio_venta) from articulos_existencias ae where ae.cod_articulo = am.cod_articulo"
                  " AND ae.sucursal= " + data::Quote(sucursal.trimmed()) + ") precio"
                  " FROM articulos_maestro am WHERE am.cod_articulo = " + data::Quote(codigo));
@@ -76,6 +76,8 @@ const TModeloConteo::TDatosArticulo& TModeloConteo::Datos(const QString& articul
             d.atributo1 = !q.FieldByName("cod_subcate1").AsString().trimmed().isEmpty();
             d.atributo2 = !q.FieldByName("cod_subcate2").AsString().trimmed().isEmpty();
             d.precio = q.FieldByName("precio").AsFloat();
+            d.existe = true;
+            d.usaBascula = q.FieldByName("usa_bascula").AsString().trimmed() == QLatin1String("S");
         }
     }
     return *cache_.insert(codigo, d);
@@ -134,12 +136,27 @@ bool TModeloConteo::setData(const QModelIndex& i, const QVariant& v, int role)
         break;
     case Cantidad: {
         // read as every typed number is, keeping a weighed article's grams;
-        // whether this article takes a fraction is the count's own rule
+        // a fraction for an article that takes none is refused here, with
+        // the count's own message, so the line keeps its quantity and the
+        // cell opens again on the text
         if (v.toString().trimmed().isEmpty())
             return false;
+        rechazada = false;
         const std::optional<double> c = data::ParseTypedNumber(v.toString(), data::MaskDecimals(gFormatoCantidad));
+        QString aviso;
         if (!c) {
-            data::RefuseTypedCell(vista, i, v, QStringLiteral("Valor numerico invalido"));
+            aviso = QStringLiteral("Valor numerico invalido");
+        } else if (*c != std::floor(*c)) {
+            const TDatosArticulo& d = Datos(f.linea.articulo);
+            QString llave = f.linea.articulo;
+            if (DMComun)
+                DMComun->UneLlaveArticulo(f.linea.articulo, f.linea.atributo1, f.linea.atributo2, llave);
+            if (d.existe && !d.usaBascula)
+                aviso = "Articulo " + llave + " no esta programado para aceptar cantidades fraccionarias";
+        }
+        if (!aviso.isEmpty()) {
+            rechazada = true;
+            data::RefuseTypedCell(vista, i, v, aviso);
             return false;
         }
         f.linea.cantidad = *c;
@@ -319,10 +336,14 @@ TfrmEditaConteo::TfrmEditaConteo(QWidget* owner) : QWidget(owner)
         [this](QWidget* editor, QKeyEvent* k) {
             if (!EsTeclaDeRenglon(k->key()) && k->key() != Qt::Key_Escape)
                 return false;
-            // the typed text goes into the line before the key acts
+            // the typed text goes into the line before the key acts; a
+            // refused one opens again on what was typed, the key not taken
+            Modelo->rechazada = false;
             GridConteo->itemDelegate()->setModelData(editor, Modelo, GridConteo->currentIndex());
             emit GridConteo->itemDelegate()->closeEditor(editor, QAbstractItemDelegate::NoHint);
             GridConteo->setFocus();
+            if (Modelo->rechazada && k->key() != Qt::Key_Escape)
+                return true;
             QKeyEvent copia(QEvent::KeyPress, k->key(), k->modifiers());
             eventFilter(GridConteo, &copia);
             return true;

@@ -38,6 +38,7 @@ public:
         QString descripcion;
         double precio = 0;
         bool atributo1 = false, atributo2 = false;
+        bool existe = false, usaBascula = false;
     };
 
     explicit TModeloConteo(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
@@ -59,6 +60,7 @@ public:
 
     bool editable = true;
     QPointer<QAbstractItemView> vista;   // the grid, which opens a refused cell again
+    bool rechazada = false;     // the last cell written was refused (it opens again)
     QString sucursal;           // the prices' branch
     QString formatoCantidad = QStringLiteral("#,##0");
 

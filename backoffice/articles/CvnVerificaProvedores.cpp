@@ -296,7 +296,7 @@ bool TModeloProvedores::setData(const QModelIndex& i, const QVariant& valor, int
     switch (i.column()) {
     case Provedor: l.CodProvedor = valor.toString().trimmed().toUpper(); break;
     case Costo: {
-        // a comma is the decimal point, as in every number typed into a grid
+        // read as every number typed into a grid: a comma only groups thousands
         if (valor.toString().trimmed().isEmpty())
             return false;
         const std::optional<double> costo = data::ParseTypedNumber(valor.toString(), 2);

@@ -30,6 +30,7 @@
 #include "core/dialogs/CvnAvisos.h"
 #include "core/dialogs/CvnPreguntaSN.h"
 #include "core/search/CvnBuscaCatalogo.h"
+#include "core/search/CvnDelegadoTeclas.h"
 #include "core/security/CvnPideUsuario.h"
 #include "core/util/CvnFormato.h"
 #include "core/util/CvnReloj.h"
@@ -45,6 +46,7 @@
 #include "platform/data/Dialect.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
+#include "platform/data/TypedCell.h"
 
 using pedidos::Ent;
 using pedidos::Num;
@@ -198,6 +200,8 @@ TFrmPagosProvedores::TFrmPagosProvedores(QWidget* owner) : QWidget(owner)
                          {"RestaPorPagar", "Saldo Por Pagar", 12, "#,##0.00", true}});
     modelo_->AttachView(GridPagos);
     modelo_->alEditar = [this] { return GrabaRenglon(); };
+    // Enter in an open cell stores it and goes on as Enter in the grid does
+    GridPagos->setItemDelegate(new TDelegadoTeclas(GridPagos));
     // every column in view without scrolling sideways: the window opens that wide
     GridPagos->setMinimumWidth(GridPagos->horizontalHeader()->length() + 2 * GridPagos->frameWidth() +
                                GridPagos->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
@@ -522,10 +526,11 @@ bool TFrmPagosProvedores::DistribuyeImporte()
     QString texto = edtImportePago->text().trimmed();
     if (texto.isEmpty())
         texto = QStringLiteral("0.00");
-    bool ok = false;
-    const double importe = QuitaSeparadorMiles(texto).toDouble(&ok);
+    // read as the grid's amounts are: a comma only groups thousands
+    const std::optional<double> leido = data::ParseTypedNumber(texto, 2);
+    const double importe = leido.value_or(0);
     QString error;
-    if (!ok || !std::isfinite(importe))
+    if (!leido)
         error = QStringLiteral("Importe a pagar incorrecto");
     else if (Centavos(importe) > TotalFacturado)
         error = "El importe a pagar no puede ser mayor que " +

@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <QDate>
 #include <QDateTime>
 #include <QFontMetrics>
@@ -34,7 +35,7 @@ bool IsNumber(FieldType type)
 
 bool IsWhole(FieldType type) { return type == FieldType::Integer || type == FieldType::LargeInt; }
 
-// A number cell is typed as plain text (no thousands separators): a whole
+// A number cell opens as plain text (no thousands separators): a whole
 // number as it is, a fraction with what it holds and at least the decimals
 // its mask shows.
 QString NumberEditText(const QVariant& value, FieldType type, const QString& mask)
@@ -68,11 +69,11 @@ QVariant TypedNumber(const QString& typed, FieldType type, const QString& mask)
     if (text.isEmpty())
         return QVariant(QMetaType(QMetaType::Double));
     if (IsWhole(type)) {
-        if (!ParseTypedNumber(text, 0))
+        const std::optional<double> whole = ParseTypedNumber(text, 0);
+        if (!whole)
             return {};
-        bool ok = false;
-        const qlonglong n = text.toLongLong(&ok);
-        if (!ok || (type == FieldType::Integer && (n < INT_MIN || n > INT_MAX)))
+        const qlonglong n = std::llround(*whole);   // 15 digits at most: exact
+        if (type == FieldType::Integer && (n < INT_MIN || n > INT_MAX))
             return {};
         return type == FieldType::Integer ? QVariant(int(n)) : QVariant(n);
     }

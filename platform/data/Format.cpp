@@ -203,16 +203,27 @@ std::optional<double> ParseTypedNumber(const QString& typed, int decimals)
         negative = text.at(i++) == QLatin1Char('-');
     QString whole, fraction;
     bool point = false;
+    // the digits after the last comma; -1 before any comma
+    qsizetype group = -1;
     for (; i < text.size(); ++i) {
         const QChar c = text.at(i);
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
             (point ? fraction : whole) += c;
-        else if ((c == QLatin1Char('.') || c == QLatin1Char(',')) && !point)
+            if (!point && group >= 0)
+                ++group;
+        } else if (c == QLatin1Char(',') && !point) {
+            // a comma groups thousands: one to three digits before the first
+            // (not led by a zero), three after each; never a decimal point
+            if (group >= 0 ? group != 3 : whole.isEmpty() || whole.size() > 3 || whole.at(0) == QLatin1Char('0'))
+                return std::nullopt;
+            group = 0;
+        } else if (c == QLatin1Char('.') && !point) {
             point = true;
-        else
+        } else {
             return std::nullopt;
+        }
     }
-    if ((whole.isEmpty() && fraction.isEmpty()) || (point && decimals == 0))
+    if ((group >= 0 && group != 3) || (whole.isEmpty() && fraction.isEmpty()) || (point && decimals == 0))
         return std::nullopt;
     if (decimals >= 0 && fraction.size() > decimals) {
         const bool up = fraction.at(decimals) >= QLatin1Char('5');
@@ -231,6 +242,14 @@ std::optional<double> ParseTypedNumber(const QString& typed, int decimals)
             fraction = digits.right(fraction.size());
         }
     }
+    // A double keeps 15 digits: the number as the cell shows it (its whole
+    // digits and the decimals of its mask) has no more, so it reads back.
+    qsizetype lead = 0;
+    while (lead < whole.size() && whole.at(lead) == QLatin1Char('0'))
+        ++lead;
+    const qsizetype wholeDigits = whole.size() - lead;
+    if (wholeDigits > 15 || (decimals >= 0 && wholeDigits + decimals > 15))
+        return std::nullopt;
     QString significant = whole + fraction;
     while (significant.startsWith(QLatin1Char('0')))
         significant.remove(0, 1);

@@ -16,13 +16,16 @@ namespace data {
 // section); -1 for an empty mask, which shows a number as it is.
 int MaskDecimals(const QString& mask);
 
-// A number typed into a cell: an optional sign, digits and at most one
-// decimal point or comma, nothing else (no letters, no thousands
-// separators), at most 15 significant digits (what a double keeps).
-// `decimals` is what the cell shows: 0 takes a whole number only (a point
-// is refused, never dropped), more rounds the typed digits to that many
-// (halves away from zero), -1 takes them as they are. Empty when the text
-// is no such number.
+// A number typed into a cell, as a shop in Mexico writes it: an optional
+// sign, digits and at most one decimal point '.'; a comma only groups
+// thousands before the point ("1,250", "12,345.50": one to three digits,
+// then groups of three) and is dropped, any other comma ("12,5", "0,755")
+// is refused, as are letters and exponents. What a cell shows with its
+// mask's grouping so reads back. `decimals` is what the cell shows: 0
+// takes a whole number only (a point is refused, never dropped), more
+// rounds the typed digits to that many (halves away from zero), -1 takes
+// them as they are. At most 15 digits, counting the decimals shown (what a
+// double keeps). Empty when the text is no such number.
 std::optional<double> ParseTypedNumber(const QString& text, int decimals);
 
 // Whether `view` holds an editor open on the cell (it is committing it).

@@ -72,8 +72,7 @@ QString MascaraCantidad()
 
 QString Cantidad(double v) { return FormateaNumero(MascaraCantidad(), v); }
 
-// A quantity as it is typed: the mask's decimals without its grouping, which
-// would read back as a decimal comma.
+// A quantity as it is typed: the mask's decimals without its grouping.
 QString CantidadTecleada(double v)
 {
     const int decimales = std::max(0, data::MaskDecimals(MascaraCantidad()));
@@ -727,7 +726,7 @@ void TfrmEditaListaRegalos::CeldaCambiada(int renglon, int columna)
         LlenaRejilla();
         return;
     }
-    // read as every typed number is: a comma is the decimal point, the
+    // read as every typed number is: a comma only groups thousands, the
     // decimals are the mask's and a whole-number mask refuses a point;
     // whether this article takes a fraction is the list's own rule
     const std::optional<double> valor = data::ParseTypedNumber(texto, data::MaskDecimals(MascaraCantidad()));

@@ -161,8 +161,6 @@ public:
     void DataGridVentaBeforeDelete(data::DataSet& conjunto);
     // Quantity mask of the line and the article's picture.
     void DataGridVentaAfterScroll(data::DataSet& conjunto);
-    // A typed price, without its thousand separators, into the current line.
-    bool DataGridVentaPrecioSetText(const QString& texto);
 
     // --- steps of a line ------------------------------------------------------------
     // Below-cost rule of the article ('P' average cost, 'U' last cost) for a

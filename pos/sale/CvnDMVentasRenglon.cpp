@@ -900,11 +900,3 @@ void TDMVenta::DataGridVentaAfterScroll(data::DataSet&)
                          : QStringLiteral("#,##0"));
     MuestraImagenArticulo();
 }
-
-bool TDMVenta::DataGridVentaPrecioSetText(const QString& texto)
-{
-    data::DataSet& g = *DataGridVenta;
-    if (!g.Active() || (!Editando(g) && !g.Edit()))
-        return false;
-    return g.FieldByName(QStringLiteral("Precio")).SetAsFloat(TextoANumero(QuitaSeparadorMiles(texto)));
-}

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
+#include <cmath>
 #include <optional>
 
 #include "DataTest.h"
@@ -74,7 +75,10 @@ TEST(FormatFloat, MasksOfTheSystem)
 // A typed number is read by the decimals of the cell's mask: a whole-number
 // cell refuses a point, further decimals round to the mask on the typed
 // digits (12.505 is 12.51, although 12.505 * 100 is below 1250.5 as a
-// double), a comma is the decimal point, and anything else is refused.
+// double), a comma only groups thousands before the point (any other comma
+// is refused, never read as the point), what a mask shows reads back, no
+// more than 15 digits are taken counting the decimals shown, and anything
+// else is refused.
 TEST(FormatFloat, TypedNumbersAreReadByTheDecimalsTheMaskShows)
 {
     for (const auto& [mask, decimals] : {std::pair{"#,##0.000", 3}, std::pair{"#,##0.", 0}, std::pair{"#,##0", 0},
@@ -86,13 +90,24 @@ TEST(FormatFloat, TypedNumbersAreReadByTheDecimalsTheMaskShows)
         int decimals;
         std::optional<double> value;
     } cases[] = {
-        {"0.755", 3, 0.755},   {"0.7555", 3, 0.756},  {"12,5", 2, 12.5},      {" -3.5 ", 2, -3.5},
-        {"12.505", 2, 12.51},  {"-12.505", 2, -12.51}, {"9.995", 2, 10.0},    {".5", 2, 0.5},
-        {"40", 0, 40.0},       {"+7", 0, 7.0},        {"0.123456", -1, 0.123456},
-        {"2.5", 0, {}},        {"2,5", 0, {}},        {"2.", 0, {}},          {"1,200.50", 2, {}},
-        {"doce", 2, {}},       {"1e3", 2, {}},        {"12a", -1, {}},        {"nan", -1, {}},
-        {"-", 2, {}},          {".", 2, {}},          {"", 2, {}},            {"1 000", 0, {}},
-        {"123456789012345678901234567890", 0, {}},    {"123456789012345", 0, 123456789012345.0},
+        {"0.755", 3, 0.755},   {"0.7555", 3, 0.756},  {" -3.5 ", 2, -3.5},    {"12.505", 2, 12.51},
+        {"-12.505", 2, -12.51}, {"9.995", 2, 10.0},   {".5", 2, 0.5},         {"40", 0, 40.0},
+        {"+7", 0, 7.0},        {"0.123456", -1, 0.123456},
+        {"2.5", 0, {}},        {"2.", 0, {}},         {"doce", 2, {}},        {"1e3", 2, {}},
+        {"12a", -1, {}},       {"nan", -1, {}},       {"-", 2, {}},           {".", 2, {}},
+        {"", 2, {}},           {"1 000", 0, {}},
+        // a comma groups thousands, and only so
+        {"1,250", 2, 1250.0},  {"1,250", 3, 1250.0},  {"1,250", 0, 1250.0},   {"1,250.50", 2, 1250.5},
+        {"12,345.50", 2, 12345.5}, {"1,234,567", 0, 1234567.0}, {"-1,250.5", 2, -1250.5},
+        {"1,250.50", 0, {}},   {"12,5", 2, {}},       {"1,25", 2, {}},        {"0,755", 3, {}},
+        {"1,2345", 2, {}},     {",5", 2, {}},         {"2,5", 0, {}},         {"1234,567", 0, {}},
+        {"1,234,56", 0, {}},   {"1,,250", 0, {}},     {"1,250,", 0, {}},      {"1.250,5", 2, {}},
+        {"012,345", 0, {}},
+        // 15 digits, the decimals shown among them
+        {"123456789012345", 0, 123456789012345.0},   {"1234567890123.45", 2, 1234567890123.45},
+        {"123456789012345678901234567890", 0, {}},    {"1000000000000000000000000000000", 2, {}},
+        {"99999999999999.995", 2, {}},                {"12345678901234.5", 2, {}},
+        {"1234567890123456", -1, {}},
     };
     for (const auto& c : cases) {
         const std::optional<double> n = data::ParseTypedNumber(c.text, c.decimals);
@@ -101,6 +116,16 @@ TEST(FormatFloat, TypedNumbersAreReadByTheDecimalsTheMaskShows)
             EXPECT_DOUBLE_EQ(*n, *c.value) << c.text;
         }
     }
+    // what a grouping mask shows reads back as the value
+    for (const char* mask : {"#,##0.00", "#,##0.000", "#,##0", "###,###,##0.00", "#,##0.0000"})
+        for (double value : {0.0, 7.0, 1250.0, -1234567.0, 1250.5, 987654321.125, 9999999999.0}) {
+            const int decimals = data::MaskDecimals(mask);
+            const double shown = std::round(value * std::pow(10.0, decimals)) / std::pow(10.0, decimals);
+            const QString text = data::FormatFloat(mask, shown);
+            const std::optional<double> n = data::ParseTypedNumber(text, decimals);
+            ASSERT_TRUE(n.has_value()) << mask << " " << text.toStdString();
+            EXPECT_DOUBLE_EQ(*n, shown) << mask << " " << text.toStdString();
+        }
 }
 
 // Month and day names are the system's Spanish ones whatever the machine's
@@ -398,8 +423,8 @@ TEST(DataSetModel, DatesAreTypedAsTheShortDate)
     }
 }
 
-// A number cell typed as text takes a number, with a point or a decimal
-// comma, or nothing; anything else is refused with its message, once the
+// A number cell typed as text takes a number, with its point and its
+// thousands grouped by commas, or nothing; anything else is refused with its message, once the
 // view is done, and the cell keeps its value.
 TEST(DataSetModel, ANumberCellRefusesATextThatIsNoNumber)
 {
@@ -418,8 +443,9 @@ TEST(DataSetModel, ANumberCellRefusesATextThatIsNoNumber)
         const char* tecleado;
         QVariant guardado;   // invalid: refused
     } casos[] = {
-        {0, "12.25", 12.25}, {0, "12,5", 12.5}, {0, "", QVariant()}, {1, "40", 40},
-        {0, "doce", {}},     {0, "1,200.50", {}}, {0, "nan", {}},    {1, "3 piezas", {}},
+        {0, "12.25", 12.25}, {0, "1,200.50", 1200.5}, {0, "", QVariant()}, {1, "40", 40},
+        {1, "1,250", 1250},  {0, "doce", {}},         {0, "12,5", {}},      {0, "nan", {}},
+        {1, "3 piezas", {}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.tecleado);
@@ -444,10 +470,13 @@ TEST(DataSetModel, ANumberCellRefusesATextThatIsNoNumber)
 }
 
 // Number cells are typed by the keys as text, whatever the toolkit's own
-// number editors would do: a quantity keeps the three decimals its mask
-// shows, a whole-number cell refuses a point with the message and opens
-// again on what was typed, a decimal comma is the point, and Up and Down
-// move between rows instead of changing the value.
+// number editors would do, and read as a shop in Mexico writes them: a
+// quantity keeps the three decimals its mask shows, a comma only groups
+// thousands ("1,250" is a thousand two hundred and fifty in every cell,
+// never 1.25), any other comma, a point in a whole-number cell, an
+// exponent or 30 digits are refused with the message and the cell opens
+// again on what was typed; what a cell shows reads back; Up and Down move
+// between rows instead of changing the value.
 TEST(DataSetModel, NumberCellsKeepTheDecimalsTheirMaskShows)
 {
     DataSet ds;
@@ -486,41 +515,67 @@ TEST(DataSetModel, NumberCellsKeepTheDecimalsTheirMaskShows)
     EXPECT_EQ(editor->text(), "139.20");
     test::TecleaEnFoco("{Esc}");
 
+    const QVariant no;   // refused
+    const QVariant nulo(QMetaType(QMetaType::Double));
+    const QString treinta(30, QLatin1Char('9'));
     const struct {
-        int columna;
-        const char* tecleado;
-        QVariant guardado;   // invalid: refused
+        QString tecleado;
+        QVariant guardado[4];   // quantity (3 decimals), money, whole number, whole-number mask
     } casos[] = {
-        {0, "0.755", 0.755}, {0, "1,5", 1.5},      {0, "0.7555", 0.756}, {1, "12,5", 12.5},
-        {1, "12.505", 12.51}, {2, "40", 40},        {3, "6", 6.0},        {1, "", QVariant(QMetaType(QMetaType::Double))},
-        {2, "2.5", {}},       {2, "2,5", {}},       {3, "2.5", {}},       {1, "doce", {}},
-        {0, "1e3", {}},       {2, "123456789012345678901234567890", {}},
+        {"1,250", {1250.0, 1250.0, 1250, 1250.0}},
+        {"1,250.50", {1250.5, 1250.5, no, no}},
+        {"12,5", {no, no, no, no}},
+        {"0,755", {no, no, no, no}},
+        {"1e3", {no, no, no, no}},
+        {treinta, {no, no, no, no}},
+        {"0.755", {0.755, 0.76, no, no}},
+        {"0.7555", {0.756, 0.76, no, no}},
+        {"12.505", {12.505, 12.51, no, no}},
+        {"40", {40.0, 40.0, 40, 40.0}},
+        {"", {nulo, nulo, nulo, nulo}},
+        {"doce", {no, no, no, no}},
     };
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.tecleado);
-        const data::Field& campo = ds.Fields(c.columna);
-        const QVariant antes = campo.AsVariant();
-        view.setCurrentIndex(model.index(0, c.columna));
-        ui::testing::Script script;
-        test::TecleaEnFoco(QString("{F2}{Ctrl+A}{Backspace}") + c.tecleado + "{Enter}");
-        if (c.guardado.isValid()) {
-            EXPECT_TRUE(script.Records().isEmpty()) << script.Report().toStdString();
-            if (c.guardado.isNull())
-                EXPECT_TRUE(campo.IsNull());
-            else
-                EXPECT_DOUBLE_EQ(campo.AsFloat(), c.guardado.toDouble());
-        } else {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return !script.Records().isEmpty(); }, 2000));
-            EXPECT_EQ(script.Texts(), QStringList{"Valor numerico invalido"});
-            EXPECT_EQ(campo.AsVariant(), antes);
-            auto* abierto = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-            ASSERT_TRUE(abierto);
-            EXPECT_EQ(abierto->text(), c.tecleado);
-            EXPECT_EQ(view.currentIndex(), model.index(0, c.columna));
-            test::TecleaEnFoco("{Esc}");
+    for (const auto& c : casos)
+        for (int columna = 0; columna < 4; ++columna) {
+            SCOPED_TRACE(QString("%1 in column %2").arg(c.tecleado).arg(columna).toStdString());
+            const QVariant& guardado = c.guardado[columna];
+            const data::Field& campo = ds.Fields(columna);
+            const QVariant antes = campo.AsVariant();
+            view.setCurrentIndex(model.index(0, columna));
+            ui::testing::Script script;
+            test::TecleaEnFoco("{F2}{Ctrl+A}{Backspace}" + c.tecleado + "{Enter}");
+            if (guardado.isValid()) {
+                EXPECT_TRUE(script.Records().isEmpty()) << script.Report().toStdString();
+                if (guardado.isNull())
+                    EXPECT_TRUE(campo.IsNull());
+                else
+                    EXPECT_DOUBLE_EQ(campo.AsFloat(), guardado.toDouble());
+            } else {
+                EXPECT_TRUE(QTest::qWaitFor([&] { return !script.Records().isEmpty(); }, 2000));
+                EXPECT_EQ(script.Texts(), QStringList{"Valor numerico invalido"});
+                EXPECT_EQ(campo.AsVariant(), antes);
+                auto* abierto = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+                ASSERT_TRUE(abierto);
+                EXPECT_EQ(abierto->text(), c.tecleado);
+                EXPECT_EQ(view.currentIndex(), model.index(0, columna));
+                test::TecleaEnFoco("{Esc}");
+            }
+            ds.Cancel();   // back to the stored row for the next case
+            ASSERT_EQ(campo.AsVariant(), antes);
         }
-        ds.Cancel();   // back to the stored row for the next case
-        ASSERT_EQ(campo.AsVariant(), antes);
+
+    // what a cell shows, typed back, is what it holds
+    for (int columna = 0; columna < 4; ++columna) {
+        SCOPED_TRACE(columna);
+        view.setCurrentIndex(model.index(0, columna));
+        test::TecleaEnFoco("{F2}{Ctrl+A}{Backspace}1234567{Enter}");
+        const QString mostrado = model.index(0, columna).data().toString();
+        EXPECT_EQ(mostrado, columna == 0 ? "1,234,567.000" : columna == 1 ? "1,234,567.00" : "1,234,567");
+        ui::testing::Script script;
+        test::TecleaEnFoco("{F2}{Ctrl+A}{Backspace}" + mostrado + "{Enter}");
+        EXPECT_TRUE(script.Records().isEmpty()) << script.Report().toStdString();
+        EXPECT_DOUBLE_EQ(ds.Fields(columna).AsFloat(), 1234567.0);
+        ds.Cancel();
     }
 
     // Up and Down leave the cell with its value written and move the row

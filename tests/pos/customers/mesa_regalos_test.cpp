@@ -473,11 +473,12 @@ TEST_F(MesaRegalos, SizesAreTypedIntoTheAttributeColumnsAndEnterWalksTheRow)
 }
 
 // A quantity is typed as every number is, into the cell that has the focus:
-// a comma is the decimal point (it was a thousands separator: "2,5" stored
-// 25), the decimals are those the cells show, three where some article is
-// weighed and none elsewhere, where a point is refused as letters are, with
-// "Valor numerico invalido" and the cell open again on what was typed. The
-// article's own rule on fractions still holds.
+// the point is the decimal point and a comma only groups thousands ("1,250"
+// is 1250; "2,5" is refused, never read as 25 or 2.5), the decimals are
+// those the cells show, three where some article is weighed and none
+// elsewhere, where a point is refused as letters are, with "Valor numerico
+// invalido" and the cell open again on what was typed. The article's own
+// rule on fractions still holds.
 TEST_F(MesaRegalos, AQuantityIsTypedAsEveryNumberIs)
 {
     Ejecuta("update articulos_maestro set usa_bascula='S' where cod_articulo='1002'");
@@ -510,16 +511,25 @@ TEST_F(MesaRegalos, AQuantityIsTypedAsEveryNumberIs)
         Script script;
         TfrmEditaListaRegalos editor(true);
         ASSERT_NO_FATAL_FAILURE(abre(editor));
-        cantidad(1, 6, "2,5");
-        cantidad(1, 7, "0,7555");
+        cantidad(1, 6, "1,250");
+        EXPECT_EQ(Cantidades("0010000000045"), "1001=4/0,1002=1250/0");
+        EXPECT_EQ(g->item(1, 6)->text(), "1,250.000");
+        cantidad(1, 6, "2.5");
+        cantidad(1, 7, "0.7555");
         EXPECT_EQ(Cantidades("0010000000045"), "1001=4/0,1002=2.5/0");
         EXPECT_EQ(editor.Renglones[1].comprar, 0.756);
         EXPECT_EQ(g->item(1, 6)->text(), "2.500");
         EXPECT_EQ(g->item(1, 7)->text(), "0.756");
-        cantidad(0, 6, "1,5");
+        cantidad(0, 6, "1.5");
         EXPECT_EQ(script.Texts(),
                   QStringList{"Articulo 1001 no esta programado para aceptar cantidades fraccionarias"});
         EXPECT_EQ(Cantidades("0010000000045"), "1001=4/0,1002=2.5/0");
+        script.Clear();
+        cantidad(1, 6, "0,755");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return abiertaCon("0,755"); }, 2000));
+        EXPECT_EQ(script.Texts(), QStringList{"Valor numerico invalido"});
+        EXPECT_EQ(Cantidades("0010000000045"), "1001=4/0,1002=2.5/0");
+        Tecla(Qt::Key_Escape);
     }
     {
         // whole numbers: a point is no number here
@@ -544,8 +554,7 @@ TEST_F(MesaRegalos, AQuantityIsTypedAsEveryNumberIs)
         Tecla(Qt::Key_Return);
         EXPECT_EQ(Cantidades("0010000000045"), "1001=1500/0,1002=12/0");
         EXPECT_EQ(g->item(1, 6)->text(), "12");
-        // a cell opened on its number shows it without the grouping, which
-        // would read back as a decimal comma
+        // a cell opens on its number as plain text, without the grouping
         EXPECT_EQ(g->item(0, 6)->text(), "1,500");
         g->setCurrentCell(0, 6);
         g->edit(g->currentIndex());

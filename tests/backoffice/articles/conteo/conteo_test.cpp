@@ -39,6 +39,7 @@
 #include "platform/data/Sql.h"
 #include "platform/ui/DialogScript.h"
 #include "pos/sale/CvnPideMonto.h"
+#include "support/EditoresAjenos.h"
 #include "support/corvanta/ArnesCatalogo.h"
 
 namespace {
@@ -447,6 +448,59 @@ TEST_F(Conteos, CapturaRepetidoNegativoYFraccion)
     // the refused quantity leaves the line as it was stored, with its stock
     EXPECT_EQ(Lineas(), "1:C1/=8@9 1:1001/=0@" +
                             Texto("select existencia from articulos_existencias where cod_articulo='1001' and sucursal='001'"));
+}
+
+// A fraction typed for an article that takes none ("2.5"), or a comma that
+// groups no thousands ("2,5"), is refused once the grid has let the cell go:
+// the line keeps its quantity (it showed the fraction rounded to 3 while the
+// notice was up, then 0), and the cell opens again on what was typed, as
+// every cell does, to be corrected; "1,250" is a thousand two hundred and
+// fifty. No editor the grid has let go is handed back to it.
+TEST_F(Conteos, UnaCantidadRechazadaAbreLaCeldaConLoTecleado)
+{
+    test::EditoresAjenos editores;
+    TfrmEditaConteo* w = AbreCaptura(Qt::Key_F3);
+    ASSERT_TRUE(w);
+    w->cmbOperacion->setCurrentIndex(1);
+    w->GridConteo->setFocus();
+    Teclea(w, "C1");
+    Tecla(w, Qt::Key_Return);   // stored at 0, on to the quantity
+    Teclea(w, "4");
+    Tecla(w, Qt::Key_Return);
+    ASSERT_EQ(Lineas(), "1:C1/=4@9");
+    const QModelIndex cantidad = w->Modelo->index(0, TModeloConteo::Cantidad);
+    const struct {
+        const char* tecleado;
+        QString aviso;
+    } casos[] = {
+        {"2.5", "Articulo C1 no esta programado para aceptar cantidades fraccionarias"},
+        {"2,5", "Valor numerico invalido"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tecleado);
+        w->GridConteo->setCurrentIndex(cantidad);
+        Script script;
+        Teclea(w, c.tecleado);
+        Tecla(w, Qt::Key_Return);
+        EXPECT_EQ(cantidad.data().toString(), "4");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !script.Records().isEmpty(); }, 2000));
+        EXPECT_EQ(script.Texts(), QStringList{c.aviso});
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_TRUE(editor);
+        EXPECT_TRUE(w->GridConteo->isAncestorOf(editor));
+        EXPECT_EQ(editor->text(), c.tecleado);
+        EXPECT_EQ(w->GridConteo->currentIndex(), cantidad);
+        EXPECT_EQ(cantidad.data().toString(), "4");
+        EXPECT_EQ(Lineas(), "1:C1/=4@9");
+        // corrected in the cell that opened again
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        Teclea(w, "1,250");
+        Tecla(w, Qt::Key_Return);
+        EXPECT_EQ(Lineas(), "1:C1/=1250@9");
+        EXPECT_TRUE(script.Texts() == QStringList{c.aviso}) << script.Report().toStdString();
+        ASSERT_EQ(test::Exec("update conteos_detalle set cantidad=4"), "");
+        w->Modelo->Fila(0).linea.cantidad = w->Modelo->Fila(0).original.cantidad = 4;
+    }
 }
 
 // The line store without the window: absolute quantities, fractions only

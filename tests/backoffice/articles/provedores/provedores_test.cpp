@@ -594,7 +594,7 @@ TEST_F(ProvedoresArticulo, EveryColumnTypedByKeysIsSaved)
         {1, TModeloProvedores::Costo, "3.25", Qt::Key_Tab},
         {1, TModeloProvedores::Estatus, "a", Qt::Key_Up},
         {0, TModeloProvedores::Estatus, "", Qt::Key_Left},
-        {0, TModeloProvedores::Costo, "1234,5", Qt::Key_Down},   // the comma is the decimal point
+        {0, TModeloProvedores::Costo, "1,234.5", Qt::Key_Down},   // the comma groups thousands
     };
     ui::testing::Script script;
     for (const Paso& p : pasos) {

@@ -20,6 +20,7 @@
 #include "core/search/CvnBuscaCatalogo.h"
 #include "core/util/CvnTiposFormatos.h"
 #include "platform/data/Query.h"
+#include "support/EditoresAjenos.h"
 #include "support/corvanta/ArnesCatalogo.h"
 
 namespace {
@@ -98,7 +99,10 @@ TEST_F(Pagos, ReparteLoQueSeDebeYRechazaImportesMalos)
                  {"450", 300, 100, {}},   // each share capped at what it owes
                  {"1,001", 300, 100, tope},
                  {"-5", 300, 100, "El importe a pagar debe ser mayor que cero"},
-                 {"x", 300, 100, "Importe a pagar incorrecto"}};
+                 {"x", 300, 100, "Importe a pagar incorrecto"},
+                 // a comma only groups thousands: "12,5" is no amount (it was 125)
+                 {"12,5", 300, 100, "Importe a pagar incorrecto"},
+                 {"1,000.00", 300, 100, {}}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.texto);
         ASSERT_EQ(test::Exec("update pedidos_por_pagar set importe_pago=0"), "");
@@ -439,8 +443,10 @@ TEST_F(Pagos, CadaColumnaEditableSeTecleaEnLaRejilla)
         {3, "20/06/2024", "date(fecha_vence)", "2024-06-20"},
         {4, "600", "total_factura", "600"},
         {6, "120.5", "importe_pago", "120.5"},
-        // the comma is the decimal point, as in every number typed as text
-        {6, "12,5", "importe_pago", "12.5"},
+        // a comma groups thousands, as in every number typed: never the decimal point
+        {4, "1,600", "total_factura", "1600"},
+        {6, "1,250", "importe_pago", "1250"},
+        {6, "1,250.50", "importe_pago", "1250.5"},
     };
     // into a column by the arrows, as entering one asks the right
     const auto llega = [&](int columna) {
@@ -473,6 +479,9 @@ TEST_F(Pagos, CadaColumnaEditableSeTecleaEnLaRejilla)
         {2, "31/02/2024", QString::fromUtf8("Fecha no válida: 31/02/2024")},
         {3, "31/02/2024", QString::fromUtf8("Fecha no válida: 31/02/2024")},
         {6, "12a", "Valor numerico invalido"},
+        {6, "12,5", "Valor numerico invalido"},
+        {6, "0,755", "Valor numerico invalido"},
+        {6, "1e3", "Valor numerico invalido"},
     };
     const char* fila = "select concat(date(fecha_factura),'|',date(fecha_vence),'|',importe_pago) "
                        "from pedidos_por_pagar where id_pedido=5";
@@ -498,6 +507,47 @@ TEST_F(Pagos, CadaColumnaEditableSeTecleaEnLaRejilla)
         EXPECT_EQ(Txt(fila), antes);
         EXPECT_TRUE(v->isVisible());
     }
+}
+
+// Enter in an open cell stores what was typed and moves to the next column,
+// as Enter on a cell does; from the last column to the first one of the
+// next row. "1,250" is a thousand two hundred and fifty. The grid is never
+// handed an editor it has already let go.
+TEST_F(Pagos, EnterEnUnaCeldaAbiertaLaGuardaYPasaALaSiguienteColumna)
+{
+    test::EditoresAjenos editores;
+    Cuenta(5, "001", 1500, 0, 0, QDate(2024, 6, 10));
+    Cuenta(6, "001", 300, 0, 0, QDate(2024, 6, 20));
+    auto v = Abre();
+    QAbstractItemModel* m = v->GridPagos->model();
+    v->GridPagos->setFocus();
+    v->GridPagos->setCurrentIndex(m->index(0, 6));
+    {
+        ui::testing::Script script;
+        Escribe("1,250");
+        Tecla(Qt::Key_Return);
+        QTest::qWait(50);
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    }
+    EXPECT_DOUBLE_EQ(Asignado(5), 1250);
+    EXPECT_EQ(v->GridPagos->currentIndex(), m->index(0, 7));
+    EXPECT_EQ(m->index(0, 7).data().toString(), "250.00");
+    // Enter on the last column: the next row's first one
+    Tecla(Qt::Key_Return);
+    EXPECT_EQ(v->GridPagos->currentIndex(), m->index(1, 0));
+    // a refused amount keeps its cell, open again on what was typed
+    v->GridPagos->setCurrentIndex(m->index(1, 6));
+    ui::testing::Script script;
+    Escribe("12,5");
+    Tecla(Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !script.Records().isEmpty(); }, 2000));
+    EXPECT_EQ(script.Texts(), QStringList{"Valor numerico invalido"});
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->text(), "12,5");
+    EXPECT_EQ(v->GridPagos->currentIndex(), m->index(1, 6));
+    Tecla(Qt::Key_Escape);
+    EXPECT_DOUBLE_EQ(Asignado(6), 0);
 }
 
 // After each committed cell the keys stay in the grid: F7 gives the row its
@@ -529,7 +579,7 @@ TEST_F(Pagos, TrasCadaCeldaGrabadaLasTeclasSiguenEnLaRejilla)
     // F7: what the invoice still owes
     Tecla(Qt::Key_F7);
     EXPECT_DOUBLE_EQ(Asignado(5), 500);
-    tecleaImporte("12,5");
+    tecleaImporte("12.5");
     EXPECT_DOUBLE_EQ(Asignado(5), 12.5);
     // F4 asks; "No" keeps the payable
     {

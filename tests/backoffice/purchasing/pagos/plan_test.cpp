@@ -422,8 +422,9 @@ TEST_F(Plan, CadaColumnaEditableSeTecleaEnLaRejilla)
         {"% Utilidad", "25", "ptje_utilidad", "25"},
         {"Ok Cont.", "S", "ok_contabilidad", "S"},
         {"Pagos P/AC", "P", "pagos_pac", "P"},
-        // a decimal comma is the point, never a thousands separator
-        {"Imp. Factura", "12,5", "imp_factura", "12.5"},
+        // a comma groups thousands, never the decimal point
+        {"Imp. Factura", "1,250", "imp_factura", "1250"},
+        {"Imp. Factura", "12,345.50", "imp_factura", "12345.5"},
     };
     QAbstractItemModel* m = w->GridPlanCompras->model();
     const auto columna = [m](const QString& titulo) {
@@ -454,25 +455,37 @@ TEST_F(Plan, CadaColumnaEditableSeTecleaEnLaRejilla)
         const QModelIndex i = m->index(0, columna(titulo));
         EXPECT_FALSE(m->flags(i) & Qt::ItemIsEditable);
     }
-    // an impossible date is refused once the grid has let its cell go: the
-    // window stays, the cell open again on the text, the row as it was
-    const QString antes = Fila();
-    w->GridPlanCompras->setCurrentIndex(m->index(0, columna("F. Vence")));
-    w->GridPlanCompras->setFocus();
-    ui::testing::Script script;
-    Escribe("31/02/2024");
-    Tecla(Qt::Key_Return);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !script.Records().isEmpty(); }, 2000));
-    EXPECT_EQ(script.Texts(), QStringList{QString::fromUtf8("Fecha no válida: 31/02/2024")});
-    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    ASSERT_TRUE(editor);
-    EXPECT_EQ(editor->parentWidget(), w->GridPlanCompras->viewport());
-    EXPECT_EQ(editor->text(), "31/02/2024");
-    EXPECT_EQ(w->GridPlanCompras->currentIndex().column(), columna("F. Vence"));
-    Tecla(Qt::Key_Escape);
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(w->isVisible());
-    EXPECT_EQ(Fila(), antes);
+    // an impossible date, or a comma that groups no thousands, is refused
+    // once the grid has let its cell go: the window stays, the cell open
+    // again on the text, the row as it was
+    const struct {
+        const char* titulo;
+        const char* tecleado;
+        QString mensaje;
+    } rechazos[] = {
+        {"F. Vence", "31/02/2024", QString::fromUtf8("Fecha no válida: 31/02/2024")},
+        {"Imp. Factura", "12,5", "Valor numerico invalido"},
+    };
+    for (const auto& r : rechazos) {
+        SCOPED_TRACE(r.tecleado);
+        const QString antes = Fila();
+        w->GridPlanCompras->setCurrentIndex(m->index(0, columna(r.titulo)));
+        w->GridPlanCompras->setFocus();
+        ui::testing::Script script;
+        Escribe(r.tecleado);
+        Tecla(Qt::Key_Return);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !script.Records().isEmpty(); }, 2000));
+        EXPECT_EQ(script.Texts(), QStringList{r.mensaje});
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_TRUE(editor);
+        EXPECT_EQ(editor->parentWidget(), w->GridPlanCompras->viewport());
+        EXPECT_EQ(editor->text(), r.tecleado);
+        EXPECT_EQ(w->GridPlanCompras->currentIndex().column(), columna(r.titulo));
+        Tecla(Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(Fila(), antes);
+    }
 }
 
 // A typed folio another order holds is refused once the grid has let its

@@ -112,7 +112,7 @@ TEST_F(RenglonVenta, TypedPriceAndAChangedCode)
         Funcion(19, false);
         Script script;
         ASSERT_TRUE(venta->DataGridVenta->Edit());
-        ASSERT_TRUE(venta->DataGridVentaPrecioSetText("7.25"));
+        ASSERT_TRUE(venta->DataGridVenta->FieldByName("Precio").SetAsFloat(7.25));
         ASSERT_TRUE(venta->DataGridVenta->Post());
         EXPECT_EQ(Valor("PrecioPrevio"), 7.25);
         EXPECT_CENTAVOS(Valor("Total"), 14.50);

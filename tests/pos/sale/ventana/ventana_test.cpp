@@ -1218,6 +1218,62 @@ TEST_F(VentanaVentas, AWeighedQuantityTypedByHandKeepsItsGrams)
     Ejecuta("update generales set hay_articulos_usan_bascula='N'");
 }
 
+// The price typed over a line's is read as every number cell reads it, as a
+// shop in Mexico writes it: a comma groups thousands ("1,250" is 1,250.00,
+// never 1.25) and any other comma, an exponent or 30 digits are refused
+// with "Valor numerico invalido", the cell open again on what was typed and
+// the line as it was; the price the cell shows, typed back, is kept.
+TEST_F(VentanaVentas, ATypedPriceIsReadAsAShopInMexicoWritesIt)
+{
+    Cajero("03");
+    Script script;
+    ASSERT_NO_FATAL_FAILURE(Abre());
+    script.Modal(2);   // seller
+    Inicia("010");
+    Teclea("1001");
+    QTableView* g = ventana->GridVentas;
+    const data::DataSet& grid = *venta->DataGridVenta;
+    const auto valor = [&](const char* campo) { return grid.RowValue(0, grid.FieldByName(campo).Index()).toDouble(); };
+    int columna = -1;
+    for (int c = 0; c < g->model()->columnCount(); ++c)
+        if (g->model()->headerData(c, Qt::Horizontal).toString().trimmed() == "Precio")
+            columna = c;
+    ASSERT_GE(columna, 0);
+    const struct {
+        QString tecleado;
+        double precio;   // below 0: refused
+    } casos[] = {
+        {"1,250", 1250},  {"1,250.50", 1250.5}, {"12,5", -1},         {"0,755", -1},
+        {"1e3", -1},      {QString(30, QLatin1Char('9')), -1}, {"7.25", 7.25},     {"1,250.50", 1250.5},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tecleado.toStdString());
+        const double antes = valor("Precio");
+        const qsizetype avisos = script.Texts().size();
+        g->setFocus();
+        g->setCurrentIndex(g->model()->index(0, columna));
+        for (QChar ch : c.tecleado)
+            QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
+        Tecla(Qt::Key_Return);
+        if (c.precio >= 0) {
+            EXPECT_DOUBLE_EQ(valor("Precio"), c.precio);
+            EXPECT_NEAR(valor("Total"), c.precio, 0.005);
+            EXPECT_EQ(script.Texts().mid(avisos), QStringList()) << script.Report().toStdString();
+            continue;
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return script.Texts().size() > avisos; }, 2000));
+        EXPECT_EQ(script.Texts().mid(avisos), QStringList{"Valor numerico invalido"});
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_TRUE(editor);
+        EXPECT_EQ(editor->text(), c.tecleado);
+        EXPECT_EQ(g->currentIndex(), g->model()->index(0, columna));
+        Tecla(Qt::Key_Escape);
+        EXPECT_DOUBLE_EQ(valor("Precio"), antes);
+    }
+    // what the cell shows reads back as the price
+    EXPECT_EQ(g->model()->index(0, columna).data().toString().trimmed(), "1,250.50");
+}
+
 // Ctrl+F from the selector: the tenders that may be exchanged, the
 // cashier, the dialog; the exchange posts "CDO" and the sale's tenders
 // come back.
