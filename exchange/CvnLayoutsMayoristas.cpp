@@ -12,6 +12,17 @@ using campos::Texto;
 namespace {
 
 // What a field of a layout holds, each checked on every line.
+//
+// Figures fill their fields. A layout's figure is read trimmed, and its
+// barcode is the trimmed field; these readers ask more: a figure written
+// over its whole width with zeros in front, and a barcode from its field's
+// first column, as every wholesaler writes them. A blank at a figure's
+// edge, or before a barcode, is what a line that lost or gained a column
+// shows, and trimmed it reads another amount or article (a 5 % discount
+// as 50 %, an EAN-13 as the shop's 12-digit UPC). A file that pads its
+// figures with blanks is refused whole, naming line and field; the shop
+// asks its wholesaler for the file as the layout writes it (or fills the
+// figures with zeros itself) and imports it again.
 enum class TClase {
     Texto,          // anything
     CodigoMarzam,   // "M" and six digits
@@ -615,11 +626,7 @@ QList<TCampoMayorista> CamposRegistroMayorista(TRegistroMayorista r)
 
 // A line stripped of its trailing blanks ends where its last written field
 // does: it must reach its last field that may not be blank, the fields it
-// leaves out read blank, and a figure it cuts fails its width. Where a
-// figure must fill its field, a wholesaler's amount padded with blanks
-// ("   1250") is refused rather than read: the layouts write zeros in
-// front, and a blank at a figure's edge is what a line that lost or gained
-// a column shows (the trimmed field would read another amount).
+// leaves out read blank, and a figure it cuts fails its width.
 TLineaOferta LeeLineaOferta(TMayorista layout, const QString& linea, int numero)
 {
     TLineaOferta o;
