@@ -100,6 +100,20 @@ bool GuardaBytes(const QString& ruta, const QByteArray& bytes)
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
 
+// A FANASA offer file cut, without its last break, right after a line's
+// price or its minimum is, by every rule, that line with its optional
+// minimum and discount blank and stripped of its trailing blanks, which
+// applies: no reader can tell the two.
+bool CortadaComoOpcionales(const Mutante& m)
+{
+    if (m.clase != QLatin1String("corte") && m.clase != QLatin1String("corte_sin_blancos"))
+        return false;
+    if (m.bytes.endsWith('\n') || m.bytes.endsWith('\r'))
+        return false;
+    const qsizetype n = m.bytes.size() - (std::max(m.bytes.lastIndexOf('\n'), m.bytes.lastIndexOf('\r')) + 1);
+    return n == 36 || n == 38;
+}
+
 // --- wholesalers ---------------------------------------------------------------------
 
 class MutantesMayoristas : public test::BaseMayoristas {
@@ -134,7 +148,8 @@ protected:
 
     // The process of the row over a file named `nombre` of the folder.
     void Corre(const QString& lector, const QString& mayorista, const QString& proceso, const QString& nombre,
-               const QString& mascara, const QStringList& lineas)
+               const QString& mascara, const QStringList& lineas,
+               const std::function<bool(const Mutante&)>& indistinguible = {})
     {
         FilaFarmacias(mayorista, proceso, Ruta(mascara));
         const Texto texto{lineas, QChar(), true};
@@ -144,6 +159,7 @@ protected:
         l.mutantes = Elige(test::mutantes::Genera(texto));
         l.tablas = kTablas;
         l.vigiladas = Vigiladas();
+        l.indistinguible = indistinguible;
         const bool ofertas = proceso == QLatin1String("OFERTAS");
         l.importa = [this, nombre, ofertas](const QByteArray& bytes, const Mutante*) {
             EXPECT_TRUE(GuardaBytes(Ruta(nombre), bytes));
@@ -324,7 +340,8 @@ TEST_F(MutantesMayoristas, CadaRegistroConTodosSusCampos)
                       {88, "Z"}, {89, kOtro}})});
     Corre("FANASA OFERTAS completo", "FANASA", "OFERTAS", "OFE1.TXT", "OFE*.TXT",
           {LineaFija({{1, "F0000029"}, {9, kExistente}, {22, "LAB1Z9"}, {28, "000010000"}, {37, "02"}, {39, "1000"}}),
-           LineaFija({{1, "F0000036"}, {9, kOtro}, {22, "LAB1Z9"}, {28, "000020000"}, {37, "01"}}, 42)});
+           LineaFija({{1, "F0000036"}, {9, kOtro}, {22, "LAB1Z9"}, {28, "000020000"}, {37, "01"}}, 42)},
+          CortadaComoOpcionales);
     Corre("MARZAM OFERTAS completo", "MARZAM", "OFERTAS", "OFE1.TXT", "OFE*.TXT",
           {LineaFija({{1, "M000001"}, {8, "GASA ESTERIL"}, {39, "0001000"}, {46, "0006"}, {50, "0002"}, {54, "00"},
                       {56, "ZZ"}, {58, kExistente}}),
@@ -387,7 +404,8 @@ TEST_F(MutantesMayoristas, Ofertas)
            LineaFija({{8, "000104"}, {24, "D"}, {25, "00000003"}, {33, "0000012000"}, {63, "00500"}, {89, ean}}, 101)});
     Corre("FANASA OFERTAS UPC", "FANASA", "OFERTAS", "OFE1.TXT", "OFE*.TXT",
           {LineaFija({{1, "F0000029"}, {9, kExistente}, {28, "000010000"}, {37, "02"}, {39, "1000"}}),
-           LineaFija({{1, "F0000037"}, {9, ean}, {28, "000030000"}, {37, "01"}, {39, "0500"}})});
+           LineaFija({{1, "F0000037"}, {9, ean}, {28, "000030000"}, {37, "01"}, {39, "0500"}})},
+          CortadaComoOpcionales);
     Corre("MARZAM OFERTAS UPC", "MARZAM", "OFERTAS", "OFE1.TXT", "OFE*.TXT",
           {LineaFija({{1, "M000001"}, {39, "0001000"}, {46, "0006"}, {50, "0002"}, {54, "00"}, {58, kExistente}}),
            LineaFija({{1, "M000003"}, {39, "0003000"}, {46, "0001"}, {50, "0000"}, {54, "05"}, {58, ean}})});
@@ -396,7 +414,8 @@ TEST_F(MutantesMayoristas, Ofertas)
            LineaFija({{8, "000103"}, {24, "P"}, {25, "00000001"}, {43, "0000005000"}, {89, kOtro}}, 101)});
     Corre("FANASA OFERTAS", "FANASA", "OFERTAS", "OFE1.TXT", "OFE*.TXT",
           {LineaFija({{1, "F0000029"}, {9, kExistente}, {28, "000010000"}, {37, "02"}, {39, "1000"}}),
-           LineaFija({{1, "F0000036"}, {9, kOtro}, {28, "000020000"}, {37, "01"}, {39, "0500"}})});
+           LineaFija({{1, "F0000036"}, {9, kOtro}, {28, "000020000"}, {37, "01"}, {39, "0500"}})},
+          CortadaComoOpcionales);
     Corre("MARZAM OFERTAS", "MARZAM", "OFERTAS", "OFE1.TXT", "OFE*.TXT",
           {LineaFija({{1, "M000001"}, {39, "0001000"}, {46, "0006"}, {50, "0002"}, {54, "00"}, {58, kExistente}}),
            LineaFija({{1, "M000002"}, {39, "0002000"}, {46, "0001"}, {50, "0000"}, {54, "05"}, {58, kOtro}})});
