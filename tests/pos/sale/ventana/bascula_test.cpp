@@ -17,6 +17,9 @@ TEST_F(VentanaVentas, AWeighedQuantitySoldTakesItsGramsOffTheStock)
     Ejecuta("update generales set hay_articulos_usan_bascula='S', cantidad_minima=0.001");
     Ejecuta("update articulos_existencias set existencia=0 where cod_articulo='1006' and sucursal='001'");
     ASSERT_TRUE(dm->CargaGenerales());
+    // the tickets' numbers are given back at the end: other tests count from 1
+    Ejecuta("drop table if exists folios_bascula");
+    Ejecuta("create table folios_bascula as select * from folios");
     // the rest in cash and F3
     const auto pagaEnEfectivo = [&](QDialog& d) {
         auto* f = qobject_cast<TFrmPagos*>(&d);
@@ -58,6 +61,9 @@ TEST_F(VentanaVentas, AWeighedQuantitySoldTakesItsGramsOffTheStock)
     EXPECT_TRUE(Avisos(script).isEmpty()) << script.Report().toStdString();
     Ejecuta("update articulos_maestro set usa_bascula='' where cod_articulo='1006'");
     Ejecuta("update generales set hay_articulos_usan_bascula='N'");
+    Ejecuta("delete from folios");
+    Ejecuta("insert into folios select * from folios_bascula");
+    Ejecuta("drop table folios_bascula");
 }
 
 } // namespace
