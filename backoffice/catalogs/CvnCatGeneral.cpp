@@ -18,6 +18,8 @@
 #include "core/datamodule/CvnDMComun.h"
 #include "core/dialogs/CvnAvisos.h"
 #include "core/search/CvnCatUtilerias.h"
+#include "core/util/CvnTiposFormatos.h"
+#include "core/util/CvnUtilsNumeros.h"
 #include "core/util/CvnUtilsValida.h"
 #include "platform/data/Connection.h"
 #include "platform/data/FieldBinding.h"
@@ -26,6 +28,7 @@
 
 namespace {
 constexpr int kFuncionModifica = 203;
+constexpr int kDecimalesCantidad = 3;   // the decimals of gFormatoCantidad
 constexpr int kTiempoRenumeracion = 1200;
 }
 
@@ -270,6 +273,9 @@ TfrmCatGeneral::TfrmCatGeneral(QWidget* parent)
     QFormLayout* g = grupo(f, QStringLiteral("Límites durante la venta"));
     g->addRow(QStringLiteral("Cantidad mínima de artículos:"), Numero("edtCantidadMinima", "cantidad_minima"));
     g->addRow(QStringLiteral("Cantidad máxima de artículos:"), Numero("edtCantidadMaxima", "cantidad_maxima"));
+    // quantities, weighed ones too: shown with their grams, not as an amount
+    for (const char* caja : {"edtCantidadMinima", "edtCantidadMaxima"})
+        findChild<QLineEdit*>(QString::fromLatin1(caja))->setProperty("mascara", gFormatoCantidad);
     g->addRow(QStringLiteral("Importe mínimo de precio de artículos:"),
               Numero("edtPrecioInferior", "limite_precio_inferior"));
     g->addRow(QStringLiteral("Importe máximo de precio de artículos:"),
@@ -612,6 +618,12 @@ void TfrmCatGeneral::EscribeControlesNoLigados()
         const QDate dia = hora.isValid() ? hora.date() : QDate(1899, 12, 30);
         d.FieldByName("hora_inicio_nuevo_dia")
             .SetAsDateTime(QDateTime(dia, QTime(tmHoraInicio->time().hour(), tmHoraInicio->time().minute())));
+    }
+    // a quantity keeps the decimals its box shows, so what is seen is stored
+    for (const char* campo : {"cantidad_minima", "cantidad_maxima"}) {
+        data::Field& f = d.FieldByName(QString::fromLatin1(campo));
+        if (!f.IsNull() && RedondeaDecimales(kDecimalesCantidad, f.AsFloat()) != f.AsFloat())
+            f.SetAsFloat(RedondeaDecimales(kDecimalesCantidad, f.AsFloat()));
     }
     const QStringList separadores{",", ";", "\t"};
     if (elegida(cmbImportaSeparador))

@@ -51,15 +51,42 @@ double PorEnteros(double valor, const Regla& r, int lectura)
     return double(n) * r.paso / Potencia(r.decimales);
 }
 
+// By the decimal digits of the value read to the millionth (so that binary
+// noise never makes a half less than one, 2.675 being 2.67499999...), halves
+// away from zero. A value already exact at the decimals asked is kept: 0.755
+// at three decimals stays 0.755. Beyond six decimals the value is written as
+// it is.
 double PorDecimales(double valor, int decimales)
 {
     decimales = qBound(0, decimales, 255);
-    const double fraccion = valor - std::trunc(valor);
-    const QString f = QString::number(fraccion, 'f', 6);
-    const qsizetype punto = f.indexOf(QLatin1Char('.'));
-    if (punto >= 0 && punto + 3 < f.size() && f.at(punto + 3) == QLatin1Char('5'))
-        valor += (valor < 0) ? -0.001 : 0.001;
-    return QuitaEspacios(QString::number(valor, 'f', decimales)).toDouble();
+    if (!std::isfinite(valor) || decimales >= 6)
+        return QuitaEspacios(QString::number(valor, 'f', decimales)).toDouble();
+    if (valor == 0)
+        return 0;   // -0 too, as its text "0" read back
+    const bool negativo = valor < 0;
+    double entero = std::trunc(std::abs(valor));
+    // the fraction is exact; read to the millionth it may reach a whole one
+    qint64 micras = std::llround((std::abs(valor) - entero) * 1e6);
+    if (micras >= 1000000) {
+        entero += 1;
+        micras -= 1000000;
+    }
+    const qint64 unidad = qint64(Potencia(6 - decimales));
+    qint64 digitos = micras / unidad;
+    if (2 * (micras % unidad) >= unidad)
+        ++digitos;
+    const qint64 completo = qint64(Potencia(decimales));
+    if (digitos >= completo) {
+        entero += 1;
+        digitos -= completo;
+    }
+    // the decimal text read back gives the double nearest to it
+    QString texto = QString::number(entero, 'f', 0);
+    if (decimales > 0)
+        texto += QLatin1Char('.') + QString::number(digitos).rightJustified(decimales, QLatin1Char('0'));
+    if (negativo)
+        texto.prepend(QLatin1Char('-'));
+    return texto.toDouble();
 }
 
 } // namespace

@@ -24,9 +24,9 @@ enum class Lectura {
     // First to the ten-thousandth, as a currency column holds it, then
     // as Micras.
     Diezmilesimas,
-    // By its exact decimal digits, after a third decimal of 5 has pushed the
-    // value 0.001 away from zero. Steps of one unit of the last decimal
-    // (paso 1), halves away from zero.
+    // By its decimal digits read to the millionth (up to six decimals),
+    // halves away from zero; a value exact at the decimals asked is kept.
+    // Steps of one unit of the last decimal (paso 1).
     Decimal,
 };
 

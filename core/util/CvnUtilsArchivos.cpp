@@ -123,9 +123,9 @@ void MarcaFinTexto() {}
 bool LeeTextoPagare(const QString& codigo, TTextoPagare& pagare)
 {
     pagare = TTextoPagare();
-    const QString nombre = (gDirectorioScripts + QStringLiteral("PAGARE") + QLatin1Char('_')
-                            + QuitaEspacios(codigo) + QStringLiteral(".txt"))
-                               .left(67);
+    // the whole path, as the back office saves it: a cut one names no file
+    const QString nombre = gDirectorioScripts + QStringLiteral("PAGARE") + QLatin1Char('_')
+                           + QuitaEspacios(codigo) + QStringLiteral(".txt");
     QFile archivo(nombre);
     if (!archivo.open(QIODevice::ReadOnly))
         return false;

@@ -248,6 +248,47 @@ TEST_F(Generales, SalirDeUnaCajaRevisaSuLimite)
     EXPECT_EQ(test::Valor("select dias_sin_depurar from generales").toInt(), antes);
 }
 
+// The sale's quantity limits are quantities: a weighed minimum keeps its
+// grams, shows them after F3 and stays when the row is saved again; more
+// decimals than the box shows are stored as it shows them.
+TEST_F(Generales, LaCantidadMinimaGuardaYMuestraSusGramos)
+{
+    auto* caja = Control<QLineEdit>("edtCantidadMinima");
+    const struct {
+        const char* tecleado;
+        double guardado;
+        const char* mostrado;
+    } casos[] = {
+        {"0.001", 0.001, "0.001"},
+        {"0.0015", 0.002, "0.002"},
+        {"0.755", 0.755, "0.755"},
+        {"2", 2, "2.000"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tecleado);
+        forma->PageControl->setCurrentWidget(forma->tabGenerales);
+        Script script;
+        Tecla("F7");
+        ASSERT_EQ(forma->Estado, "MODIFICA");
+        Escribe("edtCantidadMinima", c.tecleado);
+        Control<QLineEdit>("edtCantidadMaxima")->setFocus();
+        Tecla("F3");
+        EXPECT_TRUE(test::Mensajes(script).isEmpty()) << script.Report().toStdString();
+        ASSERT_EQ(forma->Estado, "");
+        EXPECT_EQ(test::Valor("select cantidad_minima from generales").toDouble(), c.guardado);
+        EXPECT_EQ(caja->text(), c.mostrado);
+        // saved again through its box, the value stays
+        Tecla("F7");
+        caja->setFocus();
+        Control<QLineEdit>("edtCantidadMaxima")->setFocus();
+        Tecla("F3");
+        EXPECT_EQ(test::Valor("select cantidad_minima from generales").toDouble(), c.guardado);
+        EXPECT_EQ(caja->text(), c.mostrado);
+    }
+    ASSERT_EQ(test::Exec("update generales set cantidad_minima = 0"), "");
+    forma->sMnRefreshClick();
+}
+
 TEST_F(Generales, SucursalQueNoExisteSeRechaza)
 {
     forma->PageControl->setCurrentWidget(forma->TbShtReg);

@@ -163,6 +163,11 @@ TEST_F(DMCatalogoTest, PriceAndStockComeFromTheBranchAsked)
     EXPECT_DOUBLE_EQ(existencia, 4);
     EXPECT_FALSE(catalogo->PrecioExistenciaArticulo("PX1", "", "", "003", existencia, precio));
     EXPECT_FALSE(catalogo->QryExistencia->Active());
+    // read to four decimals, a weighed stock and a price come as they are
+    Existencia("PX1", "", "", "004", -1.51 + 0.755, "PX1D", 12.505);
+    ASSERT_TRUE(catalogo->PrecioExistenciaArticulo("PX1", "", "", "004", existencia, precio));
+    EXPECT_EQ(existencia, -0.755);
+    EXPECT_EQ(precio, 12.505);
 }
 
 TEST_F(DMCatalogoTest, EndOfSaleRulesDifferingOnlyInMinimumAmountAreTold)

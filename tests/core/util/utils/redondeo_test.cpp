@@ -114,9 +114,9 @@ TEST(Redondeo, EveryRuleGivesWhatItsFormerRoutineGave)
 {
     for (const double x : Valores()) {
         const QString cual = QString::number(x, 'g', 17);
-        for (int d = 0; d <= 4; ++d)
-            EXPECT_TRUE(Igual(Redondea(x, redondeo::Decimales(d)), antes::Decimales(d, x)))
-                << "decimales " << d << " de " << cual.toStdString();
+        // at two decimals the former push gave halves away from zero, as now
+        EXPECT_TRUE(Igual(Redondea(x, redondeo::Decimales(2)), antes::Decimales(2, x)))
+            << "decimales 2 de " << cual.toStdString();
         for (const double paso : {0.01, 0.05, 0.5, 1.0, 0.0, -1.0})
             EXPECT_TRUE(Igual(Redondea(x, redondeo::Multiplo(paso)), antes::Multiplo(x, paso)))
                 << "multiplo " << paso << " de " << cual.toStdString();
@@ -142,6 +142,62 @@ TEST(Redondeo, EveryRuleGivesWhatItsFormerRoutineGave)
             EXPECT_TRUE(Igual(Redondea(x, redondeo::kCincoCentavos), antes::CincoCentavos(x)))
                 << cual.toStdString();
         }
+    }
+}
+
+// Decimals asked: a value already exact at them is kept, a half (binary
+// noise included) goes away from zero.
+TEST(Redondeo, DecimalsKeepAnExactValueAndTakeHalvesAwayFromZero)
+{
+    const struct {
+        int decimales;
+        double valor, esperado;
+    } casos[] = {
+        // two decimals: the halves go up, 2.675 being stored as 2.67499999...
+        {2, 2.675, 2.68},
+        {2, -2.675, -2.68},
+        {2, 1.005, 1.01},
+        {2, 0.125, 0.13},
+        {2, 2.6749, 2.67},
+        {2, 2.345, 2.35},
+        {2, 12.4, 12.4},
+        {2, 99.995, 100},
+        // three decimals: a weighed quantity is kept (formerly 0.756)
+        {3, 0.755, 0.755},
+        {3, -0.755, -0.755},
+        {3, 0.755 + 0.755, 1.51},
+        {3, 12.505, 12.505},
+        {3, 0.7555, 0.756},
+        {3, 0.7554, 0.755},
+        {3, 1.2345, 1.235},
+        {3, -0.0005, -0.001},
+        {3, 0.9995, 1},
+        // four decimals: a price or a stock read back (formerly 12.506, 0.0065)
+        {4, 12.505, 12.505},
+        {4, 0.0055, 0.0055},
+        {4, -0.0055, -0.0055},
+        {4, 0.755, 0.755},
+        {4, 0.12345, 0.1235},
+        {4, 1.00005, 1.0001},
+        {4, 12.50549, 12.5055},
+        // fewer decimals: a half stored below itself goes up as 0.25 does
+        {1, 0.15, 0.2},
+        {1, 0.25, 0.3},
+        {1, 1.45, 1.5},
+        {0, 2.5, 3},
+        {0, -2.5, -3},
+        {0, 12.4, 12},
+    };
+    for (const auto& c : casos)
+        EXPECT_TRUE(Igual(Redondea(c.valor, redondeo::Decimales(c.decimales)), c.esperado))
+            << c.decimales << " decimales de " << QString::number(c.valor, 'g', 17).toStdString()
+            << " dan " << QString::number(Redondea(c.valor, redondeo::Decimales(c.decimales)), 'g', 17).toStdString();
+    // every value with three or four decimals comes back as the same double
+    for (int i = -200000; i <= 200000; ++i) {
+        const double milesimas = i / 1000.0, diezmilesimas = i / 10000.0;
+        ASSERT_TRUE(Igual(Redondea(milesimas, redondeo::Decimales(3)), milesimas)) << i;
+        ASSERT_TRUE(Igual(Redondea(diezmilesimas, redondeo::Decimales(4)), diezmilesimas)) << i;
+        ASSERT_TRUE(Igual(Redondea(diezmilesimas, redondeo::Decimales(5)), diezmilesimas)) << i;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QComboBox>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
@@ -430,6 +431,16 @@ TEST_F(Utilerias, TextoDelPagare)
     EXPECT_TRUE(pagare.Lineas[15].isEmpty());
     EXPECT_TRUE(pagare.Lineas[16].startsWith("Linea 17"));
     EXPECT_EQ(pagare.LineasPie, 2);
+
+    // a scripts folder deep enough that the name passes 67 characters
+    const QString hondo = dir.filePath(QString(40, 'c') + "/" + QString(30, 'd') + "/");
+    ASSERT_TRUE(QDir().mkpath(hondo));
+    ASSERT_TRUE(files::WriteText(hondo + "PAGARE_TARJETA.txt", "PAGARE HONDO\r\n\r\n\r\n"));
+    gDirectorioScripts = hondo;
+    ASSERT_GT((hondo + "PAGARE_TARJETA.txt").size(), 67);
+    EXPECT_TRUE(LeeTextoPagare("TARJETA", pagare));
+    EXPECT_EQ(pagare.Lineas[0], "PAGARE HONDO");
+    EXPECT_EQ(pagare.LineasPie, 1);
 }
 
 TEST_F(Utilerias, BuscaEnCombo)
