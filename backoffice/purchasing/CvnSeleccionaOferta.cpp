@@ -61,6 +61,7 @@ TfrmSeleccionaOferta::TfrmSeleccionaOferta(QWidget* owner)
     : TFrmBusquedaBase(owner), qryConsulta(std::make_unique<data::Query>())
 {
     setObjectName(QStringLiteral("frmSeleccionaOferta"));
+    BuscaAlSalir = true;
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     frmSeleccionaOferta = this;
     qryConsulta->SetName(QStringLiteral("qryConsulta"));
@@ -157,6 +158,7 @@ QString TfrmSeleccionaOferta::SentenciaOfertas(bool primera) const
 
 void TfrmSeleccionaOferta::BuscaDatos(bool primera)
 {
+    TextoBuscado();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QString error;
     if (DMComun)

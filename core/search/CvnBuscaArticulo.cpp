@@ -281,6 +281,7 @@ TFrmBuscaArticulos::TFrmBuscaArticulos(QWidget* owner)
     : TFrmBusquedaBase(owner), QueryPrecioCero(std::make_unique<data::Query>())
 {
     setObjectName(QStringLiteral("FrmBuscaArticulos"));
+    BuscaAlSalir = true;
     setWindowTitle(QStringLiteral("Búsqueda de artículos"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::WindowMaximizeButtonHint);
@@ -537,6 +538,7 @@ QString TFrmBuscaArticulos::SentenciaBusqueda(const QString& texto, bool igual) 
 
 void TFrmBuscaArticulos::BuscaDatos()
 {
+    TextoBuscado();
     QString texto = edtBuscar->text();
     bool igual = false;
     if (ColumnaBusqueda == kCodBarras && !texto.isEmpty()) {

@@ -84,6 +84,7 @@ TFrmBuscaCatalogo::TFrmBuscaCatalogo(QWidget* owner)
     : TFrmBusquedaBase(owner), qryConsulta(std::make_unique<data::Query>())
 {
     setObjectName(QStringLiteral("FrmBuscaCatalogo"));
+    BuscaAlSalir = true;
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::WindowMaximizeButtonHint);
     FrmBuscaCatalogo = this;
@@ -305,6 +306,7 @@ void TFrmBuscaCatalogo::BuscaDatos(bool primeraCarga)
 {
     if (!TablaValida())
         return;
+    TextoBuscado();
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     // A customer card read into the alternate-code column: its first 8 characters.
     if (CodigoInicial.isEmpty() && Tabla == QLatin1String("clientes") &&

@@ -37,6 +37,7 @@ TFrmBusquedaBase::~TFrmBusquedaBase()
 QHBoxLayout* TFrmBusquedaBase::AgregaFilaBusqueda(const QString& texto, int limite)
 {
     QHBoxLayout* fila = FilaBusqueda(this, texto, limite, lblBuscar, edtBuscar);
+    connect(edtBuscar, &QLineEdit::textEdited, this, [this] { sinBuscar_ = true; });
     diseno_->addLayout(fila);
     return fila;
 }
@@ -46,6 +47,7 @@ QLineEdit* TFrmBusquedaBase::AgregaCajaBusqueda(const char* nombre, int limite)
     edtBuscar = new QLineEdit(this);
     edtBuscar->setObjectName(QLatin1String(nombre));
     edtBuscar->setValidator(new TValidaMayusculas(limite, edtBuscar));
+    connect(edtBuscar, &QLineEdit::textEdited, this, [this] { sinBuscar_ = true; });
     diseno_->addWidget(edtBuscar);
     return edtBuscar;
 }
@@ -247,7 +249,10 @@ bool TFrmBusquedaBase::TeclaBuscar(QKeyEvent* k)
     switch (k->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        return BuscaConEnter();
+        if (!BuscaConEnter())
+            return false;
+        sinBuscar_ = false;
+        return true;
     case Qt::Key_F2:
         MueveColumnaBusqueda(atras ? -1 : 1);
         return true;
@@ -302,6 +307,10 @@ bool TFrmBusquedaBase::eventFilter(QObject* watched, QEvent* event)
     }
     if (edtBuscar && watched == edtBuscar) {
         EventoAyuda(event, AyudaCaja);
+        if (BuscaAlSalir && sinBuscar_ && EsSalida(event) && isVisible() && !cerrando_) {
+            sinBuscar_ = false;
+            BuscaConEnter();
+        }
         if (k && TeclaBuscar(k))
             return true;
     } else if (rejilla_ && watched == rejilla_) {

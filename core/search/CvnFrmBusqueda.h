@@ -132,6 +132,12 @@ protected:
     // Enter in the search box: true when it searched; false leaves Enter to
     // the default button.
     virtual bool BuscaConEnter() { return false; }
+    // A dialog whose Enter searches sets BuscaAlSalir: leaving the search box
+    // (Tab, Down, a click) with typed text not searched yet runs that search
+    // first, so the row chosen next is one of the typed text, never one the
+    // grid showed before the typing. Its searches call TextoBuscado.
+    bool BuscaAlSalir = false;
+    void TextoBuscado() { sinBuscar_ = false; }
     virtual void DobleClicRejilla();
     // Events of the dialog's other controls: true when taken.
     virtual bool EventoControl(QObject*, QEvent*) { return false; }
@@ -161,4 +167,5 @@ private:
     QTimer* esperaScanner_ = nullptr;
     QList<QWidget*> regreso_;
     bool cerrando_ = false;   // a close of the window is running
+    bool sinBuscar_ = false;  // the search box was typed into since its last search
 };

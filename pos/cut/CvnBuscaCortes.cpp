@@ -212,7 +212,17 @@ TFrmBuscaCortes::TFrmBuscaCortes(int modo, bool autoriza, QWidget* owner)
     botones->addWidget(BtnCancelar);
     Diseno()->addLayout(botones);
     AgregaBarraEstado();
-    connect(BtnAceptar, &QPushButton::clicked, this, [this] { Selecciona(); });
+    connect(BtnAceptar, &QPushButton::clicked, this, [this] {
+        // Enter in the date or the branch list presses the default button:
+        // nobody chose a cut of the list those just changed
+        QWidget* foco = focusWidget();
+        if (foco != GridCortes && foco != BtnAceptar) {
+            GridCortes->setFocus(Qt::OtherFocusReason);
+            RefrescaCortes();
+            return;
+        }
+        Selecciona();
+    });
     connect(BtnCancelar, &QPushButton::clicked, this, [this] { done(kResultadoModalCancelado); });
     connect(DTPDesde, &QDateEdit::editingFinished, this, [this] { RefrescaCortes(); });
     connect(cmbSucursal, &QComboBox::activated, this, [this] { RefrescaCortes(); });

@@ -362,3 +362,47 @@ TEST_F(PideClienteTest, AltSAndEnterOnSeleccionaChooseAndTitlesShowWhole)
         EXPECT_EQ(cortados, QStringList());
     }
 }
+
+// By keys: "1" typed and the box left by Tab or Down lists the customers of
+// that text before Enter chooses, so the row taken is the one typed, never
+// the one the opening highlighted (the last customer made). The titles are
+// the customer's captions, not its column names.
+TEST_F(PideClienteTest, TheBoxLeftByTabOrDownListsTheTypedTextBeforeEnterChooses)
+{
+    gIndiceBusquedaInicialClientes = 0;   // numero_cliente
+    Cliente(1, propia, "ANA");
+    Cliente(2, propia, "BETO");
+    Cliente(12, propia, "CARLA");
+    Cliente(30, propia, "DORA");   // the last one made
+    for (const Qt::Key sale : {Qt::Key_Tab, Qt::Key_Down}) {
+        SCOPED_TRACE(sale == Qt::Key_Tab ? "Tab" : "Down");
+        InicializaEstadoVenta();
+        venta->LimpiaVenta();
+        QStringList titulos;
+        ui::testing::Script script;
+        script.Modal([&](QDialog& d) {
+            TFrmPideCliente& f = Prompt(d);
+            EXPECT_EQ(QApplication::focusWidget(), f.edtBuscar);
+            QTest::keyClicks(f.edtBuscar, "1");
+            Teclea(f.edtBuscar, sale);
+            EXPECT_EQ(QApplication::focusWidget(), f.GridClientes);
+            EXPECT_EQ(Columna(f, "numero_cliente"), QStringList({"1", "12"}));
+            // leaving again without typing searches nothing more
+            Teclea(f.GridClientes, Qt::Key_Down);
+            Teclea(f.GridClientes, Qt::Key_Escape);
+            Teclea(f.edtBuscar, sale);
+            EXPECT_EQ(f.qryConsulta->FieldByName("numero_cliente").AsString().trimmed(), "12");
+            Teclea(f.GridClientes, Qt::Key_Up);
+            for (int i = 0; i < f.GridClientes->model()->columnCount(); ++i)
+                titulos << f.GridClientes->model()->headerData(i, Qt::Horizontal).toString();
+            Teclea(QApplication::focusWidget(), Qt::Key_Return);
+            return ui::testing::DialogResult;
+        });
+        EXPECT_TRUE(PideCliente(false, false, true));
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+        EXPECT_EQ(Encabezado("NumeroCliente"), "1");
+        EXPECT_EQ(titulos.mid(0, 7), QStringList({"Número", "Sucursal", "Nombre", "RFC", "No. Alterno",
+                                                  "Teléfono", "No. Frecuente"}));
+        EXPECT_FALSE(titulos.contains("numero_cliente"));
+    }
+}

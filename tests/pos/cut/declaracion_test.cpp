@@ -222,6 +222,33 @@ TEST_F(Declaracion, AltSSelectsInTheReprintListAndEscLeaves)
     EXPECT_TRUE(script.Done()) << script.Report().toStdString();
 }
 
+// Enter in the date box of the reprint list chooses no cut: the list of that
+// day comes and the focus goes to it; Enter in the list prints the cut.
+TEST_F(Declaracion, EnterInTheDateListsItsCutsAndOnlyTheListChooses)
+{
+    const QDateTime inicio(QDate(2026, 3, 10), QTime(8, 0));
+    QString mensaje;
+    ASSERT_TRUE(RegistraCorteResumen(41, "03", "CAJERO TRES", inicio, "CP", 'C', 1, 1, 0, mensaje));
+    Funcion(42, "N");
+    Script script;
+    script.Modal(Con<TFrmBuscaCortes>([&](TFrmBuscaCortes& f) {
+        EXPECT_EQ(test::Foco(), "DTPDesde");
+        EXPECT_EQ(DMComun->DataCorteResumen->RecordCount(), 0);   // today's
+        f.DTPDesde->setDate(inicio.date());
+        test::Tecla(Qt::Key_Return);
+        EXPECT_EQ(impresos, QStringList());
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(test::Foco(), "GridCortes");
+        EXPECT_EQ(DMComun->DataCorteResumen->RecordCount(), 1);
+        test::Tecla(Qt::Key_Return);
+        EXPECT_EQ(impresos, QStringList{"03/4/41"});
+        f.DTPDesde->setFocus(Qt::OtherFocusReason);
+        test::Tecla(Qt::Key_Escape);
+    }));
+    EXPECT_FALSE(ObtieneCorte(false, 42, 4));
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+}
+
 // The keys of the cut selection: among closed cuts Esc in the grid goes
 // back to the date, Tab in the date goes on and Esc there leaves; among
 // open cuts Esc in the grid leaves.

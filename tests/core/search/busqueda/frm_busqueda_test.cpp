@@ -64,6 +64,8 @@ public:
         return true;
     }
 
+    void BuscaAlSalirDeLaCaja(bool busca) { BuscaAlSalir = busca; }
+
     QColor Titulo(int columna) const
     {
         return modelo->headerData(columna, Qt::Horizontal, Qt::BackgroundRole).value<QBrush>().color();
@@ -131,6 +133,39 @@ TEST(FrmBusquedaBase, KeysOfTheSearchBoxAndTheGrid)
     QTest::keyClick(f.edtBuscar, Qt::Key_Escape);
     EXPECT_FALSE(f.isVisible());
     EXPECT_EQ(f.result(), QDialog::Rejected);
+}
+
+// In a dialog whose Enter searches, typed text is searched before the box is
+// left (Tab, Down, a click elsewhere), so the grid never offers the rows it
+// showed before the typing; leaving again without typing searches nothing.
+// A dialog that does not search by Enter leaves the box as it is.
+TEST(FrmBusquedaBase, LeavingTheBoxSearchesWhatWasTypedThere)
+{
+    const struct {
+        bool buscaAlSalir;
+        Qt::Key tecla;
+        int busquedas;   // after typing and leaving, then after leaving untouched
+    } casos[] = {{true, Qt::Key_Tab, 1}, {true, Qt::Key_Down, 1}, {false, Qt::Key_Tab, 0}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(QString("%1 %2").arg(c.buscaAlSalir).arg(c.tecla).toStdString());
+        TFrmPrueba f;
+        f.BuscaAlSalirDeLaCaja(c.buscaAlSalir);
+        ASSERT_NO_FATAL_FAILURE(Muestra(f));
+        f.edtBuscar->setFocus();
+        QTest::keyClicks(f.edtBuscar, "b");
+        QTest::keyClick(f.edtBuscar, c.tecla);
+        EXPECT_FALSE(f.edtBuscar->hasFocus());
+        EXPECT_EQ(f.busquedas, c.busquedas);
+        f.edtBuscar->setFocus();
+        QTest::keyClick(f.edtBuscar, c.tecla);
+        EXPECT_EQ(f.busquedas, c.busquedas);
+        // Enter searched it already: leaving after it searches no more
+        f.edtBuscar->setFocus();
+        QTest::keyClicks(f.edtBuscar, "c");
+        QTest::keyClick(f.edtBuscar, Qt::Key_Return);
+        QTest::keyClick(f.edtBuscar, c.tecla);
+        EXPECT_EQ(f.busquedas, c.busquedas + 1);
+    }
 }
 
 // A window's F-key runs its command alone, from any control: Ctrl, Shift or
