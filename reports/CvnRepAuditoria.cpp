@@ -76,9 +76,13 @@ const reportes::TTablaReporte& TablaAuditoria()
             },
         // the status legend closes the last page of rows: alone on a page
         // of its own it would stand under headings of nothing
+        // and the rows a page break sends to the next page keep their user
+        // above them there
         .disena = [](report::Report& r, TfrmRepBase&) {
             if (report::Band* resumen = r.FindBand("resumen"))
                 resumen->keepWithLastRow = true;
+            if (report::Band* usuario = r.FindBand("grupo0"))
+                usuario->reprintOnNewPage = true;
         },
     };
     return tabla;

@@ -363,6 +363,8 @@ void DisenaArticulos(report::Report& reporte, TfrmRepBase& f)
         else if (i.text == QLatin1String("Categoria"))
             i.text = f.Control<TGrupoRadio>("rgpClasificacion")->ItemSeleccionado();
     report::Band& detalle = *reporte.FindBand("qrdetail");
+    // the article key, smaller than the row, stands on the row's line
+    detalle.sharedBaseline = true;
     const bool articulos = Articulos(f);
     const bool credito = Credito(f);
     if (articulos)
@@ -465,6 +467,7 @@ void DisenaDocumentos(report::Report& reporte, TfrmRepBase& f)
     };
 
     report::Band& detalle = *reporte.FindBand("qrdetail");
+    detalle.sharedBaseline = true;   // the article key is smaller than the row
     detalle.Add(Etiqueta("QRLblFechaOperaD", 0, 80));
     detalle.Add(Etiqueta("QRLblCodArticuloD", 85, 110));
     detalle.Add(Etiqueta("QRImpComision", 680, 90, Align::Right));
@@ -541,7 +544,9 @@ const reportes::TTablaReporte& LayoutArticulos()
                  .formula = {"-cantidad_articulo"}},
                 {.campo = "total_neto_sin_impuestos", .titulo = "Mov. netos sin impuestos",
                  .left = 495, .ancho = 110, .mascara = "##,###,##0.00", .alinea = Align::Right,
-                 .sumaGrupo = "##,###,##0.00", .sumaTotal = "###,###,##0.00", .altoTitulo = 32},
+                 .sumaGrupo = "##,###,##0.00", .sumaTotal = "###,###,##0.00", .altoTitulo = 32,
+                 // room before the next title, which would touch its line
+                 .anchoTitulo = 106},
                 {.campo = "comision", .titulo = "% Comision", .left = 606, .ancho = 73,
                  .mascara = "#,##0.00%", .alinea = Align::Right, .altoTitulo = 32},
                 {.campo = "total_comision", .titulo = "Total Comision", .left = 680, .ancho = 90,
@@ -613,7 +618,9 @@ const reportes::TTablaReporte& LayoutDocumentos()
                  .alinea = Align::Right, .formula = {"-cantidad_articulo"}},
                 {.campo = "total_neto_sin_impuestos", .titulo = "Mov. netos sin impuestos",
                  .left = 495, .ancho = 110, .mascara = "##,###,##0.00", .alinea = Align::Right,
-                 .altoTitulo = 32},
+                 .altoTitulo = 32,
+                 // room before the next title, which would touch its line
+                 .anchoTitulo = 106},
                 {.campo = "comision", .titulo = "% Comision", .left = 606, .ancho = 73,
                  .mascara = "#,##0.00%", .alinea = Align::Right, .altoTitulo = 32},
                 {.titulo = "Total Comision", .left = 680, .ancho = 90, .alinea = Align::Right},

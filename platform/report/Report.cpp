@@ -609,6 +609,11 @@ private:
             if (design.keepWithLastRow) carried = TakeLastRow(height);
             EndPage(false);
             NewPage();
+            // a row going on to the new page (this one, or the last one
+            // carried along) under the headers of its groups that repeat
+            const bool row = carried.empty() ? design.kind == BandKind::Detail
+                                             : carried.front().kind == BandKind::Detail;
+            if (row && s) ReprintGroupHeaders(*s);
             for (PrintedBand& b : carried) {
                 const double dy = y_ - b.rect.top();
                 b.rect.translate(0, dy);
@@ -650,6 +655,16 @@ private:
         doc_.pages.back().bands.push_back(std::move(printed));
         y_ += height;
         if (design.afterPrint) design.afterPrint(*ctx, true);
+    }
+
+    void ReprintGroupHeaders(const DataSource& s)
+    {
+        for (int l = 0; l < 2; ++l) {
+            if (!r_.groups_[l].enabled) continue;
+            for (auto& b : r_.bands_)
+                if (b->kind == BandKind::GroupHeader && b->enabled && b->groupLevel == l && b->reprintOnNewPage)
+                    PrintBand(*b, &s);
+        }
     }
 
     // Each one-line text goes down by what its font's ascent falls short

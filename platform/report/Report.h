@@ -231,6 +231,9 @@ struct Band {
     // the largest of them: a text printed smaller than its row (by its own
     // font or by fitting) stands on the row's line, not raised above it.
     bool sharedBaseline = false;
+    // A group header printed again at the top of a page that its group's
+    // rows go on to, so that they still show whose they are there.
+    bool reprintOnNewPage = false;
     std::vector<Item> items;
     BeforePrint beforePrint;
     AfterPrint afterPrint;

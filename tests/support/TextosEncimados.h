@@ -3,7 +3,8 @@
 // text's drawn extent (its width in its font from where its alignment starts
 // it, one line high) against every other text of its page, which on its line
 // keeps at least a blank's width from it (two figures closer than that read
-// as one, "-40-1,920.00", on paper and in the PDF's text); and a column's
+// as one, "-40-1,920.00", on paper and in the PDF's text; with `titulos`,
+// two columns' titles too, "Mov. totalesMov."); and a column's
 // title wider than its column or a row's text that reaches the next column
 // of its line, which it would print over as soon as that one is filled;
 // and a text past the paper's right edge, which no printer prints.
@@ -55,7 +56,7 @@ inline double Blanco(const report::Font& a, const report::Font& b)
     return std::min(ancho(a), ancho(b));
 }
 
-inline QStringList TextosEncimados(const report::Document& documento)
+inline QStringList TextosEncimados(const report::Document& documento, bool titulos = false)
 {
     QStringList fallas;
     for (const report::Page& pagina : documento.pages) {
@@ -96,7 +97,7 @@ inline QStringList TextosEncimados(const report::Document& documento)
                 }
                 const double alto = std::min(ta.rect.bottom(), tb.rect.bottom()) - std::max(ta.rect.top(), tb.rect.top());
                 const double entre = std::max(ta.rect.left(), tb.rect.left()) - std::min(ta.rect.right(), tb.rect.right());
-                if (!ta.titulo && !tb.titulo && alto > 2 && entre < Blanco(ta.letra, tb.letra))
+                if ((titulos || !ta.titulo || !tb.titulo) && alto > 2 && entre < Blanco(ta.letra, tb.letra))
                     fallas << QStringLiteral("hoja %1: \"%2\" toca \"%3\" (%4 entre ellos)")
                                   .arg(pagina.number).arg(ta.texto, tb.texto).arg(entre, 0, 'f', 1);
             }

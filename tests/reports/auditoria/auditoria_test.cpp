@@ -169,6 +169,48 @@ TEST_F(RepAuditoria, TheLegendNeverStandsAloneOnItsPage)
     EXPECT_GT(paginasDeMas, 0);
 }
 
+// Rows that a page break sends to the next page stand under their user
+// there, as the rows above them: every row of every page follows a header
+// of its own user on that page, also the last row the legend carries.
+TEST_F(RepAuditoria, RowsOnTheNextPageKeepTheirUser)
+{
+    const QDate dia(2024, 3, 16);
+    const QString borra = "delete from auditoria where fecha_hora_mov >= '2024-03-16' and fecha_hora_mov < '2024-03-17'";
+    ASSERT_EQ(test::Exec(borra), "");
+    forma->dtpFechaIni->setDate(dia);
+    forma->dtpFechaFin->setDate(dia);
+    int siguientes = 0;
+    for (int n = 1; n <= 60; ++n) {
+        SCOPED_TRACE(n);
+        // blocks of 25 rows of one user, then the other
+        const QString usuario = (n - 1) / 25 % 2 == 0 ? "A1" : "B2";
+        ASSERT_EQ(Auditoria(QDateTime(dia, QTime(8, 0).addSecs(60 * n)), usuario, 205, usuario + "-" + QString::number(n)), "");
+        if (n < 25)
+            continue;
+        ASSERT_TRUE(Acepta().isEmpty());
+        int filas = 0;
+        for (const report::Page& p : forma->Documento.pages) {
+            QString encabezado;
+            for (const report::PrintedBand& b : p.bands) {
+                if (b.kind == report::BandKind::GroupHeader && !b.elements.empty())
+                    encabezado = b.elements.front().text;
+                if (b.kind != report::BandKind::Detail)
+                    continue;
+                ++filas;
+                QString datos;
+                for (const report::Element& e : b.elements)
+                    if (e.text.contains('-'))
+                        datos = e.text;
+                EXPECT_EQ(datos.section('-', 0, 0), encabezado) << "hoja " << p.number << ": " << datos.toStdString();
+                siguientes += p.number > 1;
+            }
+        }
+        EXPECT_EQ(filas, n);
+    }
+    ASSERT_EQ(test::Exec(borra), "");
+    EXPECT_GT(siguientes, 0);
+}
+
 TEST_F(RepAuditoria, MessagesAndNothingRuns)
 {
     forma->dtpFechaIni->setDate(QDate(2024, 3, 13));

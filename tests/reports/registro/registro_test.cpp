@@ -40,6 +40,7 @@
 #include "core/util/CvnTiposSucursal.h"
 #include "core/util/CvnUtilsFormas.h"
 #include "platform/data/Query.h"
+#include "platform/report/Metrics.h"
 #include "platform/report/Output.h"
 #include "platform/ui/DialogScript.h"
 #include "pos/sale/CvnDMVentas.h"
@@ -57,6 +58,42 @@
 namespace {
 
 void SinFilas() {}
+
+// Whether the case's column titles are held apart by a blank too: three
+// reports whose titles still touch are left out for now.
+bool TitulosRevisados(const QString& caso)
+{
+    return !QStringList{"costosprecios", "costosprecios.proveedor", "ventasarticulo", "ventasartxcat"}.contains(caso);
+}
+
+// A row's one-line texts printed smaller than its figures (a code in 8 or 6
+// points) that are raised above the row's line: every text that starts at
+// the top of a row has the baseline of the largest there.
+QStringList TextosFueraDeSuLinea(const report::Document& documento)
+{
+    QStringList fallas;
+    for (const report::Page& pagina : documento.pages)
+        for (const report::PrintedBand& banda : pagina.bands) {
+            if (banda.kind != report::BandKind::Detail)
+                continue;
+            std::vector<const report::Element*> arriba;
+            double linea = -1;
+            for (const report::Element& e : banda.elements)
+                if (e.kind == report::ElementKind::Text && !e.text.trimmed().isEmpty() && e.wrappedLine == 0 &&
+                    e.rect.top() <= banda.rect.top() + 6) {
+                    arriba.push_back(&e);
+                    linea = std::max(linea, banda.rect.top() + report::Ascent(e.font));
+                }
+            for (const report::Element* e : arriba) {
+                const double base = e->rect.top() + report::Ascent(e->font);
+                if (std::abs(base - linea) > 0.01)
+                    fallas << QStringLiteral("hoja %1: \"%2\" (%3 puntos) con su base en %4, la del renglón en %5")
+                                  .arg(pagina.number).arg(e->text).arg(e->font.pointSize)
+                                  .arg(base, 0, 'f', 1).arg(linea, 0, 'f', 1);
+            }
+        }
+    return fallas;
+}
 
 std::vector<QString> Registrados()
 {
@@ -347,9 +384,16 @@ TEST_P(Registro, ProducesItsGoldenCase)
         escribe(nombre, texto.toLatin1());
     }
     EXPECT_TRUE(caso.ComparaCarpeta(dir.path()));
-    // no title or figure printed over another
-    const QStringList encimados = test::TextosEncimados(forma->Documento);
+    // no title or figure printed over another, nor two titles touching
+    // (three reports whose titles still touch are left out for now)
+    const QStringList encimados = test::TextosEncimados(forma->Documento, TitulosRevisados(GetParam()));
     EXPECT_TRUE(encimados.isEmpty()) << encimados.join('\n').toStdString();
+    // nor a row's smaller code raised above its line, in the reports
+    // whose rows share one
+    if (QStringList{"balance", "ventasarticulo", "costoventas", "comisiones"}.contains(GetParam())) {
+        const QStringList alzados = TextosFueraDeSuLinea(forma->Documento);
+        EXPECT_TRUE(alzados.isEmpty()) << alzados.join('\n').toStdString();
+    }
 
     if (!LineasPdf().contains(GetParam()))
         return;
@@ -373,7 +417,7 @@ TEST_P(Registro, AtTheirFullWidthNoTextTouchesAnother)
     if (caso.ArchivosEsperados().contains("reporte.txt")) {
         ASSERT_FALSE(forma->Documento.IsEmpty());
     }
-    const QStringList encimados = test::TextosEncimados(forma->Documento);
+    const QStringList encimados = test::TextosEncimados(forma->Documento, TitulosRevisados(GetParam()));
     EXPECT_TRUE(encimados.isEmpty()) << encimados.join('\n').toStdString();
 }
 
