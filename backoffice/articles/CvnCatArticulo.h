@@ -184,7 +184,8 @@ public:
     void MuestraTotalComponentes();
     void AbreSatelites(const QString& codigo);
     void HabilitaRejillas();
-    void GrabaRenglonesPendientes();
+    TRejillaDetalle* GrabaRenglonesPendientes();
+    TRejillaDetalle* rejillaRehusada_ = nullptr;   // the grid whose row stopped the last F3
     // The article the grids' rows belong to (the typed code while adding).
     QString CodigoArticulo() const;
     void mnuBuscaxBarrasClick();
@@ -308,6 +309,11 @@ private:
     QString estadoGuardado_;
     QString codigoGuardado_;     // the code of the row being saved
     QString codigoNuevo_;        // the code whose rows this addition wrote
+    // the stock rows a size run wrote while the article is being changed:
+    // they are the record's, and F4 takes them away
+    QString articuloCorrida_;
+    QList<QPair<QString, QString>> corridaGenerada_;
+    void QuitaCorridaGenerada();
     bool precioDeKit_ = false;   // the kit's price total replaces the price
     QString ivaCodigo_, iepsCodigo_;
     QHash<QString, QStringList> impuestosDepartamento_;

@@ -324,6 +324,11 @@ void TfrmCatArticulo::HabilitaAtributos()
             modelo->SetColumns(columnas);
         }
     }
+    // a size run is a set of attribute rows: with the attribute box
+    if (cmbCorrida && btnGenerarCorrida) {
+        cmbCorrida->setEnabled(captura && gUsaAtributos && sinBarras);
+        btnGenerarCorrida->setEnabled(captura && gUsaAtributos && sinBarras);
+    }
     // one barcode for the article or one per row, never both
     if (captura && gUsaAtributos)
         edtCodigoBarras->setEnabled(EjeDe(cmbAtributo1).isEmpty() && EjeDe(cmbAtributo2).isEmpty());

@@ -132,6 +132,7 @@ bool TfrmCatArticulo::RehusaOperacion(Operacion op)
 bool TfrmCatArticulo::DespuesDeIniciar(Operacion op)
 {
     estadoGuardado_ = Estado;
+    corridaGenerada_.clear();
     precioDeKit_ = false;
     if (op == Operacion::Nuevo) {
         codigoNuevo_.clear();
@@ -249,6 +250,11 @@ void TfrmCatArticulo::CreaExistenciaSucursal()
 void TfrmCatArticulo::DeclaraRevisiones()
 {
     Revisiones = {
+        // a grid that refused its pending row showed why; the article waits
+        Regla([this](QString&, QWidget*& control) {
+            control = rejillaRehusada_;
+            return !rejillaRehusada_;
+        }),
         Requerido("cod_articulo", dbeClave, QString::fromUtf8(kArticuloSinCodigo)),
         ReglaArticulo(RevisaSeparadorArticulo),
         Requerido("descripcion_corta", dbeDescCorta, QString::fromUtf8(kArticuloSinDescripcionCorta)),
@@ -269,7 +275,7 @@ void TfrmCatArticulo::DeclaraRevisiones()
 
 void TfrmCatArticulo::AntesDeRevisar()
 {
-    GrabaRenglonesPendientes();
+    rejillaRehusada_ = GrabaRenglonesPendientes();
     if (Estado == QLatin1String("MODIFICA") && qryExistencia->Active() &&
         qryExistencia->FieldByName("precio_venta").AsFloat() != PrecioAlEditar)
         dtpCambioPrecio->setDate(HoyReloj());
@@ -580,6 +586,7 @@ void TfrmCatArticulo::DespuesDeConfirmar()
     satelitesVigentes_ = estadoGuardado_ == QLatin1String("MODIFICA");
     estadoGuardado_.clear();
     codigoNuevo_.clear();
+    corridaGenerada_.clear();
     precioDeKit_ = false;
     if (qryExistencia->Active() && qryExistencia->State() != data::DataSetState::Browse)
         qryExistencia->Post();
@@ -590,8 +597,31 @@ void TfrmCatArticulo::DespuesDeConfirmar()
 
 // --- cancel --------------------------------------------------------------------------------
 
+void TfrmCatArticulo::QuitaCorridaGenerada()
+{
+    const auto pares = std::exchange(corridaGenerada_, {});
+    if (pares.isEmpty() || articuloCorrida_.isEmpty())
+        return;
+    data::Connection& c = *DMComun->Conexion0();
+    QString error;
+    const bool ok = EnTransaccion(c, error, [&] {
+        for (const auto& [atributo1, atributo2] : pares)
+            if (!EjecutaEn(c,
+                           "DELETE FROM articulos_existencias WHERE cod_articulo = " + data::Quote(articuloCorrida_) +
+                               " AND sucursal = " + data::Quote(gSucursal) + " AND cod_atributo1 = " +
+                               data::Quote(atributo1) + " AND cod_atributo2 = " + data::Quote(atributo2) +
+                               " AND existencia = 0",
+                           error))
+                return false;
+        return true;
+    });
+    if (!ok)
+        ui::Message(error, {}, ui::Icon::Error);
+}
+
 void TfrmCatArticulo::AlCancelar(const QString& llaveTecleada)
 {
+    QuitaCorridaGenerada();
     const bool alta = estadoGuardado_ == QLatin1String("ALTA");
     estadoGuardado_.clear();
     QStringList codigos;

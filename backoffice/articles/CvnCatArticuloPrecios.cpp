@@ -285,7 +285,8 @@ void TfrmCatArticulo::LlenaCorridas()
 
 void TfrmCatArticulo::btnGenerarCorridaClick()
 {
-    if (!gUsaAtributos || (Estado != QLatin1String("ALTA") && Estado != QLatin1String("MODIFICA")))
+    if (!gUsaAtributos || (Estado != QLatin1String("ALTA") && Estado != QLatin1String("MODIFICA")) ||
+        !edtCodigoBarras->text().trimmed().isEmpty())
         return;
     const QString corrida = PrimeraPalabra(cmbCorrida->currentText());
     if (corrida.isEmpty()) {
@@ -308,6 +309,10 @@ void TfrmCatArticulo::btnGenerarCorridaClick()
         MuestraMensaje("No existe la corrida " + corrida);
         return;
     }
+    if (articuloCorrida_ != codigo)
+        QuitaCorridaGenerada();
+    articuloCorrida_ = codigo;
+    corridaGenerada_ += r.pares;
     // the run's axes become the article's, saved with it; the lists show
     // them, the titles name them and the grid shows the new rows
     if (Datos() && Datos()->State() != data::DataSetState::Browse) {

@@ -413,6 +413,9 @@ bool TfrmCatArticulo::focusNextPrevChild(bool next)
         rejilla = qobject_cast<TRejillaDetalle*>(w);
     if (!rejilla)
         return TFrmCatalogo::focusNextPrevChild(next);
+    // Tab leaves the suppliers only with the supplier typed checked and kept
+    if (rejilla == dbgProveedores && !rejilla->GuardaTecleado())
+        return true;
     // the chain wraps past the toolbar, the "Registro" tab and the scroll
     // area, none of which takes what is typed
     const auto esCampo = [this, rejilla](QWidget* w) {
@@ -432,13 +435,17 @@ bool TfrmCatArticulo::focusNextPrevChild(bool next)
     }
 }
 
-// Rows the grids hold unposted, before the article is checked: the first
-// refusal ends the step (its grid showed why).
-void TfrmCatArticulo::GrabaRenglonesPendientes()
+// Rows the grids hold unposted, a cell being typed in kept first, before
+// the article is checked: the first refusal ends the step (its grid showed
+// why) and is returned; null when every row was written. A stock row that
+// fails its checks is discarded and holds nothing up.
+TRejillaDetalle* TfrmCatArticulo::GrabaRenglonesPendientes()
 {
-    for (TRejillaDetalle* r : {dbgProveedores, dbgComponente, dbgPrecioVariable, dbgSeries, dbgGenericos, dbgAtributo1})
-        if (!r->Guarda())
-            return;
+    for (TRejillaDetalle* r : {dbgProveedores, dbgComponente, dbgPrecioVariable, dbgSeries, dbgGenericos})
+        if (!r->GuardaTecleado())
+            return r;
+    dbgAtributo1->GuardaTecleado();
+    return nullptr;
 }
 
 // --- kit -----------------------------------------------------------------------------------
@@ -571,6 +578,8 @@ void TfrmCatArticulo::CreaRejillaProveedores()
         {"cod_articulo_provedor", "Cod.Articulo", 8, true, false, {}},
     };
     dbgProveedores->Asigna(qryProveedores.get(), columnas);
+    // the keys that move through the rows check the supplier typed first
+    dbgProveedores->setProperty("teclasRevisanRenglon", true);
     dbgProveedores->ValoresNuevos = [this](data::DataSet& d) {
         d.FieldByName("cod_articulo_base").SetAsString(CodigoArticulo());
         d.FieldByName("estatus").SetAsString(QStringLiteral("N"));

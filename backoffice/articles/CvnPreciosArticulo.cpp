@@ -218,10 +218,12 @@ bool GeneraCorrida(data::Connection& conexion, const QString& articulo, const QS
                                 error))
                 return false;
             ++resultado.agregados;
+            resultado.pares << qMakePair(pares.FieldByName(QStringLiteral("cod_atributo1")).AsString(),
+                                         pares.FieldByName(QStringLiteral("cod_atributo2")).AsString());
         }
         DMComun->RegistraArticuloModificado(articulo, QStringLiteral("A"));
         return true;
-    }) || (resultado.agregados = 0, false);
+    }) || (resultado.agregados = 0, resultado.pares.clear(), false);
 }
 
 QString ArchivoBascula(const RenglonBascula& r)

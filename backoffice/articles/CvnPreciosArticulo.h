@@ -6,6 +6,7 @@
 // leaves the change log entry of the article inside it.
 #include <QDate>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -64,6 +65,7 @@ struct ResultadoCorrida {
     bool existe = false;
     QString eje1, eje2;
     int agregados = 0;
+    QList<QPair<QString, QString>> pares;   // the attribute pairs written
 };
 bool GeneraCorrida(data::Connection& conexion, const QString& articulo, const QString& corrida, const QString& sucursal,
                    double precio, ResultadoCorrida& resultado, QString& error);

@@ -17,9 +17,12 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QScrollArea>
+#include <QShortcutEvent>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -395,6 +398,7 @@ void TFrmCatalogo::CreaControles()
     raiz->addWidget(StBarCat);
 
     DBGrid->installEventFilter(this);
+    DBGrid->viewport()->installEventFilter(this);
     edtBusca->installEventFilter(this);
     connect(DBGrid, &QTableView::doubleClicked, this, [this] {
         if (Accion("Editar")->isEnabled())
@@ -413,6 +417,7 @@ void TFrmCatalogo::CreaControles()
         }
     });
     PageControl->tabBar()->installEventFilter(this);
+    PageControl->installEventFilter(this);
 }
 
 void TFrmCatalogo::CreaAcciones()
@@ -1017,6 +1022,39 @@ bool TFrmCatalogo::eventFilter(QObject* objeto, QEvent* evento)
     }
     if (evento->type() == QEvent::FocusIn && objeto == edtBusca)
         FijaPanel(2, QStringLiteral("F2 / Shift-F2 Cambia columna búsqueda"));
+    // adding, changing or deleting: the table and the report filters are
+    // out of reach until F3 or F4 (the page change is refused)
+    if (EstaEditando() && PageControl) {
+        QTabBar* barra = PageControl->tabBar();
+        const auto rehusada = [this](int i) {
+            QWidget* pagina = PageControl->widget(i);
+            return i >= 0 && i != PageControl->currentIndex() && (pagina == TbShtGrid || pagina == tabFiltroReporte);
+        };
+        if (objeto == barra && evento->type() == QEvent::Shortcut) {
+            const auto* atajo = static_cast<QShortcutEvent*>(evento);
+            for (int i = 0; i < barra->count(); ++i)
+                if (QKeySequence::mnemonic(barra->tabText(i)) == atajo->key())
+                    return rehusada(i);
+        }
+        if (objeto == barra && (evento->type() == QEvent::MouseButtonPress ||
+                                evento->type() == QEvent::MouseButtonDblClick))
+            return rehusada(barra->tabAt(static_cast<QMouseEvent*>(evento)->position().toPoint()));
+        if (objeto == barra && evento->type() == QEvent::Wheel)
+            return true;
+        if ((objeto == barra || objeto == PageControl) && evento->type() == QEvent::KeyPress) {
+            const auto* k = static_cast<QKeyEvent*>(evento);
+            const bool control = k->modifiers() & Qt::ControlModifier;
+            const bool cambia = objeto == barra ? k->key() != Qt::Key_Tab && k->key() != Qt::Key_Backtab
+                                                : control && (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab ||
+                                                              k->key() == Qt::Key_PageUp || k->key() == Qt::Key_PageDown);
+            if (cambia)
+                return true;
+        }
+    }
+    if (objeto == DBGrid->viewport() && !Estado.isEmpty() &&
+        (evento->type() == QEvent::MouseButtonPress || evento->type() == QEvent::MouseButtonDblClick ||
+         evento->type() == QEvent::MouseMove))
+        return true;
     if (evento->type() != QEvent::KeyPress)
         return QWidget::eventFilter(objeto, evento);
     auto* tecla = static_cast<QKeyEvent*>(evento);
@@ -1052,6 +1090,10 @@ bool TFrmCatalogo::eventFilter(QObject* objeto, QEvent* evento)
             edtBusca->setFocus();
             return true;
         }
+        // a record or a search template pending holds until F3 or F4: a
+        // row move would post it (or change the record to delete)
+        if (!Estado.isEmpty() && k != Qt::Key_Tab && k != Qt::Key_Backtab)
+            return true;
         if (k == Qt::Key_Delete || k == Qt::Key_Insert)
             return true;
         if ((k == Qt::Key_Return || k == Qt::Key_Enter) && modelo_) {
@@ -1159,6 +1201,9 @@ void TFrmCatalogo::BuscaEnRejilla()
 
 void TFrmCatalogo::OrdenaPorColumna(int columna)
 {
+    // sorting moves the cursor: never while a record or a search is pending
+    if (!Estado.isEmpty())
+        return;
     const int indice = modelo_->FieldIndex(columna);
     if (indice < 0 || datos_->Fields(indice).IsCalculated())
         return;

@@ -276,6 +276,8 @@ bool TfrmCatCaja::DespuesDeIniciar(Operacion op)
         for (QComboBox* c : Impresoras)
             c->setEditText(QString());
         cmbFormaVender->setEnabled(false);
+        // a new till's yes/no settings start as 'N', never blank
+        FijaValorCasillas(QStringLiteral("N"));
         pagDetalle->setCurrentIndex(0);
         edtNumero->setEnabled(true);
         edtNumero->setFocus();

@@ -418,7 +418,8 @@ void TfrmCatCliente::MuestraRegistro() { MuestraValores(); }
 void TfrmCatCliente::LlenaRangoClientes()
 {
     data::Query* d = Datos();
-    if (!d || !d->Active() || d->IsEmpty() || EstaEditando())
+    // moving the cursor would post a pending record or search template
+    if (!d || !d->Active() || d->IsEmpty() || !Estado.isEmpty())
         return;
     const int actual = d->RecNo();
     auto texto = [d] {

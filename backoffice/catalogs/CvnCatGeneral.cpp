@@ -655,7 +655,9 @@ bool TfrmCatGeneral::DespuesDelRenglon(data::Connection& conexion, QString& erro
 
 void TfrmCatGeneral::DespuesDeConfirmar()
 {
-    // the running program follows the saved row at once
+    // the running program follows the saved row at once, its caption (the
+    // branch it runs as) too
     if (DMComun)
         DMComun->CargaGenerales();
+    ::ActualizaPanelUsuario();
 }

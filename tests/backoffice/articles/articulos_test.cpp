@@ -756,6 +756,54 @@ TEST_F(Articulos, ProveedorTecleadoEnLaRejilla)
     EXPECT_FALSE(rejilla->Editable());
 }
 
+// A supplier typed into an open cell is checked and kept by every key that
+// leaves it (F3 saves the article with it), or refused with its message:
+// the article waits and the keys stay in the grid.
+TEST_F(Articulos, ElProveedorTecleadoEnLaCeldaAbiertaSeRevisaConCadaTecla)
+{
+    struct Caso {
+        const char* tecla;
+        Qt::Key codigo;
+    };
+    const Caso casos[] = {{"F3", Qt::Key_F3},          {"Re Pág", Qt::Key_PageUp}, {"Av Pág", Qt::Key_PageDown},
+                          {"Inicio", Qt::Key_Home},    {"Fin", Qt::Key_End},       {"Tab", Qt::Key_Tab}};
+    int n = 0;
+    for (const Caso& c : casos) {
+        for (const bool existe : {true, false}) {
+            SCOPED_TRACE(std::string(c.tecla) + (existe ? " P1" : " P9"));
+            const QString articulo = "XT" + QString::number(++n);
+            Articulo(articulo, {{"001", 0}});
+            Ubica(articulo);
+            Script script;
+            Tecla("F7");
+            Control<QTabWidget>("pagDetalle")->setCurrentWidget(Control("tabProveedores"));
+            auto* rejilla = Control<TRejillaDetalle>("dbgProveedores");
+            rejilla->setFocus();
+            for (const char t : existe ? QByteArray("p1") : QByteArray("p9"))
+                QTest::keyClick(QApplication::focusWidget(), t);
+            QWidget* editor = QApplication::focusWidget();
+            ASSERT_TRUE(editor && rejilla->isAncestorOf(editor));
+            QTest::keyClick(editor, c.codigo);
+            const QString fila = "cod_articulo_base = '" + articulo + "'";
+            if (existe) {
+                EXPECT_TRUE(test::Mensajes(script).isEmpty()) << script.Texts().join('|').toStdString();
+                EXPECT_EQ(test::Valor("select concat(cod_provedor, estatus) from provedores_costos where " + fila)
+                              .toString(),
+                          "P1N");
+            } else {
+                EXPECT_EQ(test::Mensajes(script), QStringList{"Provedor: P9 no existente"});
+                EXPECT_EQ(Filas("provedores_costos", fila), 0);
+                QWidget* foco = QApplication::focusWidget();
+                EXPECT_TRUE(foco && (foco == rejilla || rejilla->isAncestorOf(foco)));
+            }
+            // F3 with the supplier kept saves the article; a refused one holds it
+            EXPECT_EQ(forma->Estado, c.codigo == Qt::Key_F3 && existe ? "" : "MODIFICA");
+            if (!forma->Estado.isEmpty())
+                Tecla("F4");
+        }
+    }
+}
+
 TEST_F(Articulos, MovimientosDeUnaSerie)
 {
     Articulo("XN", {{"001", 0}});

@@ -850,6 +850,60 @@ TEST_F(PreciosArticulo, GenerarCorrida)
     gUsaAtributos = false;
 }
 
+// The rows a run writes are the changed article's: F4 takes them away with
+// the axes, F3 keeps them. An article with a barcode of its own has no
+// attribute rows, so no run either.
+TEST_F(PreciosArticulo, LaCorridaEsDelArticuloQueSeCambia)
+{
+    gUsaAtributos = true;
+    ASSERT_EQ(test::Exec("delete from categorias_corridas_maestro where cod_corrida = 'CQ'"), "");
+    ASSERT_EQ(test::Exec("delete from categorias_corridas_detalle where cod_corrida = 'CQ'"), "");
+    ASSERT_EQ(test::InsertaFila("categorias_corridas_maestro", {{"cod_corrida", "CQ"}, {"descripcion", "BOTAS"},
+                                                                {"id_atributo1", "7"}, {"id_atributo2", "8"}}),
+              "");
+    for (const char* a1 : {"25", "26"})
+        ASSERT_EQ(test::InsertaFila("categorias_corridas_detalle",
+                                    {{"cod_corrida", "CQ"}, {"cod_atributo1", a1}, {"cod_atributo2", "NEG"}}),
+                  "");
+    Articulo("CQ1", {{"001", "", "", 1, 20}, {"001", "24", "NEG", 1, 20}}, {{"cod_subcate1", "7"}, {"cod_subcate2", "8"}});
+    Articulo("CQ2", {{"001", "", "", 1, 20}});
+    ASSERT_EQ(test::Exec("update articulos_existencias set cod_barras = '750999' where cod_articulo = 'CQ2'"), "");
+    auto* corridas = Control<QComboBox>("cmbCorrida");
+    auto* generar = Control<QPushButton>("btnGenerarCorrida");
+    const auto elige = [&] {
+        for (int i = 0; i < corridas->count(); ++i)
+            if (corridas->itemText(i).startsWith("CQ"))
+                corridas->setCurrentIndex(i);
+    };
+    Ubica("CQ1");
+    Tecla("F7");
+    ASSERT_TRUE(generar->isEnabled());
+    elige();
+    generar->click();
+    EXPECT_EQ(Renglones("CQ1", "precio_venta"), "001///20 001/24/NEG/20 001/25/NEG/20 001/26/NEG/20");
+    Tecla("F4");
+    EXPECT_EQ(forma->Estado, "");
+    // the rows the article had before stay
+    EXPECT_EQ(Renglones("CQ1", "precio_venta"), "001///20 001/24/NEG/20");
+    Tecla("F7");
+    elige();
+    generar->click();
+    Tecla("F3");
+    EXPECT_EQ(forma->Estado, "");
+    EXPECT_EQ(Renglones("CQ1", "precio_venta"), "001///20 001/24/NEG/20 001/25/NEG/20 001/26/NEG/20");
+
+    Ubica("CQ2");
+    Tecla("F7");
+    EXPECT_EQ(Control<QLineEdit>("edtCodigoBarras")->text(), "750999");
+    EXPECT_FALSE(generar->isEnabled());
+    EXPECT_FALSE(corridas->isEnabled());
+    elige();
+    forma->btnGenerarCorridaClick();
+    EXPECT_EQ(Renglones("CQ2", "precio_venta"), "001///20");
+    Tecla("F4");
+    gUsaAtributos = false;
+}
+
 // "Generar": the window shows what the run made at once (the axes in their
 // lists, their names over the grid, the new rows in it, ready for typing).
 TEST_F(PreciosArticulo, LaCorridaGeneradaSeMuestraEnLaRejilla)

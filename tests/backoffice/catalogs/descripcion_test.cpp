@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QHeaderView>
 #include <QTabWidget>
 #include <QLineEdit>
 #include <QTableView>
@@ -413,6 +414,39 @@ TYPED_TEST(Descripcion, EditarAuditaLaLlaveYBuscarConsultaSuTabla)
     this->Tecla("F3");
     EXPECT_EQ(f.Estado, "");
     EXPECT_EQ(test::CuentaFilas("auditoria", baja), bajas + 1);
+}
+
+// A record being changed holds until F3 or F4 in every form: the table page
+// stays out of reach, and neither a row move in its grid nor a title click
+// moves the record or writes it.
+TYPED_TEST(Descripcion, UnRegistroEnCambioNoSeMueveNiSeEscribeHastaF3OF4)
+{
+    const CasoDescripcion c = Caso<TypeParam>();
+    auto& f = *this->forma;
+    // the suite's other test may have deleted the record
+    ASSERT_NO_FATAL_FAILURE(SiembraDescripcion());
+    f.sMnRefreshClick();
+    ASSERT_TRUE(f.Datos()->Locate(c.campo, c.clave));
+    const int filas = test::CuentaFilas(f.Tabla);
+    Script script;
+    this->Tecla("F7");
+    ASSERT_EQ(f.Estado, "MODIFICA");
+    const int fila = f.Datos()->CurrentRow();
+    const QString orden = f.Datos()->Sort();
+    this->Tecla("Alt+T");
+    EXPECT_NE(f.PageControl->currentWidget(), f.TbShtGrid);
+    QTest::keyClick(f.DBGrid, Qt::Key_Down);
+    EXPECT_EQ(f.Datos()->CurrentRow(), fila);
+    EXPECT_EQ(f.DBGrid->currentIndex().row(), fila);
+    emit f.DBGrid->horizontalHeader()->sectionClicked(1);
+    EXPECT_EQ(f.Datos()->Sort(), orden);
+    EXPECT_EQ(f.Estado, "MODIFICA");
+    EXPECT_EQ(f.Datos()->FieldByName(c.campo).AsString().trimmed(), QString::fromLatin1(c.clave));
+    this->Tecla("F4");
+    EXPECT_EQ(f.Estado, "");
+    EXPECT_EQ(test::CuentaFilas(f.Tabla), filas);
+    this->Tecla("Alt+T");
+    EXPECT_EQ(f.PageControl->currentWidget(), f.TbShtGrid);
 }
 
 } // namespace

@@ -146,6 +146,22 @@ TEST_F(Generales, CambioDeSucursalMueveLosDatosEnUnaTransaccion)
     EXPECT_EQ(gSucursal, "001");
 }
 
+// The back office names the branch it runs as in its caption: moved to
+// another branch, the caption follows the stored one at once.
+TEST_F(Generales, ElTituloSigueALaSucursalGuardada)
+{
+    Script script;
+    EXPECT_TRUE(menu->windowTitle().contains("001-CENTRO")) << menu->windowTitle().toStdString();
+    for (const auto& [clave, titulo] : {std::pair{"002", "002-NORTE"}, std::pair{"001", "001-CENTRO"}}) {
+        Tecla("F7");
+        EligeSucursal(clave);
+        Tecla("F3");
+        ASSERT_EQ(forma->Estado, "");
+        EXPECT_EQ(test::Valor("select numero_sucursal from generales").toString(), clave);
+        EXPECT_TRUE(menu->windowTitle().contains(titulo)) << menu->windowTitle().toStdString();
+    }
+}
+
 TEST_F(Generales, LimitesDeLaCaptura)
 {
     struct Caso {
