@@ -216,16 +216,30 @@ void PaintBarcode(QPainter& painter, const QRect& rect, const BarcodeSymbol& s, 
     painter.restore();
 }
 
-void PaintBarcodeElement(QPainter& painter, const QRectF& rect, const BarcodeSymbol& s)
+void PaintBarcodeElement(QPainter& painter, const QRectF& rect, const BarcodeSymbol& s, double printDpi)
 {
     const QTransform t = painter.worldTransform();
     const bool odd = s.quarterTurns % 2 != 0;
     // pixels per 1/96 inch along the bars' direction
     const double scale = odd ? std::hypot(t.m21(), t.m22()) : std::hypot(t.m11(), t.m12());
-    const double dpi = 96 * scale;
-    const QRect device = t.mapRect(rect).toAlignedRect();
+    const QRectF mapped = t.mapRect(rect);
+    // a coarser device (a screen) shows the symbol as the printer lays it
+    // out, brought down to its own size: laid out at its own grain, its
+    // whole modules would be wider than the printed ones and the symbol
+    // longer than its label
+    double dpi = 96 * scale;
+    double shrink = 1;
+    if (printDpi > dpi && dpi > 0) {
+        shrink = dpi / printDpi;
+        dpi = printDpi;
+    }
+    const QRect device = QRectF(mapped.topLeft() / shrink, mapped.size() / shrink).toAlignedRect();
     painter.save();
     painter.resetTransform();
+    if (shrink != 1) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.scale(shrink, shrink);
+    }
     painter.setFont(BarcodeFont(s.font, dpi));
     // a symbol wider than its room is drawn narrower, down to the narrowest
     // module a scanner still reads: cut at the room's edge, its stop

@@ -94,7 +94,10 @@ void PaintBarcode(QPainter& painter, const QRect& rect, const BarcodeSymbol& sym
                   const BarcodeMetrics& m);
 // The symbol as a page element is painted: the painter maps 1/96 inch to
 // its units; the drawing goes back to device pixels, measures the module at
-// the device's resolution and paints inside `rect` (1/96 inch).
-void PaintBarcodeElement(QPainter& painter, const QRectF& rect, const BarcodeSymbol& symbol);
+// the device's resolution and paints inside `rect` (1/96 inch). On a device
+// coarser than `printDpi` (a preview of that printer) it is laid out at
+// `printDpi` and drawn scaled down, as the printer will print it.
+void PaintBarcodeElement(QPainter& painter, const QRectF& rect, const BarcodeSymbol& symbol,
+                         double printDpi = 0);
 
 } // namespace report

@@ -188,7 +188,8 @@ private:
     std::vector<Kept> kept_;
 };
 
-void PaintPageWith(const Document& document, int pageIndex, QPainter& painter, TextPainter& texts)
+void PaintPageWith(const Document& document, int pageIndex, QPainter& painter, TextPainter& texts,
+                   double barcodeDpi = 0)
 {
     if (pageIndex < 0 || pageIndex >= document.PageCount()) return;
     for (const PrintedBand& band : document.pages[pageIndex].bands) {
@@ -214,7 +215,7 @@ void PaintPageWith(const Document& document, int pageIndex, QPainter& painter, T
                 break;
             }
             case ElementKind::Barcode:
-                if (e.barcode) PaintBarcodeElement(painter, e.rect, *e.barcode);
+                if (e.barcode) PaintBarcodeElement(painter, e.rect, *e.barcode, barcodeDpi);
                 break;
             case ElementKind::RichText: {
                 QTextDocument doc;
@@ -238,10 +239,10 @@ void PaintPageWith(const Document& document, int pageIndex, QPainter& painter, T
 
 } // namespace
 
-void PaintPage(const Document& document, int pageIndex, QPainter& painter)
+void PaintPage(const Document& document, int pageIndex, QPainter& painter, double barcodeDpi)
 {
     TextPainter texts(painter);
-    PaintPageWith(document, pageIndex, painter, texts);
+    PaintPageWith(document, pageIndex, painter, texts, barcodeDpi);
 }
 
 namespace {
@@ -613,7 +614,10 @@ namespace {
 // The pages one below the other, each as wide as the view.
 class PagesView : public QWidget {
 public:
-    explicit PagesView(const Document& document, QWidget* parent) : QWidget(parent), doc_(document) {}
+    PagesView(const Document& document, double barcodeDpi, QWidget* parent)
+        : QWidget(parent), doc_(document), barcodeDpi_(barcodeDpi)
+    {
+    }
 
     void FitWidth(int width)
     {
@@ -640,7 +644,7 @@ protected:
             painter.translate(pageRect.topLeft());
             // 1/96 inch becomes `scale` pixels; PaintPage sizes fonts for the device.
             painter.scale(scale, scale);
-            PaintPage(doc_, i, painter);
+            PaintPage(doc_, i, painter, barcodeDpi_);
             painter.restore();
         }
     }
@@ -655,8 +659,19 @@ private:
     }
 
     const Document& doc_;
+    double barcodeDpi_;
     int width_ = 800;
 };
+
+// The resolution the preview's printer prints barcodes at.
+double BarcodeDpi(const Document& document, const QString& printerName)
+{
+    if (!TieneCodigoBarras(document)) return 0;
+    QPrinter printer(QPrinter::HighResolution);
+    const QString name = ResolvePrinter(printerName);
+    if (!name.isEmpty()) printer.setPrinterName(name);
+    return printer.resolution();
+}
 
 class PreviewDialog : public QDialog {
 public:
@@ -681,7 +696,7 @@ public:
         layout->addLayout(buttons);
         scroll_ = new QScrollArea(this);
         scroll_->setObjectName(QStringLiteral("scrPaginas"));
-        view_ = new PagesView(document, scroll_);
+        view_ = new PagesView(document, BarcodeDpi(document, printerName), scroll_);
         scroll_->setWidget(view_);
         scroll_->setWidgetResizable(false);
         scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

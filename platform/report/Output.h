@@ -38,8 +38,10 @@ class QWidget;
 namespace report {
 
 // Paints one page (0-based) of the document with the painter's coordinates
-// in 1/96 inch (the caller scales the painter).
-void PaintPage(const Document& document, int pageIndex, QPainter& painter);
+// in 1/96 inch (the caller scales the painter). With `barcodeDpi`, a device
+// coarser than that shows barcodes as a printer of that resolution prints
+// them (a preview).
+void PaintPage(const Document& document, int pageIndex, QPainter& painter, double barcodeDpi = 0);
 
 // The text of the grid described above.
 QString TextOf(const Document& document);

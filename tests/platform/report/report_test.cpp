@@ -1212,3 +1212,54 @@ TEST(ReporteLinea, LosTextosMasChicosDeUnRenglonComparteSuLinea)
         EXPECT_DOUBLE_EQ(por["dos"]->rect.top() - por["uno"]->rect.top(), LineHeight(memo.font));
     }
 }
+
+// A preview at a screen's coarse grain shows a barcode as its printer lays
+// it out, brought down to the screen: laid out in whole screen pixels its
+// modules were wider than on paper and a symbol that fits its box on paper
+// ran out of it (on a label, past the page's edge). The printer's own
+// drawing stays as it was.
+TEST(ReporteCodigoBarras, LaVistaPreviaLoMuestraComoLoImprimeLaImpresora)
+{
+    auto simbolo = std::make_shared<BarcodeSymbol>();
+    for (int i = 0; i < 160; ++i)   // 240 modules
+        simbolo->runs.push_back({.modules = i % 4 == 0 ? 3 : 1, .bar = i % 2 == 0});
+    simbolo->showText = false;
+    const QRectF caja(10, 10, 160, 60);
+    Document d;
+    d.page.paperWidth = 400;
+    d.pages.emplace_back();
+    PrintedBand banda;
+    Element e;
+    e.kind = ElementKind::Barcode;
+    e.rect = caja;
+    e.barcode = simbolo;
+    banda.elements.push_back(e);
+    d.pages.back().bands.push_back(banda);
+    // the rightmost inked column of the page drawn at `escala` pixels per 1/96 inch
+    const auto borde = [&](double escala, double dpiImpresora) {
+        QImage hoja(int(400 * escala), int(100 * escala), QImage::Format_RGB32);
+        hoja.fill(Qt::white);
+        {
+            QPainter p(&hoja);
+            p.scale(escala, escala);
+            PaintPage(d, 0, p, dpiImpresora);
+        }
+        int derecha = -1;
+        for (int y = 0; y < hoja.height(); ++y)
+            for (int x = 0; x < hoja.width(); ++x)
+                if (qGray(hoja.pixel(x, y)) < 160) derecha = std::max(derecha, x);
+        return (derecha + 1) / escala;
+    };
+    ASSERT_TRUE(BarcodeFits(*simbolo, caja.size(), 600));
+    // on paper it fits its box
+    EXPECT_LE(borde(600 / 96.0, 600), caja.right() + 0.5);
+    EXPECT_EQ(borde(600 / 96.0, 600), borde(600 / 96.0, 0));
+    for (const double escala : {1.0, 1.5, 2.2}) {
+        SCOPED_TRACE(escala);
+        const double previa = borde(escala, 600);
+        EXPECT_LE(previa, caja.right() + 1) << "la tinta llega a " << previa;
+        EXPECT_NEAR(previa, borde(600 / 96.0, 600), 2);
+    }
+    // laid out at the screen's own grain it ran out of its box
+    EXPECT_GT(borde(1.5, 0), caja.right() + 5);
+}
