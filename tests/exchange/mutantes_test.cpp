@@ -433,7 +433,7 @@ TEST_F(MutantesMayoristas, Facturas)
     Corre("DROGUEROS IMPORTA PEDIDOS", "DROGUEROS", "IMPORTA PEDIDOS", "FAC1.DRO", "FAC*.DRO",
           {drogueros("123", "0000004", "0000000000", "30")});
     Corre("FANASA IMPORTA PEDIDOS", "FANASA", "IMPORTA PEDIDOS", "FAC1.DRO", "FAC*.DRO",
-          {LineaFija({{1, "F"}, {2, "12345"}, {7, "00000888"}, {27, "00000030"}}, 90),
+          {LineaFija({{1, "F"}, {2, "12345"}, {7, "00000888"}, {27, "00000030"}, {90, "Z"}}),
            LineaFija({{1, "D"}, {2, "F0000001"}, {10, kExistente}, {23, "000003"}, {85, "0001000"}}, 92), "S"});
     // an article kept under its UPC on the same order
     Ej("insert into articulos_maestro (cod_articulo, descripcion_corta, cod_iva, cod_cate1) values ('" + kUpc
@@ -448,7 +448,7 @@ TEST_F(MutantesMayoristas, Facturas)
            LineaFija({{8, "123"}, {15, "000104"}, {21, "0000006"}, {28, "0000020000"}, {38, "0000000000"},
                       {78, "0500"}, {82, "0000"}, {86, ean}, {110, "0000000030"}, {128, "0000002"}})});
     Corre("FANASA IMPORTA PEDIDOS UPC", "FANASA", "IMPORTA PEDIDOS", "FAC1.DRO", "FAC*.DRO",
-          {LineaFija({{1, "F"}, {2, "12345"}, {7, "00000888"}, {27, "00000030"}}, 90),
+          {LineaFija({{1, "F"}, {2, "12345"}, {7, "00000888"}, {27, "00000030"}, {90, "Z"}}),
            LineaFija({{1, "D"}, {2, "F0000001"}, {10, kExistente}, {23, "000003"}, {85, "0001000"}}, 92),
            LineaFija({{1, "D"}, {2, "F0000002"}, {10, ean}, {23, "000005"}, {85, "0002500"}}, 92), "S"});
 }
