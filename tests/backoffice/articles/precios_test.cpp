@@ -26,6 +26,7 @@
 #include "backoffice/articles/CvnPideFormaAsignarPrecios.h"
 #include "backoffice/articles/CvnPideNuevoCodigo.h"
 #include "backoffice/articles/CvnPreciosArticulo.h"
+#include "core/datamodule/CvnDMComun.h"
 #include "core/search/CvnRejillaDetalle.h"
 #include "core/util/CvnFormato.h"
 #include "core/util/CvnTiposDirectorios.h"
@@ -354,6 +355,41 @@ TEST_F(PreciosArticulo, PrecioNuevoEnLosKits)
                           "cod_componente = 'KC1'")
                   .toString(),
               "12.5,12.5");
+}
+
+// A margin typed over the last cost gives a price with its tax to four
+// decimals: the price taken is that one (formerly 12.0766 for 12.0756).
+TEST_F(PreciosArticulo, ElMargenDaUnPrecioDeCuatroDecimalesQueSeGuardaTalCual)
+{
+    ASSERT_EQ(test::Exec("update generales set precios_con_impuesto_incluido = 'S', "
+                         "costos_con_impuesto_incluido = 'N'"),
+              "");
+    ASSERT_TRUE(DMComun->CargaGenerales());
+    Articulo("MG1", {{"001", "", "", 1, 10}});
+    ASSERT_EQ(test::Exec("update articulos_existencias set costo_ultima_entrada = 10 where cod_articulo = 'MG1'"), "");
+    Ubica("MG1");
+    Tecla("F7");
+    auto* margen = Control<QLineEdit>("edtmargenUltimo");
+    ASSERT_TRUE(margen);
+    {
+        Script script;
+        script.Modal(6);   // Sí
+        Escribe("edtmargenUltimo", "4.1");   // 10.41 before its 16%
+        QTest::keyClick(margen, Qt::Key_Tab);
+        ASSERT_EQ(script.Records().size(), 1) << script.Report().toStdString();
+        EXPECT_TRUE(script.Records().first().text.contains("Desea cambiar el precio de venta por"))
+            << script.Texts().join('|').toStdString();
+    }
+    EXPECT_EQ(forma->qryExistencia->FieldByName("precio_venta").AsFloat(), 12.0756);
+    Script script;
+    Tecla("F3");
+    EXPECT_EQ(forma->Estado, "") << script.Report().toStdString();
+    EXPECT_EQ(test::Valor("select precio_venta from articulos_existencias where cod_articulo = 'MG1' and "
+                          "sucursal = '001'")
+                  .toDouble(),
+              12.0756);
+    ASSERT_EQ(test::Exec("update generales set precios_con_impuesto_incluido = 'N'"), "");
+    ASSERT_TRUE(DMComun->CargaGenerales());
 }
 
 TEST_F(PreciosArticulo, ArchivoBasculaEscritoCompleto)
