@@ -814,6 +814,11 @@ QString Arnes::Juzga(const Lector& lector, const Mutante& m, const Resultado& r,
 Cuenta Arnes::Corre(const Lector& lector)
 {
     Cuenta cuenta;
+    // CORVANTA_MUTANTES_LECTOR: only the readers whose name it matches
+    // (a whole set split over processes)
+    if (const QString solo = qEnvironmentVariable("CORVANTA_MUTANTES_LECTOR"); !solo.isEmpty()
+        && !QRegularExpression(QStringLiteral("^(") + solo + QStringLiteral(")$")).match(lector.nombre).hasMatch())
+        return cuenta;
     sinLinea_.clear();
     Copia(lector.tablas);
     inicial_ = Toma(lector);

@@ -112,7 +112,8 @@ QList<Mutante> GeneraPausas(const QByteArray& bytes);
 
 // A fixed sample: the middle mutant of every class.
 QList<Mutante> Muestra(const QList<Mutante>& todos);
-// True when the whole set runs (CORVANTA_MUTANTES=todos), else the sample.
+// True when the whole set runs (CORVANTA_MUTANTES=todos), else the sample;
+// CORVANTA_MUTANTES_LECTOR (a pattern of names) runs only those readers.
 bool TodoElConjunto();
 
 // The values that must not move but by the valid file: per row of `tabla`

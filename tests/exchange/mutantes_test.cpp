@@ -426,7 +426,6 @@ TEST_F(MutantesDOS, CadaTipoDeRegistro)
     using test::RegistroDOS;
     Ej("insert into clientes (numero_cliente, sucursal, nombre, limite_credito1, puntos_acumulados, puntos_utilizados) "
        "values (7, '001', 'ANA', 0, 0, 0), (8, '001', 'LUIS', 0, 0, 0)");
-    Ej("insert into provedores_maestro (cod_provedor, nombre) values ('P01', 'PROVEEDOR')");
     Ej("update generales set importa_costo_entrada = 'S', importa_max_min_reorden = 'S', importa_localizaciones = 'S', "
        "importa_costo_medio = 'S', importa_fecha_entrada = 'S', importa_fecha_salida = 'S'");
     dm->RecargaGenerales();
@@ -571,7 +570,7 @@ TEST_F(MutantesDOS, RegistrosYPedidos)
     const QStringList pedidos{pedido("ART01"), pedido("ART02")};
     QStringList sinObservaciones;
     for (const QString& l : pedidos)
-        sinObservaciones << BlancoDesde(l, 92);
+        sinObservaciones << BlancoDesde(l.leftJustified(181), 92);
     Corre("DOS PEDIDOS PXE", "PXE001.DAT", pedidos, ImportaPedidos, false, {sinObservaciones});
     // the same files after an editor stripped their trailing blanks; the
     // orders without their observations
