@@ -35,6 +35,14 @@ constexpr TCampoDOS Entero(int desde, int largo, const char* nombre, const char*
 {
     return {desde, largo, C::Entero, nombre, 0, nullptr, false, L::Ninguno, nullptr, columna};
 }
+constexpr TCampoDOS EnteroNoNegativo(int desde, int largo, const char* nombre)
+{
+    return {desde, largo, C::Entero, nombre, 0, nullptr, false, L::NoNegativo};
+}
+constexpr TCampoDOS CodigoRequerido(int desde, int largo, const char* nombre)
+{
+    return {desde, largo, C::Codigo, nombre, 0, nullptr, true};
+}
 constexpr TCampoDOS Fecha(int desde, const char* nombre, const char* columna = nullptr)
 {
     return {desde, 8, C::Fecha, nombre, 0, nullptr, false, L::Ninguno, nullptr, columna};
@@ -63,11 +71,11 @@ QList<TCampoDOS> Cliente(bool layoutA)
         {161, 261, 15, 15, Texto(0, 0, "Teléfono no válido", "telefono")},
         {176, 276, 15, 15, Codigo(0, 0, "RFC no válido", "rfc")},
         {191, 291, 8, 8, Codigo(0, 0, "Código alterno no válido", "codigo_alterno")},
-        {199, 299, 10, 10, Importe(0, 0, 2, "Límite de crédito no válido", nullptr, false, L::Ninguno, "limite_credito1")},
+        {199, 299, 10, 10, Importe(0, 0, 2, "Límite de crédito no válido", nullptr, false, L::NoNegativo, "limite_credito1")},
         {209, 309, 10, 10, Importe(0, 0, 2, "Saldo no válido", nullptr, false, L::Ninguno, "saldo_actual1")},
         {219, 319, 1, 1, Bandera(0, "Estatus no válido")},
         {220, 320, 1, 1, Bandera(0, "Muestra saldo no válido", nullptr, "muestra_saldo")},
-        {226, 326, 8, 8, Importe(0, 0, 2, "Descuento no válido", nullptr, false, L::Ninguno, "descuento")},
+        {226, 326, 8, 8, Importe(0, 0, 2, "Descuento no válido", nullptr, false, L::NoNegativo, "descuento")},
         {234, 334, 8, 8, Entero(0, 0, "Grupo no válido", "grupo_pertenece")},
         {242, 342, 8, 8, Fecha(0, "Fecha de alta no válida", "fecha_alta")},
         {250, 350, 8, 8, Fecha(0, "Fecha de última compra no válida", "fecha_ult_compra")},
@@ -87,7 +95,7 @@ QList<TCampoDOS> Cliente(bool layoutA)
         {352, 452, 16, 16, Codigo(0, 0, "Tarjeta no válida", "tarjeta_cf")},
         {368, 468, 8, 8, Fecha(0, "Fecha de acumulación no válida", "fecha_acumula")},
         {376, 476, 1, 1, Bandera(0, "Estatus de tarjeta no válido", nullptr, "status_tarjeta_cf")},
-        {377, 477, 10, 10, Importe(0, 0, 2, "Límite de crédito no válido", nullptr, false, L::Ninguno, "limite_credito2")},
+        {377, 477, 10, 10, Importe(0, 0, 2, "Límite de crédito no válido", nullptr, false, L::NoNegativo, "limite_credito2")},
         {387, 487, 10, 10, Importe(0, 0, 2, "Saldo no válido", nullptr, false, L::Ninguno, "saldo_actual2")},
         {397, 497, 60, 60, Texto(0, 0, "Contacto no válido", "contacto1")},
         {457, 557, 60, 60, Texto(0, 0, "Contacto no válido", "contacto2")},
@@ -113,7 +121,9 @@ QHash<QString, TFormatoDOS> Formatos()
     k[QStringLiteral("D")] = k[QStringLiteral("6")];
     const QList<TCampoDOS> categoria{
         Codigo(6, 1, "Definición no válida"), Codigo(7, 6, "Categoría no válida"),
-        Texto(13, 30, "Descripción no válida"), Importe(43, 4, 2, "IVA no válido"), Importe(47, 5, 2, "IEPS no válido"),
+        Texto(13, 30, "Descripción no válida"), // a category always carries its IVA ("0000" for none)
+        Importe(43, 4, 2, "IVA no válido", nullptr, true, L::NoNegativo),
+        Importe(47, 5, 2, "IEPS no válido", nullptr, false, L::NoNegativo),
         Codigo(52, 6, "Promoción no válida"), Bandera(58, "Requiere clave no válido", kSN),
         Codigo(59, 12, "Cuenta de ingresos no válida"), Codigo(71, 12, "Cuenta de compras no válida")};
     k[QStringLiteral("7")] = {82, 12, categoria};
@@ -128,7 +138,7 @@ QHash<QString, TFormatoDOS> Formatos()
          Codigo(129, 1, "Subcategoría 2 no válida"), Codigo(139, 6, "Promoción no válida"),
          Codigo(145, 3, "Unidad de entrada no válida"), Codigo(148, 3, "Unidad de salida no válida"),
          Codigo(179, 3, "Moneda no válida"), Bandera(182, "Aparta paga todo no válido", kSN),
-         Bandera(183, "Pide observaciones no válido", kSN), Entero(184, 3, "Días de entrega no válidos"),
+         Bandera(183, "Pide observaciones no válido", kSN), EnteroNoNegativo(184, 3, "Días de entrega no válidos"),
          Importe(187, 10, 3, "Existencia no válida", "importa_existencia", true),
          Bandera(197, "Recicla existencia no válido"), Entero(208, 5, "Piezas por empaque no válidas"),
          Importe(213, 4, 2, "Factor de entrada no válido")}};
@@ -140,7 +150,7 @@ QHash<QString, TFormatoDOS> Formatos()
          Importe(111, 10, 2, "Máximo no válido", "importa_max_min_reorden"),
          Importe(121, 10, 2, "Reorden no válido", "importa_max_min_reorden"),
          Bandera(131, "Usa báscula no válido", kSN), Codigo(132, 1, "Dónde se vende no válido"),
-         Bandera(133, "Tiene componentes no válido"), Entero(134, 3, "Factor de unidades no válido"),
+         Bandera(133, "Tiene componentes no válido"), EnteroNoNegativo(134, 3, "Factor de unidades no válido"),
          Codigo(137, 4, "Localización 1 no válida"), Codigo(141, 4, "Localización 2 no válida"),
          Importe(145, 10, 2, "Costo promedio no válido", "importa_costo_medio", false, L::NoNegativo),
          Fecha(155, "Fecha de última entrada no válida"), Fecha(163, "Fecha de última salida no válida"),
@@ -197,7 +207,7 @@ QHash<QString, TFormatoDOS> Formatos()
               << Importe(66 + 15 * n, 10, 2, "Límite de importe no válido");
     k[QStringLiteral("F")] = {150, 15, grupo};
     k[QStringLiteral("G")] = {44, 26,
-        {Llave(6, "Clave de artículo no válida"), Codigo(21, 6, "Proveedor no válido"),
+        {Llave(6, "Clave de artículo no válida"), CodigoRequerido(21, 6, "Proveedor no válido"),
          Importe(27, 10, 2, "Costo no válido", nullptr, false, L::NoNegativo),
          Codigo(37, 8, "Código del proveedor no válido")}};
     // a group ends at its kind; a user carries his commission and password
@@ -324,7 +334,8 @@ bool CampoDOSDeSuClase(const QString& linea, const TCampoDOS& f, bool requerido)
     }
     case C::Entero: {
         int v = 0;
-        return campos::Cifras(campo, f.largo, true) && !t.contains(QLatin1Char('.')) && LeeEnteroEstrictoDOS(campo, v);
+        return campos::Cifras(campo, f.largo, true) && !t.contains(QLatin1Char('.')) && LeeEnteroEstrictoDOS(campo, v)
+               && !(f.limite != L::Ninguno && v < 0);
     }
     case C::Fecha:
         // a real day, or zeros for none: an impossible date is no date of

@@ -820,6 +820,7 @@ Cuenta Arnes::Corre(const Lector& lector)
         && !QRegularExpression(QStringLiteral("^(") + solo + QStringLiteral(")$")).match(lector.nombre).hasMatch())
         return cuenta;
     sinLinea_.clear();
+    honestas_.clear();
     Copia(lector.tablas);
     inicial_ = Toma(lector);
     LimpiaCarpeta();
@@ -866,6 +867,22 @@ Cuenta Arnes::Corre(const Lector& lector)
             const Foto* sin = x.hasMatch() ? SinLinea(lector, x.captured(1).toInt() - 1) : nullptr;
             if (sin)
                 falla = Juzga(lector, m, r, f, sin);
+        }
+        // applied exactly as an honest form of the file (a cut at the end
+        // of a record whose optional fields are blank): that form
+        if (!falla.isEmpty() && r.aplicado) {
+            for (int n = 0; n < lector.honestos.size() && !falla.isEmpty(); ++n) {
+                if (!honestas_.contains(n)) {
+                    LimpiaCarpeta();
+                    lector.importa(Bytes(lector.honestos[n]), nullptr);
+                    const Foto h = Toma(lector);
+                    if (h.huellas != inicial_.huellas)
+                        Restaura(h);
+                    honestas_.insert(n, h.tablas);
+                }
+                if (honestas_.value(n) == f.tablas)
+                    falla.clear();
+            }
         }
         const bool indistinguible = !falla.isEmpty() && r.aplicado && lector.indistinguible && lector.indistinguible(m);
         if (falla.isEmpty() || indistinguible) {

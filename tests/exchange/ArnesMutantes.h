@@ -216,6 +216,7 @@ private:
     QSet<QString> numeradas_;   // tables with an auto-increment column
     Foto inicial_, valida_;
     QMap<int, Foto> sinLinea_;   // of the reader being run
+    QMap<int, QMap<QString, QString>> honestas_;   // what each honest text leaves
 };
 
 } // namespace test::mutantes

@@ -338,6 +338,12 @@ protected:
             l.honestos << Texto{h, QChar(), true};
         // a user's password is stored hashed with a salt of its own
         l.sinComparar = {QStringLiteral("fun_usuarios.clave_secreta")};
+        // an emptied date reads none; pieces per package below 1 are 1
+        l.porRegla = [](const Mutante& m, const QString& clave, const QString& valor) {
+            return (m.clase == QLatin1String("campo_vacio") && valor.startsWith(QLatin1String("1900-01-01")))
+                   || ((m.clase == QLatin1String("campo_vacio") || m.clase == QLatin1String("menos_cifra"))
+                       && clave.endsWith(QLatin1String("|piezas_por_empaque")) && valor == QLatin1String("1"));
+        };
         l.valido = test::mutantes::Bytes(texto);
         l.mutantes = Elige(test::mutantes::Genera(texto));
         l.tablas = kTablas;
