@@ -299,12 +299,49 @@ bool ValidaOrdenRecuperable(QChar estatus, bool muestra, double anticipo)
     return mensaje.isEmpty();
 }
 
-void RecuperaOrdenServicio(int numero, QObject* grid)
+namespace {
+
+// The sale header's customer and salesperson, put back when a recovery that
+// took them from the order brings no line.
+class TClienteVendedorVenta {
+public:
+    TClienteVendedorVenta()
+    {
+        for (const char* c : kCampos)
+            valores_ << Venta().FieldByName(QLatin1String(c)).AsVariant();
+    }
+    void Restaura() const
+    {
+        data::DataSet& v = Venta();
+        bool cambio = false;
+        for (int i = 0; i < valores_.size(); ++i)
+            cambio = cambio || v.FieldByName(QLatin1String(kCampos[i])).AsVariant() != valores_[i];
+        if (!cambio)
+            return;
+        v.Edit();
+        for (int i = 0; i < valores_.size(); ++i)
+            v.FieldByName(QLatin1String(kCampos[i])).SetAsVariant(valores_[i]);
+        v.Post();
+        const int cliente = v.FieldByName("NumeroCliente").AsInteger();
+        if (cliente > 0)
+            DMComun->LocalizaCliente(cliente, v.FieldByName("SucursalCliente").AsString());
+    }
+
+private:
+    static constexpr const char* kCampos[] = {"NumeroCliente", "SucursalCliente", "GrupoCliente",
+                                              "RfcCliente",    "NombreCliente",   "CodigoVendedor",
+                                              "NombreVendedor"};
+    QVariantList valores_;
+};
+
+} // namespace
+
+bool RecuperaOrdenServicio(int numero, QObject* grid)
 {
     if (gFolioOrdenServicioRecuperado != 0 && Clase() == 'O' && !EsDevolucion()) {
         MuestraAviso(false, false,
                      QStringLiteral("Orden de servicio ya recuperada. Primero termine esta operación"));
-        return;
+        return false;
     }
     // Without a number the cashier picks an order in the browser; a number
     // comes from a receipt's code and is the folio of the sale that took
@@ -313,29 +350,34 @@ void RecuperaOrdenServicio(int numero, QObject* grid)
     if (elegida) {
         if (!BuscaOrdenServicio(numero) || numero <= 0 ||
             !DMVenta->AbreOrdenesServicio(QString::number(numero), " DESC", 0))
-            return;
+            return false;
     } else if (numero <= 0 || !DMVenta->AbreOrdenesServicio(QString(), QString(), numero)) {
-        return;
+        return false;
     }
     data::Query& o = *DMVenta->DataOrdenes;
     for (o.First(); !o.Eof(); o.Next()) {
         const int orden = o.FieldByName("numero_orden").AsInteger();
         if (o.FieldByName("id_orden").AsInteger() == 1 && YaRecuperado('O', orden)) {
             MuestraAviso(false, false, "Orden de servicio " + QString::number(orden) + " ya recuperada");
-            return;
+            return false;
         }
     }
     o.First();
+    // a refused recovery leaves the sale as it was before the code
+    const TClienteVendedorVenta antes;
     QString mensaje;
     if (!AsignaClienteRecuperado(o.FieldByName("num_cliente").AsInteger(),
                                  o.FieldByName("suc_cliente").AsString(), mensaje) ||
         !AsignaVendedorRecuperado(o.FieldByName("cod_vendedor1").AsString(), mensaje)) {
+        antes.Restaura();
         MuestraAviso(false, false, mensaje);
-        return;
+        return false;
     }
     const QChar estatus = Letra(o.FieldByName("estatus_orden").AsString().trimmed());
-    if (!ValidaOrdenRecuperable(estatus, true, o.FieldByName("anticipo_recibe").AsFloat()))
-        return;
+    if (!ValidaOrdenRecuperable(estatus, true, o.FieldByName("anticipo_recibe").AsFloat())) {
+        antes.Restaura();
+        return false;
+    }
 
     // Each sale line is one order and carries that order's own number, the
     // one the posting marks delivered or cancelled.
@@ -369,6 +411,7 @@ void RecuperaOrdenServicio(int numero, QObject* grid)
     }
     data::DataSet& g = *DMVenta->DataGridVenta;
     double anticipos = 0;
+    bool recuperada = false;
     for (const Renglon& r : renglones) {
         // the order's own main row (id_orden 1) gives the other values of its line
         for (o.First(); !o.Eof(); o.Next())
@@ -404,12 +447,16 @@ void RecuperaOrdenServicio(int numero, QObject* grid)
         if (anticipo > 0)
             g.FieldByName("AnticipoPagado").SetAsFloat(anticipo);
         if (ValidaRenglon(grid)) {
+            recuperada = true;
             gFolioOrdenServicioRecuperado = r.orden;
             if (anticipo > 0)
                 anticipos += anticipo;
         }
     }
     DMVenta->SumaAnticipoPagado(anticipos);
+    if (!recuperada)
+        antes.Restaura();
+    return recuperada;
 }
 
 namespace {

@@ -15,8 +15,9 @@ void RecuperaVentaMostrador(int numero, QObject* grid);
 bool ConfirmaRecuperarMostrador(QChar estatus);
 // Saves or cancels the counter sale of a kind 'S' operation. True when done.
 bool TerminaVentaMostrador();
-// Copies service order `numero` (0: asks for it) into the sale.
-void RecuperaOrdenServicio(int numero, QObject* grid);
+// Copies service order `numero` (0: asks for it) into the sale. False when
+// nothing came: the sale's customer and salesperson are then as they were.
+bool RecuperaOrdenServicio(int numero, QObject* grid);
 // May an order in this state (with this advance) be recovered.
 bool ValidaOrdenRecuperable(QChar estatus, bool muestraMensaje, double anticipo);
 // The service-order step of F3; continuaPago says whether the payment dialog

@@ -191,8 +191,9 @@ TFrmRecuperaVentas::TFrmRecuperaVentas(QWidget* owner)
     maestro->SetReadOnly(true);
     maestro->AttachView(GridMaestro);
     auto* lineas = new data::DataSetModel(&detalle, this);
-    lineas->AddColumn("id_movimiento", "id_movimiento", 8);
-    lineas->AddColumn("id_movim_cancela", "id_cancela", 8);
+    lineas->AddColumn("id_movimiento", "Id.Movimiento", 10);
+    // on a return's line, the sale it returns
+    lineas->AddColumn("id_movim_cancela", "Id.Mov.Cancela", 10);
     lineas->AddColumn("codigo_articulo", "Artículo", 12);
     lineas->AddColumn("NombreArticulo", "Descripción", 30);
     const data::DataSet* generales = DMComun->DataGenerales.get();

@@ -216,7 +216,16 @@ bool TfrmVentas::ValidaRenglon(bool agrupa, bool aceptaRecibos, bool* registrado
         RefrescaBuscaCliente();
     } else if (orden > 0) {
         BorraRenglonActual();
-        RecuperaOrdenServicio(orden, GridVentas);
+        if (!RecuperaOrdenServicio(orden, GridVentas)) {
+            // refused: the sale as it was before the code, on its new line
+            if (!g.IsEmpty())
+                g.Last();
+            if (g.IsEmpty() || !Campo(g, "Codigo").isEmpty())
+                InsertaRenglonVacio();
+            if (ModeloGridVentas)
+                GridVentas->setCurrentIndex(
+                    ModeloGridVentas->index(qMax(0, g.RecNo() - 1), ColumnaRenglonNuevo()));
+        }
         RefrescaBuscaCliente();
     }
     AbreScanner();

@@ -485,7 +485,7 @@ TEST_F(Recupera, TheManualCaptureOffersNoPriceReturnedWholeAndAsksBeforeDiscardi
 
 // The pop-up holds the four commands with their keys, each enabled as its
 // button is; the lines show their quantity under the quantity mask and the
-// movement its date with the month's name.
+// movement its date with the month's name; no title is a column's name.
 TEST_F(Recupera, ThePopUpEntriesFollowTheirButtonsAndTheGridsShowTheMasks)
 {
     const QString bascula = test::Valor("select hay_articulos_usan_bascula from generales").toString();
@@ -494,6 +494,7 @@ TEST_F(Recupera, ThePopUpEntriesFollowTheirButtonsAndTheGridsShowTheMasks)
     ASSERT_TRUE(BuscaTipoMovimiento("020"));
     QStringList antes, despues;
     QString cantidad, fecha;
+    QStringList titulos;
     Script script;
     const bool ok = RecuperaCon(script, [&](TFrmRecuperaVentas& f) {
         const auto entradas = [&f] {
@@ -509,6 +510,8 @@ TEST_F(Recupera, ThePopUpEntriesFollowTheirButtonsAndTheGridsShowTheMasks)
         despues = entradas();
         cantidad = f.GridArticulos->model()->index(0, 4).data().toString();
         fecha = f.GridMaestro->model()->index(0, 4).data().toString();
+        for (int c = 0; c < 2; ++c)
+            titulos << f.GridArticulos->model()->headerData(c, Qt::Horizontal).toString();
         QTest::keyClick(f.edtBuscar, Qt::Key_F3);
     });
     Generales("hay_articulos_usan_bascula='" + bascula + "'");
@@ -521,5 +524,7 @@ TEST_F(Recupera, ThePopUpEntriesFollowTheirButtonsAndTheGridsShowTheMasks)
                                     QString::fromUtf8("F8 Devolución Manual si")}));
     EXPECT_EQ(cantidad, "-5.000");
     EXPECT_EQ(fecha, data::FormatDateTime("dd MMM yyyy hh:mm", hoy));
+    // the lines name their movement and, on a return's line, the sale it returns
+    EXPECT_EQ(titulos, (QStringList{"Id.Movimiento", "Id.Mov.Cancela"}));
     EXPECT_EQ(Lineas(), QStringList{"1001 3 6.5"});
 }

@@ -1509,6 +1509,49 @@ TEST_F(VentanaVentas, AScannedOrderReceiptTakesTheLineItWasTypedIn)
     EXPECT_TRUE(Avisos(script).isEmpty()) << script.Report().toStdString();
 }
 
+// The receipt of an order that is not finished is refused, and the sale is
+// as it was before the code: no customer of that order, and the next code
+// typed is an article on a new line, not a quantity.
+TEST_F(VentanaVentas, AReceiptOfAnUnfinishedOrderLeavesTheSaleAsItWas)
+{
+    Ejecuta("delete from ordenes_servicio");
+    Ejecuta("delete from clientes where numero_cliente=5");
+    ASSERT_EQ(test::InsertaFila("clientes", {{"numero_cliente", 5}, {"sucursal", "001"},
+                                             {"nombre", "DUENO ORDEN"}, {"status", "A"}}),
+              "");
+    ASSERT_EQ(test::InsertaFila("ordenes_servicio",
+                                {{"numero_orden", 7}, {"id_orden", 1}, {"estatus_orden", "R"},
+                                 {"num_cliente", 5}, {"suc_cliente", "001"}, {"cod_articulo", "1005"},
+                                 {"cantidad_articulos", 1}, {"precio", 8},
+                                 {"folio_venta_recibe", 120}}),
+              "");
+    gUsaOrdenesServicio = true;
+    Cajero("03");
+    Script script;
+    ASSERT_NO_FATAL_FAILURE(Abre());
+    script.Modal(2);   // seller
+    Inicia("010");
+    Teclea("1001");
+    script.Modal(1);   // the refusal
+    Teclea("250000000120");
+    gUsaOrdenesServicio = false;
+    EXPECT_EQ(Avisos(script), QStringList({"Orden no recuperable por no estar terminada"}));
+    EXPECT_EQ(Encabezado("NumeroCliente"), 0);
+    EXPECT_EQ(venta->DataVenta->FieldByName("NombreCliente").AsString().trimmed(), "");
+    const QTableView* grid = ventana->GridVentas;
+    EXPECT_EQ(grid->model()->headerData(grid->currentIndex().column(), Qt::Horizontal).toString(),
+              "Código Artículo");
+    Teclea("1005");
+    const data::DataSet& g = *venta->DataGridVenta;
+    QStringList lineas;
+    for (int i = 0; i < g.RecordCount(); ++i)
+        if (!g.RowValue(i, g.FieldByName("Codigo").Index()).toString().trimmed().isEmpty())
+            lineas << g.RowValue(i, g.FieldByName("Codigo").Index()).toString().trimmed() + " x" +
+                          g.RowValue(i, g.FieldByName("Cantidad").Index()).toString();
+    EXPECT_EQ(lineas, QStringList({"1001 x1", "1005 x1"}));
+    EXPECT_EQ(Avisos(script), QStringList({"Orden no recuperable por no estar terminada"}));
+}
+
 } // namespace
 
 #include "ventana_test.moc"
