@@ -747,11 +747,11 @@ void TfrmEditaConteo::Busca()
     if (!editable_)
         return;
     const int r = FilaActual();
-    if (r >= 0 && Modelo->Fila(r).guardada && !Modelo->Fila(r).linea.articulo.isEmpty())
-        return;
-    const bool varios = r < 0 || r == Modelo->rowCount() - 1;
+    // a line that has its code keeps it: the search is then only a look
+    const bool conCodigo = r >= 0 && !Modelo->Fila(r).linea.articulo.isEmpty();
+    const bool varios = !conCodigo && (r < 0 || r == Modelo->rowCount() - 1);
     QString codigo = r >= 0 ? Modelo->Fila(r).linea.articulo : QString();
-    if (!BuscaArticulo(varios, codigo))
+    if (!BuscaArticulo(varios, codigo) || conCodigo)
         return;
     QStringList elegidos;
     data::DataSet* d = DMComun->DataBuscaArticulos.get();
@@ -762,6 +762,16 @@ void TfrmEditaConteo::Busca()
         elegidos << codigo;
     if (r >= 0 && !Modelo->Fila(r).guardada)
         Modelo->Quita(r);
+    if (elegidos.size() == 1) {
+        // one choice is the current line's: the cursor stays on it, and
+        // Enter goes on to its quantity
+        const int fila = Modelo->rowCount();
+        if (AgregaLinea(elegidos.first(), false))
+            IrA(fila, 0);
+        else
+            NuevaLinea();
+        return;
+    }
     for (const QString& c : elegidos)
         AgregaLinea(c, false);
     NuevaLinea();

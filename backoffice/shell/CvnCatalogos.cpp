@@ -62,6 +62,9 @@ TfrmMenuCatalogos::TfrmMenuCatalogos(QWidget* parent)
     resize(1000, 700);
     mdiArea = new QMdiArea(this);
     mdiArea->setObjectName("mdiArea");
+    // a window that closes hands the keys to the one used before it (the
+    // browser that opened it), not to the next one in the order they opened
+    mdiArea->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     mdiArea->viewport()->installEventFilter(this);
     setCentralWidget(mdiArea);
     connect(mdiArea, &QMdiArea::subWindowActivated, this,

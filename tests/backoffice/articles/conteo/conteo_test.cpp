@@ -28,6 +28,7 @@
 #include "backoffice/articles/CvnEditaConteo.h"
 #include "backoffice/articles/CvnSugiereConteo.h"
 #include "backoffice/shell/CvnCatalogos.h"
+#include "core/search/CvnBuscaArticulo.h"
 #include "core/search/CvnCatUtilerias.h"
 #include "tests/exchange/ArnesMutantes.h"
 #include "core/util/CvnReloj.h"
@@ -501,6 +502,58 @@ TEST_F(Conteos, UnaCantidadRechazadaAbreLaCeldaConLoTecleado)
         ASSERT_EQ(test::Exec("update conteos_detalle set cantidad=4"), "");
         w->Modelo->Fila(0).linea.cantidad = w->Modelo->Fila(0).original.cantidad = 4;
     }
+}
+
+// F2 on the new line: the one article chosen goes into that line and the
+// cursor stays there, so Enter reaches "Cantidad Contada". F2 on a line that
+// has its code opens the search too, and the choice leaves the line as it is.
+TEST_F(Conteos, F2LlenaLaLineaActualYEnterLlegaALaCantidad)
+{
+    TfrmEditaConteo* w = AbreCaptura(Qt::Key_F3);
+    ASSERT_TRUE(w);
+    w->GridConteo->setFocus();
+    ASSERT_EQ(w->GridConteo->currentIndex().column(), int(TModeloConteo::Articulo));
+    const auto elige = [](const QString& codigo) {
+        return [codigo](QDialog& d) {
+            auto* b = qobject_cast<TFrmBuscaArticulos*>(&d);
+            if (!b)
+                return 0;
+            QTest::keyClicks(b->edtBuscar, codigo);
+            QTest::keyClick(b->edtBuscar, Qt::Key_Return);
+            QAbstractItemModel* m = b->GridArticulos->model();
+            for (int i = 0; i < m->rowCount(); ++i)
+                if (m->index(i, 0).data().toString().trimmed() == codigo)
+                    b->GridArticulos->setCurrentIndex(m->index(i, 0));
+            b->GridArticulos->setFocus();
+            QTest::keyClick(b->GridArticulos, Qt::Key_Return);
+            return ui::testing::DialogResult;
+        };
+    };
+    {
+        Script script;
+        script.Modal(elige("C3"));
+        Tecla(w, Qt::Key_F2);
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    }
+    EXPECT_EQ(Lineas(), "1:C3/=0@4");
+    EXPECT_EQ(w->GridConteo->currentIndex().row(), 0);
+    menu->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(menu.get()));
+    Tecla(w, Qt::Key_Return);
+    EXPECT_EQ(w->GridConteo->currentIndex().column(), int(TModeloConteo::Cantidad));
+    Teclea(w, "7");
+    Tecla(w, Qt::Key_Return);
+    EXPECT_EQ(Lineas(), "1:C3/=7@4");
+
+    Tecla(w, Qt::Key_Up);
+    ASSERT_EQ(w->GridConteo->currentIndex().row(), 0);
+    {
+        Script script;
+        script.Modal(elige("C1"));
+        Tecla(w, Qt::Key_F2);
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    }
+    EXPECT_EQ(Lineas(), "1:C3/=7@4");
 }
 
 // The line store without the window: absolute quantities, fractions only
