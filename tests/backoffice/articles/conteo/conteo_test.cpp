@@ -435,7 +435,6 @@ TEST_F(Conteos, CapturaRepetidoNegativoYFraccion)
     EXPECT_EQ(Lineas(), "1:C1/=8@9");
     {
         Script script;
-        script.Modal(1);
         // back from the prompt, the window is the active one again
         menu->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(menu.get()));
@@ -443,6 +442,8 @@ TEST_F(Conteos, CapturaRepetidoNegativoYFraccion)
         Tecla(w, Qt::Key_Return);
         Teclea(w, "1.5");
         Tecla(w, Qt::Key_Return);
+        // told once the grid has let the cell go, which opens again on "1.5"
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !script.Texts().isEmpty(); }, 2000));
         ASSERT_FALSE(script.Texts().isEmpty()) << script.Report().toStdString();
         EXPECT_EQ(script.Texts().last(), "Articulo 1001 no esta programado para aceptar cantidades fraccionarias");
     }
