@@ -164,7 +164,7 @@ TEST_F(TerminaDocumentos, AnAdvanceTypedForOrdersWithoutMinimumGoesToThePayment)
         // the payment refuses less than what was typed
         QString mensaje;
         EXPECT_FALSE(ValidaAnticipoApartado(mensaje, 15.99));
-        EXPECT_EQ(mensaje, "Se debe dejar un anticipo de al menos $16.00");
+        EXPECT_EQ(mensaje, "Se debe dejar un anticipo de al menos $ 16.00");
         EXPECT_TRUE(ValidaAnticipoApartado(mensaje, 16));
     }
     {

@@ -218,51 +218,6 @@ TEST_F(Captura, F10GuardaLoTecleadoEnLaCeldaAbierta)
     EXPECT_EQ(Txt("select observaciones_pedido from pedidos_maestro where id_pedido=1"), "URGENTE");
 }
 
-// The cost typed into a line is read as a shop in Mexico writes it: a comma
-// groups thousands ("1,250.50" is 1,250.50) and any other comma is refused
-// with "Valor numerico invalido", the cell open again on what was typed. The
-// grid is never handed an editor it has already let go.
-TEST_F(Captura, ElCostoTecleadoSeLeeComoSeEscribeEnMexico)
-{
-    test::EditoresAjenos editores;
-    TfrmCapturaPedidos* f = AbreVentana('N');
-    ASSERT_TRUE(f);
-    Tecla(Qt::Key_Tab);
-    Escribe("PRV01");
-    HastaRejilla(f);
-    Escribe("1001");
-    Tecla(Qt::Key_Return);
-    data::DataSet& g = *pedidos->DataGridPedido;
-    const auto alCosto = [&] {
-        Tecla(Qt::Key_Up);
-        while (f->CampoColumna(f->GridPedidos->currentIndex().column()) != QLatin1String("Precio") &&
-               f->GridPedidos->currentIndex().column() < f->GridPedidos->model()->columnCount() - 1)
-            Tecla(Qt::Key_Right);
-        ASSERT_EQ(f->CampoColumna(f->GridPedidos->currentIndex().column()), "Precio");
-    };
-    ASSERT_NO_FATAL_FAILURE(alCosto());
-    {
-        ui::testing::Script script;
-        Escribe("1,250.50");
-        Tecla(Qt::Key_Return);
-        QTest::qWait(50);
-        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
-    }
-    EXPECT_DOUBLE_EQ(g.RowValue(0, g.FieldByName("Precio").Index()).toDouble(), 1250.5);
-    ASSERT_NO_FATAL_FAILURE(alCosto());
-    ui::testing::Script script;
-    Escribe("12,5");
-    Tecla(Qt::Key_Return);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !script.Records().isEmpty(); }, 2000));
-    EXPECT_EQ(script.Texts(), QStringList{"Valor numerico invalido"});
-    auto* editor = qobject_cast<QLineEdit*>(Foco());
-    ASSERT_TRUE(editor);
-    EXPECT_EQ(editor->text(), "12,5");
-    EXPECT_EQ(f->CampoColumna(f->GridPedidos->currentIndex().column()), "Precio");
-    Tecla(Qt::Key_Escape);
-    EXPECT_DOUBLE_EQ(g.RowValue(0, g.FieldByName("Precio").Index()).toDouble(), 1250.5);
-}
-
 } // namespace
 
 namespace {

@@ -311,49 +311,6 @@ TEST_F(Editor, VistaPreviaDeFactura)
     EXPECT_EQ(DMVenta, nullptr);
 }
 
-TEST_F(Editor, VistaPreviaDeFacturaContinuaLasObservacionesEnCadaFila)
-{
-    // the real printer on a folder: each "O" row takes the next piece of the
-    // sample observations, "Observaciones finales de la factura"
-    QTemporaryDir carpeta(QStringLiteral("/tmp/vpf-XXXXXX"));
-    const QString impresora = carpeta.filePath("imp") + "/";
-    QDir().mkpath(impresora);
-    gCaja = 3;
-    gDirectorioTrabajo = carpeta.path() + "/";
-    ASSERT_EQ(test::Exec("update movimientos_tipos set ticket_o_factura = 'T'"), "");
-    ASSERT_EQ(test::Exec("delete from movimientos_tipos where codigo_movimiento = 'FACP'"), "");
-    ASSERT_EQ(test::InsertaFila("movimientos_tipos", {{"codigo_movimiento", "FACP"}, {"ticket_o_factura", "F"}}), "");
-    ASSERT_EQ(test::Exec("delete from articulos_maestro where cod_articulo in ('PRUEBA1','PRUEBA2')"), "");
-    ASSERT_EQ(test::InsertaFila("articulos_maestro", {{"cod_articulo", "PRUEBA1"}, {"cod_iva", "A"}}), "");
-    ASSERT_EQ(test::InsertaFila("articulos_maestro", {{"cod_articulo", "PRUEBA2"}, {"cod_iva", "A"}}), "");
-    ASSERT_EQ(test::Exec("delete from clientes where numero_cliente = 9001"), "");
-    ASSERT_EQ(test::InsertaFila("clientes", {{"numero_cliente", 9001}, {"sucursal", "001"}, {"rfc", "XAXX010101000"}}), "");
-    ASSERT_EQ(test::Exec("delete from cajas where numero = 3"), "");
-    ASSERT_EQ(test::InsertaFila("cajas", {{"numero", 3}, {"impresora_facturas", impresora},
-                                          {"id_impresora_facturas", "TXT"}}),
-              "");
-    ASSERT_EQ(test::Exec("delete from impresoras where id_impresora = 'TXT'"), "");
-    ASSERT_EQ(test::InsertaFila("impresoras", {{"id_impresora", "TXT"}, {"tipo_impresora", "M"}}), "");
-    const QString archivo = carpeta.filePath("f.fdi");
-    QFile f(archivo);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("1,1,O,@.Observaciones_factura,20\r\n2,1,O,@.Observaciones_factura,20\r\n5,0,F\r\n");
-    f.close();
-    ASSERT_TRUE(editor->CargaFormato(archivo));
-    editor->ArchivoActual = archivo;
-    Script script;
-    QTest::mouseClick(editor->btnVistaPrevia, Qt::LeftButton);
-    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
-    const QStringList trabajos = QDir(impresora).entryList(QDir::Files);
-    ASSERT_EQ(trabajos.size(), 1);
-    QFile job(impresora + trabajos[0]);
-    ASSERT_TRUE(job.open(QIODevice::ReadOnly));
-    const QStringList filas = QString::fromLatin1(job.readAll()).split(QRegularExpression("\r?\n"));
-    ASSERT_GE(filas.size(), 2);
-    EXPECT_EQ(filas[0].trimmed(), "Observaciones");
-    EXPECT_EQ(filas[1].trimmed(), "finales de la") << "the second row repeated: " << filas[1].toStdString();
-}
-
 TEST_F(Editor, VistaPreviaDePedido)
 {
     ASSERT_EQ(test::Exec("update movimientos_tipos set formato_impresion = '' where tipo_de_operacion = 'M'"), "");

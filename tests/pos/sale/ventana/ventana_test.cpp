@@ -1225,6 +1225,10 @@ TEST_F(VentanaVentas, AWeighedQuantityTypedByHandKeepsItsGrams)
 // the line as it was; the price the cell shows, typed back, is kept.
 TEST_F(VentanaVentas, ATypedPriceIsReadAsAShopInMexicoWritesIt)
 {
+    // changing a line's price is a right of its own; here it asks no password
+    Ejecuta("delete from fun_funciones where id_funcion=19");
+    Ejecuta("insert into fun_funciones (id_funcion, descripcion, con_clave, registra_auditoria)"
+            " values (19, 'Cambia precio', 'N', 'N')");
     Cajero("03");
     Script script;
     ASSERT_NO_FATAL_FAILURE(Abre());
