@@ -470,7 +470,17 @@ QString TextoNumero(const QVariant& v, data::ColumnKind kind)
 {
     if (kind == data::ColumnKind::SmallInt || kind == data::ColumnKind::Integer)
         return QString::number(v.toLongLong());
-    return NumeroATextoSQL(v.toDouble());
+    // never with an exponent, which the import refuses: 0.00001 is written
+    // out in full, as a shop writes it
+    QString t = NumeroATextoSQL(v.toDouble());
+    if (!t.contains(QLatin1Char('e')))
+        return t;
+    t = QString::number(v.toDouble(), 'f', 20);
+    while (t.contains(QLatin1Char('.')) && t.endsWith(QLatin1Char('0')))
+        t.chop(1);
+    if (t.endsWith(QLatin1Char('.')))
+        t.chop(1);
+    return t;
 }
 
 // Every row of the block that passes the exceptions, until the run is

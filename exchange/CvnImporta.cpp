@@ -507,8 +507,9 @@ bool EsNumero(data::ColumnKind tipo)
 
 namespace {
 
-// [+-] digits [. digits] [e [+-] digits], with a digit before or after the
-// point: no spaces, no thousands separators, no comma.
+// [+-] digits [. digits], with a digit before or after the point: no
+// spaces, no thousands separators, no comma, and no exponent ("1e3" is no
+// figure a shop writes: read, it would store a thousand).
 bool NumeroEstricto(const QString& texto, double& valor)
 {
     const qsizetype n = texto.size();
@@ -526,16 +527,7 @@ bool NumeroEstricto(const QString& texto, double& valor)
         ++i;
         cifras += digitos();
     }
-    if (cifras == 0)
-        return false;
-    if (i < n && (texto.at(i) == QLatin1Char('e') || texto.at(i) == QLatin1Char('E'))) {
-        ++i;
-        if (i < n && (texto.at(i) == QLatin1Char('+') || texto.at(i) == QLatin1Char('-')))
-            ++i;
-        if (digitos() == 0)
-            return false;
-    }
-    if (i != n)
+    if (cifras == 0 || i != n)
         return false;
     bool ok = false;
     valor = texto.toDouble(&ok);

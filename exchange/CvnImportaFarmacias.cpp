@@ -293,9 +293,7 @@ bool TfrmImportaFarmacias::LeeArchivo(const QString& archivo, QStringList& linea
         Rechaza(archivo, rechazo);
         return false;
     }
-    bool conSalto = true;
-    lineas = files::TextLines(bytes, &conSalto);
-    lineaSinSalto_ = conSalto ? 0 : int(lineas.size());
+    lineas = files::TextLines(bytes);
     return true;
 }
 
@@ -307,7 +305,8 @@ void TfrmImportaFarmacias::Rechaza(const QString& archivo, const QString& motivo
 
 bool TfrmImportaFarmacias::RecorreArchivo(const QString& archivo, bool conNombre,
                                           const std::function<void(const QString&)>& linea,
-                                          const std::function<QString(const QString&, int)>& valida)
+                                          const std::function<QString(const QString&, int)>& valida,
+                                          const std::function<QString(const QStringList&)>& entero)
 {
     Inicia(archivo, conNombre);
     QStringList lineas;
@@ -319,6 +318,12 @@ bool TfrmImportaFarmacias::RecorreArchivo(const QString& archivo, bool conNombre
             continue;
         const QString falla = valida(lineas[n], n + 1);
         if (!falla.isEmpty()) {
+            Rechaza(archivo, falla);
+            return false;
+        }
+    }
+    if (entero) {
+        if (const QString falla = entero(lineas); !falla.isEmpty()) {
             Rechaza(archivo, falla);
             return false;
         }

@@ -146,19 +146,21 @@ private:
     // The file's lines in Windows-1252; false and a memo line when unreadable
     // or not in that code page (the file is refused).
     bool LeeArchivo(const QString& archivo, QStringList& lineas);
-    // The number of the file's last line when it ends without its line
-    // break (it may have been cut there), else 0; set by LeeArchivo.
-    int lineaSinSalto_ = 0;
     // The memo lines of a file refused whole: why, and that nothing of it was applied.
     void Rechaza(const QString& archivo, const QString& motivo);
     // The "Inicia" line, then every line of the file until its end or
     // "Cancelar", each counted with its progress shown; empty lines are
     // skipped. With `valida`, every line is checked before any is applied
     // (it gives the line's fault, empty when whole): one fault refuses the
-    // file. False when the file could not be read or was refused (no
-    // "Termina" then).
+    // file. `entero`, given every line, says what refuses the file as a
+    // whole (empty: nothing). False when the file could not be read or was
+    // refused (no "Termina" then).
     bool RecorreArchivo(const QString& archivo, bool conNombre, const std::function<void(const QString&)>& linea,
-                        const std::function<QString(const QString&, int)>& valida = {});
+                        const std::function<QString(const QString&, int)>& valida = {},
+                        const std::function<QString(const QStringList&)>& entero = {});
+    // An invoice file read to its end takes its backup name when something
+    // of it was applied; otherwise it keeps its name, and the memo says so.
+    void CierraFactura(const QString& archivo);
     QStringList ArchivosMascara(QString& carpeta) const;
     // A bound statement; false and the database's text.
     bool Ejecuta(const QString& sql, const QVariantList& valores, QString& error, int* filas = nullptr);

@@ -41,7 +41,7 @@ void TfrmImportaFarmacias::ImportaArticulos(const QString& archivo, bool listaPr
     const bool agrega = Fila.agregaEnCambioPrecios.trimmed().toUpper() != QLatin1String("N");
     const bool leido = RecorreArchivo(archivo, conNombre, [&](const QString& linea) {
         Renglon = RenglonMayorista();
-        const TLineaArticuloMayorista l = LeeLineaArticulo(Layout(), listaPrecios, linea, conImpuesto, 0, false);
+        const TLineaArticuloMayorista l = LeeLineaArticulo(Layout(), listaPrecios, linea, conImpuesto, 0);
         Renglon.codigoProveedor = l.codigoProveedor;
         if (!ValidaBarrasMayorista(l.barras, Renglon.barras) || l.movimiento == TMovimientoMayorista::Ignora)
             return;
@@ -59,7 +59,7 @@ void TfrmImportaFarmacias::ImportaArticulos(const QString& archivo, bool listaPr
         if (LeeLinea(l, existente, listaPrecios))
             GrabaArticulo(existente);
     }, [&](const QString& linea, int numero) {
-        return LeeLineaArticulo(Layout(), listaPrecios, linea, conImpuesto, numero, numero == lineaSinSalto_)
+        return LeeLineaArticulo(Layout(), listaPrecios, linea, conImpuesto, numero)
             .error;
     });
     if (leido)

@@ -46,7 +46,7 @@ void TfrmImportaFarmacias::ImportaOfertas(const QString& archivo)
         if (m == TMayorista::Marzam && o.tipo.isEmpty())
             return;
         GrabaOferta(o, gratis);
-    }, [&](const QString& linea, int numero) { return LeeLineaOferta(m, linea, numero, numero == lineaSinSalto_).error; });
+    }, [&](const QString& linea, int numero) { return LeeLineaOferta(m, linea, numero).error; });
     if (!leido)
         return;
     Termina();
@@ -129,15 +129,58 @@ void TfrmImportaFarmacias::ImportaFacturaDrogueros(const QString& archivo)
         AgregaFactura(facturas, l.factura);
         ActualizaPedido(l.idPedido, l.cantidadSinCargo, l.cantidad, l.precio, Renglon.articulo, l.factura, facturas);
     }, [&](const QString& linea, int numero) {
-        return LeeLineaFacturaDrogueros(linea, numero, numero == lineaSinSalto_).error;
+        return LeeLineaFacturaDrogueros(linea, numero).error;
     });
     if (!leido)
         return;
     Termina();
-    // a cancelled file is not read to its end: it keeps its name
-    if (!Cancelado())
-        RenombraArchivo(archivo);
+    CierraFactura(archivo);
 }
+
+void TfrmImportaFarmacias::CierraFactura(const QString& archivo)
+{
+    // a cancelled file is not read to its end: it keeps its name
+    if (Cancelado())
+        return;
+    // renamed, a file leaves the mask: one from which nothing was applied
+    // stays where the next run finds it
+    if (LineasActualizadas == 0) {
+        Memo(QStringLiteral("Archivo ") + archivo
+             + QStringLiteral(" conserva su nombre: no se aplicó ninguna de sus líneas"));
+        return;
+    }
+    RenombraArchivo(archivo);
+}
+
+namespace {
+
+// A FANASA file whose details no header precedes, because no line of it
+// is a header the layout reads ("F" and more than 80 columns: a header
+// stripped of its trailing blanks is not one), has nothing that names
+// their order: it is refused, not read as a file of no invoice.
+QString SinEncabezadoFanasa(const QStringList& lineas)
+{
+    int detalle = 0, corto = 0;
+    for (int n = 0; n < lineas.size(); ++n) {
+        const TLineaFacturaFanasa l = LeeLineaFacturaFanasa(lineas[n], n + 1);
+        if (l.tipo == TRegistroFanasa::Encabezado)
+            return {};
+        if (l.tipo == TRegistroFanasa::Detalle && !detalle)
+            detalle = n + 1;
+        if (!corto && lineas[n].startsWith(QLatin1Char('F')))
+            corto = n + 1;
+    }
+    if (!detalle)
+        return {};
+    QString t = QStringLiteral("Factura sin encabezado: el detalle de la línea ") + QString::number(detalle)
+                + QStringLiteral(" no tiene un encabezado F de más de 80 posiciones que nombre su pedido");
+    if (corto)
+        t += QStringLiteral(" (el de la línea ") + QString::number(corto) + QStringLiteral(" tiene ")
+             + QString::number(lineas[corto - 1].size()) + QStringLiteral(" posiciones)");
+    return t;
+}
+
+} // namespace
 
 void TfrmImportaFarmacias::ImportaFacturaFanasa(const QString& archivo)
 {
@@ -177,13 +220,12 @@ void TfrmImportaFarmacias::ImportaFacturaFanasa(const QString& archivo)
         case TRegistroFanasa::Otro:
             break;
         }
-    }, [](const QString& linea, int numero) { return LeeLineaFacturaFanasa(linea, numero).error; });
+    }, [](const QString& linea, int numero) { return LeeLineaFacturaFanasa(linea, numero).error; },
+       SinEncabezadoFanasa);
     if (!leido)
         return;
     Termina();
-    // a cancelled file is not read to its end: it keeps its name
-    if (!Cancelado())
-        RenombraArchivo(archivo);
+    CierraFactura(archivo);
 }
 
 void TfrmImportaFarmacias::ActualizaPedido(const QString& idPedido, double sinCargo, double cantidad, double precio,

@@ -425,6 +425,27 @@ QString SiguienteHoja(const QString& hoja, bool combinado)
     return cadena.value(h);
 }
 
+// The widest text a cell of the table's sheet may carry: its widest column
+// (a combined article sheet's stock columns too); a figure or a date is
+// far narrower than this floor. 0: a column of no known width, any.
+qint64 AnchoCeldas(TCorrida& c, const TBloque& tabla)
+{
+    constexpr qint64 kPiso = 64;
+    qint64 ancho = kPiso;
+    QList<TColumna> columnas = tabla.columnas;
+    TBloque existencias;
+    if (tabla.mayus == QLatin1String("ARTICULOS_MAESTRO") && c.Describe(QStringLiteral("ARTICULOS_EXISTENCIAS"), existencias))
+        columnas += existencias.columnas;
+    for (const TColumna& col : std::as_const(columnas)) {
+        if (col.tipo != data::ColumnKind::Text && col.tipo != data::ColumnKind::Other && col.tipo != data::ColumnKind::Binary)
+            continue;
+        if (col.largo <= 0)
+            return 0;
+        ancho = std::max<qint64>(ancho, col.largo);
+    }
+    return ancho;
+}
+
 } // namespace
 
 void ImportaArchivoExcel(TCorrida& c, const QString& archivo, const QString& tabla)
@@ -540,6 +561,9 @@ void ImportaArchivoExcel(TCorrida& c, const QString& archivo, const QString& tab
             Despacha(c, b, r, combinado);
             return c.error.isEmpty() && !c.Detenida();
         };
+        // a cell's text wider than every column the sheet may fill is refused
+        // at its row: before it, what it carries past that buys no rows
+        libro.SetCellWidth(AnchoCeldas(c, tablaBase));
         bool ok = false;
         try {
             ok = libro.ReadRows(indice, renglon, e);

@@ -1,6 +1,7 @@
 #include "exchange/CvnLayoutsMayoristas.h"
 
 #include <QHash>
+#include <algorithm>
 
 #include "core/util/CvnUtilsNumeros.h"
 #include "exchange/CvnCamposFijos.h"
@@ -11,13 +12,24 @@ using campos::Texto;
 namespace {
 
 // What a field of a layout holds, each checked on every line.
+//
+// Figures fill their fields. A layout's figure is read trimmed, and its
+// barcode is the trimmed field; these readers ask more: a figure written
+// over its whole width with zeros in front, and a barcode from its field's
+// first column, as every wholesaler writes them. A blank at a figure's
+// edge, or before a barcode, is what a line that lost or gained a column
+// shows, and trimmed it reads another amount or article (a 5 % discount
+// as 50 %, an EAN-13 as the shop's 12-digit UPC). A file that pads its
+// figures with blanks is refused whole, naming line and field; the shop
+// asks its wholesaler for the file as the layout writes it (or fills the
+// figures with zeros itself) and imports it again.
 enum class TClase {
     Texto,          // anything
     CodigoMarzam,   // "M" and six digits
     Importe,        // digits over the whole field, above 0 (blank only off an add line)
     Cifras,         // blank, or digits over the whole field
     Entero,         // blank, or digits over the whole field without a point
-    Numero,         // blank, or digits with blanks at their edges only (an id)
+    Id,             // blank, or digits over the whole field (an order id)
     Barras,         // blank, or digits from the field's first column with blanks after
     Conjunto,       // blank, or one of `conjunto` (upper-cased)
     Digito,         // blank or a digit
@@ -51,8 +63,15 @@ bool DeSuClase(const QString& linea, int desde, int largo, TClase clase, const c
         return texto.isEmpty() || campos::Cifras(crudo, largo);
     case TClase::Entero:
         return texto.isEmpty() || (campos::Cifras(crudo, largo) && !crudo.contains(QLatin1Char('.')));
-    case TClase::Numero: {
-        for (const QChar ch : texto)
+    case TClase::Id: {
+        // a whole number of the layout fills its field with zeros in front:
+        // one with a blank at an edge is a line that lost or gained a
+        // column, and would name another order
+        if (texto.isEmpty())
+            return true;
+        if (crudo.size() != largo)
+            return false;
+        for (const QChar ch : crudo)
             if (!EsCifra(ch))
                 return false;
         return true;
@@ -230,9 +249,10 @@ struct TCampoArticulo {
 // A layout: its fields; its last column; where its last field of more than
 // one column ends (the one-column flags after it may be left out by a tool
 // that strips trailing blanks; 0: at the last column); the column a line
-// ended by its break must reach where its last field is a barcode that may
-// be short or blank (0: where that field ends); its movement's column (a
-// line cut before it would read as a skipped one).
+// that adds must reach, the end of its last field that may not be blank
+// (0: where the previous one says), past which a stripped line may end
+// where what it left out is blank fields; its movement's column (a line
+// cut before it would read as a skipped one).
 struct TLayoutArticulo {
     QList<TCampoArticulo> campos;
     int ultima = 0, completa = 0, minimo = 0, movimiento = 1;
@@ -259,19 +279,19 @@ const TLayoutArticulo& LayoutArticulo(TMayorista layout, bool lista, bool precio
          {R::Precio, 38, 9, C::Importe, kPrecio}, {R::Costo, 47, 9, C::Importe, kCosto},
          {R::Familia, 65, 1, C::Letra, kFamilia}, {R::Barras, 66, 14, C::Barras, kBarras},
          {R::TasaIeps, 80, 5, C::Cifras, kTasaIeps}, {R::Control, 108, 1, C::Texto, kControl}},
-        108, 84, 0, 1};
+        108, 84, 55, 1};
     static const TLayoutArticulo droguerosLista{
         {{R::Codigo, 3, 6, C::Texto, kCodigo}, {R::Iva, 9, 1, C::Texto, kIva}, {R::Descripcion, 10, 30, C::Texto, kDescripcion},
          {R::Precio, 45, 9, C::Importe, kPrecio}, {R::Costo, 54, 9, C::Importe, kCosto},
          {R::Movimiento, 64, 1, C::Texto, kMovimiento}, {R::Barras, 65, 14, C::Barras, kBarras},
          {R::TasaIeps, 79, 5, C::Cifras, kTasaIeps}, {R::Control, 102, 1, C::Texto, kControl}},
-        102, 83, 0, 64};
+        102, 83, 64, 64};
     static const TLayoutArticulo marzam{
         {{R::Codigo, 1, 7, C::CodigoMarzam, kCodigo}, {R::Descripcion, 8, 30, C::Texto, kDescripcion},
          {R::Costo, 39, 7, C::Importe, kCosto}, {R::Precio, 46, 7, C::Importe, kPrecio},
          {R::TasaIva, 53, 2, C::Cifras, kTasaIva}, {R::Familia, 55, 2, C::Conjunto, kFamilia, "ET,CO,MI,PF,IM"},
          {R::Control, 99, 1, C::Texto, kControl}, {R::Barras, 100, 13, C::Barras, kBarras}},
-        112, 0, 56, 1};
+        112, 0, 52, 1};
     // no rate nor family in the price list: those columns lie inside its cost
     const auto marzamLista = [](bool conImpuesto) {
         return TLayoutArticulo{
@@ -322,7 +342,7 @@ const TLayoutArticulo& LayoutArticulo(TMayorista layout, bool lista, bool precio
 } // namespace
 
 TLineaArticuloMayorista LeeLineaArticulo(TMayorista layout, bool lista, const QString& linea,
-                                         bool preciosConImpuesto, int numero, bool sinSalto)
+                                         bool preciosConImpuesto, int numero)
 {
     TLineaArticuloMayorista r;
     const TLayoutArticulo& formato = LayoutArticulo(layout, lista, preciosConImpuesto);
@@ -390,11 +410,11 @@ TLineaArticuloMayorista LeeLineaArticulo(TMayorista layout, bool lista, const QS
     LectorCampos c(linea, numero, r.error);
     const bool alta = r.movimiento == TMovimientoMayorista::Alta;
     if (alta) {
-        // a line that ends at its line break before its trailing flags (or
-        // inside a last barcode) reads them blank (or short); the file's
-        // last line without one may be cut
+        // a line stripped of its trailing blanks, with or without its last
+        // line break, reads what it leaves out blank; a figure it cuts
+        // fails its width below
         const int completa = formato.completa ? formato.completa : formato.ultima;
-        c.Largo(sinSalto ? formato.ultima : formato.minimo ? formato.minimo : completa);
+        c.Largo(formato.minimo ? formato.minimo : completa);
         // A line that reaches into its trailing flags but stops before the
         // last of them lost a column inside (a squeezed double blank):
         // every field after that column stands one column off. A tool that
@@ -452,63 +472,228 @@ QString DescripcionFamilia(TMayorista layout, const QString& codigo)
     }
 }
 
-TLineaOferta LeeLineaOferta(TMayorista layout, const QString& linea, int numero, bool sinSalto)
+namespace {
+
+// An offer or invoice record: its fields in column order, each checked as
+// its kind on every line (read or not), and its last column.
+struct TCampoRegistro {
+    const char* id;
+    int desde, largo;
+    TClase clase;
+    const char* nombre;
+};
+struct TTablaRegistro {
+    QList<TCampoRegistro> campos;
+    int ultima = 0;
+    const TCampoRegistro& operator[](const char* id) const
+    {
+        for (const TCampoRegistro& f : campos)
+            if (qstrcmp(f.id, id) == 0)
+                return f;
+        Q_UNREACHABLE();
+    }
+};
+
+constexpr const char* kMinimo = "Cantidad mínima no válida";
+constexpr const char* kPrecioFarmacia = "Precio de farmacia no válido";
+constexpr const char* kDescuento = "Descuento no válido";
+constexpr const char* kSinCargo = "Piezas sin cargo no válidas";
+
+const TTablaRegistro& TablaRegistro(TRegistroMayorista r)
+{
+    using C = TClase;
+    static const TTablaRegistro droguerosOferta{
+        {{"codigo", 8, 6, C::Texto, kCodigo},
+         {"tipo", 24, 1, C::Caracter, "Tipo de oferta no válido"},
+         {"minimo", 25, 8, C::Entero, kMinimo},
+         {"precioFarmacia", 33, 10, C::Cifras, kPrecioFarmacia},
+         {"precioOferta", 43, 10, C::Cifras, "Precio de oferta no válido"},
+         {"precioPublico", 53, 10, C::Cifras, "Precio público no válido"},
+         {"descuento", 63, 5, C::Cifras, kDescuento},
+         {"piezasConCargo", 68, 7, C::Entero, "Piezas con cargo no válidas"},
+         {"piezasSinCargo", 75, 7, C::Entero, kSinCargo},
+         {"codigoGratis", 82, 6, C::Texto, kCodigo},
+         {"barras", 89, 13, C::Barras, kBarras}},
+        101};
+    static const TTablaRegistro fanasaOferta{
+        {{"codigo", 1, 8, C::Texto, kCodigo},
+         {"barras", 9, 13, C::Barras, kBarras},
+         {"precioFarmacia", 28, 9, C::Cifras, kPrecioFarmacia},
+         {"minimo", 37, 2, C::Entero, kMinimo},
+         {"descuento", 39, 4, C::Cifras, kDescuento}},
+        42};
+    static const TTablaRegistro marzamOferta{
+        {{"codigo", 1, 7, C::CodigoMarzam, kCodigo},
+         {"precioFarmacia", 39, 7, C::Cifras, kPrecioFarmacia},
+         {"minimo", 46, 4, C::Entero, kMinimo},
+         {"piezasSinCargo", 50, 4, C::Entero, kSinCargo},
+         {"descuento", 54, 2, C::Entero, kDescuento},
+         {"barras", 58, 13, C::Barras, kBarras}},
+        70};
+    static const TTablaRegistro droguerosFactura{
+        {{"factura", 8, 7, C::Texto, "Factura no válida"},
+         {"codigo", 15, 6, C::Texto, kCodigo},
+         {"cantidad", 21, 7, C::Entero, "Cantidad no válida"},
+         {"precio", 28, 10, C::Cifras, kPrecio},
+         {"marcaSinCargo", 38, 10, C::Cifras, "Marca de mercancía sin cargo no válida"},
+         {"descuento1", 78, 4, C::Cifras, "Primer descuento no válido"},
+         {"descuento2", 82, 4, C::Cifras, "Segundo descuento no válido"},
+         {"barras", 86, 14, C::Barras, kBarras},
+         {"pedido", 110, 10, C::Id, "Pedido no válido"},
+         {"cantidadSinCargo", 128, 7, C::Entero, "Cantidad sin cargo no válida"}},
+        134};
+    static const TTablaRegistro fanasaEncabezado{
+        {{"tipo", 1, 1, C::Texto, "Tipo no válido"},
+         {"negocio", 2, 5, C::Texto, "Negocio no válido"},
+         {"factura", 7, 8, C::Texto, "Factura no válida"},
+         {"pedido", 27, 8, C::Texto, "Pedido no válido"}},
+        0};
+    static const TTablaRegistro fanasaDetalle{
+        {{"tipo", 1, 1, C::Texto, "Tipo no válido"},
+         {"codigo", 2, 8, C::Texto, kCodigo},
+         {"barras", 10, 13, C::Barras, kBarras},
+         {"cantidad", 23, 6, C::Entero, "Cantidad no válida"},
+         {"importe", 85, 7, C::Cifras, "Importe no válido"}},
+        91};
+    static const TTablaRegistro ninguna;
+    switch (r) {
+    case TRegistroMayorista::DroguerosOferta: return droguerosOferta;
+    case TRegistroMayorista::FanasaOferta: return fanasaOferta;
+    case TRegistroMayorista::MarzamOferta: return marzamOferta;
+    case TRegistroMayorista::DroguerosFactura: return droguerosFactura;
+    case TRegistroMayorista::FanasaEncabezado: return fanasaEncabezado;
+    case TRegistroMayorista::FanasaDetalle: return fanasaDetalle;
+    default: return ninguna;
+    }
+}
+
+// Every field of the record as its kind, after what the reader checked
+// itself (its own words first), and nothing past its last column.
+void RevisaRegistro(LectorCampos& c, const TTablaRegistro& t)
+{
+    for (const TCampoRegistro& f : t.campos)
+        c.Clase(f.desde, f.largo, f.clase, f.nombre);
+    if (t.ultima)
+        c.Sobrante(t.ultima);
+}
+
+const char* IdRol(TRol rol)
+{
+    switch (rol) {
+    case TRol::Codigo: return "codigo";
+    case TRol::Iva: return "iva";
+    case TRol::Descripcion: return "descripcion";
+    case TRol::Precio: return "precio";
+    case TRol::Costo: return "costo";
+    case TRol::OtroPrecio: return "otroPrecio";
+    case TRol::Familia: return "familia";
+    case TRol::Control: return "control";
+    case TRol::Barras: return "barras";
+    case TRol::TasaIeps: return "tasaIeps";
+    case TRol::MarcaIeps: return "marcaIeps";
+    case TRol::TasaIva: return "tasaIva";
+    case TRol::Movimiento: return "movimiento";
+    }
+    return "";
+}
+
+} // namespace
+
+QList<TCampoMayorista> CamposRegistroMayorista(TRegistroMayorista r)
+{
+    QList<TCampoMayorista> campos;
+    const auto articulos = [&](TMayorista m, bool lista) {
+        for (const TCampoArticulo& f : LayoutArticulo(m, lista, true).campos)
+            campos << TCampoMayorista{QString::fromLatin1(IdRol(f.rol)), f.desde, f.largo};
+    };
+    switch (r) {
+    case TRegistroMayorista::DroguerosCatalogo: articulos(TMayorista::Drogueros, false); break;
+    case TRegistroMayorista::DroguerosLista: articulos(TMayorista::Drogueros, true); break;
+    case TRegistroMayorista::MarzamCatalogo: articulos(TMayorista::Marzam, false); break;
+    case TRegistroMayorista::MarzamLista: articulos(TMayorista::Marzam, true); break;
+    case TRegistroMayorista::FanasaArticulos: articulos(TMayorista::Fanasa, false); break;
+    case TRegistroMayorista::RamaCatalogo: articulos(TMayorista::Rama, false); break;
+    case TRegistroMayorista::RamaLista: articulos(TMayorista::Rama, true); break;
+    case TRegistroMayorista::NadroLista: articulos(TMayorista::Nadro, true); break;
+    default:
+        for (const TCampoRegistro& f : TablaRegistro(r).campos)
+            campos << TCampoMayorista{QString::fromLatin1(f.id), f.desde, f.largo};
+        break;
+    }
+    std::sort(campos.begin(), campos.end(), [](const TCampoMayorista& a, const TCampoMayorista& b) { return a.desde < b.desde; });
+    return campos;
+}
+
+// A line stripped of its trailing blanks ends where its last written field
+// does: it must reach its last field that may not be blank, the fields it
+// leaves out read blank, and a figure it cuts fails its width.
+TLineaOferta LeeLineaOferta(TMayorista layout, const QString& linea, int numero)
 {
     TLineaOferta o;
     LectorCampos c(linea, numero, o.error, true);
     switch (layout) {
     case TMayorista::Drogueros: {
-        c.Largo(sinSalto ? 101 : 88);
-        o.codigoProveedor = Texto(linea, 8, 6);
-        o.tipo = Texto(linea, 24, 1).toUpper();
-        c.Clase(24, 1, TClase::Caracter, "Tipo de oferta no válido");
+        const TTablaRegistro& t = TablaRegistro(TRegistroMayorista::DroguerosOferta);
+        o.codigoProveedor = Texto(linea, t["codigo"].desde, t["codigo"].largo);
+        o.tipo = Texto(linea, t["tipo"].desde, 1).toUpper();
         // blank is allowed but for what the offer is costed from: the offer
         // price ("P"), the free pieces ("C"), else the pharmacy price and,
         // for "D", the discount
-        const bool p = o.tipo == QLatin1String("P"), libres = o.tipo == QLatin1String("C");
-        o.minimo = c.Entero(25, 8, "Cantidad mínima no válida");
-        o.precioFarmacia = c.Decimal(33, 10, "Precio de farmacia no válido", !p && !libres);
-        o.precioOferta = c.Decimal(43, 10, "Precio de oferta no válido", p);
-        o.precioPublico = c.Decimal(53, 10, "Precio público no válido");
+        const bool p = o.tipo == QLatin1String("P"), libres = o.tipo == QLatin1String("C"),
+                   d = o.tipo == QLatin1String("D");
+        const TCampoRegistro& requerido = p ? t["precioOferta"] : libres ? t["piezasSinCargo"] : d ? t["descuento"]
+                                                                                                  : t["precioFarmacia"];
+        c.Largo(requerido.desde + requerido.largo - 1);
+        const auto dec = [&](const char* id, bool obligatorio = false) {
+            return c.Decimal(t[id].desde, t[id].largo, t[id].nombre, obligatorio);
+        };
+        const auto ent = [&](const char* id, bool obligatorio = false) {
+            return c.Entero(t[id].desde, t[id].largo, t[id].nombre, obligatorio);
+        };
+        o.minimo = ent("minimo");
+        o.precioFarmacia = dec("precioFarmacia", !p && !libres);
+        o.precioOferta = dec("precioOferta", p);
+        o.precioPublico = dec("precioPublico");
         // read for type "D" only, but a figure whatever the type
-        if (o.tipo == QLatin1String("D"))
-            o.descuento = c.Decimal(63, 5, "Descuento no válido", true);
-        else
-            c.Clase(63, 5, TClase::Cifras, "Descuento no válido");
-        o.piezasConCargo = c.Entero(68, 7, "Piezas con cargo no válidas");
-        o.piezasSinCargo = c.Entero(75, 7, "Piezas sin cargo no válidas", libres);
-        o.codigoProveedorGratis = Texto(linea, 82, 6);
-        o.barras = Texto(linea, 89, 13);
-        c.Clase(89, 13, TClase::Barras, kBarras);
-        c.Sobrante(101);
+        if (d)
+            o.descuento = dec("descuento", true);
+        o.piezasConCargo = ent("piezasConCargo");
+        o.piezasSinCargo = ent("piezasSinCargo", libres);
+        o.codigoProveedorGratis = Texto(linea, t["codigoGratis"].desde, t["codigoGratis"].largo);
+        o.barras = Texto(linea, t["barras"].desde, t["barras"].largo);
+        RevisaRegistro(c, t);
         break;
     }
     case TMayorista::Fanasa:
-    case TMayorista::Rama:
-        c.Largo(42);
-        o.codigoProveedor = Texto(linea, 1, 8);
-        o.barras = Texto(linea, 9, 13);
-        c.Clase(9, 13, TClase::Barras, kBarras);
-        o.precioFarmacia = c.Decimal(28, 9, "Precio de farmacia no válido", true);
-        o.minimo = c.Entero(37, 2, "Cantidad mínima no válida");
-        o.descuento = c.Decimal(39, 4, "Descuento no válido");
+    case TMayorista::Rama: {
+        const TTablaRegistro& t = TablaRegistro(TRegistroMayorista::FanasaOferta);
+        // the minimum and the discount may be blank: a stripped line ends
+        // after the price
+        c.Largo(t["precioFarmacia"].desde + t["precioFarmacia"].largo - 1);
+        o.codigoProveedor = Texto(linea, t["codigo"].desde, t["codigo"].largo);
+        o.barras = Texto(linea, t["barras"].desde, t["barras"].largo);
+        o.precioFarmacia = c.Decimal(t["precioFarmacia"].desde, t["precioFarmacia"].largo, kPrecioFarmacia, true);
+        o.minimo = c.Entero(t["minimo"].desde, t["minimo"].largo, kMinimo);
+        o.descuento = c.Decimal(t["descuento"].desde, t["descuento"].largo, kDescuento);
         o.tipo = QStringLiteral("1");
-        c.Sobrante(42);
+        RevisaRegistro(c, t);
         break;
+    }
     case TMayorista::Marzam: {
-        c.Largo(sinSalto ? 70 : 55);
-        o.codigoProveedor = Texto(linea, 1, 7);
-        c.Clase(1, 7, TClase::CodigoMarzam, kCodigo);
-        o.minimo = c.Entero(46, 4, "Cantidad mínima no válida");
-        o.piezasSinCargo = c.Entero(50, 4, "Piezas sin cargo no válidas");
-        o.descuento = c.Entero(54, 2, "Descuento no válido");
-        o.barras = Crudo(linea, 58, 13);
-        c.Clase(58, 13, TClase::Barras, kBarras);
+        const TTablaRegistro& t = TablaRegistro(TRegistroMayorista::MarzamOferta);
+        // the figures that say what the offer is are always written
+        c.Largo(t["descuento"].desde + t["descuento"].largo - 1);
+        o.codigoProveedor = Texto(linea, t["codigo"].desde, t["codigo"].largo);
+        o.minimo = c.Entero(t["minimo"].desde, t["minimo"].largo, kMinimo);
+        o.piezasSinCargo = c.Entero(t["piezasSinCargo"].desde, t["piezasSinCargo"].largo, kSinCargo);
+        o.descuento = c.Entero(t["descuento"].desde, t["descuento"].largo, kDescuento);
+        o.barras = Crudo(linea, t["barras"].desde, t["barras"].largo);
         o.piezasConCargo = 1;
         o.tipo = o.piezasSinCargo > 0 ? QStringLiteral("M") : o.descuento > 0 ? QStringLiteral("D") : QString();
         // a line with no offer stores nothing: its price may be blank
-        o.precioFarmacia = c.Decimal(39, 7, "Precio de farmacia no válido", !o.tipo.isEmpty());
-        c.Sobrante(70);
+        const TCampoRegistro& precio = t["precioFarmacia"];
+        o.precioFarmacia = c.Decimal(precio.desde, precio.largo, kPrecioFarmacia, !o.tipo.isEmpty());
+        RevisaRegistro(c, t);
         break;
     }
     default:
@@ -517,36 +702,39 @@ TLineaOferta LeeLineaOferta(TMayorista layout, const QString& linea, int numero,
     return o;
 }
 
-TLineaFacturaDrogueros LeeLineaFacturaDrogueros(const QString& linea, int numero, bool sinSalto)
+TLineaFacturaDrogueros LeeLineaFacturaDrogueros(const QString& linea, int numero)
 {
+    const TTablaRegistro& t = TablaRegistro(TRegistroMayorista::DroguerosFactura);
     TLineaFacturaDrogueros f;
     LectorCampos c(linea, numero, f.error);
-    // a line ended by its break may stop inside its order id (a blank free
-    // quantity stripped)
-    c.Largo(sinSalto ? 134 : 110);
-    f.factura = Texto(linea, 8, 7);
-    f.codigoProveedor = Texto(linea, 15, 6);
-    f.barras = Texto(linea, 86, 14);
-    f.idPedido = Texto(linea, 110, 10);
-    c.Clase(86, 14, TClase::Barras, kBarras);
-    c.Clase(110, 10, TClase::Numero, "Pedido no válido");
-    const bool libre = Crudo(linea, 38, 10) == QLatin1String("9999999999");
-    c.Clase(38, 10, TClase::Cifras, "Marca de mercancía sin cargo no válida");
-    const int cantidad = c.Entero(21, 7, "Cantidad no válida", true);
+    // the order id is the last field a line must carry: a stripped line
+    // ends there (a blank free quantity left out), and an id cut short
+    // names another order
+    const TCampoRegistro& pedido = t["pedido"];
+    c.Largo(pedido.desde + pedido.largo - 1);
+    const auto texto = [&](const char* id) { return Texto(linea, t[id].desde, t[id].largo); };
+    f.factura = texto("factura");
+    f.codigoProveedor = texto("codigo");
+    f.barras = texto("barras");
+    f.idPedido = texto("pedido");
+    c.Clase(t["barras"].desde, t["barras"].largo, TClase::Barras, kBarras);
+    c.Clase(pedido.desde, pedido.largo, TClase::Id, pedido.nombre);
+    const bool libre = Crudo(linea, t["marcaSinCargo"].desde, t["marcaSinCargo"].largo) == QLatin1String("9999999999");
+    const int cantidad = c.Entero(t["cantidad"].desde, t["cantidad"].largo, t["cantidad"].nombre, true);
     // free goods may come without a price
-    const double unitario = c.Decimal(28, 10, "Precio no válido", !libre);
-    const double d1 = c.Descuento(78, 4, "Primer descuento no válido"), d2 = c.Descuento(82, 4, "Segundo descuento no válido");
+    const double unitario = c.Decimal(t["precio"].desde, t["precio"].largo, t["precio"].nombre, !libre);
+    const double d1 = c.Descuento(t["descuento1"].desde, t["descuento1"].largo, t["descuento1"].nombre),
+                 d2 = c.Descuento(t["descuento2"].desde, t["descuento2"].largo, t["descuento2"].nombre);
     f.precio = RedondeaMultiplo(unitario * (1 - d1 / 100) * (1 - d2 / 100), 0.01);
     if (libre) {
         f.cantidad = 0;
         f.cantidadSinCargo = cantidad;
     } else {
         f.cantidad = cantidad;
-        f.cantidadSinCargo = c.Entero(128, 7, "Cantidad sin cargo no válida");
+        f.cantidadSinCargo = c.Entero(t["cantidadSinCargo"].desde, t["cantidadSinCargo"].largo, t["cantidadSinCargo"].nombre);
     }
     // not read on a line of free goods, but a figure all the same
-    c.Clase(128, 7, TClase::Entero, "Cantidad sin cargo no válida");
-    c.Sobrante(134);
+    RevisaRegistro(c, t);
     return f;
 }
 
@@ -562,29 +750,34 @@ TLineaFacturaFanasa LeeLineaFacturaFanasa(const QString& linea, int numero)
         return f;
     if (tipo == QLatin1String("F")) {
         f.tipo = TRegistroFanasa::Encabezado;
-        f.negocio = Texto(linea, 2, 5);
-        f.factura = Texto(linea, 7, 8);
-        f.pedido = Texto(linea, 27, 8);
+        const TTablaRegistro& t = TablaRegistro(TRegistroMayorista::FanasaEncabezado);
+        f.negocio = Texto(linea, t["negocio"].desde, t["negocio"].largo);
+        f.factura = Texto(linea, t["factura"].desde, t["factura"].largo);
+        f.pedido = Texto(linea, t["pedido"].desde, t["pedido"].largo);
         // an order id that is no number is the driver's memo; a number with
         // a blank at an edge is a header shifted by a column, which would
         // name another order
         LectorCampos c(linea, numero, f.error);
-        if (DeSuClase(linea, 27, 8, TClase::Numero, nullptr, true))
-            c.Clase(27, 8, TClase::Entero, "Pedido no válido");
+        bool digitos = !f.pedido.isEmpty();
+        for (const QChar ch : f.pedido)
+            digitos = digitos && EsCifra(ch);
+        if (digitos)
+            c.Clase(t["pedido"].desde, t["pedido"].largo, TClase::Id, t["pedido"].nombre);
     } else if (tipo == QLatin1String("D")) {
         f.tipo = TRegistroFanasa::Detalle;
-        f.codigoProveedor = Texto(linea, 2, 8);
-        f.barras = Texto(linea, 10, 13);
+        const TTablaRegistro& t = TablaRegistro(TRegistroMayorista::FanasaDetalle);
+        f.codigoProveedor = Texto(linea, t["codigo"].desde, t["codigo"].largo);
+        f.barras = Texto(linea, t["barras"].desde, t["barras"].largo);
         LectorCampos c(linea, numero, f.error);
-        c.Largo(91);
-        c.Clase(10, 13, TClase::Barras, kBarras);
+        c.Largo(t.ultima);
+        c.Clase(t["barras"].desde, t["barras"].largo, TClase::Barras, kBarras);
         // both written over their whole width: a blank at an edge is a line
         // shifted by a column
-        f.cantidad = c.Entero(23, 6, "Cantidad no válida", true);
-        c.Ancho(23, 6, "Cantidad no válida");
-        const double importe = c.Decimal(85, 7, "Importe no válido", true);
-        c.Ancho(85, 7, "Importe no válido");
-        c.Sobrante(91);
+        f.cantidad = c.Entero(t["cantidad"].desde, t["cantidad"].largo, t["cantidad"].nombre, true);
+        c.Ancho(t["cantidad"].desde, t["cantidad"].largo, t["cantidad"].nombre);
+        const double importe = c.Decimal(t["importe"].desde, t["importe"].largo, t["importe"].nombre, true);
+        c.Ancho(t["importe"].desde, t["importe"].largo, t["importe"].nombre);
+        RevisaRegistro(c, t);
         f.precio = RedondeaMultiplo(f.cantidad != 0 ? importe / f.cantidad : importe, 0.01);
     }
     return f;

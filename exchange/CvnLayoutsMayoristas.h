@@ -3,6 +3,7 @@
 // per layout, a line of text in, the line's values out. The processes that
 // use them live in the wholesaler import window.
 #include <QString>
+#include <QList>
 #include <optional>
 
 enum class TMayorista { Ninguno, Drogueros, Fanasa, Marzam, Rama, Nadro };
@@ -46,10 +47,9 @@ struct TLineaArticuloMayorista {
 
 // listaPrecios: the "CAMBIO PRECIOS" layout (else "ALTA ARTICULOS");
 // preciosConImpuesto: generales.precios_con_impuesto_incluido is "S" (the
-// MARZAM price list has a price column of each kind); sinSalto: the file's
-// last line, which ends without its line break and so may have been cut.
+// MARZAM price list has a price column of each kind).
 TLineaArticuloMayorista LeeLineaArticulo(TMayorista layout, bool listaPrecios, const QString& linea,
-                                         bool preciosConImpuesto, int numero = 0, bool sinSalto = false);
+                                         bool preciosConImpuesto, int numero = 0);
 // The IVA code of the DROGUEROS ("A"/"C" -> "A", else "B") and NADRO ("1"/"4"
 // -> "A", "2"/"3" -> "B", else itself) layouts; other layouts: as it stands.
 QString MapeaIvaMayorista(TMayorista layout, const QString& codigo);
@@ -63,10 +63,9 @@ QString DescripcionFamilia(TMayorista layout, const QString& codigo);
 // read as 0: the reader names the fault in `error` instead ("Precio de farmacia
 // no válido en línea 3"), `numero` being the line's number in its file, and
 // the driver refuses the whole file. Empty `error`: the line is whole. A
-// line ended by its line break may stop inside its last field when that is
-// a barcode or a quantity that may be blank (the DROGUEROS and MARZAM
-// offers, the DROGUEROS invoice): it reads short or blank. `sinSalto`: the
-// file's last line, which ends without its break and may have been cut.
+// line stripped of its trailing blanks (with or without its last line
+// break) must reach its last field that may not be blank (the DROGUEROS
+// invoice's order id, an offer's price); what it leaves out reads blank.
 // An offer or invoice line holds nothing but blanks after its last column
 // (a line shifted right would read its amounts one column off), and every
 // field as its kind, read or not: an amount or quantity is digits over its
@@ -86,19 +85,19 @@ struct TLineaOferta {
     QString error;
 };
 // FANASA and RAMA share one layout.
-TLineaOferta LeeLineaOferta(TMayorista layout, const QString& linea, int numero = 0, bool sinSalto = false);
+TLineaOferta LeeLineaOferta(TMayorista layout, const QString& linea, int numero = 0);
 
 struct TLineaFacturaDrogueros {
     QString factura;
     QString codigoProveedor;
     QString barras;
-    QString idPedido;                   // as read (trimmed)
+    QString idPedido;                   // as read (trimmed): ten digits
     int cantidad = 0;
     int cantidadSinCargo = 0;
     double precio = 0;                  // after both discounts, to a cent
     QString error;
 };
-TLineaFacturaDrogueros LeeLineaFacturaDrogueros(const QString& linea, int numero = 0, bool sinSalto = false);
+TLineaFacturaDrogueros LeeLineaFacturaDrogueros(const QString& linea, int numero = 0);
 
 enum class TRegistroFanasa { Otro, Encabezado, Detalle, Cierre };
 struct TLineaFacturaFanasa {
@@ -110,3 +109,18 @@ struct TLineaFacturaFanasa {
     QString error;                      // details, and a header's order id shifted by a column
 };
 TLineaFacturaFanasa LeeLineaFacturaFanasa(const QString& linea, int numero = 0);
+
+// --- the declared fields ----------------------------------------------------------------
+// Every record type the wholesaler import reads, each read and checked from
+// one table of its fields.
+enum class TRegistroMayorista {
+    DroguerosCatalogo, DroguerosLista, MarzamCatalogo, MarzamLista, FanasaArticulos, RamaCatalogo, RamaLista,
+    NadroLista, DroguerosOferta, FanasaOferta, MarzamOferta, DroguerosFactura, FanasaEncabezado, FanasaDetalle
+};
+struct TCampoMayorista {
+    QString campo;      // "precio", "barras" ...
+    int desde = 0, largo = 0;
+};
+// The fields of a record type in column order (the MARZAM list with its
+// price column of prices with tax as "precio").
+QList<TCampoMayorista> CamposRegistroMayorista(TRegistroMayorista registro);

@@ -341,6 +341,9 @@ bool LeeArchivoConteo(data::Connection& c, const TLecturaConteo& l, TFormatoCole
     }
     int n = 0;
     qint64 estimado = 0;
+    // lines taken (added to the count, or a 0 with nothing to add): a file
+    // of none, every line refused, keeps its name to be mended and read again
+    int tomadas = 0;
     bool cancelado = false, fallo = false;
     // a line ends with CR LF, LF or a lone CR alike: a file whose line ends
     // a transfer changed is read line by line all the same
@@ -457,8 +460,10 @@ bool LeeArchivoConteo(data::Connection& c, const TLecturaConteo& l, TFormatoCole
                  archivo);
             continue;
         }
-        if (cantidad == 0 && fila.existencia == 0)
+        if (cantidad == 0 && fila.existencia == 0) {
+            ++tomadas;
             continue;
+        }
         // the quantity is added as read: a negative line takes back pieces
         // scanned before, but no count line goes below 0
         const TLineaConteo contada{fila.codigo, fila.atributo1, fila.atributo2, cantidad, fila.existencia};
@@ -477,6 +482,7 @@ bool LeeArchivoConteo(data::Connection& c, const TLecturaConteo& l, TFormatoCole
             fallo = true;
             break;
         }
+        ++tomadas;
     }
     if (lineas.Failed() && !fallo) {
         error = "No se puede leer el archivo " + archivo;
@@ -488,6 +494,9 @@ bool LeeArchivoConteo(data::Connection& c, const TLecturaConteo& l, TFormatoCole
         dice(error);
     } else if (cancelado) {
         dice(QStringLiteral("Proceso cancelado"));
+    } else if (tomadas == 0) {
+        // renamed as processed, it would leave the folder uncounted
+        dice("Archivo " + archivo + " no procesado: no se aplicó ninguna de sus lineas; conserva su nombre");
     } else {
         // the name goes with the commit: a file renamed is a file counted once
         const QString nuevo = NombreLibre(l.directorioTrabajo, l.llave.fecha);

@@ -176,6 +176,7 @@ bool WriteWorkbook(const QString& path, const Workbook& book, QString& error)
 namespace {
 
 const QString kTooLarge = QStringLiteral("Libro demasiado grande");
+const QString kOutOfOrder = QStringLiteral("Libro con renglones fuera de orden");
 
 // The longest text a cell of Excel holds.
 constexpr qsizetype kMaxCellText = 32767;
@@ -455,6 +456,13 @@ public:
         stop_ = where ? QStringLiteral("línea %1 de su XML: %2").arg(std::max<qint64>(x.lineNumber(), 1)).arg(why) : why;
         refused_ = true;
     }
+    // Ends the reading: rows that come out of order (a row met again would
+    // be applied twice), which is no matter of size.
+    void OutOfOrder(qint64 row, qint64 next)
+    {
+        Refuse(QStringLiteral("el renglón %1 viene después del %2").arg(row).arg(next));
+        heading_ = kOutOfOrder;
+    }
     bool Stopped() const { return !stop_.isEmpty(); }
     // Whether the element Text() last read had a <v>, and a formula (<f>).
     bool HadValue() const { return hadValue_; }
@@ -504,7 +512,8 @@ public:
         budget_.inflated += device_.Reader().BytesRead();
         QString why = stop_.isEmpty() ? device_.why : stop_;
         if (refused_) {
-            error = QStringLiteral("%1: %2: %3").arg(path_, where, why);
+            error = heading_.isEmpty() ? QStringLiteral("%1: %2: %3").arg(path_, where, why)
+                                       : QStringLiteral("%1: %2, %3: %4").arg(heading_, path_, where, why);
             return false;
         }
         if (!why.isEmpty() && (!stop_.isEmpty() || device_.tooLarge)) {
@@ -530,6 +539,7 @@ private:
     Budget& budget_;
     PartDevice device_;
     int depth_ = 0;
+    QString heading_;
     bool refused_ = false, hadValue_ = false, hadFormula_ = false;
 };
 
@@ -742,7 +752,7 @@ bool ReadSheet(Part& part, const QString& path, const QString& name, const Share
             // handed once each, in order: a row met again would be applied
             // twice; the rows skipped to reach it are neither made nor handed
             if (r < nextRow) {
-                part.Stop(QStringLiteral("el renglón %1 viene después del %2").arg(r + 1).arg(nextRow));
+                part.OutOfOrder(r + 1, nextRow);
                 break;
             }
             openRow(r);
@@ -761,7 +771,7 @@ bool ReadSheet(Part& part, const QString& path, const QString& name, const Share
                 break;
             // a row met again would write its cells over those of before
             if (r < nextRow) {
-                part.Stop(QStringLiteral("el renglón %1 viene después del %2").arg(r + 1).arg(nextRow));
+                part.OutOfOrder(r + 1, nextRow);
                 break;
             }
             openRow(r);
@@ -1133,6 +1143,14 @@ public:
                 else if (inSheet_ && depth_ == 0)
                     // blanks between rows cost next to nothing compressed
                     made.padding += std::count_if(p, p + k, [](char c) { return !Blank(c); });
+                else if (inSheet_ && width_ > 0) {
+                    // a cell's text past the widest column it may go to
+                    // fills no column: it buys no row either
+                    const qint64 antes = cellText_;
+                    cellText_ += k;
+                    if (cellText_ > width_)
+                        made.padding += cellText_ - std::max(antes, width_);
+                }
                 if (!lt)
                     return;
                 p = lt + 1;
@@ -1223,6 +1241,8 @@ public:
     }
 
     PartMake made;
+    // the widest text a cell may carry (0: any)
+    qint64 width_ = 0;
 
 private:
     enum class State { Text, Open, Tag, Comment, Pi, CData };
@@ -1308,6 +1328,8 @@ private:
         } else if (depth_ == 0 ? Named("row") : Known()) {
             if (depth_ == 0)
                 ++made.rows;
+            if (Named("c"))
+                cellText_ = 0;
             if (!empty && Named("rPr"))
                 format_ = depth_ + 1;
         } else {
@@ -1342,14 +1364,16 @@ private:
     int depth_ = 0;       // inside <sheetData>: 0 between rows
     int unknown_ = 0;     // the depth of an element no row is made of, 0 = none
     int format_ = 0;      // the depth of an open <rPr>, 0 = none
+    qint64 cellText_ = 0; // the text of the cell being scanned
 };
 
 // Scans the part (`reader`, opened) until its end or until more rows than
 // `bound` are seen; a part that cannot be read counts 0 here, the read
 // names its fault.
-PartMake ScanPart(ZipEntryReader& reader, qint64 bound)
+PartMake ScanPart(ZipEntryReader& reader, qint64 bound, qint64 width)
 {
     PartScanner scanner;
+    scanner.width_ = width;
     QByteArray piece(1 << 16, Qt::Uninitialized);
     for (qint64 n; scanner.made.rows <= bound && (n = reader.Read(piece.data(), piece.size())) > 0;)
         scanner.Feed(piece.constData(), n);
@@ -1430,6 +1454,8 @@ int WorkbookRows::Find(const QString& name) const
 
 qint64 WorkbookRows::DeclaredRows(int index) const { return d->declared.value(index); }
 
+void WorkbookRows::SetCellWidth(qint64 width) { d->limits.maxCellText = width; }
+
 bool WorkbookRows::ReadRows(int index, const Row& row, QString& error)
 {
     if (index < 0 || index >= d->names.size()) {
@@ -1460,7 +1486,7 @@ bool WorkbookRows::ReadRows(int index, const Row& row, QString& error)
                 d->sheetBytes += std::max<qint64>(counter.CompressedSize(), 0);
                 d->maxRows = kMinRowBound + d->sheetBytes / kBytesPerRow;
             }
-            const PartMake made = ScanPart(counter, d->maxRows - d->handed);
+            const PartMake made = ScanPart(counter, d->maxRows - d->handed, d->limits.maxCellText);
             const qint64 rows = made.rows;
             if (first) {
                 d->padding += made.padding;

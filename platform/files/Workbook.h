@@ -66,6 +66,10 @@ struct WorkbookLimits {
     // rows a read row by row may hand, its sheets together, whatever the
     // file's bytes allow; 0: only the bound of the bytes
     qint64 maxRows = 0;
+    // read row by row: the widest text a cell of the sheet may carry (the
+    // widest column it may go to); what a cell carries past it fills no
+    // column and allows no row (0: any)
+    qint64 maxCellText = 0;
 };
 
 // The most sheets an old binary workbook (.xls) may have.
@@ -126,6 +130,9 @@ public:
     int Find(const QString& name) const;
     // The rows sheet `index` says it has (its dimension), 0 when it does not say.
     qint64 DeclaredRows(int index) const;
+    // The widest text a cell of the next sheet read may carry
+    // (WorkbookLimits::maxCellText).
+    void SetCellWidth(qint64 width);
     // Hands the sheet's rows in order: each row's 0-based number and its
     // cells; rows that the file skips or writes without a value are not
     // handed. `row` returns false to stop (the read then succeeds). false +

@@ -734,6 +734,10 @@ TEST_F(Importa, ImporteQueNoCabeEnSuColumna)
         {"precio_venta", "-12345678901234567890"},
         {"piezas_por_empaque", "99999999999999999999"},
         {"piezas_por_empaque", "70000"},
+        // an exponent is no figure a shop writes: "1e3" would store 1000
+        {"precio_venta", "1e3"},
+        {"precio_venta", "1E+2"},
+        {"piezas_por_empaque", "1e1"},
     };
     for (const auto& c : casos) {
         salida.lineas.clear();

@@ -179,13 +179,13 @@ TEST(LayoutsMayoristas, OffersAndInvoices)
 
     // DROGUEROS invoice: both discounts to a cent; the free-goods mark
     const QString factura = LineaFija({{8, "123"}, {15, "000123"}, {21, "0000004"}, {28, "0000010000"}, {78, "1000"},
-                                   {82, "0500"}, {86, "7501234567897"}, {110, "25"}, {128, "0000001"}});
+                                   {82, "0500"}, {86, "7501234567897"}, {110, "0000000025"}, {128, "0000001"}});
     const auto fd = LeeLineaFacturaDrogueros(factura);
     EXPECT_EQ(fd.factura, "123");
     EXPECT_EQ(fd.cantidad, 4);
     EXPECT_EQ(fd.cantidadSinCargo, 1);
     EXPECT_DOUBLE_EQ(fd.precio, 85.5);
-    EXPECT_EQ(fd.idPedido, "25");
+    EXPECT_EQ(fd.idPedido, "0000000025");
     QString libre = factura;
     libre.replace(37, 10, QStringLiteral("9999999999"));
     const auto fl = LeeLineaFacturaDrogueros(libre);
@@ -232,7 +232,7 @@ TEST(LayoutsMayoristas, CutAndGarbledOfferAndInvoiceLinesAreRefused)
                                       {58, "7501234567897"}});
     const QString factura = LineaFija({{8, "123"}, {15, "000123"}, {21, "0000004"}, {28, "0000010000"},
                                        {38, "0000000000"}, {78, "1000"}, {82, "0500"}, {86, "7501234567897"},
-                                       {110, "25"}, {128, "0000001"}});
+                                       {110, "0000000025"}, {128, "0000001"}});
     const QString libre = con(factura, 38, "9999999999");
     const QString detalle =
         LineaFija({{1, "D"}, {2, "F0000001"}, {10, "7501234567897"}, {23, "000003"}, {85, "0001000"}}, 92);
@@ -249,7 +249,10 @@ TEST(LayoutsMayoristas, CutAndGarbledOfferAndInvoiceLinesAreRefused)
         // EAN-13 that lost a column
         {OfertaDrogueros, con(drogueros, 89, "12345670     ").left(96), ""},
         {OfertaDrogueros, drogueros.left(100), "Código de barras no válido en línea 7"},
-        {OfertaDrogueros, drogueros.left(40), "Registro incompleto en línea 7: tiene 40 posiciones, se esperaban 88"},
+        {OfertaDrogueros, drogueros.left(40), "Registro incompleto en línea 7: tiene 40 posiciones, se esperaban 67"},
+        // a line stripped after the last field its type needs
+        {OfertaDrogueros, con(drogueros, 89, blanco10 + "   ").left(67), ""},
+        {OfertaDrogueros, con(con(drogueros, 24, "1"), 63, "     ").left(42), ""},
         {OfertaDrogueros, con(drogueros, 33, "00000A1250"), "Precio de farmacia no válido en línea 7"},
         {OfertaDrogueros, con(drogueros, 33, blanco10), "Precio de farmacia no válido en línea 7"},
         {OfertaDrogueros, con(drogueros, 43, "0000x09000"), "Precio de oferta no válido en línea 7"},
@@ -273,8 +276,11 @@ TEST(LayoutsMayoristas, CutAndGarbledOfferAndInvoiceLinesAreRefused)
         {OfertaDrogueros, con(con(drogueros, 24, "C"), 75, "       "), "Piezas sin cargo no válidas en línea 7"},
         // FANASA and RAMA offers: 42 columns
         {OfertaFanasa, fanasa, ""},
-        {OfertaRama, fanasa.left(41), "Registro incompleto en línea 7: tiene 41 posiciones, se esperaban 42"},
-        {OfertaFanasa, fanasa.left(30), "Registro incompleto en línea 7: tiene 30 posiciones, se esperaban 42"},
+        {OfertaRama, fanasa.left(41), "Descuento no válido en línea 7"},
+        // the optional discount blank, stripped: the line ends at the minimum
+        {OfertaFanasa, fanasa.left(38), ""},
+        {OfertaRama, fanasa.left(37), "Cantidad mínima no válida en línea 7"},
+        {OfertaFanasa, fanasa.left(30), "Registro incompleto en línea 7: tiene 30 posiciones, se esperaban 36"},
         {OfertaRama, con(fanasa, 28, "00000A125"), "Precio de farmacia no válido en línea 7"},
         {OfertaFanasa, con(fanasa, 28, "         "), "Precio de farmacia no válido en línea 7"},
         {OfertaFanasa, con(fanasa, 37, "0x"), "Cantidad mínima no válida en línea 7"},
@@ -298,7 +304,12 @@ TEST(LayoutsMayoristas, CutAndGarbledOfferAndInvoiceLinesAreRefused)
         // a free quantity the line's end cuts lost a column (0000001 reads 0)
         {FacturaDrogueros, factura.left(133), "Cantidad sin cargo no válida en línea 7"},
         {FacturaDrogueros, factura.left(127), ""},   // a blank one stripped
-        {FacturaDrogueros, factura.left(60), "Registro incompleto en línea 7: tiene 60 posiciones, se esperaban 110"},
+        {FacturaDrogueros, factura.left(60), "Registro incompleto en línea 7: tiene 60 posiciones, se esperaban 119"},
+        // an order id one column short names another order
+        {FacturaDrogueros, factura.left(118), "Registro incompleto en línea 7: tiene 118 posiciones, se esperaban 119"},
+        {FacturaDrogueros, con(factura, 110, "000000025 "), "Pedido no válido en línea 7"},
+        {FacturaDrogueros, con(factura, 110, " 000000025"), "Pedido no válido en línea 7"},
+        {FacturaDrogueros, factura.left(119), ""},
         {FacturaDrogueros, con(factura, 21, "00000A4"), "Cantidad no válida en línea 7"},
         {FacturaDrogueros, con(factura, 21, "       "), "Cantidad no válida en línea 7"},
         {FacturaDrogueros, con(factura, 28, "00000A1250"), "Precio no válido en línea 7"},
@@ -315,7 +326,7 @@ TEST(LayoutsMayoristas, CutAndGarbledOfferAndInvoiceLinesAreRefused)
         // the free quantity of 128-134 is not read there, but is a figure
         {FacturaDrogueros, con(con(libre, 28, blanco10), 128, "XXXXXXX"), "Cantidad sin cargo no válida en línea 7"},
         {FacturaDrogueros, con(libre, 28, "000A010000"), "Precio no válido en línea 7"},
-        {FacturaDrogueros, libre.left(109), "Registro incompleto en línea 7: tiene 109 posiciones, se esperaban 110"},
+        {FacturaDrogueros, libre.left(109), "Registro incompleto en línea 7: tiene 109 posiciones, se esperaban 119"},
         // FANASA invoices: a detail reaches column 91
         {FacturaFanasa, detalle, ""},
         {FacturaFanasa, detalle.left(88), "Registro incompleto en línea 7: tiene 88 posiciones, se esperaban 91"},
@@ -444,44 +455,41 @@ TEST(LayoutsMayoristas, UnaLineaCorridaNoCambiaPrecioNiCosto)
               QString::fromUtf8("Texto después de la columna 102 en línea 3"));
 }
 
-// A line that ends at its line break before its one-column flags reads them
-// blank (a tool that strips trailing blanks leaves them out); only the
-// file's last line, without its line break, may have been cut there. An
-// amount may be written with its point; never with a blank in front.
+// A line that ends before its one-column flags reads them blank (a tool
+// that strips trailing blanks leaves them out), the file's last line
+// without its line break too. An amount may be written with its point;
+// never with a blank in front.
 TEST(LayoutsMayoristas, BanderasFinalesEImportesConPunto)
 {
-    const auto lee = [](const LineaEntera& l, const QString& linea, bool sinSalto) {
-        return LeeLineaArticulo(l.layout, l.lista, linea, false, 3, sinSalto);
+    const auto lee = [](const LineaEntera& l, const QString& linea) {
+        return LeeLineaArticulo(l.layout, l.lista, linea, false, 3);
     };
     const QList<LineaEntera> lineas = LineasEnteras();
     // where the last field of more than one column ends, the last column,
     // and what a line must reach (the MARZAM list's barcode may be short)
     const struct {
         int indice, completa, ultima, minimo;
-    } sinBanderas[] = {{0, 84, 108, 84}, {1, 83, 102, 83}, {3, 72, 99, 59}};
+    } sinBanderas[] = {{0, 84, 108, 55}, {1, 83, 102, 64}, {3, 72, 99, 59}};
     for (const auto& c : sinBanderas) {
         const LineaEntera& l = lineas[c.indice];
         SCOPED_TRACE(l.caso);
         const QString corta = l.linea.left(c.completa);
-        const auto r = lee(l, corta, false);
+        const auto r = lee(l, corta);
         EXPECT_EQ(r.error, "");
         EXPECT_FALSE(r.controlado);
-        EXPECT_EQ(lee(l, corta, true).error,
-                  QString::fromUtf8("Registro incompleto en línea 3: tiene %1 posiciones, se esperaban %2").arg(c.completa).arg(c.ultima));
-        EXPECT_EQ(lee(l, l.linea, true).error, "");
-        EXPECT_EQ(lee(l, l.linea.left(c.minimo - 1), false).error,
+        EXPECT_EQ(lee(l, l.linea.left(c.minimo - 1)).error,
                   QString::fromUtf8("Registro incompleto en línea 3: tiene %1 posiciones, se esperaban %2").arg(c.minimo - 1).arg(c.minimo));
     }
     // a rate pushed one column on stops between the trailing flags
-    EXPECT_EQ(lee(lineas[0], lineas[0].linea.left(79) + " 00000", false).error,
+    EXPECT_EQ(lee(lineas[0], lineas[0].linea.left(79) + " 00000").error,
               QString::fromUtf8("Registro incompleto en línea 3: tiene 85 posiciones, se esperaban 108"));
-    EXPECT_EQ(lee(lineas[0], lineas[0].linea.left(79) + "00000", false).error, "");
+    EXPECT_EQ(lee(lineas[0], lineas[0].linea.left(79) + "00000").error, "");
 
     const LineaEntera& d = lineas[0];
     const auto con = [&](const QString& precio) {
         QString l = d.linea;
         l.replace(37, 9, precio);
-        return lee(d, l, false);
+        return lee(d, l);
     };
     EXPECT_EQ(con("000015.00").error, "");
     EXPECT_DOUBLE_EQ(*con("000015.00").precio, 15.0);
@@ -505,8 +513,8 @@ TEST(LayoutsMayoristas, OnlyAddLinesAreHeldToTheirWidthAndAmounts)
 
 // A line stripped of its trailing blanks whose last field is a barcode (a
 // UPC in its 13-digit form, an EAN-8) or a blank quantity reads it short or
-// blank, as the one-column flags are read; the file's last line, without
-// its line break, may have been cut there and is refused. Twelve digits cut
+// blank, as the one-column flags are read, with or without the file's last
+// line break. Twelve digits cut
 // by the line's end are an EAN-13 that lost a column: refused; the same
 // digits with the blank after them (the line written whole) read.
 TEST(LayoutsMayoristas, UltimoCampoCortoDeUnaLineaSinBlancosFinales)
@@ -547,10 +555,6 @@ TEST(LayoutsMayoristas, UltimoCampoCortoDeUnaLineaSinBlancosFinales)
             EXPECT_EQ(r.error, "");
             EXPECT_EQ(r.barras.trimmed(), b);
             EXPECT_TRUE(r.precio && r.costo);
-            if (linea.size() < c.ultima) {
-                EXPECT_EQ(LeeLineaArticulo(c.layout, c.lista, linea, false, 3, true).error,
-                          incompleto(linea.size(), c.ultima));
-            }
         }
         EXPECT_EQ(LeeLineaArticulo(c.layout, c.lista, c.linea(upc), false, 3).error,
                   QString::fromUtf8("Código de barras no válido en línea 3"));
@@ -573,7 +577,6 @@ TEST(LayoutsMayoristas, UltimoCampoCortoDeUnaLineaSinBlancosFinales)
     const auto o = LeeLineaOferta(TMayorista::Drogueros, drogueros + " ", 3);
     EXPECT_EQ(o.error, "");
     EXPECT_EQ(o.barras, upc);
-    EXPECT_EQ(LeeLineaOferta(TMayorista::Drogueros, drogueros, 3, true).error, incompleto(100, 101));
     const QString ofertaMarzam = LineaFija({{1, "M000001"}, {39, "0001000"}, {46, "0006"}, {50, "0002"}, {54, "00"},
                                             {58, upc}});
     EXPECT_EQ(LeeLineaOferta(TMayorista::Marzam, ofertaMarzam, 3).error,
@@ -581,17 +584,15 @@ TEST(LayoutsMayoristas, UltimoCampoCortoDeUnaLineaSinBlancosFinales)
     const auto m = LeeLineaOferta(TMayorista::Marzam, ofertaMarzam + " ", 3);
     EXPECT_EQ(m.error, "");
     EXPECT_EQ(m.barras.trimmed(), upc);
-    EXPECT_EQ(LeeLineaOferta(TMayorista::Marzam, ofertaMarzam, 3, true).error, incompleto(69, 70));
     const QString factura = LineaFija({{8, "123"}, {15, "000123"}, {21, "0000004"}, {28, "0000010000"},
-                                       {38, "0000000000"}, {78, "1000"}, {82, "0500"}, {86, upc}, {110, "25"}});
+                                       {38, "0000000000"}, {78, "1000"}, {82, "0500"}, {86, upc}, {110, "0000000025"}});
     const auto f = LeeLineaFacturaDrogueros(factura, 3);
     EXPECT_EQ(f.error, "");
-    EXPECT_EQ(f.idPedido, "25");
+    EXPECT_EQ(f.idPedido, "0000000025");
     EXPECT_EQ(f.cantidad, 4);
     EXPECT_EQ(f.cantidadSinCargo, 0);
-    EXPECT_EQ(LeeLineaFacturaDrogueros(factura, 3, true).error, incompleto(111, 134));
-    // a line that does not reach its order id is cut
-    EXPECT_EQ(LeeLineaFacturaDrogueros(factura.left(99), 3).error, incompleto(99, 110));
+    // a line that does not reach the end of its order id is cut
+    EXPECT_EQ(LeeLineaFacturaDrogueros(factura.left(99), 3).error, incompleto(99, 119));
 }
 
 // A line that reaches into its trailing flags but stops before the last of
@@ -729,6 +730,112 @@ TEST(LayoutsMayoristas, CadaCampoDeSuClase)
     QString baja = LineaFija({{1, "B"}, {2, "00000029"}, {10, "7501000000029"}, {85, "00000 100"}});
     EXPECT_EQ(LeeLineaArticulo(TMayorista::Fanasa, true, baja, false, 4).error,
               QString::fromUtf8("Costo no válido en línea 4"));
+}
+
+} // namespace
+
+namespace {
+
+// Every record type's declared fields stand where the wholesaler writes
+// them: the columns typed here from the layouts as the wholesalers give
+// them, not from the readers' tables.
+TEST(LayoutsMayoristas, CadaTablaDeclaradaEnSusColumnas)
+{
+    using R = TRegistroMayorista;
+    const struct {
+        R registro;
+        const char* caso;
+        QList<std::tuple<const char*, int, int>> campos;   // field, first column, width
+    } tablas[] = {
+        {R::DroguerosCatalogo, "DROGUEROS catálogo",
+         {{"codigo", 1, 6}, {"iva", 7, 1}, {"descripcion", 8, 30}, {"precio", 38, 9}, {"costo", 47, 9}, {"familia", 65, 1},
+          {"barras", 66, 14}, {"tasaIeps", 80, 5}, {"control", 108, 1}}},
+        {R::DroguerosLista, "DROGUEROS lista",
+         {{"codigo", 3, 6}, {"iva", 9, 1}, {"descripcion", 10, 30}, {"precio", 45, 9}, {"costo", 54, 9},
+          {"movimiento", 64, 1}, {"barras", 65, 14}, {"tasaIeps", 79, 5}, {"control", 102, 1}}},
+        {R::MarzamCatalogo, "MARZAM catálogo",
+         {{"codigo", 1, 7}, {"descripcion", 8, 30}, {"costo", 39, 7}, {"precio", 46, 7}, {"tasaIva", 53, 2},
+          {"familia", 55, 2}, {"control", 99, 1}, {"barras", 100, 13}}},
+        {R::MarzamLista, "MARZAM lista",
+         {{"descripcion", 1, 30}, {"codigo", 32, 7}, {"precio", 39, 7}, {"otroPrecio", 46, 7}, {"costo", 53, 7},
+          {"barras", 60, 13}, {"control", 99, 1}}},
+        {R::FanasaArticulos, "FANASA artículos",
+         {{"movimiento", 1, 1}, {"codigo", 2, 8}, {"barras", 10, 13}, {"familia", 23, 1}, {"control", 26, 1},
+          {"iva", 27, 1}, {"tasaIva", 28, 2}, {"descripcion", 30, 35}, {"costo", 85, 9}, {"precio", 94, 9}}},
+        {R::RamaCatalogo, "RAMA catálogo",
+         {{"codigo", 1, 6}, {"barras", 7, 14}, {"descripcion", 21, 35}, {"control", 56, 1}, {"familia", 58, 1},
+          {"iva", 59, 1}, {"marcaIeps", 61, 1}, {"costo", 62, 8}, {"precio", 70, 8}}},
+        {R::RamaLista, "RAMA lista",
+         {{"codigo", 2, 6}, {"barras", 8, 14}, {"descripcion", 22, 35}, {"control", 57, 1}, {"familia", 59, 1},
+          {"iva", 60, 1}, {"marcaIeps", 62, 1}, {"costo", 63, 8}, {"precio", 71, 8}}},
+        {R::NadroLista, "NADRO lista",
+         {{"codigo", 2, 8}, {"familia", 10, 1}, {"control", 16, 1}, {"iva", 17, 1}, {"descripcion", 18, 35},
+          {"precio", 63, 9}, {"costo", 72, 9}, {"barras", 88, 13}}},
+        {R::DroguerosOferta, "DROGUEROS ofertas",
+         {{"codigo", 8, 6}, {"tipo", 24, 1}, {"minimo", 25, 8}, {"precioFarmacia", 33, 10}, {"precioOferta", 43, 10},
+          {"precioPublico", 53, 10}, {"descuento", 63, 5}, {"piezasConCargo", 68, 7}, {"piezasSinCargo", 75, 7},
+          {"codigoGratis", 82, 6}, {"barras", 89, 13}}},
+        {R::FanasaOferta, "FANASA y RAMA ofertas",
+         {{"codigo", 1, 8}, {"barras", 9, 13}, {"precioFarmacia", 28, 9}, {"minimo", 37, 2}, {"descuento", 39, 4}}},
+        {R::MarzamOferta, "MARZAM ofertas",
+         {{"codigo", 1, 7}, {"precioFarmacia", 39, 7}, {"minimo", 46, 4}, {"piezasSinCargo", 50, 4},
+          {"descuento", 54, 2}, {"barras", 58, 13}}},
+        {R::DroguerosFactura, "DROGUEROS factura",
+         {{"factura", 8, 7}, {"codigo", 15, 6}, {"cantidad", 21, 7}, {"precio", 28, 10}, {"marcaSinCargo", 38, 10},
+          {"descuento1", 78, 4}, {"descuento2", 82, 4}, {"barras", 86, 14}, {"pedido", 110, 10},
+          {"cantidadSinCargo", 128, 7}}},
+        {R::FanasaEncabezado, "FANASA encabezado",
+         {{"tipo", 1, 1}, {"negocio", 2, 5}, {"factura", 7, 8}, {"pedido", 27, 8}}},
+        {R::FanasaDetalle, "FANASA detalle",
+         {{"tipo", 1, 1}, {"codigo", 2, 8}, {"barras", 10, 13}, {"cantidad", 23, 6}, {"importe", 85, 7}}},
+    };
+    for (const auto& t : tablas) {
+        SCOPED_TRACE(t.caso);
+        QStringList esperados, declarados;
+        for (const auto& [campo, desde, largo] : t.campos)
+            esperados << QStringLiteral("%1 %2-%3").arg(QLatin1String(campo)).arg(desde).arg(desde + largo - 1);
+        for (const TCampoMayorista& c : CamposRegistroMayorista(t.registro))
+            declarados << QStringLiteral("%1 %2-%3").arg(c.campo).arg(c.desde).arg(c.desde + c.largo - 1);
+        EXPECT_EQ(declarados.join(", ").toStdString(), esperados.join(", ").toStdString());
+    }
+}
+
+QString Recorta(QString l)
+{
+    while (l.endsWith(QLatin1Char(' ')))
+        l.chop(1);
+    return l;
+}
+
+// Honest lines: the optional trailing fields blank (the DROGUEROS IEPS rate
+// and control code, the FANASA offer's discount), stripped of trailing
+// blanks, read as the whole line with those fields blank.
+TEST(LayoutsMayoristas, CamposOpcionalesEnBlancoYSinBlancosFinales)
+{
+    const QString catalogo = LineaFija({{1, "123456"}, {7, "C"}, {8, "ASPIRINA 500"}, {38, "000001500"},
+                                        {47, "000001000"}, {65, "M"}, {66, "7501000000029"}}, 108);
+    const QString lista = LineaFija({{3, "123456"}, {9, "A"}, {10, "ASPIRINA 500"}, {45, "000001500"}, {54, "000001000"},
+                                     {64, "1"}, {65, "7501000000029"}}, 102);
+    for (const auto& [lineaEntera, esLista] : {std::pair{catalogo, false}, std::pair{lista, true}}) {
+        SCOPED_TRACE(esLista ? "lista" : "catálogo");
+        const auto entera = LeeLineaArticulo(TMayorista::Drogueros, esLista, lineaEntera, false, 1);
+        ASSERT_EQ(entera.error, "");
+        const QString recortada = Recorta(lineaEntera);
+        EXPECT_EQ(recortada.size(), esLista ? 77 : 78);
+        const auto r = LeeLineaArticulo(TMayorista::Drogueros, esLista, recortada, false, 1);
+        EXPECT_EQ(r.error, "");
+        EXPECT_EQ(r.precio, entera.precio);
+        EXPECT_EQ(r.costo, entera.costo);
+        EXPECT_EQ(r.barras.trimmed(), entera.barras.trimmed());
+        EXPECT_FALSE(r.tasaIeps);
+        EXPECT_FALSE(r.controlado);
+    }
+    const QString oferta = LineaFija({{1, "F0000029"}, {9, "7501000000029"}, {28, "000010000"}, {37, "02"}}, 42);
+    const auto o = LeeLineaOferta(TMayorista::Fanasa, Recorta(oferta), 1);
+    EXPECT_EQ(o.error, "");
+    EXPECT_DOUBLE_EQ(o.precioFarmacia, 100.0);
+    EXPECT_EQ(o.minimo, 2);
+    EXPECT_DOUBLE_EQ(o.descuento, 0.0);
 }
 
 } // namespace

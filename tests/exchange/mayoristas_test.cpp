@@ -381,32 +381,48 @@ TEST_F(Mayoristas, ListaConUnaLineaDeUnaColumnaDeMenosOConBarrasCortas)
 // (the control code at 108 left out) is read whole, its amounts written
 // with their point too; only its last line, without a line break, may have
 // been cut there and refuses the file.
+// A catalogue or price list as a tool that strips trailing blanks leaves
+// it, with its IEPS rate and control code blank: CR LF or LF, with or
+// without its last line break, it applies as the whole file.
 TEST_F(Mayoristas, CatalogoSinBanderasFinalesSeLee)
 {
     if (!dm)
         return;
-    const auto linea = [](const QString& barras, const char* precio) {
+    const auto catalogo = [](const QString& barras, const char* precio) {
         return LineaFija({{1, "000101"}, {7, "A"}, {8, "ARTICULO"}, {38, precio}, {47, "000010.00"}, {65, "M"},
-                          {66, barras}, {80, "00000"}});
+                          {66, barras}});
     };
-    const QStringList lineas{linea(kNuevo, "000015.00"), linea(kExistente, "000001600")};
-    ASSERT_EQ(lineas[0].size(), 84);
-    QFile f(Ruta("CAT.TXT"));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(files::ToWindows1252(lineas.join("\r\n")));
-    f.close();
-    Fila("DROGUEROS", "ALTA ARTICULOS", Ruta("CAT.TXT"));
-    QString memo = Importa();
-    EXPECT_TRUE(memo.contains(QString::fromUtf8("Registro incompleto en línea 2: tiene 84 posiciones, se esperaban 108")))
-        << memo.toStdString();
-    EXPECT_EQ(V("select precio_venta from articulos_existencias where cod_articulo = '" + kExistente + "'"), "20");
-    // with its line break the last line is whole
-    Escribe("CAT.TXT", lineas);
-    memo = Importa();
-    EXPECT_TRUE(memo.contains("2 registros procesados  2 actualizados")) << memo.toStdString();
-    EXPECT_EQ(Filas("select cod_articulo, precio_venta, costo_ultima_entrada from articulos_existencias where cod_articulo in ('"
-                    + kNuevo + "', '" + kExistente + "') order by cod_articulo"),
-              kNuevo + "|15|10\n" + kExistente + "|16|10");
+    const auto lista = [](const QString& barras, const char* precio) {
+        return LineaFija({{3, "000101"}, {9, "A"}, {10, "ARTICULO"}, {45, precio}, {54, "000001000"}, {64, "1"},
+                          {65, barras}});
+    };
+    struct Caso {
+        const char* proceso;
+        std::function<QString(const QString&, const char*)> linea;
+        int largo;
+    };
+    const Caso casos[] = {{"ALTA ARTICULOS", catalogo, 78}, {"CAMBIO PRECIOS", lista, 77}};
+    int precio = 1500;
+    for (const Caso& c : casos)
+        for (const char* salto : {"\r\n", "\n"})
+            for (const bool ultimo : {true, false}) {
+                SCOPED_TRACE(std::string(c.proceso) + (salto[1] ? " CRLF" : " LF") + (ultimo ? "" : " sin el último salto"));
+                ++precio;
+                const QByteArray texto = QByteArray::number(precio).rightJustified(9, '0');
+                const QStringList lineas{c.linea(kNuevo, texto.constData()), c.linea(kExistente, texto.constData())};
+                ASSERT_EQ(lineas[1].size(), c.largo);
+                QFile f(Ruta("CAT.TXT"));
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                f.write(files::ToWindows1252(lineas.join(QLatin1String(salto)) + (ultimo ? QString::fromLatin1(salto) : QString())));
+                f.close();
+                Fila("DROGUEROS", c.proceso, Ruta("CAT.TXT"));
+                const QString memo = Importa();
+                EXPECT_TRUE(memo.contains("2 registros procesados  2 actualizados")) << memo.toStdString();
+                const QString p = QString::number(precio / 100.0);
+                EXPECT_EQ(Filas("select cod_articulo, precio_venta from articulos_existencias where cod_articulo in ('"
+                                + kNuevo + "', '" + kExistente + "') order by cod_articulo"),
+                          kNuevo + "|" + p + "\n" + kExistente + "|" + p);
+            }
 }
 
 TEST_F(Mayoristas, OfertasSeGuardanPorFechaYSeActualizan)
@@ -475,7 +491,7 @@ TEST_F(Mayoristas, OfertaCortadaOConPrecioIlegibleRechazaElArchivo)
     };
     const Caso casos[] = {
         {"DROGUEROS", {buena, "", garbled}, "Precio de farmacia no válido en línea 3"},
-        {"DROGUEROS", {buena, buena.left(60)}, "Registro incompleto en línea 2: tiene 60 posiciones, se esperaban 88"},
+        {"DROGUEROS", {buena, buena.left(60)}, "Registro incompleto en línea 2: tiene 60 posiciones, se esperaban 67"},
         {"MARZAM", {marzam, marzam.left(50)}, "Registro incompleto en línea 2: tiene 50 posiciones, se esperaban 55"},
     };
     for (const Caso& c : casos) {
@@ -513,7 +529,8 @@ protected:
                          const char* pedido)
     {
         return LineaFija({{8, factura}, {15, "000102"}, {21, cantidad}, {28, "0000010000"}, {38, marca},
-                          {78, "1000"}, {82, "0500"}, {86, barras}, {110, pedido}, {128, "0000001"}});
+                          {78, "1000"}, {82, "0500"}, {86, barras}, {110, QString::fromLatin1(pedido).rightJustified(10, QLatin1Char('0'))},
+                          {128, "0000001"}});
     }
 };
 
@@ -530,7 +547,7 @@ TEST_F(Facturas, DroguerosLlenaElPedidoAbiertoYRenombraElArchivo)
               "4|1|85.5");
     EXPECT_EQ(Filas("select num_pedido, observaciones_pedido from pedidos_maestro where id_pedido = 30"),
               "12|Facturas: 123 12 ");
-    EXPECT_TRUE(memo.contains("Id.Pedido 25 estatus cerrado")) << memo.toStdString();
+    EXPECT_TRUE(memo.contains("Id.Pedido 0000000025 estatus cerrado")) << memo.toStdString();
     EXPECT_EQ(V("select cantidad_recibe_surte from pedidos_detalle where id_pedido = 25"), "0");
     EXPECT_TRUE(memo.contains("3 registros procesados  2 actualizados")) << memo.toStdString();
     EXPECT_TRUE(Existe("20240315_221005.BAK"));
@@ -543,7 +560,7 @@ TEST_F(Facturas, DroguerosLlenaElPedidoAbiertoYRenombraElArchivo)
                          Linea("200", "0000004", "0000000000", kExistente, "31")});
     memo = Importa();
     EXPECT_EQ(Filas("select cantidad_recibe_surte, cantidad_sin_cargo from pedidos_detalle where id_pedido = 30"), "0|4");
-    EXPECT_TRUE(memo.contains("Id.Pedido 31 sin articulo " + kExistente)) << memo.toStdString();
+    EXPECT_TRUE(memo.contains("Id.Pedido 0000000031 sin articulo " + kExistente)) << memo.toStdString();
     EXPECT_TRUE(memo.contains("2 registros procesados  1 actualizados")) << memo.toStdString();
     EXPECT_TRUE(Existe("20240315_221005.BAK"));
     EXPECT_TRUE(Existe("20240315_221005_1.BAK"));
@@ -586,7 +603,7 @@ TEST_F(Facturas, FacturaCortadaOConPrecioIlegibleNoTocaElPedidoNiRenombra)
         {"DROGUEROS", "FAC1.DRO", {buena, garbled}, "Precio no válido en línea 2"},
         {"DROGUEROS", "FAC1.DRO", {pina}, "El archivo no está en Windows-1252", true},
         {"DROGUEROS", "FAC1.DRO", {buena, "", buena.left(100)},
-         "Registro incompleto en línea 3: tiene 100 posiciones, se esperaban 110"},
+         "Registro incompleto en línea 3: tiene 100 posiciones, se esperaban 119"},
         {"FANASA", "FAC1.DRO",
          {LineaFija({{1, "F"}, {2, "12345"}, {7, "00000888"}, {27, "00000030"}}, 90), fanasa, fanasa.left(88)},
          "Registro incompleto en línea 3: tiene 88 posiciones, se esperaban 91"},
@@ -648,6 +665,84 @@ TEST_F(Facturas, FanasaConSaltosDeLineaSoloCR)
     const QString memo = Importa();
     EXPECT_TRUE(memo.contains("3 registros procesados  1 actualizados")) << memo.toStdString();
     EXPECT_EQ(Filas("select cantidad_recibe_surte, precio from pedidos_detalle where id_pedido = 30"), "3|3.33");
+}
+
+// A DROGUEROS invoice whose second line lost one blank of its description:
+// every field after it stands a column to the left, the 5 % discount reads
+// 50 %, the barcode reads the shop's UPC and the order id reads short. The
+// file is refused whole, as its lines stand nothing is received; whole, the
+// first line is received and the second is an article the order lacks.
+TEST_F(Facturas, UnaLineaDeFacturaConUnaColumnaDeMenosNoSeRecibe)
+{
+    if (!dm)
+        return;
+    const QString upc = QStringLiteral("036000291452");
+    Ej("insert into articulos_maestro (cod_articulo, descripcion_corta, cod_iva, cod_cate1) values ('" + upc
+       + "', 'JARABE', 'A', 'IA')");
+    Ej("insert into articulos_existencias (cod_articulo, sucursal, cod_barras, precio_venta, existencia) values ('" + upc
+       + "', '001', '" + upc + "', 20, 0)");
+    Ej("insert into pedidos_detalle (id_pedido, sucursal, id_articulo, codigo_articulo, cantidad_pedida) values "
+       "(30, '001', 2, '" + upc + "', 10)");
+    const auto linea = [](const char* codigo, const char* cantidad, const char* precio, const char* d1, const char* d2,
+                          const QString& barras) {
+        return LineaFija({{8, "123"}, {15, codigo}, {21, cantidad}, {28, precio}, {38, "0000000000"},
+                          {48, "JARABE  PARA LA TOS"}, {78, d1}, {82, d2}, {86, barras}, {110, "0000000030"}});
+    };
+    const QString uno = linea("000102", "0000004", "0000010000", "1000", "0500", kExistente);
+    QString dos = linea("000104", "0000006", "0000020000", "0500", "0000", "0" + upc);
+    ASSERT_EQ(uno.size(), 119);
+    dos.remove(54, 1);   // one blank of "JARABE  PARA"
+    Escribe("FAC1.DRO", {uno, dos});
+    Fila("DROGUEROS", "IMPORTA PEDIDOS", Ruta("FAC*.DRO"));
+    QString memo = Importa();
+    EXPECT_TRUE(memo.contains(QString::fromUtf8("Registro incompleto en línea 2: tiene 118 posiciones, se esperaban 119")))
+        << memo.toStdString();
+    EXPECT_EQ(Filas("select codigo_articulo, cantidad_recibe_surte, precio from pedidos_detalle where id_pedido = 30 "
+                    "order by id_articulo"),
+              kExistente + "|0|0\n" + upc + "|0|0");
+    EXPECT_TRUE(Existe("FAC1.DRO"));
+    // as written
+    Escribe("FAC1.DRO", {uno, linea("000104", "0000006", "0000020000", "0500", "0000", "0" + upc)});
+    memo = Importa();
+    EXPECT_EQ(Filas("select codigo_articulo, cantidad_recibe_surte, precio from pedidos_detalle where id_pedido = 30 "
+                    "order by id_articulo"),
+              kExistente + "|4|85.5\n" + upc + "|0|0");
+    EXPECT_TRUE(memo.contains("Cod.Articulo 000104 Cod.Barras=0" + upc + " no existente en Pedido 0000000030"))
+        << memo.toStdString();
+}
+
+// A file from which nothing was applied keeps its name, and says so: a
+// DROGUEROS invoice of a closed order, and a FANASA invoice whose header,
+// stripped of its trailing blanks, is no header of the layout (an "F" line
+// of more than 80 columns), so that no detail names its order.
+TEST_F(Facturas, UnArchivoDelQueNadaSeAplicoConservaSuNombre)
+{
+    if (!dm)
+        return;
+    Escribe("FAC1.DRO", {Linea("124", "0000002", "0000000000", kExistente, "25")});
+    Fila("DROGUEROS", "IMPORTA PEDIDOS", Ruta("FAC*.DRO"));
+    QString memo = Importa();
+    EXPECT_TRUE(memo.contains("Id.Pedido 0000000025 estatus cerrado")) << memo.toStdString();
+    EXPECT_TRUE(memo.contains("1 registros procesados  0 actualizados")) << memo.toStdString();
+    EXPECT_TRUE(memo.contains(QString::fromUtf8("conserva su nombre: no se aplicó ninguna de sus líneas")))
+        << memo.toStdString();
+    EXPECT_TRUE(Existe("FAC1.DRO"));
+    QFile::remove(Ruta("FAC1.DRO"));
+
+    const QString encabezado = LineaFija({{1, "F"}, {2, "12345"}, {7, "00000888"}, {27, "00000030"}});
+    ASSERT_EQ(encabezado.size(), 34);
+    const QString detalle =
+        LineaFija({{1, "D"}, {2, "F0000001"}, {10, kExistente}, {23, "000003"}, {85, "0001000"}});
+    Escribe("FANASA1.TXT", {encabezado, detalle, detalle, "S"});
+    Fila("FANASA", "IMPORTA PEDIDOS", Ruta("FANASA*.TXT"));
+    memo = Importa();
+    EXPECT_TRUE(memo.contains(QString::fromUtf8(
+        "Factura sin encabezado: el detalle de la línea 2 no tiene un encabezado F de más de 80 posiciones que nombre su "
+        "pedido (el de la línea 1 tiene 34 posiciones)")))
+        << memo.toStdString();
+    EXPECT_TRUE(memo.contains(QString::fromUtf8("rechazado: no se aplicó ninguna línea"))) << memo.toStdString();
+    EXPECT_TRUE(Existe("FANASA1.TXT"));
+    EXPECT_EQ(V("select cantidad_recibe_surte from pedidos_detalle where id_pedido = 30"), "0");
 }
 
 using Ventana = Mayoristas;

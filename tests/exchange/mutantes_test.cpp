@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QStatusBar>
 #include <gtest/gtest.h>
+#include <cstdio>
 #include <memory>
 
 #include "core/util/CvnReloj.h"
@@ -99,6 +100,20 @@ bool GuardaBytes(const QString& ruta, const QByteArray& bytes)
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
 
+// A FANASA offer file cut, without its last break, right after a line's
+// price or its minimum is, by every rule, that line with its optional
+// minimum and discount blank and stripped of its trailing blanks, which
+// applies: no reader can tell the two.
+bool CortadaComoOpcionales(const Mutante& m)
+{
+    if (m.clase != QLatin1String("corte") && m.clase != QLatin1String("corte_sin_blancos"))
+        return false;
+    if (m.bytes.endsWith('\n') || m.bytes.endsWith('\r'))
+        return false;
+    const qsizetype n = m.bytes.size() - (std::max(m.bytes.lastIndexOf('\n'), m.bytes.lastIndexOf('\r')) + 1);
+    return n == 36 || n == 38;
+}
+
 // --- wholesalers ---------------------------------------------------------------------
 
 class MutantesMayoristas : public test::BaseMayoristas {
@@ -133,7 +148,8 @@ protected:
 
     // The process of the row over a file named `nombre` of the folder.
     void Corre(const QString& lector, const QString& mayorista, const QString& proceso, const QString& nombre,
-               const QString& mascara, const QStringList& lineas)
+               const QString& mascara, const QStringList& lineas,
+               const std::function<bool(const Mutante&)>& indistinguible = {})
     {
         FilaFarmacias(mayorista, proceso, Ruta(mascara));
         const Texto texto{lineas, QChar(), true};
@@ -143,6 +159,7 @@ protected:
         l.mutantes = Elige(test::mutantes::Genera(texto));
         l.tablas = kTablas;
         l.vigiladas = Vigiladas();
+        l.indistinguible = indistinguible;
         const bool ofertas = proceso == QLatin1String("OFERTAS");
         l.importa = [this, nombre, ofertas](const QByteArray& bytes, const Mutante*) {
             EXPECT_TRUE(GuardaBytes(Ruta(nombre), bytes));
@@ -162,8 +179,189 @@ protected:
         };
         const Cuenta c = ArnesDe(Con(), carpeta.path()).Corre(l);
         EXPECT_EQ(c.fallas, 0) << c.detalles.join('\n').toStdString();
+        CorreHonestos(l, lineas);
+    }
+
+    // The forms its writer may send a valid file in: stripped of trailing
+    // blanks, LF or CR only, without its last break, alone and together.
+    static QList<Mutante> Honestos(const QStringList& lineas)
+    {
+        QStringList recortadas;
+        for (QString l : lineas) {
+            while (l.endsWith(QLatin1Char(' ')))
+                l.chop(1);
+            recortadas << l;
+        }
+        QList<Mutante> m;
+        for (const bool recorta : {false, true})
+            for (const QString& salto : {QStringLiteral("\r\n"), QStringLiteral("\n"), QStringLiteral("\r")})
+                for (const bool ultimo : {true, false}) {
+                    if (!recorta && salto.size() == 2 && ultimo)
+                        continue;   // the valid file itself
+                    const QStringList& ls = recorta ? recortadas : lineas;
+                    const QString donde = QString(recorta ? "sin blancos finales, " : "")
+                                          + (salto.size() == 2 ? "CR LF" : salto == "\n" ? "LF" : "CR")
+                                          + (ultimo ? "" : ", sin el último salto");
+                    m << Mutante{QStringLiteral("honesto"), donde,
+                                 files::ToWindows1252(ls.join(salto) + (ultimo ? salto : QString()))};
+                }
+        return m;
+    }
+
+    // Each honest form must apply as the valid file: a refusal is a fault,
+    // and so is any other outcome.
+    void CorreHonestos(const Lector& hostil, const QStringList& lineas)
+    {
+        Lector l = hostil;
+        l.nombre = hostil.nombre + " honesto";
+        l.mutantes = Honestos(lineas);
+        l.estricto = true;
+        QStringList rechazados;
+        l.importa = [&rechazados, importa = hostil.importa](const QByteArray& bytes, const Mutante* m) {
+            const Resultado r = importa(bytes, m);
+            if (m && !r.aplicado)
+                rechazados << m->donde + ": " + r.mensajes.trimmed().section(QLatin1Char('\n'), -2).replace('\n', " / ");
+            return r;
+        };
+        const Cuenta c = ArnesDe(Con(), carpeta.path()).Corre(l);
+        EXPECT_EQ(c.fallas, 0) << c.detalles.join('\n').toStdString();
+        std::printf("HONESTOS %s: probados %d, rechazados %d\n", qPrintable(l.nombre), c.probados, int(rechazados.size()));
+        for (const QString& r : std::as_const(rechazados))
+            std::printf("  rechazado: %s\n", qPrintable(r));
+        EXPECT_TRUE(rechazados.isEmpty()) << rechazados.join('\n').toStdString();
     }
 };
+
+// Every field of every record type written, text in the columns a layout
+// leaves unused (not between a line's last field of more than one column
+// and its trailing flags, where a stripped line ending there is one that
+// lost a column), and the same file with its optional trailing fields blank.
+struct BaseArticulos {
+    const char* mayorista;
+    const char* proceso;
+    std::function<QString(const QString& barras, const QString& descripcion, bool opcionales)> linea;
+};
+
+QList<BaseArticulos> BasesArticulos()
+{
+    return {
+        {"DROGUEROS", "ALTA ARTICULOS",
+         [](const QString& b, const QString& d, bool o) {
+             return o ? LineaFija({{1, "D000" + b.right(2)}, {7, "A"}, {8, d}, {38, "000012345"}, {47, "000009876"},
+                                   {56, "LAB UNO"}, {65, "M"}, {66, b}, {80, "01600"}, {108, "X"}})
+                      : LineaFija({{1, "D000" + b.right(2)}, {7, "A"}, {8, d}, {38, "000012345"}, {47, "000009876"},
+                                   {56, "LAB UNO"}, {65, "M"}, {66, b}}, 108);
+         }},
+        {"DROGUEROS", "CAMBIO PRECIOS",
+         [](const QString& b, const QString& d, bool o) {
+             return o ? LineaFija({{3, "D000" + b.right(2)}, {9, "A"}, {10, d}, {40, "LAB"}, {45, "000012345"},
+                                   {54, "000009876"}, {63, "Z"}, {64, "1"}, {65, b}, {79, "01600"}, {102, "X"}})
+                      : LineaFija({{3, "D000" + b.right(2)}, {9, "A"}, {10, d}, {40, "LAB"}, {45, "000012345"},
+                                   {54, "000009876"}, {63, "Z"}, {64, "1"}, {65, b}}, 102);
+         }},
+        {"MARZAM", "ALTA ARTICULOS",
+         [](const QString& b, const QString& d, bool o) {
+             return LineaFija({{1, "M0000" + b.right(2)}, {8, d}, {38, "Z"}, {39, "0009876"}, {46, "0012345"},
+                               {53, "16"}, {55, "ET"}, {57, "LABORATORIO UNO"}, {99, o ? "X" : " "}, {100, b}});
+         }},
+        {"MARZAM", "CAMBIO PRECIOS",
+         [](const QString& b, const QString& d, bool o) {
+             return o ? LineaFija({{1, d}, {31, "Z"}, {32, "M0000" + b.right(2)}, {39, "0014320"}, {46, "0012345"},
+                                   {53, "0009876"}, {60, b}, {99, "X"}})
+                      : LineaFija({{1, d}, {31, "Z"}, {32, "M0000" + b.right(2)}, {39, "0014320"}, {46, "0012345"},
+                                   {53, "0009876"}, {60, b}}, 99);
+         }},
+        {"FANASA", "ALTA ARTICULOS",
+         [](const QString& b, const QString& d, bool) {
+             return LineaFija({{1, "A"}, {2, "000000" + b.right(2)}, {10, b}, {23, "M"}, {24, "Z9"}, {26, "3"},
+                               {27, "A"}, {28, "16"}, {30, d}, {65, "LABORATORIO UNO"}, {85, "000009876"},
+                               {94, "000012345"}});
+         }},
+        {"RAMA", "ALTA ARTICULOS",
+         [](const QString& b, const QString& d, bool) {
+             return LineaFija({{1, "R000" + b.right(2)}, {7, b}, {21, d}, {56, "C"}, {57, "Z"}, {58, "M"}, {59, "A"},
+                               {60, "Z"}, {61, "S"}, {62, "00009876"}, {70, "00012345"}});
+         }},
+        {"RAMA", "CAMBIO PRECIOS",
+         [](const QString& b, const QString& d, bool) {
+             return LineaFija({{1, "Z"}, {2, "R000" + b.right(2)}, {8, b}, {22, d}, {57, "C"}, {58, "Z"}, {59, "M"},
+                               {60, "A"}, {61, "Z"}, {62, "S"}, {63, "00009876"}, {71, "00012345"}});
+         }},
+        {"NADRO", "CAMBIO PRECIOS",
+         [](const QString& b, const QString& d, bool) {
+             return LineaFija({{1, "Z"}, {2, "N00000" + b.right(2)}, {10, "1"}, {11, "LABOR"}, {16, "X"}, {17, "1"},
+                               {18, d}, {53, "LABORATORIO"}, {63, "000012345"}, {72, "000009876"}, {81, "LOTE"},
+                               {88, b}});
+         }},
+    };
+}
+
+// The whole bases of every record type, hostile and honest; the optional
+// trailing fields blank, honest.
+TEST_F(MutantesMayoristas, CadaRegistroConTodosSusCampos)
+{
+    if (!dm)
+        return;
+    for (const BaseArticulos& b : BasesArticulos())
+        for (const bool opcionales : {true, false}) {
+            const QString nombre = QString::fromUtf8(b.mayorista) + " " + b.proceso + " completo"
+                                   + (opcionales ? "" : " sin opcionales");
+            SCOPED_TRACE(nombre.toStdString());
+            const QStringList lineas{b.linea(kExistente, QString::fromUtf8("JARABE PIÑA"), opcionales),
+                                     b.linea(kNuevo, QString::fromUtf8("TÓNICO"), opcionales)};
+            if (opcionales) {
+                Corre(nombre, b.mayorista, b.proceso, "ART1.TXT", "ART1.TXT", lineas);
+            } else {
+                FilaFarmacias(b.mayorista, b.proceso, Ruta("ART1.TXT"));
+                Lector l;
+                l.nombre = nombre;
+                l.valido = test::mutantes::Bytes(Texto{lineas, QChar(), true});
+                l.tablas = kTablas;
+                l.vigiladas = Vigiladas();
+                l.importa = [this](const QByteArray& bytes, const Mutante*) {
+                    EXPECT_TRUE(GuardaBytes(Ruta("ART1.TXT"), bytes));
+                    TfrmImportaFarmacias forma;
+                    forma.show();
+                    forma.btnImportarClick();
+                    const QString memo = forma.Memo1->toPlainText();
+                    return Resultado{memo.contains(QStringLiteral("Termina")) && !memo.contains(QStringLiteral(" rechazado: ")),
+                                     memo};
+                };
+                CorreHonestos(l, lineas);
+            }
+        }
+    const QString ean = QStringLiteral("0036000291452");
+    Corre("DROGUEROS OFERTAS completo", "DROGUEROS", "OFERTAS", "OFE1.TXT", "OFE*.TXT",
+          {LineaFija({{1, "Z000001"}, {8, "000102"}, {14, "LABORAT"}, {24, "D"}, {25, "00000002"}, {33, "0000010000"},
+                      {43, "0000009000"}, {53, "0000012000"}, {63, "01000"}, {68, "0000001"}, {75, "0000000"},
+                      {82, "000103"}, {88, "Z"}, {89, kExistente}}),
+           LineaFija({{1, "Z000002"}, {8, "000103"}, {14, "LABORAT"}, {24, "P"}, {25, "00000001"}, {33, "0000010000"},
+                      {43, "0000005000"}, {53, "0000012000"}, {63, "00000"}, {68, "0000001"}, {75, "0000000"},
+                      {88, "Z"}, {89, kOtro}})});
+    Corre("FANASA OFERTAS completo", "FANASA", "OFERTAS", "OFE1.TXT", "OFE*.TXT",
+          {LineaFija({{1, "F0000029"}, {9, kExistente}, {22, "LAB1Z9"}, {28, "000010000"}, {37, "02"}, {39, "1000"}}),
+           LineaFija({{1, "F0000036"}, {9, kOtro}, {22, "LAB1Z9"}, {28, "000020000"}, {37, "01"}}, 42)},
+          CortadaComoOpcionales);
+    Corre("MARZAM OFERTAS completo", "MARZAM", "OFERTAS", "OFE1.TXT", "OFE*.TXT",
+          {LineaFija({{1, "M000001"}, {8, "GASA ESTERIL"}, {39, "0001000"}, {46, "0006"}, {50, "0002"}, {54, "00"},
+                      {56, "ZZ"}, {58, kExistente}}),
+           LineaFija({{1, "M000002"}, {8, "GASA ESTERIL"}, {39, "0002000"}, {46, "0001"}, {50, "0000"}, {54, "05"},
+                      {56, "ZZ"}, {58, kOtro}})});
+    Corre("DROGUEROS IMPORTA PEDIDOS completo", "DROGUEROS", "IMPORTA PEDIDOS", "FAC1.DRO", "FAC*.DRO",
+          {LineaFija({{1, "Z00001"}, {8, "0000123"}, {15, "000102"}, {21, "0000004"}, {28, "0000010000"},
+                      {38, "0000000000"}, {48, "JARABE  PARA LA TOS"}, {78, "1000"}, {82, "0500"}, {86, kExistente},
+                      {100, "LOTE1"}, {110, "0000000030"}, {120, "CADUCA"}, {128, "0000001"}}),
+           LineaFija({{1, "Z00001"}, {8, "0000123"}, {15, "000104"}, {21, "0000006"}, {28, "0000020000"},
+                      {38, "0000000000"}, {48, "JARABE  PARA LA TOS"}, {78, "0500"}, {82, "0000"}, {86, ean},
+                      {100, "LOTE2"}, {110, "0000000030"}}, 134)});
+    Corre("FANASA IMPORTA PEDIDOS completo", "FANASA", "IMPORTA PEDIDOS", "FAC1.DRO", "FAC*.DRO",
+          {LineaFija({{1, "F"}, {2, "12345"}, {7, "00000888"}, {15, "20240315"}, {27, "00000030"},
+                      {35, "DROGUERIA DEL CENTRO SA DE CV"}, {90, "Z"}}),
+           LineaFija({{1, "D"}, {2, "F0000001"}, {10, kExistente}, {23, "000003"}, {29, "JARABE PARA LA TOS"},
+                      {85, "0001000"}}, 92),
+           "S"});
+}
+
 
 TEST_F(MutantesMayoristas, Articulos)
 {
@@ -206,7 +404,8 @@ TEST_F(MutantesMayoristas, Ofertas)
            LineaFija({{8, "000104"}, {24, "D"}, {25, "00000003"}, {33, "0000012000"}, {63, "00500"}, {89, ean}}, 101)});
     Corre("FANASA OFERTAS UPC", "FANASA", "OFERTAS", "OFE1.TXT", "OFE*.TXT",
           {LineaFija({{1, "F0000029"}, {9, kExistente}, {28, "000010000"}, {37, "02"}, {39, "1000"}}),
-           LineaFija({{1, "F0000037"}, {9, ean}, {28, "000030000"}, {37, "01"}, {39, "0500"}})});
+           LineaFija({{1, "F0000037"}, {9, ean}, {28, "000030000"}, {37, "01"}, {39, "0500"}})},
+          CortadaComoOpcionales);
     Corre("MARZAM OFERTAS UPC", "MARZAM", "OFERTAS", "OFE1.TXT", "OFE*.TXT",
           {LineaFija({{1, "M000001"}, {39, "0001000"}, {46, "0006"}, {50, "0002"}, {54, "00"}, {58, kExistente}}),
            LineaFija({{1, "M000003"}, {39, "0003000"}, {46, "0001"}, {50, "0000"}, {54, "05"}, {58, ean}})});
@@ -215,7 +414,8 @@ TEST_F(MutantesMayoristas, Ofertas)
            LineaFija({{8, "000103"}, {24, "P"}, {25, "00000001"}, {43, "0000005000"}, {89, kOtro}}, 101)});
     Corre("FANASA OFERTAS", "FANASA", "OFERTAS", "OFE1.TXT", "OFE*.TXT",
           {LineaFija({{1, "F0000029"}, {9, kExistente}, {28, "000010000"}, {37, "02"}, {39, "1000"}}),
-           LineaFija({{1, "F0000036"}, {9, kOtro}, {28, "000020000"}, {37, "01"}, {39, "0500"}})});
+           LineaFija({{1, "F0000036"}, {9, kOtro}, {28, "000020000"}, {37, "01"}, {39, "0500"}})},
+          CortadaComoOpcionales);
     Corre("MARZAM OFERTAS", "MARZAM", "OFERTAS", "OFE1.TXT", "OFE*.TXT",
           {LineaFija({{1, "M000001"}, {39, "0001000"}, {46, "0006"}, {50, "0002"}, {54, "00"}, {58, kExistente}}),
            LineaFija({{1, "M000002"}, {39, "0002000"}, {46, "0001"}, {50, "0000"}, {54, "05"}, {58, kOtro}})});
@@ -227,7 +427,8 @@ TEST_F(MutantesMayoristas, Facturas)
         return;
     const auto drogueros = [](const char* factura, const char* cantidad, const char* marca, const char* pedido) {
         return LineaFija({{8, factura}, {15, "000102"}, {21, cantidad}, {28, "0000010000"}, {38, marca},
-                          {78, "1000"}, {82, "0500"}, {86, kExistente}, {110, pedido}, {128, "0000001"}});
+                          {78, "1000"}, {82, "0500"}, {86, kExistente}, {110, QString::fromLatin1(pedido).rightJustified(10, QLatin1Char('0'))},
+                          {128, "0000001"}});
     };
     Corre("DROGUEROS IMPORTA PEDIDOS", "DROGUEROS", "IMPORTA PEDIDOS", "FAC1.DRO", "FAC*.DRO",
           {drogueros("123", "0000004", "0000000000", "30")});
@@ -245,7 +446,7 @@ TEST_F(MutantesMayoristas, Facturas)
     Corre("DROGUEROS IMPORTA PEDIDOS UPC", "DROGUEROS", "IMPORTA PEDIDOS", "FAC1.DRO", "FAC*.DRO",
           {drogueros("123", "0000004", "0000000000", "30"),
            LineaFija({{8, "123"}, {15, "000104"}, {21, "0000006"}, {28, "0000020000"}, {38, "0000000000"},
-                      {78, "0500"}, {82, "0000"}, {86, ean}, {110, "30"}, {128, "0000002"}})});
+                      {78, "0500"}, {82, "0000"}, {86, ean}, {110, "0000000030"}, {128, "0000002"}})});
     Corre("FANASA IMPORTA PEDIDOS UPC", "FANASA", "IMPORTA PEDIDOS", "FAC1.DRO", "FAC*.DRO",
           {LineaFija({{1, "F"}, {2, "12345"}, {7, "00000888"}, {27, "00000030"}, {90, "Z"}}),
            LineaFija({{1, "D"}, {2, "F0000001"}, {10, kExistente}, {23, "000003"}, {85, "0001000"}}, 92),

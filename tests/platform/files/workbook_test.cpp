@@ -301,8 +301,6 @@ TEST_F(LibroHostil, RenglonPorRenglonElTopeEsDeUnRenglon)
          "<row r=\"1\">" + QByteArray("<c t=\"inlineStr\"><is><t>" + QByteArray(30000, 'x') + "</t></is></c>").repeated(40)
              + "</row>",
          "pasan de 1 MB"},
-        {"un renglón dos veces", "<row r=\"2\"><c><v>1</v></c></row><row r=\"2\"><c><v>1</v></c></row>",
-         "viene después"},
     };
     for (const auto& k : casos) {
         SCOPED_TRACE(k.caso);
@@ -312,6 +310,47 @@ TEST_F(LibroHostil, RenglonPorRenglonElTopeEsDeUnRenglon)
         EXPECT_TRUE(error.startsWith("Libro demasiado grande") && error.contains(QString::fromUtf8(k.motivo)))
             << error.toStdString();
     }
+    // rows out of order are no matter of size: refused under a heading of
+    // their own
+    files::WorkbookRows desordenado;
+    ASSERT_TRUE(desordenado.Open(UnaHoja("<row r=\"2\"><c><v>1</v></c></row><row r=\"2\"><c><v>1</v></c></row>"),
+                                 error, limites));
+    EXPECT_FALSE(desordenado.ReadRows(0, [](qint64, const QList<files::Cell>&) { return true; }, error));
+    EXPECT_TRUE(error.startsWith(QString::fromUtf8("Libro con renglones fuera de orden: "))
+                && error.contains(QString::fromUtf8("el renglón 2 viene después del 2")))
+        << error.toStdString();
+}
+
+// A cell's text past the widest column the sheet may fill buys no rows:
+// a book of many small rows padded with long cells is refused by its row
+// bound before a row is read, not when its long cell is met.
+TEST_F(LibroHostil, ElTextoDeUnaCeldaMasAllaDeSuColumnaNoCompraRenglones)
+{
+    QByteArray filas = QByteArray("<row><c><v>1</v></c></row>").repeated(150000);
+    QByteArray relleno;
+    quint32 semilla = 7;
+    for (int i = 0; i < 1000000; ++i) {
+        semilla = semilla * 1103515245u + 12345u;
+        relleno += char('a' + (semilla >> 16) % 26);
+    }
+    filas += "<row><c t=\"inlineStr\"><is><t>" + relleno + "</t></is></c></row>";
+    const QString libro = UnaHoja(filas);
+    QString error;
+    qint64 leidos = 0;
+    const auto lee = [&](qint64 ancho) {
+        files::WorkbookRows l;
+        EXPECT_TRUE(l.Open(libro, error)) << error.toStdString();
+        l.SetCellWidth(ancho);
+        leidos = 0;
+        return l.ReadRows(0, [&](qint64, const QList<files::Cell>&) { return ++leidos > 0; }, error);
+    };
+    // with no width known the padding buys the rows: every row is handed
+    // before the long cell is met
+    EXPECT_FALSE(lee(0));
+    EXPECT_EQ(leidos, 150000);
+    EXPECT_FALSE(lee(200));
+    EXPECT_EQ(leidos, 0);
+    EXPECT_TRUE(error.startsWith("Libro demasiado grande")) << error.toStdString();
 }
 
 // Old binary workbooks have the bounds of the new ones: the sheets' declared

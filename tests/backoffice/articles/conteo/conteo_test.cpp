@@ -1043,6 +1043,27 @@ TEST_F(Colectores, CadaCampoDeSuClase)
         EXPECT_TRUE(todo.contains(QString::fromUtf8(esperados[i]) + malas[i])) << i << " " << todo.toStdString();
 }
 
+// A file of which every line is refused (its quantities written from the
+// left) adds nothing: renamed as processed, it would leave the folder
+// uncounted. It keeps its name and says why; mended, it is read.
+TEST_F(Colectores, UnArchivoSinNingunaLineaAplicadaConservaSuNombre)
+{
+    const QString izquierda = Propia("C1", "", "2", "1").replace(35, 6, "2     ");
+    const QString archivo = Archivo("conteos5.txt", {izquierda, izquierda});
+    EXPECT_FALSE(Lee(TFormatoColector::Propio, archivo));
+    EXPECT_EQ(Lineas(), "");
+    const QString todo = mensajes.join("\n");
+    EXPECT_TRUE(todo.contains("Cantidad incorrecta en linea 2, ")) << todo.toStdString();
+    EXPECT_TRUE(todo.contains("Archivo " + archivo + " no procesado: no se aplicó ninguna de sus lineas; conserva su nombre"))
+        << todo.toStdString();
+    EXPECT_TRUE(QFile::exists(archivo));
+    EXPECT_FALSE(QFile::exists(dir.filePath("202406091000CO.001")));
+    Archivo("conteos5.txt", {Propia("C1", "", "2", "1")});
+    EXPECT_TRUE(Lee(TFormatoColector::Propio, archivo));
+    EXPECT_EQ(Lineas(), "1:C1/=2@9");
+    EXPECT_FALSE(QFile::exists(archivo));
+}
+
 // Lines ended by a lone CR or a lone LF are lines: the whole file is read,
 // not its first line alone; a file in UTF-8 with a mark before plain ASCII
 // reads as the same file without it; UTF-16 is refused whole.
