@@ -183,10 +183,8 @@ bool PideCuentaPorPagar(TDMPedidos& p, int idPedido, QString& error)
     forma.edtNumFactura->setFocus();
     const bool aceptado = ui::RunModal(forma) == 1;
     p.NumFactura = forma.edtNumFactura->text().trimmed();
-    bool ok = false;
-    const double importe = forma.edtImpfactura->text().trimmed().toDouble(&ok);
-    if (ok)
-        p.ImporteFactura = importe;
+    if (const std::optional<double> importe = LeeImporteCapturado(forma.edtImpfactura->text()))
+        p.ImporteFactura = *importe;
     p.FechaFactura = forma.DTPFechaFactura->date();
     p.FechaVence = forma.dtpFechaVence->date();
     int dias = 0;

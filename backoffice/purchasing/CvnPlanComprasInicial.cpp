@@ -136,9 +136,7 @@ bool PideDatosPlanCompras(const QString& sucursal, int idPedido, QString& ano, i
     LeeEnteroCapturado(forma.edtFolioPlan->text(), folio);
     fechaRecibe = forma.DTPFechaRecibe->date();
     factura = forma.edtNumFactura->text();
-    bool ok = false;
-    const double valor = forma.edtImpfactura->text().trimmed().toDouble(&ok);
-    if (ok)
-        importe = valor;
+    if (const std::optional<double> valor = LeeImporteCapturado(forma.edtImpfactura->text()))
+        importe = *valor;
     return aceptado && folio > 0;
 }

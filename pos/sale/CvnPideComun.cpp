@@ -20,6 +20,7 @@
 #include "core/util/TPString.h"
 #include "platform/data/Dialect.h"
 #include "platform/data/Query.h"
+#include "platform/data/TypedCell.h"
 
 namespace {
 
@@ -157,11 +158,16 @@ bool LeeEnteroCapturado(const QString& texto, int& valor)
     return ok;
 }
 
+std::optional<double> LeeImporteCapturado(const QString& texto)
+{
+    // as every amount typed: the point is the decimal point, a comma only
+    // groups thousands
+    return data::ParseTypedNumber(texto.trimmed(), 2);
+}
+
 bool RevisaImporteFactura(QLineEdit* campo, double inicial)
 {
-    bool ok = false;
-    campo->text().trimmed().toDouble(&ok);
-    if (ok)
+    if (LeeImporteCapturado(campo->text()))
         return true;
     MuestraAviso(false, false, QStringLiteral("Importe factura incorrecto"));
     campo->setText(NumeroATextoSQL(inicial));

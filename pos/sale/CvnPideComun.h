@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 // What the sale prompts share: a fixed border centred on the owner, numbers
 // read back from what the prompts display, a refused answer (notice, then
 // the field), and combos that limit only what is typed.
@@ -46,6 +47,8 @@ bool LeeEnteroCapturado(const QString& texto, int& valor);
 // The supplier's invoice amount as typed: when it is no number, the notice
 // "Importe factura incorrecto", the field back to inicial and the focus on
 // it (false).
+// An amount typed into a box, read as a grid's amount cell reads it.
+std::optional<double> LeeImporteCapturado(const QString& texto);
 bool RevisaImporteFactura(QLineEdit* campo, double inicial);
 
 // Nothing chosen and nothing typed.

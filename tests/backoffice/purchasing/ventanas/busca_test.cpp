@@ -7,6 +7,7 @@
 
 #include "Ventana.h"
 #include "backoffice/purchasing/CvnCuentasPagarInicial.h"
+#include "pos/sale/CvnPideComun.h"
 #include "core/util/CvnReloj.h"
 #include "core/util/CvnTiposFormatos.h"
 #include "core/util/CvnTiposPerfil.h"
@@ -319,6 +320,8 @@ TEST_F(Busca, FacturaDelProveedorRevisaDiasImporteYNumero)
     } casos[] = {
         {"F-1", "100", "-1", "Días crédito debe ser mayor o igual a cero"},
         {"F-1", "x", "30", "Importe factura incorrecto"},
+        // a comma groups thousands and is never the decimal point
+        {"F-1", "12,5", "30", "Importe factura incorrecto"},
         {"", "100", "30", "Se requiere numero de factura"},
     };
     for (const Caso& c : casos) {
@@ -340,6 +343,21 @@ TEST_F(Busca, FacturaDelProveedorRevisaDiasImporteYNumero)
         EXPECT_EQ(script.Texts().value(0), QString::fromUtf8(c.mensaje));
         EXPECT_TRUE(d.isVisible());
         EXPECT_EQ(d.result(), 0);
+    }
+    {
+        // "5,000" is five thousand, as the payments grid reads it
+        TfrmCuentasPagarInicial d;
+        d.DiasIniciales = 30;
+        d.ImporteInicial = 116;
+        d.DTPFechaFactura->setDate(QDate(2024, 6, 3));
+        d.edtNumFactura->setText("F-1");
+        d.edtImpfactura->setText("5,000");
+        d.edtDias->setText("30");
+        d.show();
+        ui::testing::Script script;
+        d.done(1);
+        EXPECT_TRUE(script.Texts().isEmpty()) << script.Report().toStdString();
+        EXPECT_EQ(LeeImporteCapturado(d.edtImpfactura->text()), std::optional<double>(5000));
     }
     // days move the due date and the due date the days
     TfrmCuentasPagarInicial d;
