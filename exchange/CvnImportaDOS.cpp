@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <algorithm>
 #include <cmath>
 
@@ -174,255 +175,53 @@ bool EsDeArticulo(QChar r)
            || r == QLatin1Char('G');
 }
 
-// What an amount may hold: a price or cost is never negative, and the
-// price a record is about is never 0 (a blank one reads 0).
-enum class TLimiteDOS { Ninguno, NoNegativo, MayorQueCero };
-
-// The kind of a field of a record, each checked whatever the switches say:
-// an amount with its implied decimals, a whole number, a date yyyymmdd, a
-// time hhmm, a flag (a letter: "S", "N", a kit's mark). Blank is allowed
-// unless the field is required.
-enum class TClaseDOS { Importe, Entero, Fecha, Hora, Bandera };
-
-// A field of a record: where it stands, its kind (and implied decimals),
-// the switch of `generales` under which it is required (it is read only
-// then, but its form is checked always), whether it is required anyway and
-// its limit.
-struct TCampoDOS {
-    int desde, largo;
-    TClaseDOS clase;
-    int decimales;
-    const char* nombre;
-    const char* interruptor = nullptr;
-    bool obligatorio = false;
-    TLimiteDOS limite = TLimiteDOS::Ninguno;
-};
-
-constexpr TCampoDOS Importe(int desde, int largo, int decimales, const char* nombre, const char* interruptor = nullptr,
-                            bool obligatorio = false, TLimiteDOS limite = TLimiteDOS::Ninguno)
-{
-    return {desde, largo, TClaseDOS::Importe, decimales, nombre, interruptor, obligatorio, limite};
-}
-constexpr TCampoDOS Entero(int desde, int largo, const char* nombre) { return {desde, largo, TClaseDOS::Entero, 0, nombre}; }
-constexpr TCampoDOS Fecha(int desde, const char* nombre) { return {desde, 8, TClaseDOS::Fecha, 0, nombre}; }
-constexpr TCampoDOS Hora(int desde, const char* nombre) { return {desde, 4, TClaseDOS::Hora, 0, nombre}; }
-constexpr TCampoDOS Bandera(int desde, const char* nombre) { return {desde, 1, TClaseDOS::Bandera, 0, nombre}; }
-
-// A record's layout: the last column it reads when it adds or changes a
-// row, the last column of its key (all a deletion reads) and its fields
-// that are no free text. The old system writes every record at its
-// layout's whole width (the last column read), never beyond; an editor may
-// strip its trailing blanks.
-struct TFormatoDOS {
-    char registro;
-    int ultima, llave;
-    QList<TCampoDOS> campos;
-};
-
-const QList<TFormatoDOS>& Formatos()
-{
-    static const QList<TFormatoDOS> k = [] {
-        using L = TLimiteDOS;
-        const QList<TCampoDOS> categoria {Importe(43, 4, 2, "IVA no válido"), Importe(47, 5, 2, "IEPS no válido"),
-            Bandera(58, "Requiere clave no válido")};
-        QList<TCampoDOS> grupo {
-            Entero(46, 5, "Límite de unidades no válido"), Importe(51, 10, 2, "Límite de importe no válido")};
-        for (int n = 0; n < 6; ++n)
-            grupo << Entero(61 + 15 * n, 5, "Límite de unidades no válido")
-                  << Importe(66 + 15 * n, 10, 2, "Límite de importe no válido");
-        return QList<TFormatoDOS> {
-            {'2', 216, 20,
-                {Bandera(182, "Aparta paga todo no válido"), Bandera(183, "Pide observaciones no válido"),
-                    Entero(184, 3, "Días de entrega no válidos"),
-                    Importe(187, 10, 3, "Existencia no válida", "importa_existencia", true),
-                    Bandera(197, "Recicla existencia no válido"), Entero(208, 5, "Piezas por empaque no válidas"),
-                    Importe(213, 4, 2, "Factor de entrada no válido")}},
-            {'3', 201, 20,
-                {Importe(81, 10, 2, "Precio no válido", nullptr, true, L::MayorQueCero),
-                    Importe(91, 10, 2, "Costo de entrada no válido", "importa_costo_entrada", false, L::NoNegativo),
-                    Importe(101, 10, 2, "Mínimo no válido", "importa_max_min_reorden"),
-                    Importe(111, 10, 2, "Máximo no válido", "importa_max_min_reorden"),
-                    Importe(121, 10, 2, "Reorden no válido", "importa_max_min_reorden"),
-                    Bandera(131, "Usa báscula no válido"), Bandera(133, "Tiene componentes no válido"),
-                    Entero(134, 3, "Factor de unidades no válido"),
-                    Importe(145, 10, 2, "Costo promedio no válido", "importa_costo_medio", false, L::NoNegativo),
-                    Fecha(155, "Fecha de última entrada no válida"), Fecha(163, "Fecha de última salida no válida"),
-                    Importe(171, 10, 3, "Existencia no válida", "importa_existencia", true),
-                    Bandera(181, "Inventariable no válido"), Bandera(184, "Impide venta bajo costo no válido"),
-                    Entero(195, 5, "Puntos no válidos"), Bandera(200, "Traspasable no válido"),
-                    Bandera(201, "Pide número de serie no válido")}},
-            {'4', 55, 35,
-                {Importe(36, 10, 2, "Cantidad no válida"),
-                    Importe(46, 10, 2, "Precio no válido", nullptr, false, L::NoNegativo)}},
-            {'5', 86, 39,
-                {Entero(21, 10, "Cliente o grupo no válido"), Importe(31, 9, 3, "Cantidad mínima no válida"),
-                    Importe(40, 9, 3, "Cantidad máxima no válida"),
-                    Importe(49, 10, 2, "Precio no válido", nullptr, true, L::MayorQueCero),
-                    Importe(59, 10, 2, "Próximo precio no válido", nullptr, false, L::NoNegativo),
-                    Fecha(69, "Fecha del nuevo precio no válida"), Hora(77, "Hora del nuevo precio no válida")}},
-            {'6', 21, 6, {}},
-            {'D', 21, 6, {}},
-            {'7', 82, 12, categoria},
-            {'E', 82, 12, categoria},
-            {'8', 360, 11, {}},
-            {'A', 167, 11,
-                {Fecha(32, "Fecha de inicio no válida"), Fecha(40, "Fecha de fin no válida"),
-                    Hora(48, "Hora de inicio no válida"), Hora(52, "Hora de fin no válida"),
-                    Importe(113, 10, 2, "Porcentaje no válido"), Importe(123, 10, 2, "Importe no válido"),
-                    Entero(133, 3, "Cuántos gratis no válido"), Entero(136, 3, "Cantidad origen no válida"),
-                    Entero(139, 3, "Cantidad destino no válida"),
-                    Importe(158, 10, 2, "Precio mínimo no válido", nullptr, false, L::NoNegativo)}},
-            {'B', 186, 8,
-                {Entero(42, 3, "Orden de despliegue no válido"), Importe(65, 10, 2, "Porcentaje de cambio no válido"),
-                    Bandera(75, "Pide número de documento no válido"), Bandera(76, "Pide clave no válido"),
-                    Bandera(77, "Pide validar documento no válido"), Bandera(78, "Pide autorización no válido"),
-                    Bandera(79, "Puede dar cambio no válido"), Bandera(80, "Cambia documentos no válido"),
-                    Bandera(81, "Pide lectura de banda no válido"), Bandera(82, "Imprime voucher no válido"),
-                    Entero(102, 2, "Dígitos del documento no válidos"),
-                    Entero(104, 2, "Dígitos de la autorización no válidos"),
-                    Importe(106, 10, 2, "Límite de pago no válido"), Importe(116, 10, 4, "Tipo de cambio no válido"),
-                    Bandera(167, "Afecta saldos no válido"), Importe(177, 10, 2, "Comisión bancaria no válida")}},
-            {'F', 150, 15, grupo},
-            {'G', 44, 26, {Importe(27, 10, 2, "Costo no válido", nullptr, false, L::NoNegativo)}},
-        };
-    }();
-    return k;
-}
-
-// Where a record may end: from the last column its operation reads to its
-// layout's whole width. False for a line that is no record of the old
+// The layout of a line: false for a line that is no record of the old
 // system: too short to hold its type, of a type no layout has, or of an
 // operation it does not write (a line shifted by a column reads its
 // branch, operation or key as these).
-bool LimitesDOS(const QString& linea, int& minimo, int& maximo, QList<TCampoDOS>* importes = nullptr)
+const TFormatoDOS* FormatoDeLinea(const QString& linea)
 {
     if (linea.size() < 5)
-        return false;
+        return nullptr;
     const QChar registro = linea.at(4).toUpper();
     const QChar operacion = linea.at(3);
     if (operacion < QLatin1Char('1') || operacion > QLatin1Char('4'))
-        return false;
-    const bool borra = operacion == QLatin1Char('2');
-    if (registro == QLatin1Char('I')) {
-        // a user carries his commission and password; a group ends at its kind
-        const bool usuario = CampoDOS(linea, 47, 1).toUpper() == QLatin1String("E");
-        minimo = borra || !usuario ? 47 : 73;
-        maximo = 73;
-        if (usuario && !borra && importes)
-            *importes << Importe(48, 10, 2, "Comisión no válida") << Fecha(58, "Fecha de expiración no válida");
-        return true;
-    }
-    if (registro == QLatin1Char('9')) {
-        // the customer's layout checks its own amounts; layout A may end
-        // after the discount, layout B after the mail address
-        const bool layoutA = gVersionCorvantaDOS.toUpper() != QLatin1String("2K14") || (DMComun && DMComun->EsPerfil034());
-        minimo = layoutA ? 233 : 671;
-        maximo = layoutA ? 672 : 772;
-        return true;
-    }
-    for (const TFormatoDOS& f : Formatos())
-        if (registro == QLatin1Char(f.registro)) {
-            minimo = borra ? f.llave : f.ultima;
-            maximo = f.ultima;
-            if (!borra && importes)
-                *importes = f.campos;
-            return true;
-        }
-    return false;
+        return nullptr;
+    QChar variante;
+    if (registro == QLatin1Char('I'))
+        variante = CampoDOS(linea, 47, 1).toUpper() == QLatin1String("E") ? QLatin1Char('E') : QLatin1Char('G');
+    else if (registro == QLatin1Char('9'))
+        variante = gVersionCorvantaDOS.toUpper() != QLatin1String("2K14") || (DMComun && DMComun->EsPerfil034())
+                       ? QLatin1Char('A')
+                       : QLatin1Char('B');
+    return FormatoDOS(registro, variante);
 }
 
-} // namespace
-
-QString AnchoLineaDOS(const QString& linea, int numero, int minimo, int maximo, const QList<QPair<int, int>>& importes)
+// A line that is no record, a record cut short or pushed on, would be
+// stored as zeros or skipped: the file is refused instead. A line an
+// editor stripped of its trailing blanks reads its missing columns as
+// blanks. Empty text = the line may be read on.
+QString ValidaFormaDOS(const QString& linea, int numero, const TFormatoDOS** formato = nullptr, bool ajeno = false)
 {
     const QString donde = QStringLiteral(" en línea ") + QString::number(numero);
-    const auto largo = int(linea.size());
-    // a tab or another control character moves the columns after it
-    for (qsizetype i = 0; i < linea.size(); ++i)
-        if (linea.at(i).unicode() < 0x20 || linea.at(i).unicode() == 0x7F)
-            return QStringLiteral("Carácter de control") + donde + QStringLiteral(", posición ") + QString::number(i + 1);
-    if (largo > maximo)
-        return QStringLiteral("Registro más largo que su formato") + donde + QStringLiteral(": tiene ")
-               + QString::number(largo) + QStringLiteral(" posiciones, se esperaban ") + QString::number(maximo);
-    if (largo >= minimo)
-        return {};
-    // stripped of its trailing blanks, a line ends in what it holds; one
-    // that ends in a blank short of its layout was cut
-    if (largo == 0 || linea.back() == QLatin1Char(' '))
-        return QStringLiteral("Registro incompleto") + donde + QStringLiteral(": tiene ") + QString::number(largo)
-               + QStringLiteral(" posiciones, se esperaban ") + QString::number(minimo);
-    for (const auto& [desde, ancho] : importes)
-        if (largo >= desde && largo < desde + ancho - 1)
-            return QStringLiteral("Importe cortado") + donde + QStringLiteral(": termina en la posición ")
-                   + QString::number(largo) + QStringLiteral(", dentro de las posiciones ") + QString::number(desde)
-                   + QLatin1Char('-') + QString::number(desde + ancho - 1);
-    return {};
-}
-
-namespace {
-
-// A line that is no record, a record cut short or pushed on, or an amount
-// that is no number would be stored as zeros or skipped: the file is
-// refused instead. A line an editor stripped of its trailing blanks reads
-// its missing columns as blanks. Empty text = the line may be read on.
-QString ValidaFormaDOS(const QString& linea, int numero, QList<TCampoDOS>* importes = nullptr)
-{
-    const QString donde = QStringLiteral(" en línea ") + QString::number(numero);
-    int minimo = 0, maximo = 0;
     if (linea.size() < 5)
         return QStringLiteral("Registro incompleto") + donde + QStringLiteral(": tiene ") + QString::number(linea.size())
                + QStringLiteral(" posiciones, sin su operación ni su tipo");
-    QList<TCampoDOS> propios;
-    if (!LimitesDOS(linea, minimo, maximo, &propios))
+    const TFormatoDOS* f = FormatoDeLinea(linea);
+    if (!f)
         return QStringLiteral("Registro no reconocido") + donde + QStringLiteral(": operación \"")
                + Cita(linea.mid(3, 1)) + QStringLiteral("\", tipo \"") + Cita(linea.mid(4, 1)) + QLatin1Char('"');
-    QList<QPair<int, int>> cortes;
-    for (const TCampoDOS& i : std::as_const(propios))
-        if (i.clase != TClaseDOS::Bandera)
-            cortes.append({i.desde, i.largo});
-    if (importes)
-        *importes = propios;
-    return AnchoLineaDOS(linea, numero, minimo, maximo, cortes);
-}
-
-// Whether a field holds its kind. `lleno`: the record's figures fill their
-// fields as the old system writes an article's (a blank in front is a
-// record shifted right); `requerido`: the field may not be blank.
-bool CampoDOSDeSuClase(const QString& linea, const TCampoDOS& f, bool lleno, bool requerido)
-{
-    const QString campo = campos::Crudo(linea, f.desde, f.largo);
-    const QString t = campo.trimmed();
-    if (t.isEmpty())
-        return !requerido;
-    switch (f.clase) {
-    case TClaseDOS::Importe: {
-        double v = 0;
-        if ((lleno && !campos::Cifras(campo, f.largo, true)) || !LeeImporteDOS(campo, f.decimales, v))
-            return false;
-        return !(f.limite != TLimiteDOS::Ninguno && v < 0) && !(f.limite == TLimiteDOS::MayorQueCero && v == 0);
-    }
-    case TClaseDOS::Entero: {
-        int v = 0;
-        return (!lleno || campos::Cifras(campo, f.largo, true)) && !t.contains(QLatin1Char('.'))
-               && LeeEnteroEstrictoDOS(campo, v);
-    }
-    case TClaseDOS::Fecha:
-    case TClaseDOS::Hora:
-        // an impossible date reads as none; digits it must be
-        return std::all_of(t.begin(), t.end(), [](QChar ch) { return ch >= QLatin1Char('0') && ch <= QLatin1Char('9'); })
-               && (f.clase == TClaseDOS::Hora || t.size() == 8);
-    case TClaseDOS::Bandera:
-        return t.size() == 1 && t.at(0).toUpper() >= QLatin1Char('A') && t.at(0).toUpper() <= QLatin1Char('Z');
-    }
-    return true;
+    if (formato)
+        *formato = f;
+    return AnchoLineaDOS(linea, numero, *f, linea.at(3) == QLatin1Char('2'), ajeno);
 }
 
 QString ValidaRegistroDOS(TCorrida& c, const QString& linea, QChar registro, QChar operacion, int numero)
 {
     const QString donde = QStringLiteral(" en línea ") + QString::number(numero);
     const bool borra = operacion == QLatin1Char('2');
-    QList<TCampoDOS> importes;
-    if (QString falla = ValidaFormaDOS(linea, numero, &importes); !falla.isEmpty())
+    const TFormatoDOS* formato = nullptr;
+    if (QString falla = ValidaFormaDOS(linea, numero, &formato); !falla.isEmpty())
         return falla;
     // the article codes a record stores name picture files too
     if (EsDeArticulo(registro) && !borra) {
@@ -441,11 +240,15 @@ QString ValidaRegistroDOS(TCorrida& c, const QString& linea, QChar registro, QCh
                 return mensaje + QStringLiteral(": \"") + Cita(codigo) + QLatin1Char('"') + donde;
         }
     }
+    // a deletion reads its key alone
+    if (borra)
+        return {};
     // every field as its kind, whatever the switches say: a record shifted
-    // by a column shows itself in the first figure or flag it moves
-    for (const TCampoDOS& i : importes) {
+    // by a column shows itself in the first figure, date, flag or code it
+    // moves
+    for (const TCampoDOS& i : formato->campos) {
         const bool leido = !i.interruptor || c.General(QLatin1String(i.interruptor)).trimmed().toUpper() == QLatin1String("S");
-        if (!CampoDOSDeSuClase(linea, i, EsDeArticulo(registro), leido && i.obligatorio))
+        if (!CampoDOSDeSuClase(linea, i, leido && i.obligatorio))
             return QString::fromUtf8(i.nombre) + donde;
     }
     return {};
@@ -498,6 +301,7 @@ bool ImportaArchivoDOS(TCorrida& c, const QString& archivo, QChar tipo)
     int aplicables = 0;
     int total = 0;
     int ultimaConDatos = 1;   // the last line that is not blank
+    QMap<QChar, int> omitidos;   // records of another entry point, by type
     for (int n = 0; n < lineas.size(); ++n) {
         const QString& linea = lineas[n];
         ++a.lineas;
@@ -514,11 +318,13 @@ bool ImportaArchivoDOS(TCorrida& c, const QString& archivo, QChar tipo)
                   + QStringLiteral(" de ") + QString::number(total));
         const QChar registro = linea.size() >= 5 ? linea.at(4).toUpper() : QChar();
         if (!Aplica(tipo, registro)) {
-            // a record of another kind is skipped, but it must be one
-            if (const QString falla = ValidaFormaDOS(linea, a.lineas); !falla.isEmpty()) {
+            // a record of another kind is skipped, but it must be one; how
+            // short its stripped form may end is its own import's to check
+            if (const QString falla = ValidaFormaDOS(linea, a.lineas, nullptr, true); !falla.isEmpty()) {
                 c.error = falla;
                 break;
             }
+            ++omitidos[registro];
             continue;
         }
         ++aplicables;
@@ -543,6 +349,14 @@ bool ImportaArchivoDOS(TCorrida& c, const QString& archivo, QChar tipo)
                   + QStringLiteral(" líneas y se leyeron ") + QString::number(a.lineas);
     if (c.error.isEmpty() && aplicables == 0 && !c.Detenida())
         c.error = QStringLiteral("Ningún registro del archivo corresponde a ") + c.tablaEntrada;
+    // a record whose type letter became another's is skipped by its rule:
+    // the memo says how many were, so that none goes unseen
+    if (!omitidos.isEmpty()) {
+        QStringList tipos;
+        for (auto it = omitidos.cbegin(); it != omitidos.cend(); ++it)
+            tipos << QString::number(it.value()) + QStringLiteral(" de tipo ") + it.key();
+        c.Memo(QStringLiteral("Registros omitidos por ser de otra importación: ") + tipos.join(QStringLiteral(", ")));
+    }
     gRegistrosImportados += a.actualizados;
     c.Memo(QString::number(a.lineas) + QStringLiteral(" lineas leidas, ") + QString::number(a.actualizados)
            + QStringLiteral(" registros actualizados"));

@@ -23,13 +23,66 @@ struct TArchivoDOS {
 };
 
 void AplicaRegistroDOS(TArchivoDOS& a, QChar registro);
-// The width rule of an old-system line whose layout reads columns up to
-// `maximo` and needs at least `minimo`: a control character (a tab moves
-// the columns after it), longer than its layout, or short
-// of it and ending in a blank (cut, not stripped), or ending inside one of
-// its amounts (start, length): the refusal naming the line; else empty, and
+
+// --- the layouts of the old system's records ---------------------------------------------
+
+// What a field holds: free text; a code (written from its first column,
+// no blank inside); an article key (from its first column; the code, then
+// its attributes); an amount with implied decimals; a whole number; a
+// date yyyymmdd; a time hhmm; a flag (a letter of its own set).
+enum class TClaseDOS { Texto, Codigo, Llave, Importe, Entero, Fecha, Hora, Bandera };
+// What an amount may hold: a price or cost is never negative, and the
+// price a record is about is never 0 (a blank one reads 0).
+enum class TLimiteDOS { Ninguno, NoNegativo, MayorQueCero };
+
+// A field of a record: where it stands, its kind, the refusal that names
+// it, and (for the customer, read from its table) the column it fills.
+struct TCampoDOS {
+    int desde, largo;
+    TClaseDOS clase;
+    const char* nombre;               // "Precio no válido"
+    int decimales = 0;
+    const char* interruptor = nullptr;   // the switch of `generales` under which it is required
+    bool obligatorio = false;
+    TLimiteDOS limite = TLimiteDOS::Ninguno;
+    const char* conjunto = nullptr;      // a flag's letters; null: any letter
+    const char* columna = nullptr;
+    int Hasta() const { return desde + largo - 1; }
+};
+
+// A record's layout: its whole width as the old system writes it, the
+// least a record must hold (its key) and every field it reads.
+struct TFormatoDOS {
+    int ancho = 0, minimo = 0;
+    QList<TCampoDOS> campos;
+    int anchoAnterior = 0;   // the width an older version wrote it at, whole too
+    // The least width of a record stripped of its trailing blanks: the end
+    // of its last field that is never blank (a figure, date, time or flag
+    // is written over its whole field, with zeros or its letter); 0 = its
+    // key. A record that reaches column `junto.first` reaches
+    // `junto.second` (a date and its time are written together).
+    int lleno = 0;
+    QPair<int, int> junto{0, 0};
+};
+
+// The layout of a record type: '9' in layout A or B (variante 'A', 'B'),
+// 'I' a user (variante 'E') or a group ('G'), 'P' a line of an orders
+// file. Null for a type no layout has.
+const TFormatoDOS* FormatoDOS(QChar registro, QChar variante = QChar());
+
+// The width rule of an old-system line of layout `f`: a control character
+// (a tab moves the columns after it), longer than its layout or shorter
+// than its key; short of its width, it must be a record stripped of its
+// trailing blanks: ending in what a field holds, never in a blank, in the
+// columns no field reads, inside a figure, date, time or flag, or inside
+// its last field unless that is free text (a record that reaches its last
+// field reaches its width), short of its least width (naming the first
+// field missing). The refusal naming the line; else empty, and
 // its missing columns read as blanks.
-QString AnchoLineaDOS(const QString& linea, int numero, int minimo, int maximo, const QList<QPair<int, int>>& importes);
+// A deletion may be written at its key's width.
+QString AnchoLineaDOS(const QString& linea, int numero, const TFormatoDOS& f, bool borra = false, bool ajeno = false);
+// Whether a field holds its kind (`requerido`: it may not be blank).
+bool CampoDOSDeSuClase(const QString& linea, const TCampoDOS& f, bool requerido);
 void ImportaPedidosDOS(TArchivoDOS& a);
 // The bytes of an old-system file made ready for its lines: a UTF-8 mark
 // that only ASCII follows dropped, and the file ended at an end-of-file

@@ -21,60 +21,6 @@ namespace importa {
 
 using namespace dos;
 
-namespace {
-
-enum class TTipoCampo { Texto, Numero, Entero, Fecha };
-
-struct TCampoCliente {
-    const char* columna;
-    int a, largoA, b, largoB;
-    TTipoCampo tipo;
-};
-
-// Layout A (older versions, profile 034) and layout B.
-const TCampoCliente kCliente[] = {
-    {"nombre", 16, 60, 16, 60, TTipoCampo::Texto},
-    {"direccion", 76, 40, 76, 60, TTipoCampo::Texto},
-    {"colonia", 116, 20, 136, 60, TTipoCampo::Texto},
-    {"ciudad", 136, 20, 196, 60, TTipoCampo::Texto},
-    {"codigo_postal", 156, 5, 256, 5, TTipoCampo::Texto},
-    {"telefono", 161, 15, 261, 15, TTipoCampo::Texto},
-    {"rfc", 176, 15, 276, 15, TTipoCampo::Texto},
-    {"codigo_alterno", 191, 8, 291, 8, TTipoCampo::Texto},
-    {"limite_credito1", 199, 10, 299, 10, TTipoCampo::Numero},
-    {"saldo_actual1", 209, 10, 309, 10, TTipoCampo::Numero},
-    {"muestra_saldo", 220, 1, 320, 1, TTipoCampo::Texto},
-    {"descuento", 226, 8, 326, 8, TTipoCampo::Numero},
-    // from here a short line of layout A keeps the stored values
-    {"grupo_pertenece", 234, 8, 334, 8, TTipoCampo::Entero},
-    {"fecha_alta", 242, 8, 342, 8, TTipoCampo::Fecha},
-    {"fecha_ult_compra", 250, 8, 350, 8, TTipoCampo::Fecha},
-    {"cuenta_contable", 258, 16, 358, 16, TTipoCampo::Texto},
-    {"puntos_acumulados", 274, 9, 374, 9, TTipoCampo::Entero},
-    {"puntos_utilizados", 283, 9, 383, 9, TTipoCampo::Entero},
-    {"ano_compra1", 292, 4, 392, 4, TTipoCampo::Entero},
-    {"veces_compra1", 296, 5, 396, 5, TTipoCampo::Entero},
-    {"total_compra1", 301, 10, 401, 10, TTipoCampo::Numero},
-    {"ano_compra2", 311, 4, 411, 4, TTipoCampo::Entero},
-    {"veces_compra2", 315, 5, 415, 5, TTipoCampo::Entero},
-    {"total_compra2", 320, 10, 420, 10, TTipoCampo::Numero},
-    {"ano_compra3", 330, 4, 430, 4, TTipoCampo::Entero},
-    {"veces_compra3", 334, 5, 434, 5, TTipoCampo::Entero},
-    {"total_compra3", 339, 10, 439, 10, TTipoCampo::Numero},
-    {"tarjeta_cf", 352, 16, 452, 16, TTipoCampo::Texto},
-    {"fecha_acumula", 368, 8, 468, 8, TTipoCampo::Fecha},
-    {"status_tarjeta_cf", 376, 1, 476, 1, TTipoCampo::Texto},
-    {"limite_credito2", 377, 10, 477, 10, TTipoCampo::Numero},
-    {"saldo_actual2", 387, 10, 487, 10, TTipoCampo::Numero},
-    {"contacto1", 397, 60, 497, 60, TTipoCampo::Texto},
-    {"contacto2", 457, 60, 557, 60, TTipoCampo::Texto},
-    {"numero_fax", 517, 15, 617, 15, TTipoCampo::Texto},
-    {"email", 532, 40, 632, 40, TTipoCampo::Texto},
-};
-const int kPrimeroOpcional = 12;   // grupo_pertenece
-
-} // namespace
-
 void ClienteDOS(TArchivoDOS& a)
 {
     TCorrida& c = a.c;
@@ -131,57 +77,24 @@ void ClienteDOS(TArchivoDOS& a)
             ++a.actualizados;
         return;
     }
+    // the fields as the layout's table declares them (the record was
+    // checked field by field against it before)
     TValores valores;
-    int i = 0;
-    for (const TCampoCliente& k : kCliente) {
-        const int desde = layoutA ? k.a : k.b, largo = layoutA ? k.largoA : k.largoB;
-        const bool opcional = i++ >= kPrimeroOpcional;
-        // a short line of layout A leaves the fields it does not reach alone
-        if (layoutA && opcional && l.size() < desde)
+    const TFormatoDOS& formato = *FormatoDOS(QLatin1Char('9'), layoutA ? QLatin1Char('A') : QLatin1Char('B'));
+    const int primeroOpcional = layoutA ? 234 : 334;   // grupo_pertenece
+    for (const TCampoDOS& k : formato.campos) {
+        if (!k.columna)
             continue;
-        const QString crudo = campos::Crudo(l, desde, largo);
-        // a line that ends inside a figure lost its last digits
-        if ((k.tipo == TTipoCampo::Numero || k.tipo == TTipoCampo::Entero) && l.size() >= desde
-            && l.size() < desde + largo - 1) {
-            c.error = QStringLiteral("Importe cortado en línea ") + QString::number(a.lineas) + QStringLiteral(": ")
-                      + QString::fromLatin1(k.columna);
-            return;
-        }
+        // a short line of layout A leaves the fields it does not reach alone
+        if (layoutA && k.desde >= primeroOpcional && l.size() < k.desde)
+            continue;
+        const QString crudo = campos::Crudo(l, k.desde, k.largo);
         QString v;
-        switch (k.tipo) {
-        case TTipoCampo::Texto: v = data::Quote(QuitaEspacios(crudo)); break;
-        case TTipoCampo::Numero: {
-            double n = 0;
-            if (!LeeImporteDOS(crudo, 2, n)) {
-                c.error = QStringLiteral("Importe no válido en línea ") + QString::number(a.lineas) + QStringLiteral(": ")
-                          + QString::fromLatin1(k.columna);
-                return;
-            }
-            v = data::Quote(n);
-            break;
-        }
-        case TTipoCampo::Entero: {
-            int n = 0;
-            if (!LeeEnteroEstrictoDOS(crudo, n)) {
-                c.error = QStringLiteral("Número no válido en línea ") + QString::number(a.lineas) + QStringLiteral(": ")
-                          + QString::fromLatin1(k.columna);
-                return;
-            }
-            v = data::Quote(n);
-            break;
-        }
-        case TTipoCampo::Fecha: {
-            // an impossible date reads as none; a date it must be written as
-            const QString t = crudo.trimmed();
-            if (!t.isEmpty() && (t.size() != 8 || !campos::Entero(t) || t.startsWith(QLatin1Char('-'))
-                                 || t.startsWith(QLatin1Char('+')))) {
-                c.error = QStringLiteral("Fecha no válida en línea ") + QString::number(a.lineas) + QStringLiteral(": ")
-                          + QString::fromLatin1(k.columna);
-                return;
-            }
-            v = data::QuoteDateOr1900(LeeFechaDOS(crudo));
-            break;
-        }
+        switch (k.clase) {
+        case TClaseDOS::Importe: v = data::Quote(LeeNumeroDOS(crudo, k.decimales)); break;
+        case TClaseDOS::Entero: v = data::Quote(LeeEnteroDOS(crudo)); break;
+        case TClaseDOS::Fecha: v = data::QuoteDateOr1900(LeeFechaDOS(crudo)); break;
+        default: v = data::Quote(QuitaEspacios(crudo)); break;
         }
         valores << qMakePair(QString::fromLatin1(k.columna), v);
     }
@@ -257,34 +170,21 @@ void ImportaPedidosDOS(TArchivoDOS& a)
             dia = HoyReloj();
         const QDateTime fecha(dia, QTime(0, 0));
         // a line cut before its movement or pushed past its observations,
-        // or an amount that is no number, would order zeros or shifted
-        // figures: the file is refused
-        const QString donde = QStringLiteral(" en línea ") + QString::number(a.lineas);
-        if (c.error = AnchoLineaDOS(linea, a.lineas, 83, 181, {{48, 10}, {58, 10}}); !c.error.isEmpty())
+        // or a field that does not hold its kind, would order zeros or
+        // shifted figures: the file is refused
+        const TFormatoDOS& formato = *FormatoDOS(QLatin1Char('P'));
+        if (c.error = AnchoLineaDOS(linea, a.lineas, formato); !c.error.isEmpty())
             break;
-        // every figure as the old system writes it, over its whole field: a
-        // line shifted by a column shows itself in the first it moves
-        const auto lleno = [&linea](int desde) {
-            const QString campo = campos::Crudo(linea, desde, 10);
-            return campo.trimmed().isEmpty() || campos::Cifras(campo, 10, true);
-        };
+        for (const TCampoDOS& campo : formato.campos)
+            if (!CampoDOSDeSuClase(linea, campo, campo.obligatorio)) {
+                c.error = QString::fromUtf8(campo.nombre) + QStringLiteral(" en línea ") + QString::number(a.lineas);
+                break;
+            }
+        if (!c.error.isEmpty())
+            break;
         double cantidad = 0, precio = 0;
-        if (!lleno(48) || !LeeImporteDOS(campos::Crudo(linea, 48, 10), 3, cantidad)
-            || campos::Texto(linea, 48, 10).isEmpty() || cantidad <= 0) {
-            c.error = QStringLiteral("Cantidad no válida") + donde;
-            break;
-        }
-        if (!lleno(58) || !LeeImporteDOS(campos::Crudo(linea, 58, 10), 2, precio) || precio < 0) {
-            c.error = QStringLiteral("Precio no válido") + donde;
-            break;
-        }
-        if (const QString fecha = campos::Texto(linea, 20, 8);
-            !fecha.isEmpty() && (fecha.size() != 8 || !std::all_of(fecha.begin(), fecha.end(), [](QChar ch) {
-                return ch >= QLatin1Char('0') && ch <= QLatin1Char('9');
-            }))) {
-            c.error = QStringLiteral("Fecha no válida") + donde;
-            break;
-        }
+        LeeImporteDOS(campos::Crudo(linea, 48, 10), 3, cantidad);
+        LeeImporteDOS(campos::Crudo(linea, 58, 10), 2, precio);
         const QString texto7879 = CampoDOS(linea, 78, 2);
         const QString observaciones = linea.size() >= 92 ? CampoDOS(linea, 92, 90) : QString();
         const TLlave k = Llave(CampoDOS(linea, 28, 20).toUpper());

@@ -519,6 +519,53 @@ QList<Mutante> GeneraLibro(const QByteArray& xlsx)
     return r;
 }
 
+QList<Mutante> Honestos(const Texto& texto, bool sinSaltoFinal)
+{
+    QList<Mutante> r;
+    QSet<QByteArray> vistos{Bytes(texto)};
+    static const struct {
+        const char* nombre;
+        const char* salto;
+    } saltos[] = {{"crlf", "\r\n"}, {"solo_lf", "\n"}, {"solo_cr", "\r"}};
+    for (const bool recorta : {false, true})
+        for (const auto& salto : saltos)
+            for (const bool final : {true, false}) {
+                if (!final && !sinSaltoFinal)
+                    continue;
+                QStringList lineas = texto.lineas;
+                if (recorta)
+                    for (QString& l : lineas)
+                        while (l.endsWith(QLatin1Char(' ')))
+                            l.chop(1);
+                QString t = lineas.join(QLatin1String(salto.salto));
+                if (final && !lineas.isEmpty())
+                    t += QLatin1String(salto.salto);
+                const QByteArray bytes = files::ToWindows1252(t);
+                if (vistos.contains(bytes))
+                    continue;
+                vistos.insert(bytes);
+                QStringList clase;
+                if (recorta)
+                    clase << QStringLiteral("sin_blancos");
+                clase << QString::fromLatin1(salto.nombre);
+                if (!final)
+                    clase << QStringLiteral("sin_salto_final");
+                r.append({clase.join(QLatin1Char('+')), QStringLiteral("todo el archivo"), bytes});
+            }
+    return r;
+}
+
+Texto Arnes::TextoDe(const QByteArray& valido, QChar separador)
+{
+    Texto t;
+    t.separador = separador;
+    t.lineas = files::FromWindows1252(valido).split(QStringLiteral("\r\n"));
+    t.saltoFinal = !t.lineas.isEmpty() && t.lineas.last().isEmpty();
+    if (t.saltoFinal)
+        t.lineas.removeLast();
+    return t;
+}
+
 QList<Mutante> GeneraPausas(const QByteArray& bytes)
 {
     QList<Mutante> r;
@@ -552,6 +599,15 @@ QList<Mutante> Muestra(const QList<Mutante>& todos)
 bool TodoElConjunto()
 {
     return qEnvironmentVariable("CORVANTA_MUTANTES") == QLatin1String("todos");
+}
+
+QString Cuenta::LineaHonestos(const QString& nombre) const
+{
+    return QStringLiteral("HONESTOS %1: probados %2, iguales al válido %3, fallas %4")
+        .arg(nombre)
+        .arg(honestos)
+        .arg(honestosIguales)
+        .arg(honestosFallas);
 }
 
 QString Cuenta::Linea(const QString& nombre) const
@@ -614,7 +670,8 @@ Arnes::Foto Arnes::Toma(const Lector& lector)
             for (int i = 0; i < c.Columns().size(); ++i) {
                 const QString s = c.Value(i).isNull() ? kNada : c.Value(i).toString();
                 todo << s;
-                if (!data::IsTemporalKind(c.Columns()[i].kind))
+                if (!data::IsTemporalKind(c.Columns()[i].kind)
+                    && !lector.sinComparar.contains(t + QLatin1Char('.') + c.Columns()[i].name.toLower()))
                     v << s;
             }
             filas << v.join(QLatin1Char('|'));
@@ -759,7 +816,13 @@ QString Arnes::Juzga(const Lector& lector, const Mutante& m, const Resultado& r,
 Cuenta Arnes::Corre(const Lector& lector)
 {
     Cuenta cuenta;
+    // CORVANTA_MUTANTES_LECTOR: only the readers whose name it matches
+    // (a whole set split over processes)
+    if (const QString solo = qEnvironmentVariable("CORVANTA_MUTANTES_LECTOR"); !solo.isEmpty()
+        && !QRegularExpression(QStringLiteral("^(") + solo + QStringLiteral(")$")).match(lector.nombre).hasMatch())
+        return cuenta;
     sinLinea_.clear();
+    honestas_.clear();
     Copia(lector.tablas);
     inicial_ = Toma(lector);
     LimpiaCarpeta();
@@ -807,6 +870,22 @@ Cuenta Arnes::Corre(const Lector& lector)
             if (sin)
                 falla = Juzga(lector, m, r, f, sin);
         }
+        // applied exactly as an honest form of the file (a cut at the end
+        // of a record whose optional fields are blank): that form
+        if (!falla.isEmpty() && r.aplicado) {
+            for (int n = 0; n < lector.honestos.size() && !falla.isEmpty(); ++n) {
+                if (!honestas_.contains(n)) {
+                    LimpiaCarpeta();
+                    lector.importa(Bytes(lector.honestos[n]), nullptr);
+                    const Foto h = Toma(lector);
+                    if (h.huellas != inicial_.huellas)
+                        Restaura(h);
+                    honestas_.insert(n, h.tablas);
+                }
+                if (honestas_.value(n) == f.tablas)
+                    falla.clear();
+            }
+        }
         const bool indistinguible = !falla.isEmpty() && r.aplicado && lector.indistinguible && lector.indistinguible(m);
         if (falla.isEmpty() || indistinguible) {
             if (!r.aplicado) {
@@ -827,12 +906,65 @@ Cuenta Arnes::Corre(const Lector& lector)
             ++cuenta.fallas;
         }
     }
+    const int hostiles = int(cuenta.detalles.size());
+    CorreHonestos(lector, cuenta);
     LimpiaCarpeta();
     std::printf("%s\n", cuenta.Linea(lector.nombre).toUtf8().constData());
-    for (const QString& d : std::as_const(cuenta.detalles))
-        std::printf("  %s\n", d.toUtf8().constData());
+    std::printf("%s%s\n", cuenta.LineaHonestos(lector.nombre).toUtf8().constData(),
+                lector.honestoPendiente && cuenta.honestosFallas ? " (pendientes)" : "");
+    for (int i = 0; i < cuenta.detalles.size(); ++i)
+        std::printf("  %s%s\n", i >= hostiles ? "honesto " : "", cuenta.detalles[i].toUtf8().constData());
     std::fflush(stdout);
     return cuenta;
+}
+
+void Arnes::CorreHonestos(const Lector& lector, Cuenta& cuenta)
+{
+    const auto distintas = [](const Foto& a, const Foto& b) {
+        QStringList r;
+        for (auto it = a.tablas.cbegin(); it != a.tablas.cend(); ++it)
+            if (b.tablas.value(it.key()) != it.value())
+                r << it.key();
+        return r.join(QStringLiteral(", "));
+    };
+    const auto resumen = [](const Resultado& r) {
+        QString m = r.mensajes.trimmed().section(QLatin1Char('\n'), -3);
+        return m.replace(QLatin1Char('\n'), QStringLiteral(" / ")).left(300);
+    };
+    for (int n = 0; n < lector.honestos.size(); ++n) {
+        const Texto& base = lector.honestos[n];
+        const QString nombre = QStringLiteral("base %1").arg(n + 1);
+        // the text as written: it must apply
+        LimpiaCarpeta();
+        const Resultado rb = lector.importa(Bytes(base), nullptr);
+        const Foto fb = Toma(lector);
+        if (fb.huellas != inicial_.huellas)
+            Restaura(fb);
+        ++cuenta.honestos;
+        if (!rb.aplicado) {
+            ++cuenta.honestosFallas;
+            cuenta.detalles << QStringLiteral("%1 como está [rechazado] -- %2").arg(nombre, resumen(rb));
+            continue;
+        }
+        ++cuenta.honestosIguales;
+        for (const Mutante& m : Honestos(base, !lector.finConSalto)) {
+            LimpiaCarpeta();
+            const Resultado r = lector.importa(m.bytes, nullptr);
+            const Foto f = Toma(lector);
+            if (f.huellas != inicial_.huellas)
+                Restaura(f);
+            ++cuenta.honestos;
+            if (r.aplicado && f.tablas == fb.tablas) {
+                ++cuenta.honestosIguales;
+                continue;
+            }
+            ++cuenta.honestosFallas;
+            cuenta.detalles << QStringLiteral("%1 %2 [%3]: %4 -- %5")
+                                   .arg(nombre, m.clase, r.aplicado ? "aplicado" : "rechazado",
+                                        r.aplicado ? QStringLiteral("distinto en ") + distintas(f, fb) : QString(),
+                                        resumen(r));
+        }
+    }
 }
 
 } // namespace test::mutantes

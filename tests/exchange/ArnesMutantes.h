@@ -101,12 +101,20 @@ QList<Mutante> GeneraLibro(const QByteArray& xlsx);
 // The text as the file holds it: Windows-1252, CR LF.
 QByteArray Bytes(const Texto& texto);
 
+// The honest forms of a valid text, each what an editor or a transfer
+// makes of the file without changing what it says: its lines stripped of
+// their trailing blanks or not, ended by CR LF, a lone LF or a lone CR,
+// with or without the last line's break (the text itself left out).
+// `sinSaltoFinal` false leaves out the forms without the last break.
+QList<Mutante> Honestos(const Texto& texto, bool sinSaltoFinal = true);
+
 // A copy paused after every line and after every block's end ("*FIN*").
 QList<Mutante> GeneraPausas(const QByteArray& bytes);
 
 // A fixed sample: the middle mutant of every class.
 QList<Mutante> Muestra(const QList<Mutante>& todos);
-// True when the whole set runs (CORVANTA_MUTANTES=todos), else the sample.
+// True when the whole set runs (CORVANTA_MUTANTES=todos), else the sample;
+// CORVANTA_MUTANTES_LECTOR (a pattern of names) runs only those readers.
 bool TodoElConjunto();
 
 // The values that must not move but by the valid file: per row of `tabla`
@@ -153,12 +161,29 @@ struct Lector {
     // format, each named and explained where the reader sets it: counted
     // as other valid data.
     std::function<bool(const Mutante&)> indistinguible;
+    // The honest oracle: each text must apply, and each of its honest
+    // forms (Honestos) must apply as it does; a refusal is a fault. The
+    // valid file when empty (a text file; a workbook has none).
+    QList<Texto> honestos;
+    // The file ends in a mark that a cut shortens into another valid mark
+    // (a block's "*FIN*" where a count may follow): only its break says it
+    // is whole, so the writer's form without it is no honest form.
+    bool finConSalto = false;
+    // Honest faults of this reader that are known and mended elsewhere:
+    // counted and listed, not failed on.
+    bool honestoPendiente = false;
+    // Columns ("tabla.columna") a reader writes anew each time (a password
+    // hashed with its own salt): left out of every comparison.
+    QStringList sinComparar;
 };
 
 struct Cuenta {
     int probados = 0, iguales = 0, datosValidos = 0, rechazados = 0, sinLinea = 0, fallas = 0;
     QStringList detalles;          // one line per fault
+    // the honest oracle
+    int honestos = 0, honestosIguales = 0, honestosFallas = 0;
     QString Linea(const QString& nombre) const;
+    QString LineaHonestos(const QString& nombre) const;
 };
 
 // The reader's whole run: the valid file first (it must apply and change
@@ -169,6 +194,8 @@ public:
     Arnes(data::Connection& conexion, const QString& carpeta);
     ~Arnes();
     Cuenta Corre(const Lector& lector);
+    // The valid file of a reader as a text, for its honest forms.
+    static Texto TextoDe(const QByteArray& valido, QChar separador);
 
 private:
     struct Foto {
@@ -181,6 +208,7 @@ private:
     void Copia(const QStringList& tablas);
     void Restaura(const Foto& ahora);
     void LimpiaCarpeta();
+    void CorreHonestos(const Lector& lector, Cuenta& cuenta);
     QString Juzga(const Lector& lector, const Mutante& m, const Resultado& r, const Foto& f,
                   const Foto* sinLinea = nullptr);
     // What the valid file with its line `linea` (0-based) blanked leaves.
@@ -193,6 +221,7 @@ private:
     QSet<QString> numeradas_;   // tables with an auto-increment column
     Foto inicial_, valida_;
     QMap<int, Foto> sinLinea_;   // of the reader being run
+    QMap<int, QMap<QString, QString>> honestas_;   // what each honest text leaves
 };
 
 } // namespace test::mutantes

@@ -7,6 +7,7 @@
 #include "core/security/CvnClaves.h"
 #include "core/util/CvnTiposConfiguracion.h"
 #include "exchange/CvnImporta.h"
+#include "exchange/CvnImportaDOSInterno.h"
 #include "platform/data/FaultInjection.h"
 #include "platform/files/Zip.h"
 #include "tests/exchange/ArnesMayoristas.h"
@@ -70,10 +71,10 @@ QStringList RegistrosArticulos()
         R("1", "5", {{6, "ART01"}, {21, "0000000007"}, {31, "000001000"}, {40, "000005000"}, {49, "0000000999"}}),
         R("2", "2", {{6, "ART03"}}),
         R("2", "2", {{6, "ART04"}}),
-        R("1", "B", {{6, "TAR"}, {9, "TARJETA"}, {116, "0"}, {167, "S"}}),
+        R("1", "B", {{6, "TAR"}, {9, "TARJETA"}, {116, "0000000000"}, {167, "S"}}),
         R("2", "B", {{6, "EFE"}}),
         R("1", "I", {{6, "07"}, {15, "CAJERO SIETE"}, {45, "U"}, {47, "E"}, {66, "SECRETO1"}}),
-        R("1", "9", {{6, "0000000050"}, {16, "CLIENTE CINCUENTA"}, {299, "0000010000"}}, 672),
+        R("1", "9", {{6, "0000000050"}, {16, "CLIENTE CINCUENTA"}, {299, "0000010000"}}, 772),
         "",
     };
 }
@@ -229,9 +230,9 @@ TEST_F(ArchivoDOS, ClienteDeOtraSucursalEnElFormatoNuevo)
     // layout B: the customer's branch at 449-451, empty = this branch
     Ej("insert into clientes (numero_cliente, sucursal, nombre) values (71, '001', 'ANTES')");
     const QString archivo = Archivo(
-        "CLIENTES.DOS", {R("1", "9", {{6, "0000000070"}, {16, "DE LA DOS"}, {449, "002"}}, 672),
-                         R("1", "9", {{6, "0000000071"}, {16, "MOVIDO"}, {449, "002"}}, 672),
-                         R("1", "9", {{6, "0000000072"}, {16, "DE AQUI"}}, 672)});
+        "CLIENTES.DOS", {R("1", "9", {{6, "0000000070"}, {16, "DE LA DOS"}, {449, "002"}}, 772),
+                         R("1", "9", {{6, "0000000071"}, {16, "MOVIDO"}, {449, "002"}}, 772),
+                         R("1", "9", {{6, "0000000072"}, {16, "DE AQUI"}}, 772)});
     EXPECT_TRUE(ImportaClientes(archivo, false)) << Salida().toStdString();
     EXPECT_TRUE(Existe("CLIENTES.BAK"));
     EXPECT_EQ(Filas("select numero_cliente, sucursal, nombre from clientes where numero_cliente between 70 and 72 "
@@ -308,9 +309,9 @@ TEST_F(ArchivoDOS, RegistroCortadoOImporteIlegibleRechazaElArchivo)
     EXPECT_EQ(V("select count(*) from provedores_costos"), "0");
     // a customer's amount that is no number
     salida.lineas.clear();
-    const QString cliente = Archivo("CLIENTES.DOS", {R("1", "9", {{6, "0000000080"}, {16, "OCHENTA"}, {299, "00001O0000"}}, 672)});
+    const QString cliente = Archivo("CLIENTES.DOS", {R("1", "9", {{6, "0000000080"}, {16, "OCHENTA"}, {299, "00001O0000"}}, 772)});
     EXPECT_FALSE(ImportaClientes(cliente, false));
-    EXPECT_TRUE(Salida().contains("Importe no válido en línea 2: limite_credito1")) << Salida().toStdString();
+    EXPECT_TRUE(Salida().contains(QString::fromUtf8("Límite de crédito no válido en línea 2"))) << Salida().toStdString();
     EXPECT_EQ(V("select count(*) from clientes where numero_cliente = 80"), "0");
 }
 
@@ -327,9 +328,18 @@ TEST_F(ArchivoDOS, RegistrosSinBlancosFinalesSeLeen)
             l.chop(1);
         return l;
     };
-    const QString precios = recorta(R("3", "3", {{6, "ART03"}, {21, "TRES"}, {81, "0000001250"}, {171, "0000002500"}}));
-    const QString cliente = recorta(R("1", "9", {{6, "0000000090"}, {16, "NOVENTA"}, {299, "0000010000"}}, 672));
-    ASSERT_EQ(precios.size(), 180);
+    // every figure and date written, with zeros where it holds none
+    const QString precios = recorta(
+        R("3", "3", {{6, "ART03"}, {21, "TRES"}, {81, "0000001250"}, {171, "0000002500"}, {195, "00000"}}));
+    const QString cliente = recorta(R(
+        "1", "9",
+        {{6, "0000000090"}, {16, "NOVENTA"}, {299, "0000010000"}, {309, "0000000000"}, {326, "00000000"},
+         {334, "00000000"}, {342, "00000000"}, {350, "00000000"}, {374, "000000000"}, {383, "000000000"}, {392, "0000"},
+         {396, "00000"}, {401, "0000000000"}, {411, "0000"}, {415, "00000"}, {420, "0000000000"}, {430, "0000"},
+         {434, "00000"}, {439, "0000000000"}, {468, "00000000"}, {477, "0000000000"}, {487, "0000000000"}},
+        672));
+    ASSERT_EQ(precios.size(), 199);
+    ASSERT_EQ(cliente.size(), 496);
     salida.lineas.clear();
     EXPECT_TRUE(ImportaArticulos(Archivo("EXPORTA.DOS", {precios}), false)) << Salida().toStdString();
     EXPECT_EQ(Filas("select precio_venta, existencia from articulos_existencias where cod_articulo = 'ART03'"), "12.5|2.5");
@@ -346,7 +356,8 @@ TEST_F(ArchivoDOS, RegistrosSinBlancosFinalesSeLeen)
          "Registro incompleto en línea 2: tiene 180 posiciones, se esperaban 201"},
         {"existencia cortada", precios.left(178), ImportaArticulos,
          "Importe cortado en línea 2: termina en la posición 178, dentro de las posiciones 171-180"},
-        {"límite cortado", cliente.left(305), ImportaClientes, "Importe cortado en línea 2: limite_credito1"},
+        {"límite cortado", cliente.left(305), ImportaClientes,
+         "Importe cortado en línea 2: termina en la posición 305, dentro de las posiciones 299-308"},
         {"tabulador", QString(precios).replace(25, 1, QLatin1Char('\t')), ImportaArticulos,
          "Carácter de control en línea 2, posición 26"},
     };
@@ -582,6 +593,239 @@ TEST_F(ArchivoDOS, RegistroDePreciosConUnaColumnaDeMenosYSinBlancos)
         salida.lineas.clear();
         EXPECT_TRUE(ImportaArticulos(Archivo("EXPORTA.DOS", {registro}), false)) << Salida().toStdString();
         EXPECT_EQ(foto(), "12.5|9/S");
+    }
+}
+
+QString Recorta(QString l)
+{
+    while (l.endsWith(QLatin1Char(' ')))
+        l.chop(1);
+    return l;
+}
+// The line without its column `columna` (1-based), or with `ch` put in there.
+QString Quita(const QString& l, int columna) { return QString(l).remove(columna - 1, 1); }
+QString Pon(const QString& l, int columna, QChar ch) { return QString(l).insert(columna - 1, ch); }
+
+// Every record type is read field by field: a record that lost or gained a
+// column (a blank of a name, a zero of an amount), written whole or stripped
+// of its trailing blanks, is refused whole naming its line, and leaves the
+// database as it was; the record as written applies.
+TEST_F(ArchivoDOS, UnaColumnaDeMenosOdeMasEnCadaTipoDeRegistroRechazaElArchivo)
+{
+    if (!dm)
+        return;
+    Ej("insert into articulos_maestro (cod_articulo, descripcion_corta, cod_iva, cod_cate1) values ('ART01', 'UNO', 'A', 'D1')");
+    Ej("insert into articulos_existencias (cod_articulo, sucursal, precio_venta, existencia) values ('ART01', '001', 10, 0)");
+    Ej("insert into clientes (numero_cliente, sucursal, nombre, limite_credito1, puntos_acumulados, puntos_utilizados) "
+       "values (7, '001', 'ANA', 0, 0, 0)");
+    const QString cliente = R("1", "9", {{6, "0000000007"}, {16, "ANA  LOPEZ"}, {76, "CALLE UNO"}, {299, "0000150000"},
+                                         {309, "0000000000"}, {320, "S"}, {326, "00000000"}, {334, "00000000"},
+                                         {342, "20240115"}, {350, "20240301"}, {358, "11050001"}, {374, "000000150"},
+                                         {383, "000000020"}, {392, "2024"}, {396, "00005"}, {401, "0000050000"},
+                                         {632, "ANA@CORREO.MX"}, {772, "C"}},
+                              772);
+    ASSERT_EQ(cliente.size(), 772);
+    const QString costo = R("1", "G", {{6, "ART01"}, {21, "P01"}, {27, "0000000900"}, {37, "12345678"}});
+    const QString costoCorto = Recorta(R("1", "G", {{6, "ART01"}, {21, "P01"}, {27, "0000000900"}, {37, "1234"}}));
+    const QString variable = R("1", "5", {{6, "ART01"}, {21, "0000000007"}, {31, "000001000"}, {40, "000005000"},
+                                          {49, "0000000999"}, {59, "0000001150"}, {69, "20240312"}, {77, "1030"},
+                                          {81, "000001"}});
+    const QString promocion = Recorta(R("1", "A", {{6, "PROM01"}, {12, "PROMO DIEZ"}, {32, "20240301"}, {40, "20240331"},
+                                                   {48, "0800"}, {52, "2000"}, {56, "7501000000012"}, {113, "0000001000"},
+                                                   {123, "0000000000"}, {133, "000"}, {136, "000"}, {139, "000"}, {157, "N"},
+                                                   {158, "0000000000"}}));
+    const QString categoria =
+        Recorta(R("1", "7", {{6, "1"}, {7, "D1"}, {13, "DEPTO  UNO"}, {43, "1600"}, {47, "00000"}, {58, "N"}}));
+    const QString categoriaCuentas = R("1", "7", {{6, "1"}, {7, "D1"}, {13, "DEPTO  UNO"}, {43, "1600"}, {47, "00000"},
+                                                  {58, "N"}, {59, "410100000001"}, {71, "510100000001"}});
+    using Importa = bool (*)(const QString&, bool);
+    const struct {
+        const char* caso;
+        Importa importa;
+        QString registro;
+        const char* mensaje;
+    } casos[] = {
+        // the credit limit read 15,000.00, the points 1,500 and 202
+        {"cliente sin un blanco del nombre", ImportaClientes, Quita(cliente, 19),
+         "Registro incompleto en línea 2: termina en la posición 771, fuera de sus campos"},
+        {"cliente sin un blanco tras la cuenta", ImportaClientes, Quita(cliente, 370),
+         "Registro incompleto en línea 2: termina en la posición 771, fuera de sus campos"},
+        {"cliente sin un blanco del nombre, sin su tipo", ImportaClientes, Recorta(Quita(cliente.left(771), 19)),
+         "Código alterno no válido en línea 2"},
+        // the cost read 90.01
+        {"costo sin su primer cero", ImportaCostosProveedores, Quita(costo, 27),
+         "Registro incompleto en línea 2: tiene 43 posiciones, se esperaban 44"},
+        // a supplier "01   0"
+        {"costo sin un blanco de la clave", ImportaCostosProveedores, Quita(costo, 15),
+         "Registro incompleto en línea 2: tiene 43 posiciones, se esperaban 44"},
+        // 70,000,000.90
+        {"costo con un dígito de más y código corto", ImportaCostosProveedores, Pon(costoCorto, 27, '7'),
+         "Registro incompleto en línea 2: tiene 41 posiciones, se esperaban 44"},
+        // customer 70, quantities 10-50, price 99.90
+        {"precio variable sin un blanco de la clave", ImportaArticulos, Quita(variable, 15),
+         "Registro incompleto en línea 2: tiene 85 posiciones, se esperaban 86"},
+        // 2024-03-21 03:00
+        {"precio variable sin la columna 75", ImportaArticulos, Quita(variable, 75),
+         "Registro incompleto en línea 2: tiene 85 posiciones, se esperaban 86"},
+        // next price 11.52 dated 1900-01-01
+        {"precio variable sin la columna 68", ImportaArticulos, Quita(variable, 68),
+         "Registro incompleto en línea 2: tiene 85 posiciones, se esperaban 86"},
+        {"precio variable en un día imposible", ImportaArticulos, QString(variable).replace(68, 8, "20240231"),
+         "Fecha del nuevo precio no válida en línea 2"},
+        {"precio variable a una hora imposible", ImportaArticulos, QString(variable).replace(76, 4, "2460"),
+         "Hora del nuevo precio no válida en línea 2"},
+        // `porcentaje` 100
+        {"promoción sin el blanco tras el artículo", ImportaPromociones, Quita(promocion, 69),
+         "Importe cortado en línea 2: termina en la posición 166, dentro de las posiciones 158-167"},
+        // a tax "60" created and given to D1
+        {"categoría sin un blanco del nombre", ImportaCategoriasMaestro, Quita(categoria, 19),
+         "Registro incompleto en línea 2: tiene 57 posiciones, se esperaban 58, falta Requiere clave (posiciones 58-58)"},
+        // a tax "1.6"
+        {"categoría con un blanco de más", ImportaCategoriasMaestro, Pon(categoria, 19, ' '), "IVA no válido en línea 2"},
+        {"categoría con cuentas sin un blanco", ImportaCategoriasMaestro, Quita(categoriaCuentas, 19),
+         "Registro incompleto en línea 2: tiene 81 posiciones, se esperaban 82"},
+        {"categoría con cuentas con un blanco de más", ImportaCategoriasMaestro, Pon(categoriaCuentas, 19, ' '),
+         "Registro más largo que su formato en línea 2: tiene 83 posiciones, se esperaban 82"},
+    };
+    const auto foto = [this] {
+        return Filas("select numero_cliente, limite_credito1, puntos_acumulados, puntos_utilizados, grupo_pertenece, "
+                     "status from clientes order by 1")
+               + "/" + Filas("select cod_articulo_base, cod_provedor, ultimo_costo from provedores_costos")
+               + "/" + Filas("select num_cliente, cantidad_minima, cantidad_maxima, precio_venta, proximo_precio, "
+                             "fecha_hora_nuevo_precio from articulos_precios_variables")
+               + "/" + Filas("select cod_promocion, porcentaje from promociones order by 1") + "/"
+               + Filas("select cod_impuesto, porcentaje from impuestos order by 1") + "/"
+               + Filas("select cod_categoria, descripcion, cod_iva from categorias_maestro order by 1");
+    };
+    const QString antes = foto();
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.caso);
+        salida.lineas.clear();
+        EXPECT_FALSE(k.importa(Archivo("OTRO.DOS", {k.registro}), false));
+        EXPECT_TRUE(Salida().contains(QString::fromUtf8(k.mensaje))) << Salida().toStdString();
+        EXPECT_TRUE(Existe("OTRO.DOS"));
+        EXPECT_EQ(foto(), antes);
+    }
+    // as written, whole or stripped, each applies
+    salida.lineas.clear();
+    for (const QString& registro : {cliente, Recorta(cliente.left(771))}) {
+        EXPECT_TRUE(ImportaClientes(Archivo("CLIENTES.DOS", {registro}), false)) << Salida().toStdString();
+        EXPECT_EQ(Filas("select limite_credito1, puntos_acumulados, puntos_utilizados, grupo_pertenece, status, "
+                        "date(fecha_alta), cuenta_contable from clientes where numero_cliente = 7"),
+                  "1500|150|20|0|A|2024-01-15|11050001");
+    }
+    EXPECT_TRUE(ImportaCostosProveedores(Archivo("COSTOS.DOS", {costo}), false)) << Salida().toStdString();
+    EXPECT_EQ(Filas("select cod_provedor, ultimo_costo, cod_articulo_provedor from provedores_costos"), "P01|9|12345678");
+    EXPECT_TRUE(ImportaArticulos(Archivo("EXPORTA.DOS", {variable}), false)) << Salida().toStdString();
+    EXPECT_EQ(Filas("select num_cliente, cantidad_minima, cantidad_maxima, precio_venta, proximo_precio, "
+                    "date_format(fecha_hora_nuevo_precio, '%Y-%m-%d %H:%i'), cod_promocion from articulos_precios_variables"),
+              "7|1|5|9.99|11.5|2024-03-12 10:30|000001");
+    EXPECT_TRUE(ImportaPromociones(Archivo("PROMOS.DOS", {promocion}), false)) << Salida().toStdString();
+    EXPECT_EQ(Filas("select cod_promocion, porcentaje, cod_artic from promociones where cod_promocion = 'PROM01'"), "PROM01|10|7501000000012");
+    EXPECT_TRUE(ImportaCategoriasMaestro(Archivo("CATEGOR.DOS", {categoria}), false)) << Salida().toStdString();
+    EXPECT_EQ(Filas("select c.descripcion, i.porcentaje from categorias_maestro c join impuestos i on i.cod_impuesto = "
+                    "c.cod_iva where c.cod_categoria = 'D1'"),
+              "DEPTO  UNO|16");
+}
+
+// A record whose type letter became another's is skipped by its entry
+// point, as a record of another import: the memo says how many, by type.
+TEST_F(ArchivoDOS, RegistrosDeOtraImportacionSeCuentanPorTipo)
+{
+    if (!dm)
+        return;
+    const QString precios = Recorta(
+        R("3", "3", {{6, "ART03"}, {21, "TRES"}, {81, "0000001250"}, {171, "0000002500"}, {195, "00000"}}));
+    QString nueve = precios, ocho = precios;
+    nueve[4] = QLatin1Char('9');
+    ocho[4] = QLatin1Char('8');
+    salida.lineas.clear();
+    EXPECT_TRUE(ImportaArticulos(Archivo("EXPORTA.DOS", {precios, nueve, ocho, nueve}), false)) << Salida().toStdString();
+    EXPECT_TRUE(Salida().contains(QString::fromUtf8("Registros omitidos por ser de otra importación: 1 de tipo 8, 2 de tipo 9")))
+        << Salida().toStdString();
+    EXPECT_TRUE(Salida().contains("5 lineas leidas, 1 registros actualizados")) << Salida().toStdString();
+}
+
+// Each record layout the reader checks its records by, against the fields
+// and widths of the old system's records written out by hand here (not
+// taken from the layouts): "desde-hasta clase", T text or code, N2 an
+// amount with 2 implied decimals, E a whole number, F a date, H a time.
+TEST(FormatosDOS, CadaCampoDeCadaRegistroEstaEnSuLugar)
+{
+    const struct {
+        char registro, variante;
+        int ancho;
+        QString campos;
+    } casos[] = {
+        {'2', 0, 216,
+         "6-20 T, 21-50 T, 51-56 T, 57-62 T, 63-68 T, 69-74 T, 75-80 T, 81-86 T, 87-92 T, 93-112 T, 113-118 T, "
+         "128-128 T, 129-129 T, 139-144 T, 145-147 T, 148-150 T, 179-181 T, 182-182 T, 183-183 T, 184-186 E, "
+         "187-196 N3, 197-197 T, 208-212 E, 213-216 N2"},
+        {'3', 0, 201,
+         "6-20 T, 21-80 T, 81-90 N2, 91-100 N2, 101-110 N2, 111-120 N2, 121-130 N2, 131-131 T, 132-132 T, "
+         "133-133 T, 134-136 E, 137-140 T, 141-144 T, 145-154 N2, 155-162 F, 163-170 F, 171-180 N3, 181-181 T, "
+         "184-184 T, 195-199 E, 200-200 T, 201-201 T"},
+        {'4', 0, 55, "6-20 T, 21-35 T, 36-45 N2, 46-55 N2"},
+        {'5', 0, 86, "6-20 T, 21-30 E, 31-39 N3, 40-48 N3, 49-58 N2, 59-68 N2, 69-76 F, 77-80 H, 81-86 T"},
+        {'6', 0, 21, "6-6 T, 7-21 T"},
+        {'D', 0, 21, "6-6 T, 7-21 T"},
+        {'7', 0, 82, "6-6 T, 7-12 T, 13-42 T, 43-46 N2, 47-51 N2, 52-57 T, 58-58 T, 59-70 T, 71-82 T"},
+        {'E', 0, 82, "6-6 T, 7-12 T, 13-42 T, 43-46 N2, 47-51 N2, 52-57 T, 58-58 T, 59-70 T, 71-82 T"},
+        {'8', 0, 360,
+         "6-11 T, 12-41 T, 42-71 T, 72-91 T, 92-111 T, 112-116 T, 117-136 T, 137-148 T, 149-155 T, 156-170 T, "
+         "171-230 T, 231-290 T, 291-305 T, 306-345 T, 346-360 T"},
+        {'9', 'A', 672,
+         "6-15 E, 16-75 T, 76-115 T, 116-135 T, 136-155 T, 156-160 T, 161-175 T, 176-190 T, 191-198 T, "
+         "199-208 N2, 209-218 N2, 219-219 T, 220-220 T, 226-233 N2, 234-241 E, 242-249 F, 250-257 F, 258-273 T, "
+         "274-282 E, 283-291 E, 292-295 E, 296-300 E, 301-310 N2, 311-314 E, 315-319 E, 320-329 N2, 330-333 E, "
+         "334-338 E, 339-348 N2, 349-351 T, 352-367 T, 368-375 F, 376-376 T, 377-386 N2, 387-396 N2, 397-456 T, "
+         "457-516 T, 517-531 T, 532-571 T, 672-672 T"},
+        {'9', 'B', 772,
+         "6-15 E, 16-75 T, 76-135 T, 136-195 T, 196-255 T, 256-260 T, 261-275 T, 276-290 T, 291-298 T, "
+         "299-308 N2, 309-318 N2, 319-319 T, 320-320 T, 326-333 N2, 334-341 E, 342-349 F, 350-357 F, 358-373 T, "
+         "374-382 E, 383-391 E, 392-395 E, 396-400 E, 401-410 N2, 411-414 E, 415-419 E, 420-429 N2, 430-433 E, "
+         "434-438 E, 439-448 N2, 449-451 T, 452-467 T, 468-475 F, 476-476 T, 477-486 N2, 487-496 N2, 497-556 T, "
+         "557-616 T, 617-631 T, 632-671 T, 772-772 T"},
+        {'A', 0, 167,
+         "6-11 T, 12-31 T, 32-39 F, 40-47 F, 48-51 H, 52-55 H, 56-70 T, 71-76 T, 77-82 T, 83-88 T, 89-94 T, "
+         "95-100 T, 101-106 T, 107-112 T, 113-122 N2, 123-132 N2, 133-135 E, 136-138 E, 139-141 E, 142-156 T, "
+         "157-157 T, 158-167 N2"},
+        {'B', 0, 186,
+         "6-8 T, 9-38 T, 42-44 E, 65-74 N2, 75-75 T, 76-76 T, 77-77 T, 78-78 T, 79-79 T, 80-80 T, 81-81 T, "
+         "82-82 T, 102-103 E, 104-105 E, 106-115 N2, 116-125 N4, 155-166 T, 167-167 T, 169-176 T, 177-186 N2"},
+        {'F', 0, 150,
+         "6-15 E, 16-45 T, 46-50 E, 51-60 N2, 61-65 E, 66-75 N2, 76-80 E, 81-90 N2, 91-95 E, 96-105 N2, "
+         "106-110 E, 111-120 N2, 121-125 E, 126-135 N2, 136-140 E, 141-150 N2"},
+        {'G', 0, 44, "6-20 T, 21-26 T, 27-36 N2, 37-44 T"},
+        {'I', 'E', 73, "6-7 T, 15-44 T, 45-46 T, 47-47 T, 48-57 N2, 58-65 F, 66-73 T"},
+        {'I', 'G', 73, "6-7 T, 15-44 T, 47-47 T"},
+        {'P', 0, 181,
+         "1-7 T, 8-8 T, 10-10 T, 11-16 T, 17-19 T, 20-27 F, 28-47 T, 48-57 N3, 58-67 N2, 78-79 T, 80-83 T, "
+         "92-181 T"},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(std::string(1, k.registro) + (k.variante ? std::string(1, k.variante) : std::string()));
+        const importa::TFormatoDOS* f =
+            importa::FormatoDOS(QLatin1Char(k.registro), k.variante ? QLatin1Char(k.variante) : QChar());
+        ASSERT_TRUE(f);
+        EXPECT_EQ(f->ancho, k.ancho);
+        QStringList campos;
+        for (const importa::TCampoDOS& c : f->campos) {
+            QString clase = QStringLiteral("T");
+            if (c.clase == importa::TClaseDOS::Importe)
+                clase = QStringLiteral("N") + QString::number(c.decimales);
+            else if (c.clase == importa::TClaseDOS::Entero)
+                clase = QStringLiteral("E");
+            else if (c.clase == importa::TClaseDOS::Fecha)
+                clase = QStringLiteral("F");
+            else if (c.clase == importa::TClaseDOS::Hora)
+                clase = QStringLiteral("H");
+            campos << QStringLiteral("%1-%2 %3").arg(c.desde).arg(c.Hasta()).arg(clase);
+        }
+        EXPECT_EQ(campos.join(QLatin1String(", ")).toStdString(), k.campos.toStdString());
+        // no two fields share a column
+        for (int i = 1; i < f->campos.size(); ++i)
+            EXPECT_GT(f->campos[i].desde, f->campos[i - 1].Hasta()) << f->campos[i].desde;
     }
 }
 

@@ -67,7 +67,8 @@ QList<Vigilada> Vigiladas()
 {
     return {
         {"articulos_existencias", {"cod_articulo", "sucursal", "cod_atributo1", "cod_atributo2"},
-         {"precio_venta", "costo_ultima_entrada", "costo_promedio", "existencia"}},
+         {"precio_venta", "costo_ultima_entrada", "costo_promedio", "existencia", "minimo", "maximo", "reorden",
+          "piezas_por_empaque"}},
         {"provedores_costos", {"cod_articulo_base", "cod_provedor"}, {"ultimo_costo"}},
         {"cambios_costos_detalle", {"cod_articulo", "cod_provedor"},
          {"nuevo_costo_actualizacion", "nuevo_precio_venta", "costo_anterior", "precio_anterior"}},
@@ -77,11 +78,24 @@ QList<Vigilada> Vigiladas()
         {"pedidos_detalle", {"id_pedido", "id_articulo"},
          {"cantidad_pedida", "cantidad_recibe_surte", "cantidad_sin_cargo", "precio"}},
         {"articulos_precios_variables", {"cod_articulo", "sucursal", "num_grupo_clientes", "num_cliente", "cantidad_minima"},
-         {"precio_venta"}},
+         {"precio_venta", "cantidad_maxima", "proximo_precio", "fecha_hora_nuevo_precio"}},
         {"articulos_componentes", {"cod_articulo_base", "cod_componente"}, {"cantidad", "precio"}},
         {"importacion_cambios_precios_detalle", {"cod_articulo", "cod_atributo1", "cod_atributo2"},
          {"precio_anterior", "nuevo_precio"}},
-        {"clientes", {"numero_cliente", "sucursal"}, {"puntos_acumulados", "puntos_utilizados", "limite_credito1"}},
+        {"clientes", {"numero_cliente", "sucursal"},
+         {"puntos_acumulados", "puntos_utilizados", "limite_credito1", "limite_credito2", "saldo_actual1", "saldo_actual2",
+          "descuento", "grupo_pertenece", "total_compra1", "total_compra2", "total_compra3"}},
+        {"articulos_maestro", {"cod_articulo"}, {"factor_udes_entrada", "puntos_otorga", "dias_entrega", "factor_unidades"}},
+        {"promociones", {"cod_promocion"},
+         {"porcentaje", "importe", "cuantos_gratis", "cantidad_origen", "cantidad_destino", "precio_minimo",
+          "fecha_hora_inicio", "fecha_hora_fin"}},
+        {"pagos", {"cod_pago"}, {"max_ptje_cambio", "limite_pago", "tipo_cambio", "comision_bancaria"}},
+        {"clientes_grupos", {"num_grupo"},
+         {"limite_unidades", "limite_importe", "limite_udes_categ1", "limite_impo_categ1", "limite_udes_categ6",
+          "limite_impo_categ6"}},
+        {"fun_usuarios", {"clave_usuario"}, {"porcentaje_comision", "fecha_expira"}},
+        {"categorias_maestro", {"cod_definicion", "cod_categoria"}, {"cod_iva", "cod_ieps"}},
+        {"impuestos", {"cod_impuesto"}, {"porcentaje"}},
         {"clientes_puntos", {"tarjeta_cf", "sucursal_opera", "id_movimiento", "id_opera_cf"}, {"puntos", "estatus"}},
     };
 }
@@ -92,7 +106,8 @@ const QStringList kTablas{"articulos_maestro",     "articulos_existencias",   "a
                           "cambios_costos_detalle", "importacion_cambios_precios_detalle", "importacion_ofertas",
                           "pedidos_maestro",       "pedidos_detalle",         "clientes",
                           "clientes_puntos",       "clientes_puntos_recibidos", "pagos",
-                          "fun_usuarios"};
+                          "fun_usuarios",          "fun_grupos",              "provedores_maestro",
+                          "promociones",           "clientes_grupos"};
 
 bool GuardaBytes(const QString& ruta, const QByteArray& bytes)
 {
@@ -147,9 +162,11 @@ protected:
     }
 
     // The process of the row over a file named `nombre` of the folder.
+    // `honestos`: other honest forms of the file (its optional fields blank)
     void Corre(const QString& lector, const QString& mayorista, const QString& proceso, const QString& nombre,
                const QString& mascara, const QStringList& lineas,
-               const std::function<bool(const Mutante&)>& indistinguible = {})
+               const std::function<bool(const Mutante&)>& indistinguible = {},
+               const QList<QStringList>& honestos = {})
     {
         FilaFarmacias(mayorista, proceso, Ruta(mascara));
         const Texto texto{lineas, QChar(), true};
@@ -159,7 +176,17 @@ protected:
         l.mutantes = Elige(test::mutantes::Genera(texto));
         l.tablas = kTablas;
         l.vigiladas = Vigiladas();
+        // a category the reader makes takes the taxes of the first line
+        // that names it: without that line (dropped, or its code emptied)
+        // a later line's taxes make it. The seeded category never moves.
+        l.porRegla = [](const Mutante&, const QString& clave, const QString&) {
+            return clave.startsWith(QLatin1String("categorias_maestro|")) && !clave.contains(QLatin1String("|IA|"))
+                   && (clave.endsWith(QLatin1String("|cod_iva")) || clave.endsWith(QLatin1String("|cod_ieps")));
+        };
         l.indistinguible = indistinguible;
+        l.honestos << texto;
+        for (const QStringList& h : honestos)
+            l.honestos << Texto{h, QChar(), true};
         const bool ofertas = proceso == QLatin1String("OFERTAS");
         l.importa = [this, nombre, ofertas](const QByteArray& bytes, const Mutante*) {
             EXPECT_TRUE(GuardaBytes(Ruta(nombre), bytes));
@@ -179,56 +206,16 @@ protected:
         };
         const Cuenta c = ArnesDe(Con(), carpeta.path()).Corre(l);
         EXPECT_EQ(c.fallas, 0) << c.detalles.join('\n').toStdString();
-        CorreHonestos(l, lineas);
+        EXPECT_EQ(c.honestosFallas, 0) << c.detalles.join('\n').toStdString();
     }
 
-    // The forms its writer may send a valid file in: stripped of trailing
-    // blanks, LF or CR only, without its last break, alone and together.
-    static QList<Mutante> Honestos(const QStringList& lineas)
+    // A valid file and its honest forms only: each must apply as it does.
+    void CorreHonestos(Lector l, const QStringList& lineas)
     {
-        QStringList recortadas;
-        for (QString l : lineas) {
-            while (l.endsWith(QLatin1Char(' ')))
-                l.chop(1);
-            recortadas << l;
-        }
-        QList<Mutante> m;
-        for (const bool recorta : {false, true})
-            for (const QString& salto : {QStringLiteral("\r\n"), QStringLiteral("\n"), QStringLiteral("\r")})
-                for (const bool ultimo : {true, false}) {
-                    if (!recorta && salto.size() == 2 && ultimo)
-                        continue;   // the valid file itself
-                    const QStringList& ls = recorta ? recortadas : lineas;
-                    const QString donde = QString(recorta ? "sin blancos finales, " : "")
-                                          + (salto.size() == 2 ? "CR LF" : salto == "\n" ? "LF" : "CR")
-                                          + (ultimo ? "" : ", sin el último salto");
-                    m << Mutante{QStringLiteral("honesto"), donde,
-                                 files::ToWindows1252(ls.join(salto) + (ultimo ? salto : QString()))};
-                }
-        return m;
-    }
-
-    // Each honest form must apply as the valid file: a refusal is a fault,
-    // and so is any other outcome.
-    void CorreHonestos(const Lector& hostil, const QStringList& lineas)
-    {
-        Lector l = hostil;
-        l.nombre = hostil.nombre + " honesto";
-        l.mutantes = Honestos(lineas);
-        l.estricto = true;
-        QStringList rechazados;
-        l.importa = [&rechazados, importa = hostil.importa](const QByteArray& bytes, const Mutante* m) {
-            const Resultado r = importa(bytes, m);
-            if (m && !r.aplicado)
-                rechazados << m->donde + ": " + r.mensajes.trimmed().section(QLatin1Char('\n'), -2).replace('\n', " / ");
-            return r;
-        };
+        l.honestos << Texto{lineas, QChar(), true};
         const Cuenta c = ArnesDe(Con(), carpeta.path()).Corre(l);
         EXPECT_EQ(c.fallas, 0) << c.detalles.join('\n').toStdString();
-        std::printf("HONESTOS %s: probados %d, rechazados %d\n", qPrintable(l.nombre), c.probados, int(rechazados.size()));
-        for (const QString& r : std::as_const(rechazados))
-            std::printf("  rechazado: %s\n", qPrintable(r));
-        EXPECT_TRUE(rechazados.isEmpty()) << rechazados.join('\n').toStdString();
+        EXPECT_EQ(c.honestosFallas, 0) << c.detalles.join('\n').toStdString();
     }
 };
 
@@ -402,10 +389,13 @@ TEST_F(MutantesMayoristas, Ofertas)
     Corre("DROGUEROS OFERTAS UPC", "DROGUEROS", "OFERTAS", "OFE1.TXT", "OFE*.TXT",
           {LineaFija({{8, "000102"}, {24, "D"}, {25, "00000002"}, {33, "0000010000"}, {63, "01000"}, {89, kExistente}}),
            LineaFija({{8, "000104"}, {24, "D"}, {25, "00000003"}, {33, "0000012000"}, {63, "00500"}, {89, ean}}, 101)});
+    // the discount is optional: blank, the line ends before it
     Corre("FANASA OFERTAS UPC", "FANASA", "OFERTAS", "OFE1.TXT", "OFE*.TXT",
           {LineaFija({{1, "F0000029"}, {9, kExistente}, {28, "000010000"}, {37, "02"}, {39, "1000"}}),
            LineaFija({{1, "F0000037"}, {9, ean}, {28, "000030000"}, {37, "01"}, {39, "0500"}})},
-          CortadaComoOpcionales);
+          CortadaComoOpcionales,
+          {{LineaFija({{1, "F0000029"}, {9, kExistente}, {28, "000010000"}, {37, "02"}}, 42),
+            LineaFija({{1, "F0000037"}, {9, ean}, {28, "000030000"}, {37, "01"}}, 42)}});
     Corre("MARZAM OFERTAS UPC", "MARZAM", "OFERTAS", "OFE1.TXT", "OFE*.TXT",
           {LineaFija({{1, "M000001"}, {39, "0001000"}, {46, "0006"}, {50, "0002"}, {54, "00"}, {58, kExistente}}),
            LineaFija({{1, "M000003"}, {39, "0003000"}, {46, "0001"}, {50, "0000"}, {54, "05"}, {58, ean}})});
@@ -415,7 +405,9 @@ TEST_F(MutantesMayoristas, Ofertas)
     Corre("FANASA OFERTAS", "FANASA", "OFERTAS", "OFE1.TXT", "OFE*.TXT",
           {LineaFija({{1, "F0000029"}, {9, kExistente}, {28, "000010000"}, {37, "02"}, {39, "1000"}}),
            LineaFija({{1, "F0000036"}, {9, kOtro}, {28, "000020000"}, {37, "01"}, {39, "0500"}})},
-          CortadaComoOpcionales);
+          CortadaComoOpcionales,
+          {{LineaFija({{1, "F0000029"}, {9, kExistente}, {28, "000010000"}, {37, "02"}}, 42),
+            LineaFija({{1, "F0000036"}, {9, kOtro}, {28, "000020000"}, {37, "01"}}, 42)}});
     Corre("MARZAM OFERTAS", "MARZAM", "OFERTAS", "OFE1.TXT", "OFE*.TXT",
           {LineaFija({{1, "M000001"}, {39, "0001000"}, {46, "0006"}, {50, "0002"}, {54, "00"}, {58, kExistente}}),
            LineaFija({{1, "M000002"}, {39, "0002000"}, {46, "0001"}, {50, "0000"}, {54, "05"}, {58, kOtro}})});
@@ -488,12 +480,25 @@ protected:
         gLongitudCodArticuloDOS = 0;
         BaseMayoristas::TearDown();
     }
+    // `honestos`: the valid file's other honest forms, each a file that
+    // must apply (its optional trailing fields blank, an older width).
     void Corre(const QString& lector, const QString& nombre, const QStringList& lineas,
-               bool (*importa)(const QString&, bool), bool recortado = false)
+               bool (*importa)(const QString&, bool), bool recortado = false, const QList<QStringList>& honestos = {})
     {
         const Texto texto{lineas, QChar(), true};
         Lector l;
         l.nombre = lector;
+        l.honestos << texto;
+        for (const QStringList& h : honestos)
+            l.honestos << Texto{h, QChar(), true};
+        // a user's password is stored hashed with a salt of its own
+        l.sinComparar = {QStringLiteral("fun_usuarios.clave_secreta")};
+        // an emptied date reads none; pieces per package below 1 are 1
+        l.porRegla = [](const Mutante& m, const QString& clave, const QString& valor) {
+            return (m.clase == QLatin1String("campo_vacio") && valor.startsWith(QLatin1String("1900-01-01")))
+                   || ((m.clase == QLatin1String("campo_vacio") || m.clase == QLatin1String("menos_cifra"))
+                       && clave.endsWith(QLatin1String("|piezas_por_empaque")) && valor == QLatin1String("1"));
+        };
         l.valido = test::mutantes::Bytes(texto);
         l.mutantes = Elige(test::mutantes::Genera(texto));
         l.tablas = kTablas;
@@ -561,8 +566,160 @@ protected:
         };
         const Cuenta c = ArnesDe(Con(), carpeta.path()).Corre(l);
         EXPECT_EQ(c.fallas, 0) << c.detalles.join('\n').toStdString();
+        EXPECT_EQ(c.honestosFallas, 0) << c.detalles.join('\n').toStdString();
     }
 };
+
+// The line with its columns from `desde` on blank (its width kept).
+QString BlancoDesde(const QString& linea, int desde)
+{
+    if (desde > linea.size())
+        return linea;
+    return linea.left(desde - 1) + QString(linea.size() - desde + 1, QLatin1Char(' '));
+}
+
+// A base for every record type, each field written where its layout has it
+// (the last field a figure or a code of digits, the ids over their width),
+// and beside it the same file with its optional trailing fields blank (a
+// figure, date, time or flag the old system always writes, with zeros or
+// its letter, is no optional field; 0 = none).
+// Through the entry point that applies it.
+TEST_F(MutantesDOS, CadaTipoDeRegistro)
+{
+    if (!dm)
+        return;
+    using test::RegistroDOS;
+    Ej("insert into clientes (numero_cliente, sucursal, nombre, limite_credito1, puntos_acumulados, puntos_utilizados) "
+       "values (7, '001', 'ANA', 0, 0, 0), (8, '001', 'LUIS', 0, 0, 0)");
+    Ej("update generales set importa_costo_entrada = 'S', importa_max_min_reorden = 'S', importa_localizaciones = 'S', "
+       "importa_costo_medio = 'S', importa_fecha_entrada = 'S', importa_fecha_salida = 'S'");
+    dm->RecargaGenerales();
+    // each record, the column from which its optional fields end it, and
+    // another such column (a second honest form)
+    struct Registro {
+        QString linea;
+        int opcionalDesde;
+        int tambienDesde = 0;
+    };
+    const QList<Registro> articulos{
+        {RegistroDOS("1", "2", {{6, "ART0500001"}, {21, "ARTICULO CINCO"}, {51, "P01"}, {57, "D1"}, {63, "C2"},
+                                {69, "C3"}, {75, "C4"}, {81, "C5"}, {87, "C6"}, {93, "7501000000050"}, {113, "ALT005"},
+                                {128, "1"}, {129, "2"}, {139, "PROM01"}, {145, "PZA"}, {148, "PZA"}, {179, "MXN"},
+                                {182, "N"}, {183, "N"}, {184, "003"}, {187, "0000002500"}, {197, "N"}, {208, "00006"},
+                                {213, "0150"}}),
+         0},
+        {RegistroDOS("3", "3", {{6, "ART01"}, {21, "ARTICULO UNO LARGO"}, {81, "0000001250"}, {91, "0000000900"},
+                                {101, "0000000100"}, {111, "0000000500"}, {121, "0000000200"}, {131, "N"}, {132, "A"},
+                                {133, "N"}, {134, "001"}, {137, "A1"}, {141, "B2"}, {145, "0000000950"},
+                                {155, "20240301"}, {163, "20240305"}, {171, "0000002500"}, {181, "S"}, {184, "N"},
+                                {195, "00010"}, {200, "S"}, {201, "N"}}),
+         200},
+        {RegistroDOS("1", "4", {{6, "ART01"}, {21, "ART02"}, {36, "0000000200"}, {46, "0000000500"}}), 0},
+        {RegistroDOS("1", "5", {{6, "ART01"}, {21, "0000000007"}, {31, "000001000"}, {40, "000005000"}, {49, "0000000999"},
+                                {59, "0000001150"}, {69, "20240312"}, {77, "1030"}, {81, "000001"}}),
+         81, 69},
+    };
+    const struct {
+        const char* nombre;
+        const char* archivo;
+        bool (*importa)(const QString&, bool);
+        const char* version;
+        QList<Registro> registros;
+    } casos[] = {
+        {"DOS 2 3 4 5", "EXPORTA.DOS", ImportaArticulos, "2K14", articulos},
+        {"DOS 6 D", "DEFINE.DOS", ImportaCategoriasDefinicion, "2K14",
+         {{RegistroDOS("1", "6", {{6, "7"}, {7, "DEFINICION SIET"}}, 21), 7},
+          {RegistroDOS("3", "D", {{6, "8"}, {7, "DEFINICION OCHO"}}, 21), 7}}},
+        {"DOS 7 E", "CATEGOR.DOS", ImportaCategoriasMaestro, "2K14",
+         {{RegistroDOS("1", "7", {{6, "1"}, {7, "D1"}, {13, "DEPTO  UNO"}, {43, "1600"}, {47, "00800"}, {52, "PROM01"},
+                                  {58, "N"}, {59, "410100000001"}, {71, "510100000001"}}),
+           59},
+          {RegistroDOS("1", "E", {{6, "1"}, {7, "D3"}, {13, "DEPTO  TRES"}, {43, "0800"}, {47, "00000"}, {52, "PROM01"},
+                                  {58, "S"}, {59, "410100000003"}, {71, "510100000003"}}, 82),
+           59}}},
+        {"DOS 8", "PROVEE.DOS", ImportaProveedores, "2K14",
+         {{RegistroDOS("1", "8", {{6, "P00001"}, {12, "PROVEEDOR UNO"}, {42, "CALLE DOS"}, {72, "CENTRO"},
+                                  {92, "MONTERREY"}, {112, "64000"}, {117, "8112345678"}, {137, "210100000001"},
+                                  {149, "0000001"}, {156, "ABC010101AB1"}, {171, "JUAN"}, {231, "PEDRO"},
+                                  {291, "8187654321"}, {306, "VENTAS@PROV.MX"}, {346, "000000000000015"}}),
+           346}}},
+        {"DOS 9 B", "CLIENTES.DOS", ImportaClientes, "2K14",
+         {{RegistroDOS("1", "9",
+                       {{6, "0000000007"}, {16, "ANA  LOPEZ"}, {76, "CALLE UNO"}, {136, "CENTRO"}, {196, "PUEBLA"},
+                        {256, "72000"}, {261, "2221234567"}, {276, "LOAA800101AB1"}, {291, "ALT00007"},
+                        {299, "0000150000"}, {309, "0000001000"}, {319, "A"}, {320, "S"}, {326, "00000500"},
+                        {334, "00000003"}, {342, "20240115"}, {350, "20240301"}, {358, "1105000100000001"},
+                        {374, "000000150"}, {383, "000000020"}, {392, "2024"}, {396, "00005"}, {401, "0000050000"},
+                        {411, "2023"}, {415, "00004"}, {420, "0000040000"}, {430, "2022"}, {434, "00003"},
+                        {439, "0000030000"}, {449, "001"}, {452, "9000000000000007"}, {468, "20240301"}, {476, "A"},
+                        {477, "0000020000"}, {487, "0000000500"}, {497, "MARIA"}, {557, "JOSE"}, {617, "2227654321"},
+                        {632, "ANA@CORREO.MX"}, {772, "C"}},
+                       772),
+           772}}},
+        {"DOS 9 A", "CLIENTES.DOS", ImportaClientes, "2K10",
+         {{RegistroDOS("1", "9",
+                       {{6, "0000000008"}, {16, "LUIS  PEREZ"}, {76, "CALLE DOS"}, {116, "CENTRO"}, {136, "PUEBLA"},
+                        {156, "72000"}, {161, "2221234567"}, {176, "PELU800101AB1"}, {191, "ALT00008"},
+                        {199, "0000150000"}, {209, "0000001000"}, {219, "A"}, {220, "S"}, {226, "00000500"},
+                        {234, "00000003"}, {242, "20240115"}, {250, "20240301"}, {258, "1105000100000001"},
+                        {274, "000000150"}, {283, "000000020"}, {292, "2024"}, {296, "00005"}, {301, "0000050000"},
+                        {311, "2023"}, {315, "00004"}, {320, "0000040000"}, {330, "2022"}, {334, "00003"},
+                        {339, "0000030000"}, {349, "001"}, {352, "9000000000000008"}, {368, "20240301"}, {376, "A"},
+                        {377, "0000020000"}, {387, "0000000500"}, {397, "MARIA"}, {457, "JOSE"}, {517, "2227654321"},
+                        {532, "LUIS@CORREO.MX"}, {672, "C"}},
+                       672),
+           672}}},
+        {"DOS A", "PROMOS.DOS", ImportaPromociones, "2K14",
+         {{RegistroDOS("1", "A", {{6, "PROM01"}, {12, "PROMO DIEZ"}, {32, "20240301"}, {40, "20240331"}, {48, "0800"},
+                                  {52, "2000"}, {56, "ART01"}, {71, "P01"}, {77, "D1"}, {83, "C2"}, {89, "C3"},
+                                  {95, "C4"}, {101, "C5"}, {107, "C6"}, {113, "0000001000"}, {123, "0000000500"},
+                                  {133, "001"}, {136, "002"}, {139, "003"}, {142, "ART02"}, {157, "N"},
+                                  {158, "0000000800"}}),
+           0}}},
+        {"DOS B", "PAGOS.DOS", ImportaPagos, "2K14",
+         {{RegistroDOS("1", "B", {{6, "TAR"}, {9, "TARJETA"}, {42, "002"}, {65, "0000010000"}, {75, "S"}, {76, "N"},
+                                  {77, "S"}, {78, "N"}, {79, "N"}, {80, "N"}, {81, "S"}, {82, "S"}, {102, "04"},
+                                  {104, "06"}, {106, "0000500000"}, {116, "0000010000"}, {155, "110200000001"},
+                                  {167, "S"}, {169, "00000010"}, {177, "0000000350"}}),
+           0}}},
+        {"DOS F", "GRUPOS.DOS", ImportaClientesGrupos, "2K14",
+         {{RegistroDOS("1", "F", {{6, "0000000003"}, {16, "GRUPO TRES"}, {46, "00010"}, {51, "0000100000"},
+                                  {61, "00001"}, {66, "0000010000"}, {76, "00002"}, {81, "0000020000"}, {91, "00003"},
+                                  {96, "0000030000"}, {106, "00004"}, {111, "0000040000"}, {121, "00005"},
+                                  {126, "0000050000"}, {136, "00006"}, {141, "0000060000"}}),
+           0}}},
+        {"DOS G", "COSTOS.DOS", ImportaCostosProveedores, "2K14",
+         {{RegistroDOS("1", "G", {{6, "ART01"}, {21, "P01"}, {27, "0000000900"}, {37, "12345678"}}), 37}}},
+        {"DOS I", "USUARIOS.DOS", ImportaUsuarios, "2K14",
+         {{RegistroDOS("1", "I", {{6, "07"}, {15, "CAJERO SIETE"}, {45, "U1"}, {47, "E"}, {48, "0000000250"},
+                                  {58, "20251231"}, {66, "12345678"}}),
+           66},
+          {RegistroDOS("1", "I", {{6, "G1"}, {15, "GRUPO UNO"}, {47, "G"}}), 0}}},
+    };
+    struct Version {
+        ~Version() { gVersionCorvantaDOS = QStringLiteral("2K14"); }
+    } version;
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        gVersionCorvantaDOS = QString::fromLatin1(k.version);
+        QStringList lineas{test::CabeceraDOS(int(k.registros.size()) + 1)}, opcionales = lineas, otros = lineas;
+        bool hayOtros = false;
+        for (const Registro& r : k.registros) {
+            lineas << r.linea;
+            opcionales << (r.opcionalDesde ? BlancoDesde(r.linea, r.opcionalDesde) : r.linea);
+            otros << (r.tambienDesde ? BlancoDesde(r.linea, r.tambienDesde) : r.linea);
+            hayOtros = hayOtros || r.tambienDesde;
+        }
+        QList<QStringList> honestos{opcionales};
+        if (hayOtros)
+            honestos << otros;
+        // an older version ends a customer of layout A after his discount
+        if (QLatin1String(k.version) == QLatin1String("2K10"))
+            honestos << QStringList{lineas[0], lineas[1].left(233)};
+        Corre(k.nombre, k.archivo, lineas, k.importa, false, honestos);
+        ArnesActual().reset();
+    }
+}
 
 TEST_F(MutantesDOS, RegistrosYPedidos)
 {
@@ -572,9 +729,11 @@ TEST_F(MutantesDOS, RegistrosYPedidos)
     const QStringList registros{
         RegistroDOS("1", "2", {{6, "ART03"}, {21, QString::fromUtf8("ARTÍCULO TRES")}, {51, "P01"}, {57, "D1"},
                                {93, "7501000000050"}, {187, "0000002500"}, {208, "00006"}, {213, "0150"}}),
-        RegistroDOS("3", "3", {{6, "ART01"}, {21, "ARTICULO UNO LARGO"}, {81, "0000001250"}, {171, "0000002500"}}),
+        RegistroDOS("3", "3",
+                    {{6, "ART01"}, {21, "ARTICULO UNO LARGO"}, {81, "0000001250"}, {171, "0000002500"}, {195, "00000"}}),
         RegistroDOS("1", "4", {{6, "ART01"}, {21, "ART02"}, {36, "0000000200"}, {46, "0000000500"}}),
-        RegistroDOS("1", "5", {{6, "ART01"}, {21, "0000000007"}, {31, "000001000"}, {40, "000005000"}, {49, "0000000999"}}),
+        RegistroDOS("1", "5", {{6, "ART01"}, {21, "0000000007"}, {31, "000001000"}, {40, "000005000"}, {49, "0000000999"},
+                               {59, "0000000000"}}),
     };
     const QStringList articulos = QStringList{test::CabeceraDOS(registros.size() + 1)} + registros;
     Corre("DOS ARTICULOS", "EXPORTA.DOS", articulos, ImportaArticulos);
@@ -583,7 +742,10 @@ TEST_F(MutantesDOS, RegistrosYPedidos)
                           {58, "0000001500"}, {78, "AB"}, {80, "ENT"}, {92, QString::fromUtf8("OBSERVACIÓN")}});
     };
     const QStringList pedidos{pedido("ART01"), pedido("ART02")};
-    Corre("DOS PEDIDOS PXE", "PXE001.DAT", pedidos, ImportaPedidos);
+    QStringList sinObservaciones;
+    for (const QString& l : pedidos)
+        sinObservaciones << BlancoDesde(l.leftJustified(181), 92);
+    Corre("DOS PEDIDOS PXE", "PXE001.DAT", pedidos, ImportaPedidos, false, {sinObservaciones});
     // the same files after an editor stripped their trailing blanks; the
     // orders without their observations
     const auto recorta = [](QStringList lineas) {
@@ -593,7 +755,7 @@ TEST_F(MutantesDOS, RegistrosYPedidos)
         return lineas;
     };
     Corre("DOS ARTICULOS RECORTADO", "EXPORTA.DOS", recorta(articulos), ImportaArticulos, true);
-    QStringList sinObservaciones;
+    sinObservaciones.clear();
     for (const QString& l : pedidos)
         sinObservaciones << l.left(91);
     Corre("DOS PEDIDOS PXE RECORTADO", "PXE001.DAT", recorta(sinObservaciones), ImportaPedidos, true);
@@ -667,6 +829,7 @@ protected:
     {
         const Cuenta c = ArnesDe(Con(), carpeta.path()).Corre(l);
         EXPECT_EQ(c.fallas, 0) << c.detalles.join('\n').toStdString();
+        EXPECT_EQ(c.honestosFallas, 0) << c.detalles.join('\n').toStdString();
     }
     // Articles in both blocks, with an accented name: of the counted form
     // (each block's count, the end line) or of the earlier one.
@@ -701,6 +864,9 @@ TEST_F(MutantesIntercambio, TextoContadoYAnterior)
     for (const bool contado : {true, false}) {
         const Texto t = Lineas(Articulos(contado));
         Lector l = Base(contado ? "TEXTO CONTADO" : "TEXTO ANTERIOR", test::mutantes::Genera(t), test::mutantes::Bytes(t));
+        l.honestos << t;
+        // without counts, the last "*FIN*" is whole only with its break
+        l.finConSalto = !contado;
         l.importa = Entrada("Articulos.txt", ImportaArticulos);
         Corre(l);
     }
@@ -715,12 +881,16 @@ TEST_F(MutantesIntercambio, PuntosYClientes)
                {"fecha_movimiento", "2024/03/14 10:00:00"}, {"estatus", "P"}, {"puntos", "10"},
                {"saldo_anterior", "0"}, {"modificado", "S"}}}}));
     Lector l = Base("PUNTOS", test::mutantes::Genera(puntos), test::mutantes::Bytes(puntos));
+    l.honestos << puntos;
+    l.finConSalto = true;   // blocks without counts
     l.importa = Entrada("Puntos.txt", ImportaPuntos);
     Corre(l);
     const Texto clientes = Lineas(Bloque("clientes", {
         {"A", {{"numero_cliente", "7"}, {"sucursal", "001"}, {"nombre", "JOSÉ PÉREZ"}, {"limite_credito1", "1500"}}},
         {"A", {{"numero_cliente", "8"}, {"sucursal", "001"}, {"nombre", "MARÍA"}}}}));
     Lector c = Base("CLIENTES", test::mutantes::Genera(clientes), test::mutantes::Bytes(clientes));
+    c.honestos << clientes;
+    c.finConSalto = true;
     c.importa = Entrada("Clientes.txt", ImportaClientes);
     Corre(c);
 }
