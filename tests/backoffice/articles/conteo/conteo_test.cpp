@@ -1114,6 +1114,9 @@ TEST_F(Colectores, Mutantes)
                     {"cantidad", "existencia"}}};
     l.saltaBlancas = true;
     l.acumula = true;
+    // as a collector's software or an editor leaves it: stripped, LF,
+    // CR-only, without its last break, it counts as the valid file
+    l.honestos << texto;
     l.otraLinea = [](const Mutante&) { return true; };
     l.indistinguible = [](const Mutante& m) {
         return QStringList{"linea_doble", "linea_quitada", "archivo_doble", "corte", "corte_sin_blancos"}.contains(m.clase);
@@ -1131,6 +1134,7 @@ TEST_F(Colectores, Mutantes)
     Arnes arnes(*dm->Conexion0(), dir.path());
     const Cuenta c = arnes.Corre(l);
     EXPECT_EQ(c.fallas, 0) << c.detalles.join('\n').toStdString();
+    EXPECT_EQ(c.honestosFallas, 0) << c.detalles.join('\n').toStdString();
 }
 
 TEST_F(Colectores, CancelarOSinNombreLibreNoCambiaNada)
