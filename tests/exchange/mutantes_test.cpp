@@ -1088,6 +1088,8 @@ TEST_F(MutantesIntercambio, ImportacionAutomatica)
         Lector l = Base(contado ? "AUTOMATICA CONTADO" : "AUTOMATICA ANTERIOR", test::mutantes::GeneraPausas(valido),
                         valido);
         l.estricto = true;
+        l.honestos << Lineas(texto);
+        l.finConSalto = !contado;
         l.importa = [&](const QByteArray& bytes, const Mutante* m) {
             const QString ruta = Ruta("Articulos1.txt");
             QFile f(ruta);
