@@ -360,6 +360,9 @@ report::Band& DisenaTitulosYFilas(report::Report& reporte, const TTablaReporte& 
     }
 
     report::Band& detalle = reporte.AddBand(BandKind::Detail, t.altoDetalle, "qrdetail");
+    // a code or a name printed smaller than its row (by its own size or to
+    // fit its column) stands on the row's line, not raised above it
+    detalle.sharedBaseline = true;
     // what each row decides for itself (its items found by their place in the band)
     std::vector<report::BeforePrint> porFila;
     for (const TColumna* c : columnas) {
