@@ -312,6 +312,8 @@ report::Band& DisenaTitulosYFilas(report::Report& reporte, const TTablaReporte& 
     const QList<const TColumna*> columnas = ColumnasVisibles(t, bandera);
 
     report::Band& titulos = reporte.AddBand(BandKind::ColumnHeader, t.altoColumnas, "columnas");
+    // a title shrunk to fit its column stands on the line of the others
+    titulos.sharedBaseline = true;
     for (const TTituloSuperior& superior : t.titulosSuperiores)
         titulos.Add(letra(TfrmRepBase::Etiqueta("", superior.texto, superior.left, superior.ancho,
                                                 Align::Center, true)));
