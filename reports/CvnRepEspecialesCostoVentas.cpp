@@ -155,8 +155,6 @@ void DisenaDesglosado(report::Report& r, TfrmRepBase& f)
 {
     const bool atributos = Atributos(f);
     report::Band& detalle = *r.FindBand("qrdetail");
-    // the code, smaller than the row, stands on the row's line
-    detalle.sharedBaseline = true;
     detalle.Add(Campo("QRLblCodigo", 0, 110, [atributos](const report::DataSource& d) {
         return QVariant(atributos ? LlaveArticuloFila(d, "clave") : d.Value("clave").toString());
     }));

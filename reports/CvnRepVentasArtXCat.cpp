@@ -314,6 +314,13 @@ QList<reportes::TLinea> Encabezado(const char* categoria)
             {"QRLblSucursal", "Sucursal:  {sucursales}"}};
 }
 
+// The column with its title centred over it.
+reportes::TColumna Centrado(reportes::TColumna c)
+{
+    c.alineaTitulo = report::Align::Center;
+    return c;
+}
+
 reportes::TTablaReporte TablaDetallada(bool porFecha)
 {
     using namespace reportes;
@@ -341,7 +348,9 @@ reportes::TTablaReporte TablaDetallada(bool porFecha)
                  .visibleSi = "chbDesglosaSucursales"},
                 {.campo = "unidades", .titulo = "Unidades", .left = 506, .ancho = 60, .mascara = cantidad, .alinea = Align::Right,
                  .sumaGrupo = cantidad, .sumaTotal = cantidad, .valor = Unidades},
-                monto("total_con_impuesto", "Mov. totales con impuestos", 567, 80, Importe("total_con_impuesto")),
+                // centred: flush right it would touch the next title
+                Centrado(monto("total_con_impuesto", "Mov. totales con impuestos", 567, 80,
+                               Importe("total_con_impuesto"))),
                 monto("bruto", "Mov.   brutos sin descuentos", 648, 80, Bruto),
                 monto("descuentos", "Descuentos", 733, 70, Importe("descuentos")),
                 monto("total_neto_sin_impuestos", "Mov. netos sin impuestos", 805, 80, Importe("total_neto_sin_impuestos")),

@@ -363,8 +363,6 @@ void DisenaArticulos(report::Report& reporte, TfrmRepBase& f)
         else if (i.text == QLatin1String("Categoria"))
             i.text = f.Control<TGrupoRadio>("rgpClasificacion")->ItemSeleccionado();
     report::Band& detalle = *reporte.FindBand("qrdetail");
-    // the article key, smaller than the row, stands on the row's line
-    detalle.sharedBaseline = true;
     const bool articulos = Articulos(f);
     const bool credito = Credito(f);
     if (articulos)
@@ -467,7 +465,6 @@ void DisenaDocumentos(report::Report& reporte, TfrmRepBase& f)
     };
 
     report::Band& detalle = *reporte.FindBand("qrdetail");
-    detalle.sharedBaseline = true;   // the article key is smaller than the row
     detalle.Add(Etiqueta("QRLblFechaOperaD", 0, 80));
     detalle.Add(Etiqueta("QRLblCodArticuloD", 85, 110));
     detalle.Add(Etiqueta("QRImpComision", 680, 90, Align::Right));

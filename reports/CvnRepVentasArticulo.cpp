@@ -446,13 +446,15 @@ const reportes::TTablaReporte& TablaVentasArticulo()
                              break;
                          }
                          return QVariant(-d.Value("cantidad_articulo").toDouble());
-                     }},
+                     },
+                 // centred: flush right it would touch the share's title
+                 .alineaTitulo = Align::Center},
                 {.titulo = "%udes", .left = kPorcentajeUnidades.left, .ancho = kPorcentajeUnidades.ancho,
                  .alinea = Align::Right},
                 {.campo = "total_con_impuesto", .titulo = "Mov. totales con impuestos",
                  .left = kConImpuesto.left, .ancho = kConImpuesto.ancho, .mascara = "[importe]",
                  .alinea = Align::Right, .valor = importe(campo("total_con_impuesto")),
-                 .altoTitulo = 32},
+                 .altoTitulo = 32, .alineaTitulo = Align::Center},
                 {.campo = "bruto", .titulo = "Mov.   brutos sin descuentos", .left = kBruto.left,
                  .ancho = kBruto.ancho,
                  .mascara = "[importe]", .alinea = Align::Right,
@@ -469,7 +471,7 @@ const reportes::TTablaReporte& TablaVentasArticulo()
                 {.campo = "total_neto_sin_impuestos", .titulo = "Mov. netos sin impuestos",
                  .left = kNeto.left, .ancho = kNeto.ancho, .mascara = "[importe]", .alinea = Align::Right,
                  .valor = importe(campo("total_neto_sin_impuestos")),
-                 .altoTitulo = 32},
+                 .altoTitulo = 32, .alineaTitulo = Align::Center},
                 {.titulo = "% Neto", .left = kPorcentajeNeto.left, .ancho = kPorcentajeNeto.ancho,
                  .alinea = Align::Right},
                 {.titulo = "Descuentos Monedero", .left = kMonedero.left, .ancho = kMonedero.ancho,

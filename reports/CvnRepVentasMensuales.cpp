@@ -141,8 +141,9 @@ QList<TColumna> Columnas(bool porArticulo)
          .alinea = Align::Right, .sumaGrupo = "##,###,##0", .sumaTotal = "##,###,##0"},
         {.titulo = "Costo", .left = 451, .ancho = 55, .mascara = importe, .alinea = Align::Right,
          .valor = valor(CostoSinImpuestos)},
+        // centred: flush right it would touch the discounts' title
         {.titulo = "Precio", .left = 508, .ancho = 55, .mascara = importe, .alinea = Align::Right,
-         .valor = valor(PrecioConImpuestos)},
+         .valor = valor(PrecioConImpuestos), .alineaTitulo = Align::Center},
         {.campo = "descuentos", .titulo = porArticulo ? "Descuen." : "Desc", .left = 565, .ancho = 58,
          .mascara = kImporte, .alinea = Align::Right},
     };

@@ -312,6 +312,8 @@ report::Band& DisenaTitulosYFilas(report::Report& reporte, const TTablaReporte& 
     const QList<const TColumna*> columnas = ColumnasVisibles(t, bandera);
 
     report::Band& titulos = reporte.AddBand(BandKind::ColumnHeader, t.altoColumnas, "columnas");
+    // a title shrunk to fit its column stands on the line of the others
+    titulos.sharedBaseline = true;
     for (const TTituloSuperior& superior : t.titulosSuperiores)
         titulos.Add(letra(TfrmRepBase::Etiqueta("", superior.texto, superior.left, superior.ancho,
                                                 Align::Center, true)));
@@ -360,6 +362,9 @@ report::Band& DisenaTitulosYFilas(report::Report& reporte, const TTablaReporte& 
     }
 
     report::Band& detalle = reporte.AddBand(BandKind::Detail, t.altoDetalle, "qrdetail");
+    // a code or a name printed smaller than its row (by its own size or to
+    // fit its column) stands on the row's line, not raised above it
+    detalle.sharedBaseline = true;
     // what each row decides for itself (its items found by their place in the band)
     std::vector<report::BeforePrint> porFila;
     for (const TColumna* c : columnas) {

@@ -9,6 +9,7 @@
 #include "core/dialogs/CvnAvisos.h"
 #include "core/util/CvnServicios.h"
 #include "core/util/CvnTiposDirectorios.h"
+#include "core/util/CvnTiposEstado.h"
 #include "core/util/CvnTiposImpresora.h"
 #include "core/util/CvnTiposSucursal.h"
 #include "core/util/CvnUtilsFechas.h"
@@ -331,9 +332,15 @@ bool Imprime(const QString& serie, int& numero, int& idMovimiento, bool soloPrep
         mensaje = QStringLiteral("No hay venta que imprimir");
         return false;
     }
-    const QString formato = gOperacionReimpresion ? gFormatoReimpresion : TipoMov("formato_impresion");
-    if (!ValidaConfiguracionCFD(formato, mensaje))
+    // the format editor's sample prints the file being edited, whatever
+    // format the current operation type names
+    if (gModoConfiguraFormato) {
+        if (!ValidaFormatoMuestra(gFormatoImpresion, mensaje))
+            return false;
+    } else if (!ValidaConfiguracionCFD(gOperacionReimpresion ? gFormatoReimpresion : TipoMov("formato_impresion"),
+                                       mensaje)) {
         return false;
+    }
 
     Trabajo t(*DMVenta, fechaHora, idMovimiento, mensaje);
     DMComun->LocalizaCaja(gCaja, QString());

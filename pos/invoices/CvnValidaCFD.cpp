@@ -70,16 +70,17 @@ QString RevisaSucursal(const QString& formato)
     return QString();
 }
 
-bool Valida(const QString& formato, QString& mensaje)
+// The check of the format named `nombre` (upper-cased, it gives the kind)
+// whose file is `ruta`.
+bool Revisa(const QString& nombre, const QString& ruta, QString& mensaje)
 {
     if (!DMComun->ValidaSucursal(gSucursal, mensaje))
         return false;
-    const QString nombre = formato.toUpper();
     gEsCotizacionGrafica = nombre.contains("COTIZACION_GRAFICA");
     gEsFormatoCFCBB = nombre.contains("CFCBB_");
     gEsFormatoCFDI = nombre.contains("CFDI_");
     gEsFormatoCFD = nombre.contains("CFD_");
-    gFormatoImpresion = gDirectorioScripts + nombre;
+    gFormatoImpresion = ruta;
     if (gEsFormatoCFDI || gEsFormatoCFD) {
         const QString problema = RevisaSucursal(nombre);
         if (!problema.isEmpty()) {
@@ -95,7 +96,19 @@ bool Valida(const QString& formato, QString& mensaje)
     return mensaje.isEmpty();
 }
 
+bool Valida(const QString& formato, QString& mensaje)
+{
+    const QString nombre = formato.toUpper();
+    return Revisa(nombre, gDirectorioScripts + nombre, mensaje);
+}
+
 } // namespace
+
+bool ValidaFormatoMuestra(const QString& archivo, QString& mensaje)
+{
+    mensaje.clear();
+    return Revisa(QFileInfo(archivo).fileName().toUpper(), archivo, mensaje);
+}
 
 bool ValidaConfiguracionCFD(const QString& formato, QString& mensaje)
 {

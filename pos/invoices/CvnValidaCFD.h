@@ -12,6 +12,10 @@
 // True when mensaje is empty; it may hold several lines (CR LF).
 bool ValidaConfiguracionCFD(const QString& formato, QString& mensaje);
 
+// The same check of the format editor's file (a whole path): its sample
+// prints the file being edited, not the operation type's format.
+bool ValidaFormatoMuestra(const QString& archivo, QString& mensaje);
+
 // Replaceable body; empty: the unit's own. Reset with ServiciosValidaCFD = {}.
 struct TServiciosValidaCFD {
     std::function<bool(const QString&, QString&)> ValidaConfiguracionCFD;

@@ -59,16 +59,10 @@ namespace {
 
 void SinFilas() {}
 
-// Whether the case's column titles are held apart by a blank too: three
-// reports whose titles still touch are left out for now.
-bool TitulosRevisados(const QString& caso)
-{
-    return !QStringList{"costosprecios", "costosprecios.proveedor", "ventasarticulo", "ventasartxcat"}.contains(caso);
-}
-
 // A row's one-line texts printed smaller than its figures (a code in 8 or 6
-// points) that are raised above the row's line: every text that starts at
-// the top of a row has the baseline of the largest there.
+// points, a name shrunk to fit) that are raised above the row's line: every
+// text that starts at the top of a row stands on the lowest baseline there
+// (a heading set a little lower, alone on its line, is not raised).
 QStringList TextosFueraDeSuLinea(const report::Document& documento)
 {
     QStringList fallas;
@@ -82,11 +76,11 @@ QStringList TextosFueraDeSuLinea(const report::Document& documento)
                 if (e.kind == report::ElementKind::Text && !e.text.trimmed().isEmpty() && e.wrappedLine == 0 &&
                     e.rect.top() <= banda.rect.top() + 6) {
                     arriba.push_back(&e);
-                    linea = std::max(linea, banda.rect.top() + report::Ascent(e.font));
+                    linea = std::max(linea, e.rect.top() + report::Ascent(e.font));
                 }
             for (const report::Element* e : arriba) {
                 const double base = e->rect.top() + report::Ascent(e->font);
-                if (std::abs(base - linea) > 0.01)
+                if (base < linea - 0.01)
                     fallas << QStringLiteral("hoja %1: \"%2\" (%3 puntos) con su base en %4, la del renglón en %5")
                                   .arg(pagina.number).arg(e->text).arg(e->font.pointSize)
                                   .arg(base, 0, 'f', 1).arg(linea, 0, 'f', 1);
@@ -385,15 +379,11 @@ TEST_P(Registro, ProducesItsGoldenCase)
     }
     EXPECT_TRUE(caso.ComparaCarpeta(dir.path()));
     // no title or figure printed over another, nor two titles touching
-    // (three reports whose titles still touch are left out for now)
-    const QStringList encimados = test::TextosEncimados(forma->Documento, TitulosRevisados(GetParam()));
+    const QStringList encimados = test::TextosEncimados(forma->Documento, true);
     EXPECT_TRUE(encimados.isEmpty()) << encimados.join('\n').toStdString();
-    // nor a row's smaller code raised above its line, in the reports
-    // whose rows share one
-    if (QStringList{"balance", "ventasarticulo", "costoventas", "comisiones"}.contains(GetParam())) {
-        const QStringList alzados = TextosFueraDeSuLinea(forma->Documento);
-        EXPECT_TRUE(alzados.isEmpty()) << alzados.join('\n').toStdString();
-    }
+    // nor a row's smaller code raised above its line
+    const QStringList alzados = TextosFueraDeSuLinea(forma->Documento);
+    EXPECT_TRUE(alzados.isEmpty()) << alzados.join('\n').toStdString();
 
     if (!LineasPdf().contains(GetParam()))
         return;
@@ -417,7 +407,7 @@ TEST_P(Registro, AtTheirFullWidthNoTextTouchesAnother)
     if (caso.ArchivosEsperados().contains("reporte.txt")) {
         ASSERT_FALSE(forma->Documento.IsEmpty());
     }
-    const QStringList encimados = test::TextosEncimados(forma->Documento, TitulosRevisados(GetParam()));
+    const QStringList encimados = test::TextosEncimados(forma->Documento, true);
     EXPECT_TRUE(encimados.isEmpty()) << encimados.join('\n').toStdString();
 }
 

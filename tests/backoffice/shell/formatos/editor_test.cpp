@@ -1,13 +1,15 @@
 // The document-format editor opened from its menu entries: bands and their
 // refusal, inserting and deleting rows, the concept picker, a cell beyond an
 // 80-column printer kept through load and save, leaving with and without
-// changes, and the invoice preview's checks with a double of the printer.
+// changes, the invoice preview's checks with a double of the printer and
+// its observation rows through the real one.
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMdiArea>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QRadioButton>
@@ -21,6 +23,7 @@
 #include "backoffice/shell/CvnConfiguraFactura.h"
 #include "backoffice/shell/CvnSeleccionaCampo.h"
 #include "core/datamodule/CvnDMCatalogo.h"
+#include "core/datamodule/CvnDMOperaCatalogos.h"
 #include "core/util/CvnTiposDirectorios.h"
 #include "core/util/CvnTiposEstado.h"
 #include "core/util/CvnTiposSucursal.h"
@@ -309,6 +312,63 @@ TEST_F(Editor, VistaPreviaDeFactura)
     EXPECT_TRUE(descripcion.startsWith("Articulo con Descuento1 10.00%")) << descripcion.toStdString();
     // the sample module goes with the preview
     EXPECT_EQ(DMVenta, nullptr);
+}
+
+// The real printer, in preview: each "O" row of the format takes the next
+// piece of the sample observations, "Observaciones finales de la factura".
+TEST_F(Editor, LaVistaPreviaDeFacturaContinuaLasObservacionesEnCadaFila)
+{
+    QTemporaryDir carpeta;
+    gCaja = 3;
+    gDirectorioTrabajo = carpeta.path() + "/";
+    ASSERT_EQ(test::Exec("update movimientos_tipos set ticket_o_factura = 'T'"), "");
+    ASSERT_EQ(test::Exec("delete from movimientos_tipos where codigo_movimiento = 'FACP'"), "");
+    // an operation type of its own format is current: the sample still
+    // prints the file being edited
+    ASSERT_EQ(test::InsertaFila("movimientos_tipos", {{"codigo_movimiento", "FACP"}, {"ticket_o_factura", "F"},
+                                                      {"formato_impresion", "OTRO.fdi"}}),
+              "");
+    ASSERT_TRUE(BuscaTipoMovimiento("FACP"));
+    ASSERT_EQ(test::Exec("delete from articulos_maestro where cod_articulo in ('PRUEBA1','PRUEBA2')"), "");
+    ASSERT_EQ(test::InsertaFila("articulos_maestro", {{"cod_articulo", "PRUEBA1"}, {"cod_iva", "A"}}), "");
+    ASSERT_EQ(test::InsertaFila("articulos_maestro", {{"cod_articulo", "PRUEBA2"}, {"cod_iva", "A"}}), "");
+    ASSERT_EQ(test::Exec("delete from clientes where numero_cliente = 9001"), "");
+    ASSERT_EQ(test::InsertaFila("clientes", {{"numero_cliente", 9001}, {"sucursal", "001"}, {"rfc", "XAXX010101000"}}), "");
+    ASSERT_EQ(test::Exec("delete from sucursales where id_sucursal = '001'"), "");
+    ASSERT_EQ(test::InsertaFila("sucursales", {{"id_sucursal", "001"}, {"nombre", "CENTRO"}}), "");
+    ASSERT_EQ(test::Exec("delete from cajas where numero = 3"), "");
+    ASSERT_EQ(test::InsertaFila("cajas", {{"numero", 3}, {"impresora_facturas", "FACTURAS"},
+                                          {"id_impresora_facturas", "TXT"}}),
+              "");
+    ASSERT_EQ(test::Exec("delete from impresoras where id_impresora = 'TXT'"), "");
+    ASSERT_EQ(test::InsertaFila("impresoras", {{"id_impresora", "TXT"}, {"tipo_impresora", "M"}, {"vista_previa", "S"}}),
+              "");
+    const QString archivo = carpeta.filePath("f.fdi");
+    QFile f(archivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("1,1,O,@.Observaciones_factura,20\r\n2,1,O,@.Observaciones_factura,20\r\n5,0,F\r\n");
+    f.close();
+    {
+        // loaded by its button, the file dialog answered with the file
+        Script carga;
+        editor->PideArchivo = [&archivo](bool) { return archivo; };
+        QTest::mouseClick(editor->btnCargar, Qt::LeftButton);
+        ASSERT_TRUE(carga.Records().isEmpty()) << carga.Report().toStdString();
+    }
+    ASSERT_EQ(editor->ArchivoActual, archivo);
+    QString vista;
+    Script script;
+    script.Modal([&vista](QDialog& d) {
+        if (auto* memo = d.findChild<QPlainTextEdit*>("Memo1"))
+            vista = memo->toPlainText();
+        return 0;
+    });
+    QTest::mouseClick(editor->btnVistaPrevia, Qt::LeftButton);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    const QStringList filas = vista.split('\n');
+    ASSERT_GE(filas.size(), 2) << vista.toStdString() << script.Report().toStdString();
+    EXPECT_EQ(filas[0].trimmed(), "Observaciones");
+    EXPECT_EQ(filas[1].trimmed(), "finales de la") << "the second row repeated: " << filas[1].toStdString();
 }
 
 TEST_F(Editor, VistaPreviaDePedido)
