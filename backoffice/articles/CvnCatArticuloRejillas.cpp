@@ -579,7 +579,7 @@ void TfrmCatArticulo::CreaRejillaProveedores()
     };
     dbgProveedores->Asigna(qryProveedores.get(), columnas);
     // the keys that move through the rows check the supplier typed first
-    dbgProveedores->setProperty("teclasRevisanRenglon", true);
+    dbgProveedores->TeclasRevisanRenglon = true;
     dbgProveedores->ValoresNuevos = [this](data::DataSet& d) {
         d.FieldByName("cod_articulo_base").SetAsString(CodigoArticulo());
         d.FieldByName("estatus").SetAsString(QStringLiteral("N"));

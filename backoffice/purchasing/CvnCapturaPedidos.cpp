@@ -123,6 +123,8 @@ void TfrmCapturaPedidos::ReiniciaConjuntos()
     p_.ContadorRenglones = 0;
     p_.ContadorComponentes = 0;
     p_.IdPedidoActual = 0;
+    // a cost change granted in another order is not granted in this one
+    p_.CostoAutorizado = false;
     p_.TipoCambio = 1;
     p_.MonedaPedido.clear();
     p_.DataCantidades->Append();
@@ -338,7 +340,11 @@ bool TfrmCapturaPedidos::eventFilter(QObject* watched, QEvent* event)
     const bool cabecera = combo || w == DTPFecha || DTPFecha->isAncestorOf(w) ||
                           w == edtNumPedido || w == MemoObservaciones;
     if (w == GridPedidos || GridPedidos->isAncestorOf(w)) {
-        if (event->type() == QEvent::FocusIn && w == GridPedidos && !enRejilla_)
+        // the grid is entered by its own focus or, when a refused cell opened
+        // again while the window was not active, by that cell's editor: a
+        // line left unentered would be checked on whatever row the grid's
+        // later focus moved to, not on the one typed
+        if (event->type() == QEvent::FocusIn && !enRejilla_)
             GridPedidosEnter();
         if (event->type() == QEvent::KeyPress && w == GridPedidos) {
             auto* k = static_cast<QKeyEvent*>(event);

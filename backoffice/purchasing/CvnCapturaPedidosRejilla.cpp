@@ -291,6 +291,11 @@ void TfrmCapturaPedidos::GridPedidosEnter()
         return;
     }
     enRejilla_ = true;
+    // entered by a cell's editor (a refused text opened again): the cell and
+    // what was typed in it stay; the titles are redrawn, and the cursor
+    // moved, only from the grid itself
+    const QWidget* foco = QApplication::focusWidget();
+    const bool enCelda = foco && foco != GridPedidos && GridPedidos->isAncestorOf(foco);
     const data::DataSet& t = *DMComun->DataTipoMov;
     bool drogueros = false;
     if (!p_.CodProvedor.trimmed().isEmpty() &&
@@ -300,12 +305,13 @@ void TfrmCapturaPedidos::GridPedidosEnter()
         drogueros = Txt(f, "mayorista").trimmed() == QLatin1String("DROGUEROS");
     }
     p_.AgrupaArticulos = Txt(t, "agrupar_articulos").trimmed() == QLatin1String("S") || drogueros;
-    TitulosMoneda();
+    if (!enCelda)
+        TitulosMoneda();
     data::DataSet& g = *p_.DataGridPedido;
     const QChar modo = gModoEdicion;
     const bool cerrado = !Abierto() || SoloLectura;
     const bool entrada = TipoMovim() == QLatin1String("E");
-    if (!cerrado) {
+    if (!cerrado && !enCelda) {
         if (!g.IsEmpty())
             g.Last();
         else if (modo != QLatin1Char('R'))
@@ -330,7 +336,8 @@ void TfrmCapturaPedidos::GridPedidosEnter()
         for (QAction* a : {mnuImprimir, mnuEtiquetas, mnuExportaPedido})
             a->setEnabled(p_.IdPedidoActual > 0 && !EncabezadoModificado());
         mnuExportarFarmacias->setVisible(gEsFarmacia && entrada && !g.IsEmpty());
-        EnfocaCelda(QStringLiteral("CantidadRecibeSurte"));
+        if (!enCelda)
+            EnfocaCelda(QStringLiteral("CantidadRecibeSurte"));
     } else {
         mnuEliminaRenglon->setEnabled(true);
         mnuSugiere->setEnabled(true);

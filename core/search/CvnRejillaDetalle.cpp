@@ -17,14 +17,6 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Titulos.h"
 
-// A grid marked "teclasRevisanRenglon": Page Up, Page Down, Home and End
-// check the row first, also from a cell being typed in (its text kept, the
-// row posted); a refused row keeps the cursor and the key goes no further.
-static bool TeclasRevisanRenglon(const QObject* rejilla)
-{
-    return rejilla->property("teclasRevisanRenglon").toBool();
-}
-
 // The cell editor: upper case where the column asks for it, and the grid's
 // keys taken while a cell is being typed in (the value typed is kept first).
 class TDelegadoRejilla : public QStyledItemDelegate {
@@ -130,7 +122,7 @@ protected:
             // instead of moving the text cursor
             const bool pagina = tecla == Qt::Key_PageUp || tecla == Qt::Key_PageDown || tecla == Qt::Key_Home ||
                                 tecla == Qt::Key_End;
-            if (pagina && TeclasRevisanRenglon(rejilla_) && (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            if (pagina && rejilla_->TeclasRevisanRenglon && (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
                 emit commitData(editor);
                 emit closeEditor(editor, QAbstractItemDelegate::NoHint);
                 QPointer<TRejillaDetalle> rejilla = rejilla_;
@@ -626,7 +618,7 @@ bool TRejillaDetalle::Tragada(const QKeyEvent* k) const
 void TRejillaDetalle::keyPressEvent(QKeyEvent* event)
 {
     const int tecla = event->key();
-    if (TeclasRevisanRenglon(this) && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+    if (TeclasRevisanRenglon && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
         (tecla == Qt::Key_PageUp || tecla == Qt::Key_PageDown || tecla == Qt::Key_Home || tecla == Qt::Key_End) &&
         !Guarda()) {
         event->accept();

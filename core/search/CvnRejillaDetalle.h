@@ -105,6 +105,11 @@ public:
     // Ins appends a row; off, rows are added only by moving past the last
     // one, and Ins (and Shift or Ctrl with Ins or Del) is swallowed.
     bool InsAgrega = true;
+    // Page Up, Page Down, Home and End check the row first, also from a cell
+    // being typed in (its text kept, the row posted); a refused row keeps the
+    // cursor and the key goes no further. Off, they move as the view does
+    // (and, in a cell being typed in, its text cursor).
+    bool TeclasRevisanRenglon = false;
     // The columns Enter walks, in order: from the last one Enter goes to the
     // first one of the next row (a new row after the last); from a column
     // outside it Enter appends a row only on the last row. Empty: every

@@ -63,6 +63,12 @@ public:
     Script& Yes();                             // Ask / AskYesNoCancel
     Script& No();
     Script& Cancel();                          // AskYesNoCancel; an Ask takes it as No
+    // The question shown as the programs show it, its box active: the
+    // handler gives it keys (to the focused button) or clicks, and the
+    // answer is the button that closed it (Esc: "Cancelar", or "No" where
+    // there is none). A box the handler leaves open is a failure; it then
+    // answers as Esc would. The handler's result is not used.
+    Script& Box(ModalHandler handler);
     Script& Input(const QString& value);       // Input answered "Aceptar" with `value`
     Script& CancelInput();
     Script& Modal(int code);                   // the dialog is closed with `code`

@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -156,6 +157,8 @@ QString Describe(const Queued& q)
 {
     switch (q.kind) {
     case Kind::Ask:
+        if (q.handler)
+            return QStringLiteral("Box(handler)");
         return q.answer == Answer::Yes ? QStringLiteral("Yes")
              : q.answer == Answer::No  ? QStringLiteral("No")
                                        : QStringLiteral("Cancel");
@@ -207,6 +210,10 @@ static Script& Push(Script& s, Script::Impl* d, Queued q)
 Script& Script::Yes() { return Push(*this, d, {Kind::Ask, Answer::Yes, {}, false, 0, {}}); }
 Script& Script::No() { return Push(*this, d, {Kind::Ask, Answer::No, {}, false, 0, {}}); }
 Script& Script::Cancel() { return Push(*this, d, {Kind::Ask, Answer::Cancel, {}, false, 0, {}}); }
+Script& Script::Box(ModalHandler handler)
+{
+    return Push(*this, d, {Kind::Ask, Answer::Cancel, {}, false, 0, std::move(handler)});
+}
 Script& Script::Input(const QString& value) { return Push(*this, d, {Kind::Input, Answer::Yes, value, true, 0, {}}); }
 Script& Script::CancelInput() { return Push(*this, d, {Kind::Input, Answer::Cancel, {}, false, 0, {}}); }
 Script& Script::Modal(int code) { return Push(*this, d, {Kind::Modal, Answer::Yes, {}, false, code, {}}); }
@@ -343,22 +350,11 @@ void CloseWith(QDialog& dialog, int code)
         dialog.done(code);
 }
 
-Answer AskScripted(const QString& question, const QString& caption, Icon icon, Answer fallback,
-                   bool allowCancel, Answer defaultButton)
-{
-    int index = testing::Add({Kind::Ask, caption, question, icon, {}, {}, true, defaultButton});
-    auto q = testing::Take(Kind::Ask, question);
-    if (!q) {
-        testing::MarkUnanswered(index);
-        return fallback;
-    }
-    if (q->answer == Answer::Cancel && !allowCancel)
-        return Answer::No;
-    return q->answer;
-}
-
-Answer AskReal(const QString& question, const QString& caption, Icon icon, Answer defaultButton,
-               bool withCancel)
+// The question's box as the programs show it; `shows` runs it (exec for a
+// user, a test's keys under a script). Esc is its "Cancelar", or its "No"
+// when it has none.
+Answer AskBox(const QString& question, const QString& caption, Icon icon, Answer defaultButton,
+              bool withCancel, const std::function<void(QMessageBox&)>& shows)
 {
     QMessageBox box(ToQt(icon), DefaultCaption(caption), question, QMessageBox::NoButton, Parent());
     QPushButton* yes = box.addButton(QStringLiteral("&Sí"), QMessageBox::YesRole);
@@ -368,13 +364,49 @@ Answer AskReal(const QString& question, const QString& caption, Icon icon, Answe
     box.setDefaultButton(defaultButton == Answer::Yes ? yes : defaultButton == Answer::No ? no
                                                                   : (cancel ? cancel : no));
     box.setEscapeButton(cancel ? cancel : no);
-    box.exec();
+    shows(box);
     QAbstractButton* clicked = box.clickedButton();
     if (clicked == yes)
         return Answer::Yes;
     if (cancel && (clicked == cancel || clicked == nullptr))
         return Answer::Cancel;
     return Answer::No;
+}
+
+Answer AskScripted(const QString& question, const QString& caption, Icon icon, Answer fallback,
+                   bool allowCancel, Answer defaultButton)
+{
+    int index = testing::Add({Kind::Ask, caption, question, icon, {}, {}, true, defaultButton});
+    auto q = testing::Take(Kind::Ask, question);
+    if (!q) {
+        testing::MarkUnanswered(index);
+        return fallback;
+    }
+    if (q->handler) {
+        // the real box, shown and active, answered by the test's keys
+        return AskBox(question, caption, icon, defaultButton, allowCancel, [&](QMessageBox& box) {
+            box.setAttribute(Qt::WA_ShowModal, true);
+            box.show();
+            box.activateWindow();
+            QApplication::setActiveWindow(&box);
+            QCoreApplication::processEvents();
+            q->handler(box);
+            QCoreApplication::processEvents();
+            if (box.isVisible()) {
+                testing::Fail(QStringLiteral("question left open by its handler: ") + question);
+                box.hide();
+            }
+        });
+    }
+    if (q->answer == Answer::Cancel && !allowCancel)
+        return Answer::No;
+    return q->answer;
+}
+
+Answer AskReal(const QString& question, const QString& caption, Icon icon, Answer defaultButton,
+               bool withCancel)
+{
+    return AskBox(question, caption, icon, defaultButton, withCancel, [](QMessageBox& box) { box.exec(); });
 }
 
 } // namespace

@@ -103,6 +103,53 @@ TEST_F(DialogSeam, AnswersInOrderAndRecordsWhatWasShown)
     EXPECT_TRUE(reported.isEmpty());
 }
 
+// The question's own box answers a user's keys, given to its focused button:
+// Esc is "Cancelar" where the box has one and "No" where it has not, Enter
+// the default button.
+TEST_F(DialogSeam, TheBoxAnswersTheKeysItIsGiven)
+{
+    struct Caso {
+        bool conCancelar;
+        ui::Answer porOmision;
+        Qt::Key tecla;
+        Qt::KeyboardModifiers modificadores;
+        ui::Answer respuesta;
+    } casos[] = {
+        {true, ui::Answer::Yes, Qt::Key_Escape, Qt::NoModifier, ui::Answer::Cancel},
+        {true, ui::Answer::No, Qt::Key_Escape, Qt::NoModifier, ui::Answer::Cancel},
+        {true, ui::Answer::Yes, Qt::Key_Return, Qt::NoModifier, ui::Answer::Yes},
+        {true, ui::Answer::No, Qt::Key_Return, Qt::NoModifier, ui::Answer::No},
+        {false, ui::Answer::Yes, Qt::Key_Escape, Qt::NoModifier, ui::Answer::No},
+        {false, ui::Answer::Yes, Qt::Key_Return, Qt::NoModifier, ui::Answer::Yes},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.conCancelar << " " << int(c.porOmision) << " " << c.tecla);
+        Script script;
+        bool enLaCaja = false;
+        script.Box([&](QDialog& caja) {
+            QWidget* foco = QApplication::focusWidget();
+            enLaCaja = foco && caja.isAncestorOf(foco);
+            QTest::keyClick(foco ? foco : &caja, c.tecla, c.modificadores);
+            return 0;
+        });
+        const ui::Answer r = c.conCancelar
+                                 ? ui::AskYesNoCancel("¿Guardar?", {}, c.porOmision)
+                                 : (ui::Ask("¿Seguro?", {}, c.porOmision) ? ui::Answer::Yes : ui::Answer::No);
+        EXPECT_EQ(r, c.respuesta);
+        EXPECT_TRUE(enLaCaja);
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    }
+    // a box its handler leaves open fails, and answers as Esc would
+    Script script;
+    script.Box([](QDialog&) { return 0; });
+    EXPECT_EQ(ui::AskYesNoCancel("¿Guardar?"), ui::Answer::Cancel);
+    ASSERT_EQ(reported.size(), 1);
+    EXPECT_TRUE(reported[0].contains("left open")) << reported[0].toStdString();
+    EXPECT_TRUE(QApplication::topLevelWidgets().end() ==
+                std::find_if(QApplication::topLevelWidgets().begin(), QApplication::topLevelWidgets().end(),
+                             [](QWidget* w) { return w->isVisible(); }));
+}
+
 TEST_F(DialogSeam, UnansweredOrMismatchedCallsFailWithoutBlocking)
 {
     Script script;

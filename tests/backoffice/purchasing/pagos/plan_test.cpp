@@ -204,6 +204,44 @@ TEST_F(Plan, AltSCierraElPlanYNoElPrograma)
     EXPECT_EQ(Txt("select factura_remision from plan_compras where id_pedido=50"), "F-77");
 }
 
+// Esc given to the question's own box is its "Cancelar", however the plan
+// was being closed: the plan stays, the cell open again on what was typed,
+// nothing stored and the program still running.
+TEST_F(Plan, EscEnLaPreguntaAlSalirSeQuedaEnElPlan)
+{
+    TfrmMenuCatalogos menu;
+    MuestraMenu(menu);
+    QPointer<TfrmPlanCompras> plan = PlanConCeldaTecleada(menu);
+    ASSERT_TRUE(plan);
+    const QList<std::function<void()>> cierres{[] { test::TecleaEnFoco("{Alt+S}"); },
+                                               [&menu] { menu.Accion("mnuSalir")->trigger(); }};
+    for (int i = 0; i < cierres.size(); ++i) {
+        SCOPED_TRACE(i == 0 ? "Alt+S" : "Salir del programa");
+        ui::testing::Script script;
+        bool enLaCaja = false;
+        script.Box([&](QDialog& caja) {
+            QWidget* foco = QApplication::focusWidget();
+            enLaCaja = foco && caja.isAncestorOf(foco);
+            QTest::keyClick(foco ? foco : &caja, Qt::Key_Escape);
+            return 0;
+        });
+        cierres[i]();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return script.Done(); }, 2000)) << script.Report().toStdString();
+        EXPECT_TRUE(enLaCaja);
+        EXPECT_EQ(script.Texts(), QStringList{"Desea guardar los cambios antes de salir ?"});
+        menu.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&menu));
+        QTest::qWait(100);
+        EXPECT_TRUE(menu.isVisible());
+        ASSERT_FALSE(plan.isNull());
+        EXPECT_TRUE(plan->isVisible());
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_TRUE(editor);
+        EXPECT_EQ(editor->text(), "F-77");
+        EXPECT_EQ(Txt("select factura_remision from plan_compras where id_pedido=50"), "");
+    }
+}
+
 // Nothing typed: Alt+S, or Esc in the grid ("Esc Salir"), closes the plan at
 // once, without a question; the plan opens on "Plazo" of its last row.
 TEST_F(Plan, AltSOEscSinNadaPendienteCierranSinPreguntar)

@@ -218,6 +218,175 @@ TEST_F(Captura, F10GuardaLoTecleadoEnLaCeldaAbierta)
     EXPECT_EQ(Txt("select observaciones_pedido from pedidos_maestro where id_pedido=1"), "URGENTE");
 }
 
+// The cost typed into a line is read as a shop in Mexico writes it: a comma
+// groups thousands ("1,250" is 1,250.00) and any other comma is refused with
+// "Valor numerico invalido", the cell open again on what was typed and the
+// cost as it was. The grid is never handed an editor it has already let go.
+TEST_F(Captura, ElCostoTecleadoSeLeeComoSeEscribeEnMexico)
+{
+    test::EditoresAjenos editores;
+    // the cost column shows while an order is typed, and a changed cost is this user's to give
+    ASSERT_EQ(test::Exec("update generales set muestra_costos_pedido_elabora='S'"), "");
+    ASSERT_EQ(test::SiembraFuncion(410, "Cambia costo", true, false), "");
+    ASSERT_EQ(test::Exec("update fun_funciones set con_clave='N' where id_funcion=410"), "");
+    dm->CargaGenerales();
+    TfrmCapturaPedidos* f = AbreVentana('N');
+    ASSERT_TRUE(f);
+    Tecla(Qt::Key_Tab);
+    Escribe("PRV01");
+    HastaRejilla(f);
+    Escribe("1001");
+    Tecla(Qt::Key_Return);
+    QTableView* rejilla = f->GridPedidos;
+    ASSERT_FALSE(rejilla->isColumnHidden(f->Columna("Precio")));
+    const auto campo = [&] { return f->CampoColumna(rejilla->currentIndex().column()); };
+    // by keys to the cost of the first line, each key given a bounded number of tries
+    const auto alCosto = [&] {
+        for (int i = 0; i < 5 && rejilla->currentIndex().row() > 0; ++i) {
+            ASSERT_EQ(Foco(), rejilla);
+            Tecla(Qt::Key_Up);
+        }
+        for (int i = 0; i < 10 && campo() != QLatin1String("Precio"); ++i) {
+            ASSERT_EQ(Foco(), rejilla);
+            Tecla(rejilla->currentIndex().column() < f->Columna("Precio") ? Qt::Key_Right : Qt::Key_Left);
+        }
+        ASSERT_EQ(rejilla->currentIndex().row(), 0);
+        ASSERT_EQ(campo(), "Precio");
+        ASSERT_EQ(Foco(), rejilla);
+    };
+    data::DataSet& g = *pedidos->DataGridPedido;
+    const auto costo = [&] { return g.RowValue(0, g.FieldByName("Precio").Index()).toDouble(); };
+    struct Caso {
+        const char* tecleado;
+        double leido;   // < 0: refused, the cost stays
+    } casos[] = {{"1,250", 1250}, {"1,250.50", 1250.5}, {"12,5", -1}, {"0,755", -1}, {"1e3", -1}};
+    double antes = costo();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tecleado);
+        ASSERT_NO_FATAL_FAILURE(alCosto());
+        ui::testing::Script script;
+        Escribe(c.tecleado);
+        ASSERT_NE(Foco(), rejilla);   // the cell's editor holds the typing
+        Tecla(Qt::Key_Return);
+        if (c.leido >= 0) {
+            QTest::qWait(50);
+            EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+            EXPECT_DOUBLE_EQ(costo(), c.leido);
+            antes = costo();
+            continue;
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !script.Records().isEmpty(); }, 2000));
+        EXPECT_EQ(script.Texts(), QStringList{"Valor numerico invalido"});
+        QTest::qWait(50);
+        auto* editor = qobject_cast<QLineEdit*>(Foco());
+        ASSERT_TRUE(editor);
+        EXPECT_EQ(editor->text(), c.tecleado);
+        EXPECT_EQ(rejilla->currentIndex().row(), 0);
+        EXPECT_EQ(campo(), "Precio");
+        EXPECT_DOUBLE_EQ(costo(), antes);
+        // the refused text rubbed out and the cost typed as it stood
+        for (int i = 0; i < 20 && !editor->text().isEmpty(); ++i)
+            Tecla(Qt::Key_Backspace);
+        ASSERT_TRUE(editor->text().isEmpty());
+        Escribe(QString::number(antes, 'f', 2));
+        Tecla(Qt::Key_Return);
+        QTest::qWait(50);
+        EXPECT_EQ(script.Texts(), QStringList{"Valor numerico invalido"});
+        EXPECT_EQ(Foco(), rejilla);
+        EXPECT_DOUBLE_EQ(costo(), antes);
+    }
+    // what the cell shows is what is stored
+    EXPECT_EQ(rejilla->model()->index(0, f->Columna("Precio")).data().toString(), "1,250.50");
+    ui::testing::Script script;
+    Tecla(Qt::Key_F10);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_EQ(Num("select precio from pedidos_detalle where id_pedido=1 and codigo_articulo='1001'"), 1250.5);
+}
+
+// A refused cost, then Esc (the header's, which checks the cell again): each
+// notice's box takes the activation as a real one does, so the cell opens
+// again while the window is not active and its editor, not the grid, gets
+// the focus back. A cost typed there is still checked on its own line
+// before F10 stores it: the right to change a cost is asked and, refused,
+// the line keeps its cost; the order's total is its lines' cost times
+// quantity.
+TEST_F(Captura, UnCostoTecleadoEnLaCeldaReabiertaSeRevisaAntesDeGuardar)
+{
+    ASSERT_EQ(test::Exec("update generales set muestra_costos_pedido_elabora='S'"), "");
+    ASSERT_EQ(test::SiembraFuncion(410, "Cambia costo", false, false), "");
+    ASSERT_EQ(test::Exec("update fun_funciones set con_clave='S' where id_funcion=410"), "");
+    dm->CargaGenerales();
+    // granted in an earlier order of the session: not in this one
+    pedidos->CostoAutorizado = true;
+    TfrmCapturaPedidos* f = AbreVentana('N');
+    ASSERT_TRUE(f);
+    Tecla(Qt::Key_Tab);
+    Escribe("PRV01");
+    HastaRejilla(f);
+    Escribe("1001");
+    Tecla(Qt::Key_Return);
+    QTableView* rejilla = f->GridPedidos;
+    data::DataSet& g = *pedidos->DataGridPedido;
+    Tecla(Qt::Key_Up);
+    for (int i = 0; i < 10 && f->CampoColumna(rejilla->currentIndex().column()) != QLatin1String("Precio"); ++i)
+        Tecla(Qt::Key_Right);
+    ASSERT_EQ(f->CampoColumna(rejilla->currentIndex().column()), "Precio");
+    {
+        ui::testing::Script script;
+        Escribe("1,250");
+        Tecla(Qt::Key_Return);
+        QTest::qWait(50);
+        ASSERT_TRUE(script.Done()) << script.Report().toStdString();
+    }
+    Tecla(Qt::Key_Up);
+    ASSERT_EQ(rejilla->currentIndex().row(), 0);
+    QWidget caja;
+    const auto reactiva = [&] {
+        caja.hide();
+        QApplication::setActiveWindow(f);
+        QApplication::processEvents();
+    };
+    ui::testing::Script script;
+    script.Modal(QDialog::Rejected);   // the right to change the cost, refused
+    script.WhileShown([&](const ui::testing::Record& r) {
+        if (r.kind != ui::testing::Kind::Message)
+            return;
+        caja.show();
+        QApplication::setActiveWindow(&caja);
+        QApplication::processEvents();
+    });
+    Escribe("12,5");
+    Tecla(Qt::Key_Return);
+    QTest::qWait(50);
+    reactiva();
+    Tecla(Qt::Key_Escape);
+    QTest::qWait(50);
+    reactiva();
+    EXPECT_EQ(script.Texts(), QStringList({"Valor numerico invalido", "Valor numerico invalido"}));
+    auto* editor = qobject_cast<QLineEdit*>(Foco());
+    ASSERT_TRUE(editor);
+    ASSERT_EQ(editor->text(), "12,5");
+    for (int i = 0; i < 10 && !editor->text().isEmpty(); ++i)
+        Tecla(Qt::Key_Backspace);
+    Escribe("5");
+    Tecla(Qt::Key_F10);
+    QTest::qWait(50);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    ASSERT_EQ(script.Records(ui::testing::Kind::Modal).size(), 1);
+    EXPECT_TRUE(script.Records(ui::testing::Kind::Modal)[0].text.contains("(410)"));
+    EXPECT_DOUBLE_EQ(g.RowValue(0, g.FieldByName("Precio").Index()).toDouble(), 1250);
+    EXPECT_EQ(Num("select count(*) from pedidos_detalle where precio=5"), 0);
+    // stored as the line now stands
+    ui::testing::Script guarda;
+    reactiva();
+    ASSERT_TRUE(Foco());
+    Tecla(Qt::Key_F10);
+    EXPECT_TRUE(guarda.Done()) << guarda.Report().toStdString();
+    EXPECT_EQ(Num("select precio from pedidos_detalle where id_pedido=1 and codigo_articulo='1001'"), 1250);
+    EXPECT_EQ(Num("select total_pedido from pedidos_maestro where id_pedido=1"),
+              Num("select sum(precio*cantidad_pedida) from pedidos_detalle where id_pedido=1"));
+}
+
 } // namespace
 
 namespace {
