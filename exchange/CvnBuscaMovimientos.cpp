@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -137,7 +138,15 @@ TFrmBuscaMovimientos::TFrmBuscaMovimientos(QWidget* owner) : QWidget(owner)
 {
     setObjectName("FrmBuscaMovimientos");
     setWindowTitle(QStringLiteral("Consulta de Movimientos"));
-    auto* l = new QVBoxLayout(this);
+    // the status bar runs along the window's whole foot, outside the margins
+    // of the controls: its help never reads as one of their labels
+    auto* raiz = new QVBoxLayout(this);
+    raiz->setContentsMargins(0, 0, 0, 0);
+    raiz->setSpacing(0);
+    auto* l = new QVBoxLayout;
+    l->setContentsMargins(9, 9, 9, 6);
+    l->setSpacing(6);
+    raiz->addLayout(l, 1);
     auto* arriba = new QGridLayout;
     lblBuscar = new QLabel(QStringLiteral("Buscar"));
     edtBuscar = new QLineEdit;
@@ -189,9 +198,14 @@ TFrmBuscaMovimientos::TFrmBuscaMovimientos(QWidget* owner) : QWidget(owner)
     l->addWidget(GridMaestro, 3);
     l->addWidget(GridArticulos, 2);
     l->addWidget(GridPagos, 1);
+    auto* barra = new QStatusBar;
+    barra->setObjectName("StatusBar1");
+    barra->setSizeGripEnabled(false);
     Panel0 = new QLabel;
     Panel0->setObjectName("Panel0");
-    l->addWidget(Panel0);
+    Panel0->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    barra->addWidget(Panel0, 1);
+    raiz->addWidget(barra);
 
     const auto accion = [this](const char* texto, const char* nombre, QKeySequence tecla, auto f) {
         auto* a = new QAction(QString::fromUtf8(texto), this);

@@ -933,6 +933,9 @@ void TFrmCatalogo::MuestraNumero(QLineEdit* caja, bool tecleando)
     if (formateando_)
         return;
     const QString campo = numeros_.value(caja);
+    // a text typed that is no number stays for F3 to refuse
+    if (ligas_ && ligas_->Unread(caja))
+        return;
     const data::Field* f = datos_ && datos_->Active() && datos_->CurrentRow() >= 0
                                ? datos_->FindField(campo)
                                : nullptr;

@@ -245,9 +245,12 @@ void TFrmCatalogo::sMnAceptarClick()
 {
     if (Estado == QLatin1String("ALTA") || Estado == QLatin1String("MODIFICA")) {
         QString mensaje;
-        QWidget* control = nullptr;
-        AntesDeRevisar();
-        if (!Revisa(mensaje, control) || !Valida(mensaje, control)) {
+        QWidget* control = ligas_ ? ligas_->UnreadWidget() : nullptr;
+        if (control)
+            mensaje = QStringLiteral("Valor numerico invalido");   // typed, and no number
+        else
+            AntesDeRevisar();
+        if (control || !Revisa(mensaje, control) || !Valida(mensaje, control)) {
             if (!mensaje.isEmpty())
                 MuestraMensaje(mensaje);
             if (control) {

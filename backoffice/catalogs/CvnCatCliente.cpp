@@ -343,6 +343,16 @@ TfrmCatCliente::TfrmCatCliente(QWidget* parent) : TFrmCatalogo(parent)
     Revisiones = {
         Requerido("nombre", dbeNombre, QStringLiteral("Debe registrar el Nombre del cliente.")),
         Regla([this](QString& mensaje, QWidget*& control) { return RevisaSucursalYGrupo(mensaje, control); }),
+        // a number typed is the customer's, never replaced by the next one:
+        // 0 is the general public and is never stored
+        Regla([this](QString& mensaje, QWidget*& control) {
+            const data::Field& numero = Datos()->FieldByName("numero_cliente");
+            if (Estado != QLatin1String("ALTA") || numero.IsNull() || numero.AsInteger() > 0)
+                return true;
+            mensaje = QStringLiteral("El número de cliente debe ser mayor que cero");
+            control = dbeClave;
+            return false;
+        }),
         Duplicado({"numero_cliente", "sucursal"}, dbeClave, QStringLiteral("El cliente: %1, ya se encuentra registrado."),
                   [](const QStringList& k) {
                       return k[0].toInt() > 0 && DMCorvanta->ExisteCliente(k[0].toInt(), k[1]);

@@ -281,8 +281,26 @@ bool TFrmBusquedaBase::TeclaRejilla(QKeyEvent* k)
         accept();
         return true;
     default:
-        return false;
+        return TecleoACaja(k);
     }
+}
+
+bool TFrmBusquedaBase::TecleoACaja(QKeyEvent* k)
+{
+    if (!edtBuscar || !edtBuscar->isEnabled() || !edtBuscar->isVisible() || edtBuscar->isReadOnly())
+        return false;
+    if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    const QString texto = k->text();
+    if (texto.isEmpty() || !texto.at(0).isPrint() || texto.at(0).isSpace())
+        return false;
+    // The box takes the focus with its text selected, so the key starts a
+    // new search text in place of the one shown.
+    edtBuscar->setFocus(Qt::OtherFocusReason);
+    edtBuscar->selectAll();
+    QKeyEvent copia(QEvent::KeyPress, k->key(), k->modifiers(), texto, k->isAutoRepeat(), k->count());
+    QCoreApplication::sendEvent(edtBuscar, &copia);
+    return true;
 }
 
 void TFrmBusquedaBase::DobleClicRejilla()
@@ -307,6 +325,15 @@ bool TFrmBusquedaBase::eventFilter(QObject* watched, QEvent* event)
     }
     if (edtBuscar && watched == edtBuscar) {
         EventoAyuda(event, AyudaCaja);
+        // Entering the box from another control selects its text, as a
+        // Tab does: what is typed next replaces a text the dialog put
+        // there (the chosen row's value) or one already searched.
+        if (tipo == QEvent::FocusIn) {
+            const Qt::FocusReason razon = static_cast<QFocusEvent*>(event)->reason();
+            if (razon != Qt::MouseFocusReason && razon != Qt::PopupFocusReason &&
+                razon != Qt::ActiveWindowFocusReason)
+                edtBuscar->selectAll();
+        }
         if (BuscaAlSalir && sinBuscar_ && EsSalida(event) && isVisible() && !cerrando_) {
             sinBuscar_ = false;
             BuscaConEnter();

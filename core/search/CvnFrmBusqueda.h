@@ -6,7 +6,9 @@
 //               (Shift+Down to the previous control), Esc cancels, Enter
 //               searches when the dialog says so (else the default button);
 //   grid        Esc goes back to the search box, Enter and a double click
-//               choose, a click on a title makes that column the search column;
+//               choose, a character typed goes to the search box as a new
+//               search text, a click on a title makes that column the search
+//               column;
 //   both        their help on the status bar while they have the focus;
 //   wheel       each step moves one row (an Up or Down key for the focused control).
 // A dialog builds its parts with the Agrega... steps in its constructor (the
@@ -129,6 +131,9 @@ protected:
     virtual bool TeclaForma(QKeyEvent*) { return false; }
     virtual bool TeclaBuscar(QKeyEvent* k);
     virtual bool TeclaRejilla(QKeyEvent* k);
+    // A character typed in the grid goes to the search box as the start of
+    // a new search text (the box takes the focus): true when taken.
+    bool TecleoACaja(QKeyEvent* k);
     // Enter in the search box: true when it searched; false leaves Enter to
     // the default button.
     virtual bool BuscaConEnter() { return false; }

@@ -10,9 +10,11 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QSpinBox>
+#include <climits>
 #include <vector>
 
 #include "platform/data/DataSet.h"
+#include "platform/data/TypedCell.h"
 
 namespace data {
 
@@ -21,6 +23,7 @@ struct FieldBinding::Private {
         QPointer<QWidget> widget;
         QString field;
         QVariant checked, unchecked;
+        bool unread = false;   // its typed text is no number of its field yet
     };
     DataSet* ds = nullptr;
     int listener = 0;
@@ -36,6 +39,14 @@ FieldBinding::FieldBinding(DataSet* dataSet, QObject* parent) : QObject(parent),
     d->listener = dataSet->AddListener([this](DataChange change, int) {
         if (change == DataChange::Destroyed)
             d->ds = nullptr;
+        // another field of the same row changed: a box whose typed text is
+        // not read keeps it
+        if (change == DataChange::Row) {
+            for (int i = 0; i < int(d->items.size()); ++i)
+                if (!d->items[size_t(i)].unread)
+                    Show(i);
+            return;
+        }
         Refresh();
     });
 }
@@ -112,8 +123,26 @@ void FieldBinding::Unbind(QWidget* widget)
 
 void FieldBinding::Refresh()
 {
-    for (int i = 0; i < int(d->items.size()); ++i)
+    for (int i = 0; i < int(d->items.size()); ++i) {
+        d->items[size_t(i)].unread = false;
         Show(i);
+    }
+}
+
+bool FieldBinding::Unread(const QWidget* widget) const
+{
+    for (const auto& item : d->items)
+        if (item.widget == widget)
+            return item.unread;
+    return false;
+}
+
+QWidget* FieldBinding::UnreadWidget() const
+{
+    for (const auto& item : d->items)
+        if (item.unread && item.widget)
+            return item.widget;
+    return nullptr;
 }
 
 void FieldBinding::SetReadOnly(bool on)
@@ -194,8 +223,31 @@ void FieldBinding::Write(QWidget* widget, const QVariant& value)
     Field* f = d->ds->Active() ? d->ds->FindField(name) : nullptr;
     if (!f)
         return;
+    Private::Item* item = nullptr;
+    for (auto& i : d->items)
+        if (i.widget == widget)
+            item = &i;
+    QVariant valor = value;
+    const FieldType tipo = f->DataType();
+    const bool entero = tipo == FieldType::Integer || tipo == FieldType::LargeInt;
+    if (item && qobject_cast<QLineEdit*>(widget) && value.metaType().id() == QMetaType::QString &&
+        (entero || tipo == FieldType::Float || tipo == FieldType::Currency) &&
+        !value.toString().trimmed().isEmpty()) {
+        // A number typed as a shop in Mexico writes it ('.' the point, ','
+        // grouping thousands); a text that is none (yet) stays in the box as
+        // typed, never read as another number nor taken back, and the
+        // field keeps its value until it is one.
+        const std::optional<double> n = ParseTypedNumber(value.toString(), entero ? 0 : -1);
+        if (!n || (tipo == FieldType::Integer && (*n < INT_MIN || *n > INT_MAX))) {
+            item->unread = true;
+            return;
+        }
+        valor = entero ? QVariant(qlonglong(*n)) : QVariant(*n);
+    }
+    if (item)
+        item->unread = false;
     d->writing = widget;
-    bool ok = d->ds->Edit() && f->SetAsVariant(value);
+    bool ok = d->ds->Edit() && f->SetAsVariant(valor);
     d->writing = nullptr;
     if (!ok)
         Refresh();   // the dataset refused: show what it holds

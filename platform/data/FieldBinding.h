@@ -31,6 +31,10 @@ public:
 
     // Widgets take the values of the current row.
     void Refresh();
+    // The first box whose typed text is no number of its numeric field (it
+    // keeps the text and the field its former value); null when none.
+    QWidget* UnreadWidget() const;
+    bool Unread(const QWidget* widget) const;
     // No writes from the widgets (they are disabled for input).
     void SetReadOnly(bool on);
 

@@ -191,6 +191,54 @@ TEST_F(Clientes, ANewCustomerWithoutNumberTakesTheBranchsNext)
     ASSERT_EQ(test::Exec("delete from clientes where numero_cliente=16"), "");
 }
 
+// A number typed into a new customer is his, as a shop in Mexico writes
+// it ("1,250" is 1250), or refused with its message and nothing stored:
+// never a number of its own ("12,5", "2A5" or "10.5" read as another one) nor
+// replaced by the branch's next (0). A credit limit reads the same way.
+TEST_F(Clientes, ANumberTypedIsStoredAsWrittenOrRefusedWithItsMessage)
+{
+    const struct {
+        const char* clave;
+        const char* limite;
+        const char* mensaje;   // empty: stored as customer 1250 with 1,250.00
+        const char* caja;
+    } casos[] = {
+        {"1,250", "1,250", "", ""},
+        {"12,5", "100", "Valor numerico invalido", "dbeClave"},
+        {"2A5", "100", "Valor numerico invalido", "dbeClave"},
+        {"10.5", "100", "Valor numerico invalido", "dbeClave"},
+        {"0", "100", "El número de cliente debe ser mayor que cero", "dbeClave"},
+        {"30", "12,5", "Valor numerico invalido", "dbeLimite1"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.clave + std::string(" / ") + c.limite);
+        const int antes = test::Valor("select count(*) from clientes").toInt();
+        Script script;
+        Tecla("F5");
+        Escribe("dbeClave", c.clave);
+        Escribe("dbeNombre", "TECLEADO");
+        Escribe("dbeRfc", "TECL800101AB1");
+        Escribe("dbeLimite1", c.limite);
+        forma->dbeNombre->setFocus();
+        if (c.caja == QLatin1String("dbeClave")) {
+            EXPECT_EQ(forma->dbeClave->text(), c.clave);   // nothing taken back while typing
+        }
+        Tecla("F3");
+        if (QString(c.mensaje).isEmpty()) {
+            EXPECT_TRUE(test::Mensajes(script).isEmpty()) << test::Mensajes(script).join("|").toStdString();
+            EXPECT_EQ(Campo(1250, "nombre").toString(), "TECLEADO");
+            EXPECT_DOUBLE_EQ(Campo(1250, "limite_credito1").toDouble(), 1250);
+            ASSERT_EQ(test::Exec("delete from clientes where numero_cliente=1250"), "");
+            continue;
+        }
+        EXPECT_EQ(test::Mensajes(script), QStringList({c.mensaje}));
+        EXPECT_EQ(forma->Estado, "ALTA");
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), c.caja);
+        EXPECT_EQ(test::Valor("select count(*) from clientes").toInt(), antes);
+        forma->sMnCancelarClick();
+    }
+}
+
 // F5 on a customer with 800.00 available: the new one's form shows none.
 TEST_F(Clientes, ANewCustomerShowsNoneOfThePreviousOnesAvailableCredit)
 {

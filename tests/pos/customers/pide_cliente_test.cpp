@@ -406,3 +406,51 @@ TEST_F(PideClienteTest, TheBoxLeftByTabOrDownListsTheTypedTextBeforeEnterChooses
         EXPECT_FALSE(titulos.contains("numero_cliente"));
     }
 }
+
+// By keys, reopening the prompt on a sale that already has its customer:
+// the grid has the focus and the box shows that customer. What the cashier
+// types then, straight away or after Esc, is a new search text in place of
+// the one shown, and Tab, Enter takes the customer typed.
+TEST_F(PideClienteTest, ReopenedOnTheSaleCustomerTheTypedTextIsSearchedBeforeEnterChooses)
+{
+    gIndiceBusquedaInicialClientes = 0;   // numero_cliente
+    Cliente(1, propia, "ANA");
+    Cliente(10, propia, "BETO");
+    Cliente(30, propia, "DORA");
+    const struct {
+        const char* nombre;
+        QStringList teclas;   // "Esc" or the text typed
+        const char* elegido;
+    } casos[] = {
+        {"1 en la rejilla", {"1"}, "1"},
+        {"Esc y 1", {"Esc", "1"}, "1"},
+        {"30 en la rejilla", {"30"}, "30"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        InicializaEstadoVenta();
+        venta->LimpiaVenta();
+        venta->AsignaClienteVenta(10, 0, propia, "BETO", "", 0);
+        ui::testing::Script script;
+        script.Modal([&](QDialog& d) {
+            TFrmPideCliente& f = Prompt(d);
+            EXPECT_EQ(QApplication::focusWidget(), f.GridClientes);
+            EXPECT_EQ(f.edtBuscar->text(), "10");
+            for (const QString& t : c.teclas) {
+                if (t == "Esc")
+                    Teclea(QApplication::focusWidget(), Qt::Key_Escape);
+                else
+                    for (const QChar ch : t)   // each key to the control that has the focus then
+                        QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
+            }
+            EXPECT_EQ(f.edtBuscar->text(), c.teclas.last());
+            Teclea(QApplication::focusWidget(), Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), f.GridClientes);
+            Teclea(QApplication::focusWidget(), Qt::Key_Return);
+            return ui::testing::DialogResult;
+        });
+        EXPECT_TRUE(PideCliente(false, false, true));
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+        EXPECT_EQ(Encabezado("NumeroCliente"), c.elegido);
+    }
+}

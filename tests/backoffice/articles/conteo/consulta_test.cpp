@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -275,6 +276,25 @@ TEST_F(Consulta, CtrlXEnBuscarDiceEnLaBarraQueArchivoEscribio)
     ASSERT_EQ(QApplication::focusWidget(), forma->edtBuscar);
     EXPECT_EQ(forma->Panel0->text(), QString::fromUtf8("  F2 / Shift-F2 Cambia columna búsqueda"));
     gDirectorioExporta = previo;
+}
+
+// The movement grid's help "Esc Salir  " is the status bar's: a bar along
+// the window's whole foot, below every control, never a label among them.
+TEST_F(Consulta, LaAyudaDeLaRejillaVaEnLaBarraAlPieDeLaVentana)
+{
+    forma->edtBuscar->setFocus();
+    QTest::keyClick(forma->edtBuscar, Qt::Key_Down);
+    ASSERT_EQ(QApplication::focusWidget(), forma->GridMaestro);
+    EXPECT_EQ(forma->Panel0->text(), "Esc Salir  ");
+    auto* barra = qobject_cast<QStatusBar*>(forma->Panel0->parentWidget());
+    ASSERT_TRUE(barra);
+    EXPECT_EQ(barra->width(), forma->width());
+    EXPECT_EQ(barra->geometry().bottom(), forma->rect().bottom());
+    for (QWidget* w : forma->findChildren<QWidget*>()) {
+        if (w->isVisible() && w->parentWidget() == forma && w != barra) {
+            EXPECT_LE(w->geometry().bottom(), barra->geometry().top()) << w->objectName().toStdString();
+        }
+    }
 }
 
 // After a click on a movement, Esc goes back to "Buscar" and a second Esc

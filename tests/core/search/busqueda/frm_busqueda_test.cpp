@@ -168,6 +168,37 @@ TEST(FrmBusquedaBase, LeavingTheBoxSearchesWhatWasTypedThere)
     }
 }
 
+// The box holds a text the dialog put there (a chosen row's value) while
+// the grid has the focus: a character typed in the grid, or after Esc back
+// in the box, starts a new search text in its place and is searched on
+// leaving, and the grid's row never jumps by the grid's own key search.
+// Space and Ctrl with a key stay the grid's.
+TEST(FrmBusquedaBase, WhatIsTypedInTheGridOrAfterEscIsANewSearchText)
+{
+    for (const bool conEsc : {false, true}) {
+        SCOPED_TRACE(conEsc ? "Esc" : "rejilla");
+        TFrmPrueba f;
+        f.BuscaAlSalirDeLaCaja(true);
+        ASSERT_NO_FATAL_FAILURE(Muestra(f));
+        f.edtBuscar->setText("A");
+        f.grid->setFocus();
+        f.grid->setCurrentIndex(f.modelo->index(0, 0));
+        QTest::keyClick(f.grid, Qt::Key_Space);
+        QTest::keyClick(f.grid, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_TRUE(f.grid->hasFocus());
+        EXPECT_EQ(f.edtBuscar->text(), "A");
+        if (conEsc)
+            QTest::keyClick(f.grid, Qt::Key_Escape);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_C);
+        EXPECT_TRUE(f.edtBuscar->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_B);
+        EXPECT_EQ(f.edtBuscar->text(), "CB");
+        EXPECT_EQ(f.grid->currentIndex().row(), 0);
+        QTest::keyClick(f.edtBuscar, Qt::Key_Tab);
+        EXPECT_EQ(f.busquedas, 1);
+    }
+}
+
 // A window's F-key runs its command alone, from any control: Ctrl, Shift or
 // Alt with it runs nothing.
 TEST(FrmBusquedaBase, AnFKeyCommandRunsOnTheKeyAlone)
