@@ -446,8 +446,8 @@ void Disena(report::Report& r, TfrmRepBase& f)
     report::Band* pie = r.FindBand("pieGrupo0");
     report::Band* resumen = r.FindBand("resumen");
     // the type columns and the long codes and names print smaller than the
-    // row: they stand on its line
-    for (report::Band* b : {detalle, pie, resumen})
+    // row: they stand on its line (the detail band's rows already do)
+    for (report::Band* b : {pie, resumen})
         if (b)
             b->sharedBaseline = true;
     for (int i = 0; i < balance::kMaxColumnas; ++i) {

@@ -358,8 +358,8 @@ void Disena(report::Report& r, TfrmRepBase& f)
                 i.left == kMonedero.left)
                 i.font.pointSize = kPuntos;
     // a share or a code shrunk to fit stands on its row's line, not above it
-    for (report::Band* banda : {detalle, resumen})
-        banda->sharedBaseline = true;
+    // (the detail band's rows already do)
+    resumen->sharedBaseline = true;
     if (matriz)
         reportes::AplicaMatriz(r, matriz, kArticulo.left, kArticulo.ancho, 21);
     // the columns run to 978: margins of 36 give them room, and what spans

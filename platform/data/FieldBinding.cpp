@@ -215,18 +215,13 @@ void FieldBinding::Write(QWidget* widget, const QVariant& value)
 {
     if (d->showing || d->readOnly || d->writing || !d->ds)
         return;
-    QString name;
-    for (const auto& item : d->items) {
-        if (item.widget == widget)
-            name = item.field;
-    }
-    Field* f = d->ds->Active() ? d->ds->FindField(name) : nullptr;
-    if (!f)
-        return;
     Private::Item* item = nullptr;
     for (auto& i : d->items)
         if (i.widget == widget)
             item = &i;
+    Field* f = item && d->ds->Active() ? d->ds->FindField(item->field) : nullptr;
+    if (!f)
+        return;
     QVariant valor = value;
     const FieldType tipo = f->DataType();
     const bool entero = tipo == FieldType::Integer || tipo == FieldType::LargeInt;
