@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <climits>
 #include <cmath>
 #include <memory>
 
@@ -27,6 +28,7 @@
 #include "reports/CvnPiezasUtilidad.h"
 #include "core/reporting/CvnPiezasReporte.h"
 #include "reports/CvnRepClientesRango.h"
+#include "platform/data/TypedCell.h"
 
 namespace {
 
@@ -45,7 +47,9 @@ bool Ascendente(const TfrmRepBase& f) { return Marcada(f, "cbxOrdenAsc"); }
 // N: the whole number of "Categorías a reportar" (0 when it is not one).
 int Cuantos(const TfrmRepBase& f)
 {
-    return f.Control<QLineEdit>("edtCategoriasReportar")->text().trimmed().toInt();
+    const std::optional<double> n =
+        data::ParseTypedNumber(f.Control<QLineEdit>("edtCategoriasReportar")->text(), 0);
+    return n && *n <= INT_MAX && *n >= INT_MIN ? int(*n) : 0;
 }
 
 TClasificacion Piezas(const TfrmRepBase& f)
@@ -300,13 +304,13 @@ void Disena(report::Report& r, TfrmRepBase& f, bool desglosado)
 bool ValidaCuantos(TfrmRepBase& f)
 {
     auto* edit = f.Control<QLineEdit>("edtCategoriasReportar");
-    bool entero = false;
-    const int n = edit->text().trimmed().toInt(&entero);
-    if (!entero) {
+    const std::optional<double> leido = data::ParseTypedNumber(edit->text(), 0);
+    if (!leido || *leido > INT_MAX || *leido < INT_MIN) {
         ui::Message(QString::fromUtf8("Debe seleccionar una cantidad válida, en el número de categorías a reportar."));
         edit->setFocus();
         return false;
     }
+    const int n = int(*leido);
     if (n <= 0) {
         ui::Message(QString::fromUtf8("Debe seleccionar una cantidad mayor a 0, en el número de categorías a reportar."));
         edit->setFocus();

@@ -14,6 +14,7 @@
 #include "platform/data/Format.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
+#include "platform/data/TypedCell.h"
 
 namespace {
 
@@ -62,15 +63,13 @@ bool LeeMargen(const QString& texto, double& valor, QString& error)
         t = QStringLiteral("0");
     if (t.endsWith(QLatin1Char('%')))
         t.chop(1);
-    bool ok = false;
     // a blank left before the sign is not a number either
-    double v = t == t.trimmed() ? t.toDouble(&ok) : 0;
-    ok = ok && std::isfinite(v);
-    if (!ok) {
+    const std::optional<double> v = t == t.trimmed() ? data::ParseTypedNumber(t, -1) : std::nullopt;
+    if (!v) {
         error = QStringLiteral("Margen de utilidad incorrecto");
         return false;
     }
-    valor = v;
+    valor = *v;
     error.clear();
     return true;
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/util/CvnUtilsValida.h"
+#include "platform/data/TypedCell.h"
 
 namespace {
 
@@ -336,9 +337,7 @@ ResultadoRenglon ValidaSustancia(const RenglonSustancia& r, const ConsultasSusta
 
 double NumeroCualquiera(const QString& texto)
 {
-    bool ok = false;
-    const double v = texto.trimmed().toDouble(&ok);
-    return ok && std::isfinite(v) ? v : 0;
+    return data::ParseTypedNumber(texto, -1).value_or(0);
 }
 
 double NumeroPositivo(const QString& texto) { return std::fabs(NumeroCualquiera(texto)); }

@@ -22,6 +22,7 @@
 #include "platform/data/Sql.h"
 #include "platform/report/Output.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/data/TypedCell.h"
 
 namespace {
 const QStringList kCondiciones{"=", "<>", ">", "<", ">=", "<="};
@@ -76,14 +77,20 @@ bool TFrmCatalogo::CondicionFiltro(int n, const QString& alias, data::Query& con
     bool ok = true;
     switch (f->DataType()) {
     case data::FieldType::Integer:
-    case data::FieldType::LargeInt:
-        valor = valorTexto.toLongLong(&ok);
+    case data::FieldType::LargeInt: {
+        // typed: a comma only groups thousands
+        const std::optional<double> n = data::ParseTypedNumber(valorTexto, 0);
+        ok = n.has_value();
+        valor = qlonglong(n.value_or(0));
         break;
+    }
     case data::FieldType::Float:
-    case data::FieldType::Currency:
-        valor = valorTexto.toDouble(&ok);
-        ok = ok && std::isfinite(valor.toDouble());
+    case data::FieldType::Currency: {
+        const std::optional<double> n = data::ParseTypedNumber(valorTexto, -1);
+        ok = n.has_value();
+        valor = n.value_or(0);
         break;
+    }
     case data::FieldType::Date:
     case data::FieldType::DateTime: {
         QDate d = QDate::fromString(valorTexto, QStringLiteral("dd/MM/yyyy"));

@@ -16,6 +16,7 @@
 #include "platform/data/FieldBinding.h"
 #include "platform/data/Query.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/data/TypedCell.h"
 
 namespace {
 constexpr int kFuncionModifica = 233;
@@ -145,12 +146,9 @@ bool TfrmCatCuentasContables::RevisaPorcentaje(const QString& campo, QLineEdit* 
     data::Query& d = *Datos();
     if (!EnEdicionDatos(d))
         return true;
-    bool ok = false;
-    double valor = caja->text().trimmed().isEmpty() ? 0 : caja->text().trimmed().toDouble(&ok);
-    if (!std::isfinite(valor)) {
-        ok = false;
-        valor = 0;
-    }
+    const std::optional<double> leido = data::ParseTypedNumber(caja->text(), -1);
+    const bool ok = leido.has_value();
+    const double valor = leido.value_or(0);
     if ((ok || caja->text().trimmed().isEmpty()) && PorcentajeValido(double(qint64(valor))))
         return true;
     if (avisa)

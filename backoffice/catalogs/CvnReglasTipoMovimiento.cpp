@@ -4,6 +4,8 @@
 #include <optional>
 #include <cmath>
 
+#include "platform/data/TypedCell.h"
+
 namespace {
 
 bool En(const QString& tipo, const char* tipos)
@@ -11,12 +13,8 @@ bool En(const QString& tipo, const char* tipos)
     return tipo.size() == 1 && QString::fromLatin1(tipos).contains(tipo.at(0));
 }
 
-double Numero(const QString& texto)
-{
-    bool ok = false;
-    const double v = QString(texto).remove(QLatin1Char(',')).trimmed().toDouble(&ok);
-    return ok && std::isfinite(v) ? v : 0.0;
-}
+// What a box shows, read as a typed number; 0 when it is none.
+double Numero(const QString& texto) { return data::ParseTypedNumber(texto, -1).value_or(0.0); }
 
 } // namespace
 

@@ -34,6 +34,7 @@
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
 #include "platform/ui/Dialogs.h"
+#include "pos/sale/CvnPideComun.h"
 
 using namespace pedidos;
 
@@ -327,9 +328,8 @@ TFrmCapturaSeries::TFrmCapturaSeries(QWidget* owner) : QDialog(owner)
         }
     });
     connect(edtIncremento, &QLineEdit::editingFinished, this, [this] {
-        bool ok = false;
-        edtIncremento->text().trimmed().toInt(&ok);
-        if (!ok) {
+        int incremento = 0;
+        if (!LeeEnteroCapturado(edtIncremento->text(), incremento)) {
             MuestraAviso(false, false, QStringLiteral("El incremento solo debe contener números"));
             edtIncremento->setText(QStringLiteral("1"));
         }
@@ -446,8 +446,7 @@ void TFrmCapturaSeries::GenerarClick()
         }
         const QString inc = edtIncremento->text().trimmed();
         if (!inc.isEmpty()) {
-            incremento = inc.toInt(&ok);
-            if (!ok) {
+            if (!LeeEnteroCapturado(inc, incremento)) {
                 MuestraAviso(false, false, QStringLiteral("El incremento solo debe contener números"));
                 return;
             }

@@ -40,6 +40,7 @@
 #include "platform/data/Sql.h"
 #include "platform/ui/Dialogs.h"
 #include "pos/cut/CvnBuscaCortes.h"
+#include "pos/sale/CvnPideComun.h"
 
 using namespace pedidos;
 
@@ -327,8 +328,8 @@ void TfrmPlanCompras::CargaPlan()
 
 void TfrmPlanCompras::SaleAnoPlan()
 {
-    bool ok = false;
-    const int ano = edtAnoPlan->text().trimmed().toInt(&ok);
+    int ano = 0;
+    const bool ok = LeeEnteroCapturado(edtAnoPlan->text(), ano);
     if (ok && ano > 2008) {
         CargaPlan();
         return;

@@ -18,11 +18,11 @@
 #include "core/search/CvnRejillaBusqueda.h"
 #include "core/util/CvnTiposBaseDatos.h"
 #include "core/util/CvnUtilsFechas.h"
-#include "core/util/CvnUtilsNumeros.h"
 #include "core/util/TPString.h"
 #include "platform/data/Dialect.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
+#include "platform/data/TypedCell.h"
 #include "platform/ui/Dialogs.h"
 
 TfrmSeleccionaOferta* frmSeleccionaOferta = nullptr;
@@ -190,10 +190,10 @@ bool TfrmSeleccionaOferta::ValidaCantidadRequerida(QString& mensaje)
 {
     const QString texto = edtCantidadRequerida->text();
     mensaje = texto + QString::fromUtf8(" no es una cantidad válida");
-    bool ok = false;
-    const double q = QuitaSeparadorMiles(texto).toDouble(&ok);
-    const bool valida = ok && q >= 0 &&
-                        (q == std::trunc(q) || UsaBascula.trimmed() == QLatin1String("S"));
+    // a comma only groups thousands: "12,5" is refused, never 125 pieces
+    const std::optional<double> q = data::ParseTypedNumber(texto, -1);
+    const bool valida = q && *q >= 0 &&
+                        (*q == std::trunc(*q) || UsaBascula.trimmed() == QLatin1String("S"));
     if (!valida) {
         edtCantidadRequerida->setText(CantidadInicial);
         edtCantidadRequerida->setFocus();
@@ -287,7 +287,7 @@ bool SeleccionaOferta(const QString& articulo, const QString& descripcion,
     provedor.clear();
     costo = 0;
     if (seleccionado) {
-        cantidad = QuitaSeparadorMiles(forma.edtCantidadRequerida->text()).toDouble();
+        cantidad = data::ParseTypedNumber(forma.edtCantidadRequerida->text(), -1).value_or(0);
         if (cantidad > 0) {
             provedor = forma.qryConsulta->FieldByName("cod_provedor").AsString().trimmed();
             costo = forma.qryConsulta->FieldByName("Precio_Oferta").AsFloat();

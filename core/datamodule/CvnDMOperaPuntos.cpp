@@ -1,6 +1,5 @@
 #include "core/datamodule/CvnDMOperaPuntos.h"
 
-#include <QLocale>
 #include <climits>
 #include <cmath>
 
@@ -15,6 +14,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
+#include "platform/data/TypedCell.h"
 
 using namespace dmopera;
 
@@ -62,16 +62,11 @@ bool LeeFactorPuntos(const QString& factor, double& valor, QChar& tipo)
         tipo = 'X';
         t.chop(1);
     }
-    t = QuitaSeparadorMiles(t).trimmed();
-    // the regional decimal separator, as the rest of the program reads numbers
-    const QString decimal = QLocale::system().decimalPoint();
-    if (!decimal.isEmpty() && decimal != ".")
-        t.replace(decimal, ".");
-    bool ok = false;
-    const double v = QLocale::c().toDouble(t, &ok);
-    if (!ok || !std::isfinite(v))
+    // read as every typed number: a comma only groups thousands
+    const std::optional<double> v = data::ParseTypedNumber(t, -1);
+    if (!v)
         return false;
-    valor = v;
+    valor = *v;
     return true;
 }
 

@@ -8,6 +8,7 @@
 
 #include "core/dialogs/CvnAvisos.h"
 #include "platform/data/Format.h"
+#include "platform/data/TypedCell.h"
 #include "platform/ui/Dialogs.h"
 
 namespace {
@@ -40,12 +41,10 @@ TFrmCantidad::TFrmCantidad(QWidget* owner) : QDialog(owner ? owner : ui::Parent(
 
 void TFrmCantidad::accept()
 {
-    bool ok = false;
-    QString texto = EdtMonto->text().trimmed();
-    texto.remove(QLatin1Char(','));
-    const double v = texto.toDouble(&ok);
-    if (ok && v >= Minimo && v <= Maximo) {
-        Valor = v;
+    // a comma only groups thousands: "12,5" is no quantity, never 125
+    const std::optional<double> v = data::ParseTypedNumber(EdtMonto->text(), -1);
+    if (v && *v >= Minimo && *v <= Maximo) {
+        Valor = *v;
         QDialog::accept();
         return;
     }

@@ -8,12 +8,12 @@
 #include <QGridLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
-#include <QLocale>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStatusBar>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <climits>
 #include <cmath>
 
 #include "core/datamodule/CvnDMCatalogo.h"
@@ -27,6 +27,7 @@
 #include "platform/data/DataSetModel.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
+#include "platform/data/TypedCell.h"
 
 
 // ---------------------------------------------------------------------------
@@ -202,22 +203,15 @@ bool PorcentajeValido(double valor)
 
 bool EsImporteValido(const QString& texto)
 {
-    static const QRegularExpression numero(
-        QStringLiteral(R"(^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$)"));
-    const QString t = texto.trimmed();
-    if (!numero.match(t).hasMatch())
-        return false;
-    bool ok = false;
-    const double v = QLocale::c().toDouble(t, &ok);
+    const std::optional<double> v = data::ParseTypedNumber(texto, -1);
     // the range of a 4-decimal fixed-point amount
-    return ok && std::fabs(v) <= 922337203685477.0;
+    return v && std::fabs(*v) <= 922337203685477.0;
 }
 
 bool EsEntero(const QString& texto)
 {
-    bool ok = false;
-    texto.trimmed().toInt(&ok, 10);
-    return ok;
+    const std::optional<double> v = data::ParseTypedNumber(texto, 0);
+    return v && *v >= INT_MIN && *v <= INT_MAX;
 }
 
 QDate FechaValida(const QDate& fecha)

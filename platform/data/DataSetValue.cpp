@@ -7,6 +7,7 @@
 
 #include "platform/data/DataSet.h"
 #include "platform/data/Internal.h"
+#include "platform/data/TypedCell.h"
 
 namespace data {
 namespace internal {
@@ -130,8 +131,13 @@ bool Coerce(FieldType t, const QVariant& in, QVariant& out)
             const QString s = in.toString().trimmed();
             n = s.toLongLong(&ok);
             if (!ok) {
-                const double d = s.toDouble(&ok);
-                if (!ok || !std::isfinite(d))
+                double d = s.toDouble(&ok);
+                if (!ok) {
+                    const std::optional<double> typed = ParseTypedNumber(s, -1);
+                    ok = typed.has_value();
+                    d = typed.value_or(0);
+                }
+                if (!ok || !std::isfinite(d) || std::fabs(d) > 9.2e18)
                     return false;
                 n = qRound64(d);
             }
@@ -152,10 +158,15 @@ bool Coerce(FieldType t, const QVariant& in, QVariant& out)
     case FieldType::Currency: {
         double d;
         if (isText) {
-            QString s = in.toString().trimmed();
+            // the plain form a peer, a file or the server writes ("12.5",
+            // "1e-05"), else a number as a person types it, whose comma only
+            // groups thousands ("1,250" is 1250, "12,5" no number)
+            const QString s = in.toString().trimmed();
             d = s.toDouble(&ok);
-            if (!ok && !s.contains(QLatin1Char('.'))) {
-                d = s.replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+            if (!ok) {
+                const std::optional<double> typed = ParseTypedNumber(s, -1);
+                ok = typed.has_value();
+                d = typed.value_or(0);
             }
         } else {
             d = in.toDouble(&ok);

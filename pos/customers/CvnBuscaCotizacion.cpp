@@ -30,6 +30,7 @@
 #include "pos/customers/CvnPideCliente.h"
 #include "pos/customers/CvnUtilsVenta.h"
 #include "pos/sale/CvnDMVentas.h"
+#include "pos/sale/CvnPideComun.h"
 
 namespace {
 
@@ -207,8 +208,8 @@ bool TFrmBuscaCotizaciones::TeclaForma(QKeyEvent* k)
 void TFrmBuscaCotizaciones::RefrescaLista()
 {
     AbreLista();
-    bool ok = false;
-    const int numero = edtBuscar->text().trimmed().toInt(&ok);
+    int numero = 0;
+    const bool ok = LeeEnteroCapturado(edtBuscar->text(), numero);
     if (ColumnaBusqueda == 0 && ok && Lista->Active())
         Lista->Locate("num_cotiza", numero);
 }
@@ -273,8 +274,8 @@ bool TFrmBuscaCotizaciones::RecuperaCotizacion(QString& mensaje, bool delRenglon
     if (delRenglon || edtBuscar->text().trimmed().isEmpty() || ColumnaBusqueda != 0)
         FijaBusqueda(NumeroActual());
     const QString texto = edtBuscar->text();
-    bool ok = false;
-    const int numero = texto.trimmed().toInt(&ok);
+    int numero = 0;
+    const bool ok = LeeEnteroCapturado(texto, numero);
     if (!ok || !DMComun->LocalizaCotizacion(QString::number(numero), Direccion)) {
         mensaje = QString::fromUtf8("Cotización ") + texto + " no existente";
         FijaBusqueda(QString());

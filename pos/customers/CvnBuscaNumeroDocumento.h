@@ -8,6 +8,7 @@
 #include "core/util/CvnServicios.h"
 #include "platform/ui/Dialogs.h"
 #include "pos/sale/CvnDMVentas.h"
+#include "pos/sale/CvnPideComun.h"
 
 // True with the number when the cashier accepted a whole number.
 template <class Forma>
@@ -20,9 +21,8 @@ bool BuscaNumeroDocumento(int& numero)
     forma.FormShow();
     if (ui::RunModal(forma) != QDialog::Accepted)
         return false;
-    bool ok = false;
-    const int n = forma.edtBuscar->text().trimmed().toInt(&ok);
-    if (!ok)
+    int n = 0;
+    if (!LeeEnteroCapturado(forma.edtBuscar->text(), n))
         return false;
     numero = n;
     return true;

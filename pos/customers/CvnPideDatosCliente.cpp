@@ -30,9 +30,11 @@
 #include "platform/data/Format.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
+#include "platform/data/TypedCell.h"
 #include "platform/ui/Dialogs.h"
 #include "pos/customers/CvnPideCliente.h"
 #include "pos/sale/CvnDMVentas.h"
+#include "pos/sale/CvnPideComun.h"
 
 namespace {
 
@@ -66,26 +68,20 @@ QString Simple(double valor) { return QString::number(valor, 'f', 2).remove(QReg
 
 bool EsEntero(const QString& texto, int& valor)
 {
-    bool ok = false;
-    valor = texto.trimmed().toInt(&ok);
-    return ok;
+    valor = 0;
+    return LeeEnteroCapturado(texto, valor);
 }
 
 } // namespace
 
 bool LeeNumeroCaptura(const QString& texto, double& valor)
 {
-    const QString t = texto.trimmed();
     valor = 0;
-    if (t.isEmpty())
+    if (texto.trimmed().isEmpty())
         return true;
-    static const QRegularExpression forma(
-        QStringLiteral("^[+-]?(\\d{1,3}(,\\d{3})+|\\d*)(\\.\\d*)?$"));
-    if (!forma.match(t).hasMatch() || !t.contains(QRegularExpression(QStringLiteral("\\d"))))
-        return false;
-    bool ok = false;
-    valor = QString(t).remove(QLatin1Char(',')).toDouble(&ok);
-    return ok;
+    const std::optional<double> v = data::ParseTypedNumber(texto, -1);
+    valor = v.value_or(0);
+    return v.has_value();
 }
 
 bool EsLlaveDuplicada(const data::Connection& conexion)

@@ -25,9 +25,9 @@ class Connection;
 bool PideDatosCliente(bool llavesEditables, bool datosEditables, bool permiteBuscar,
                       int correoOpcional, const QString& numeroCliente, int campoFoco);
 
-// A number typed by a user: digits with an optional sign and decimal point,
-// and commas only between groups of three digits ("1,234.5"). Empty is 0.
-// False for anything else ("1,5", "12a").
+// A number typed by a user, by the one rule of a typed number
+// (data::ParseTypedNumber: commas only between groups of three digits,
+// "1,234.5"). Empty is 0. False for anything else ("1,5", "12a").
 bool LeeNumeroCaptura(const QString& texto, double& valor);
 
 // The server reported a duplicate key (MySQL 1062; SQL Server 2627, 2601).

@@ -27,6 +27,8 @@
 #include "pos/customers/CvnPideDatosDoctores.h"
 #include "pos/sale/CvnDMVentas.h"
 #include "pos/sale/CvnDMVentasRenglon.h"
+#include "platform/data/TypedCell.h"
+#include "pos/sale/CvnPideComun.h"
 
 QString gUltimaCedulaReceta;
 QDate gUltimaFechaReceta;
@@ -78,23 +80,25 @@ TSugerenciaReceta SugiereCajasReceta(const QString& tomar, const QString& cada,
     TSugerenciaReceta r;
     if (unidadesPorCaja <= 0)
         return r;
-    bool ok = false;
-    double porToma = tomar.trimmed().toDouble(&ok);
-    ok = ok && std::isfinite(porToma);
+    const std::optional<double> leido = data::ParseTypedNumber(tomar, -1);
+    bool ok = leido.has_value();
+    const double porToma = leido.value_or(0);
     if (!ok || std::fabs(porToma) <= 0) {
         r.mensaje = QStringLiteral("Cantidad a tomar incorrecta");
         r.campo = TCampoReceta::Tomar;
         r.reemplazo = ok ? QString() : QStringLiteral("1");
         return r;
     }
-    const int horas = cada.trimmed().toInt(&ok);
+    int horas = 0;
+    ok = LeeEnteroCapturado(cada, horas);
     if (!ok || std::abs(horas) < 1 || std::abs(horas) > 24) {
         r.mensaje = QStringLiteral("Cantidad de horas incorrecta");
         r.campo = TCampoReceta::Cada;
         r.reemplazo = ok ? QString() : QStringLiteral("12");
         return r;
     }
-    const int dias = durante.trimmed().toInt(&ok);
+    int dias = 0;
+    ok = LeeEnteroCapturado(durante, dias);
     if (!ok || dias <= 0) {
         r.mensaje = QStringLiteral("Cantidad de dias incorrecto");
         r.campo = TCampoReceta::Durante;
@@ -110,8 +114,8 @@ TSugerenciaReceta SugiereCajasReceta(const QString& tomar, const QString& cada,
 QString RevisaCantidadRequerida(const QString& requeridas, int unidadesPorCaja, int sugeridas,
                                 int& cantidad)
 {
-    bool ok = false;
-    cantidad = requeridas.trimmed().toInt(&ok);
+    cantidad = 0;
+    const bool ok = LeeEnteroCapturado(requeridas, cantidad);
     // a negative quantity would turn the sale line into a return
     if (!ok || cantidad < 1)
         return QStringLiteral("Cantidad deseada incorrecta");
@@ -296,8 +300,7 @@ void TFrmPideDatosReceta::CalculaSugerencia()
     }
     Sugeridas = r.sugeridas;
     edtSugeridas->setText(QString::number(Sugeridas));
-    bool esNumero = false;
-    edtRequeridas->text().trimmed().toDouble(&esNumero);
+    const bool esNumero = data::ParseTypedNumber(edtRequeridas->text(), -1).has_value();
     if (esNumero && Sugeridas > 0)
         edtRequeridas->setText(QString::number(Sugeridas));
 }
@@ -417,16 +420,16 @@ bool PideDatosReceta(bool editable, bool pideAutorizacion)
     renglon.Edit();
     renglon.FieldByName("CedulaDoctorReceta").SetAsString(cedula);
     renglon.FieldByName("FechaReceta").SetAsDate(fecha);
-    const int cantidad = forma.edtRequeridas->text().trimmed().toInt();
+    int cantidad = 0;
+    LeeEnteroCapturado(forma.edtRequeridas->text(), cantidad);
     renglon.FieldByName("Cantidad").SetAsFloat(cantidad);
     renglon.FieldByName("CantidadPrevia").SetAsFloat(cantidad);
     bool ok = true;
     const auto numero = [&ok](QLineEdit* caja) {
         const QString t = caja->text().trimmed();
-        bool convertido = true;
-        const double v = t.isEmpty() ? 0 : t.toDouble(&convertido);
-        ok = ok && convertido && std::isfinite(v);
-        return v;
+        const std::optional<double> v = t.isEmpty() ? std::optional<double>(0.0) : data::ParseTypedNumber(t, -1);
+        ok = ok && v.has_value();
+        return v.value_or(0);
     };
     const double tomar = numero(forma.edtTomar);
     if (ok)

@@ -34,6 +34,7 @@
 #include "pos/invoices/CvnFormatoFactura.h"
 #include "pos/sale/CvnDMVentas.h"
 #include "pos/invoices/CvnCamposDocumento.h"
+#include "pos/sale/CvnPideComun.h"
 
 using namespace campos_documento;
 
@@ -322,8 +323,8 @@ bool TfrmDatosFactura::ValidaFolio()
     PuedeCerrar = false;
     const QString texto = edtFolio->text();
     QString mensaje = "Folio " + texto + " incorrecto. Debe ser un numero mayor que cero";
-    bool ok = false;
-    const int valor = QuitaSeparadorMiles(texto).trimmed().toInt(&ok);
+    int valor = 0;
+    const bool ok = LeeEnteroCapturado(texto, valor);
     if (ok && valor > 0)
         mensaje.clear();
     if (mensaje.isEmpty() && valor != Folio) {

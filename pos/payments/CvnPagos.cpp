@@ -38,6 +38,7 @@
 #include "core/util/CvnTiposUsuario.h"
 #include "core/util/CvnUtilsNumeros.h"
 #include "platform/data/DataSetModel.h"
+#include "platform/data/TypedCell.h"
 #include "platform/ui/Dialogs.h"
 #include "pos/customers/CvnUtilsVenta.h"
 #include "pos/invoices/CvnDatosFactura.h"
@@ -1002,8 +1003,28 @@ void TFrmPagos::MnuDescuentoClick()
 void TFrmPagos::SalDescuento()
 {
     data::DataSet& v = V();
-    const double descuento = TextoANumero(DBDescuento->text());
-    const double bonifica = TextoANumero(DBBonifica->text());
+    // an empty box is 0; a text that is no number ("12,5") is refused and
+    // the box shows the sale's value again
+    auto lee = [](QLineEdit* caja) -> std::optional<double> {
+        const QString t = caja->text().trimmed();
+        return t.isEmpty() ? std::optional<double>(0.0) : data::ParseTypedNumber(t, -1);
+    };
+    const std::optional<double> leidoDescuento = lee(DBDescuento), leidoBonifica = lee(DBBonifica);
+    if (!leidoDescuento || !leidoBonifica) {
+        if (rehusandoDescuento_)
+            return;
+        rehusandoDescuento_ = true;
+        QLineEdit* caja = leidoDescuento ? DBBonifica : DBDescuento;
+        MuestraAviso(false, false, QStringLiteral("Valor numerico invalido"));
+        DBDescuento->setText(FormateaNumero(gFormatoImporte, N(v, "DescuentoFinVenta")).trimmed());
+        DBBonifica->setText(FormateaNumero(gFormatoImporte, N(v, "BonificaFinVenta")).trimmed());
+        caja->setFocus(Qt::OtherFocusReason);
+        caja->selectAll();
+        rehusandoDescuento_ = false;
+        return;
+    }
+    const double descuento = *leidoDescuento;
+    const double bonifica = *leidoBonifica;
     const bool cambioDescuento = descuento != N(v, "DescuentoFinVenta");
     const bool cambioBonifica = bonifica != N(v, "BonificaFinVenta");
     if (!cambioDescuento && !cambioBonifica)

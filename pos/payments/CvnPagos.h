@@ -152,6 +152,7 @@ private:
     void CierraPuertoScaner();
     void PuertoScanerDatos();
     void SalDescuento();
+    bool rehusandoDescuento_ = false;   // the refusal's notice is up
     void PreparaPuntos();
     bool RevierteAutorizaciones();
     void DevuelveCobros();

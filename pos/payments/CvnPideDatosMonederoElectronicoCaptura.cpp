@@ -21,6 +21,7 @@
 #include "platform/ui/Dialogs.h"
 #include "pos/customers/CvnPideDatosCliente.h"
 #include "pos/sale/CvnDMVentas.h"
+#include "pos/sale/CvnPideComun.h"
 
 #include <QAction>
 #include <QApplication>
@@ -48,14 +49,11 @@ QString TipoMov(const char* campo)
 
 QString Moneda(double v) { return FormateaNumero(gFormatoMoneda, v).trimmed(); }
 
-// A number typed with thousands separators.
+// A number typed as every prompt reads it; 0 when it is none.
 double Numero(const QString& texto, bool* ok = nullptr)
 {
-    QString t = texto.trimmed();
-    t.remove(QLatin1Char(','));
-    bool bien = false;
-    const double v = t.toDouble(&bien);
-    bien = bien && std::isfinite(v);
+    double v = 0;
+    const bool bien = LeeNumeroCapturado(texto, v);
     if (ok)
         *ok = bien;
     return bien ? v : 0;
@@ -318,12 +316,12 @@ bool TfrmPideDatosMonederoElectronico::BuscaMonedero(bool porCliente)
     if (porCliente) {
         bool ok = false;
         const double n = Numero(edtCliente->text(), &ok);
-        if (!ok || n <= 0) {
+        if (!ok || n <= 0 || n != std::floor(n)) {
             edtCliente->clear();
             return false;
         }
         sql = "SELECT * FROM clientes_monedero WHERE num_cliente= " +
-              data::Quote(edtCliente->text().trimmed().remove(QLatin1Char(','))) +
+              data::Quote(qint64(n)) +
               " and sucursal=" + data::Quote(gSucursal);
     } else {
         if (edtMonedero->text().trimmed().isEmpty())

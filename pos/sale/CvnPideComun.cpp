@@ -6,10 +6,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QValidator>
+#include <climits>
 
 #include "core/dialogs/CvnAvisos.h"
 #include "core/datamodule/CvnDMComun.h"
@@ -95,17 +95,10 @@ void VaciaCombo(QComboBox* combo)
 
 bool LeeNumeroCapturado(const QString& texto, double& valor)
 {
-    // The masks group thousands with ',' whatever the regional settings say,
-    // and what they show must read back.
-    QString t = texto.trimmed();
-    t.remove(QLatin1Char(','));
-    if (t.isEmpty())
+    const std::optional<double> v = data::ParseTypedNumber(texto, -1);
+    if (!v)
         return false;
-    bool ok = false;
-    const double v = QLocale::c().toDouble(t, &ok);
-    if (!ok || qIsNaN(v) || qIsInf(v))
-        return false;
-    valor = v;
+    valor = *v;
     return true;
 }
 
@@ -151,11 +144,11 @@ QDateEdit* FechaPide(QWidget* padre, const char* nombre)
 
 bool LeeEnteroCapturado(const QString& texto, int& valor)
 {
-    bool ok = false;
-    const int v = texto.trimmed().toInt(&ok);
-    if (ok)
-        valor = v;
-    return ok;
+    const std::optional<double> v = data::ParseTypedNumber(texto, 0);
+    if (!v || *v < INT_MIN || *v > INT_MAX)
+        return false;
+    valor = int(*v);
+    return true;
 }
 
 std::optional<double> LeeImporteCapturado(const QString& texto)

@@ -40,8 +40,8 @@ QLineEdit* CampoPide(QWidget* padre, const char* nombre, int largo, bool mayuscu
 // A date named nombre, day first, with its calendar.
 QDateEdit* FechaPide(QWidget* padre, const char* nombre);
 
-// A whole number as typed (blanks around it ignored); false, valor kept,
-// when it is none.
+// A whole number as typed, a comma only grouping thousands ("1,250");
+// false, valor kept, when it is none.
 bool LeeEnteroCapturado(const QString& texto, int& valor);
 
 // The supplier's invoice amount as typed: when it is no number, the notice
@@ -54,9 +54,10 @@ bool RevisaImporteFactura(QLineEdit* campo, double inicial);
 // Nothing chosen and nothing typed.
 void VaciaCombo(QComboBox* combo);
 
-// A number as the prompts show and take it: surrounding blanks and the
-// thousand separators (',') are ignored, the point is the decimal separator.
-// False when it is no number.
+// A number as the prompts show and take it, by the one rule of a typed
+// number (data::ParseTypedNumber): the point is the decimal point, a comma
+// only groups thousands ("1,250"; "12,5" is no number). False, valor kept,
+// when it is none.
 bool LeeNumeroCapturado(const QString& texto, double& valor);
 
 // Only what LeeNumeroCapturado reads can be typed: digits, ',' and one '.'

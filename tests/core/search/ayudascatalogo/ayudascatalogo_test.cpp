@@ -503,12 +503,15 @@ TEST_F(AyudasCatalogo, ValoresYTextos)
     EXPECT_TRUE(PorcentajeValido(100.00004));   // 4 decimals
     EXPECT_FALSE(PorcentajeValido(100.01));
     EXPECT_FALSE(PorcentajeValido(-0.01));
-    for (const char* s : {"12", "12.5", " 3.1416 ", "-7", ".5", "1e3"})
+    // typed amounts: a comma only groups thousands, no exponent
+    for (const char* s : {"12", "12.5", " 3.1416 ", "-7", ".5", "+1,250.50"})
         EXPECT_TRUE(EsImporteValido(s)) << s;
-    for (const char* s : {"", "abc", "12,5", "1.2.3", "nan", "inf", "1e400"})
+    for (const char* s : {"", "abc", "12,5", "1,2", "1e3", "1.2.3", "nan", "inf", "1e400"})
         EXPECT_FALSE(EsImporteValido(s)) << s;
     EXPECT_TRUE(EsEntero("42"));
     EXPECT_TRUE(EsEntero("-42"));
+    EXPECT_TRUE(EsEntero("1,250"));
+    EXPECT_FALSE(EsEntero("12,5"));
     EXPECT_FALSE(EsEntero("4.2"));
     EXPECT_FALSE(EsEntero("99999999999"));
     EXPECT_EQ(PrimerDiaMes(QDate(2024, 2, 29)), QDate(2024, 2, 1));
