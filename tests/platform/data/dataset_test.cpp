@@ -338,6 +338,41 @@ TEST(DataSet, WritesNeedEditStateAndValidValues)
     EXPECT_FALSE(ds.Delete());
 }
 
+// A text set into a number field: the plain form a file or a server writes,
+// or a number as a person types it, whose comma only groups thousands
+// ("1,250" was read as 1.25, "12,5" as 12.5).
+TEST(DataSet, ATextIntoANumberFieldReadsItsCommaAsGrouping)
+{
+    DataSet ds;
+    Fill(ds);
+    ASSERT_TRUE(ds.Edit());
+    const struct {
+        const char* texto;
+        std::optional<double> precio;   // empty: refused, the field keeps its value
+        std::optional<qint64> cantidad;
+    } casos[] = {
+        {"1,250", 1250, 1250},
+        {"12,345.50", 12345.5, 12346},
+        {"12.5", 12.5, 13},
+        {" 7 ", 7, 7},
+        {"1e-05", 0.00001, 0},   // the plain form a peer may write
+        {"12,5", std::nullopt, std::nullopt},
+        {"1,2", std::nullopt, std::nullopt},
+        {"0,755", std::nullopt, std::nullopt},
+        {"1,25,0", std::nullopt, std::nullopt},
+        {"abc", std::nullopt, std::nullopt},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        const double precio = ds.FieldByName("precio").AsFloat();
+        const qint64 cantidad = ds.FieldByName("cantidad").AsLargeInt();
+        EXPECT_EQ(ds.FieldByName("precio").SetAsString(c.texto), c.precio.has_value());
+        EXPECT_DOUBLE_EQ(ds.FieldByName("precio").AsFloat(), c.precio.value_or(precio));
+        EXPECT_EQ(ds.FieldByName("cantidad").SetAsString(c.texto), c.cantidad.has_value());
+        EXPECT_EQ(ds.FieldByName("cantidad").AsLargeInt(), c.cantidad.value_or(cantidad));
+    }
+}
+
 TEST(DataSet, MemorySetSavesAndLoadsIdentically)
 {
     DataSet ds;

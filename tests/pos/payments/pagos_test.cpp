@@ -1,6 +1,7 @@
 // The payment dialog: amounts entered in the grid and their rules, the
 // finish, the card reader text, commissions, store gift cards and the
 // suspended sale.
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -495,9 +496,12 @@ TEST_F(DialogoPagos, TheEndOfSaleDiscountBoxesTakeOnlyNumbers)
         EXPECT_EQ(caja->text(), "");
         QTest::keyClicks(caja, "inf");
         EXPECT_EQ(caja->text(), "");
-        // a text put there some other way still counts as no number
+        // a text put there some other way still counts as no number: refused
+        script.Modal(1);
         caja->setText("nan");
         QTest::keyClick(caja, Qt::Key_Return);
+        EXPECT_EQ(Avisos(script), QStringList{"Valor numerico invalido"});
+        script.Clear();
         EXPECT_EQ(venta->DataVenta->FieldByName("DescuentoFinVenta").AsFloat(), 0);
         EXPECT_EQ(venta->DataVenta->FieldByName("BonificaFinVenta").AsFloat(), 0);
         EXPECT_DOUBLE_EQ(venta->DataVenta->FieldByName("Total").AsFloat(), 100);
@@ -507,6 +511,53 @@ TEST_F(DialogoPagos, TheEndOfSaleDiscountBoxesTakeOnlyNumbers)
     forma->DBDescuento->clear();
     QTest::keyClicks(forma->DBDescuento, "1,0.5x");
     EXPECT_EQ(forma->DBDescuento->text(), "1,0.5");
+}
+
+// The end-of-sale discount and rebate read what is typed by the one rule: a
+// comma only groups thousands ("1,250" was 1.25); a text that is no number
+// is refused, the sale keeps its value and the box shows it again.
+TEST_F(DialogoPagos, TheEndOfSaleDiscountReadsATypedNumberByTheOneRule)
+{
+    Venta(2000);
+    Script script;
+    Abre();
+    const struct {
+        QLineEdit* TFrmPagos::*caja;
+        const char* texto;
+        double bonifica;   // -1: refused
+    } casos[] = {
+        {&TFrmPagos::DBBonifica, "1,250", 1250},
+        {&TFrmPagos::DBBonifica, "12.5", 12.5},
+        {&TFrmPagos::DBBonifica, "12,5", -1},
+        {&TFrmPagos::DBDescuento, "1,2", -1},
+        {&TFrmPagos::DBBonifica, ",5", -1},
+    };
+    double antes = 0;
+    for (const auto& c : casos) {
+        QLineEdit* caja = forma->*c.caja;
+        SCOPED_TRACE(caja->objectName().toStdString() + " " + c.texto);
+        if (c.bonifica < 0)
+            script.Modal(1);
+        caja->setFocus();
+        caja->selectAll();
+        test::Teclea(c.texto);
+        ASSERT_EQ(caja->text(), c.texto);
+        test::Tecla(Qt::Key_Return);
+        const double bonifica = venta->DataVenta->FieldByName("BonificaFinVenta").AsFloat();
+        if (c.bonifica < 0) {
+            EXPECT_EQ(Avisos(script), QStringList{"Valor numerico invalido"});
+            EXPECT_DOUBLE_EQ(bonifica, antes);
+            EXPECT_EQ(QApplication::focusWidget(), caja);
+            EXPECT_NE(caja->text(), c.texto);
+        } else {
+            EXPECT_EQ(Avisos(script), QStringList());
+            EXPECT_DOUBLE_EQ(bonifica, c.bonifica);
+            EXPECT_DOUBLE_EQ(venta->DataVenta->FieldByName("Total").AsFloat(), 2000 - c.bonifica);
+            antes = bonifica;
+        }
+        EXPECT_DOUBLE_EQ(venta->DataVenta->FieldByName("DescuentoFinVenta").AsFloat(), 0);
+        script.Clear();
+    }
 }
 
 // The end-of-sale discount boxes: Enter and Tab go on to the rebate,

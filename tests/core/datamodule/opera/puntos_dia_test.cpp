@@ -70,9 +70,10 @@ TEST_F(GeneralesTest, LoyaltyCardsMustCarryTheBranchPrefix)
     EXPECT_EQ(script.Records().size(), 1);
 }
 
+// The factor is a number as typed into the general data: a comma only
+// groups thousands, whatever the machine's regional settings ("12,5" was 125).
 TEST(LeeFactorPuntos, KindAndValue)
 {
-    const QString miles = QLocale::system().groupSeparator();
     struct Caso {
         QString texto;
         bool leido;
@@ -82,7 +83,8 @@ TEST(LeeFactorPuntos, KindAndValue)
     const Caso casos[] = {
         {"", true, 0, 'T'},        {"  ", true, 0, 'T'},      {"2%", true, 2, '%'},
         {" 0.5X ", true, 0.5, 'X'}, {"3x", true, 3, 'X'},      {"1.25", true, 1.25, 'T'},
-        {"1" + miles + "000", true, 1000, 'T'},                {"abc", false, 0, 'T'},
+        {"1,000", true, 1000, 'T'},  {"1,250X", true, 1250, 'X'}, {"abc", false, 0, 'T'},
+        {"12,5", false, 0, 'T'},     {"1,2%", false, 0, '%'},     {"1e3", false, 0, 'T'},
         {"abcX", false, 0, 'X'},   {"%", false, 0, '%'},      {"2%%", false, 0, '%'},
     };
     for (const Caso& c : casos) {
