@@ -619,7 +619,7 @@ QList<QPair<QString, QString>> TfrmCatArticulo::QuitaCorridaGenerada()
     // a row that got stock meanwhile (a transfer) is the stock's: it stays
     QList<QPair<QString, QString>> quedan;
     for (const auto& par : pares) {
-        data::Query q(c);
+        data::Query q(&c);
         q.SetSQL("SELECT existencia FROM articulos_existencias" + donde(par));
         if (q.Open() && !q.IsEmpty())
             quedan << par;

@@ -76,7 +76,7 @@ bool FieldBinding::Bind(QWidget* widget, const QString& field)
 {
     if (auto* box = qobject_cast<QCheckBox*>(widget))
         return BindCheckBox(box, field);
-    Private::Item item{widget, field, {}, {}};
+    Private::Item item{widget, field, {}, {}, false, false, {}};
     if (auto* e = qobject_cast<QLineEdit*>(widget)) {
         connect(e, &QLineEdit::textEdited, this, [this, e](const QString& t) { Write(e, t); });
         // a number left in the box is what the field holds from now on
@@ -124,7 +124,7 @@ bool FieldBinding::BindCheckBox(QCheckBox* box, const QString& field, const QVar
             }
         }
     });
-    d->items.push_back({box, field, checked, unchecked});
+    d->items.push_back({box, field, checked, unchecked, false, false, {}});
     Show(int(d->items.size()) - 1);
     return true;
 }

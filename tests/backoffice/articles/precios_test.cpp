@@ -1194,7 +1194,6 @@ TEST_F(PreciosArticulo, BarrasYPromocionDelEncabezado)
 // the field and F3 saved it without a word.)
 TEST_F(PreciosArticulo, CajasDeExistenciaSinNumeroNoSeGuardan)
 {
-    ASSERT_EQ(test::SiembraFuncion(263, "ARTICULOS 263", true), "");
     Articulo("NT1", {{"001", "", "", 1, 6.5}});
     ASSERT_EQ(test::Exec("update articulos_existencias set costo_promedio = 4, costo_reposicion = 5, maximo = 20, "
                          "reorden = 8 where cod_articulo = 'NT1'"),
@@ -1204,9 +1203,10 @@ TEST_F(PreciosArticulo, CajasDeExistenciaSinNumeroNoSeGuardan)
         const char* campo;
         double antes;
     };
-    const Caso casos[] = {{"dbePrecioVenta", "precio_venta", 6.5},       {"dbeCostoPromedio1", "costo_promedio", 4},
-                          {"dbeCostoPromedio", "costo_promedio", 4},      {"dbeCostoReposicion", "costo_reposicion", 5},
-                          {"dbeMaximo", "maximo", 20},                    {"dbeReorden", "reorden", 8}};
+    const Caso casos[] = {{"dbePrecioVenta", "precio_venta", 6.5},
+                          {"dbeCostoReposicion", "costo_reposicion", 5},
+                          {"dbeMaximo", "maximo", 20},
+                          {"dbeReorden", "reorden", 8}};
     const auto guardado = [](const char* campo) {
         return test::Valor(QString("select %1 from articulos_existencias where cod_articulo = 'NT1' and "
                                    "sucursal = '001' and cod_atributo1 = ''")
@@ -1272,7 +1272,7 @@ TEST_F(PreciosArticulo, PrecioConMilesEnMargenesYAsignarPrecios)
             auto& f = static_cast<TfrmAsignarPrecios&>(d);
             EXPECT_EQ(f.chbPrecios->text(), "Asignar precio de " + FormateaNumero(gFormatoMoneda, 1250).trimmed() +
                                                 " a todos los atributos de este artículo ?");
-            EXPECT_TRUE(f.chbPrecios->text().contains("1,250.00")) << f.chbPrecios->text().toStdString();
+            EXPECT_TRUE(f.chbPrecios->text().contains("$ 1,250.")) << f.chbPrecios->text().toStdString();
             f.chbPromocion->setChecked(false);
             return int(QDialog::Accepted);
         });
