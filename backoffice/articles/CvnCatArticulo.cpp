@@ -1017,7 +1017,9 @@ bool TfrmCatArticulo::eventFilter(QObject* objeto, QEvent* evento)
 
 void TfrmCatArticulo::dbeDiasEntregaExit()
 {
-    const QString mensaje = ValidaDiasEntregaAlSalir(dbeDiasEntrega->text().trimmed().toInt());
+    // the box's number is in its field (a text that is no number left it as it was)
+    const data::Field* dias = Datos() && Datos()->Active() ? Datos()->FindField(QStringLiteral("dias_entrega")) : nullptr;
+    const QString mensaje = ValidaDiasEntregaAlSalir(dias && Datos()->CurrentRow() >= 0 ? dias->AsInteger() : 0);
     if (mensaje.isEmpty())
         return;
     MuestraMensaje(mensaje);

@@ -277,7 +277,8 @@ private:
     void CreaTransferencia();
     void HabilitaAtributos();
     void HabilitaPreciosSucursales();
-    QLineEdit* CostoDeMargen(QLineEdit* margen) const;
+    double ValorExistencia(const QString& campo) const;
+    double CostoDelMargen(QLineEdit* margen) const;
     ImpuestosMargen ImpuestosDelMargen() const;
     void CreaRejillaComponentes();
     void CreaRejillaProveedores();
@@ -310,10 +311,12 @@ private:
     QString codigoGuardado_;     // the code of the row being saved
     QString codigoNuevo_;        // the code whose rows this addition wrote
     // the stock rows a size run wrote while the article is being changed:
-    // they are the record's, and F4 takes them away
+    // they are the record's, and F4 takes them away, except those that got
+    // stock meanwhile (returned)
     QString articuloCorrida_;
     QList<QPair<QString, QString>> corridaGenerada_;
-    void QuitaCorridaGenerada();
+    QPair<QString, QString> ejesCorrida_;   // the run's axes, given to the record
+    QList<QPair<QString, QString>> QuitaCorridaGenerada();
     bool precioDeKit_ = false;   // the kit's price total replaces the price
     QString ivaCodigo_, iepsCodigo_;
     QHash<QString, QStringList> impuestosDepartamento_;

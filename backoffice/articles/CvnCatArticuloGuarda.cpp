@@ -597,32 +597,53 @@ void TfrmCatArticulo::DespuesDeConfirmar()
 
 // --- cancel --------------------------------------------------------------------------------
 
-void TfrmCatArticulo::QuitaCorridaGenerada()
+QList<QPair<QString, QString>> TfrmCatArticulo::QuitaCorridaGenerada()
 {
     const auto pares = std::exchange(corridaGenerada_, {});
     if (pares.isEmpty() || articuloCorrida_.isEmpty())
-        return;
+        return {};
     data::Connection& c = *DMComun->Conexion0();
+    const auto donde = [this](const QPair<QString, QString>& par) {
+        return " WHERE cod_articulo = " + data::Quote(articuloCorrida_) + " AND sucursal = " + data::Quote(gSucursal) +
+               " AND cod_atributo1 = " + data::Quote(par.first) + " AND cod_atributo2 = " + data::Quote(par.second);
+    };
     QString error;
     const bool ok = EnTransaccion(c, error, [&] {
-        for (const auto& [atributo1, atributo2] : pares)
-            if (!EjecutaEn(c,
-                           "DELETE FROM articulos_existencias WHERE cod_articulo = " + data::Quote(articuloCorrida_) +
-                               " AND sucursal = " + data::Quote(gSucursal) + " AND cod_atributo1 = " +
-                               data::Quote(atributo1) + " AND cod_atributo2 = " + data::Quote(atributo2) +
-                               " AND existencia = 0",
-                           error))
+        for (const auto& par : pares)
+            if (!EjecutaEn(c, "DELETE FROM articulos_existencias" + donde(par) + " AND existencia = 0", error))
                 return false;
         return true;
     });
     if (!ok)
         ui::Message(error, {}, ui::Icon::Error);
+    // a row that got stock meanwhile (a transfer) is the stock's: it stays
+    QList<QPair<QString, QString>> quedan;
+    for (const auto& par : pares) {
+        data::Query q(&c);
+        q.SetSQL("SELECT existencia FROM articulos_existencias" + donde(par));
+        if (q.Open() && !q.IsEmpty())
+            quedan << par;
+    }
+    return quedan;
 }
 
 void TfrmCatArticulo::AlCancelar(const QString& llaveTecleada)
 {
-    QuitaCorridaGenerada();
+    const auto quedan = QuitaCorridaGenerada();
     const bool alta = estadoGuardado_ == QLatin1String("ALTA");
+    // the record's axes are the stored ones again: rows of the run that
+    // stay under other axes are said, with how to keep the run's axes (an
+    // addition's rows all go below)
+    if (!alta && !quedan.isEmpty() && Datos()->Active() && !Datos()->IsEmpty() &&
+        (Datos()->FieldByName("cod_subcate1").AsString().trimmed() != ejesCorrida_.first.trimmed() ||
+         Datos()->FieldByName("cod_subcate2").AsString().trimmed() != ejesCorrida_.second.trimmed())) {
+        QStringList textos;
+        for (const auto& [atributo1, atributo2] : quedan)
+            textos << (atributo1.trimmed() + " " + atributo2.trimmed()).trimmed();
+        MuestraMensaje("Los renglones de la corrida con existencia se conservan: " + textos.join(QStringLiteral(", ")) +
+                       ".\r\nEl artículo no guarda los atributos de la corrida; para guardarlos, genérela de nuevo "
+                       "y acepte.");
+    }
     estadoGuardado_.clear();
     QStringList codigos;
     if (alta) {

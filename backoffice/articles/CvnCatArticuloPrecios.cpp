@@ -101,11 +101,11 @@ void TfrmCatArticulo::CreaMargenes()
         if (o == dbePrecioVenta && !entra) {
             MuestraMargenes();
         } else if ((o == dbeCostoPromedio || o == dbeCostoPromedio1) && !entra) {
-            MuestraMargen(edtMargenPromedio, TextoANumero(static_cast<QLineEdit*>(o)->text()));
+            MuestraMargen(edtMargenPromedio, CostoDelMargen(edtMargenPromedio));
         } else if (o == dbeUltimoCosto && !entra) {
-            MuestraMargen(edtmargenUltimo, TextoANumero(dbeUltimoCosto->text()));
+            MuestraMargen(edtmargenUltimo, CostoDelMargen(edtmargenUltimo));
         } else if (o == dbeCostoReposicion && !entra) {
-            MuestraMargen(edtMargenReposicion, TextoANumero(dbeCostoReposicion->text()));
+            MuestraMargen(edtMargenReposicion, CostoDelMargen(edtMargenReposicion));
         } else if (auto* e = qobject_cast<QLineEdit*>(o); e && margenes_.contains(e)) {
             if (entra) {
                 double v = 0;
@@ -113,7 +113,7 @@ void TfrmCatArticulo::CreaMargenes()
                 if (LeeMargen(e->text(), v, error))
                     margenes_[e] = v;
             } else {
-                CambiaMargen(e, margenes_.value(e), TextoANumero(CostoDeMargen(e)->text()));
+                CambiaMargen(e, margenes_.value(e), CostoDelMargen(e));
             }
         }
     });
@@ -124,13 +124,23 @@ void TfrmCatArticulo::CreaMargenes()
         margenes_.insert(e, 0);
 }
 
-QLineEdit* TfrmCatArticulo::CostoDeMargen(QLineEdit* margen) const
+// The boxes are bound to the main stock row: what they read is in its
+// fields (a box whose text is no number leaves its field as it was).
+double TfrmCatArticulo::ValorExistencia(const QString& campo) const
+{
+    if (!qryExistencia || !qryExistencia->Active() || qryExistencia->CurrentRow() < 0)
+        return 0;
+    const data::Field* f = qryExistencia->FindField(campo);
+    return f ? f->AsFloat() : 0;
+}
+
+double TfrmCatArticulo::CostoDelMargen(QLineEdit* margen) const
 {
     if (margen == edtMargenPromedio)
-        return dbeCostoPromedio;
+        return ValorExistencia(QStringLiteral("costo_promedio"));
     if (margen == edtmargenUltimo)
-        return dbeUltimoCosto;
-    return dbeCostoReposicion;
+        return ValorExistencia(QStringLiteral("costo_ultima_entrada"));
+    return ValorExistencia(QStringLiteral("costo_reposicion"));
 }
 
 ImpuestosMargen TfrmCatArticulo::ImpuestosDelMargen() const
@@ -154,7 +164,7 @@ ImpuestosMargen TfrmCatArticulo::ImpuestosDelMargen() const
 void TfrmCatArticulo::MuestraMargen(QLineEdit* margen, double costo)
 {
     if (margen)
-        margen->setText(::MuestraMargen(costo, TextoANumero(dbePrecioVenta->text()), ImpuestosDelMargen()));
+        margen->setText(::MuestraMargen(costo, ValorExistencia(QStringLiteral("precio_venta")), ImpuestosDelMargen()));
 }
 
 void TfrmCatArticulo::MuestraMargenes()
@@ -162,7 +172,7 @@ void TfrmCatArticulo::MuestraMargenes()
     if (!edtMargenPromedio)
         return;
     for (QLineEdit* e : {edtMargenPromedio, edtmargenUltimo, edtMargenReposicion})
-        MuestraMargen(e, TextoANumero(CostoDeMargen(e)->text()));
+        MuestraMargen(e, CostoDelMargen(e));
 }
 
 void TfrmCatArticulo::CambiaMargen(QLineEdit* margen, double recordado, double costo)
@@ -178,7 +188,7 @@ void TfrmCatArticulo::CambiaMargen(QLineEdit* margen, double recordado, double c
     if (valor == recordado)
         return;
     const double precio = PrecioDesdeMargen(costo, valor, ImpuestosDelMargen());
-    const double actual = TextoANumero(dbePrecioVenta->text());
+    const double actual = ValorExistencia(QStringLiteral("precio_venta"));
     if (RedondeaDecimales(4, precio) != RedondeaDecimales(4, actual) &&
         PreguntaSN(0, "Desea cambiar el precio de venta por " + FormateaNumero(gFormatoMoneda, precio).trimmed() +
                           " ?")) {
@@ -198,7 +208,7 @@ void TfrmCatArticulo::btnAsignarPreciosClick()
     if (codigo.isEmpty() || !qryExistencia->Active())
         return;
     bool promocion = false, precio = false;
-    const double importe = TextoANumero(dbePrecioVenta->text());
+    const double importe = ValorExistencia(QStringLiteral("precio_venta"));
     if (!PideFormaAsignarPrecios(codigo, dbeDescLarga->text(), edtPromocion->text(), promocion, precio, importe))
         return;
     GrabaRenglonesPendientes();
@@ -300,8 +310,8 @@ void TfrmCatArticulo::btnGenerarCorridaClick()
     GrabaRenglonesPendientes();
     ResultadoCorrida r;
     QString error;
-    if (!GeneraCorrida(*DMComun->Conexion0(), codigo, corrida, gSucursal, TextoANumero(dbePrecioVenta->text()), r,
-                       error)) {
+    if (!GeneraCorrida(*DMComun->Conexion0(), codigo, corrida, gSucursal,
+                       ValorExistencia(QStringLiteral("precio_venta")), r, error)) {
         ui::Message(error, {}, ui::Icon::Error);
         return;
     }
@@ -313,6 +323,7 @@ void TfrmCatArticulo::btnGenerarCorridaClick()
         QuitaCorridaGenerada();
     articuloCorrida_ = codigo;
     corridaGenerada_ += r.pares;
+    ejesCorrida_ = {r.eje1, r.eje2};
     // the run's axes become the article's, saved with it; the lists show
     // them, the titles name them and the grid shows the new rows
     if (Datos() && Datos()->State() != data::DataSetState::Browse) {

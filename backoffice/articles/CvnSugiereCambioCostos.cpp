@@ -31,6 +31,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/DataSetModel.h"
 #include "platform/data/Query.h"
+#include "platform/data/TypedCell.h"
 #include "platform/report/Output.h"
 #include "platform/report/Report.h"
 #include "platform/ui/Dialogs.h"
@@ -122,8 +123,10 @@ bool TfrmOpcionesCambio::eventFilter(QObject* objeto, QEvent* evento)
 TOpcionesCambio TfrmOpcionesCambio::Opciones() const
 {
     TOpcionesCambio o;
-    o.importe = TextoANumero(edtImporte->text().trimmed());
-    o.paso = std::abs(TextoANumero(edtRedondeo->text().trimmed()));
+    // as typed in Mexico; a text that is no number counts as 0 (the checks
+    // of accepting have refused it already)
+    o.importe = data::ParseTypedNumber(edtImporte->text(), -1).value_or(0);
+    o.paso = std::abs(data::ParseTypedNumber(edtRedondeo->text(), -1).value_or(0));
     o.variacion = rdgVariacionPrecio->ItemIndex() == 0 ? TVariacionPrecio::Monto : TVariacionPrecio::Porcentaje;
     o.base = qMax(0, rdgSugerirNuevoPrecio->ItemIndex());
     return o;

@@ -245,9 +245,10 @@ void TFrmCatalogo::sMnAceptarClick()
 {
     if (Estado == QLatin1String("ALTA") || Estado == QLatin1String("MODIFICA")) {
         QString mensaje;
-        QWidget* control = ligas_ ? ligas_->UnreadWidget() : nullptr;
+        // a box typed with no number, whichever binding of the form holds it
+        QWidget* control = data::FieldBinding::UnreadIn(this);
         if (control)
-            mensaje = QStringLiteral("Valor numerico invalido");   // typed, and no number
+            mensaje = QStringLiteral("Valor numerico invalido");
         else
             AntesDeRevisar();
         if (control || !Revisa(mensaje, control) || !Valida(mensaje, control)) {

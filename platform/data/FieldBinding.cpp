@@ -18,12 +18,24 @@
 
 namespace data {
 
+namespace {
+// every live binding, oldest first (widgets live on the GUI thread only)
+std::vector<FieldBinding*>& Bindings()
+{
+    static std::vector<FieldBinding*> all;
+    return all;
+}
+} // namespace
+
 struct FieldBinding::Private {
     struct Item {
         QPointer<QWidget> widget;
         QString field;
         QVariant checked, unchecked;
         bool unread = false;   // its typed text is no number of its field yet
+        // typed into since it last showed the field, which then held `before`
+        bool typing = false;
+        QVariant before;
     };
     DataSet* ds = nullptr;
     int listener = 0;
@@ -36,6 +48,7 @@ struct FieldBinding::Private {
 FieldBinding::FieldBinding(DataSet* dataSet, QObject* parent) : QObject(parent), d(new Private)
 {
     d->ds = dataSet;
+    Bindings().push_back(this);
     d->listener = dataSet->AddListener([this](DataChange change, int) {
         if (change == DataChange::Destroyed)
             d->ds = nullptr;
@@ -53,6 +66,7 @@ FieldBinding::FieldBinding(DataSet* dataSet, QObject* parent) : QObject(parent),
 
 FieldBinding::~FieldBinding()
 {
+    std::erase(Bindings(), this);
     if (d->ds)
         d->ds->RemoveListener(d->listener);
     delete d;
@@ -62,9 +76,15 @@ bool FieldBinding::Bind(QWidget* widget, const QString& field)
 {
     if (auto* box = qobject_cast<QCheckBox*>(widget))
         return BindCheckBox(box, field);
-    Private::Item item{widget, field, {}, {}};
+    Private::Item item{widget, field, {}, {}, false, false, {}};
     if (auto* e = qobject_cast<QLineEdit*>(widget)) {
         connect(e, &QLineEdit::textEdited, this, [this, e](const QString& t) { Write(e, t); });
+        // a number left in the box is what the field holds from now on
+        connect(e, &QLineEdit::editingFinished, this, [this, e] {
+            for (auto& i : d->items)
+                if (i.widget == e && !i.unread)
+                    i.typing = false;
+        });
     } else if (auto* e = qobject_cast<QPlainTextEdit*>(widget)) {
         connect(e, &QPlainTextEdit::textChanged, this, [this, e] { Write(e, e->toPlainText()); });
     } else if (auto* e = qobject_cast<QComboBox*>(widget)) {
@@ -104,7 +124,7 @@ bool FieldBinding::BindCheckBox(QCheckBox* box, const QString& field, const QVar
             }
         }
     });
-    d->items.push_back({box, field, checked, unchecked});
+    d->items.push_back({box, field, checked, unchecked, false, false, {}});
     Show(int(d->items.size()) - 1);
     return true;
 }
@@ -145,6 +165,19 @@ QWidget* FieldBinding::UnreadWidget() const
     return nullptr;
 }
 
+QWidget* FieldBinding::UnreadIn(const QWidget* root)
+{
+    if (!root)
+        return nullptr;
+    for (const FieldBinding* b : Bindings())
+        for (const auto& item : b->d->items) {
+            QWidget* w = item.widget;
+            if (item.unread && w && w->isEnabled() && (w == root || root->isAncestorOf(w)))
+                return w;
+        }
+    return nullptr;
+}
+
 void FieldBinding::SetReadOnly(bool on)
 {
     d->readOnly = on;
@@ -165,10 +198,11 @@ void FieldBinding::SetReadOnly(bool on)
 
 void FieldBinding::Show(int index)
 {
-    const Private::Item& item = d->items[size_t(index)];
+    Private::Item& item = d->items[size_t(index)];
     QWidget* w = item.widget;
     if (!w || w == d->writing)
         return;
+    item.typing = false;
     const Field* f = d->ds && d->ds->Active() ? d->ds->FindField(item.field) : nullptr;
     const bool has = f && d->ds->CurrentRow() >= 0;
     const QVariant value = has ? f->AsVariant() : QVariant();
@@ -225,16 +259,27 @@ void FieldBinding::Write(QWidget* widget, const QVariant& value)
     QVariant valor = value;
     const FieldType tipo = f->DataType();
     const bool entero = tipo == FieldType::Integer || tipo == FieldType::LargeInt;
-    if (item && qobject_cast<QLineEdit*>(widget) && value.metaType().id() == QMetaType::QString &&
-        (entero || tipo == FieldType::Float || tipo == FieldType::Currency) &&
-        !value.toString().trimmed().isEmpty()) {
+    const bool numero = item && qobject_cast<QLineEdit*>(widget) && value.metaType().id() == QMetaType::QString &&
+                        (entero || tipo == FieldType::Float || tipo == FieldType::Currency);
+    if (numero && !item->typing) {
+        item->typing = true;
+        item->before = f->AsVariant();
+    }
+    if (numero && !value.toString().trimmed().isEmpty()) {
         // A number typed as a shop in Mexico writes it ('.' the point, ','
         // grouping thousands); a text that is none (yet) stays in the box as
         // typed, never read as another number nor taken back, and the
-        // field keeps its value until it is one.
+        // field goes back to the value it held before this typing began:
+        // "12" on the way to "12,5" is no number the user meant.
         const std::optional<double> n = ParseTypedNumber(value.toString(), entero ? 0 : -1);
         if (!n || (tipo == FieldType::Integer && (*n < INT_MIN || *n > INT_MAX))) {
             item->unread = true;
+            const QVariant antes = item->before;
+            if (f->AsVariant() != antes) {
+                d->writing = widget;
+                f->SetAsVariant(antes);
+                d->writing = nullptr;
+            }
             return;
         }
         valor = entero ? QVariant(qlonglong(*n)) : QVariant(*n);

@@ -35,6 +35,10 @@ public:
     // keeps the text and the field its former value); null when none.
     QWidget* UnreadWidget() const;
     bool Unread(const QWidget* widget) const;
+    // The same over every binding: the first enabled box under `root` (or
+    // `root` itself) whose typed text is no number, whichever binding
+    // holds it; null when none.
+    static QWidget* UnreadIn(const QWidget* root);
     // No writes from the widgets (they are disabled for input).
     void SetReadOnly(bool on);
 

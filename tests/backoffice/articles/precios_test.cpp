@@ -4,6 +4,7 @@
 // scale file written at once with its golden bytes, and the copy of an
 // article (Ctrl+D) in one transaction.
 #include <QAbstractButton>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QTableWidget>
@@ -1184,6 +1185,166 @@ TEST_F(PreciosArticulo, BarrasYPromocionDelEncabezado)
     forma->sMnCancelarClick();
     EXPECT_EQ(Renglones("BP1", "cod_promocion"), "001/// 001/ROJ/M/ 002/ROJ/M/");
     EXPECT_EQ(test::CuentaFilas("concentrador_modificados_articulos", "cod_articulo = 'BP1' and accion_cm = 'A'"), 1);
+}
+
+// The boxes of the main stock row read a number as a shop in Mexico writes
+// it, like every bound box: "12,5" is none, so nothing of it is stored (not
+// the "12" typed on the way) and F3 refuses it with the focus on its box;
+// "1,250" is one thousand two hundred fifty. (Formerly the "12" stayed in
+// the field and F3 saved it without a word.)
+TEST_F(PreciosArticulo, CajasDeExistenciaSinNumeroNoSeGuardan)
+{
+    Articulo("NT1", {{"001", "", "", 1, 6.5}});
+    ASSERT_EQ(test::Exec("update articulos_existencias set costo_promedio = 4, costo_reposicion = 5, maximo = 20, "
+                         "reorden = 8 where cod_articulo = 'NT1'"),
+              "");
+    struct Caso {
+        const char* caja;
+        const char* campo;
+        double antes;
+    };
+    const Caso casos[] = {{"dbePrecioVenta", "precio_venta", 6.5},
+                          {"dbeCostoReposicion", "costo_reposicion", 5},
+                          {"dbeMaximo", "maximo", 20},
+                          {"dbeReorden", "reorden", 8}};
+    const auto guardado = [](const char* campo) {
+        return test::Valor(QString("select %1 from articulos_existencias where cod_articulo = 'NT1' and "
+                                   "sucursal = '001' and cod_atributo1 = ''")
+                               .arg(campo))
+            .toDouble();
+    };
+    for (const Caso& c : casos) {
+        Ubica("NT1");
+        Tecla("F7");
+        auto* caja = Control<QLineEdit>(c.caja);
+        ASSERT_TRUE(caja);
+        Escribe(c.caja, "12,5");
+        QTest::keyClick(caja, Qt::Key_Tab);
+        EXPECT_EQ(forma->qryExistencia->FieldByName(c.campo).AsFloat(), c.antes) << c.caja;
+        {
+            Script script;
+            Tecla("F3");
+            EXPECT_EQ(test::Mensajes(script), QStringList{"Valor numerico invalido"}) << c.caja;
+        }
+        EXPECT_EQ(forma->Estado, "MODIFICA") << c.caja;
+        EXPECT_EQ(QApplication::focusWidget(), caja) << c.caja;
+        EXPECT_EQ(caja->text(), "12,5") << c.caja;
+        EXPECT_EQ(guardado(c.campo), c.antes) << c.caja;
+        // corrected in the box, it is taken
+        Escribe(c.caja, "1,250");
+        Script script;
+        Tecla("F3");
+        EXPECT_EQ(forma->Estado, "") << c.caja << " " << script.Report().toStdString();
+        EXPECT_EQ(guardado(c.campo), 1250) << c.caja;
+        ASSERT_EQ(test::Exec(QString("update articulos_existencias set %1 = %2 where cod_articulo = 'NT1'")
+                                 .arg(c.campo)
+                                 .arg(c.antes)),
+                  "");
+    }
+}
+
+// The margins and "Asignar Precios" work on the price the box holds:
+// "1,250" is 1,250.00 (formerly read 1.25: a margin of -99.88 % and 1.25
+// given to every branch).
+TEST_F(PreciosArticulo, PrecioConMilesEnMargenesYAsignarPrecios)
+{
+    gUsaAtributos = true;
+    ASSERT_EQ(test::Exec("update generales set precios_con_impuesto_incluido = 'N', "
+                         "costos_con_impuesto_incluido = 'N'"),
+              "");
+    ASSERT_TRUE(DMComun->CargaGenerales());
+    Articulo("NT2", {{"001", "", "", 1, 6.5}, {"001", "ROJ", "M", 2, 6.5}, {"002", "", "", 1, 6.5},
+                     {"002", "ROJ", "M", 1, 6.5}},
+             {{"cod_subcate1", "7"}, {"cod_subcate2", "8"}});
+    ASSERT_EQ(test::Exec("update articulos_existencias set costo_promedio = 1000, costo_ultima_entrada = 500, "
+                         "costo_reposicion = 1250 where cod_articulo = 'NT2'"),
+              "");
+    Ubica("NT2");
+    Tecla("F7");
+    Escribe("dbePrecioVenta", "1,250");
+    QTest::keyClick(Control("dbePrecioVenta"), Qt::Key_Tab);
+    EXPECT_EQ(Control<QLineEdit>("edtMargenPromedio")->text(), "25.00%");
+    EXPECT_EQ(Control<QLineEdit>("edtmargenUltimo")->text(), "150.00%");
+    EXPECT_EQ(Control<QLineEdit>("edtMargenReposicion")->text(), "0.00%");
+    {
+        Script script;
+        script.Modal([](QDialog& d) {
+            auto& f = static_cast<TfrmAsignarPrecios&>(d);
+            EXPECT_EQ(f.chbPrecios->text(), "Asignar precio de " + FormateaNumero(gFormatoMoneda, 1250).trimmed() +
+                                                " a todos los atributos de este artículo ?");
+            EXPECT_TRUE(f.chbPrecios->text().contains("$ 1,250.")) << f.chbPrecios->text().toStdString();
+            f.chbPromocion->setChecked(false);
+            return int(QDialog::Accepted);
+        });
+        Control<QPushButton>("btnAsignarPrecios")->click();
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    }
+    Script script;
+    Tecla("F3");
+    EXPECT_EQ(forma->Estado, "") << script.Report().toStdString();
+    EXPECT_EQ(Renglones("NT2", "precio_venta"), "001///1250 001/ROJ/M/2500 002///1250 002/ROJ/M/1250");
+    gUsaAtributos = false;
+}
+
+// A run's rows that got stock before F4 (a transfer moves it at once) stay;
+// the article keeps its stored axes, and the user is told so. The rows are
+// priced at the price the box holds ("1,250").
+TEST_F(PreciosArticulo, CorridaCanceladaConExistenciaSeAvisa)
+{
+    gUsaAtributos = true;
+    ASSERT_EQ(test::Exec("delete from categorias_corridas_maestro where cod_corrida = 'CX'"), "");
+    ASSERT_EQ(test::Exec("delete from categorias_corridas_detalle where cod_corrida = 'CX'"), "");
+    ASSERT_EQ(test::InsertaFila("categorias_corridas_maestro", {{"cod_corrida", "CX"}, {"descripcion", "TENIS"},
+                                                                {"id_atributo1", "7"}, {"id_atributo2", "8"}}),
+              "");
+    for (const char* a1 : {"25", "26"})
+        ASSERT_EQ(test::InsertaFila("categorias_corridas_detalle",
+                                    {{"cod_corrida", "CX"}, {"cod_atributo1", a1}, {"cod_atributo2", "NEG"}}),
+                  "");
+    Articulo("CX1", {{"001", "", "", 1, 6.5}});
+    auto* corridas = Control<QComboBox>("cmbCorrida");
+    Ubica("CX1");
+    Tecla("F7");
+    Escribe("dbePrecioVenta", "1,250");
+    QTest::keyClick(Control("dbePrecioVenta"), Qt::Key_Tab);
+    const auto genera = [&] {
+        for (int i = 0; i < corridas->count(); ++i)
+            if (corridas->itemText(i).startsWith("CX"))
+                corridas->setCurrentIndex(i);
+        Control<QPushButton>("btnGenerarCorrida")->click();
+    };
+    genera();
+    EXPECT_EQ(Renglones("CX1", "precio_venta"), "001///6.5 001/25/NEG/1250 001/26/NEG/1250");
+    ASSERT_EQ(test::Exec("update articulos_existencias set existencia = 3 where cod_articulo = 'CX1' and "
+                         "cod_atributo1 = '26'"),
+              "");
+    {
+        Script script;
+        Tecla("F4");
+        EXPECT_EQ(test::Mensajes(script),
+                  QStringList{"Los renglones de la corrida con existencia se conservan: 26 NEG.\r\nEl artículo no "
+                              "guarda los atributos de la corrida; para guardarlos, genérela de nuevo y acepte."});
+    }
+    EXPECT_EQ(forma->Estado, "");
+    EXPECT_EQ(Renglones("CX1", "precio_venta, existencia"), "001///6.5/0 001/26/NEG/1250/3");
+    EXPECT_EQ(test::Valor("select concat(cod_subcate1, '|', cod_subcate2) from articulos_maestro where "
+                          "cod_articulo = 'CX1'")
+                  .toString(),
+              "|");
+
+    // as the notice says: the run again (nothing new) and F3 keep its axes
+    Tecla("F7");
+    genera();
+    {
+        Script script;
+        Tecla("F3");
+        EXPECT_EQ(forma->Estado, "") << script.Report().toStdString();
+    }
+    EXPECT_EQ(test::Valor("select concat(cod_subcate1, '|', cod_subcate2) from articulos_maestro where "
+                          "cod_articulo = 'CX1'")
+                  .toString(),
+              "7|8");
+    gUsaAtributos = false;
 }
 
 } // namespace

@@ -283,6 +283,60 @@ TEST(FieldBinding, TheZeroDateTimeShowsNothing)
         << "the stored value stays";
 }
 
+// A box typed key by key: "12" on the way to "12,5" is no number the user
+// meant, so the field goes back to what it held before the typing (it kept
+// 12); a box whose text is no number is found under its window whichever
+// binding holds it (only the form's own binding was asked).
+TEST(FieldBinding, ATextThatIsNoNumberStoresNothingOfIt)
+{
+    DataSet ds;
+    Fill(ds);
+    DataSet otro;
+    Fill(otro);
+    QWidget ventana;
+    auto* precio = new QLineEdit(&ventana);
+    auto* tipo = new QLineEdit(&ventana);
+    auto* ajeno = new QLineEdit(&ventana);
+    data::FieldBinding binding(&ds);
+    data::FieldBinding segunda(&otro);
+    ASSERT_TRUE(binding.Bind(precio, "precio"));
+    ASSERT_TRUE(binding.Bind(tipo, "tipo"));
+    ASSERT_TRUE(segunda.Bind(ajeno, "precio"));
+    const struct {
+        QLineEdit* caja;
+        const char* campo;
+        const char* tecleado;
+        double guardado;
+        bool leido;
+    } casos[] = {{precio, "precio", "12,5", 1234.5, false}, {precio, "precio", "1,250", 1250, true},
+                 {precio, "precio", "1e3", 1234.5, false},  {tipo, "tipo", "3.5", 2, false},
+                 {ajeno, "precio", "12,5", 1234.5, false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tecleado);
+        ds.Cancel();
+        otro.Cancel();
+        binding.Refresh();
+        segunda.Refresh();
+        DataSet& datos = c.caja == ajeno ? otro : ds;
+        c.caja->selectAll();
+        QTest::keyClick(c.caja, Qt::Key_Delete);
+        QTest::keyClicks(c.caja, c.tecleado);
+        EXPECT_EQ(c.caja->text(), c.tecleado);
+        EXPECT_DOUBLE_EQ(datos.FieldByName(c.campo).AsFloat(), c.guardado);
+        EXPECT_EQ(data::FieldBinding::UnreadIn(&ventana), c.leido ? nullptr : c.caja);
+        EXPECT_EQ(data::FieldBinding::UnreadIn(c.caja), c.leido ? nullptr : c.caja);
+    }
+    // a box outside the window is not its
+    QWidget otraVentana;
+    EXPECT_EQ(data::FieldBinding::UnreadIn(&otraVentana), nullptr);
+    // the stored row shown again: nothing is left unread
+    ds.Cancel();
+    otro.Cancel();
+    binding.Refresh();
+    segunda.Refresh();
+    EXPECT_EQ(data::FieldBinding::UnreadIn(&ventana), nullptr);
+}
+
 TEST(DataSetModel, ShowsAQueryOnTheDatabase)
 {
     CVN_REQUIRE_DATABASE();
