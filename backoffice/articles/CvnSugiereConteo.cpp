@@ -84,10 +84,12 @@ TfrmSugiereConteo::TfrmSugiereConteo(QWidget* owner) : QDialog(owner)
     cmbClasificacionIni->setObjectName("cmbClasificacionIni");
     cmbClasificacionFin = new QComboBox;
     cmbClasificacionFin->setObjectName("cmbClasificacionFin");
+    lblInicial = new QLabel(QStringLiteral("Inicial:"));
+    lblFinal = new QLabel(QStringLiteral("Final:"));
     rango->addWidget(cbxTodos, 0, 0);
-    rango->addWidget(new QLabel(QStringLiteral("Inicial:")), 0, 1);
+    rango->addWidget(lblInicial, 0, 1);
     rango->addWidget(cmbClasificacionIni, 0, 2);
-    rango->addWidget(new QLabel(QStringLiteral("Final:")), 1, 1);
+    rango->addWidget(lblFinal, 1, 1);
     rango->addWidget(cmbClasificacionFin, 1, 2);
     rango->setColumnStretch(2, 1);
     l->addLayout(rango);
@@ -108,25 +110,32 @@ TfrmSugiereConteo::TfrmSugiereConteo(QWidget* owner) : QDialog(owner)
     connect(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
     connect(rgpClasificacion, &TGrupoRadio::Click, this, [this](int) { CambiaClasificacion(); });
     connect(cbxTodos, &QCheckBox::toggled, this, [this](bool todos) {
-        cmbClasificacionIni->setEnabled(!todos);
-        cmbClasificacionFin->setEnabled(!todos);
+        // "Todos" is the whole range again, whatever F2 chose meanwhile
+        if (todos)
+            CambiaClasificacion();
+        HabilitaRango();
         if (!todos)
             cmbClasificacionIni->setFocus();
     });
     for (QComboBox* c : {cmbClasificacionIni, cmbClasificacionFin})
         c->installEventFilter(this);
     rgpClasificacion->FijaItemIndex(0);
-    CambiaClasificacion();
+    // ticked: the combos get the first and the last article
     cbxTodos->setChecked(true);
-    cmbClasificacionIni->setEnabled(false);
-    cmbClasificacionFin->setEnabled(false);
 }
 
 void TfrmSugiereConteo::CambiaClasificacion()
 {
     LlenaCombosRango(*cbxTodos, *rgpClasificacion, *cmbClasificacionIni, *cmbClasificacionFin);
-    cmbClasificacionIni->setEnabled(!cbxTodos->isChecked());
-    cmbClasificacionFin->setEnabled(!cbxTodos->isChecked());
+    HabilitaRango();
+}
+
+void TfrmSugiereConteo::HabilitaRango()
+{
+    const bool rango = !cbxTodos->isChecked();
+    for (QWidget* w : {static_cast<QWidget*>(cmbClasificacionIni), static_cast<QWidget*>(cmbClasificacionFin),
+                       static_cast<QWidget*>(lblInicial), static_cast<QWidget*>(lblFinal)})
+        w->setEnabled(rango);
 }
 
 QStringList TfrmSugiereConteo::Articulos(const QString& sucursal, QString& error) const

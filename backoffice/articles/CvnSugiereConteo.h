@@ -32,6 +32,7 @@ public:
     QComboBox *cmbClasificacionIni, *cmbClasificacionFin;
     QPushButton *BtnAceptar, *BtnCancelar;
     QLabel* Panel0;
+    QLabel *lblInicial, *lblFinal;
 
     // The keys (code and attributes joined) of the chosen range's rows at
     // the branch, in code order; the query's error in error.
@@ -45,4 +46,6 @@ protected:
 
 private:
     void CambiaClasificacion();
+    // The range combos and their labels take input only without "Todos".
+    void HabilitaRango();
 };

@@ -209,6 +209,23 @@ TfrmCapturaDevolucionManual::TfrmCapturaDevolucionManual(int idMovimiento, QWidg
             GridEntrega->setCurrentIndex(modelo_->index(std::max(0, c.CurrentRow()), columnaNueva));
         };
         const bool ultimo = c.RecNo() >= c.RecordCount();
+        // On the last line, with its article and the quantity just typed,
+        // the keys that go on open the next line as Enter does: the cursor
+        // waits in its code, unless the key goes to the top of the list.
+        const bool siguiente = tecla == Qt::Key_Down || tecla == Qt::Key_PageDown ||
+                               tecla == Qt::Key_End || tecla == Qt::Key_PageUp ||
+                               tecla == Qt::Key_Home;
+        if (siguiente && ultimo && columna == kColumnaCantidad && !Texto("CodigoPrevio").isEmpty()) {
+            c.Append();
+            c.Post();
+            if (tecla == Qt::Key_PageUp || tecla == Qt::Key_Home) {
+                c.First();
+                irA(columna);
+            } else {
+                irA(kColumnaCodigo);
+            }
+            return true;
+        }
         switch (tecla) {
         case Qt::Key_Return:
         case Qt::Key_Enter:

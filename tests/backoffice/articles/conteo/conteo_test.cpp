@@ -887,6 +887,77 @@ TEST_F(Conteos, LaSugerenciaAgregaFilasDeAtributosUnaVez)
     EXPECT_EQ(Lineas(), "1:C1/=0@9 1:C2/CH=0@4 1:C2/M=0@6 1:C3/=0@4");
 }
 
+// "Todos" unticked, F2 in both combos chooses C2, "Todos" ticked again:
+// the range is the first to the last article again, not the one chosen,
+// and the combos and their labels take no input.
+TEST_F(Conteos, TodosOtraVezEsDelPrimeroAlUltimoTrasUnaEleccionConF2)
+{
+    TfrmEditaConteo* w = AbreCaptura(Qt::Key_F3);
+    ASSERT_TRUE(w);
+    QDialog* dialogo = nullptr;
+    // to the dialog's focus, which the searches give back when they close
+    const auto tecla = [&](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QTest::keyClick(dialogo->focusWidget(), k, m);
+    };
+    const auto elige = [](QDialog& d) {
+        auto* b = qobject_cast<TFrmBuscaArticulos*>(&d);
+        if (!b)
+            return 0;
+        QTest::keyClicks(b->edtBuscar, "C2");
+        QTest::keyClick(b->edtBuscar, Qt::Key_Return);
+        QAbstractItemModel* m = b->GridArticulos->model();
+        for (int i = 0; i < m->rowCount(); ++i)
+            if (m->index(i, 0).data().toString().trimmed() == "C2")
+                b->GridArticulos->setCurrentIndex(m->index(i, 0));
+        b->GridArticulos->setFocus();
+        QTest::keyClick(b->GridArticulos, Qt::Key_Return);
+        return ui::testing::DialogResult;
+    };
+    Script script;
+    QStringList rangos;
+    QList<bool> habilitados;
+    script.Modal([&](QDialog& d) {
+        auto& s = static_cast<TfrmSugiereConteo&>(d);
+        dialogo = &d;
+        const auto rango = [&] {
+            rangos << s.cmbClasificacionIni->currentText().section(' ', 0, 0) + ".." +
+                          s.cmbClasificacionFin->currentText().section(' ', 0, 0);
+        };
+        rango();
+        s.cbxTodos->setFocus();
+        tecla(Qt::Key_Space);   // unticked: the focus on "Inicial:"
+        EXPECT_EQ(s.focusWidget(), s.cmbClasificacionIni);
+        tecla(Qt::Key_F2);
+        tecla(Qt::Key_Tab);
+        EXPECT_EQ(s.focusWidget(), s.cmbClasificacionFin);
+        tecla(Qt::Key_F2);
+        rango();
+        tecla(Qt::Key_Backtab);
+        tecla(Qt::Key_Backtab);
+        EXPECT_EQ(s.focusWidget(), s.cbxTodos);
+        tecla(Qt::Key_Space);   // ticked again
+        rango();
+        for (QLabel* l : s.findChildren<QLabel*>())
+            if (l->text() == "Inicial:" || l->text() == "Final:")
+                habilitados << l->isEnabled();
+        habilitados << s.cmbClasificacionIni->isEnabled() << s.cmbClasificacionFin->isEnabled();
+        tecla(Qt::Key_Tab);   // past the disabled combos
+        EXPECT_EQ(s.focusWidget(), s.BtnAceptar);
+        tecla(Qt::Key_Space);
+        return ui::testing::DialogResult;
+    });
+    script.Modal(elige).Modal(elige);
+    QTest::keyClick(w, Qt::Key_F6);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    ASSERT_EQ(rangos.size(), 3);
+    EXPECT_EQ(rangos[1], "C2..C2");
+    EXPECT_EQ(rangos[2], rangos[0]);
+    EXPECT_EQ(habilitados, (QList<bool>{false, false, false, false}));
+    // C1 and C3, outside what F2 chose, are suggested too
+    for (const char* linea : {"1:C1/=0@9", "1:C2/CH=0@4", "1:C2/M=0@6", "1:C3/=0@4"})
+        EXPECT_TRUE(Lineas().split(' ').contains(linea)) << linea << " " << Lineas().toStdString();
+}
+
 TEST_F(Conteos, LaSugerenciaSinArticulosEnElRangoDeProveedoresLoDice)
 {
     TfrmEditaConteo* w = AbreCaptura(Qt::Key_F3);

@@ -190,3 +190,69 @@ TEST_F(Recupera, AManualCaptureWithNothingToReturnIsNotAccepted)
     EXPECT_TRUE(recuperacionAbierta);
     EXPECT_TRUE(Lineas().isEmpty());
 }
+
+// On the last row, once its article is in and the quantity column is the
+// current one, the keys that go on open the next row as Enter does (the
+// cursor waits in its code; Page Up and Home go to the top); from the code
+// column, or on a row that is not the last, they only move.
+TEST_F(Recupera, TheKeysThatGoOnOpenTheNextRowFromTheLastQuantity)
+{
+    Maestro(500, "010", 77, 19.5, hoy);
+    Detalle(500, 1, "1001", -3, 6.5);
+    ASSERT_TRUE(BuscaTipoMovimiento("020"));
+    struct Caso {
+        const char* nombre;
+        Qt::Key tecla;
+        const char* tecleado;   // into the quantity before the key; empty: the cell not opened
+        int columna;            // where the key is pressed
+        QString filas, posicion;
+    };
+    const QList<Caso> casos{
+        {"Down", Qt::Key_Down, "1", 1, "1001 1 3, 0 0", "1,0"},
+        {"PgDn", Qt::Key_PageDown, "2", 1, "1001 2 3, 0 0", "1,0"},
+        {"PgUp", Qt::Key_PageUp, "1", 1, "1001 1 3, 0 0", "0,1"},
+        {"End", Qt::Key_End, "", 1, "1001 3 3, 0 0", "1,0"},
+        {"Home", Qt::Key_Home, "", 1, "1001 3 3, 0 0", "0,1"},
+        {"Enter", Qt::Key_Return, "1", 1, "1001 1 3, 0 0", "1,0"},
+        // from the code column nothing is added
+        {"Down in the code", Qt::Key_Down, "", 0, "1001 3 3", "0,0"},
+        {"End in the code", Qt::Key_End, "", 0, "1001 3 3", "0,0"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Script script;
+        QString filas, posicion;
+        script.Modal([&](QDialog& d) {
+            Escribe("500");
+            Tecla(Qt::Key_Return);
+            TeclaBoton(Qt::Key_F5);
+            d.reject();
+            return ui::testing::DialogResult;
+        });
+        script.Modal([&](QDialog& d) {
+            auto& w = static_cast<TfrmCapturaDevolucionManual&>(d);
+            Escribe("1001");
+            Tecla(Qt::Key_Return);   // the row filled, the cursor on its quantity
+            if (c.columna == 0)
+                w.GridEntrega->setCurrentIndex(w.GridEntrega->model()->index(0, 0));
+            Escribe(c.tecleado);
+            Tecla(c.tecla);
+            filas = Filas().join(",");
+            const QModelIndex i = w.GridEntrega->currentIndex();
+            posicion = QString("%1,%2").arg(i.row()).arg(i.column());
+            QWidget* foco = QApplication::focusWidget();
+            EXPECT_EQ(foco, w.GridEntrega) << (foco ? foco->metaObject()->className() : "nada");
+            Tecla(Qt::Key_Escape);
+            return ui::testing::DialogResult;
+        });
+        // leave without returning what was captured: "Si"
+        script.Modal([](QDialog& d) {
+            QTest::mouseClick(d.findChild<QPushButton*>("BtnSi"), Qt::LeftButton);
+            return ui::testing::DialogResult;
+        });
+        EXPECT_FALSE(RecuperaVentas()) << script.Report().toStdString();
+        EXPECT_EQ(filas, c.filas);
+        EXPECT_EQ(posicion, c.posicion);
+        EXPECT_EQ(Avisos(script), QStringList());
+    }
+}
