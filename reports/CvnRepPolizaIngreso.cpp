@@ -54,7 +54,9 @@
 #include "platform/data/Format.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
+#include "platform/data/TypedCell.h"
 #include "platform/report/Output.h"
+#include "platform/ui/FieldKeys.h"
 #include "core/reporting/CvnDMReporte.h"
 #include "reports/CvnEditaparcialesPoliza.h"
 #include "reports/CvnPolizaExporta.h"
@@ -84,9 +86,12 @@ public:
         // A command of the window on a Ctrl key (the exports) runs on the
         // amount being typed: the cell is stored before the command runs.
         if (evento->type() == QEvent::ShortcutOverride && EsComando(*static_cast<QKeyEvent*>(evento))) {
-            auto* w = static_cast<QWidget*>(editor);
-            emit commitData(w);
-            emit closeEditor(w, QAbstractItemDelegate::NoHint);
+            // a refused amount holds the command (the cell opens again on it)
+            if (!data::CommitTypedCell(qobject_cast<QAbstractItemView*>(parent()), static_cast<QWidget*>(editor))) {
+                evento->accept();
+                ui::HoldCommand(*static_cast<QKeyEvent*>(evento));
+                return true;
+            }
             return false;
         }
         return TDelegadoTeclas::eventFilter(editor, evento);

@@ -85,14 +85,16 @@ int Columna(const QList<TRejillaDetalle::Columna>& columnas, const QString& camp
     return 0;
 }
 
-// A refused row: its message and column; a row to drop goes once the
+// A refused row: its message and column. A refusal that says why keeps
+// what was typed, pending, with the cursor on what to correct (Esc drops
+// it); a row refused silently (nothing in it worth keeping) goes once the
 // grid is done with the post.
 bool Rehusa(TRejillaDetalle* rejilla, const QList<TRejillaDetalle::Columna>& columnas, const ResultadoRenglon& r,
             QString& mensaje, int& columna)
 {
     mensaje = r.mensaje;
     columna = r.columna.isEmpty() ? -1 : Columna(columnas, r.columna);
-    if (r.accion != AccionRenglon::Ninguna)
+    if (r.accion != AccionRenglon::Ninguna && r.mensaje.isEmpty())
         QTimer::singleShot(0, rejilla, [rejilla] { rejilla->Cancela(); });
     return false;
 }

@@ -52,6 +52,7 @@
 #include "exchange/CvnExporta.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSetModel.h"
+#include "platform/data/TypedCell.h"
 #include "platform/data/Dialect.h"
 #include "platform/data/Sql.h"
 #include "platform/ui/Dialogs.h"
@@ -155,10 +156,8 @@ protected:
             if (tecla == Qt::Key_Escape || tecla == Qt::Key_Backtab) {
                 if (tecla == Qt::Key_Escape)
                     emit closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
-                else {
-                    emit commitData(editor);
-                    emit closeEditor(editor, QAbstractItemDelegate::NoHint);
-                }
+                else if (!data::CommitTypedCell(forma_->GridCostos, editor))
+                    return true;   // refused: the cell opens again on what was typed
                 QKeyEvent copia(QEvent::KeyPress, tecla, static_cast<QKeyEvent*>(evento)->modifiers());
                 QApplication::sendEvent(forma_->GridCostos, &copia);
                 return true;

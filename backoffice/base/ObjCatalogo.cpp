@@ -1044,14 +1044,39 @@ bool TFrmCatalogo::eventFilter(QObject* objeto, QEvent* evento)
             return rehusada(barra->tabAt(static_cast<QMouseEvent*>(evento)->position().toPoint()));
         if (objeto == barra && evento->type() == QEvent::Wheel)
             return true;
+        // the keys that walk the pages pass over the refused ones: the
+        // form's own record pages stay reachable
         if ((objeto == barra || objeto == PageControl) && evento->type() == QEvent::KeyPress) {
             const auto* k = static_cast<QKeyEvent*>(evento);
             const bool control = k->modifiers() & Qt::ControlModifier;
-            const bool cambia = objeto == barra ? k->key() != Qt::Key_Tab && k->key() != Qt::Key_Backtab
-                                                : control && (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab ||
-                                                              k->key() == Qt::Key_PageUp || k->key() == Qt::Key_PageDown);
-            if (cambia)
+            const bool izquierda = k->key() == (barra->isRightToLeft() ? Qt::Key_Right : Qt::Key_Left);
+            int paso = 0;
+            bool circular = false;
+            if (objeto == barra && !control && (k->key() == Qt::Key_Left || k->key() == Qt::Key_Right)) {
+                paso = izquierda ? -1 : 1;
+            } else if (control && (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab ||
+                                   k->key() == Qt::Key_PageUp || k->key() == Qt::Key_PageDown)) {
+                const bool atras = k->key() == Qt::Key_Backtab || k->key() == Qt::Key_PageUp ||
+                                   (k->key() == Qt::Key_Tab && (k->modifiers() & Qt::ShiftModifier));
+                paso = atras ? -1 : 1;
+                circular = true;
+            }
+            if (paso != 0) {
+                const int n = barra->count();
+                for (int i = PageControl->currentIndex() + paso, vueltas = 0; vueltas < n; i += paso, ++vueltas) {
+                    if (circular)
+                        i = (i + n) % n;
+                    else if (i < 0 || i >= n)
+                        break;
+                    if (i == PageControl->currentIndex())
+                        break;
+                    if (barra->isTabEnabled(i) && barra->isTabVisible(i) && !rehusada(i)) {
+                        PageControl->setCurrentIndex(i);
+                        break;
+                    }
+                }
                 return true;
+            }
         }
     }
     if (objeto == DBGrid->viewport() && !Estado.isEmpty() &&

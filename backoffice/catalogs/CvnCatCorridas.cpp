@@ -100,10 +100,13 @@ TfrmCatCorridas::TfrmCatCorridas(QWidget* parent) : TFrmCatalogo(parent)
     qryCorridasMaestro_ = std::make_unique<data::Query>(DMComun->Conexion0());
     qryCorridasMaestro_->SetName(QStringLiteral("qryCorridasMaestro"));
     Revisiones = {
-        // the grid's pending row first
-        Regla([this](QString&, QWidget*&) {
-            dbgCorridas->Guarda();
-            return true;
+        // the grid's pending row first, with the cell being typed in: a
+        // refused one stops the save (it said why)
+        Regla([this](QString&, QWidget*& control) {
+            if (dbgCorridas->GuardaTecleado())
+                return true;
+            control = dbgCorridas;
+            return false;
         }),
         Requerido("cod_corrida", dbeClave, QStringLiteral("Debe seleccionar la Clave.")),
         Duplicado({"cod_corrida"}, dbeClave, QStringLiteral("La Corrida: %1, ya se encuentra registrada."),

@@ -275,10 +275,14 @@ TfrmCatFormaPago::TfrmCatFormaPago(QWidget* parent) : TFrmCatalogo(parent)
     qryPagos_ = std::make_unique<data::Query>(DMComun->Conexion0());
     qryPagos_->SetName(QStringLiteral("qryPagos"));
     Revisiones = {
-        // the grids' pending rows first
-        Regla([this](QString&, QWidget*&) {
-            dbgMovimientos->Guarda();
-            dbgClientes->Guarda();
+        // the grids' pending rows first, with the cell being typed in: a
+        // refused one stops the save (it said why)
+        Regla([this](QString&, QWidget*& control) {
+            for (TRejillaDetalle* r : {dbgMovimientos, dbgClientes})
+                if (!r->GuardaTecleado()) {
+                    control = r;
+                    return false;
+                }
             return true;
         }),
         Requerido("cod_pago", dbeClave, QStringLiteral("Debe seleccionar la Clave.")),

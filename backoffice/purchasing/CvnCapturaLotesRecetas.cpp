@@ -19,6 +19,7 @@
 #include "core/util/CvnReloj.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/DataSetModel.h"
+#include "platform/data/TypedCell.h"
 #include "platform/ui/Dialogs.h"
 
 using namespace pedidos;
@@ -60,13 +61,9 @@ public:
             if (!TDMPedidos::FechaCaducaValida(e->text())) {
                 // the notice waits for the view to let this editor go; then
                 // the cell opens again on what was typed
-                if (auto* m = qobject_cast<data::DataSetModel*>(modelo)) {
-                    TDMPedidos* p = &p_;
-                    m->AfterCommit(indice, e->text(), true, [p, texto = e->text()] {
-                        p->DataGridLotesRecetasFechaCaducaSetText(texto);
-                        return false;
-                    });
-                }
+                TDMPedidos* p = &p_;
+                data::RefuseTypedCell(qobject_cast<QAbstractItemView*>(parent()), indice, e->text(),
+                                      [p, texto = e->text()] { p->DataGridLotesRecetasFechaCaducaSetText(texto); });
                 return;
             }
             if (p_.DataGridLotesRecetasFechaCaducaSetText(e->text()))
@@ -81,8 +78,9 @@ public:
         if (editor && evento->type() == QEvent::KeyPress) {
             const int tecla = static_cast<QKeyEvent*>(evento)->key();
             if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
-                emit commitData(editor);
-                emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+                // a refused expiry keeps the key from moving past it
+                if (!data::CommitTypedCell(qobject_cast<QAbstractItemView*>(parent()), editor))
+                    return true;
                 if (auto* vista = qobject_cast<QWidget*>(parent())) {
                     QKeyEvent enter(QEvent::KeyPress, tecla, Qt::NoModifier);
                     QCoreApplication::sendEvent(vista, &enter);

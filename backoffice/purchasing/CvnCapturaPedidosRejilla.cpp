@@ -41,6 +41,7 @@
 #include "platform/data/DataSet.h"
 #include "platform/data/DataSetModel.h"
 #include "platform/data/Query.h"
+#include "platform/data/TypedCell.h"
 #include "platform/ui/FieldKeys.h"
 
 using namespace pedidos;
@@ -84,10 +85,8 @@ public:
             if (editor && std::any_of(acciones.begin(), acciones.end(), [&](QAction* a) {
                     return a->shortcut() == tecla;
                 })) {
-                emit commitData(editor);
-                emit closeEditor(editor, QAbstractItemDelegate::NoHint);
-                // a refused line has said why: the command waits
-                if (forma_.TerminaCeldaAbierta()) {
+                // a refused cell or line has said why: the command waits
+                if (data::CommitTypedCell(forma_.GridPedidos, editor) && forma_.TerminaCeldaAbierta()) {
                     evento->ignore();
                 } else {
                     evento->accept();
@@ -102,10 +101,12 @@ public:
             if (editor && (EsTeclaDeRenglon(k->key()) || k->key() == Qt::Key_Escape)) {
                 const int tecla = k->key();
                 const Qt::KeyboardModifiers mods = k->modifiers();
-                if (tecla != Qt::Key_Escape)
-                    emit commitData(editor);
-                emit closeEditor(editor, QAbstractItemDelegate::NoHint);
-                if (tecla != Qt::Key_Escape)
+                if (tecla == Qt::Key_Escape) {
+                    emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+                    return true;
+                }
+                // a refused text keeps the key from moving past it
+                if (data::CommitTypedCell(forma_.GridPedidos, editor))
                     forma_.GridPedidosKeyDown(tecla, mods);
                 return true;
             }

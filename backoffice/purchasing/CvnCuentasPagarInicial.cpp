@@ -99,14 +99,15 @@ void TfrmCuentasPagarInicial::done(int resultado)
     int dias = 0;
     if (!LeeEnteroCapturado(edtDias->text(), dias) || dias < 0) {
         MuestraAviso(false, false, QString::fromUtf8("Días crédito debe ser mayor o igual a cero"));
-        edtDias->setText(QString::number(DiasIniciales));
+        // what was typed stays, to be corrected
         edtDias->setFocus();
+        edtDias->selectAll();
         return;
     }
     cambiando_ = true;
     dtpFechaVence->setDate(DTPFechaFactura->date().addDays(dias));
     cambiando_ = false;
-    if (!RevisaImporteFactura(edtImpfactura, ImporteInicial))
+    if (!RevisaImporteFactura(edtImpfactura))
         return;
     if (!BtnAceptar->hasFocus()) {
         focusNextChild();
@@ -172,8 +173,6 @@ bool PideCuentaPorPagar(TDMPedidos& p, int idPedido, QString& error)
     }
     TfrmCuentasPagarInicial forma(ui::Parent());
     forma.setWindowTitle("Datos para la Cuenta por Pagar del pedido " + QString::number(idPedido));
-    forma.DiasIniciales = p.DiasCredito;
-    forma.ImporteInicial = p.ImporteFactura;
     forma.edtNumFactura->setText(p.NumFactura);
     forma.edtImpfactura->setText(NumeroATextoSQL(p.ImporteFactura));
     forma.DTPFechaFactura->setDate(p.FechaFactura);

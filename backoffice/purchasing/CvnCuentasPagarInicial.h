@@ -23,10 +23,6 @@ public:
     QPushButton* BtnAceptar;    // "&Aceptar", modal result 1
     QPushButton* BtnCancelar;   // "&Salir", modal result 2
 
-    // What the fields go back to when refused.
-    int DiasIniciales = 0;
-    double ImporteInicial = 0;
-
     void done(int resultado) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 

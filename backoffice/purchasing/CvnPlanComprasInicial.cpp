@@ -98,13 +98,14 @@ void TfrmPlanComprasInicial::done(int resultado)
                                       : error;
         if (!mensaje.isEmpty()) {
             MuestraAviso(false, false, mensaje);
-            edtFolioPlan->setText(QString::number(FolioInicial));
+            // what was typed stays, to be corrected
             edtFolioPlan->setFocus();
+            edtFolioPlan->selectAll();
             return;
         }
     }
     if (!edtImpfactura->text().trimmed().isEmpty() &&
-        !RevisaImporteFactura(edtImpfactura, ImporteInicial))
+        !RevisaImporteFactura(edtImpfactura))
         return;
     if (edtFolioPlan->text().trimmed().isEmpty()) {
         MuestraAviso(false, false, QStringLiteral("Se requiere numero de folio plan compras"));
@@ -123,8 +124,6 @@ bool PideDatosPlanCompras(const QString& sucursal, int idPedido, QString& ano, i
     forma.IdPedido = idPedido;
     forma.AnoInicial = ano;
     forma.AnoPrevio = ano;
-    forma.FolioInicial = folio;
-    forma.ImporteInicial = importe;
     forma.edtAnoPlan->setText(ano);
     forma.edtFolioPlan->setText(QString::number(folio));
     forma.DTPFechaRecibe->setDate(fechaRecibe.isValid() ? fechaRecibe : HoyReloj());

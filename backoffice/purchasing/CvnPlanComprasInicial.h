@@ -25,8 +25,6 @@ public:
     // What it was given.
     QString Sucursal, AnoInicial;
     int IdPedido = 0;
-    int FolioInicial = 0;
-    double ImporteInicial = 0;
 
     void done(int resultado) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;

@@ -34,6 +34,7 @@ public:
     // The notice, after the commit.
     void Avisa(std::function<void()> aviso)
     {
+        rehusada_ = true;
         despues_ = [aviso = std::move(aviso)] {
             aviso();
             return false;
@@ -43,6 +44,7 @@ public:
     // to ask.
     void GrabaDespues()
     {
+        rehusada_ = false;
         // by row and column: the row given back as stored resets the model
         despues_ = [this, fila = celda_.row(), columna = celda_.column(), valor = valor_] {
             return Graba(index(fila, columna), valor);
@@ -64,18 +66,23 @@ public:
         celda_ = i;
         valor_ = valor;
         despues_ = {};
+        rehusada_ = false;
         // asked first: a row given back as stored closes the editor
         const bool tecleada = Editing(i);
         enCommit_ = true;
         alEditar();
         enCommit_ = false;
-        if (despues_)
+        // a notice refuses what was typed: the key that committed it goes no further
+        if (despues_ && rehusada_ && tecleada)
+            RefuseCell(i, valor, [despues = std::exchange(despues_, {})] { despues(); });
+        else if (despues_)
             AfterCommit(i, valor, tecleada, std::exchange(despues_, {}));
         return ok;
     }
 
 private:
     bool enCommit_ = false;
+    bool rehusada_ = false;   // what runs after the commit is a notice
     QModelIndex celda_;
     QVariant valor_;
     std::function<bool()> despues_;

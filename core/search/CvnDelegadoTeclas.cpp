@@ -1,10 +1,53 @@
 #include "core/search/CvnDelegadoTeclas.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 
 #include "core/util/CvnUtilsFormas.h"
+#include "platform/data/TypedCell.h"
+#include "platform/ui/FieldKeys.h"
+
+namespace {
+
+bool TeclaDeComandoSobreCelda(int tecla)
+{
+    return tecla == Qt::Key_F1 || tecla == Qt::Key_F2 || tecla == Qt::Key_F3 || tecla == Qt::Key_F8 ||
+           tecla == Qt::Key_F10;
+}
+
+// An enabled command of the editor's window (or of a widget between) on the key.
+bool EsComandoDeVentana(QWidget* editor, const QKeySequence& tecla)
+{
+    for (QWidget* w = editor; w; w = w->parentWidget()) {
+        for (QAction* a : w->actions())
+            if (a->isEnabled() && a->shortcuts().contains(tecla) &&
+                (a->shortcutContext() != Qt::WidgetShortcut || w == editor))
+                return true;
+        if (w->isWindow())
+            break;
+    }
+    return false;
+}
+
+} // namespace
+
+bool GuardaCeldaAntesDelComando(QAbstractItemView* vista, QWidget* editor, QKeyEvent& override,
+                                const QList<int>& teclasExtra)
+{
+    const int tecla = override.key();
+    if (!vista || !editor || (!TeclaDeComandoSobreCelda(tecla) && !teclasExtra.contains(tecla)) ||
+        !EsComandoDeVentana(editor, QKeySequence(override.keyCombination())))
+        return false;
+    if (data::CommitTypedCell(vista, editor)) {
+        override.ignore();   // the command runs on the value kept
+    } else {
+        override.accept();
+        ui::HoldCommand(override);
+    }
+    return true;
+}
 
 TDelegadoTeclas::TDelegadoTeclas(QAbstractItemView* vista, QList<int> teclasExtra)
     : QStyledItemDelegate(vista), vista_(vista), extra_(std::move(teclasExtra))
@@ -19,14 +62,17 @@ bool TDelegadoTeclas::eventFilter(QObject* editor, QEvent* event)
         const bool funcion = tecla == Qt::Key_F1 || tecla == Qt::Key_F2 || tecla == Qt::Key_F3 ||
                              tecla == Qt::Key_F8 || tecla == Qt::Key_F10;
         if (EsTeclaDeAvance(tecla) || funcion) {
-            auto* w = static_cast<QWidget*>(editor);
-            emit commitData(w);
-            emit closeEditor(w, QAbstractItemDelegate::NoHint);
+            // a refused text keeps the key from moving past it
+            if (!data::CommitTypedCell(vista_, static_cast<QWidget*>(editor)))
+                return true;
             QKeyEvent copia(QEvent::KeyPress, k->key(), k->modifiers(), k->text());
             QApplication::sendEvent(vista_, &copia);
             return true;
         }
     }
+    if (event->type() == QEvent::ShortcutOverride &&
+        GuardaCeldaAntesDelComando(vista_, static_cast<QWidget*>(editor), *static_cast<QKeyEvent*>(event), extra_))
+        return true;
     return QStyledItemDelegate::eventFilter(editor, event);
 }
 

@@ -11,8 +11,10 @@
 #include <QPointer>
 #include <QStyledItemDelegate>
 
+#include "core/search/CvnDelegadoTeclas.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSetModel.h"
+#include "platform/data/TypedCell.h"
 #include "platform/data/Query.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Titulos.h"
@@ -102,6 +104,10 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override
     {
         auto* editor = qobject_cast<QWidget*>(objeto);
+        // a command of the window (F3 ...) takes the cell's text first
+        if (editor && evento->type() == QEvent::ShortcutOverride &&
+            GuardaCeldaAntesDelComando(rejilla_, editor, *static_cast<QKeyEvent*>(evento)))
+            return true;
         if (editor && evento->type() == QEvent::KeyPress) {
             auto* k = static_cast<QKeyEvent*>(evento);
             const int tecla = k->key();
@@ -111,11 +117,12 @@ protected:
             const bool propia = tecla == Qt::Key_Return || tecla == Qt::Key_Enter || tecla == Qt::Key_Down ||
                                 tecla == Qt::Key_Up || tecla == Qt::Key_Insert || tecla == Qt::Key_Escape ||
                                 tecla == Qt::Key_F2;
+            // a text the cell refuses stops every key that would leave it
+            // (the cell opens again on it)
             // Tab leaves the grid from a cell being typed in too, as it does from the grid
             if (tecla == Qt::Key_Tab || tecla == Qt::Key_Backtab) {
-                emit commitData(editor);
-                emit closeEditor(editor, QAbstractItemDelegate::NoHint);
-                rejilla_->focusNextPrevChild(tecla == Qt::Key_Tab && !(k->modifiers() & Qt::ShiftModifier));
+                if (data::CommitTypedCell(rejilla_, editor))
+                    rejilla_->focusNextPrevChild(tecla == Qt::Key_Tab && !(k->modifiers() & Qt::ShiftModifier));
                 return true;
             }
             // keys that move through the rows check the row before they do,
@@ -123,8 +130,8 @@ protected:
             const bool pagina = tecla == Qt::Key_PageUp || tecla == Qt::Key_PageDown || tecla == Qt::Key_Home ||
                                 tecla == Qt::Key_End;
             if (pagina && rejilla_->TeclasRevisanRenglon && (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-                emit commitData(editor);
-                emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+                if (!data::CommitTypedCell(rejilla_, editor))
+                    return true;
                 QPointer<TRejillaDetalle> rejilla = rejilla_;
                 if (rejilla_->Guarda() && rejilla) {
                     QKeyEvent repetida(QEvent::KeyPress, tecla, k->modifiers());
@@ -142,8 +149,8 @@ protected:
                     rejilla_->Cancela();
                     return !rejilla_->EscCierraVentana;
                 }
-                emit commitData(editor);
-                emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+                if (!data::CommitTypedCell(rejilla_, editor))
+                    return true;
                 if (tecla == Qt::Key_Up)
                     rejilla_->setCurrentIndex(rejilla_->currentIndex().siblingAtRow(
                         qMax(0, rejilla_->currentIndex().row() - 1)));
@@ -235,8 +242,7 @@ bool TRejillaDetalle::PermiteDescartar()
 
 bool TRejillaDetalle::GuardaTecleado()
 {
-    CierraEditor();
-    return Guarda();
+    return CierraEditor() && Guarda();
 }
 
 TRejillaDetalle::TRejillaDetalle(QWidget* parent) : QTableView(parent)
@@ -437,16 +443,13 @@ bool TRejillaDetalle::edit(const QModelIndex& index, EditTrigger trigger, QEvent
     return QTableView::edit(index, trigger, event);
 }
 
-void TRejillaDetalle::CierraEditor()
+bool TRejillaDetalle::CierraEditor()
 {
-    if (QWidget* editor = indexWidget(currentIndex()); editor)
-        commitData(editor);
-    if (state() == QAbstractItemView::EditingState) {
-        if (QWidget* w = focusWidget(); w && w != this && isAncestorOf(w)) {
-            commitData(w);
-            closeEditor(w, QAbstractItemDelegate::NoHint);
-        }
-    }
+    QWidget* editor = indexWidget(currentIndex());
+    if (!editor && state() == QAbstractItemView::EditingState)
+        if (QWidget* w = focusWidget(); w && w != this && isAncestorOf(w))
+            editor = w;
+    return !editor || data::CommitTypedCell(this, editor);
 }
 
 bool TRejillaDetalle::Guarda()
@@ -473,9 +476,8 @@ bool TRejillaDetalle::Guarda()
 
 bool TRejillaDetalle::Agrega()
 {
-    if (!editable_ || !datos_ || !datos_->Active())
+    if (!editable_ || !datos_ || !datos_->Active() || !CierraEditor())
         return false;
-    CierraEditor();
     if (datos_->State() == data::DataSetState::Insert && (nuevoIntacto_ || !datos_->Modified()))
         return true;   // the new row is still blank
     if (!Guarda())
@@ -488,9 +490,8 @@ bool TRejillaDetalle::Agrega()
 
 bool TRejillaDetalle::Avanza()
 {
-    if (!datos_ || !datos_->Active())
+    if (!datos_ || !datos_->Active() || !CierraEditor())
         return false;
-    CierraEditor();
     const int columna = qMax(0, ColumnaActual());
     const int renglon = datos_->CurrentRow();
     if (renglon >= 0 && renglon < datos_->RecordCount() - 1) {
@@ -509,7 +510,8 @@ bool TRejillaDetalle::Avanza()
 
 bool TRejillaDetalle::Siguiente()
 {
-    CierraEditor();
+    if (!CierraEditor())
+        return false;
     const int actual = ColumnaActual();
     if (SecuenciaEnter) {
         const QList<int> secuencia = SecuenciaEnter();
@@ -538,9 +540,8 @@ bool TRejillaDetalle::Siguiente()
 
 bool TRejillaDetalle::Borra()
 {
-    if (!editable_ || !datos_ || !datos_->Active() || datos_->IsEmpty())
+    if (!editable_ || !datos_ || !datos_->Active() || datos_->IsEmpty() || !CierraEditor())
         return false;
-    CierraEditor();
     if (datos_->State() == data::DataSetState::Insert)
         return datos_->Cancel();
     if (datos_->Delete())
@@ -572,9 +573,8 @@ bool TRejillaDetalle::Consulta()
 {
     const int columna = ColumnaActual();
     if (!editable_ || !datos_ || !datos_->Active() || columna < 0 || columna >= columnas_.size() ||
-        !columnas_[columna].consulta || isColumnHidden(columna))
+        !columnas_[columna].consulta || isColumnHidden(columna) || !CierraEditor())
         return false;
-    CierraEditor();
     data::Field& campo = datos_->FieldByName(columnas_[columna].campo);
     QString valor = campo.AsString();
     if (!columnas_[columna].consulta(valor))

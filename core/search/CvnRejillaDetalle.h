@@ -129,7 +129,8 @@ public:
     // Something typed that an Esc would drop: a cell being typed in whose
     // text differs from the row's, or a row changed beyond its defaults.
     bool HayTecleado() const;
-    // The cell being typed in kept, then the pending row posted.
+    // The cell being typed in kept, then the pending row posted; false when
+    // the cell refused its text (it opens again on it) or the row was refused.
     bool GuardaTecleado();
 
     // The column (index in the columns given) of the current cell; -1 none.
@@ -146,7 +147,7 @@ private:
     bool Tecla(int tecla);
     bool Tragada(const QKeyEvent* k) const;   // a key InsAgrega off swallows
     bool PermiteDescartar();                  // AntesDeDescartar, when something is typed
-    void CierraEditor();
+    bool CierraEditor();   // false: the cell refused its text
     void SincronizaVista();
     int PrimeraColumna() const;
     QVariantMap Renglon() const;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <QDate>
 #include <QDateTime>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -461,6 +462,11 @@ void DataSetModel::AfterCommit(const QModelIndex& index, const QVariant& typed, 
     AfterCellCommit(d->view, index, typed, editing, std::move(action));
 }
 
+void DataSetModel::RefuseCell(const QModelIndex& index, const QVariant& typed, std::function<void()> tell)
+{
+    RefuseTypedCell(d->view, index, typed, std::move(tell));
+}
+
 bool CellEditing(const QAbstractItemView* view, const QModelIndex& index)
 {
     return view && view->indexWidget(index) != nullptr;
@@ -495,13 +501,61 @@ void AfterCellCommit(QAbstractItemView* view, const QModelIndex& index, const QV
     });
 }
 
+namespace {
+
+// Refusals told so far: a commit that adds one was refused.
+quint64 refusals = 0;
+
+// Drops the keys sent to a view whose cell was just refused: the copy of
+// the key its delegate passes on after the commit, or the key of a command
+// held for it. Gone once control is back in the event loop.
+class HeldKeys : public QObject {
+public:
+    explicit HeldKeys(QAbstractItemView* view) : QObject(view)
+    {
+        view->installEventFilter(this);
+        QTimer::singleShot(0, this, [this] { delete this; });
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
+            return false;
+        event->accept();
+        return true;
+    }
+};
+
+} // namespace
+
+void RefuseTypedCell(QAbstractItemView* view, const QModelIndex& index, const QVariant& typed,
+                     std::function<void()> tell)
+{
+    ++refusals;
+    if (view && !view->findChild<HeldKeys*>(QString(), Qt::FindDirectChildrenOnly))
+        new HeldKeys(view);
+    AfterCellCommit(view, index, typed, CellEditing(view, index), [tell = std::move(tell)] {
+        tell();
+        return false;
+    });
+}
+
 void RefuseTypedCell(QAbstractItemView* view, const QModelIndex& index, const QVariant& typed,
                      const QString& message)
 {
-    AfterCellCommit(view, index, typed, CellEditing(view, index), [message] {
-        ui::Message(message);
-        return false;
-    });
+    RefuseTypedCell(view, index, typed, [message] { ui::Message(message); });
+}
+
+bool CommitTypedCell(QAbstractItemView* view, QWidget* editor)
+{
+    if (!view || !editor)
+        return true;
+    const quint64 before = refusals;
+    QMetaObject::invokeMethod(view, "commitData", Q_ARG(QWidget*, editor));
+    QMetaObject::invokeMethod(view, "closeEditor", Q_ARG(QWidget*, editor),
+                              Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
+    return refusals == before;
 }
 
 } // namespace data

@@ -61,6 +61,10 @@ public:
     // false and the cell was `editing`, it opens again on `typed`.
     void AfterCommit(const QModelIndex& index, const QVariant& typed, bool editing,
                      std::function<bool()> action);
+    // A typed cell refused by a rule of the model's own: `tell` says why
+    // once the commit is over and the cell opens again on `typed` (see
+    // RefuseTypedCell).
+    void RefuseCell(const QModelIndex& index, const QVariant& typed, std::function<void()> tell);
 
 private:
     void Refuse(const QModelIndex& index, const QVariant& typed, const QString& message);

@@ -9,6 +9,7 @@
 
 class QAbstractItemView;
 class QModelIndex;
+class QWidget;
 
 namespace data {
 
@@ -37,8 +38,21 @@ bool CellEditing(const QAbstractItemView* view, const QModelIndex& index);
 void AfterCellCommit(QAbstractItemView* view, const QModelIndex& index, const QVariant& typed, bool editing,
                      std::function<bool()> action);
 // A typed cell refused: the message is told once the commit is over and the
-// cell that was being typed opens again on its text.
+// cell that was being typed opens again on its text. The key that made the
+// commit goes no further (see CommitTypedCell): keys that reach the view
+// before control is back in the event loop are dropped.
 void RefuseTypedCell(QAbstractItemView* view, const QModelIndex& index, const QVariant& typed,
                      const QString& message);
+// The same with a telling of its own (a notice that also logs, a rule's
+// message box).
+void RefuseTypedCell(QAbstractItemView* view, const QModelIndex& index, const QVariant& typed,
+                     std::function<void()> tell);
+
+// The editor's text written into its cell and the editor closed, as a key
+// that leaves the cell does it. False when the cell refused the text (its
+// refusal is told and the cell opens again on it once the commit is over):
+// the key or command that asked for the commit must then not act, so that
+// nothing moves past, posts or saves without what was typed.
+bool CommitTypedCell(QAbstractItemView* view, QWidget* editor);
 
 } // namespace data

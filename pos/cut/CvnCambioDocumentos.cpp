@@ -130,7 +130,8 @@ void TFrmCambioDocumentos::MnuTerminaClick()
                        DMVenta->DataVenta->FieldByName("TotalCambioDocumentos").AsFloat());
     if (!TieneDerecho(Texto(*DMVenta->DataVenta, "Cajero"), 15))
         return;
-    ValidaRenglon();
+    if (!ValidaRenglon())
+        return;
     if (ValidaCambio()) {
         int folio = 0, idMovimiento = 0;
         PuedeCerrar = RegistraOperacion(

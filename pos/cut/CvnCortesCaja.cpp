@@ -282,13 +282,14 @@ void TFrmCortesCaja::CalculaTotales()
     DBTotalDolares->setText(FormateaNumero(QStringLiteral("$#,##0.00"), dolares));
 }
 
-void TFrmCortesCaja::ValidaRenglon()
+bool TFrmCortesCaja::ValidaRenglon()
 {
-    TomaCeldaEnEdicion(GridPagos, focusWidget());
+    if (!TomaCeldaEnEdicion(GridPagos, focusWidget()))
+        return false;
     data::DataSet& fp = FP();
     if (fp.State() != data::DataSetState::Edit && fp.State() != data::DataSetState::Insert) {
         CalculaTotales();
-        return;
+        return true;
     }
     const auto previo = [&](const char* campo) {
         const QVariant v = fp.FieldByName(QLatin1String(campo)).OldValue();
@@ -321,11 +322,13 @@ void TFrmCortesCaja::ValidaRenglon()
         MuestraAviso(false, false,
                      QStringLiteral("Pago programado para no pedir importe de documentos"));
     CalculaTotales();
+    return true;
 }
 
 void TFrmCortesCaja::MnuDesglosaClick()
 {
-    ValidaRenglon();
+    if (!ValidaRenglon())
+        return;
     data::DataSet& fp = FP();
     if (fp.IsEmpty())
         return;
@@ -364,7 +367,8 @@ void TFrmCortesCaja::Cierra(int resultado)
 
 void TFrmCortesCaja::MnuFinalizaCortesClick()
 {
-    ValidaRenglon();
+    if (!ValidaRenglon())
+        return;
     // No keeps the window, and a count keeps its cut in process until the
     // window goes (it is released there)
     if (!PreguntaSN(0, QStringLiteral("Estan los datos correctos ?")))
@@ -426,7 +430,8 @@ bool TFrmCortesCaja::eventFilter(QObject* objeto, QEvent* evento)
     const bool enter = tecla == Qt::Key_Return || tecla == Qt::Key_Enter;
     if (!TeclaDejaRenglon(tecla))
         return false;
-    ValidaRenglon();
+    if (!ValidaRenglon())
+        return true;   // a refused cell opens again on what was typed
     data::DataSet& fp = FP();
     if ((enter || tecla == Qt::Key_Down || tecla == Qt::Key_Tab) &&
         fp.RecNo() >= fp.RecordCount())

@@ -53,7 +53,7 @@ public:
     void CalculaTotales();
     // While a row is being edited: the tender's rules put back what it may
     // not hold.
-    void ValidaRenglon();
+    bool ValidaRenglon();   // false: the cell refused what was typed
     void MnuDesglosaClick();
     void MnuFinalizaCortesClick();
     void MnuSalirClick();

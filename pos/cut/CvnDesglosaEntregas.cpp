@@ -161,7 +161,8 @@ double TfrmDesglosaEntregas::SumaDesglose()
 
 bool TfrmDesglosaEntregas::ValidaRenglon()
 {
-    TomaCeldaEnEdicion(GridEntrega, focusWidget());
+    if (!TomaCeldaEnEdicion(GridEntrega, focusWidget()))
+        return false;
     data::DataSet& e = E();
     bool valido = true;
     if (e.State() == data::DataSetState::Edit || e.State() == data::DataSetState::Insert) {
@@ -216,7 +217,8 @@ bool TfrmDesglosaEntregas::eventFilter(QObject* objeto, QEvent* evento)
     if (TeclaFijaRejilla(tecla, [this] { MnuSalirClick(); }))
         return true;
     if (tecla == Qt::Key_Tab || tecla == Qt::Key_Backtab) {
-        ValidaRenglon();
+        if (!ValidaRenglon())
+            return true;
         focusNextPrevChild(tecla == Qt::Key_Tab && !(k->modifiers() & Qt::ShiftModifier));
         return true;
     }

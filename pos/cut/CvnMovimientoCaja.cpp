@@ -194,7 +194,8 @@ double TFrmMovimientoCaja::CalculaTotal()
 
 bool TFrmMovimientoCaja::ValidaRenglon()
 {
-    TomaCeldaEnEdicion(Grid, focusWidget());
+    if (!TomaCeldaEnEdicion(Grid, focusWidget()))
+        return false;
     data::DataSet& fp = FP();
     if (fp.State() == data::DataSetState::Edit || fp.State() == data::DataSetState::Insert) {
         if (!fp.Post())
@@ -277,7 +278,8 @@ bool TFrmMovimientoCaja::eventFilter(QObject* objeto, QEvent* evento)
     const bool enter = tecla == Qt::Key_Return || tecla == Qt::Key_Enter;
     if (!TeclaDejaRenglon(tecla))
         return false;
-    ValidaRenglon();
+    if (!ValidaRenglon())
+        return true;   // a refused cell opens again on what was typed
     data::DataSet& fp = FP();
     if (tecla >= Qt::Key_F1 && tecla <= Qt::Key_F12)
         return false;   // the window's shortcut runs the entry

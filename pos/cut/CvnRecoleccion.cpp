@@ -226,7 +226,8 @@ bool TFrmRecoleccion::ValidaRecoleccion()
 
 void TFrmRecoleccion::MnuTerminaClick()
 {
-    ValidaRenglon();
+    if (!ValidaRenglon())
+        return;
     if (ValidaRecoleccion()) {
         const double total = DMVenta->DataVenta->FieldByName("TotalRecoleccion").AsFloat();
         gDatosAuditoria = QStringLiteral("Recoleccion por ") + FormateaNumero(gFormatoMoneda, total);

@@ -1,18 +1,17 @@
 #include "pos/cut/CvnRejillaCaja.h"
 
-#include <QAbstractItemDelegate>
 #include <QTableView>
 
-void TomaCeldaEnEdicion(QTableView* grid, QWidget* foco)
+#include "platform/data/TypedCell.h"
+
+bool TomaCeldaEnEdicion(QTableView* grid, QWidget* foco)
 {
     QWidget* editor = foco;
     if (!editor || !editor->isVisible() || editor == grid->viewport() || !grid->viewport()->isAncestorOf(editor))
-        return;
+        return true;
     while (editor->parentWidget() != grid->viewport())
         editor = editor->parentWidget();
-    QMetaObject::invokeMethod(grid, "commitData", Q_ARG(QWidget*, editor));
-    QMetaObject::invokeMethod(grid, "closeEditor", Q_ARG(QWidget*, editor),
-                              Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
+    return data::CommitTypedCell(grid, editor);
 }
 
 bool TeclaDejaRenglon(int tecla)

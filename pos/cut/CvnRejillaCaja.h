@@ -9,8 +9,9 @@ class QWidget;
 
 // Takes the cell still being typed in (foco: the window's focus widget) into
 // the grid's row: an F-key reaches the window before the editor lets go of
-// its text.
-void TomaCeldaEnEdicion(QTableView* grid, QWidget* foco);
+// its text. False when the cell refused the text (it opens again on it):
+// the key or command goes no further.
+bool TomaCeldaEnEdicion(QTableView* grid, QWidget* foco);
 
 // The keys that leave the row being typed in the cut's and the movement's
 // grids: Enter, up and down, Tab, the page and end keys and F1-F12.

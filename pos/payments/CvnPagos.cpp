@@ -646,12 +646,10 @@ bool TFrmPagos::AceptaPago()
     // window before the cell's editor lets go of its text)
     {
         QWidget* editor = QApplication::focusWidget();
-        if (editor && editor != GridPagos->viewport() && GridPagos->viewport()->isAncestorOf(editor)) {
-            QMetaObject::invokeMethod(GridPagos, "commitData", Q_ARG(QWidget*, editor));
-            QMetaObject::invokeMethod(GridPagos, "closeEditor", Q_ARG(QWidget*, editor),
-                                      Q_ARG(QAbstractItemDelegate::EndEditHint,
-                                            QAbstractItemDelegate::NoHint));
-        }
+        // a refused text holds the tender (the cell opens again on it)
+        if (editor && editor != GridPagos->viewport() && GridPagos->viewport()->isAncestorOf(editor) &&
+            !data::CommitTypedCell(GridPagos, editor))
+            return false;
     }
     data::DataSet& fp = FP();
     if (fp.State() != data::DataSetState::Edit && fp.State() != data::DataSetState::Insert)

@@ -38,6 +38,7 @@
 #include "platform/data/DataSetModel.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
+#include "platform/data/TypedCell.h"
 #include "platform/ui/Dialogs.h"
 #include "pos/sale/CvnDMVentas.h"
 
@@ -87,8 +88,8 @@ protected:
             auto* k = static_cast<QKeyEvent*>(event);
             auto* w = static_cast<QWidget*>(editor);
             auto* vista = qobject_cast<QAbstractItemView*>(parent());
-            emit commitData(w);
-            emit closeEditor(w, QAbstractItemDelegate::NoHint);
+            if (!data::CommitTypedCell(vista, w))
+                return true;   // refused: the cell opens again on what was typed
             if (vista) {
                 QKeyEvent copia(QEvent::KeyPress, k->key(), k->modifiers(), k->text());
                 QApplication::sendEvent(vista, &copia);

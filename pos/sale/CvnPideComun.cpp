@@ -158,12 +158,13 @@ std::optional<double> LeeImporteCapturado(const QString& texto)
     return data::ParseTypedNumber(texto.trimmed(), 2);
 }
 
-bool RevisaImporteFactura(QLineEdit* campo, double inicial)
+bool RevisaImporteFactura(QLineEdit* campo)
 {
     if (LeeImporteCapturado(campo->text()))
         return true;
     MuestraAviso(false, false, QStringLiteral("Importe factura incorrecto"));
-    campo->setText(NumeroATextoSQL(inicial));
+    // what was typed stays, to be corrected
     campo->setFocus();
+    campo->selectAll();
     return false;
 }

@@ -44,12 +44,12 @@ QDateEdit* FechaPide(QWidget* padre, const char* nombre);
 // false, valor kept, when it is none.
 bool LeeEnteroCapturado(const QString& texto, int& valor);
 
-// The supplier's invoice amount as typed: when it is no number, the notice
-// "Importe factura incorrecto", the field back to inicial and the focus on
-// it (false).
 // An amount typed into a box, read as a grid's amount cell reads it.
 std::optional<double> LeeImporteCapturado(const QString& texto);
-bool RevisaImporteFactura(QLineEdit* campo, double inicial);
+// The supplier's invoice amount as typed: when it is no number, the notice
+// "Importe factura incorrecto" and the focus on the field, its text kept
+// and selected (false).
+bool RevisaImporteFactura(QLineEdit* campo);
 
 // Nothing chosen and nothing typed.
 void VaciaCombo(QComboBox* combo);

@@ -27,6 +27,7 @@
 #include "platform/report/Output.h"
 #include "support/CasosDorados.h"
 #include "support/Pty.h"
+#include "support/Teclado.h"
 #include "support/corvanta/ArnesCatalogo.h"
 #include "support/corvanta/EscanerPrueba.h"
 #include <QSerialPort>
@@ -795,6 +796,9 @@ TEST_F(Articulos, ElProveedorTecleadoEnLaCeldaAbiertaSeRevisaConCadaTecla)
                 EXPECT_EQ(Filas("provedores_costos", fila), 0);
                 QWidget* foco = QApplication::focusWidget();
                 EXPECT_TRUE(foco && (foco == rejilla || rejilla->isAncestorOf(foco)));
+                // what was typed stays, to be corrected, on the supplier's column
+                EXPECT_EQ(rejilla->Datos()->FieldByName("cod_provedor").AsString().trimmed(), "P9");
+                EXPECT_EQ(rejilla->ColumnaActual(), 0);
             }
             // F3 with the supplier kept saves the article; a refused one holds it
             EXPECT_EQ(forma->Estado, c.codigo == Qt::Key_F3 && existe ? "" : "MODIFICA");
@@ -802,6 +806,44 @@ TEST_F(Articulos, ElProveedorTecleadoEnLaCeldaAbiertaSeRevisaConCadaTecla)
                 Tecla("F4");
         }
     }
+}
+
+// A last cost the cell refuses opens the cell again on what was typed, on
+// its row, and the key that was refused moves nothing: the corrected cost
+// is the one stored.
+TEST_F(Articulos, UnCostoRechazadoSeCorrigeEnSuCelda)
+{
+    Articulo("XW", {{"001", 0}});
+    Ubica("XW");
+    Script script;
+    Tecla("F7");
+    Control<QTabWidget>("pagDetalle")->setCurrentWidget(Control("tabProveedores"));
+    auto* rejilla = Control<TRejillaDetalle>("dbgProveedores");
+    rejilla->setFocus();
+    // Tab, then Enter in the cell opened again
+    for (const QString& teclas : {QString("p1{Enter}12,5{Tab}"), QString("{Ctrl+A}12,5{Enter}")}) {
+        SCOPED_TRACE(teclas.toStdString());
+        script.Clear();
+        test::TecleaEnFoco(teclas);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !test::Mensajes(script).isEmpty(); }, 2000));
+        QApplication::processEvents();
+        EXPECT_EQ(test::Mensajes(script), QStringList{"Valor numerico invalido"});
+        auto* celda = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_TRUE(celda && rejilla->isAncestorOf(celda));
+        EXPECT_EQ(celda->text(), "12,5");
+        EXPECT_EQ(rejilla->ColumnaActual(), 2);
+        EXPECT_EQ(rejilla->Datos()->FieldByName("cod_provedor").AsString().trimmed(), "P1");
+        EXPECT_EQ(Filas("provedores_costos", "cod_articulo_base = 'XW'"), 0);
+    }
+    script.Clear();
+    test::TecleaEnFoco("{Ctrl+A}12.5");
+    Tecla("F3");
+    EXPECT_TRUE(test::Mensajes(script).isEmpty()) << script.Texts().join('|').toStdString();
+    EXPECT_EQ(forma->Estado, "");
+    EXPECT_EQ(test::Valor("select concat(cod_provedor, '/', ultimo_costo) from provedores_costos where "
+                          "cod_articulo_base = 'XW'")
+                  .toString(),
+              "P1/12.5");
 }
 
 TEST_F(Articulos, MovimientosDeUnaSerie)

@@ -467,6 +467,49 @@ TEST_F(EditaCambio, TabFromTheNewCostGoesToTheNewPrice)
     EXPECT_TRUE(Avisos(script).isEmpty()) << Avisos(script).join('\n').toStdString();
 }
 
+// A price the cell refuses keeps the line where it is: the cell opens again
+// on what was typed, on the line it was typed for, and the corrected price
+// is the one stored there (the Enter that was refused adds no line); F3
+// with a refused price open applies nothing.
+TEST_F(EditaCambio, UnPrecioRechazadoSeCorrigeEnSuRenglon)
+{
+    Script script;
+    TfrmEditaCambioPrecios* e = Nuevo();
+    ASSERT_TRUE(e);
+    Teclea("8101");
+    Tecla(Qt::Key_Return);
+    Teclea("8");
+    Tecla(Qt::Key_Tab);
+    ASSERT_EQ(e->GridCostos->currentIndex().column(), int(TfrmEditaCambioPrecios::cNuevoPrecio));
+    Teclea("13,5");
+    Tecla(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Avisos(script).isEmpty(); }, 2000));
+    QApplication::processEvents();
+    EXPECT_EQ(Avisos(script), QStringList{"Valor numerico invalido"});
+    EXPECT_EQ(e->QryGridCostos->RecordCount(), 1);
+    EXPECT_EQ(e->GridCostos->currentIndex(), e->DSGridCostos->index(0, TfrmEditaCambioPrecios::cNuevoPrecio));
+    auto* celda = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_TRUE(celda);
+    EXPECT_EQ(celda->text(), "13,5");
+
+    // F3 with the refused price still open: refused again, nothing applied
+    script.Clear();
+    QTest::keyClick(Foco(), Qt::Key_F3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Avisos(script).isEmpty(); }, 2000));
+    QApplication::processEvents();
+    EXPECT_EQ(Avisos(script), QStringList{"Valor numerico invalido"});
+    EXPECT_EQ(test::CuentaFilas("cambios_costos_maestro", QString("estatus_precios = 'A' and ") + Propios), 0);
+
+    script.Clear();
+    QTest::keyClick(Foco(), Qt::Key_A, Qt::ControlModifier);
+    Teclea("13.5");
+    Tecla(Qt::Key_Return);
+    EXPECT_EQ(Lineas(), QStringList{"8101|||0|0|8.00|13.50|68.75"});
+    EXPECT_EQ(e->QryGridCostos->RecordCount(), 2);   // the new line after it, as Enter gives
+    EXPECT_EQ(e->GridCostos->currentIndex(), e->DSGridCostos->index(1, TfrmEditaCambioPrecios::cArticulo));
+    EXPECT_TRUE(Avisos(script).isEmpty()) << Avisos(script).join('\n').toStdString();
+}
+
 // Lines the window adds itself (companion lines, the suggestion) carry their
 // own prices: a cursor left in "%Utilidad" does not price them from a margin
 // nobody typed.

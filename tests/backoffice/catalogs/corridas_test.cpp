@@ -193,4 +193,32 @@ TEST_F(Corridas, ElEscQueLaRejillaNoUsaLlegaALaVentana)
     EXPECT_EQ(forma->Estado, "");
 }
 
+// F3 with a pair's cell still being typed in takes that cell first: the
+// colour typed goes with its size, or, refused, stops the save with the
+// cursor on it.
+TEST_F(Corridas, F3ConLaCeldaAbiertaGuardaLoTecleado)
+{
+    Script script;
+    NuevaCorrida("R4");
+    forma->dbgCorridas->setFocus();
+    test::TecleaEnFoco("ch{Enter}rojo{Enter}m{Enter}azul");
+    ASSERT_NE(QApplication::focusWidget(), forma->dbgCorridas);   // the colour's editor, open
+    Tecla("F3");
+    EXPECT_EQ(forma->Estado, "");
+    EXPECT_EQ(Pares("R4"), (QStringList{"CH/ROJO", "M/AZUL"}));
+    EXPECT_TRUE(test::Mensajes(script).isEmpty()) << test::Mensajes(script).join('\n').toStdString();
+
+    // a colour that does not exist: F3 says so and the run is not saved
+    ASSERT_TRUE(forma->Datos()->Locate("cod_corrida", "R4"));
+    Tecla("F7");
+    forma->dbgCorridas->setFocus();
+    test::TecleaEnFoco("{End}{Down}m{Enter}verde");
+    Tecla("F3");
+    EXPECT_EQ(test::Mensajes(script), QStringList{"No existe COLOR VERDE"});
+    EXPECT_EQ(forma->Estado, "MODIFICA");
+    EXPECT_EQ(forma->dbgCorridas->ColumnaActual(), 1);
+    EXPECT_EQ(Pares("R4"), (QStringList{"CH/ROJO", "M/AZUL"}));
+    Tecla("F4");
+}
+
 } // namespace

@@ -4,7 +4,9 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "backoffice/catalogs/CvnCatGeneral.h"
@@ -321,6 +323,48 @@ TEST_F(Generales, SucursalQueNoExisteSeRechaza)
     EXPECT_EQ(forma->Estado, "MODIFICA");
     Tecla("F4");
     EXPECT_EQ(test::Valor("select numero_sucursal from generales").toString(), "001");
+}
+
+// While the parameters are being changed their own pages stay reachable by
+// the keys that walk pages, from the page bar and from a field; only the
+// table and the report filters are out of reach.
+TEST_F(Generales, SusPaginasSeRecorrenMientrasSeCambian)
+{
+    QTabWidget* paginas = forma->PageControl;
+    QTabBar* barra = paginas->tabBar();
+    const int tabla = paginas->indexOf(forma->TbShtGrid);
+    ASSERT_GT(tabla, 2);   // Empresa and the form's own pages come before the table
+    paginas->setCurrentWidget(forma->TbShtReg);
+    Tecla("F7");
+    ASSERT_EQ(forma->Estado, "MODIFICA");
+    barra->setFocus();
+    for (int i = 1; i < tabla; ++i) {
+        QTest::keyClick(barra, Qt::Key_Right);
+        EXPECT_EQ(paginas->currentIndex(), i);
+    }
+    QTest::keyClick(barra, Qt::Key_Right);   // the table is next: refused
+    EXPECT_EQ(paginas->currentIndex(), tabla - 1);
+    QTest::keyClick(barra, Qt::Key_Left);
+    EXPECT_EQ(paginas->currentIndex(), tabla - 2);
+
+    // from a field: Ctrl+PgDn, Ctrl+PgUp and Ctrl+Tab, which pass over the
+    // table and the filters to the first page
+    paginas->setCurrentWidget(forma->TbShtReg);
+    Control<QLineEdit>("edtNombreComercial")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(paginas->currentIndex(), 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(paginas->currentIndex(), 0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(paginas->currentIndex(), tabla - 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(paginas->currentIndex(), 0);
+    Tecla("Alt+T");
+    EXPECT_EQ(paginas->currentIndex(), 0);
+    EXPECT_EQ(forma->Estado, "MODIFICA");
+    Tecla("F4");
+    Tecla("Alt+T");
+    EXPECT_EQ(paginas->currentWidget(), forma->TbShtGrid);
 }
 
 } // namespace

@@ -327,8 +327,6 @@ TEST_F(Busca, FacturaDelProveedorRevisaDiasImporteYNumero)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.mensaje);
         TfrmCuentasPagarInicial d;
-        d.DiasIniciales = 30;
-        d.ImporteInicial = 116;
         d.DTPFechaFactura->setDate(QDate(2024, 6, 3));
         d.edtNumFactura->setText(c.numero);
         d.edtImpfactura->setText(c.importe);
@@ -343,12 +341,13 @@ TEST_F(Busca, FacturaDelProveedorRevisaDiasImporteYNumero)
         EXPECT_EQ(script.Texts().value(0), QString::fromUtf8(c.mensaje));
         EXPECT_TRUE(d.isVisible());
         EXPECT_EQ(d.result(), 0);
+        // what was typed stays to be corrected, never the figure it replaced
+        EXPECT_EQ(d.edtImpfactura->text(), c.importe);
+        EXPECT_EQ(d.edtDias->text(), c.dias);
     }
     {
         // "5,000" is five thousand, as the payments grid reads it
         TfrmCuentasPagarInicial d;
-        d.DiasIniciales = 30;
-        d.ImporteInicial = 116;
         d.DTPFechaFactura->setDate(QDate(2024, 6, 3));
         d.edtNumFactura->setText("F-1");
         d.edtImpfactura->setText("5,000");
