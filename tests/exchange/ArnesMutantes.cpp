@@ -93,10 +93,14 @@ QList<double> Literales(const QByteArray& bytes, QChar separador)
 // Whether the messages name line `linea` (1-based) itself.
 bool NombraEstaLinea(const QString& mensajes, int linea)
 {
-    const QRegularExpression x(QStringLiteral("(l[ií]nea|rengl[oó]n)\\D{0,3}") + QString::number(linea)
-                                   + QStringLiteral("(?!\\d)"),
+    // "línea 3", or a list of the blank lines skipped ("Líneas en blanco
+    // omitidas: 2, 4")
+    const QString n = QString::number(linea);
+    const QRegularExpression x(QStringLiteral("(l[ií]nea|rengl[oó]n)\\D{0,3}") + n + QStringLiteral("(?!\\d)"),
                                QRegularExpression::CaseInsensitiveOption);
-    return x.match(mensajes).hasMatch();
+    const QRegularExpression lista(QStringLiteral("en blanco[^\\n\\d]{0,20}(\\d+, )*") + n + QStringLiteral("(?!\\d)"),
+                                   QRegularExpression::CaseInsensitiveOption);
+    return x.match(mensajes).hasMatch() || lista.match(mensajes).hasMatch();
 }
 
 // Per table, the control characters its rows hold (but the tab) and its
@@ -696,11 +700,12 @@ bool TodoElConjunto()
 
 QString Cuenta::LineaHonestos(const QString& nombre) const
 {
-    return QStringLiteral("HONESTOS %1: probados %2, iguales al válido %3, fallas %4")
+    return QStringLiteral("HONESTOS %1: probados %2, iguales al válido %3, fallas %4, rechazos juzgados %5")
         .arg(nombre)
         .arg(honestos)
         .arg(honestosIguales)
-        .arg(honestosFallas);
+        .arg(honestosFallas)
+        .arg(honestosJuzgados);
 }
 
 QString Cuenta::Linea(const QString& nombre) const
@@ -1079,6 +1084,12 @@ void Arnes::CorreHonestos(const Lector& lector, Cuenta& cuenta)
             ++cuenta.honestos;
             if (r.aplicado && f.tablas == fb.tablas) {
                 ++cuenta.honestosIguales;
+                continue;
+            }
+            // refused by the reader's written judgement, saying why
+            if (!r.aplicado && f.tablas == inicial_.tablas && lector.rechazoJuzgado
+                && lector.rechazoJuzgado(m, r.mensajes)) {
+                ++cuenta.honestosJuzgados;
                 continue;
             }
             ++cuenta.honestosFallas;

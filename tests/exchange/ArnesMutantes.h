@@ -182,6 +182,11 @@ struct Lector {
     // (a block's "*FIN*" where a count may follow): only its break says it
     // is whole, so the writer's form without it is no honest form.
     bool finConSalto = false;
+    // An honest form that the reader refuses by a judgement written down
+    // where it is set (a stripped record that cannot be told from one that
+    // lost a column), its message telling the sender what to do: counted
+    // apart, not a fault.
+    std::function<bool(const Mutante&, const QString& mensajes)> rechazoJuzgado;
     // Honest faults of this reader that are known and mended elsewhere:
     // counted and listed, not failed on.
     bool honestoPendiente = false;
@@ -194,7 +199,7 @@ struct Cuenta {
     int probados = 0, iguales = 0, datosValidos = 0, rechazados = 0, sinLinea = 0, fallas = 0;
     QStringList detalles;          // one line per fault
     // the honest oracle
-    int honestos = 0, honestosIguales = 0, honestosFallas = 0;
+    int honestos = 0, honestosIguales = 0, honestosFallas = 0, honestosJuzgados = 0;
     QString Linea(const QString& nombre) const;
     QString LineaHonestos(const QString& nombre) const;
 };

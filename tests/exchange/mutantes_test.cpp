@@ -518,6 +518,18 @@ protected:
         for (const QStringList& h : honestos)
             l.honestos << conOperacion(h);
         l.blancoConAviso = importa != ImportaPedidos;
+        // A record stripped of its trailing blanks after a code shorter than
+        // its field, or a figure, may be one that lost a column (a digit put
+        // into the cost of a supplier's cost pushes its code), and a last
+        // line without its break may be a longer record cut: refused saying
+        // so, the sender asked for the file as it was written.
+        l.rechazoJuzgado = [](const Mutante& m, const QString& mensajes) {
+            return (m.clase.contains(QLatin1String("sin_blancos"))
+                    && mensajes.contains(QStringLiteral("sin sus blancos finales"))
+                    && mensajes.contains(QStringLiteral("envíe el archivo como se escribió")))
+                   || (m.clase.contains(QLatin1String("sin_salto_final"))
+                       && mensajes.contains(QStringLiteral("sin su salto de línea")));
+        };
         // a user's password is stored hashed with a salt of its own
         l.sinComparar = {QStringLiteral("fun_usuarios.clave_secreta")};
         // an emptied date reads none; pieces per package below 1 are 1
