@@ -816,6 +816,17 @@ void Arnes::Restaura(const Foto& ahora)
     }
 }
 
+void Arnes::Renumera(const Lector& lector, const Resultado& r)
+{
+    // a refused file's rows were rolled back, but the numbers they took
+    // are gone: the next row numbered takes the number the valid file's did
+    if (r.aplicado)
+        return;
+    for (const QString& t : lector.tablas)
+        if (numeradas_.contains(t.toLower()))
+            con_.Execute("alter table " + base_ + "." + t + " auto_increment = 1");
+}
+
 void Arnes::LimpiaCarpeta()
 {
     QDir d(carpeta_);
@@ -833,6 +844,7 @@ const Arnes::Foto* Arnes::SinLinea(const Lector& lector, int linea)
     lineas[linea] = lineas[linea].endsWith('\r') ? QByteArray("\r") : QByteArray();
     LimpiaCarpeta();
     const Resultado r = lector.importa(lineas.join('\n'), nullptr);
+    Renumera(lector, r);
     const Foto f = Toma(lector);
     if (f.huellas != inicial_.huellas)
         Restaura(f);
@@ -971,6 +983,7 @@ Cuenta Arnes::Corre(const Lector& lector)
     for (const Mutante& m : lector.mutantes) {
         LimpiaCarpeta();
         const Resultado r = lector.importa(m.bytes, &m);
+        Renumera(lector, r);
         const Foto f = Toma(lector);
         if (f.huellas != inicial_.huellas)
             Restaura(f);
@@ -999,7 +1012,7 @@ Cuenta Arnes::Corre(const Lector& lector)
             for (int n = 0; n < lector.honestos.size() && !falla.isEmpty(); ++n) {
                 if (!honestas_.contains(n)) {
                     LimpiaCarpeta();
-                    lector.importa(Bytes(lector.honestos[n]), nullptr);
+                    Renumera(lector, lector.importa(Bytes(lector.honestos[n]), nullptr));
                     const Foto h = Toma(lector);
                     if (h.huellas != inicial_.huellas)
                         Restaura(h);
@@ -1048,11 +1061,28 @@ Cuenta Arnes::Corre(const Lector& lector)
 
 void Arnes::CorreHonestos(const Lector& lector, Cuenta& cuenta)
 {
+    // the tables that differ, the first with a row of each side that the
+    // other has not
     const auto distintas = [](const Foto& a, const Foto& b) {
         QStringList r;
         for (auto it = a.tablas.cbegin(); it != a.tablas.cend(); ++it)
-            if (b.tablas.value(it.key()) != it.value())
-                r << it.key();
+            if (b.tablas.value(it.key()) != it.value()) {
+                if (r.isEmpty()) {
+                    const QStringList fa = it.value().split(QLatin1Char('\n')),
+                                      fb = b.tablas.value(it.key()).split(QLatin1Char('\n'));
+                    QString solaA, solaB;
+                    for (const QString& f : fa)
+                        if (solaA.isEmpty() && !fb.contains(f))
+                            solaA = f;
+                    for (const QString& f : fb)
+                        if (solaB.isEmpty() && !fa.contains(f))
+                            solaB = f;
+                    r << it.key() + QStringLiteral(" (") + solaA.left(120) + QStringLiteral(" / ") + solaB.left(120)
+                             + QLatin1Char(')');
+                } else {
+                    r << it.key();
+                }
+            }
         return r.join(QStringLiteral(", "));
     };
     const auto resumen = [](const Resultado& r) {
@@ -1065,6 +1095,7 @@ void Arnes::CorreHonestos(const Lector& lector, Cuenta& cuenta)
         // the text as written: it must apply
         LimpiaCarpeta();
         const Resultado rb = lector.importa(Bytes(base), nullptr);
+        Renumera(lector, rb);
         const Foto fb = Toma(lector);
         if (fb.huellas != inicial_.huellas)
             Restaura(fb);
@@ -1078,6 +1109,7 @@ void Arnes::CorreHonestos(const Lector& lector, Cuenta& cuenta)
         for (const Mutante& m : Honestos(base, !lector.finConSalto)) {
             LimpiaCarpeta();
             const Resultado r = lector.importa(m.bytes, nullptr);
+            Renumera(lector, r);
             const Foto f = Toma(lector);
             if (f.huellas != inicial_.huellas)
                 Restaura(f);

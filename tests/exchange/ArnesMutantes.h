@@ -225,6 +225,7 @@ private:
     Foto Toma(const Lector& lector);
     void Copia(const QStringList& tablas);
     void Restaura(const Foto& ahora);
+    void Renumera(const Lector& lector, const Resultado& r);
     void LimpiaCarpeta();
     void CorreHonestos(const Lector& lector, Cuenta& cuenta);
     QString Juzga(const Lector& lector, const Mutante& m, const Resultado& r, const Foto& f,
