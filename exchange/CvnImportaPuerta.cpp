@@ -3,6 +3,7 @@
 // reader (text form, workbook). The column rules of each table are declared
 // once here, so that a rule added for one reader holds for all.
 #include <QHash>
+#include <algorithm>
 
 #include "exchange/CvnImportaInterno.h"
 
@@ -71,6 +72,13 @@ bool PuertaEncabezado(TCorrida& c, const TBloque& b, const QString& hoja, bool c
 bool PuertaRenglon(TCorrida& c, const TBloque& b, const TRenglon& r)
 {
     const TReglaColumnas& regla = ReglaDe(b.mayus);
+    // the letter matters only as the capital "B": a "b" would change the
+    // row its sender meant to delete
+    if (r.operacion.size() == 1 && r.operacion.at(0).isLower()) {
+        c.error = QStringLiteral("Operación \"") + r.operacion + QStringLiteral("\" en minúscula (") + b.mayus
+                  + QStringLiteral(", línea ") + QString::number(r.linea) + QLatin1Char(')');
+        return false;
+    }
     const int n = int(qMin(b.columnas.size(), r.campos.size()));
     for (int i = 0; i < n; ++i) {
         const TColumna& col = b.columnas[i];
@@ -81,6 +89,23 @@ bool PuertaRenglon(TCorrida& c, const TBloque& b, const TRenglon& r)
                       + QStringLiteral(" caracteres, la columna admite ") + QString::number(col.largo)
                       + Donde(b, r, col);
             return false;
+        }
+        if (col.tipo == data::ColumnKind::Text && !col.omitida) {
+            // a form feed, vertical tab or end-of-file mark inside a text
+            // is no text the export writes, and would be stored with it
+            if (std::any_of(campo.cbegin(), campo.cend(), [](QChar ch) { return ch.unicode() < 32; })) {
+                c.error = QStringLiteral("Carácter de control en el texto \"") + Cita(campo) + QLatin1Char('"')
+                          + Donde(b, r, col);
+                return false;
+            }
+            // the system writes its flags and one-letter codes in capitals,
+            // and compares them as they stand: a lower-case one is a file
+            // changed by hand, whose letter no till would read as the capital
+            if (col.largo == 1 && campo.size() == 1 && campo.at(0).isLower()) {
+                c.error = QStringLiteral("Letra minúscula \"") + campo + QStringLiteral("\" en una columna de una letra")
+                          + Donde(b, r, col);
+                return false;
+            }
         }
         // a value that is no number, or beyond its column, is the applier's to name
         QString literal;

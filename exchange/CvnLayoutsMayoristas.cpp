@@ -24,7 +24,8 @@ namespace {
 // asks its wholesaler for the file as the layout writes it (or fills the
 // figures with zeros itself) and imports it again.
 enum class TClase {
-    Texto,          // anything
+    Texto,          // anything but a control character inside it
+    Iva,            // blank, or one character but a lower-case letter
     CodigoMarzam,   // "M" and six digits
     Importe,        // digits over the whole field, above 0 (blank only off an add line)
     Cifras,         // blank, or digits over the whole field
@@ -46,7 +47,13 @@ bool DeSuClase(const QString& linea, int desde, int largo, TClase clase, const c
     const QString texto = crudo.trimmed();
     switch (clase) {
     case TClase::Texto:
-        return true;
+        // a form feed, vertical tab or end-of-file mark inside a text is
+        // no text a wholesaler writes, and would be stored with it
+        return std::none_of(texto.cbegin(), texto.cend(), [](QChar ch) { return ch.unicode() < 32; });
+    case TClase::Iva:
+        // the tax codes are compared as they stand, and the system's are
+        // capitals: a lower-case one names no tax a till would find
+        return texto.size() <= 1 && (texto.isEmpty() || !texto.at(0).isLower());
     case TClase::CodigoMarzam: {
         if (texto.size() != 7 || texto.at(0) != QLatin1Char('M'))
             return false;
@@ -306,7 +313,7 @@ const TLayoutArticulo& LayoutArticulo(TMayorista layout, bool lista, bool precio
     static const TLayoutArticulo fanasa{
         {{R::Movimiento, 1, 1, C::Texto, kMovimiento}, {R::Codigo, 2, 8, C::Texto, kCodigo},
          {R::Barras, 10, 13, C::Barras, kBarras}, {R::Familia, 23, 1, C::Letra, kFamilia},
-         {R::Control, 26, 1, C::Digito, kControl}, {R::Iva, 27, 1, C::Texto, kIva},
+         {R::Control, 26, 1, C::Digito, kControl}, {R::Iva, 27, 1, C::Iva, kIva},
          {R::TasaIva, 28, 2, C::Cifras, kTasaIva}, {R::Descripcion, 30, 35, C::Texto, kDescripcion},
          {R::Costo, 85, 9, C::Importe, kCosto}, {R::Precio, 94, 9, C::Importe, kPrecio}},
         102, 0, 0, 1};
@@ -315,7 +322,7 @@ const TLayoutArticulo& LayoutArticulo(TMayorista layout, bool lista, bool precio
         return TLayoutArticulo{
             {{R::Codigo, 1 + d, 6, C::Texto, kCodigo}, {R::Barras, 7 + d, 14, C::Barras, kBarras},
              {R::Descripcion, 21 + d, 35, C::Texto, kDescripcion}, {R::Control, 56 + d, 1, C::Letra, kControl},
-             {R::Familia, 58 + d, 1, C::Letra, kFamilia}, {R::Iva, 59 + d, 1, C::Texto, kIva},
+             {R::Familia, 58 + d, 1, C::Letra, kFamilia}, {R::Iva, 59 + d, 1, C::Iva, kIva},
              {R::MarcaIeps, 61 + d, 1, C::Conjunto, "Marca de IEPS no válida", "S,N"},
              {R::Costo, 62 + d, 8, C::Importe, kCosto}, {R::Precio, 70 + d, 8, C::Importe, kPrecio}},
             77 + d, 0, 0, 1};
@@ -323,7 +330,7 @@ const TLayoutArticulo& LayoutArticulo(TMayorista layout, bool lista, bool precio
     static const TLayoutArticulo ramaCatalogo = rama(0), ramaLista = rama(1);
     static const TLayoutArticulo nadro{
         {{R::Codigo, 2, 8, C::Texto, kCodigo}, {R::Familia, 10, 1, C::Caracter, kFamilia},
-         {R::Control, 16, 1, C::Texto, kControl}, {R::Iva, 17, 1, C::Texto, kIva},
+         {R::Control, 16, 1, C::Texto, kControl}, {R::Iva, 17, 1, C::Iva, kIva},
          {R::Descripcion, 18, 35, C::Texto, kDescripcion}, {R::Precio, 63, 9, C::Importe, kPrecio},
          {R::Costo, 72, 9, C::Importe, kCosto}, {R::Barras, 88, 13, C::Barras, kBarras}},
         100, 0, 80, 1};
@@ -742,6 +749,12 @@ TLineaFacturaFanasa LeeLineaFacturaFanasa(const QString& linea, int numero)
 {
     TLineaFacturaFanasa f;
     const QString tipo = linea.left(1);
+    // the kinds are capitals, compared as they stand: a lower-case one
+    // would be a line of no kind, its pieces skipped without a word
+    if (tipo == QLatin1String("f") || tipo == QLatin1String("d") || tipo == QLatin1String("s")) {
+        f.error = QStringLiteral("Tipo no válido en línea ") + QString::number(numero);
+        return f;
+    }
     if (tipo == QLatin1String("S")) {
         f.tipo = TRegistroFanasa::Cierre;
         return f;

@@ -219,6 +219,17 @@ bool ColumnaFinal(const QString& linea, int desde, int largo)
     return Limpia(campo).isEmpty() || (campo.size() == largo && campo.back().unicode() > 32);
 }
 
+// A collector's barcode (columns 28-47): from its first column, one word.
+bool BarrasDeColector(const QString& linea)
+{
+    if (!ColumnaInicial(linea, 28, 20))
+        return false;
+    for (const QChar ch : Limpia(linea.mid(27, 20)))
+        if (ch.unicode() <= 32)
+            return false;
+    return true;
+}
+
 } // namespace
 
 TRenglonColector CortaRenglonColector(TFormatoColector formato, const QString& linea)
@@ -362,6 +373,16 @@ bool LeeArchivoConteo(data::Connection& c, const TLecturaConteo& l, TFormatoCole
             l.avance("Leyendo linea " + QString::number(n) + " de " + QString::number(estimado) + " " + archivo);
         if (Limpia(linea).isEmpty())
             continue;
+        // a collector's scan holds its barcode from column 28 on, one word:
+        // a blank there is a line of the own count layout, whose quantity
+        // and count number stand in those columns and would be read as a
+        // barcode, one piece of another article. The file is not read.
+        if (formato == TFormatoColector::Pidion && !BarrasDeColector(linea)) {
+            error = "Renglón de otro formato en linea " + QString::number(n) + ", " + linea + ": el archivo " + archivo +
+                    " no se leyó";
+            fallo = true;
+            break;
+        }
         const TRenglonColector r = CortaRenglonColector(formato, linea);
         bool okConteo = true, okCantidad = false;
         // each field as its kind: the count number digits, the quantity a

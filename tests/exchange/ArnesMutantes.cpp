@@ -90,6 +90,39 @@ QList<double> Literales(const QByteArray& bytes, QChar separador)
     return r;
 }
 
+// Whether the messages name line `linea` (1-based) itself.
+bool NombraEstaLinea(const QString& mensajes, int linea)
+{
+    // "línea 3", or a list of the blank lines skipped ("Líneas en blanco
+    // omitidas: 2, 4")
+    const QString n = QString::number(linea);
+    const QRegularExpression x(QStringLiteral("(l[ií]nea|rengl[oó]n)\\D{0,3}") + n + QStringLiteral("(?!\\d)"),
+                               QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression lista(QStringLiteral("en blanco[^\\n\\d]{0,20}(\\d+, )*") + n + QStringLiteral("(?!\\d)"),
+                                   QRegularExpression::CaseInsensitiveOption);
+    return x.match(mensajes).hasMatch() || lista.match(mensajes).hasMatch();
+}
+
+// Per table, the control characters its rows hold (but the tab) and its
+// fields that are one lower-case letter: what no reader stores from a file
+// (a form feed inside a description, a flag 's' no till reads as 'S').
+QMap<QString, QPair<int, int>> Rarezas(const QMap<QString, QString>& tablas)
+{
+    QMap<QString, QPair<int, int>> r;
+    for (auto it = tablas.cbegin(); it != tablas.cend(); ++it) {
+        int controles = 0, minusculas = 0;
+        for (const QChar ch : it.value())
+            if (ch.unicode() < 32 && ch != QLatin1Char('\n') && ch != QLatin1Char('\t'))
+                ++controles;
+        for (const QString& fila : it.value().split(QLatin1Char('\n')))
+            for (const QString& campo : fila.split(QLatin1Char('|')))
+                if (campo.size() == 1 && campo[0] >= QLatin1Char('a') && campo[0] <= QLatin1Char('z'))
+                    ++minusculas;
+        r[it.key()] = {controles, minusculas};
+    }
+    return r;
+}
+
 bool Numero(const QString& t, double& v)
 {
     bool ok = false;
@@ -166,6 +199,54 @@ void ClasesDeOrillas(const Texto& texto, const Agrega& agrega, const ConLinea& c
                          m.join(texto.separador));
             }
         }
+    }
+}
+
+// What a hand or a tool does to the letters and records: a record's
+// operation written as another one, a capital written in lower case, a
+// form feed, vertical tab or SUB in the middle of a text, a record (not
+// the first line) replaced by blanks of its width.
+void ClasesDeRegistros(const Texto& texto, const ConLinea& conLinea)
+{
+    const QStringList& L = texto.lineas;
+    const bool fija = texto.separador.isNull();
+    if (texto.operacion >= 0) {
+        const QString todas = texto.opIgual + texto.opBorra + texto.opNada;
+        // a character that is no operation: another digit or letter, a blank
+        const QString ninguna = fija ? QStringLiteral("05X ") : QStringLiteral("CX");
+        for (int i = 0; i < L.size(); ++i) {
+            const qsizetype c = fija ? texto.operacion : 0;
+            const QString campo = fija ? L[i].mid(c, 1) : L[i].section(texto.separador, 0, 0);
+            if (campo.size() != 1 || !todas.contains(campo))
+                continue;
+            for (const QChar otra : todas + ninguna) {
+                if (otra == campo[0])
+                    continue;
+                const QString clase = texto.opIgual.contains(otra)   ? (texto.opIgual.contains(campo) ? "operacion_igual" : "operacion_otra")
+                                      : texto.opBorra.contains(otra) ? "operacion_borra"
+                                      : texto.opNada.contains(otra)  ? "operacion_nada"
+                                                                      : "operacion_otra";
+                QString m = L[i];
+                m[c] = otra;
+                conLinea(clase, Donde(i, int(c)), i, m);
+            }
+        }
+    }
+    for (int i = 0; i < L.size(); ++i) {
+        const QString& l = L[i];
+        for (int c = 0; c < l.size(); ++c)
+            if (l[c] >= QLatin1Char('A') && l[c] <= QLatin1Char('Z'))
+                conLinea(QStringLiteral("minuscula"), Donde(i, c), i, QString(l).replace(c, 1, l[c].toLower()));
+        // the middle of each run of three letters or more, replaced (fixed
+        // columns keep their width)
+        for (const auto& [desde, largo] : Corridas(l, [](QChar ch) { return ch.isLetter(); }))
+            if (largo >= 3)
+                for (const QChar control : {QChar(0x0C), QChar(0x0B), QChar(0x1A)})
+                    conLinea(QStringLiteral("control_en_texto"), Donde(i, desde + largo / 2), i,
+                             QString(l).replace(desde + largo / 2, 1, control));
+        if (i > 0 && !l.trimmed().isEmpty())
+            conLinea(QStringLiteral("registro_en_blanco"), QStringLiteral("línea %1").arg(i + 1), i,
+                     QString(l.size(), QLatin1Char(' ')));
     }
 }
 
@@ -333,6 +414,7 @@ QList<Mutante> Genera(const Texto& texto)
                     conLinea(QString::fromUtf8(raro.clase), Donde(i, c + 1), i, m);
                 }
     ClasesDeOrillas(texto, agrega, conLinea);
+    ClasesDeRegistros(texto, conLinea);
     return r;
 }
 
@@ -552,6 +634,21 @@ QList<Mutante> Honestos(const Texto& texto, bool sinSaltoFinal)
                     clase << QStringLiteral("sin_salto_final");
                 r.append({clase.join(QLatin1Char('+')), QStringLiteral("todo el archivo"), bytes});
             }
+    // every record's operation written as another that does the same ('1'
+    // add and '3' change are handled alike)
+    if (texto.operacion >= 0 && texto.opIgual.size() >= 2) {
+        const bool fija = texto.separador.isNull();
+        QStringList lineas = texto.lineas;
+        for (QString& l : lineas) {
+            const qsizetype c = fija ? texto.operacion : 0;
+            const qsizetype n = texto.opIgual.indexOf(l.mid(c, 1));
+            if (l.size() > c && n >= 0 && (fija || l.section(texto.separador, 0, 0).size() == 1))
+                l[c] = texto.opIgual[(n + 1) % texto.opIgual.size()];
+        }
+        const QByteArray bytes = Une(lineas, texto.saltoFinal);
+        if (!vistos.contains(bytes))
+            r.append({QStringLiteral("operacion_igual"), QStringLiteral("todo el archivo"), bytes});
+    }
     return r;
 }
 
@@ -603,11 +700,12 @@ bool TodoElConjunto()
 
 QString Cuenta::LineaHonestos(const QString& nombre) const
 {
-    return QStringLiteral("HONESTOS %1: probados %2, iguales al válido %3, fallas %4")
+    return QStringLiteral("HONESTOS %1: probados %2, iguales al válido %3, fallas %4, rechazos juzgados %5")
         .arg(nombre)
         .arg(honestos)
         .arg(honestosIguales)
-        .arg(honestosFallas);
+        .arg(honestosFallas)
+        .arg(honestosJuzgados);
 }
 
 QString Cuenta::Linea(const QString& nombre) const
@@ -718,6 +816,17 @@ void Arnes::Restaura(const Foto& ahora)
     }
 }
 
+void Arnes::Renumera(const Lector& lector, const Resultado& r)
+{
+    // a refused file's rows were rolled back, but the numbers they took
+    // are gone: the next row numbered takes the number the valid file's did
+    if (r.aplicado)
+        return;
+    for (const QString& t : lector.tablas)
+        if (numeradas_.contains(t.toLower()))
+            con_.Execute("alter table " + base_ + "." + t + " auto_increment = 1");
+}
+
 void Arnes::LimpiaCarpeta()
 {
     QDir d(carpeta_);
@@ -735,6 +844,7 @@ const Arnes::Foto* Arnes::SinLinea(const Lector& lector, int linea)
     lineas[linea] = lineas[linea].endsWith('\r') ? QByteArray("\r") : QByteArray();
     LimpiaCarpeta();
     const Resultado r = lector.importa(lineas.join('\n'), nullptr);
+    Renumera(lector, r);
     const Foto f = Toma(lector);
     if (f.huellas != inicial_.huellas)
         Restaura(f);
@@ -753,6 +863,21 @@ QString Arnes::Juzga(const Lector& lector, const Mutante& m, const Resultado& r,
             if (inicial_.tablas.value(it.key()) != it.value())
                 cambiadas << it.key();
         return QStringLiteral("rechazado, pero cambió ") + cambiadas.join(QStringLiteral(", "));
+    }
+    {
+        // stored what the file's valid form never holds: a control character,
+        // a one-letter field in lower case
+        const auto ahora = Rarezas(f.tablas), antes = Rarezas(inicial_.tablas), valida = Rarezas(valida_.tablas);
+        QStringList raras;
+        for (auto it = ahora.cbegin(); it != ahora.cend(); ++it) {
+            const auto a = antes.value(it.key()), b = valida.value(it.key());
+            if (it->first > std::max(a.first, b.first))
+                raras << QStringLiteral("carácter de control guardado en ") + it.key();
+            if (it->second > std::max(a.second, b.second))
+                raras << QStringLiteral("letra minúscula guardada en ") + it.key();
+        }
+        if (!raras.isEmpty())
+            return raras.join(QStringLiteral("; "));
     }
     if (f.tablas == valida_.tablas)
         return {};
@@ -780,6 +905,8 @@ QString Arnes::Juzga(const Lector& lector, const Mutante& m, const Resultado& r,
             continue;
         if (lector.porRegla && lector.porRegla(m, k, v))
             continue;   // what the reader's rule writes, not the file
+        if (m.clase == QLatin1String("operacion_borra") && v == kNada)
+            continue;   // the record now deletes its row
         if (sinLinea && v == sinLinea->vigilados.value(k, kNada))
             continue;   // the line is about another row
         if (lector.vacioEsCero && m.clase == QLatin1String("campo_vacio") && numero && nv == 0)
@@ -856,6 +983,7 @@ Cuenta Arnes::Corre(const Lector& lector)
     for (const Mutante& m : lector.mutantes) {
         LimpiaCarpeta();
         const Resultado r = lector.importa(m.bytes, &m);
+        Renumera(lector, r);
         const Foto f = Toma(lector);
         if (f.huellas != inicial_.huellas)
             Restaura(f);
@@ -863,8 +991,16 @@ Cuenta Arnes::Corre(const Lector& lector)
         QString falla = Juzga(lector, m, r, f);
         // a line whose key became another: as if the valid file had it not
         static const QRegularExpression linea(QStringLiteral("^línea (\\d+)"));
-        if (!falla.isEmpty() && r.aplicado && lector.saltaBlancas
-            && (lector.llavesNuevas.contains(m.clase) || (lector.otraLinea && lector.otraLinea(m)))) {
+        const QRegularExpressionMatch lineaMutada = linea.match(m.donde);
+        if (m.clase == QLatin1String("operacion_nada") && r.aplicado) {
+            // a record whose operation changes nothing: the file as if that
+            // line were blank, not as the valid file
+            const Foto* sin = lineaMutada.hasMatch() ? SinLinea(lector, lineaMutada.captured(1).toInt() - 1) : nullptr;
+            falla = sin && f.tablas == sin->tablas ? QString()
+                                                   : QStringLiteral("una operación que no cambia nada cambió datos");
+        } else if (!falla.isEmpty() && r.aplicado && lector.saltaBlancas
+            && (lector.llavesNuevas.contains(m.clase) || m.clase == QLatin1String("registro_en_blanco")
+                || (lector.otraLinea && lector.otraLinea(m)))) {
             const QRegularExpressionMatch x = linea.match(m.donde);
             const Foto* sin = x.hasMatch() ? SinLinea(lector, x.captured(1).toInt() - 1) : nullptr;
             if (sin)
@@ -876,7 +1012,7 @@ Cuenta Arnes::Corre(const Lector& lector)
             for (int n = 0; n < lector.honestos.size() && !falla.isEmpty(); ++n) {
                 if (!honestas_.contains(n)) {
                     LimpiaCarpeta();
-                    lector.importa(Bytes(lector.honestos[n]), nullptr);
+                    Renumera(lector, lector.importa(Bytes(lector.honestos[n]), nullptr));
                     const Foto h = Toma(lector);
                     if (h.huellas != inicial_.huellas)
                         Restaura(h);
@@ -886,6 +1022,11 @@ Cuenta Arnes::Corre(const Lector& lector)
                     falla.clear();
             }
         }
+        // a record replaced by blanks, skipped: said, naming its line
+        if (falla.isEmpty() && r.aplicado && lector.blancoConAviso && m.clase == QLatin1String("registro_en_blanco")
+            && f.tablas != valida_.tablas && lineaMutada.hasMatch()
+            && !NombraEstaLinea(r.mensajes, lineaMutada.captured(1).toInt()))
+            falla = QStringLiteral("un registro en blanco se omitió sin aviso");
         const bool indistinguible = !falla.isEmpty() && r.aplicado && lector.indistinguible && lector.indistinguible(m);
         if (falla.isEmpty() || indistinguible) {
             if (!r.aplicado) {
@@ -920,11 +1061,28 @@ Cuenta Arnes::Corre(const Lector& lector)
 
 void Arnes::CorreHonestos(const Lector& lector, Cuenta& cuenta)
 {
+    // the tables that differ, the first with a row of each side that the
+    // other has not
     const auto distintas = [](const Foto& a, const Foto& b) {
         QStringList r;
         for (auto it = a.tablas.cbegin(); it != a.tablas.cend(); ++it)
-            if (b.tablas.value(it.key()) != it.value())
-                r << it.key();
+            if (b.tablas.value(it.key()) != it.value()) {
+                if (r.isEmpty()) {
+                    const QStringList fa = it.value().split(QLatin1Char('\n')),
+                                      fb = b.tablas.value(it.key()).split(QLatin1Char('\n'));
+                    QString solaA, solaB;
+                    for (const QString& f : fa)
+                        if (solaA.isEmpty() && !fb.contains(f))
+                            solaA = f;
+                    for (const QString& f : fb)
+                        if (solaB.isEmpty() && !fa.contains(f))
+                            solaB = f;
+                    r << it.key() + QStringLiteral(" (") + solaA.left(120) + QStringLiteral(" / ") + solaB.left(120)
+                             + QLatin1Char(')');
+                } else {
+                    r << it.key();
+                }
+            }
         return r.join(QStringLiteral(", "));
     };
     const auto resumen = [](const Resultado& r) {
@@ -937,6 +1095,7 @@ void Arnes::CorreHonestos(const Lector& lector, Cuenta& cuenta)
         // the text as written: it must apply
         LimpiaCarpeta();
         const Resultado rb = lector.importa(Bytes(base), nullptr);
+        Renumera(lector, rb);
         const Foto fb = Toma(lector);
         if (fb.huellas != inicial_.huellas)
             Restaura(fb);
@@ -950,12 +1109,19 @@ void Arnes::CorreHonestos(const Lector& lector, Cuenta& cuenta)
         for (const Mutante& m : Honestos(base, !lector.finConSalto)) {
             LimpiaCarpeta();
             const Resultado r = lector.importa(m.bytes, nullptr);
+            Renumera(lector, r);
             const Foto f = Toma(lector);
             if (f.huellas != inicial_.huellas)
                 Restaura(f);
             ++cuenta.honestos;
             if (r.aplicado && f.tablas == fb.tablas) {
                 ++cuenta.honestosIguales;
+                continue;
+            }
+            // refused by the reader's written judgement, saying why
+            if (!r.aplicado && f.tablas == inicial_.tablas && lector.rechazoJuzgado
+                && lector.rechazoJuzgado(m, r.mensajes)) {
+                ++cuenta.honestosJuzgados;
                 continue;
             }
             ++cuenta.honestosFallas;

@@ -67,6 +67,13 @@ struct Texto {
     QStringList lineas;
     QChar separador;             // null: fields at fixed columns
     bool saltoFinal = true;      // the last line ends with its break
+    // The column (0-based) of a record's operation, or in a separated text
+    // its first field (any value >= 0); -1: none. What each character there
+    // does: `opIgual` the same (one written for another is the same file),
+    // `opBorra` deletes the record's row, `opNada` changes nothing (the
+    // file as if the line were blank); any other is no operation.
+    int operacion = -1;
+    QString opIgual = {}, opBorra = {}, opNada = {};
 };
 
 // Every mutant of the text: a cut at every byte; one character deleted,
@@ -80,7 +87,10 @@ struct Texto {
 // with every line stripped of its trailing blanks, together with CR-only or
 // LF-only line ends, and together with a UTF-8 mark and stripped lines; the
 // stripped file cut at every byte; the whole file twice in one; LF-only
-// line ends. Fixed columns keep their width where a class allows (emptied
+// line ends; each record's operation written as each other one (and as one
+// that is none); each capital letter written in lower case; a form feed, a
+// vertical tab or an end-of-file character (SUB) in the middle of each text;
+// each line but the first replaced by blanks of its width. Fixed columns keep their width where a class allows (emptied
 // fields, the minus, the characters after a capital, the tab replace what
 // stood there). Mutants equal to the valid file or to another are dropped.
 QList<Mutante> Genera(const Texto& texto);
@@ -153,6 +163,9 @@ struct Lector {
     // other reader must leave the valid file sent again as it left it once.
     bool acumula = false;
     bool saltaBlancas = false;     // a blank line is read and skipped
+    // A record replaced by blanks is refused, or skipped with a message that
+    // names its line: never dropped without a word.
+    bool blancoConAviso = false;
     // A mutant whose line the reader reads as a line it skips (a record of
     // another kind): it must leave what the valid file with that line
     // blanked leaves (a reader that skips blank lines).
@@ -169,6 +182,11 @@ struct Lector {
     // (a block's "*FIN*" where a count may follow): only its break says it
     // is whole, so the writer's form without it is no honest form.
     bool finConSalto = false;
+    // An honest form that the reader refuses by a judgement written down
+    // where it is set (a stripped record that cannot be told from one that
+    // lost a column), its message telling the sender what to do: counted
+    // apart, not a fault.
+    std::function<bool(const Mutante&, const QString& mensajes)> rechazoJuzgado;
     // Honest faults of this reader that are known and mended elsewhere:
     // counted and listed, not failed on.
     bool honestoPendiente = false;
@@ -181,7 +199,7 @@ struct Cuenta {
     int probados = 0, iguales = 0, datosValidos = 0, rechazados = 0, sinLinea = 0, fallas = 0;
     QStringList detalles;          // one line per fault
     // the honest oracle
-    int honestos = 0, honestosIguales = 0, honestosFallas = 0;
+    int honestos = 0, honestosIguales = 0, honestosFallas = 0, honestosJuzgados = 0;
     QString Linea(const QString& nombre) const;
     QString LineaHonestos(const QString& nombre) const;
 };
@@ -207,6 +225,7 @@ private:
     Foto Toma(const Lector& lector);
     void Copia(const QStringList& tablas);
     void Restaura(const Foto& ahora);
+    void Renumera(const Lector& lector, const Resultado& r);
     void LimpiaCarpeta();
     void CorreHonestos(const Lector& lector, Cuenta& cuenta);
     QString Juzga(const Lector& lector, const Mutante& m, const Resultado& r, const Foto& f,

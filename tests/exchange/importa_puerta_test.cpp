@@ -217,6 +217,47 @@ TEST_F(ImportaPuerta, UnPrecioOCostoNegativoRechazaElArchivo)
     EXPECT_EQ(V("select precio_venta from articulos_existencias where cod_articulo='E1'"), "0");
 }
 
+// A form feed, vertical tab or end-of-file mark inside a text, a one-letter
+// flag or code in lower case (compared as it stands, no till reads "s" as
+// "S") and an operation letter in lower case (a "b" would change the row
+// its sender meant to delete) are no file the export writes: refused whole,
+// naming line and column, leaving everything as it was.
+TEST_F(ImportaPuerta, UnControlOUnaMinusculaSeRechazanConSuLinea)
+{
+    if (!dm || !Usa("minusculas"))
+        return;
+    Articulo();
+    const QStringList tablas{"articulos_maestro", "articulos_existencias"};
+    const QString foto = Foto(tablas);
+    const struct {
+        const char* operacion;
+        Fila fila;
+        QString mensaje;
+    } casos[] = {
+        {"A", {{"cod_articulo", "E1"}, {"descripcion_corta", QString("CAFÉ") + QChar(0x0C) + "ÚNICO"}},
+         QString::fromUtf8("Carácter de control en el texto \"CAFÉ\fÚNICO\" (ARTICULOS_MAESTRO, línea 3, columna descripcion_corta)")},
+        {"A", {{"cod_articulo", "E1"}, {"descripcion_corta", QString("UNO") + QChar(0x0B) + "DOS"}},
+         QString::fromUtf8("Carácter de control en el texto \"UNO\vDOS\" (ARTICULOS_MAESTRO, línea 3, columna descripcion_corta)")},
+        {"A", {{"cod_articulo", "E1"}, {"descripcion_corta", QString("UNO") + QChar(0x1A) + "DOS"}},
+         QString::fromUtf8("Carácter de control en el texto \"UNO\x1A" "DOS\" (ARTICULOS_MAESTRO, línea 3, columna descripcion_corta)")},
+        {"A", {{"cod_articulo", "E1"}, {"usa_bascula", "s"}},
+         QString::fromUtf8("Letra minúscula \"s\" en una columna de una letra (ARTICULOS_MAESTRO, línea 3, columna usa_bascula)")},
+        {"b", {{"cod_articulo", "E1"}}, QString::fromUtf8("Operación \"b\" en minúscula (ARTICULOS_MAESTRO, línea 3)")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.mensaje.toStdString());
+        salida.lineas.clear();
+        EXPECT_FALSE(ImportaArticulos(Escribe("Articulos.txt", Bloque("articulos_maestro", {{c.operacion, c.fila}})), false));
+        EXPECT_TRUE(salida.Texto().contains(c.mensaje)) << salida.Texto().toStdString();
+        EXPECT_EQ(Foto(tablas), foto);
+        EXPECT_TRUE(Existe("Articulos.txt"));
+    }
+    // in capitals, the flag is taken
+    ASSERT_TRUE(ImportaArticulos(Escribe("Articulos.txt", Bloque("articulos_maestro", {
+        {"A", {{"cod_articulo", "E1"}, {"usa_bascula", "S"}}}})), false)) << salida.Texto().toStdString();
+    EXPECT_EQ(V("select usa_bascula from articulos_maestro where cod_articulo='E1'"), "S");
+}
+
 // Every part of a combined sheet's row passes the door with its own table's
 // rules: its stock part refuses a negative price or cost as the stock sheet
 // does, and nothing of the row is written, not even its article.

@@ -732,6 +732,46 @@ TEST(LayoutsMayoristas, CadaCampoDeSuClase)
               QString::fromUtf8("Costo no válido en línea 4"));
 }
 
+// A form feed, vertical tab or end-of-file mark inside a description is no
+// text a wholesaler writes, and the line is refused naming it; a tax code
+// is compared as it stands, so a lower-case one (which names no tax of the
+// system) is refused, as is a FANASA invoice kind in lower case (a line of
+// no kind would be skipped without a word). DROGUEROS reads its own IVA
+// letters, upper-cased, into the system's codes.
+TEST(LayoutsMayoristas, ControlesEnUnTextoYLetrasMinusculas)
+{
+    const QList<LineaEntera> l = LineasEnteras();
+    // where each line's description starts
+    const int descripcion[] = {8, 10, 8, 1, 30, 30, 21, 22, 18};
+    for (int i = 0; i < l.size(); ++i)
+        for (const QChar control : {QChar(0x0C), QChar(0x0B), QChar(0x1A)}) {
+            SCOPED_TRACE(std::string(l[i].caso) + " " + std::to_string(control.unicode()));
+            QString linea = l[i].linea;
+            linea[descripcion[i] + 2] = control;
+            EXPECT_EQ(LeeLineaArticulo(l[i].layout, l[i].lista, linea, false, 4).error,
+                      QStringLiteral("Descripción no válida en línea 4"));
+        }
+    const struct {
+        int indice;
+        int columna;
+    } ivas[] = {{4, 27}, {5, 27}, {6, 59}, {7, 60}, {8, 17}};
+    for (const auto& c : ivas) {
+        SCOPED_TRACE(l[c.indice].caso);
+        QString linea = l[c.indice].linea;
+        linea[c.columna - 1] = QLatin1Char('a');
+        EXPECT_EQ(LeeLineaArticulo(l[c.indice].layout, l[c.indice].lista, linea, false, 4).error,
+                  QStringLiteral("Código de IVA no válido en línea 4"));
+    }
+    QString drogueros = l[0].linea;
+    drogueros[6] = QLatin1Char('c');
+    const TLineaArticuloMayorista d = LeeLineaArticulo(TMayorista::Drogueros, false, drogueros, false, 4);
+    EXPECT_EQ(d.error, QString());
+    EXPECT_EQ(d.codigoIva, "A");
+    const QString detalle = LineaFija({{1, "d"}, {2, "F0000001"}, {10, "7501234567897"}, {23, "000003"}, {85, "0001000"}}, 92);
+    EXPECT_EQ(LeeLineaFacturaFanasa(detalle, 4).error, QStringLiteral("Tipo no válido en línea 4"));
+    EXPECT_EQ(LeeLineaFacturaFanasa(QStringLiteral("s"), 5).error, QStringLiteral("Tipo no válido en línea 5"));
+}
+
 } // namespace
 
 namespace {

@@ -169,7 +169,18 @@ protected:
                const QList<QStringList>& honestos = {})
     {
         FilaFarmacias(mayorista, proceso, Ruta(mascara));
-        const Texto texto{lineas, QChar(), true};
+        Texto texto{lineas, QChar(), true};
+        // a line's movement: FANASA's kind, the DROGUEROS list's movement
+        const bool articulos = proceso == QLatin1String("ALTA ARTICULOS") || proceso == QLatin1String("CAMBIO PRECIOS");
+        if (articulos && mayorista == QLatin1String("FANASA")) {
+            texto.operacion = 0;
+            texto.opIgual = QStringLiteral("ACLPT");
+            texto.opBorra = QStringLiteral("B");
+        } else if (mayorista == QLatin1String("DROGUEROS") && proceso == QLatin1String("CAMBIO PRECIOS")) {
+            texto.operacion = 63;
+            texto.opIgual = QStringLiteral("13AC");
+            texto.opBorra = QStringLiteral("2B");
+        }
         Lector l;
         l.nombre = lector;
         l.valido = test::mutantes::Bytes(texto);
@@ -185,8 +196,11 @@ protected:
         };
         l.indistinguible = indistinguible;
         l.honestos << texto;
-        for (const QStringList& h : honestos)
-            l.honestos << Texto{h, QChar(), true};
+        for (const QStringList& h : honestos) {
+            Texto t = texto;
+            t.lineas = h;
+            l.honestos << t;
+        }
         const bool ofertas = proceso == QLatin1String("OFERTAS");
         l.importa = [this, nombre, ofertas](const QByteArray& bytes, const Mutante*) {
             EXPECT_TRUE(GuardaBytes(Ruta(nombre), bytes));
@@ -485,12 +499,37 @@ protected:
     void Corre(const QString& lector, const QString& nombre, const QStringList& lineas,
                bool (*importa)(const QString&, bool), bool recortado = false, const QList<QStringList>& honestos = {})
     {
-        const Texto texto{lineas, QChar(), true};
+        // a record's operation: '1' add and '3' change alike, '2' delete,
+        // '4' nothing (an order line has none)
+        const auto conOperacion = [importa](const QStringList& ls) {
+            Texto t{ls, QChar(), true};
+            if (importa != ImportaPedidos) {
+                t.operacion = 3;
+                t.opIgual = QStringLiteral("13");
+                t.opBorra = QStringLiteral("2");
+                t.opNada = QStringLiteral("4");
+            }
+            return t;
+        };
+        const Texto texto = conOperacion(lineas);
         Lector l;
         l.nombre = lector;
         l.honestos << texto;
         for (const QStringList& h : honestos)
-            l.honestos << Texto{h, QChar(), true};
+            l.honestos << conOperacion(h);
+        l.blancoConAviso = importa != ImportaPedidos;
+        // A record stripped of its trailing blanks after a code shorter than
+        // its field, or a figure, may be one that lost a column (a digit put
+        // into the cost of a supplier's cost pushes its code), and a last
+        // line without its break may be a longer record cut: refused saying
+        // so, the sender asked for the file as it was written.
+        l.rechazoJuzgado = [](const Mutante& m, const QString& mensajes) {
+            return (m.clase.contains(QLatin1String("sin_blancos"))
+                    && mensajes.contains(QStringLiteral("sin sus blancos finales"))
+                    && mensajes.contains(QStringLiteral("envíe el archivo como se escribió")))
+                   || (m.clase.contains(QLatin1String("sin_salto_final"))
+                       && mensajes.contains(QStringLiteral("sin su salto de línea")));
+        };
         // a user's password is stored hashed with a salt of its own
         l.sinComparar = {QStringLiteral("fun_usuarios.clave_secreta")};
         // an emptied date reads none; pieces per package below 1 are 1
@@ -596,10 +635,13 @@ TEST_F(MutantesDOS, CadaTipoDeRegistro)
     dm->RecargaGenerales();
     // each record, the column from which its optional fields end it, and
     // another such column (a second honest form)
+    // `corto`: the record as its writer may leave it, a code shorter than
+    // its field or a figure blank at its end (stripped, it ends early)
     struct Registro {
         QString linea;
         int opcionalDesde;
         int tambienDesde = 0;
+        QString corto = {};
     };
     const QList<Registro> articulos{
         {RegistroDOS("1", "2", {{6, "ART0500001"}, {21, "ARTICULO CINCO"}, {51, "P01"}, {57, "D1"}, {63, "C2"},
@@ -613,11 +655,19 @@ TEST_F(MutantesDOS, CadaTipoDeRegistro)
                                 {133, "N"}, {134, "001"}, {137, "A1"}, {141, "B2"}, {145, "0000000950"},
                                 {155, "20240301"}, {163, "20240305"}, {171, "0000002500"}, {181, "S"}, {184, "N"},
                                 {195, "00010"}, {200, "S"}, {201, "N"}}),
-         200},
+         200, 0,
+         // its points and trailing flags blank
+         RegistroDOS("3", "3", {{6, "ART01"}, {21, "ARTICULO UNO LARGO"}, {81, "0000001250"}, {91, "0000000900"},
+                                {101, "0000000100"}, {111, "0000000500"}, {121, "0000000200"}, {131, "N"}, {132, "A"},
+                                {133, "N"}, {134, "001"}, {137, "A1"}, {141, "B2"}, {145, "0000000950"},
+                                {155, "20240301"}, {163, "20240305"}, {171, "0000002500"}, {181, "S"}, {184, "N"}})},
         {RegistroDOS("1", "4", {{6, "ART01"}, {21, "ART02"}, {36, "0000000200"}, {46, "0000000500"}}), 0},
         {RegistroDOS("1", "5", {{6, "ART01"}, {21, "0000000007"}, {31, "000001000"}, {40, "000005000"}, {49, "0000000999"},
                                 {59, "0000001150"}, {69, "20240312"}, {77, "1030"}, {81, "000001"}}),
-         81, 69},
+         81, 69,
+         // a promotion code shorter than its field
+         RegistroDOS("1", "5", {{6, "ART01"}, {21, "0000000007"}, {31, "000001000"}, {40, "000005000"}, {49, "0000000999"},
+                                {59, "0000001150"}, {69, "20240312"}, {77, "1030"}, {81, "P1"}})},
     };
     const struct {
         const char* nombre;
@@ -633,10 +683,15 @@ TEST_F(MutantesDOS, CadaTipoDeRegistro)
         {"DOS 7 E", "CATEGOR.DOS", ImportaCategoriasMaestro, "2K14",
          {{RegistroDOS("1", "7", {{6, "1"}, {7, "D1"}, {13, "DEPTO  UNO"}, {43, "1600"}, {47, "00800"}, {52, "PROM01"},
                                   {58, "N"}, {59, "410100000001"}, {71, "510100000001"}}),
-           59},
+           59, 0,
+           // accounts shorter than their fields
+           RegistroDOS("1", "7", {{6, "1"}, {7, "D1"}, {13, "DEPTO  UNO"}, {43, "1600"}, {47, "00800"}, {52, "PROM01"},
+                                  {58, "N"}, {59, "4101"}, {71, "4101"}})},
           {RegistroDOS("1", "E", {{6, "1"}, {7, "D3"}, {13, "DEPTO  TRES"}, {43, "0800"}, {47, "00000"}, {52, "PROM01"},
                                   {58, "S"}, {59, "410100000003"}, {71, "510100000003"}}, 82),
-           59}}},
+           59, 0,
+           RegistroDOS("1", "E", {{6, "1"}, {7, "D3"}, {13, "DEPTO  TRES"}, {43, "0800"}, {47, "00000"}, {52, "PROM01"},
+                                  {58, "S"}, {59, "4101"}, {71, "4101"}}, 82)}}},
         {"DOS 8", "PROVEE.DOS", ImportaProveedores, "2K14",
          {{RegistroDOS("1", "8", {{6, "P00001"}, {12, "PROVEEDOR UNO"}, {42, "CALLE DOS"}, {72, "CENTRO"},
                                   {92, "MONTERREY"}, {112, "64000"}, {117, "8112345678"}, {137, "210100000001"},
@@ -655,7 +710,17 @@ TEST_F(MutantesDOS, CadaTipoDeRegistro)
                         {477, "0000020000"}, {487, "0000000500"}, {497, "MARIA"}, {557, "JOSE"}, {617, "2227654321"},
                         {632, "ANA@CORREO.MX"}, {772, "C"}},
                        772),
-           772}}},
+           772, 0,
+           // the card's limit and balance blank, and nothing after them
+           RegistroDOS("1", "9",
+                       {{6, "0000000007"}, {16, "ANA  LOPEZ"}, {76, "CALLE UNO"}, {136, "CENTRO"}, {196, "PUEBLA"},
+                        {256, "72000"}, {261, "2221234567"}, {276, "LOAA800101AB1"}, {291, "ALT00007"},
+                        {299, "0000150000"}, {309, "0000001000"}, {319, "A"}, {320, "S"}, {326, "00000500"},
+                        {334, "00000003"}, {342, "20240115"}, {350, "20240301"}, {358, "1105000100000001"},
+                        {374, "000000150"}, {383, "000000020"}, {392, "2024"}, {396, "00005"}, {401, "0000050000"},
+                        {411, "2023"}, {415, "00004"}, {420, "0000040000"}, {430, "2022"}, {434, "00003"},
+                        {439, "0000030000"}, {449, "001"}, {452, "9000000000000007"}, {468, "20240301"}, {476, "A"}},
+                       772)}}},
         {"DOS 9 A", "CLIENTES.DOS", ImportaClientes, "2K10",
          {{RegistroDOS("1", "9",
                        {{6, "0000000008"}, {16, "LUIS  PEREZ"}, {76, "CALLE DOS"}, {116, "CENTRO"}, {136, "PUEBLA"},
@@ -675,7 +740,12 @@ TEST_F(MutantesDOS, CadaTipoDeRegistro)
                                   {95, "C4"}, {101, "C5"}, {107, "C6"}, {113, "0000001000"}, {123, "0000000500"},
                                   {133, "001"}, {136, "002"}, {139, "003"}, {142, "ART02"}, {157, "N"},
                                   {158, "0000000800"}}),
-           0}}},
+           0, 0,
+           // its least price blank
+           RegistroDOS("1", "A", {{6, "PROM01"}, {12, "PROMO DIEZ"}, {32, "20240301"}, {40, "20240331"}, {48, "0800"},
+                                  {52, "2000"}, {56, "ART01"}, {71, "P01"}, {77, "D1"}, {83, "C2"}, {89, "C3"},
+                                  {95, "C4"}, {101, "C5"}, {107, "C6"}, {113, "0000001000"}, {123, "0000000500"},
+                                  {133, "001"}, {136, "002"}, {139, "003"}, {142, "ART02"}, {157, "N"}})}}},
         {"DOS B", "PAGOS.DOS", ImportaPagos, "2K14",
          {{RegistroDOS("1", "B", {{6, "TAR"}, {9, "TARJETA"}, {42, "002"}, {65, "0000010000"}, {75, "S"}, {76, "N"},
                                   {77, "S"}, {78, "N"}, {79, "N"}, {80, "N"}, {81, "S"}, {82, "S"}, {102, "04"},
@@ -689,7 +759,9 @@ TEST_F(MutantesDOS, CadaTipoDeRegistro)
                                   {126, "0000050000"}, {136, "00006"}, {141, "0000060000"}}),
            0}}},
         {"DOS G", "COSTOS.DOS", ImportaCostosProveedores, "2K14",
-         {{RegistroDOS("1", "G", {{6, "ART01"}, {21, "P01"}, {27, "0000000900"}, {37, "12345678"}}), 37}}},
+         {{RegistroDOS("1", "G", {{6, "ART01"}, {21, "P01"}, {27, "0000000900"}, {37, "12345678"}}), 37, 0,
+           // the supplier's code shorter than its field
+           RegistroDOS("1", "G", {{6, "ART01"}, {21, "P01"}, {27, "0000000900"}, {37, "1234"}})}}},
         {"DOS I", "USUARIOS.DOS", ImportaUsuarios, "2K14",
          {{RegistroDOS("1", "I", {{6, "07"}, {15, "CAJERO SIETE"}, {45, "U1"}, {47, "E"}, {48, "0000000250"},
                                   {58, "20251231"}, {66, "12345678"}}),
@@ -702,17 +774,22 @@ TEST_F(MutantesDOS, CadaTipoDeRegistro)
     for (const auto& k : casos) {
         SCOPED_TRACE(k.nombre);
         gVersionCorvantaDOS = QString::fromLatin1(k.version);
-        QStringList lineas{test::CabeceraDOS(int(k.registros.size()) + 1)}, opcionales = lineas, otros = lineas;
-        bool hayOtros = false;
+        QStringList lineas{test::CabeceraDOS(int(k.registros.size()) + 1)}, opcionales = lineas, otros = lineas,
+                                                                                 cortos = lineas;
+        bool hayOtros = false, hayCortos = false;
         for (const Registro& r : k.registros) {
             lineas << r.linea;
             opcionales << (r.opcionalDesde ? BlancoDesde(r.linea, r.opcionalDesde) : r.linea);
             otros << (r.tambienDesde ? BlancoDesde(r.linea, r.tambienDesde) : r.linea);
+            cortos << (r.corto.isEmpty() ? r.linea : r.corto);
             hayOtros = hayOtros || r.tambienDesde;
+            hayCortos = hayCortos || !r.corto.isEmpty();
         }
         QList<QStringList> honestos{opcionales};
         if (hayOtros)
             honestos << otros;
+        if (hayCortos)
+            honestos << cortos;
         // an older version ends a customer of layout A after his discount
         if (QLatin1String(k.version) == QLatin1String("2K10"))
             honestos << QStringList{lineas[0], lineas[1].left(233)};
@@ -848,12 +925,17 @@ protected:
         }
         return t;
     }
+    // A record's first field is its operation: "A" add or change, "B" delete.
     static Texto Lineas(const QString& t)
     {
         QStringList l = t.split("\r\n");
         if (l.endsWith(QString()))
             l.removeLast();
-        return {l, QLatin1Char('\t'), true};
+        Texto r{l, QLatin1Char('\t'), true};
+        r.operacion = 0;
+        r.opIgual = QStringLiteral("A");
+        r.opBorra = QStringLiteral("B");
+        return r;
     }
 };
 

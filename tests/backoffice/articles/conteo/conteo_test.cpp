@@ -1178,7 +1178,14 @@ TEST_F(Colectores, Mutantes)
     Lector l;
     l.nombre = "CONTEOS";
     l.valido = Bytes(texto);
-    const QList<Mutante> todos = Genera(texto);
+    QList<Mutante> todos = Genera(texto);
+    // each line replaced by the collector's scan of its article
+    const QStringList scans{"7501", "C2CH", "7501", "C3"};
+    for (int i = 0; i < texto.lineas.size(); ++i) {
+        QStringList m = texto.lineas;
+        m[i] = QString(27, 'x') + scans[i];
+        todos.append(Mutante{QStringLiteral("mezcla_formatos"), QStringLiteral("línea %1").arg(i + 1), Bytes(test::mutantes::Texto{m, QChar(), true})});
+    }
     l.mutantes = TodoElConjunto() ? todos : Muestra(todos);
     l.tablas = {"conteos_maestro", "conteos_detalle"};
     l.vigiladas = {{"conteos_detalle", {"sucursal", "conteo", "cod_articulo", "cod_atributo1", "cod_atributo2"},
@@ -1200,6 +1207,83 @@ TEST_F(Colectores, Mutantes)
         f.close();
         mensajes.clear();
         const bool ok = Lee(TFormatoColector::Propio, ruta);
+        return Resultado{ok && !QFile::exists(ruta), mensajes.join("\n")};
+    };
+    Arnes arnes(*dm->Conexion0(), dir.path());
+    const Cuenta c = arnes.Corre(l);
+    EXPECT_EQ(c.fallas, 0) << c.detalles.join('\n').toStdString();
+    EXPECT_EQ(c.honestosFallas, 0) << c.detalles.join('\n').toStdString();
+}
+
+// A line of the own count layout inside a collector's file: its quantity
+// and count number stand where the scan's barcode does, and read as one
+// piece of the article whose code or barcode the quantity is. The file is
+// refused whole naming the line, counts nothing and keeps its name.
+TEST_F(Colectores, UnRenglonPropioEnUnArchivoDelColectorRechazaElArchivo)
+{
+    const QString scan = QString(27, 'x') + "7501";
+    for (const QString& propia : {Propia("C3", "", "7501", ""), Propia("", "7501", "1", "1"),
+                                  Propia("", "7501000000012", "2", "")}) {
+        SCOPED_TRACE(propia.toStdString());
+        mensajes.clear();
+        const QString archivo = Archivo("BI300_ScanData.txt", {scan, propia, scan});
+        EXPECT_FALSE(Lee(TFormatoColector::Pidion, archivo));
+        EXPECT_EQ(Lineas(), "");
+        EXPECT_TRUE(QFile::exists(archivo));
+        const QString todo = mensajes.join("\n");
+        EXPECT_TRUE(todo.contains("Renglón de otro formato en linea 2, " + propia)) << todo.toStdString();
+    }
+    // a scan with text after its barcode's field is a scan
+    const QString archivo = Archivo("BI300_ScanData.txt", {scan, scan.leftJustified(47) + "zz"});
+    EXPECT_TRUE(Lee(TFormatoColector::Pidion, archivo));
+    EXPECT_EQ(Lineas(), "1:C1/=2@9");
+}
+
+// Every mutant of a collector's file, and each scan replaced by the own
+// layout's line of it (which an article coded as its quantity would read
+// as one piece of that article): as the valid file, as the valid file
+// without that line, or refused whole leaving nothing.
+TEST_F(Colectores, MutantesPidion)
+{
+    using namespace test::mutantes;
+    ASSERT_EQ(test::InsertaFila("articulos_maestro", {{"cod_articulo", "1"}, {"descripcion_corta", "UNO"}}), "");
+    ASSERT_EQ(test::InsertaFila("articulos_existencias", {{"cod_articulo", "1"}, {"sucursal", "001"}, {"existencia", 5}}),
+              "");
+    const auto scan = [](const QString& barras) { return QString(27, 'x') + barras; };
+    const QStringList barras{"7501", "C2CH", "7501", "C3"};
+    QStringList lineas;
+    for (const QString& b : barras)
+        lineas << scan(b);
+    const test::mutantes::Texto texto{lineas, QChar(), true};
+    Lector l;
+    l.nombre = "PIDION";
+    l.valido = Bytes(texto);
+    QList<Mutante> todos = Genera(texto);
+    for (int i = 0; i < lineas.size(); ++i)
+        for (const QString& conteo : {QString("1"), QString()}) {
+            QStringList m = lineas;
+            m[i] = Propia("", barras[i], "1", conteo);
+            todos.append(Mutante{QStringLiteral("mezcla_formatos"), QStringLiteral("línea %1").arg(i + 1), Bytes(test::mutantes::Texto{m, QChar(), true})});
+        }
+    l.mutantes = TodoElConjunto() ? todos : Muestra(todos);
+    l.tablas = {"conteos_maestro", "conteos_detalle"};
+    l.vigiladas = {{"conteos_detalle", {"sucursal", "conteo", "cod_articulo", "cod_atributo1", "cod_atributo2"},
+                    {"cantidad", "existencia"}}};
+    l.saltaBlancas = true;
+    l.acumula = true;
+    l.honestos << texto;
+    l.otraLinea = [](const Mutante&) { return true; };
+    l.indistinguible = [](const Mutante& m) {
+        return QStringList{"linea_doble", "linea_quitada", "archivo_doble", "corte", "corte_sin_blancos"}.contains(m.clase);
+    };
+    const QString ruta = dir.filePath("BI300_ScanData.txt");
+    l.importa = [this, ruta](const QByteArray& bytes, const Mutante*) {
+        QFile f(ruta);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        f.close();
+        mensajes.clear();
+        const bool ok = Lee(TFormatoColector::Pidion, ruta);
         return Resultado{ok && !QFile::exists(ruta), mensajes.join("\n")};
     };
     Arnes arnes(*dm->Conexion0(), dir.path());
