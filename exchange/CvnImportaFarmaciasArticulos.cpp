@@ -357,7 +357,8 @@ bool TfrmImportaFarmacias::LeeLinea(const TLineaArticuloMayorista& l, bool exist
     // 8-9. price
     r.precioNuevo = *l.precio;
     if (Activo(Fila.sumaImpuestoPrecio))
-        r.precioNuevo = RedondeaDecimales(General("decimales").toInt(), r.precioNuevo * (1 + r.tasaIva / 100));
+        r.precioNuevo = RedondeaDecimales(General("decimales").toInt(),
+                                          ConImpuestos(r.precioNuevo, {.iva = r.tasaIva}));
     // 10. the promotion of the price's range
     if (Activo(Fila.afectaPreciosEnLinea)) {
         QString promocion, error;

@@ -786,10 +786,9 @@ QDate DiaNegocio(const QDateTime& fecha)
 
 double IvaDe(const QString& codIva, const QString& codIeps, double importe)
 {
-    double p1 = 0, p2 = 0, i1 = 0, i2 = 0;
-    PorcentajesImpuestos(codIva, codIeps, p1, p2);
-    CalculaImpuestos(i1, i2, p1, p2, importe);
-    return i1;
+    double ptjeIva = 0, ptjeIeps = 0;
+    PorcentajesImpuestos(codIva, codIeps, ptjeIva, ptjeIeps);
+    return CalculaImpuestos(importe, {.iva = ptjeIva, .ieps = ptjeIeps}).iva;
 }
 
 } // namespace

@@ -103,9 +103,9 @@ double CostoSinImpuestos(const report::DataSource& d)
     const double costo = d.Value("costo").toDouble();
     if (!CostosIncluyenImpuesto())
         return costo;
-    double iva = 0, ieps = 0;
-    CalculaImpuestosCosto(iva, ieps, d.Value("iva_porc").toDouble(), d.Value("ieps_porc").toDouble(), costo);
-    return costo - iva - ieps;
+    const TImpuestosCascada t = CalculaImpuestosCosto(
+        costo, {.iva = d.Value("iva_porc").toDouble(), .ieps = d.Value("ieps_porc").toDouble()});
+    return costo - t.iva - t.ieps;
 }
 
 double PrecioConImpuestos(const report::DataSource& d)
@@ -113,9 +113,9 @@ double PrecioConImpuestos(const report::DataSource& d)
     const double precio = d.Value("precio").toDouble();
     if (PreciosIncluyenImpuesto())
         return precio;
-    double iva = 0, ieps = 0;
-    CalculaImpuestos(iva, ieps, d.Value("iva_porc").toDouble(), d.Value("ieps_porc").toDouble(), precio);
-    return precio + iva + ieps;
+    const TImpuestosCascada t = CalculaImpuestos(
+        precio, {.iva = d.Value("iva_porc").toDouble(), .ieps = d.Value("ieps_porc").toDouble()});
+    return precio + t.iva + t.ieps;
 }
 
 // The code of a line; under profile 034 followed by its barcode.

@@ -11,26 +11,15 @@
 #include "platform/data/Dialect.h"
 #include "platform/data/Sql.h"
 
-namespace {
-
-double SinImpuestos(double importe, double ptjeIva, double ptjeIeps)
-{
-    double iva = 0, ieps = 0;
-    ImpuestosEnCascada(true, iva, ieps, ptjeIva, ptjeIeps, importe);
-    return importe - iva - ieps;
-}
-
-} // namespace
-
 double TfrmEditaCambioPrecios::CalculaUtilidad(double precio, double costo, double ptjeIva, double ptjeIeps,
                              bool preciosConImpuesto, bool costosConImpuesto)
 {
     if (costo == 0)
         return 100;
     if (preciosConImpuesto)
-        precio = SinImpuestos(precio, ptjeIva, ptjeIeps);
+        precio = SinImpuestos(precio, {.iva = ptjeIva, .ieps = ptjeIeps});
     if (costosConImpuesto)
-        costo = SinImpuestos(costo, ptjeIva, ptjeIeps);
+        costo = SinImpuestos(costo, {.iva = ptjeIva, .ieps = ptjeIeps});
     if (costo == 0)
         return 100;
     return RedondeaMultiplo((precio / costo - 1) * 100, 0.01);
@@ -40,12 +29,10 @@ double TfrmEditaCambioPrecios::CalculaPrecio(double utilidad, double costo, doub
                            bool preciosConImpuesto, bool costosConImpuesto)
 {
     if (costosConImpuesto)
-        costo = SinImpuestos(costo, ptjeIva, ptjeIeps);
+        costo = SinImpuestos(costo, {.iva = ptjeIva, .ieps = ptjeIeps});
     double precio = costo * (utilidad / 100 + 1);
-    if (preciosConImpuesto) {
-        precio = precio + precio * ptjeIeps / 100;
-        precio = precio + precio * ptjeIva / 100;
-    }
+    if (preciosConImpuesto)
+        precio = ConImpuestos(precio, {.iva = ptjeIva, .ieps = ptjeIeps});
     return RedondeaMultiplo(precio, 0.01);
 }
 

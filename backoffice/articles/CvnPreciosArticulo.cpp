@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/datamodule/CvnDMComun.h"
+#include "core/datamodule/CvnDMOperaArticulos.h"
 #include "core/util/CvnTiposBaseDatos.h"
 #include "core/util/CvnTransaccion.h"
 #include "core/util/CvnUtilsNumeros.h"
@@ -18,10 +19,9 @@
 
 namespace {
 
-// The amount without the two cascaded taxes it carries (IVA over IEPS).
 double SinImpuestos(double importe, const ImpuestosMargen& i)
 {
-    return importe / (1 + i.iva / 100) / (1 + i.ieps / 100);
+    return ::SinImpuestos(importe, TPorcentajesImpuesto{.iva = i.iva, .ieps = i.ieps});
 }
 
 QString Campo(const QString& texto) { return QLatin1Char('\'') + QString(texto).replace('\'', "''") + QLatin1Char('\''); }
@@ -49,10 +49,8 @@ double PrecioDesdeMargen(double costo, double margen, const ImpuestosMargen& imp
 {
     const double neto = impuestos.costosIncluyen ? SinImpuestos(costo, impuestos) : costo;
     double precio = RedondeaDecimales(2, (margen / 100 + 1) * neto);
-    if (impuestos.preciosIncluyen) {
-        precio *= 1 + impuestos.ieps / 100;
-        precio *= 1 + impuestos.iva / 100;
-    }
+    if (impuestos.preciosIncluyen)
+        precio = ConImpuestos(precio, {.iva = impuestos.iva, .ieps = impuestos.ieps});
     return precio;
 }
 

@@ -398,9 +398,11 @@ void TDMPedidos::CalculaImportesRenglon(double& importe, double& descuentos, dou
     const double descuentoRenglon = Num(g, "Descuento") / 100 * importe;
     double d1 = 0, d2 = 0;
     PartesPedido(*DataPedido, importe, d1, d2);
-    iva = ieps = 0;
-    CalculaImpuestosCosto(iva, ieps, Num(g, "PtjeIva"), Num(g, "PtjeIeps"),
-                          MonedaPedido.isEmpty() ? importe : importe * TipoCambio);
+    const TImpuestosCascada t =
+        CalculaImpuestosCosto(MonedaPedido.isEmpty() ? importe : importe * TipoCambio,
+                              {.iva = Num(g, "PtjeIva"), .ieps = Num(g, "PtjeIeps")});
+    iva = t.iva;
+    ieps = t.ieps;
     descuentos = descuentoRenglon + d1 + d2;
 }
 
@@ -433,8 +435,8 @@ void TDMPedidos::CalculaImpuestosPedido()
         PartesPedido(*DataPedido, base, d1, d2);
         if (!MonedaPedido.isEmpty())
             base *= TipoCambio;
-        double iva = 0, ieps = 0;
-        CalculaImpuestosCosto(iva, ieps, Num(g, "PtjeIva"), Num(g, "PtjeIeps"), base);
+        const auto [iva, ieps] =
+            CalculaImpuestosCosto(base, {.iva = Num(g, "PtjeIva"), .ieps = Num(g, "PtjeIeps")});
         sumaIva += iva;
         sumaIeps += ieps;
         acumula(Txt(g, "cod_iva"), iva);

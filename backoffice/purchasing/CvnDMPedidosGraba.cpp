@@ -244,9 +244,11 @@ bool TDMPedidos::GrabaDetallePedido(int idPedido, int pedidoOrigen, QString& err
             recibida = sinCargo = 0;
             neto = Num(g, "Precio") * cantidad;
             neto -= Num(g, "Descuento") / 100 * neto;
-            iva = ieps = 0;
-            CalculaImpuestosCosto(iva, ieps, Num(g, "PtjeIva"), Num(g, "PtjeIeps"),
-                                  MonedaPedido.isEmpty() ? neto : neto * TipoCambio);
+            const TImpuestosCascada t =
+                CalculaImpuestosCosto(MonedaPedido.isEmpty() ? neto : neto * TipoCambio,
+                                      {.iva = Num(g, "PtjeIva"), .ieps = Num(g, "PtjeIeps")});
+            iva = t.iva;
+            ieps = t.ieps;
         }
         const QString llave = Txt(g, "Codigo").trimmed();
         if (llave.isEmpty() || cantidad <= 0)
@@ -438,12 +440,12 @@ bool TDMPedidos::GeneraPedidoFaltante(int idPedido)
             continue;
         double importe = Num(g, "Precio") * falta;
         importe -= Num(g, "Descuento") / 100 * importe;
-        double i1 = 0, i2 = 0;
-        CalculaImpuestosCosto(i1, i2, Num(g, "PtjeIva"), Num(g, "PtjeIeps"),
-                              MonedaPedido.isEmpty() ? importe : importe * TipoCambio);
+        const TImpuestosCascada t =
+            CalculaImpuestosCosto(MonedaPedido.isEmpty() ? importe : importe * TipoCambio,
+                                  {.iva = Num(g, "PtjeIva"), .ieps = Num(g, "PtjeIeps")});
         neto += importe;
-        iva += i1;
-        ieps += i2;
+        iva += t.iva;
+        ieps += t.ieps;
     }
     if (!MonedaPedido.isEmpty() && TipoCambio != 0) {
         iva /= TipoCambio;

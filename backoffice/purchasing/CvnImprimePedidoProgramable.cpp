@@ -61,10 +61,11 @@ struct Montos {
 Montos Desglosa(double importe, double ptjeIva, double ptjeIeps, bool incluyen, bool costo)
 {
     Montos m;
-    if (costo)
-        CalculaImpuestosCosto(m.iva, m.ieps, ptjeIva, ptjeIeps, importe);
-    else
-        CalculaImpuestos(m.iva, m.ieps, ptjeIva, ptjeIeps, importe);
+    const TImpuestosCascada t = costo
+                                    ? CalculaImpuestosCosto(importe, {.iva = ptjeIva, .ieps = ptjeIeps})
+                                    : CalculaImpuestos(importe, {.iva = ptjeIva, .ieps = ptjeIeps});
+    m.iva = t.iva;
+    m.ieps = t.ieps;
     if (incluyen) {
         m.con = importe;
         m.sin = importe - m.iva - m.ieps;

@@ -211,14 +211,13 @@ void TImpresion::CalculaCostoPrecio(const PrintContext& ctx, double& c, double& 
         else if (marcada && !incluido)
             v += iva + ieps;
     };
-    double iva = 0, ieps = 0;
     if (o_.clasificacion <= 2) {
-        const double tIva = Tasa(Txt(ctx, "cod_iva"));
-        const double tIeps = Tasa(Txt(ctx, "cod_ieps"));
-        CalculaImpuestos(iva, ieps, tIva, tIeps, p);
-        ajusta(p, o_.preciosConImpuesto, o_.impuestoPrecios, iva, ieps);
-        CalculaImpuestosCosto(iva, ieps, tIva, tIeps, c);
-        ajusta(c, o_.costosConImpuesto, o_.impuestoCostos, iva, ieps);
+        const TPorcentajesImpuesto tasas{.iva = Tasa(Txt(ctx, "cod_iva")),
+                                         .ieps = Tasa(Txt(ctx, "cod_ieps"))};
+        const TImpuestosCascada deP = CalculaImpuestos(p, tasas);
+        ajusta(p, o_.preciosConImpuesto, o_.impuestoPrecios, deP.iva, deP.ieps);
+        const TImpuestosCascada deC = CalculaImpuestosCosto(c, tasas);
+        ajusta(c, o_.costosConImpuesto, o_.impuestoCostos, deC.iva, deC.ieps);
         return;
     }
     if (o_.desglosarArticulos) {
@@ -235,10 +234,9 @@ void TImpresion::CalculaCostoPrecio(const PrintContext& ctx, double& c, double& 
             it = articulos_.insert(codigo, t);
         }
         if (it->hallado) {
-            const double tIva = Tasa(it->iva);
-            const double tIeps = Tasa(it->ieps);
-            CalculaImpuestos(iva, ieps, tIva, tIeps, p);
-            ajusta(p, o_.preciosConImpuesto, o_.impuestoPrecios, iva, ieps);
+            const TImpuestosCascada deP =
+                CalculaImpuestos(p, {.iva = Tasa(it->iva), .ieps = Tasa(it->ieps)});
+            ajusta(p, o_.preciosConImpuesto, o_.impuestoPrecios, deP.iva, deP.ieps);
         }
     }
     ajusta(c, o_.costosConImpuesto, o_.impuestoCostos, Num(ctx, "valor_iva"), Num(ctx, "valor_ieps"));

@@ -146,12 +146,11 @@ void TfrmSugierePedido::GeneraPedidosOfertas()
             Progreso(QStringLiteral("Procesando pedidos con ofertas "), ++n, int(renglones.size()));
             const sugerencia::TImportesOferta importe =
                 sugerencia::ImportesOferta(renglones[j], tipoCambio);
-            double iva = 0, ieps = 0;
-            CalculaImpuestosCosto(iva, ieps, renglones[j].PtjeIva, renglones[j].PtjeIeps,
-                                  importe.NetoLocal);
+            const TImpuestosCascada t = CalculaImpuestosCosto(
+                importe.NetoLocal, {.iva = renglones[j].PtjeIva, .ieps = renglones[j].PtjeIeps});
             subtotal += importe.Neto;
-            totalIva += iva;
-            totalIeps += ieps;
+            totalIva += t.iva;
+            totalIeps += t.ieps;
         }
         movimientos::Transaccion transaccion(p.Conexion());
         QDateTime ahora;
@@ -168,8 +167,8 @@ void TfrmSugierePedido::GeneraPedidosOfertas()
                 if (r.Articulo.isEmpty() || r.Cantidad <= 0)
                     continue;
                 const sugerencia::TImportesOferta importe = sugerencia::ImportesOferta(r, tipoCambio);
-                double iva = 0, ieps = 0;
-                CalculaImpuestosCosto(iva, ieps, r.PtjeIva, r.PtjeIeps, importe.NetoLocal);
+                const auto [iva, ieps] =
+                    CalculaImpuestosCosto(importe.NetoLocal, {.iva = r.PtjeIva, .ieps = r.PtjeIeps});
                 QString codigo, a1, a2;
                 DMComun->SeparaLlaveArticulo(r.Articulo, codigo, a1, a2);
                 int idComponente = 0;

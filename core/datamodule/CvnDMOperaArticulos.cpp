@@ -164,32 +164,40 @@ void ConvierteMonedaArticulo(const QString& monedaArticulo, const QString& pago,
     }
 }
 
-void ImpuestosEnCascada(bool incluidos, double& impuesto1, double& impuesto2, double porcentaje1,
-                        double porcentaje2, double importe)
+TImpuestosCascada ImpuestosEnCascada(bool incluidos, double importe,
+                                     const TPorcentajesImpuesto& porcentajes)
 {
-    const double r1 = porcentaje1 / 100;
-    const double r2 = porcentaje2 / 100;
+    const double rIva = porcentajes.iva / 100;
+    const double rIeps = porcentajes.ieps / 100;
+    TImpuestosCascada t;
     if (incluidos) {
-        impuesto1 = importe * r1 / (1 + r1);
-        impuesto2 = r2 * (importe - impuesto1) / (1 + r2);
+        t.iva = importe * rIva / (1 + rIva);
+        t.ieps = rIeps * (importe - t.iva) / (1 + rIeps);
     } else {
-        impuesto2 = importe * r2;
-        impuesto1 = r1 * (importe + importe * r2);
+        t.ieps = importe * rIeps;
+        t.iva = rIva * (importe + importe * rIeps);
     }
+    return t;
 }
 
-void CalculaImpuestos(double& impuesto1, double& impuesto2, double porcentaje1,
-                      double porcentaje2, double importe)
+TImpuestosCascada CalculaImpuestos(double importe, const TPorcentajesImpuesto& porcentajes)
 {
-    ImpuestosEnCascada(PreciosIncluyenImpuesto(), impuesto1, impuesto2, porcentaje1, porcentaje2,
-                       importe);
+    return ImpuestosEnCascada(PreciosIncluyenImpuesto(), importe, porcentajes);
 }
 
-void CalculaImpuestosCosto(double& impuesto1, double& impuesto2, double porcentaje1,
-                           double porcentaje2, double importe)
+TImpuestosCascada CalculaImpuestosCosto(double importe, const TPorcentajesImpuesto& porcentajes)
 {
-    ImpuestosEnCascada(CostosIncluyenImpuesto(), impuesto1, impuesto2, porcentaje1, porcentaje2,
-                       importe);
+    return ImpuestosEnCascada(CostosIncluyenImpuesto(), importe, porcentajes);
+}
+
+double SinImpuestos(double importe, const TPorcentajesImpuesto& porcentajes)
+{
+    return importe - ImpuestosEnCascada(true, importe, porcentajes).Suma();
+}
+
+double ConImpuestos(double base, const TPorcentajesImpuesto& porcentajes)
+{
+    return base + ImpuestosEnCascada(false, base, porcentajes).Suma();
 }
 
 void CostoPromedio(double& costo, double existencia, double cantidadEntrada, double costoEntrada)

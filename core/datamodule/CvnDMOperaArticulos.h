@@ -19,14 +19,27 @@ void ConvierteMonedaArticulo(const QString& pago, double& precio, double tipoCam
 // The same for an article of that currency (articulos_maestro.moneda).
 void ConvierteMonedaArticulo(const QString& monedaArticulo, const QString& pago, double& precio,
                              double tipoCambio);
-// Two cascaded taxes (IVA as 1, IEPS as 2) of an amount with or without the
-// taxes included, as generales says for prices (or for costs); not rounded.
-// The same with the inclusion given.
-void ImpuestosEnCascada(bool incluidos, double& impuesto1, double& impuesto2, double porcentaje1,
-                        double porcentaje2, double importe);
-void CalculaImpuestos(double& impuesto1, double& impuesto2, double porcentaje1,
-                      double porcentaje2, double importe);
-void CalculaImpuestosCosto(double& impuesto1, double& impuesto2, double porcentaje1,
-                           double porcentaje2, double importe);
+// The two taxes of an amount. IEPS is charged on the base and IVA on the
+// base plus IEPS: IVA is the outer tax, the first out of an amount that
+// includes both. Rates and results name their tax, so no caller can swap
+// them; callers write the rates with designators ({.iva = a, .ieps = b}).
+struct TPorcentajesImpuesto {
+    double iva = 0;    // percent
+    double ieps = 0;   // percent
+};
+struct TImpuestosCascada {
+    double iva = 0;
+    double ieps = 0;
+    double Suma() const { return iva + ieps; }
+};
+// Of an amount with or without the taxes included; not rounded.
+TImpuestosCascada ImpuestosEnCascada(bool incluidos, double importe,
+                                     const TPorcentajesImpuesto& porcentajes);
+// The same, included as generales says for prices, or for costs.
+TImpuestosCascada CalculaImpuestos(double importe, const TPorcentajesImpuesto& porcentajes);
+TImpuestosCascada CalculaImpuestosCosto(double importe, const TPorcentajesImpuesto& porcentajes);
+// An amount that includes both taxes without them, and a base with both on.
+double SinImpuestos(double importe, const TPorcentajesImpuesto& porcentajes);
+double ConImpuestos(double base, const TPorcentajesImpuesto& porcentajes);
 // Weighted average with an entry, rounded to generales.decimales.
 void CostoPromedio(double& costo, double existencia, double cantidadEntrada, double costoEntrada);

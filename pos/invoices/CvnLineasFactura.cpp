@@ -382,8 +382,7 @@ bool SumaLineaFactura(TDMVenta& venta, TImpresionFactura& imp, double q, QString
     }
     const data::DataSet& v = *venta.DataVenta;
     const double precio = Num(l, "Precio");
-    const double ptjeIva = Num(l, "PtjeIva");
-    const double ptjeIeps = Num(l, "PtjeIeps");
+    const TPorcentajesImpuesto porcentajes{.iva = Num(l, "PtjeIva"), .ieps = Num(l, "PtjeIeps")};
     const bool incluidos = PreciosIncluyenImpuesto();
     const bool conRfc = ClienteConRfc();
     const bool desglosaIeps = v.FieldByName("DesglosarIEPS").AsBoolean();
@@ -402,26 +401,23 @@ bool SumaLineaFactura(TDMVenta& venta, TImpresionFactura& imp, double q, QString
     r = Num(l, "Descuento1") / 100 * x.importeBruto;
     s = Num(l, "Descuento2") / 100 * (x.importeBruto - r - p2);
 
+    // The amounts as the customer sees them: with an RFC without IVA, and
+    // without IEPS only when it is broken down (otherwise it stays inside
+    // them); without an RFC with both taxes. Every amount of the line moves
+    // alike, so gross less discounts stays the line's amount.
     double iepsCalculado = 0;
-    if (incluidos && conRfc) {
-        auto quita = [&](double& importe) {
-            double ieps = 0, iva = 0;
-            CalculaImpuestos(ieps, iva, ptjeIeps, ptjeIva, importe);
-            importe -= iva;
-            if (desglosaIeps)
-                importe -= ieps;
-            iepsCalculado = ieps;
+    const bool agrega = !incluidos && (!conRfc || !desglosaIeps);
+    if ((incluidos && conRfc) || agrega) {
+        auto muestra = [&](double& importe) {
+            const TImpuestosCascada t = CalculaImpuestos(importe, porcentajes);
+            if (incluidos)
+                importe -= desglosaIeps ? t.iva + t.ieps : t.iva;
+            else
+                importe += conRfc ? t.ieps : t.iva + t.ieps;
+            iepsCalculado = t.ieps;
         };
         for (double* importe : {&r, &s, &p2, &x.importeBruto, &x.importeLinea, &x.importeLinea2})
-            quita(*importe);
-    } else if (!incluidos && !conRfc) {
-        double ieps = 0, iva = 0;
-        CalculaImpuestos(ieps, iva, ptjeIeps, ptjeIva, x.importeBruto);
-        x.importeBruto += iva + ieps;
-        CalculaImpuestos(ieps, iva, ptjeIeps, ptjeIva, x.importeLinea);
-        iepsCalculado = ieps;
-        x.importeLinea += iva + ieps;
-        x.importeLinea2 += iva + ieps;
+            muestra(*importe);
     }
     if (q > 0) {
         x.precioUnitario = x.importeBruto / q;
@@ -452,19 +448,22 @@ bool SumaLineaFactura(TDMVenta& venta, TImpresionFactura& imp, double q, QString
 
     if (!gMonedaFactura.isEmpty())
         neto *= gTipoCambio;
-    double ieps = 0;
-    double iepsDesglose = iepsCalculado;
-    if (desglosaIeps) {
-        ieps = neto * ptjeIeps / 100;
-        neto += ieps;
-        iepsDesglose = ieps;
-    }
-    double iva = neto * ptjeIva / 100;
+    // With an RFC the net holds no IVA, and IEPS only when it is not broken
+    // down: the taxes go on top. Without one the net holds both: they come
+    // out of it.
+    const TImpuestosCascada t =
+        conRfc ? ImpuestosEnCascada(false, neto,
+                                    {.iva = porcentajes.iva, .ieps = desglosaIeps ? porcentajes.ieps : 0})
+               : ImpuestosEnCascada(true, neto, porcentajes);
+    double iva = t.iva;
+    double iepsDentro = t.ieps;
     if (!gMonedaFactura.isEmpty() && gTipoCambio != 0) {
         iva /= gTipoCambio;
-        ieps /= gTipoCambio;
-        iepsDesglose = desglosaIeps ? ieps : iepsDesglose;
+        iepsDentro /= gTipoCambio;
     }
+    // Not broken down, the IEPS is no tax of the sheet; its row still holds it.
+    const double ieps = desglosaIeps ? iepsDentro : 0;
+    const double iepsDesglose = desglosaIeps || !conRfc ? iepsDentro : iepsCalculado;
     h.iva += iva;
     h.ieps += ieps;
 

@@ -294,15 +294,15 @@ bool TDMVenta::ValidaPrecioBajoCosto(const QString& regla, double precioNeto,
 
     double precio = precioNeto;
     if (PreciosIncluyenImpuesto()) {
-        double iva = 0, ieps = 0;
-        CalculaImpuestos(iva, ieps, porcentajeIva, porcentajeIeps, precio);
-        precio -= iva + ieps;
+        const TImpuestosCascada t =
+            CalculaImpuestos(precio, {.iva = porcentajeIva, .ieps = porcentajeIeps});
+        precio -= t.iva + t.ieps;
     }
     double costo = r == QLatin1String("P") ? costoPromedio : costoUltimo;
     if (CostosIncluyenImpuesto()) {
-        double iva = 0, ieps = 0;
-        CalculaImpuestosCosto(iva, ieps, porcentajeIva, porcentajeIeps, costo);
-        costo -= iva + ieps;
+        const TImpuestosCascada t =
+            CalculaImpuestosCosto(costo, {.iva = porcentajeIva, .ieps = porcentajeIeps});
+        costo -= t.iva + t.ieps;
     }
     ConvierteMonedaArticulo(gMonedaFactura, costo, gTipoCambio);
     if (!MenorQue(precio, costo))

@@ -578,8 +578,8 @@ void TDMVenta::CalculaImpuestosVenta()
             if (extranjero)
                 q *= gTipoCambio;
 
-            double iva = 0, ieps = 0;
-            CalculaImpuestos(iva, ieps, Numero(g, "PtjeIva"), Numero(g, "PtjeIeps"), q);
+            const auto [iva, ieps] =
+                CalculaImpuestos(q, {.iva = Numero(g, "PtjeIva"), .ieps = Numero(g, "PtjeIeps")});
 
             g.Edit();
             Fija(g, "ValorIva", iva);

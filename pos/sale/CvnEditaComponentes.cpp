@@ -510,9 +510,9 @@ bool TfrmEditaComponentes::ValidaRenglon(bool duplicados)
         DMVenta->ObtienePorcentajeImpuesto(a.FieldByName("cod_iva").AsString(), iva);
         DMVenta->ObtienePorcentajeImpuesto(a.FieldByName("cod_ieps").AsString(), ieps);
         if (PreciosIncluyenImpuesto() && iva == 0 && ieps == 0) {
-            double impuesto1 = 0, impuesto2 = 0;
-            CalculaImpuestos(impuesto1, impuesto2, ivaKit_, iepsKit_, precio);
-            precio = RedondeaMultiplo(precio + impuesto1 + impuesto2, 0.05);
+            const TImpuestosCascada t =
+                CalculaImpuestos(precio, {.iva = ivaKit_, .ieps = iepsKit_});
+            precio = RedondeaMultiplo(precio + t.iva + t.ieps, 0.05);
         }
     }
     c.Edit();

@@ -4,8 +4,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
+#include <algorithm>
 
 #include "core/datamodule/CvnDMOperaCatalogos.h"
+#include "core/util/CvnFormato.h"
+#include "core/util/CvnRedondeo.h"
 #include "core/util/CvnTiposDirectorios.h"
 #include "core/util/CvnTiposImpresora.h"
 #include "core/util/CvnTiposSucursal.h"
@@ -15,6 +19,7 @@
 #include "pos/invoices/CvnComprobanteFiscal.h"
 #include "pos/invoices/CvnDocumentoGrafico.h"
 #include "pos/invoices/CvnFormatoFactura.h"
+#include "pos/invoices/CvnGeneraCFD.h"
 #include "pos/invoices/CvnImprimeDocumento.h"
 #include "pos/invoices/CvnValidaCFD.h"
 
@@ -306,4 +311,130 @@ TEST_F(ImprimeDoc, TheFormatEditorsTestPrintShowsSamplesAndWritesNoInvoiceRow)
     EXPECT_TRUE(texto.contains("Ids.: 110,112,345.."));
     EXPECT_EQ(test::Valor("select count(*) from movimientos_facturas where id_movimiento=56789").toInt(), 0);
     EXPECT_EQ(numero, 12345);
+}
+
+// An article with IEPS and IVA 16 %, two pieces, printed on a text sheet and
+// issued as a CFDI: the sheet's amounts and the voucher's subtotal, taxes and
+// total are the sale's, to the cent, for every way a customer sees taxes.
+// Expected figures come from the taxes' definition: IEPS on the base, IVA on
+// the base plus IEPS.
+TEST_F(ImprimeDoc, AnIepsArticleTotalsTheSaleOnTheSheetAndTheVoucher)
+{
+    files::WriteText(formato, "1,1,D,@.Total_articulo,12,#,##0.00\r\n2,0,D\r\n"
+                              "3,1,I,@.Desglose_impuestos_factura,60\r\n"
+                              "4,1,T,@.Subtotal_mas_descuento_factura,12,#,##0.00\r\n"
+                              "5,1,T,@.Ieps_factura,12,#,##0.00\r\n6,1,T,@.Iva_factura,12,#,##0.00\r\n"
+                              "7,1,T,@.Total_factura,12,#,##0.00\r\n8,0,F\r\n");
+    const auto centavos = [](double v) {
+        return QString::number(redondeo::Redondea(v, redondeo::kCentavos), 'f', 2);
+    };
+    const double cantidad = 2, tasaIva = 0.16;
+    int cliente = 860;
+    for (const double ptjeIeps : {0.0, 8.0, 26.5})
+        for (const bool incluidos : {true, false})
+            for (const bool rfc : {true, false})
+                for (const bool desglosa : {false, true}) {
+                    SCOPED_TRACE(testing::Message() << "IEPS " << ptjeIeps << " incluidos " << incluidos
+                                                    << " rfc " << rfc << " desglosa " << desglosa);
+                    Ejecuta("delete from impuestos where cod_impuesto='P'");
+                    ASSERT_EQ(test::InsertaFila("impuestos", {{"cod_impuesto", "P"},
+                                                              {"descripcion", "IEPS"},
+                                                              {"porcentaje", ptjeIeps},
+                                                              {"iva_o_ieps", "E"}}),
+                              "");
+                    ASSERT_TRUE(CargaImpuestos());
+                    PreciosConImpuesto(incluidos);
+                    Ejecuta(QString("delete from clientes where numero_cliente=%1").arg(++cliente));
+                    ASSERT_EQ(test::InsertaFila("clientes", {{"numero_cliente", cliente},
+                                                             {"sucursal", gSucursalClientes},
+                                                             {"nombre", "ABARROTES"},
+                                                             {"rfc", rfc ? "AAA010101AAA" : ""}}),
+                              "");
+                    ASSERT_TRUE(DMComun->LocalizaCliente(cliente, gSucursalClientes));
+
+                    // the sale: 125.28 a piece with both taxes inside, or 100 before them
+                    const double tasaIeps = ptjeIeps / 100;
+                    const double precio = incluidos ? 125.28 : 100;
+                    const double base = incluidos ? precio / (1 + tasaIva) / (1 + tasaIeps) : precio;
+                    const double ieps = cantidad * base * tasaIeps;
+                    const double iva = (cantidad * base + ieps) * tasaIva;
+                    const double total = cantidad * base + ieps + iva;
+                    venta->DataGridVenta->EmptyDataSet();
+                    AgregaRenglon("1001", cantidad, precio);
+                    data::DataSet& g = *venta->DataGridVenta;
+                    ASSERT_TRUE(g.Edit());
+                    g.FieldByName("cod_ieps").SetAsString("P");
+                    g.FieldByName("PtjeIeps").SetAsFloat(ptjeIeps);
+                    ASSERT_TRUE(g.Post());
+                    FijaEncabezado("DesglosarIEPS", desglosa);
+                    venta->CalculaSubtotalVenta();
+                    venta->CalculaTotalVenta();
+                    ASSERT_EQ(centavos(Encabezado("Total")), centavos(total)) << "the sale itself";
+
+                    // the printed sheet: with an RFC the amounts without IVA (and
+                    // without IEPS when it is broken down) and the taxes apart;
+                    // without one the amounts with both taxes and no tax apart
+                    const double importe = !rfc ? total : cantidad * base + (desglosa ? 0 : ieps);
+                    for (const QString& f : QDir(facturas).entryList(QDir::Files))
+                        QFile::remove(facturas + f);
+                    Tipo("formato_impresion='FACTURA.FDI'");
+                    {
+                        ui::testing::Script script;
+                        ASSERT_TRUE(Imprime()) << mensaje.toStdString();
+                    }
+                    const QStringList trabajos = QDir(facturas).entryList(QDir::Files);
+                    ASSERT_EQ(trabajos.size(), 1);
+                    QString texto;
+                    ASSERT_TRUE(files::ReadText(facturas + trabajos[0], texto));
+                    const QStringList hoja = texto.split(QRegularExpression("\r?\n"));
+                    ASSERT_GE(hoja.size(), 7) << texto.toStdString();
+                    EXPECT_EQ(hoja[0].trimmed(), centavos(importe)) << "line";
+                    EXPECT_EQ(hoja[3].trimmed(), centavos(importe)) << "subtotal";
+                    EXPECT_EQ(hoja[4].trimmed(), rfc && desglosa ? centavos(ieps) : "") << "IEPS";
+                    EXPECT_EQ(hoja[5].trimmed(), rfc ? centavos(iva) : "") << "IVA";
+                    EXPECT_EQ(hoja[6].trimmed(), centavos(total)) << "total";
+                    // the tax breakdown holds the sale's IVA and IEPS whoever the customer is
+                    EXPECT_TRUE(hoja[2].contains("IVA 16% $" + centavos(iva))) << hoja[2].toStdString();
+                    EXPECT_TRUE(hoja[2].contains("IEPS $" + centavos(ieps))) << hoja[2].toStdString();
+
+                    // the voucher: only a customer with an RFC gets one
+                    if (!rfc)
+                        continue;
+                    Tipo("formato_impresion='CFDI_FACTURA.FDI'");
+                    TComprobanteCFD cfd;
+                    int corridas = 0;
+                    ServiciosComprobanteFiscal.GeneraComprobanteFiscal = [&](const TDatosComprobanteFiscal& d,
+                                                                             QString&) {
+                        TArgumentosCFD a;
+                        a.SubTotal = d.bruto;
+                        a.Descuento = d.descuento1 + d.descuento2 + d.bonificacion;
+                        a.Total = d.total;
+                        a.DesglosaIeps = d.desglosaIeps;
+                        EXPECT_TRUE(DMComun->LocalizaSucursal(gSucursal));
+                        cfd = ComprobanteDeModulos(a);
+                        ++corridas;
+                        return true;
+                    };
+                    ASSERT_TRUE(Imprime(true)) << mensaje.toStdString();
+                    ServiciosComprobanteFiscal = {};
+                    ASSERT_EQ(corridas, 1);
+                    EXPECT_EQ(ImporteCFD(cfd.SubTotal), centavos(importe));
+                    EXPECT_EQ(ImporteCFD(cfd.Descuento), "0.00");
+                    EXPECT_EQ(ImporteCFD(cfd.Total), centavos(total));
+                    ASSERT_EQ(cfd.Conceptos.size(), 1);
+                    EXPECT_EQ(ImporteCFD(cfd.Conceptos[0].Importe), centavos(importe));
+                    double trasladados = 0;
+                    QStringList traslados;
+                    for (const TTrasladoCFD& t : cfd.Traslados) {
+                        traslados << t.Impuesto + " " + ImporteCFD(t.Importe);
+                        trasladados += t.Importe;
+                    }
+                    QStringList esperados{"IVA " + centavos(iva)};
+                    if (desglosa)
+                        esperados.prepend("IEPS " + centavos(ieps));
+                    std::sort(traslados.begin(), traslados.end());
+                    std::sort(esperados.begin(), esperados.end());
+                    EXPECT_EQ(traslados, esperados);
+                    EXPECT_EQ(centavos(cfd.SubTotal - cfd.Descuento + trasladados), centavos(total));
+                }
 }

@@ -525,8 +525,7 @@ protected:
         for (const Venta& v : ventas)
             for (const double u : v.unidades) {
                 const double total = redondeo::Redondea(v.precio * u, redondeo::kCentavos);
-                double iva = 0, ieps = 0;
-                ImpuestosEnCascada(conImpuesto, iva, ieps, 16, 0, total);
+                const auto [iva, ieps] = ImpuestosEnCascada(conImpuesto, total, {.iva = 16});
                 sql += QStringLiteral("insert into movimientos_detalle (id_movimiento,sucursal,id_articulo,"
                                       "codigo_articulo,cod_articulo_base,cod_depto,es_un_componente,cantidad,"
                                       "precio,total_neto,valor_iva,valor_ieps,codigo_iva,costo_promedio) values "

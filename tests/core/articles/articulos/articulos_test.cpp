@@ -389,17 +389,16 @@ TEST_F(CalculosTest, ImpuestosEnCascada)
                         "costos_con_impuesto_incluido='%2'")
                     .arg(c.incluidos, QString(c.incluidos) == "S" ? "N" : "S"));
         AbreGenerales();
-        double iva = -1, ieps = -1;
-        CalculaImpuestos(iva, ieps, c.iva, c.ieps, c.importe);
-        EXPECT_NEAR(iva, c.esperadoIva, 1e-9);
-        EXPECT_NEAR(ieps, c.esperadoIeps, 1e-9);
+        const TImpuestosCascada t = CalculaImpuestos(c.importe, {.iva = c.iva, .ieps = c.ieps});
+        EXPECT_NEAR(t.iva, c.esperadoIva, 1e-9);
+        EXPECT_NEAR(t.ieps, c.esperadoIeps, 1e-9);
         // costs follow their own switch, here the other way round
         const double sinIncluir = c.importe * c.ieps / 100;
-        CalculaImpuestosCosto(iva, ieps, c.iva, c.ieps, c.importe);
+        const TImpuestosCascada k = CalculaImpuestosCosto(c.importe, {.iva = c.iva, .ieps = c.ieps});
         if (QString(c.incluidos) == "S")
-            EXPECT_NEAR(ieps, sinIncluir, 1e-9);
+            EXPECT_NEAR(k.ieps, sinIncluir, 1e-9);
         else
-            EXPECT_NEAR(iva, c.importe * 0.16 / 1.16, 1e-9);
+            EXPECT_NEAR(k.iva, c.importe * 0.16 / 1.16, 1e-9);
     }
     Ejecuta("update generales set precios_con_impuesto_incluido='S', costos_con_impuesto_incluido='N'");
     AbreGenerales();

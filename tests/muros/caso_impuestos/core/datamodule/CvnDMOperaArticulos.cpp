@@ -1,0 +1,2 @@
+// The home may turn rates into fractions.
+double Fraccion(double ptjeIva) { return ptjeIva / 100; }
