@@ -17,6 +17,7 @@
 #include "core/dialogs/CvnPideCantidad.h"
 #include "core/util/CvnTiposConfiguracion.h"
 #include "core/util/CvnTiposFormatos.h"
+#include "core/util/CvnTiposPerfil.h"
 #include "core/util/CvnTiposPrograma.h"
 #include "core/util/CvnTiposSucursal.h"
 #include "core/util/CvnTiposUsuario.h"
@@ -101,8 +102,9 @@ protected:
         gUsuario = "10";
         dm = test::ConectaDMComun();
         ASSERT_TRUE(dm);
-        if (test::Valor("select count(*) from generales").toInt() == 0)
+        if (test::Valor("select count(*) from generales").toInt() == 0) {
             ASSERT_TRUE(dm->CargaGenerales());
+        }
         ASSERT_EQ(test::Exec("update generales set cantidad_minima=1, cantidad_maxima=100000"), "");
         ASSERT_TRUE(dm->CargaGenerales());
         gFormatoImporte = "#,##0.00";
@@ -141,6 +143,7 @@ protected:
 struct Pregunta {
     const char* nombre;
     QString mensaje;
+    bool soloDigitos;   // its box takes digits, ',' and '.' only
     std::function<Lectura(const QString& texto, bool rehusa)> lee;
 };
 
@@ -148,7 +151,7 @@ std::vector<Pregunta> Preguntas()
 {
     std::vector<Pregunta> r;
     // the quantity prompt (the transfer between attributes)
-    r.push_back({"PideCantidad", "Solo valores entre 0.000 y 100,000.000", [](const QString& t, bool rehusa) {
+    r.push_back({"PideCantidad", "Solo valores entre 0.000 y 100,000.000", false, [](const QString& t, bool rehusa) {
                      Lectura l;
                      Script s;
                      s.Modal(Teclea("EdtMonto", t, l.enCaja, [](QDialog& d) { Pulsa(d, "BtnAceptar"); }));
@@ -162,26 +165,36 @@ std::vector<Pregunta> Preguntas()
                      EXPECT_TRUE(s.Failures().isEmpty()) << s.Report().toStdString();
                      return l;
                  }});
-    // the quantity of a wholesaler's offer (a weighed article)
-    r.push_back({"SeleccionaOferta", " no es una cantidad válida", [](const QString& t, bool rehusa) {
+    // the quantity of a wholesaler's offer (a weighed article): checked as
+    // the box is left; refused, it shows the first quantity again, and
+    // "Seleccionar" then orders that one
+    r.push_back({"SeleccionaOferta", " no es una cantidad válida", false, [](const QString& t, bool rehusa) {
                      Lectura l;
                      Script s;
-                     s.Modal(Teclea("edtCantidadRequerida", t, l.enCaja, [](QDialog& d) { Pulsa(d, "BtnAceptar"); }));
+                     s.Modal(Teclea("edtCantidadRequerida", t, l.enCaja, [&l](QDialog& d) {
+                         test::Tecla(Qt::Key_Tab);
+                         auto* caja = d.findChild<QLineEdit*>("edtCantidadRequerida");
+                         l.aceptado = caja->text() == l.enCaja;
+                         Pulsa(d, "BtnAceptar");
+                     }));
                      if (rehusa)
                          s.Modal(1);
                      double q = 7, costo = 0;
                      bool cancela = false;
                      QString provedor;
-                     l.aceptado = SeleccionaOferta("N100", "ARTICULO N100", "S", QDate(2024, 6, 10), cancela,
-                                                   provedor, q, costo);
-                     if (l.aceptado)
-                         l.valor = q;
+                     EXPECT_TRUE(SeleccionaOferta("N100", "ARTICULO N100", "S", QDate(2024, 6, 10), cancela,
+                                                  provedor, q, costo));
+                     EXPECT_EQ(provedor, "PRVN");
+                     l.valor = q;
+                     if (!l.aceptado) {
+                         EXPECT_DOUBLE_EQ(q, 7);   // the first quantity, never the misread one
+                     }
                      l.mensajes = Mensajes(s);
                      EXPECT_TRUE(s.Failures().isEmpty()) << s.Report().toStdString();
                      return l;
                  }});
     // the till's amount prompt
-    r.push_back({"PideMonto", "Solo valores entre $1.00 y $100,000.00", [](const QString& t, bool rehusa) {
+    r.push_back({"PideMonto", "Solo valores entre $1.00 y $100,000.00", false, [](const QString& t, bool rehusa) {
                      Lectura l;
                      Script s;
                      s.Modal(Teclea("EdtMonto", t, l.enCaja, [](QDialog&) { test::Tecla(Qt::Key_Return); }));
@@ -196,7 +209,7 @@ std::vector<Pregunta> Preguntas()
                      return l;
                  }});
     // the till's discounts and rebate: the rebate, typed last
-    r.push_back({"PideDescuentoBonificacion", "Bonificación incorrecta. Solo valores entre 0 y 100,000",
+    r.push_back({"PideDescuentoBonificacion", "Bonificación incorrecta. Solo valores entre 0 y 100,000", true,
                  [](const QString& t, bool rehusa) {
                      Lectura l;
                      Script s;
@@ -212,7 +225,7 @@ std::vector<Pregunta> Preguntas()
                      return l;
                  }});
     // the till's quantity from a total (price 1.00)
-    r.push_back({"PideTotalxCantidad", "El importe total debe ser un valor entre $1.00 y $100,000.00",
+    r.push_back({"PideTotalxCantidad", "El importe total debe ser un valor entre $1.00 y $100,000.00", false,
                  [](const QString& t, bool rehusa) {
                      Lectura l;
                      Script s;
@@ -229,7 +242,7 @@ std::vector<Pregunta> Preguntas()
                      return l;
                  }});
     // the card capture's amount (a recharge), checked as the box is left
-    r.push_back({"PideDatosMonederoElectronico", "El importe debe ser mayor que cero",
+    r.push_back({"PideDatosMonederoElectronico", "El importe debe ser mayor que cero", false,
                  [](const QString& t, bool) {
                      Lectura l;
                      Script s;
@@ -267,19 +280,23 @@ TEST_F(NumeroTecleado, EveryPromptReadsATypedNumberByTheOneRule)
         for (const auto& c : casos) {
             SCOPED_TRACE(std::string(p.nombre) + " <" + c.texto + ">");
             const QString texto = QString::fromLatin1(c.texto);
-            const Lectura l = p.lee(texto, !c.leido.has_value());
-            if (l.enCaja != texto) {
+            const bool sinE = p.soloDigitos && texto.contains(QLatin1Char('e'));
+            const Lectura l = p.lee(texto, !c.leido.has_value() && !sinE);
+            if (sinE) {
                 // a box that takes digits only keeps the 'e' out: "13", never 1000
                 EXPECT_EQ(QString(c.texto), "1e3");
                 EXPECT_EQ(l.enCaja, "13");
                 EXPECT_NE(l.valor, std::optional<double>(1000));
                 continue;
             }
+            ASSERT_EQ(l.enCaja, texto);
             EXPECT_EQ(l.aceptado, c.leido.has_value()) << l.mensajes.join(" | ").toStdString();
             if (c.leido) {
                 EXPECT_TRUE(l.mensajes.isEmpty()) << l.mensajes.join(" | ").toStdString();
-                if (l.valor)
+                ASSERT_TRUE(l.valor || QString(p.nombre) == QLatin1String("PideDatosMonederoElectronico"));
+                if (l.valor) {
                     EXPECT_DOUBLE_EQ(*l.valor, *c.leido);
+                }
             } else {
                 const QString esperado = QString(p.nombre) == QLatin1String("SeleccionaOferta")
                                              ? texto + p.mensaje
