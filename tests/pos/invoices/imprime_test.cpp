@@ -11,6 +11,7 @@
 #include "core/util/CvnFormato.h"
 #include "core/util/CvnRedondeo.h"
 #include "core/util/CvnTiposDirectorios.h"
+#include "core/util/CvnTiposFormatos.h"
 #include "core/util/CvnTiposImpresora.h"
 #include "core/util/CvnTiposSucursal.h"
 #include "core/util/CvnUtilsFechas.h"
@@ -382,11 +383,10 @@ TEST_F(ImprimeDoc, AnIepsArticleTotalsTheSaleOnTheSheetAndTheVoucher)
                         ui::testing::Script script;
                         ASSERT_TRUE(Imprime()) << mensaje.toStdString();
                     }
-                    const QStringList trabajos = QDir(facturas).entryList(QDir::Files);
-                    ASSERT_EQ(trabajos.size(), 1);
+                    ASSERT_EQ(Trabajos(facturas), 1);
                     QString texto;
-                    ASSERT_TRUE(files::ReadText(facturas + trabajos[0], texto));
-                    const QStringList hoja = texto.split(QRegularExpression("\r?\n"));
+                    ASSERT_TRUE(files::ReadText(gDirectorioTrabajo + "Factura_Caja3.txt", texto));
+                    const QStringList hoja = texto.split(QRegularExpression("\r\n|\r|\n"));
                     ASSERT_GE(hoja.size(), 7) << texto.toStdString();
                     EXPECT_EQ(hoja[0].trimmed(), centavos(importe)) << "line";
                     EXPECT_EQ(hoja[3].trimmed(), centavos(importe)) << "subtotal";
@@ -394,8 +394,8 @@ TEST_F(ImprimeDoc, AnIepsArticleTotalsTheSaleOnTheSheetAndTheVoucher)
                     EXPECT_EQ(hoja[5].trimmed(), rfc ? centavos(iva) : "") << "IVA";
                     EXPECT_EQ(hoja[6].trimmed(), centavos(total)) << "total";
                     // the tax breakdown holds the sale's IVA and IEPS whoever the customer is
-                    EXPECT_TRUE(hoja[2].contains("IVA 16% $" + centavos(iva))) << hoja[2].toStdString();
-                    EXPECT_TRUE(hoja[2].contains("IEPS $" + centavos(ieps))) << hoja[2].toStdString();
+                    EXPECT_TRUE(hoja[2].contains("IVA 16% " + FormateaNumero(gFormatoMoneda, iva).trimmed())) << hoja[2].toStdString();
+                    EXPECT_TRUE(hoja[2].contains("IEPS " + FormateaNumero(gFormatoMoneda, ieps).trimmed())) << hoja[2].toStdString();
 
                     // the voucher: only a customer with an RFC gets one
                     if (!rfc)

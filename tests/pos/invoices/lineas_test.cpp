@@ -265,3 +265,27 @@ TEST_F(LineasFactura, EndOfSaleDiscountAndBonusJoinTheSheet)
     EXPECT_CENTAVOS(imp.hoja.bonificacion, 9);
     EXPECT_NEAR(imp.hoja.total, 100 - 10 - 9 + imp.hoja.iva, 1e-9);
 }
+
+// A line's discount is shown as its amounts are: the sheet of a 10 % discount
+// on 100 totals what the sale does, with or without RFC, prices with or
+// without tax.
+TEST_F(LineasFactura, ADiscountIsShownWithTheTaxesOfTheAmounts)
+{
+    int numero = 960;
+    for (const bool incluidos : {true, false})
+        for (const bool rfc : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "incluidos " << incluidos << " rfc " << rfc);
+            PreciosConImpuesto(incluidos);
+            Cliente(++numero, rfc ? "PEPJ800101AAA" : "");
+            venta->DataGridVenta->EmptyDataSet();
+            AgregaRenglon("1001", 1, 100, "A", 10);
+            venta->CalculaSubtotalVenta();
+            venta->CalculaTotalVenta();
+            const double venta90 = incluidos ? 90 : 90 * 1.16;
+            ASSERT_NEAR(Encabezado("Total"), venta90, 0.005);
+            ASSERT_TRUE(Arma());
+            SumaTodo();
+            EXPECT_NEAR(imp.hoja.total, venta90, 0.005);
+            EXPECT_NEAR(imp.hoja.bruto - imp.hoja.descuento1, imp.linea.importeLinea, 0.005);
+        }
+}
