@@ -59,8 +59,9 @@ TfrmImportaArchivos::TfrmImportaArchivos(bool catalogos, QWidget* parent) : QWid
     }
     v->addWidget(GroupBox1);
     auto* botones = new QHBoxLayout;
-    // Alt+I and Alt+S belong to the program's menu
-    btnImportar = new QPushButton("I&mportar", this);
+    // Alt+I is this button's while the screen is the active one (the
+    // program's menu gives the letter up meanwhile)
+    btnImportar = new QPushButton("&Importar", this);
     btnImportar->setObjectName(catalogos ? "btnImportar" : "btnImporta");
     btnImportar->setDefault(true);
     btnImportar->setAutoDefault(true);
@@ -239,7 +240,9 @@ void TfrmImportaArchivos::btnImportarClick()
     else
         TextoSalir("Cancelar");
     QApplication::processEvents();
+    importando_ = true;
     item->entrada(NombreArchivo, false);
+    importando_ = false;
     QApplication::restoreOverrideCursor();
     btnSalir->setEnabled(true);
     TextoSalir("Esc Salir");
@@ -277,6 +280,11 @@ void TfrmImportaArchivos::closeEvent(QCloseEvent* event)
 {
     if (btnSalir->text() == "Cancelar") {
         gCancelaProceso = true;
+        event->ignore();
+        return;
+    }
+    // a catalogue import is never cut short: the screen waits for its end
+    if (importando_) {
         event->ignore();
         return;
     }

@@ -55,6 +55,7 @@ private:
     void TextoSalir(const QString& texto);
     bool catalogos_;
     bool mostrada_ = false;
+    bool importando_ = false;
 };
 
 class TfrmImportaCatalogos : public TfrmImportaArchivos {

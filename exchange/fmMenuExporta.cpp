@@ -1,6 +1,8 @@
 #include "exchange/fmMenuExporta.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -27,6 +29,7 @@
 #include "exchange/fmExportaCatalogos.h"
 #include "exchange/fmExportaMovimientos.h"
 #include "platform/data/Query.h"
+#include "platform/ui/Dialogs.h"
 
 TfrmMenuExporta* frmMenuExporta = nullptr;
 
@@ -71,6 +74,9 @@ TfrmMenuExporta::TfrmMenuExporta(QWidget* parent) : QMainWindow(parent)
     addAction(mnuAyuda);
     mnuSalir = menuBar()->addAction(QStringLiteral("&Salir"));
     mnuSalir->setObjectName(QStringLiteral("mnuSalir"));
+    for (QAction* a : menuBar()->actions())
+        a->setProperty("textoMenu", a->text());
+    connect(mdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow*) { CedeLetras(); });
 
     connect(MnuCatalogos, &QAction::triggered, this, [this] {
         AbreForma(QStringLiteral("frmExportaCatalogos"), [] { return static_cast<QWidget*>(new TfrmExportaCatalogos); });
@@ -119,6 +125,8 @@ TfrmMenuExporta::TfrmMenuExporta(QWidget* parent) : QMainWindow(parent)
 
 TfrmMenuExporta::~TfrmMenuExporta()
 {
+    // the area going away with its children activates none: no menu to mend
+    disconnect(mdiArea, nullptr, this, nullptr);
     if (frmMenuExporta == this)
         frmMenuExporta = nullptr;
 }
@@ -179,10 +187,60 @@ QWidget* TfrmMenuExporta::AbreForma(const QString& nombre, QWidget* (*crea)())
     forma->setAttribute(Qt::WA_DeleteOnClose);
     QMdiSubWindow* sub = mdiArea->addSubWindow(forma);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    // a screen gone gives its letters back (the area need not activate another)
+    connect(sub, &QObject::destroyed, this, [this] { QTimer::singleShot(0, this, [this] { CedeLetras(); }); });
     // the screen fills its lists when shown: the window fits them, inside the area
     ui::MuestraSubventana(mdiArea, sub);
     mdiArea->setActiveSubWindow(sub);
     return forma;
+}
+
+void TfrmMenuExporta::closeEvent(QCloseEvent* event)
+{
+    // Closing ends the program: with a screen open it is asked first (No
+    // the default, so a stray Enter keeps the work), and a screen that
+    // refuses to close (an import running) keeps the program open.
+    const QList<QMdiSubWindow*> abiertas = mdiArea->subWindowList();
+    if (!abiertas.isEmpty() &&
+        !ui::Ask(QStringLiteral("Hay ventanas abiertas. Desea salir ?"), QString(), ui::Answer::No)) {
+        event->ignore();
+        return;
+    }
+    for (auto it = abiertas.rbegin(); it != abiertas.rend(); ++it)
+        if (!(*it)->close()) {
+            event->ignore();
+            return;
+        }
+    QMainWindow::closeEvent(event);
+}
+
+void TfrmMenuExporta::CedeLetras()
+{
+    // A modal dialog deactivates the area: the current child keeps its
+    // letters, unless it is the one going away.
+    QMdiSubWindow* sub = mdiArea->activeSubWindow();
+    if (!sub)
+        sub = mdiArea->currentSubWindow();
+    if (sub && !sub->isVisible())
+        sub = nullptr;
+    QList<QKeySequence> propias;
+    if (sub && sub->widget())
+        for (const QAbstractButton* b : sub->widget()->findChildren<QAbstractButton*>()) {
+            const QKeySequence letra = QKeySequence::mnemonic(b->text());
+            if (!letra.isEmpty())
+                propias << letra;
+        }
+    // Alt and the letter of a button of the active screen press that button:
+    // the menu's title with the same letter gives it up meanwhile
+    for (QAction* a : menuBar()->actions()) {
+        const QString texto = a->property("textoMenu").toString();
+        if (texto.isEmpty())
+            continue;
+        const bool cede = propias.contains(QKeySequence::mnemonic(texto));
+        const QString nuevo = cede ? QString(texto).remove(QLatin1Char('&')) : texto;
+        if (a->text() != nuevo)
+            a->setText(nuevo);
+    }
 }
 
 void TfrmMenuExporta::mnuFarmaciasClick()

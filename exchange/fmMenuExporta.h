@@ -40,10 +40,13 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QString AvisoCambios() const;
+    // The menu's titles give the active screen the letters of its buttons.
+    void CedeLetras();
     bool mostrada_ = false;
 };
 

@@ -238,6 +238,11 @@ void TfrmVentas::ManejaEnter()
     data::DataSet& g = Grid();
     if (!g.IsEmpty() && g.RecNo() < g.RecordCount() && g.State() != data::DataSetState::Insert) {
         g.Next();
+        // the next line waits where a line starts, not in the column just
+        // typed in: a scan after a corrected quantity is an article
+        if (ModeloGridVentas && !GridEsSoloLectura())
+            GridVentas->setCurrentIndex(
+                ModeloGridVentas->index(qMax(0, g.RecNo() - 1), ColumnaRenglonNuevo()));
     } else if (GridEsSoloLectura()) {
         g.Next();
     } else {

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -515,8 +516,9 @@ TEST_F(ImportaPantallas, LaRejillaDeConfiguracion)
 }
 
 // Each import window opened from the menu, by the keyboard: Tab follows the
-// window's order, and "Importar" is pressed with its Alt letter and with
-// Enter once Tab has reached it.
+// window's order, and "Importar" is pressed with its Alt letter (the menu
+// "Importa" gives it up while the window is active) and with Enter once Tab
+// has reached it.
 TEST_F(ImportaPantallas, ImportarPorTeclasDesdeElFoco)
 {
     if (!dm)
@@ -550,7 +552,10 @@ TEST_F(ImportaPantallas, ImportarPorTeclasDesdeElFoco)
         const QStringList atras = TabRegresa(*forma);
         EXPECT_LE(atras.size(), 1) << atras.join('\n').toStdString();
         Elige(forma->rdgSeleccionArchivos, c.item);
-        TeclaAlFoco(Qt::Key_M, Qt::AltModifier);
+        // Alt+I is the active screen's "&Importar", not the menu "&Importa"
+        TeclaAlFoco(Qt::Key_I, Qt::AltModifier);
+        QTest::qWait(300);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
         EXPECT_EQ(pulsado.count(), 1);
         EXPECT_TRUE(Existe(QString(c.archivo) + "-1.BAK")) << salida.Texto().toStdString();
         Vacio(QString(c.archivo) + "-2.txt", c.tabla);
@@ -562,6 +567,75 @@ TEST_F(ImportaPantallas, ImportarPorTeclasDesdeElFoco)
         forma->close();
         QApplication::processEvents();
     }
+}
+
+// The menu reached by keys while a screen is open (Alt+E, Esc, then Tab
+// along the titles to "Salir" and Space) asks before the program ends, with
+// No as the default; No keeps the program and the screen. With no screen
+// open "Salir" closes at once. Alt+I gives the menu back its letter once
+// the screen is gone.
+TEST_F(ImportaPantallas, NingunCaminoDeTeclasCierraElProgramaSinPreguntar)
+{
+    if (!dm)
+        return;
+    TfrmMenuExporta menu;
+    menu.resize(1024, 768);
+    menu.show();
+    menu.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&menu));
+    const auto popup = [] {
+        QWidget* lista = nullptr;
+        for (int i = 0; i < 50 && !lista; ++i) {
+            QTest::qWait(20);
+            lista = QApplication::activePopupWidget();
+        }
+        return lista;
+    };
+    // to the focus, or to the window when nothing in it has the focus
+    const auto tecla = [&](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QWidget* foco = QApplication::focusWidget();
+        QTest::keyClick(foco ? foco : &menu, k, m);
+    };
+    const auto aSalir = [&] {
+        tecla(Qt::Key_E, Qt::AltModifier);
+        QWidget* lista = popup();
+        ASSERT_TRUE(lista) << "sin menú abierto";
+        QTest::keyClick(lista, Qt::Key_Escape);
+        QApplication::processEvents();
+        // the titles after "Exporta": Importa, Utilerias, Ayuda, Salir
+        for (int i = 0; i < 4; ++i)
+            tecla(Qt::Key_Tab);
+        tecla(Qt::Key_Space);
+        QTest::qWait(100);
+    };
+    menu.Catlogos1->trigger();
+    QApplication::processEvents();
+    QPointer<TfrmImportaArchivos> forma = menu.findChild<TfrmImportaArchivos*>("frmImportaCatalogos");
+    ASSERT_TRUE(forma);
+    EXPECT_EQ(menu.menuBar()->actions().at(1)->text(), "Importa");
+    {
+        Script script;
+        script.No();
+        ASSERT_NO_FATAL_FAILURE(aSalir());
+        ASSERT_EQ(script.Records().size(), 1) << script.Report().toStdString();
+        EXPECT_EQ(script.Records()[0].text, "Hay ventanas abiertas. Desea salir ?");
+        EXPECT_EQ(script.Records()[0].defaultAnswer, ui::Answer::No);
+    }
+    EXPECT_TRUE(menu.isVisible());
+    EXPECT_FALSE(forma.isNull());
+    forma->close();
+    for (int i = 0; i < 3; ++i) {
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(forma.isNull());
+    EXPECT_EQ(menu.menuBar()->actions().at(1)->text(), "&Importa");
+    {
+        Script script;
+        ASSERT_NO_FATAL_FAILURE(aSalir());
+        EXPECT_TRUE(script.Records().isEmpty()) << script.Report().toStdString();
+    }
+    EXPECT_FALSE(menu.isVisible());
 }
 
 // An Esc that no grid or field uses closes its window: the import screens

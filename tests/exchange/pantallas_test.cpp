@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -438,15 +439,27 @@ TEST_F(Pantallas, EscCierraLaVentanaConSuMarco)
     // Alt and the menu's letter, then the entry's letter in the open menu
     const auto abre = [&](Qt::Key menuTecla, Qt::Key entrada) {
         QWidget* foco = QApplication::focusWidget();
-        QTest::keyClick(foco ? foco : &menu, menuTecla, Qt::AltModifier);
+        // while an import screen is active Alt+I is its "&Importar": the menu
+        // "Importa" is reached from "Exporta" with Right
+        const bool cedida = menuTecla == Qt::Key_I && !menu.menuBar()->actions().at(1)->text().contains('&');
+        QTest::keyClick(foco ? foco : &menu, cedida ? Qt::Key_E : menuTecla, Qt::AltModifier);
         // the menu drops a moment after the key
-        QTest::qWait(300);
-        QWidget* lista = QApplication::activePopupWidget();
-        for (int i = 0; i < 50 && !lista; ++i) {
-            QTest::qWait(20);
-            lista = QApplication::activePopupWidget();
-        }
+        const auto espera = [](QWidget* antes) {
+            QTest::qWait(300);
+            QWidget* lista = QApplication::activePopupWidget();
+            for (int i = 0; i < 50 && (!lista || lista == antes); ++i) {
+                QTest::qWait(20);
+                lista = QApplication::activePopupWidget();
+            }
+            return lista == antes ? nullptr : lista;
+        };
+        QWidget* lista = espera(nullptr);
         ASSERT_TRUE(lista) << "sin menú abierto";
+        if (cedida) {
+            QTest::keyClick(lista, Qt::Key_Right);
+            lista = espera(lista);
+            ASSERT_TRUE(lista) << "sin menú Importa";
+        }
         QTest::keyClick(lista, entrada);
         procesa();
     };

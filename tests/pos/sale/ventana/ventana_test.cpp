@@ -1218,6 +1218,63 @@ TEST_F(VentanaVentas, AWeighedQuantityTypedByHandKeepsItsGrams)
     Ejecuta("update generales set hay_articulos_usan_bascula='N'");
 }
 
+// A quantity corrected by keys (Up, Left, the weight, Enter) leaves the
+// cursor on the next line's code, so the scan that follows is an article
+// sold by one, not a quantity; the same from the last line.
+TEST_F(VentanaVentas, AfterACorrectedQuantityTheNextScanIsAnArticle)
+{
+    Ejecuta("update articulos_maestro set usa_bascula='S' where cod_articulo='1006'");
+    Ejecuta("update generales set hay_articulos_usan_bascula='S'");
+    ASSERT_TRUE(dm->CargaGenerales());
+    Cajero("03");
+    Script script;
+    ASSERT_NO_FATAL_FAILURE(Abre());
+    script.Modal(2);   // seller
+    Inicia("010");
+    QTableView* g = ventana->GridVentas;
+    const auto escribe = [](const QString& texto) {
+        for (QChar c : texto)
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+    };
+    const auto lineas = [&] {
+        const data::DataSet& grid = *venta->DataGridVenta;
+        QStringList r;
+        for (int i = 0; i < grid.RecordCount(); ++i) {
+            const QString codigo = grid.RowValue(i, grid.FieldByName("Codigo").Index()).toString();
+            if (!codigo.isEmpty())
+                r << codigo + " " + QString::number(grid.RowValue(i, grid.FieldByName("Cantidad").Index()).toDouble());
+        }
+        return r.join(", ");
+    };
+    escribe("1006");   // a scanner typing as a keyboard
+    Tecla(Qt::Key_Return);
+    ASSERT_EQ(lineas(), "1006 1");
+    Tecla(Qt::Key_Up);
+    Tecla(Qt::Key_Left);
+    EXPECT_EQ(g->currentIndex(), g->model()->index(0, 0));
+    escribe("0.755");
+    Tecla(Qt::Key_Return);
+    EXPECT_EQ(g->currentIndex().row(), 1);
+    EXPECT_EQ(g->currentIndex().column(), 1);   // "Código Artículo"
+    for (const char* codigo : {"1001", "1002"}) {
+        escribe(codigo);
+        Tecla(Qt::Key_Return);
+    }
+    EXPECT_EQ(lineas(), "1006 0.755, 1001 1, 1002 1");
+    // the last line corrected: the new line below it waits in its code too
+    Tecla(Qt::Key_Up);
+    Tecla(Qt::Key_Left);
+    escribe("3");
+    Tecla(Qt::Key_Return);
+    EXPECT_EQ(g->currentIndex().column(), 1);
+    escribe("1001");
+    Tecla(Qt::Key_Return);
+    EXPECT_EQ(lineas(), "1006 0.755, 1001 1, 1002 3, 1001 1");
+    EXPECT_TRUE(Avisos(script).isEmpty()) << script.Report().toStdString();
+    Ejecuta("update articulos_maestro set usa_bascula='' where cod_articulo='1006'");
+    Ejecuta("update generales set hay_articulos_usan_bascula='N'");
+}
+
 // The price typed over a line's is read as every number cell reads it, as a
 // shop in Mexico writes it: a comma groups thousands ("1,250" is 1,250.00,
 // never 1.25) and any other comma, an exponent or 30 digits are refused
