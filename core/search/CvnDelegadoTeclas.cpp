@@ -56,6 +56,10 @@ TDelegadoTeclas::TDelegadoTeclas(QAbstractItemView* vista, QList<int> teclasExtr
 
 bool TDelegadoTeclas::eventFilter(QObject* editor, QEvent* event)
 {
+    // a key that comes to an editor already closed (its cell refused the
+    // text, and opens again) goes nowhere
+    if (event->type() == QEvent::KeyPress && !static_cast<QWidget*>(editor)->isVisible())
+        return true;
     if (event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);
         const int tecla = extra_.contains(k->key()) ? Qt::Key_Return : k->key();

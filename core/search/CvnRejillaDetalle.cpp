@@ -108,6 +108,10 @@ protected:
         if (editor && evento->type() == QEvent::ShortcutOverride &&
             GuardaCeldaAntesDelComando(rejilla_, editor, *static_cast<QKeyEvent*>(evento)))
             return true;
+        // a key that comes to an editor already closed (its cell refused
+        // the text, and opens again) goes nowhere
+        if (editor && evento->type() == QEvent::KeyPress && !editor->isVisible())
+            return true;
         if (editor && evento->type() == QEvent::KeyPress) {
             auto* k = static_cast<QKeyEvent*>(evento);
             const int tecla = k->key();

@@ -1,6 +1,7 @@
 #include "platform/data/DataSetModel.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -446,25 +447,40 @@ bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int 
 // runs while the view still holds that editor, and the focus it takes makes
 // the view close and free it underneath. So the refusal is told once the
 // commit is over, and the cell that was being typed opens again on its text.
+// The view whose editor is committing the cell: the one attached, else the
+// one holding an editor open on it (a grid that sets the model itself).
+static QAbstractItemView* EditingView(QAbstractItemView* attached, const QModelIndex& index)
+{
+    if (attached)
+        return attached;
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+        if (auto* v = qobject_cast<QAbstractItemView*>(w); v && v->model() == index.model() && CellEditing(v, index))
+            return v;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* v = qobject_cast<QAbstractItemView*>(w); v && v->model() == index.model() && CellEditing(v, index))
+            return v;
+    return nullptr;
+}
+
 void DataSetModel::Refuse(const QModelIndex& index, const QVariant& typed, const QString& message)
 {
-    RefuseTypedCell(d->view, index, typed, message);
+    RefuseTypedCell(EditingView(d->view, index), index, typed, message);
 }
 
 bool DataSetModel::Editing(const QModelIndex& index) const
 {
-    return CellEditing(d->view, index);
+    return CellEditing(EditingView(d->view, index), index);
 }
 
 void DataSetModel::AfterCommit(const QModelIndex& index, const QVariant& typed, bool editing,
                                std::function<bool()> action)
 {
-    AfterCellCommit(d->view, index, typed, editing, std::move(action));
+    AfterCellCommit(EditingView(d->view, index), index, typed, editing, std::move(action));
 }
 
 void DataSetModel::RefuseCell(const QModelIndex& index, const QVariant& typed, std::function<void()> tell)
 {
-    RefuseTypedCell(d->view, index, typed, std::move(tell));
+    RefuseTypedCell(EditingView(d->view, index), index, typed, std::move(tell));
 }
 
 bool CellEditing(const QAbstractItemView* view, const QModelIndex& index)
@@ -511,8 +527,11 @@ quint64 refusals = 0;
 // held for it. Gone once control is back in the event loop.
 class HeldKeys : public QObject {
 public:
+    static constexpr const char* kName = "heldKeys";
+
     explicit HeldKeys(QAbstractItemView* view) : QObject(view)
     {
+        setObjectName(QLatin1String(kName));
         view->installEventFilter(this);
         QTimer::singleShot(0, this, [this] { delete this; });
     }
@@ -533,7 +552,7 @@ void RefuseTypedCell(QAbstractItemView* view, const QModelIndex& index, const QV
                      std::function<void()> tell)
 {
     ++refusals;
-    if (view && !view->findChild<HeldKeys*>(QString(), Qt::FindDirectChildrenOnly))
+    if (view && !view->findChild<QObject*>(QLatin1String(HeldKeys::kName), Qt::FindDirectChildrenOnly))
         new HeldKeys(view);
     AfterCellCommit(view, index, typed, CellEditing(view, index), [tell = std::move(tell)] {
         tell();

@@ -82,8 +82,10 @@ public:
     protected:
         bool eventFilter(QObject*, QEvent* e) override
         {
-            if (e->type() == QEvent::KeyPress)
+            // the modifiers an editor lets through to its grid are no keys
+            if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() != Qt::Key_Control) {
                 dadas << static_cast<QKeyEvent*>(e)->key();
+            }
             return false;
         }
     } teclas;
@@ -129,7 +131,7 @@ TEST(CeldaRechazada, LaTeclaOElComandoNoPasanDeLaCeldaQueRehusoLoTecleado)
         EXPECT_DOUBLE_EQ(v.datos.RowValue(1, 0).toDouble(), 12.5);
         const bool comando = c.tecla == Qt::Key_F3 || c.tecla == Qt::Key_F10;
         EXPECT_EQ(v.comandos.size(), comando ? 1 : 0);
-        EXPECT_EQ(v.teclas.dadas.size(), comando ? 0 : 1);
+        EXPECT_EQ(v.teclas.dadas, comando ? QList<int>() : QList<int>{c.tecla});
     }
 }
 

@@ -599,6 +599,12 @@ TEST_F(Articulos, RejillaDeComponentes)
         SCOPED_TRACE(c.nombre);
         const QStringList textos = CapturaRenglon(rejilla, {{"cod_componente", c.componente}, {"cantidad", c.cantidad}});
         EXPECT_EQ(textos, c.mensaje ? QStringList{QString::fromUtf8(c.mensaje)} : QStringList{});
+        if (c.mensaje) {
+            // a refusal that says why keeps what was typed, to be corrected; Esc drops it
+            EXPECT_EQ(rejilla->Datos()->State(), data::DataSetState::Insert);
+            EXPECT_DOUBLE_EQ(rejilla->Datos()->FieldByName("cantidad").AsFloat(), c.cantidad);
+            rejilla->Cancela();
+        }
         EXPECT_NE(rejilla->Datos()->State(), data::DataSetState::Insert);
         const QString guardado =
             test::Valor("select group_concat(concat(cod_componente, '|', cod_compo_atributo1, "

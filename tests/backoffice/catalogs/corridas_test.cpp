@@ -212,7 +212,7 @@ TEST_F(Corridas, F3ConLaCeldaAbiertaGuardaLoTecleado)
     ASSERT_TRUE(forma->Datos()->Locate("cod_corrida", "R4"));
     Tecla("F7");
     forma->dbgCorridas->setFocus();
-    test::TecleaEnFoco("{End}{Down}m{Enter}verde");
+    test::TecleaEnFoco("{Ins}m{Enter}verde");
     Tecla("F3");
     EXPECT_EQ(test::Mensajes(script), QStringList{"No existe COLOR VERDE"});
     EXPECT_EQ(forma->Estado, "MODIFICA");

@@ -347,8 +347,9 @@ TEST_F(Generales, SusPaginasSeRecorrenMientrasSeCambian)
     QTest::keyClick(barra, Qt::Key_Left);
     EXPECT_EQ(paginas->currentIndex(), tabla - 2);
 
-    // from a field: Ctrl+PgDn, Ctrl+PgUp and Ctrl+Tab, which pass over the
-    // table and the filters to the first page
+    // from a field: Ctrl+PgDn and Ctrl+PgUp, which pass over the table and
+    // the filters to the first page (Ctrl+Tab is the window switch of the
+    // program's workspace)
     paginas->setCurrentWidget(forma->TbShtReg);
     Control<QLineEdit>("edtNombreComercial")->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown, Qt::ControlModifier);
@@ -357,7 +358,7 @@ TEST_F(Generales, SusPaginasSeRecorrenMientrasSeCambian)
     EXPECT_EQ(paginas->currentIndex(), 0);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp, Qt::ControlModifier);
     EXPECT_EQ(paginas->currentIndex(), tabla - 1);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown, Qt::ControlModifier);
     EXPECT_EQ(paginas->currentIndex(), 0);
     Tecla("Alt+T");
     EXPECT_EQ(paginas->currentIndex(), 0);

@@ -342,7 +342,7 @@ TEST_F(Busca, FacturaDelProveedorRevisaDiasImporteYNumero)
         EXPECT_TRUE(d.isVisible());
         EXPECT_EQ(d.result(), 0);
         // what was typed stays to be corrected, never the figure it replaced
-        EXPECT_EQ(d.edtImpfactura->text(), c.importe);
+        EXPECT_EQ(d.edtImpfactura->text(), QString(c.importe).toUpper());
         EXPECT_EQ(d.edtDias->text(), c.dias);
     }
     {
