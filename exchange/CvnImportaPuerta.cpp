@@ -92,8 +92,10 @@ bool PuertaRenglon(TCorrida& c, const TBloque& b, const TRenglon& r)
         }
         if (col.tipo == data::ColumnKind::Text && !col.omitida) {
             // a form feed, vertical tab or end-of-file mark inside a text
-            // is no text the export writes, and would be stored with it
-            if (std::any_of(campo.cbegin(), campo.cend(), [](QChar ch) { return ch.unicode() < 32; })) {
+            // is no text the export writes, and would be stored with it (a
+            // tab is: a quoted text carries it)
+            if (std::any_of(campo.cbegin(), campo.cend(),
+                            [](QChar ch) { return ch.unicode() < 32 && ch != QLatin1Char('\t'); })) {
                 c.error = QStringLiteral("Carácter de control en el texto \"") + Cita(campo) + QLatin1Char('"')
                           + Donde(b, r, col);
                 return false;

@@ -1000,7 +1000,7 @@ Cuenta Arnes::Corre(const Lector& lector)
                                                    : QStringLiteral("una operación que no cambia nada cambió datos");
         } else if (!falla.isEmpty() && r.aplicado && lector.saltaBlancas
             && (lector.llavesNuevas.contains(m.clase) || m.clase == QLatin1String("registro_en_blanco")
-                || (lector.otraLinea && lector.otraLinea(m)))) {
+                || m.clase == QLatin1String("operacion_borra") || (lector.otraLinea && lector.otraLinea(m)))) {
             const QRegularExpressionMatch x = linea.match(m.donde);
             const Foto* sin = x.hasMatch() ? SinLinea(lector, x.captured(1).toInt() - 1) : nullptr;
             if (sin)

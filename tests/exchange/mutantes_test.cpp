@@ -550,7 +550,9 @@ protected:
             // a minus in a code is another code (a minus over a customer
             // number's first digit names a customer group); an empty field
             // reads 0; a blank line is read and skipped
-            l.llavesNuevas = {QStringLiteral("menos"), QStringLiteral("menos_cifra")};
+            // a code with a letter in lower case is stored as read: another
+            // code
+            l.llavesNuevas = {QStringLiteral("menos"), QStringLiteral("menos_cifra"), QStringLiteral("minuscula")};
             l.vacioEsCero = true;
             l.saltaBlancas = true;
         }
