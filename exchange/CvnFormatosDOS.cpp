@@ -35,9 +35,9 @@ constexpr TCampoDOS Entero(int desde, int largo, const char* nombre, const char*
 {
     return {desde, largo, C::Entero, nombre, 0, nullptr, false, L::Ninguno, nullptr, columna};
 }
-constexpr TCampoDOS EnteroNoNegativo(int desde, int largo, const char* nombre)
+constexpr TCampoDOS EnteroNoNegativo(int desde, int largo, const char* nombre, const char* columna = nullptr)
 {
-    return {desde, largo, C::Entero, nombre, 0, nullptr, false, L::NoNegativo};
+    return {desde, largo, C::Entero, nombre, 0, nullptr, false, L::NoNegativo, nullptr, columna};
 }
 constexpr TCampoDOS CodigoRequerido(int desde, int largo, const char* nombre)
 {
@@ -51,6 +51,11 @@ constexpr TCampoDOS Hora(int desde, const char* nombre) { return {desde, 4, C::H
 constexpr TCampoDOS Bandera(int desde, const char* nombre, const char* conjunto = nullptr, const char* columna = nullptr)
 {
     return {desde, 1, C::Bandera, nombre, 0, nullptr, false, L::Ninguno, conjunto, columna};
+}
+// A flag its rule reads in upper case: a lower-case letter is its capital.
+constexpr TCampoDOS BanderaMayuscula(int desde, const char* nombre)
+{
+    return {desde, 1, C::Bandera, nombre, 0, nullptr, false, L::Ninguno, nullptr, nullptr, true};
 }
 
 // A customer's field in both layouts.
@@ -80,8 +85,8 @@ QList<TCampoDOS> Cliente(bool layoutA)
         {242, 342, 8, 8, Fecha(0, "Fecha de alta no válida", "fecha_alta")},
         {250, 350, 8, 8, Fecha(0, "Fecha de última compra no válida", "fecha_ult_compra")},
         {258, 358, 16, 16, Codigo(0, 0, "Cuenta contable no válida", "cuenta_contable")},
-        {274, 374, 9, 9, Entero(0, 0, "Puntos acumulados no válidos", "puntos_acumulados")},
-        {283, 383, 9, 9, Entero(0, 0, "Puntos utilizados no válidos", "puntos_utilizados")},
+        {274, 374, 9, 9, EnteroNoNegativo(0, 0, "Puntos acumulados no válidos", "puntos_acumulados")},
+        {283, 383, 9, 9, EnteroNoNegativo(0, 0, "Puntos utilizados no válidos", "puntos_utilizados")},
         {292, 392, 4, 4, Entero(0, 0, "Año de compra no válido", "ano_compra1")},
         {296, 396, 5, 5, Entero(0, 0, "Veces de compra no válidas", "veces_compra1")},
         {301, 401, 10, 10, Importe(0, 0, 2, "Total de compra no válido", nullptr, false, L::Ninguno, "total_compra1")},
@@ -101,7 +106,7 @@ QList<TCampoDOS> Cliente(bool layoutA)
         {457, 557, 60, 60, Texto(0, 0, "Contacto no válido", "contacto2")},
         {517, 617, 15, 15, Texto(0, 0, "Fax no válido", "numero_fax")},
         {532, 632, 40, 40, Codigo(0, 0, "Correo no válido", "email")},
-        {672, 772, 1, 1, Bandera(0, "Tipo de cliente no válido")},
+        {672, 772, 1, 1, BanderaMayuscula(0, "Tipo de cliente no válido")},
     };
     QList<TCampoDOS> r;
     for (const TCampoCliente& c : k) {
@@ -150,13 +155,13 @@ QHash<QString, TFormatoDOS> Formatos()
          Importe(111, 10, 2, "Máximo no válido", "importa_max_min_reorden"),
          Importe(121, 10, 2, "Reorden no válido", "importa_max_min_reorden"),
          Bandera(131, "Usa báscula no válido", kSN), Codigo(132, 1, "Dónde se vende no válido"),
-         Bandera(133, "Tiene componentes no válido"), EnteroNoNegativo(134, 3, "Factor de unidades no válido"),
+         BanderaMayuscula(133, "Tiene componentes no válido"), EnteroNoNegativo(134, 3, "Factor de unidades no válido"),
          Codigo(137, 4, "Localización 1 no válida"), Codigo(141, 4, "Localización 2 no válida"),
          Importe(145, 10, 2, "Costo promedio no válido", "importa_costo_medio", false, L::NoNegativo),
          Fecha(155, "Fecha de última entrada no válida"), Fecha(163, "Fecha de última salida no válida"),
          Importe(171, 10, 3, "Existencia no válida", "importa_existencia", true),
          Bandera(181, "Inventariable no válido", kSN), Bandera(184, "Impide venta bajo costo no válido", kSN),
-         Entero(195, 5, "Puntos no válidos"), Bandera(200, "Traspasable no válido", kSN),
+         EnteroNoNegativo(195, 5, "Puntos no válidos"), Bandera(200, "Traspasable no válido", kSN),
          Bandera(201, "Pide número de serie no válido", kSN)}};
     k[QStringLiteral("4")] = {55, 35,
         {Llave(6, "Clave de artículo no válida"), Llave(21, "Clave del componente no válida"),
@@ -252,11 +257,29 @@ QHash<QString, TFormatoDOS> Formatos()
     // a customer's branch and the card's fields may be blank; his kind may be
     // unset
     k[QStringLiteral("9B")].lleno = 496;
+    // Figures an honest writer leaves blank at a record's end (each reads
+    // 0): a price record's points (after its stock and the two flags that
+    // read a default when empty), a promotion's least price (after its
+    // target article and its flag), a customer's card and its amounts
+    // (after his third year of purchases).
+    k[QStringLiteral("3")].recorte = 180;
+    k[QStringLiteral("A")].recorte = 141;
+    k[QStringLiteral("9B")].recorte = 448;
     // the article key of an order line is 20 columns
     for (TCampoDOS& f : k[QStringLiteral("P")].campos)
         if (f.clase == C::Llave)
             f.largo = 20;
     return k;
+}
+
+// A field's name as its refusal gives it, without " no válido".
+QString NombreDeCampo(const TCampoDOS& c)
+{
+    QString nombre = QString::fromUtf8(c.nombre);
+    for (const char* cola : {" no válidos", " no válidas", " no válido", " no válida"})
+        if (nombre.endsWith(QString::fromUtf8(cola)))
+            nombre.chop(QString::fromUtf8(cola).size());
+    return nombre;
 }
 
 bool Digitos(const QString& t)
@@ -277,7 +300,7 @@ const TFormatoDOS* FormatoDOS(QChar registro, QChar variante)
     return it == k.cend() ? nullptr : &it.value();
 }
 
-QString AnchoLineaDOS(const QString& linea, int numero, const TFormatoDOS& f, bool borra, bool ajeno)
+QString AnchoLineaDOS(const QString& linea, int numero, const TFormatoDOS& f, bool borra, bool ajeno, bool conSalto)
 {
     const QString donde = QStringLiteral(" en línea ") + QString::number(numero);
     const auto largo = int(linea.size());
@@ -325,25 +348,49 @@ QString AnchoLineaDOS(const QString& linea, int numero, const TFormatoDOS& f, bo
     const auto falta = [&](int hasta) {
         const auto perdido = std::find_if(f.campos.cbegin(), f.campos.cend(),
                                           [&](const TCampoDOS& x) { return x.desde <= hasta && hasta <= x.Hasta(); });
-        QString nombre = perdido == f.campos.cend() ? QString() : QString::fromUtf8(perdido->nombre);
-        for (const char* cola : {" no válidos", " no válidas", " no válido", " no válida"})
-            if (nombre.endsWith(QString::fromUtf8(cola)))
-                nombre.chop(QString::fromUtf8(cola).size());
         QString r = incompleto(hasta);
-        if (!nombre.isEmpty())
-            r += QStringLiteral(", falta ") + nombre + QStringLiteral(" (posiciones ") + QString::number(perdido->desde)
-                 + QLatin1Char('-') + QString::number(perdido->Hasta()) + QLatin1Char(')');
+        if (perdido != f.campos.cend())
+            r += QStringLiteral(", falta ") + NombreDeCampo(*perdido) + QStringLiteral(" (posiciones ")
+                 + QString::number(perdido->desde) + QLatin1Char('-') + QString::number(perdido->Hasta()) + QLatin1Char(')');
         return r;
     };
-    if (!borra && largo < f.lleno)
-        return falta(f.lleno);
+    // The file's last line without its break is where a file was cut: there
+    // a record still reaches its last figure and fills its last field, or
+    // a cut one would read as a record with those fields blank.
+    const int lleno = conSalto && f.recorte >= 0 ? f.recorte : f.lleno;
+    if (!borra && largo < lleno)
+        return falta(lleno);
     if (!borra && f.junto.first && largo >= f.junto.first && largo < f.junto.second)
         return falta(f.junto.second);
-    // a record that reaches its last field reaches its width, unless that
-    // field is free text: a code one column short there is a record that
-    // lost a column before it
-    if (campo->Hasta() == f.ancho && campo->clase != C::Texto)
-        return incompleto(f.ancho);
+    const bool ultimo = campo->Hasta() == f.ancho && campo->clase != C::Texto;
+    if (ultimo && !conSalto)
+        return incompleto(f.ancho) + QStringLiteral(" (última línea sin su salto de línea)");
+    // A code written short at a record's end (its last field, or where the
+    // figures after it are left blank) leaves no width to check: it is
+    // taken when a blank stands right before it. A record shifted by a
+    // column then puts that blank into the code's first column, or the
+    // code's first character into the field before, and either is refused.
+    // Where the field before is written to its last column (a cost, a time,
+    // an account that fills its field), a character put into that field
+    // pushes its last character into the code, and the record reads as one
+    // with another figure and a code one character longer: a supplier's
+    // code "1234" after the cost "0000000900" with a 7 put into the cost
+    // reads 70,000,000.90 and "01234". Such a record cannot be told from
+    // the honest one: it is refused, and the file must come as written,
+    // with its trailing blanks.
+    const bool corto = (campo->clase == C::Codigo || campo->clase == C::Llave) && largo < campo->Hasta();
+    if (corto && (ultimo || (!borra && largo < f.lleno))) {
+        const int antes = campo->desde - 1;
+        const auto previo = std::find_if(f.campos.cbegin(), f.campos.cend(),
+                                         [antes](const TCampoDOS& x) { return x.desde <= antes && antes <= x.Hasta(); });
+        if (antes < 1 || linea.at(antes - 1) != QLatin1Char(' ')
+            || (previo != f.campos.cend() && previo->clase == C::Texto))
+            return incompleto(f.ancho) + QStringLiteral("; sin sus blancos finales termina dentro de ")
+                   + NombreDeCampo(*campo) + QStringLiteral(" (posiciones ") + QString::number(campo->desde)
+                   + QLatin1Char('-') + QString::number(campo->Hasta())
+                   + QStringLiteral(") y no se distingue de un registro corrido: envíe el archivo como se escribió, "
+                                    "con sus blancos finales");
+    }
     return {};
 }
 
@@ -370,6 +417,11 @@ bool CampoDOSDeSuClase(const QString& linea, const TCampoDOS& f, bool requerido)
         // amount ("Precio no válido"), and a file that pads its figures so
         // must be written again with zeros in front, as the old system's
         // own export writes it.
+        // A point stands where the implied decimals put it, or nowhere:
+        // ".000001259" is no price of 12.59.
+        const qsizetype punto = campo.indexOf(QLatin1Char('.'));
+        if (punto >= 0 && (f.decimales == 0 || punto != campo.size() - 1 - f.decimales))
+            return false;
         double v = 0;
         if (!campos::Cifras(campo, f.largo, true) || !LeeImporteDOS(campo, f.decimales, v))
             return false;
@@ -388,7 +440,10 @@ bool CampoDOSDeSuClase(const QString& linea, const TCampoDOS& f, bool requerido)
     case C::Hora:
         return campo.size() == 4 && Digitos(campo) && QTime::fromString(campo, QStringLiteral("HHmm")).isValid();
     case C::Bandera: {
-        const QChar l = t.at(0).toUpper();
+        // The old system writes its flags in capitals: a lower-case "s"
+        // would be stored as written and read as no "S" by every rule that
+        // asks for one. Only a flag its rule reads in upper case takes it.
+        const QChar l = f.mayuscula ? t.at(0).toUpper() : t.at(0);
         if (t.size() != 1)
             return false;
         if (f.conjunto)

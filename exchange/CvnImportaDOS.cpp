@@ -201,7 +201,8 @@ const TFormatoDOS* FormatoDeLinea(const QString& linea)
 // stored as zeros or skipped: the file is refused instead. A line an
 // editor stripped of its trailing blanks reads its missing columns as
 // blanks. Empty text = the line may be read on.
-QString ValidaFormaDOS(const QString& linea, int numero, const TFormatoDOS** formato = nullptr, bool ajeno = false)
+QString ValidaFormaDOS(const QString& linea, int numero, const TFormatoDOS** formato = nullptr, bool ajeno = false,
+                       bool conSalto = true)
 {
     const QString donde = QStringLiteral(" en línea ") + QString::number(numero);
     if (linea.size() < 5)
@@ -213,15 +214,15 @@ QString ValidaFormaDOS(const QString& linea, int numero, const TFormatoDOS** for
                + Cita(linea.mid(3, 1)) + QStringLiteral("\", tipo \"") + Cita(linea.mid(4, 1)) + QLatin1Char('"');
     if (formato)
         *formato = f;
-    return AnchoLineaDOS(linea, numero, *f, linea.at(3) == QLatin1Char('2'), ajeno);
+    return AnchoLineaDOS(linea, numero, *f, linea.at(3) == QLatin1Char('2'), ajeno, conSalto);
 }
 
-QString ValidaRegistroDOS(TCorrida& c, const QString& linea, QChar registro, QChar operacion, int numero)
+QString ValidaRegistroDOS(TCorrida& c, const QString& linea, QChar registro, QChar operacion, int numero, bool conSalto)
 {
     const QString donde = QStringLiteral(" en línea ") + QString::number(numero);
     const bool borra = operacion == QLatin1Char('2');
     const TFormatoDOS* formato = nullptr;
-    if (QString falla = ValidaFormaDOS(linea, numero, &formato); !falla.isEmpty())
+    if (QString falla = ValidaFormaDOS(linea, numero, &formato, false, conSalto); !falla.isEmpty())
         return falla;
     // the article codes a record stores name picture files too
     if (EsDeArticulo(registro) && !borra) {
@@ -297,11 +298,14 @@ bool ImportaArchivoDOS(TCorrida& c, const QString& archivo, QChar tipo)
     }
     if (c.error = PreparaBytesDOS(bytes); !c.error.isEmpty())
         return true;
-    const QStringList lineas = files::TextLines(bytes);
+    bool ultimaConSalto = true;
+    const QStringList lineas = files::TextLines(bytes, &ultimaConSalto);
     int aplicables = 0;
     int total = 0;
     int ultimaConDatos = 1;   // the last line that is not blank
     QMap<QChar, int> omitidos;   // records of another entry point, by type
+    QMap<QChar, int> sinCambio;   // records of operation 4, by type
+    QList<int> blancas;           // blank lines, by number
     for (int n = 0; n < lineas.size(); ++n) {
         const QString& linea = lineas[n];
         ++a.lineas;
@@ -311,8 +315,10 @@ bool ImportaArchivoDOS(TCorrida& c, const QString& archivo, QChar tipo)
         }
         if (!c.error.isEmpty() || !c.rechazados.isEmpty() || c.Detenida())
             break;
-        if (QuitaEspacios(linea).isEmpty())
+        if (QuitaEspacios(linea).isEmpty()) {
+            blancas << a.lineas;
             continue;
+        }
         ultimaConDatos = a.lineas;
         c.Estatus(QStringLiteral("Importando ") + archivo + QLatin1Char(' ') + QString::number(a.lineas)
                   + QStringLiteral(" de ") + QString::number(total));
@@ -328,13 +334,24 @@ bool ImportaArchivoDOS(TCorrida& c, const QString& archivo, QChar tipo)
             continue;
         }
         ++aplicables;
+        // operation 4 changes nothing: the record is one of the file's,
+        // counted and skipped
+        if (linea.size() >= 4 && linea.at(3) == QLatin1Char('4')) {
+            if (const QString falla = ValidaFormaDOS(linea, a.lineas, nullptr, true); !falla.isEmpty()) {
+                c.error = falla;
+                break;
+            }
+            ++sinCambio[registro];
+            continue;
+        }
         if (EsDeArticulo(registro) && gLongitudCodArticuloDOS == 0) {
             c.Memo(QStringLiteral("Longitud de codigos de articulo indefinidos en CORVANTASQL.INI"));
             continue;
         }
         a.linea = linea;
         a.operacion = linea.size() >= 4 ? linea.at(3) : QChar();
-        const QString falla = ValidaRegistroDOS(c, linea, registro, a.operacion, a.lineas);
+        const QString falla =
+            ValidaRegistroDOS(c, linea, registro, a.operacion, a.lineas, n + 1 < lineas.size() || ultimaConSalto);
         if (!falla.isEmpty()) {
             c.error = falla;
             break;
@@ -351,12 +368,26 @@ bool ImportaArchivoDOS(TCorrida& c, const QString& archivo, QChar tipo)
         c.error = QStringLiteral("Ningún registro del archivo corresponde a ") + c.tablaEntrada;
     // a record whose type letter became another's is skipped by its rule:
     // the memo says how many were, so that none goes unseen
-    if (!omitidos.isEmpty()) {
+    const auto porTipo = [](const QMap<QChar, int>& cuenta) {
         QStringList tipos;
-        for (auto it = omitidos.cbegin(); it != omitidos.cend(); ++it)
+        for (auto it = cuenta.cbegin(); it != cuenta.cend(); ++it)
             tipos << QString::number(it.value()) + QStringLiteral(" de tipo ") + it.key();
-        c.Memo(QStringLiteral("Registros omitidos por ser de otra importación: ") + tipos.join(QStringLiteral(", ")));
-    }
+        return tipos.join(QStringLiteral(", "));
+    };
+    if (!omitidos.isEmpty())
+        c.Memo(QStringLiteral("Registros omitidos por ser de otra importación: ") + porTipo(omitidos));
+    if (!sinCambio.isEmpty())
+        c.Memo(QStringLiteral("Registros omitidos por ser de operación 4, que no cambia nada: ") + porTipo(sinCambio));
+    // A line the file holds as blank is skipped, but said: a record
+    // replaced by blanks goes unseen otherwise. The empty lines a writer
+    // leaves after the last record are no record.
+    QStringList numeros;
+    for (const int b : std::as_const(blancas))
+        if (b < ultimaConDatos || !lineas[b - 1].isEmpty())
+            numeros << QString::number(b);
+    if (!numeros.isEmpty())
+        c.Memo((numeros.size() == 1 ? QStringLiteral("Línea en blanco omitida: ") : QStringLiteral("Líneas en blanco omitidas: "))
+               + numeros.join(QStringLiteral(", ")));
     gRegistrosImportados += a.actualizados;
     c.Memo(QString::number(a.lineas) + QStringLiteral(" lineas leidas, ") + QString::number(a.actualizados)
            + QStringLiteral(" registros actualizados"));

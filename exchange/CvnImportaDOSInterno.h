@@ -47,6 +47,7 @@ struct TCampoDOS {
     TLimiteDOS limite = TLimiteDOS::Ninguno;
     const char* conjunto = nullptr;      // a flag's letters; null: any letter
     const char* columna = nullptr;
+    bool mayuscula = false;   // a flag its rule reads in upper case (a lower-case letter is its capital)
     int Hasta() const { return desde + largo - 1; }
 };
 
@@ -63,6 +64,11 @@ struct TFormatoDOS {
     // `junto.second` (a date and its time are written together).
     int lleno = 0;
     QPair<int, int> junto{0, 0};
+    // The least width of a stripped record that ends with its line break
+    // when the figures after it may be left blank (each reads 0); -1: none
+    // may, `lleno` holds. The last line of a file that ends without its
+    // break holds `lleno`: cut there, it would read as such a record.
+    int recorte = -1;
 };
 
 // The layout of a record type: '9' in layout A or B (variante 'A', 'B'),
@@ -74,13 +80,16 @@ const TFormatoDOS* FormatoDOS(QChar registro, QChar variante = QChar());
 // (a tab moves the columns after it), longer than its layout or shorter
 // than its key; short of its width, it must be a record stripped of its
 // trailing blanks: ending in what a field holds, never in a blank, in the
-// columns no field reads, inside a figure, date, time or flag, or inside
-// its last field unless that is free text (a record that reaches its last
-// field reaches its width), short of its least width (naming the first
-// field missing). The refusal naming the line; else empty, and
-// its missing columns read as blanks.
+// columns no field reads or inside a figure, date, time or flag; short of
+// its least width (naming the first field missing); ending inside a code
+// written short at its last field or where its trailing figures are left
+// blank, only with a blank right before that code (see the rule). Without
+// `conSalto` (the file's last line, its break missing) it may end neither
+// short of `lleno` nor inside its last field. The refusal naming the line;
+// else empty, and its missing columns read as blanks.
 // A deletion may be written at its key's width.
-QString AnchoLineaDOS(const QString& linea, int numero, const TFormatoDOS& f, bool borra = false, bool ajeno = false);
+QString AnchoLineaDOS(const QString& linea, int numero, const TFormatoDOS& f, bool borra = false, bool ajeno = false,
+                      bool conSalto = true);
 // Whether a field holds its kind (`requerido`: it may not be blank).
 bool CampoDOSDeSuClase(const QString& linea, const TCampoDOS& f, bool requerido);
 void ImportaPedidosDOS(TArchivoDOS& a);

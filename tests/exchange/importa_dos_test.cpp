@@ -746,6 +746,339 @@ TEST_F(ArchivoDOS, RegistrosDeOtraImportacionSeCuentanPorTipo)
     EXPECT_TRUE(Salida().contains("5 lineas leidas, 1 registros actualizados")) << Salida().toStdString();
 }
 
+// Operation 4 changes nothing: a record of every type written with it
+// leaves every table as it was, and the memo counts it by type. The same
+// record as a change does change the table (the case's teeth).
+TEST_F(ArchivoDOS, OperacionCuatroNoCambiaNadaYSeCuenta)
+{
+    if (!dm)
+        return;
+    Ej("insert into clientes (numero_cliente, sucursal, nombre, limite_credito1) values (50, '001', 'ANA', 0)");
+    Ej("insert into provedores_costos (cod_articulo_base, cod_provedor, ultimo_costo) values ('ART03', 'P01', 5)");
+    using Importa = bool (*)(const QString&, bool);
+    // each record as a change (operation 3)
+    const struct {
+        const char* tipo;
+        Importa importa;
+        QString cambio;
+    } casos[] = {
+        {"2", ImportaArticulos,
+         R("3", "2", {{6, "ART03"}, {21, "TRES NUEVO"}, {57, "D1"}, {187, "0000002500"}, {213, "0150"}})},
+        {"3", ImportaArticulos, R("3", "3", {{6, "ART03"}, {21, "TRES"}, {81, "0000001259"}, {171, "0000002500"}})},
+        {"4", ImportaArticulos, R("3", "4", {{6, "ART03"}, {21, "ART02"}, {36, "0000000200"}, {46, "0000000500"}})},
+        {"5", ImportaArticulos,
+         R("3", "5", {{6, "ART03"}, {21, "0000000007"}, {31, "000001000"}, {40, "000005000"}, {49, "0000000999"}})},
+        {"6", ImportaCategoriasDefinicion, R("3", "6", {{6, "7"}, {7, "DEFINICION SIET"}})},
+        {"D", ImportaCategoriasDefinicion, R("3", "D", {{6, "8"}, {7, "DEFINICION OCHO"}})},
+        {"7", ImportaCategoriasMaestro,
+         R("3", "7", {{6, "1"}, {7, "D1"}, {13, "DEPTO NUEVO"}, {43, "1600"}, {47, "00000"}, {58, "N"}})},
+        {"E", ImportaCategoriasMaestro,
+         R("3", "E", {{6, "1"}, {7, "D1"}, {13, "DEPTO OTRO"}, {43, "0800"}, {47, "00000"}, {58, "S"}})},
+        {"8", ImportaProveedores, R("3", "8", {{6, "P00001"}, {12, "PROVEEDOR UNO"}})},
+        {"9", ImportaClientes, R("3", "9", {{6, "0000000050"}, {16, "ANA NUEVA"}, {299, "0000010000"}}, 772)},
+        {"A", ImportaPromociones, R("3", "A", {{6, "PROM01"}, {12, "PROMO DIEZ"}, {113, "0000001000"}})},
+        {"B", ImportaPagos, R("3", "B", {{6, "TAR"}, {9, "TARJETA"}, {116, "0000000000"}, {167, "S"}})},
+        {"F", ImportaClientesGrupos, R("3", "F", {{6, "0000000003"}, {16, "GRUPO TRES"}, {51, "0000100000"}})},
+        {"G", ImportaCostosProveedores,
+         R("3", "G", {{6, "ART03"}, {21, "P01"}, {27, "0000000900"}, {37, "12345678"}})},
+        {"I", ImportaUsuarios,
+         R("3", "I", {{6, "07"}, {15, "CAJERO SIETE"}, {45, "U1"}, {47, "E"}, {48, "0000000250"}})},
+    };
+    const auto foto = [this] {
+        QStringList t;
+        for (const char* tabla :
+             {"articulos_maestro", "articulos_existencias", "articulos_componentes", "articulos_precios_variables",
+              "importacion_cambios_precios_detalle", "categorias_definicion", "categorias_maestro", "impuestos",
+              "provedores_maestro", "clientes", "promociones", "pagos", "clientes_grupos", "provedores_costos",
+              "fun_usuarios", "fun_grupos"})
+            t << Filas(QStringLiteral("select * from %1 order by 1, 2").arg(QLatin1String(tabla)));
+        return t.join(QStringLiteral("\n/\n"));
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.tipo);
+        const QString antes = foto();
+        salida.lineas.clear();
+        QString sinCambio = k.cambio;
+        sinCambio[3] = QLatin1Char('4');
+        k.importa(Archivo("OTRO.DOS", {sinCambio}), false);
+        EXPECT_TRUE(Salida().contains(QStringLiteral("Registros omitidos por ser de operación 4, que no cambia nada: 1 de tipo ")
+                                      + QLatin1String(k.tipo)))
+            << Salida().toStdString();
+        EXPECT_TRUE(Salida().contains("2 lineas leidas, 0 registros actualizados")) << Salida().toStdString();
+        EXPECT_EQ(foto(), antes);
+        salida.lineas.clear();
+        EXPECT_TRUE(k.importa(Archivo("OTRO.DOS", {k.cambio}), false)) << Salida().toStdString();
+        EXPECT_NE(foto(), antes) << Salida().toStdString();
+    }
+}
+
+// A record as its writer leaves it: stripped of its trailing blanks, with
+// a code written short at its end or figures left blank at its end (each
+// reads 0). It applies as its full-width form does. Where a short code
+// ends it right after a field written to its last column, it cannot be
+// told from a record shifted by a column and is refused, saying that its
+// trailing blanks were removed. A file whose last line lacks its break is
+// where a file is cut: there the record still reaches its figures.
+TEST_F(ArchivoDOS, RegistrosHonestosSinBlancosFinalesSeAplicanComoEnteros)
+{
+    if (!dm)
+        return;
+    Ej("update generales set importa_existencia = 'S'");
+    using Importa = bool (*)(const QString&, bool);
+    const QString precios = R("3", "3", {{6, "ART03"}, {21, "TRES"}, {81, "0000001250"}, {171, "0000002500"}, {181, "S"},
+                                         {184, "N"}});
+    const QString preciosSinBanderas = R("3", "3", {{6, "ART03"}, {21, "TRES"}, {81, "0000001250"}, {171, "0000002500"}});
+    const QString promocion = R("1", "A", {{6, "PROM01"}, {12, "PROMO DIEZ"}, {32, "20240301"}, {40, "20240331"},
+                                           {48, "0800"}, {52, "2000"}, {113, "0000001000"}, {123, "0000000000"},
+                                           {133, "000"}, {136, "000"}, {139, "000"}, {157, "N"}});
+    const QString promocionSinBandera = QString(promocion).replace(156, 1, QLatin1Char(' '));
+    const QString cliente =
+        R("1", "9",
+          {{6, "0000000091"}, {16, "NOVENTA Y UNO"}, {299, "0000010000"}, {309, "0000000000"}, {326, "00000000"},
+           {334, "00000000"}, {342, "20240115"}, {350, "20240301"}, {374, "000000150"}, {383, "000000020"},
+           {392, "2024"}, {396, "00005"}, {401, "0000050000"}, {411, "0000"}, {415, "00000"}, {420, "0000000000"},
+           {430, "0000"}, {434, "00000"}, {439, "0000000000"}, {449, "001"}},
+          772);
+    const QString clienteSinSucursal = QString(cliente).replace(448, 3, QStringLiteral("   "));
+    const auto categoria = [](const char* tipo, const char* codigo, const char* ingresos) {
+        return R("1", tipo, {{6, "1"}, {7, codigo}, {13, "DEPTO"}, {43, "1600"}, {47, "00000"}, {58, "N"},
+                             {59, ingresos}, {71, "4101"}},
+                 82);
+    };
+    const QString variable = R("1", "5", {{6, "ART03"}, {21, "0000000007"}, {31, "000001000"}, {40, "000005000"},
+                                          {49, "0000000999"}, {59, "0000000000"}, {81, "P1"}});
+    const QString variableConHora = R("1", "5", {{6, "ART03"}, {21, "0000000007"}, {31, "000001000"}, {40, "000005000"},
+                                                 {49, "0000000999"}, {59, "0000001150"}, {69, "20240312"}, {77, "1030"},
+                                                 {81, "P1"}});
+    const QString costo = R("1", "G", {{6, "ART03"}, {21, "P01"}, {27, "0000000900"}, {37, "1234"}});
+    const char* kRecortado =
+        "y no se distingue de un registro corrido: envíe el archivo como se escribió, con sus blancos finales";
+    const struct {
+        const char* caso;
+        Importa importa;
+        QString completo;
+        const char* foto;
+        QStringList limpia;
+        const char* mensaje;   // null: the stripped record applies as the whole one
+    } casos[] = {
+        {"precios sin puntos", ImportaArticulos, precios,
+         "select e.precio_venta, e.existencia, m.puntos_otorga, m.inventariable, m.impide_venta_bajo_costo, "
+         "m.traspasable from articulos_existencias e join articulos_maestro m using (cod_articulo) "
+         "where cod_articulo = 'ART03'",
+         {"update articulos_existencias set precio_venta = 10, existencia = 0 where cod_articulo = 'ART03'",
+          "update articulos_maestro set puntos_otorga = 7, inventariable = 'N' where cod_articulo = 'ART03'"},
+         nullptr},
+        {"precios sin puntos ni banderas", ImportaArticulos, preciosSinBanderas,
+         "select e.precio_venta, e.existencia, m.puntos_otorga, m.inventariable from articulos_existencias e "
+         "join articulos_maestro m using (cod_articulo) where cod_articulo = 'ART03'",
+         {"update articulos_existencias set precio_venta = 10, existencia = 0 where cod_articulo = 'ART03'",
+          "update articulos_maestro set puntos_otorga = 7, inventariable = 'N' where cod_articulo = 'ART03'"},
+         nullptr},
+        {"promoción sin precio mínimo", ImportaPromociones, promocion,
+         "select cod_promocion, porcentaje, importe, precio_minimo, aplica_borra from promociones", {"delete from promociones"},
+         nullptr},
+        {"promoción sin precio mínimo ni bandera", ImportaPromociones, promocionSinBandera,
+         "select cod_promocion, porcentaje, precio_minimo from promociones", {"delete from promociones"}, nullptr},
+        {"cliente sin tarjeta", ImportaClientes, cliente,
+         "select numero_cliente, sucursal, limite_credito1, limite_credito2, saldo_actual2, puntos_acumulados, "
+         "puntos_utilizados, total_compra1, tarjeta_cf from clientes where numero_cliente = 91",
+         {"delete from clientes where numero_cliente = 91"}, nullptr},
+        {"cliente sin sucursal ni tarjeta", ImportaClientes, clienteSinSucursal,
+         "select numero_cliente, sucursal, limite_credito2, saldo_actual2, puntos_acumulados from clientes "
+         "where numero_cliente = 91",
+         {"delete from clientes where numero_cliente = 91"}, nullptr},
+        {"categoría con cuentas cortas", ImportaCategoriasMaestro, categoria("7", "D7", "4101"),
+         "select cod_categoria, descripcion, cod_iva, requiere_clave, cuenta_ingresos, cuenta_compras "
+         "from categorias_maestro where cod_categoria = 'D7'",
+         {"delete from categorias_maestro where cod_categoria = 'D7'"}, nullptr},
+        {"categoría E con cuentas cortas", ImportaCategoriasMaestro, categoria("E", "D8", "4101"),
+         "select cod_categoria, cuenta_ingresos, cuenta_compras from categorias_maestro where cod_categoria = 'D8'",
+         {"delete from categorias_maestro where cod_categoria = 'D8'"}, nullptr},
+        {"precio variable con promoción corta", ImportaArticulos, variable,
+         "select num_cliente, cantidad_minima, cantidad_maxima, precio_venta, proximo_precio, cod_promocion "
+         "from articulos_precios_variables",
+         {"delete from articulos_precios_variables", "delete from importacion_cambios_precios_detalle"}, nullptr},
+        // a digit put into the time would push its last digit into the code
+        {"precio variable con hora y promoción corta", ImportaArticulos, variableConHora,
+         "select count(*) from articulos_precios_variables",
+         {"delete from articulos_precios_variables", "delete from importacion_cambios_precios_detalle"},
+         "Registro incompleto en línea 2: tiene 82 posiciones, se esperaban 86; sin sus blancos finales termina dentro "
+         "de Promoción (posiciones 81-86)"},
+        // a digit put into the cost reads 70,000,000.90 and "01234"
+        {"costo con código corto", ImportaCostosProveedores, costo, "select count(*) from provedores_costos",
+         {"delete from provedores_costos"},
+         "Registro incompleto en línea 2: tiene 40 posiciones, se esperaban 44; sin sus blancos finales termina dentro "
+         "de Código del proveedor (posiciones 37-44)"},
+        {"categoría con cuenta de ingresos entera", ImportaCategoriasMaestro, categoria("7", "D9", "410100000001"),
+         "select count(*) from categorias_maestro where cod_categoria = 'D9'",
+         {"delete from categorias_maestro where cod_categoria = 'D9'"},
+         "Registro incompleto en línea 2: tiene 74 posiciones, se esperaban 82; sin sus blancos finales termina dentro "
+         "de Cuenta de compras (posiciones 71-82)"},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.caso);
+        for (const QString& sql : k.limpia)
+            Ej(sql);
+        salida.lineas.clear();
+        EXPECT_TRUE(k.importa(Archivo("OTRO.DOS", {k.completo}), false)) << Salida().toStdString();
+        const QString entero = Filas(QString::fromUtf8(k.foto));
+        for (const QString& sql : k.limpia)
+            Ej(sql);
+        const QString antes = Filas(QString::fromUtf8(k.foto));
+        const QString recortado = Recorta(k.completo);
+        ASSERT_LT(recortado.size(), k.completo.size());
+        salida.lineas.clear();
+        if (!k.mensaje) {
+            EXPECT_TRUE(k.importa(Archivo("OTRO.DOS", {recortado}), false)) << Salida().toStdString();
+            EXPECT_EQ(Filas(QString::fromUtf8(k.foto)), entero);
+            continue;
+        }
+        EXPECT_FALSE(k.importa(Archivo("OTRO.DOS", {recortado}), false));
+        EXPECT_TRUE(Salida().contains(QString::fromUtf8(k.mensaje))) << Salida().toStdString();
+        EXPECT_TRUE(Salida().contains(QString::fromUtf8(kRecortado))) << Salida().toStdString();
+        EXPECT_TRUE(Existe("OTRO.DOS"));
+        EXPECT_EQ(Filas(QString::fromUtf8(k.foto)), antes);
+    }
+
+    // the file's last line without its break: cut there, a record reads
+    // as the honest one with its last figures or its last code blank
+    const auto sinSalto = [this](const QStringList& registros) {
+        QFile f(Ruta("OTRO.DOS"));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(files::ToWindows1252((QStringList{Cabecera(int(registros.size()) + 1)} + registros).join(QStringLiteral("\r\n"))));
+        return Ruta("OTRO.DOS");
+    };
+    Ej("update articulos_existencias set precio_venta = 10, existencia = 0 where cod_articulo = 'ART03'");
+    const struct {
+        const char* caso;
+        Importa importa;
+        QString registro;
+        const char* mensaje;
+    } cortados[] = {
+        {"precios cortados tras sus banderas", ImportaArticulos, Recorta(precios),
+         "Registro incompleto en línea 2: tiene 184 posiciones, se esperaban 199, falta Puntos (posiciones 195-199)"},
+        {"categoría cortada en su última cuenta", ImportaCategoriasMaestro, Recorta(categoria("7", "D7", "4101")),
+         "Registro incompleto en línea 2: tiene 74 posiciones, se esperaban 82 (última línea sin su salto de línea)"},
+    };
+    for (const auto& k : cortados) {
+        SCOPED_TRACE(k.caso);
+        salida.lineas.clear();
+        EXPECT_FALSE(k.importa(sinSalto({k.registro}), false));
+        EXPECT_TRUE(Salida().contains(QString::fromUtf8(k.mensaje))) << Salida().toStdString();
+        EXPECT_TRUE(Existe("OTRO.DOS"));
+    }
+    EXPECT_EQ(Filas("select precio_venta, existencia from articulos_existencias where cod_articulo = 'ART03'"), "10|0");
+    // a record reaching its last figure takes its file's end as it stands
+    salida.lineas.clear();
+    EXPECT_TRUE(ImportaArticulos(sinSalto({Recorta(QString(precios).replace(194, 5, QStringLiteral("00010")))}), false))
+        << Salida().toStdString();
+    EXPECT_EQ(Filas("select precio_venta, existencia from articulos_existencias where cod_articulo = 'ART03'"), "12.5|2.5");
+}
+
+// The old system writes its figures with implied decimals, its points as
+// whole numbers of at least 0, and its flags in capitals: a point where
+// the decimals do not put it, a minus in points, or a flag in lower case
+// is refused naming its line and field. A point where the decimals put it
+// reads as written, and a flag read in upper case by its rule (a
+// customer's kind) takes a lower-case letter as its capital.
+TEST_F(ArchivoDOS, PuntoFueraDeSuLugarMenosEnPuntosOBanderaEnMinusculaRechazan)
+{
+    if (!dm)
+        return;
+    using Importa = bool (*)(const QString&, bool);
+    const QString precios =
+        R("3", "3", {{6, "ART03"}, {21, "TRES"}, {81, "0000001250"}, {131, "N"}, {171, "0000002500"}, {195, "00010"}});
+    const auto con = [](const QString& l, int columna, const char* texto) {
+        return QString(l).replace(columna - 1, int(strlen(texto)), QString::fromLatin1(texto));
+    };
+    const QString cliente =
+        R("1", "9", {{6, "0000000092"}, {16, "NOVENTA Y DOS"}, {299, "0000010000"}, {320, "S"}, {374, "000000150"}}, 772);
+    const QString usuario = R("1", "I", {{6, "07"}, {15, "CAJERO SIETE"}, {45, "U1"}, {47, "E"}, {48, "0000000250"}});
+    const QString categoria = R("1", "7", {{6, "1"}, {7, "D7"}, {13, "DEPTO"}, {43, "1600"}, {47, "00000"}, {58, "N"}});
+    const QString pago = R("1", "B", {{6, "TAR"}, {9, "TARJETA"}, {75, "S"}, {116, "0000000000"}, {167, "S"}});
+    const struct {
+        const char* caso;
+        Importa importa;
+        QString registro;
+        const char* mensaje;
+    } casos[] = {
+        // read 0.00001259
+        {"punto al frente del precio", ImportaArticulos, con(precios, 81, ".000001259"), "Precio no válido en línea 2"},
+        {"punto dentro del precio", ImportaArticulos, con(precios, 81, "000001.259"), "Precio no válido en línea 2"},
+        {"punto en la existencia", ImportaArticulos, con(precios, 171, "00000025.0"), "Existencia no válida en línea 2"},
+        // read -10
+        {"puntos negativos", ImportaArticulos, con(precios, 195, "-0010"), "Puntos no válidos en línea 2"},
+        {"puntos acumulados negativos", ImportaClientes, con(cliente, 374, "-00000150"),
+         "Puntos acumulados no válidos en línea 2"},
+        // stored "s" and "n", read as no "S" by every rule
+        {"báscula en minúscula", ImportaArticulos, con(precios, 131, "s"), "Usa báscula no válido en línea 2"},
+        {"saldo visible en minúscula", ImportaClientes, con(cliente, 320, "s"), "Muestra saldo no válido en línea 2"},
+        {"clave requerida en minúscula", ImportaCategoriasMaestro, con(categoria, 58, "n"),
+         "Requiere clave no válido en línea 2"},
+        {"documento en minúscula", ImportaPagos, con(pago, 75, "s"), "Pide número de documento no válido en línea 2"},
+        // read as a user
+        {"usuario en minúscula", ImportaUsuarios, con(usuario, 47, "e"), "Tipo no válido en línea 2"},
+    };
+    const auto foto = [this] {
+        return Filas("select precio_venta, existencia from articulos_existencias where cod_articulo = 'ART03'") + "/"
+               + Filas("select puntos_otorga, usa_bascula from articulos_maestro where cod_articulo = 'ART03'") + "/"
+               + V("select count(*) from clientes where numero_cliente = 92") + "/"
+               + V("select count(*) from fun_usuarios where clave_usuario = '07'") + "/"
+               + V("select count(*) from categorias_maestro where cod_categoria = 'D7'") + "/"
+               + V("select count(*) from pagos where cod_pago = 'TAR'");
+    };
+    const QString antes = foto();
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.caso);
+        salida.lineas.clear();
+        EXPECT_FALSE(k.importa(Archivo("OTRO.DOS", {k.registro}), false));
+        EXPECT_TRUE(Salida().contains(QString::fromUtf8(k.mensaje))) << Salida().toStdString();
+        EXPECT_TRUE(Existe("OTRO.DOS"));
+        EXPECT_EQ(foto(), antes);
+    }
+    salida.lineas.clear();
+    EXPECT_TRUE(ImportaArticulos(Archivo("EXPORTA.DOS", {con(precios, 81, "0000012.59")}), false)) << Salida().toStdString();
+    EXPECT_EQ(Filas("select precio_venta, existencia from articulos_existencias where cod_articulo = 'ART03'"), "12.59|2.5");
+    EXPECT_EQ(Filas("select puntos_otorga, usa_bascula from articulos_maestro where cod_articulo = 'ART03'"), "10|N");
+    EXPECT_TRUE(ImportaClientes(Archivo("CLIENTES.DOS", {con(cliente, 772, "c")}), false)) << Salida().toStdString();
+    EXPECT_EQ(Filas("select puntos_acumulados, muestra_saldo, tipo_cliente from clientes where numero_cliente = 92"),
+              "150|S|C");
+}
+
+// A line the file holds as blank is skipped, as its reading rule says,
+// and the memo names it: a record replaced by blanks does not go unseen.
+// The empty line a writer leaves after the last record is no record.
+TEST_F(ArchivoDOS, LineaEnBlancoSeOmiteYSeNombra)
+{
+    if (!dm)
+        return;
+    const QString precios = R("3", "3", {{6, "ART03"}, {21, "TRES"}, {81, "0000001250"}, {171, "0000002500"}});
+    const QString otro = R("3", "3", {{6, "ART04"}, {21, "CUATRO"}, {81, "0000001300"}, {171, "0000000000"}});
+    const QString blanco(precios.size(), QLatin1Char(' '));
+    const struct {
+        const char* caso;
+        QStringList registros;
+        const char* memoria;   // null: none
+    } casos[] = {
+        {"entre registros", {precios, blanco, otro, ""}, "Línea en blanco omitida: 3\n"},
+        {"al final", {otro, precios, blanco}, "Línea en blanco omitida: 4\n"},
+        {"dos", {blanco, precios, "", otro}, "Líneas en blanco omitidas: 2, 4\n"},
+        {"vacía tras el último", {precios, otro, "", ""}, nullptr},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.caso);
+        Ej("update articulos_existencias set precio_venta = 10 where cod_articulo in ('ART03', 'ART04')");
+        salida.lineas.clear();
+        EXPECT_TRUE(ImportaArticulos(Archivo("EXPORTA.DOS", k.registros), false)) << Salida().toStdString();
+        EXPECT_EQ(Filas("select precio_venta from articulos_existencias where cod_articulo in ('ART03', 'ART04') order by 1"),
+                  "12.5\n13");
+        if (k.memoria)
+            EXPECT_TRUE((Salida() + "\n").contains(QString::fromUtf8(k.memoria))) << Salida().toStdString();
+        else
+            EXPECT_FALSE(Salida().contains(QStringLiteral("en blanco"))) << Salida().toStdString();
+    }
+}
+
 // Each record layout the reader checks its records by, against the fields
 // and widths of the old system's records written out by hand here (not
 // taken from the layouts): "desde-hasta clase", T text or code, N2 an
