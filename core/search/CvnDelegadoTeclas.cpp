@@ -58,7 +58,7 @@ bool TDelegadoTeclas::eventFilter(QObject* editor, QEvent* event)
 {
     // a key that comes to an editor already closed (its cell refused the
     // text, and opens again) goes nowhere
-    if (event->type() == QEvent::KeyPress && !static_cast<QWidget*>(editor)->isVisible())
+    if (event->type() == QEvent::KeyPress && data::EditorRefused(static_cast<QWidget*>(editor)))
         return true;
     if (event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);

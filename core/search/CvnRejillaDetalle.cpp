@@ -110,7 +110,7 @@ protected:
             return true;
         // a key that comes to an editor already closed (its cell refused
         // the text, and opens again) goes nowhere
-        if (editor && evento->type() == QEvent::KeyPress && !editor->isVisible())
+        if (editor && evento->type() == QEvent::KeyPress && data::EditorRefused(editor))
             return true;
         if (editor && evento->type() == QEvent::KeyPress) {
             auto* k = static_cast<QKeyEvent*>(evento);

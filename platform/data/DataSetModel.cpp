@@ -566,6 +566,9 @@ void RefuseTypedCell(QAbstractItemView* view, const QModelIndex& index, const QV
     RefuseTypedCell(view, index, typed, [message] { ui::Message(message); });
 }
 
+// marks an editor whose cell refused what it held
+constexpr const char* kRefusedEditor = "celdaRehusada";
+
 bool CommitTypedCell(QAbstractItemView* view, QWidget* editor)
 {
     if (!view || !editor)
@@ -574,7 +577,15 @@ bool CommitTypedCell(QAbstractItemView* view, QWidget* editor)
     QMetaObject::invokeMethod(view, "commitData", Q_ARG(QWidget*, editor));
     QMetaObject::invokeMethod(view, "closeEditor", Q_ARG(QWidget*, editor),
                               Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
-    return refusals == before;
+    if (refusals == before)
+        return true;
+    editor->setProperty(kRefusedEditor, true);
+    return false;
+}
+
+bool EditorRefused(const QWidget* editor)
+{
+    return editor && editor->property(kRefusedEditor).toBool();
 }
 
 } // namespace data

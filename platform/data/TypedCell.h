@@ -54,5 +54,8 @@ void RefuseTypedCell(QAbstractItemView* view, const QModelIndex& index, const QV
 // the key or command that asked for the commit must then not act, so that
 // nothing moves past, posts or saves without what was typed.
 bool CommitTypedCell(QAbstractItemView* view, QWidget* editor);
+// True for an editor closed by its cell's refusal: keys still sent to it
+// before it goes are dropped. An editor merely not shown yet takes them.
+bool EditorRefused(const QWidget* editor);
 
 } // namespace data

@@ -2,6 +2,7 @@
 // deletion and rights, typing a count in the capture window, a count
 // read-only once applied, the application from F8, the suggestion and the
 // collector files.
+#include <QScopeGuard>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -1249,6 +1250,12 @@ TEST_F(Colectores, MutantesPidion)
     ASSERT_EQ(test::InsertaFila("articulos_maestro", {{"cod_articulo", "1"}, {"descripcion_corta", "UNO"}}), "");
     ASSERT_EQ(test::InsertaFila("articulos_existencias", {{"cod_articulo", "1"}, {"sucursal", "001"}, {"existencia", 5}}),
               "");
+    // the article coded as a quantity leaves with the test: the listings
+    // that run after it read every article of the base
+    const auto quita = qScopeGuard([] {
+        test::Exec("delete from articulos_existencias where cod_articulo='1'");
+        test::Exec("delete from articulos_maestro where cod_articulo='1'");
+    });
     const auto scan = [](const QString& barras) { return QString(27, 'x') + barras; };
     const QStringList barras{"7501", "C2CH", "7501", "C3"};
     QStringList lineas;
