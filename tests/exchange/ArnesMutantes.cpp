@@ -996,8 +996,9 @@ Cuenta Arnes::Corre(const Lector& lector)
             // a record whose operation changes nothing: the file as if that
             // line were blank, not as the valid file
             const Foto* sin = lineaMutada.hasMatch() ? SinLinea(lector, lineaMutada.captured(1).toInt() - 1) : nullptr;
-            falla = sin && f.tablas == sin->tablas ? QString()
-                                                   : QStringLiteral("una operación que no cambia nada cambió datos");
+            // (a file of that record alone, blanked, is a file of nothing)
+            const bool nada = sin ? f.tablas == sin->tablas : f.tablas == inicial_.tablas;
+            falla = nada ? QString() : QStringLiteral("una operación que no cambia nada cambió datos");
         } else if (!falla.isEmpty() && r.aplicado && lector.saltaBlancas
             && (lector.llavesNuevas.contains(m.clase) || m.clase == QLatin1String("registro_en_blanco")
                 || m.clase == QLatin1String("operacion_borra") || (lector.otraLinea && lector.otraLinea(m)))) {
@@ -1008,7 +1009,8 @@ Cuenta Arnes::Corre(const Lector& lector)
         }
         // applied exactly as an honest form of the file (a cut at the end
         // of a record whose optional fields are blank): that form
-        if (!falla.isEmpty() && r.aplicado) {
+        // (a record that changes nothing applied as the file is no honest form)
+        if (!falla.isEmpty() && r.aplicado && m.clase != QLatin1String("operacion_nada")) {
             for (int n = 0; n < lector.honestos.size() && !falla.isEmpty(); ++n) {
                 if (!honestas_.contains(n)) {
                     LimpiaCarpeta();
