@@ -358,8 +358,12 @@ QString AnchoLineaDOS(const QString& linea, int numero, const TFormatoDOS& f, bo
     // a record still reaches its last figure and fills its last field, or
     // a cut one would read as a record with those fields blank.
     const int lleno = conSalto && f.recorte >= 0 ? f.recorte : f.lleno;
-    if (!borra && largo < lleno)
+    if (!borra && largo < lleno) {
+        // with its break it would have been taken: say why it is not
+        if (!conSalto && f.recorte >= 0 && largo >= f.recorte)
+            return falta(lleno) + QStringLiteral(" (última línea sin su salto de línea)");
         return falta(lleno);
+    }
     if (!borra && f.junto.first && largo >= f.junto.first && largo < f.junto.second)
         return falta(f.junto.second);
     const bool ultimo = campo->Hasta() == f.ancho && campo->clase != C::Texto;
