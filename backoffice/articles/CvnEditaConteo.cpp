@@ -779,7 +779,7 @@ void TfrmEditaConteo::Busca()
 
 void TfrmEditaConteo::Inicializa()
 {
-    if (!editable_ || !PreguntaSN(0, QStringLiteral("Desea poner en cero las cantidades capturadas ?")))
+    if (!editable_ || !PreguntaSN(0, QStringLiteral("Desea poner en cero las cantidades capturadas ?"), ui::Answer::No))
         return;
     QString error;
     DMComun->EjecutaSQL(true, true,

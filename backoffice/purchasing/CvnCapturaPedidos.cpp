@@ -36,6 +36,7 @@
 #include "core/search/CvnCatUtilerias.h"
 #include "platform/data/Format.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FieldKeys.h"
 #include "backoffice/base/CvnFormasCatalogo.h"
 #include "core/articles/CvnComponentes.h"
 #include "core/datamodule/CvnDMCatalogo.h"
@@ -370,7 +371,7 @@ bool TfrmCapturaPedidos::eventFilter(QObject* watched, QEvent* event)
             return;
         ActualizaBotones();
     };
-    if (event->type() == QEvent::ShortcutOverride) {
+    if (event->type() == QEvent::ShortcutOverride && !ui::FieldTakesKey(watched, *static_cast<QKeyEvent*>(event))) {
         const QKeySequence tecla(static_cast<QKeyEvent*>(event)->keyCombination());
         for (QAction* a : actions())
             if (a->shortcut() == tecla) {

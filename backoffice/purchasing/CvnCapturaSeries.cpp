@@ -402,7 +402,7 @@ void TFrmCapturaSeries::BorrarClick()
     if (s.IsEmpty())
         return;
     const QString articulo = Txt(s, "Articulo").trimmed();
-    if (!PreguntaSN(0, "Desea borrar los numeros asignados del articulo " + articulo + " ?"))
+    if (!PreguntaSN(0, "Desea borrar los numeros asignados del articulo " + articulo + " ?", ui::Answer::No))
         return;
     // Only the work rows change now; the stored numbers go with the save.
     const int actual = s.RecNo();

@@ -92,7 +92,7 @@ bool TfrmCuentasPagarInicial::eventFilter(QObject* objeto, QEvent* evento)
 void TfrmCuentasPagarInicial::done(int resultado)
 {
     if (resultado != 1) {
-        if (PreguntaSN(0, QStringLiteral("Desea salir sin generar la cuenta por pagar ?")))
+        if (PreguntaSN(0, QStringLiteral("Desea salir sin generar la cuenta por pagar ?"), ui::Answer::No))
             QDialog::done(2);
         return;
     }

@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QComboBox>
@@ -426,12 +427,51 @@ void TfrmConfiguraFactura::Limpiar()
         DatFactura->setData(i, QString());
 }
 
+QSize TfrmConfiguraFactura::sizeHint() const
+{
+    // rows and columns enough to lay a format out, inside a 1024x768 screen
+    return {900, 560};
+}
+
+void TfrmConfiguraFactura::showEvent(QShowEvent* evento)
+{
+    QWidget::showEvent(evento);
+    if (centrada_)
+        return;
+    centrada_ = true;
+    // over the middle of the work area, at the size asked (no larger than it)
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    QMdiArea* area = sub ? sub->mdiArea() : nullptr;
+    if (!area || sub->isMaximized() || sub->isMinimized())
+        return;
+    const QSize zona = area->viewport()->size();
+    if (zona.isEmpty())
+        return;
+    const QSize tam = sub->sizeHint().boundedTo(zona);
+    sub->resize(tam);
+    sub->move((zona.width() - tam.width()) / 2, (zona.height() - tam.height()) / 2);
+}
+
+void TfrmConfiguraFactura::keyPressEvent(QKeyEvent* evento)
+{
+    // Esc from the grid or a button is "&Salir"
+    if (evento->key() == Qt::Key_Escape && evento->modifiers() == Qt::NoModifier) {
+        BtnSalirClick();
+        return;
+    }
+    QWidget::keyPressEvent(evento);
+}
+
 bool TfrmConfiguraFactura::eventFilter(QObject* objeto, QEvent* evento)
 {
     if (objeto == dbgFactura && evento->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(evento);
         const QModelIndex i = dbgFactura->currentIndex();
         const Qt::KeyboardModifiers m = k->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+        if (k->key() == Qt::Key_Escape && m == Qt::NoModifier) {
+            BtnSalirClick();
+            return true;
+        }
         if (k->key() == Qt::Key_F3 && m == Qt::NoModifier) {
             EligeConcepto();
             return true;
@@ -535,8 +575,12 @@ void TfrmConfiguraFactura::BtnVistaPreviaClick()
 
 void TfrmConfiguraFactura::BtnSalirClick()
 {
-    if (DatFactura->Modificado && ui::Ask(QStringLiteral("Desea guardar los cambios antes de salir ?")))
+    if (DatFactura->Modificado && ui::Ask(QStringLiteral("Desea guardar los cambios antes de salir ?"))) {
         BtnGuardarClick();
+        // a save cancelled or failed keeps the editor with what was typed
+        if (DatFactura->Modificado)
+            return;
+    }
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
         sub->close();
     else

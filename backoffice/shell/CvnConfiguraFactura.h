@@ -85,12 +85,17 @@ public:
     // The file dialogs; a test may put its own answer here (empty: cancelled).
     std::function<QString(bool guardar)> PideArchivo;
 
+    QSize sizeHint() const override;
+
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void showEvent(QShowEvent* evento) override;
+    void keyPressEvent(QKeyEvent* evento) override;
 
 private:
     void ActualizaEtiqueta();
     QString ArchivoDeDialogo(bool guardar);
     QMenu* menuBanda_;
     QMenu* menuCelda_;
+    bool centrada_ = false;
 };

@@ -109,7 +109,7 @@ void TFrmPreguntaSN::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-bool PreguntaSN(quint16 timeout, const QString& pregunta)
+bool PreguntaSN(quint16 timeout, const QString& pregunta, ui::Answer porOmision)
 {
     TFrmPreguntaSN forma(ui::Parent());
     FrmPreguntaSN = &forma;
@@ -125,6 +125,12 @@ bool PreguntaSN(quint16 timeout, const QString& pregunta)
 
     ui::Centra(forma);
     forma.LblAviso->setText(pregunta);
+    if (porOmision == ui::Answer::No) {
+        // the focused button is the one Enter presses
+        forma.BtnSi->setDefault(false);
+        forma.BtnNo->setDefault(true);
+        forma.BtnNo->setFocus(Qt::OtherFocusReason);
+    }
     forma.TimerTimeOut->stop();
     forma.TimerContador->stop();
     forma.LblContador->hide();

@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <QString>
 
+#include "platform/ui/Dialogs.h"
+
 class QKeyEvent;
 class QLabel;
 class QPushButton;
@@ -37,4 +39,6 @@ extern TFrmPreguntaSN* FrmPreguntaSN;   // the question while it is shown
 // True only when the user answers Yes. With timeout > 0 (milliseconds) the
 // question answers No by itself once that time has passed, as long as its
 // window stayed active; once it loses the focus it waits for the user.
-bool PreguntaSN(quint16 timeout, const QString& pregunta);
+// `porOmision` is the button Enter presses (No for a question whose Yes
+// ends a program or drops what was typed).
+bool PreguntaSN(quint16 timeout, const QString& pregunta, ui::Answer porOmision = ui::Answer::Yes);

@@ -11,8 +11,12 @@
 
 namespace {
 
-bool TeclaDeComandoSobreCelda(int tecla)
+// The commands that act on what the cell shows; Ctrl+Return saves as F3 does.
+bool TeclaDeComandoSobreCelda(const QKeyEvent& k)
 {
+    const int tecla = k.key();
+    if ((tecla == Qt::Key_Return || tecla == Qt::Key_Enter) && (k.modifiers() & Qt::ControlModifier))
+        return true;
     return tecla == Qt::Key_F1 || tecla == Qt::Key_F2 || tecla == Qt::Key_F3 || tecla == Qt::Key_F8 ||
            tecla == Qt::Key_F10;
 }
@@ -37,7 +41,8 @@ bool GuardaCeldaAntesDelComando(QAbstractItemView* vista, QWidget* editor, QKeyE
                                 const QList<int>& teclasExtra)
 {
     const int tecla = override.key();
-    if (!vista || !editor || (!TeclaDeComandoSobreCelda(tecla) && !teclasExtra.contains(tecla)) ||
+    if (!vista || !editor || ui::FieldTakesKey(editor, override) ||
+        (!TeclaDeComandoSobreCelda(override) && !teclasExtra.contains(tecla)) ||
         !EsComandoDeVentana(editor, QKeySequence(override.keyCombination())))
         return false;
     if (data::CommitTypedCell(vista, editor)) {

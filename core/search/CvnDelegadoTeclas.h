@@ -23,7 +23,7 @@ private:
 };
 
 // The commands that act on what a cell holds (save, look up, print, F1 to
-// F3, F8, F10): a window's enabled command on such a key, pressed while
+// F3, F8, F10, Ctrl+Return): a window's enabled command on such a key, pressed while
 // `editor` is open in `vista`, takes the cell's text first. Call it from a
 // delegate's filter on the editor's shortcut override: true when the
 // override was handled (the text kept, the command goes on; or refused, and

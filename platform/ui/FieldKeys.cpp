@@ -8,8 +8,10 @@
 #include <QDateTimeEdit>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QShortcutEvent>
+#include <QTextEdit>
 #include <QWidget>
 
 namespace ui {
@@ -28,6 +30,22 @@ QDateTimeEdit* DateBox(QObject* o)
         return box;
     // its own editor, should it ever hold the focus
     return qobject_cast<QLineEdit*>(o) ? qobject_cast<QDateTimeEdit*>(o->parent()) : nullptr;
+}
+
+// The line a field types into: its own, or its combo's or spin box's
+// editor. A date box has none here: its selected part is where it types,
+// not a text to copy, so the clipboard keys there stay the window's.
+const QLineEdit* LineOf(const QObject* o)
+{
+    if (!o || qobject_cast<const QDateTimeEdit*>(o) || qobject_cast<const QDateTimeEdit*>(o->parent()))
+        return nullptr;
+    if (auto* line = qobject_cast<const QLineEdit*>(o))
+        return line;
+    if (auto* combo = qobject_cast<const QComboBox*>(o))
+        return combo->isEditable() ? combo->lineEdit() : nullptr;
+    if (auto* box = qobject_cast<const QAbstractSpinBox*>(o))
+        return box->findChild<const QLineEdit*>();
+    return nullptr;
 }
 
 class FieldKeys : public QObject {
@@ -58,6 +76,11 @@ private:
     {
         if (k == delivering_)
             return false;
+        if (FieldTakesKey(o, *k)) {
+            // nothing of the window's sees it: the field copies or cuts
+            k->accept();
+            return true;
+        }
         if (k == decided_) {
             // the same override on its way up the field's parents, which
             // already had it inside the delivery
@@ -130,6 +153,24 @@ private:
 QPointer<FieldKeys> instance;
 
 } // namespace
+
+bool FieldTakesKey(const QObject* focus, const QKeyEvent& key)
+{
+    const bool copy = key.matches(QKeySequence::Copy);
+    if (!copy && !key.matches(QKeySequence::Cut))
+        return false;
+    if (const QLineEdit* line = LineOf(focus)) {
+        // a hidden text is never copied: the key stays the window's
+        if (!line->hasSelectedText() || line->echoMode() != QLineEdit::Normal)
+            return false;
+        return copy || !line->isReadOnly();
+    }
+    if (auto* text = qobject_cast<const QTextEdit*>(focus))
+        return text->textCursor().hasSelection() && (copy || !text->isReadOnly());
+    if (auto* text = qobject_cast<const QPlainTextEdit*>(focus))
+        return text->textCursor().hasSelection() && (copy || !text->isReadOnly());
+    return false;
+}
 
 void InstallFieldKeys(QCoreApplication& app)
 {

@@ -6,7 +6,8 @@
 // edits with (Ctrl+A, Ctrl+C, Ctrl+V, Ctrl+X, Ctrl+Z and, under the Linux
 // key schemes, Ctrl+E, Ctrl+U ...) before any shortcut. With the rule, a
 // window's own enabled command on that key runs instead; a key with no
-// command still edits the field.
+// command still edits the field. Copy and Cut on a selection are the
+// field's (see FieldTakesKey).
 //
 // A date or time box leaves on one Tab (Shift+Tab): its parts are reached
 // by the arrows and by typing, not by Tab.
@@ -17,6 +18,14 @@ class QCoreApplication;
 class QKeyEvent;
 
 namespace ui {
+
+// True when the text field `focus` (a line edit, an editable combo, a spin
+// or date box, a cell editor, a text box) keeps `key` from the window's
+// commands: Copy with text selected, Cut with text selected in a field that
+// can be edited. With nothing selected the window's command on the key runs
+// (the till's Ctrl+C); Paste is always the window's. Every filter that lets
+// a window's command win over a field asks this first.
+bool FieldTakesKey(const QObject* focus, const QKeyEvent& key);
 
 // Installs the rule on the application; a second call does nothing.
 void InstallFieldKeys(QCoreApplication& app);

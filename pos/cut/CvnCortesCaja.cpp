@@ -386,7 +386,7 @@ void TFrmCortesCaja::MnuSalirClick()
 {
     const data::DataSet& v = *DMVenta->DataVenta;
     if ((Numero(v, "TotalDeclaraCortePesos") != 0 || Numero(v, "TotalDeclaraCorteDolares") != 0) &&
-        !PreguntaSN(0, QStringLiteral("Desea salir sin conservar la captura ?")))
+        !PreguntaSN(0, QStringLiteral("Desea salir sin conservar la captura ?"), ui::Answer::No))
         return;
     if (gModoDeclaracion == 0 || gModoDeclaracion == 1)
         LiberaCorte();

@@ -980,7 +980,7 @@ void TFrmPagos::MnuCancelaOperacionClick()
                           QStringLiteral(" Articulos ") + Moneda(N(V(), "Total"));
         puedeCerrar = PideAutorizacion(7);
     } else {
-        puedeCerrar = PreguntaSN(0, QStringLiteral("Desea cancelar la operación ?"));
+        puedeCerrar = PreguntaSN(0, QStringLiteral("Desea cancelar la operación ?"), ui::Answer::No);
     }
     EnfocaGrid();
     modoCierre = QLatin1Char('C');

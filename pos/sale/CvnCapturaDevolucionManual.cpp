@@ -633,7 +633,7 @@ void TfrmCapturaDevolucionManual::Salir()
     data::DataSet& c = Captura();
     c.First();
     if (!c.IsEmpty() && !Texto("Codigo").isEmpty() && !Igual(Campo("Cantidad"), 0) &&
-        !PreguntaSN(0, QStringLiteral("Desea salir sin devolver los artículos capturados")))
+        !PreguntaSN(0, QStringLiteral("Desea salir sin devolver los artículos capturados"), ui::Answer::No))
         return;
     QDialog::done(QDialog::Rejected);
 }

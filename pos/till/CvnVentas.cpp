@@ -55,6 +55,7 @@
 #include "platform/data/Sql.h"
 #include "platform/files/IniFile.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FieldKeys.h"
 #include "pos/cut/CvnCorte.h"
 #include "pos/customers/CvnBuscaApartado.h"
 #include "pos/customers/CvnBuscaCotizacion.h"
@@ -541,7 +542,7 @@ bool TfrmVentas::FormCloseQuery()
     if (FuncionRequiereClave(2))
         cerrar = PideAutorizacion(2);
     else
-        cerrar = ui::Ask(QStringLiteral("Finalizar Venta ?"));
+        cerrar = ui::Ask(QStringLiteral("Finalizar Venta ?"), QString(), ui::Answer::No);
     if (!cerrar)
         cmbOperacion->setFocus(Qt::OtherFocusReason);
     return cerrar;
@@ -977,7 +978,7 @@ bool TfrmVentas::PuedeAbandonarOperacion()
     else if (FuncionRequiereClave(7)) {
         CierraScanner();
         if (tipo == QLatin1String("C") || tipo == QLatin1String("S"))
-            r = ui::Ask(QStringLiteral("Hay artículos registrados. Desea salir ?"));
+            r = ui::Ask(QStringLiteral("Hay artículos registrados. Desea salir ?"), QString(), ui::Answer::No);
         else {
             gDatosAuditoria =
                 FormateaNumero(gFormatoEntero, Venta().FieldByName("NumeroArticulos").AsFloat()) +
@@ -988,7 +989,7 @@ bool TfrmVentas::PuedeAbandonarOperacion()
         AbreScanner();
     } else {
         CierraScanner();
-        r = ui::Ask(QStringLiteral("Hay artículos registrados. Desea salir ?"));
+        r = ui::Ask(QStringLiteral("Hay artículos registrados. Desea salir ?"), QString(), ui::Answer::No);
         AbreScanner();
     }
     if (r)
@@ -1055,8 +1056,10 @@ void TfrmVentas::MnuAsignaCajeroClick()
 bool TfrmVentas::eventFilter(QObject* watched, QEvent* event)
 {
     // The window's entries win over the editing keys of the selector and the
-    // grid (Ctrl+A, Ctrl+C ...), as long as they are enabled.
-    if (event->type() == QEvent::ShortcutOverride) {
+    // grid (Ctrl+A, Ctrl+C ...), as long as they are enabled; a selected
+    // text is copied or cut.
+    if (event->type() == QEvent::ShortcutOverride &&
+        !ui::FieldTakesKey(watched, *static_cast<QKeyEvent*>(event))) {
         auto* k = static_cast<QKeyEvent*>(event);
         const QKeySequence tecla(k->keyCombination());
         for (QAction* a : std::as_const(acciones_))

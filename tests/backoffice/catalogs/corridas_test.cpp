@@ -221,4 +221,19 @@ TEST_F(Corridas, F3ConLaCeldaAbiertaGuardaLoTecleado)
     Tecla("F4");
 }
 
+// Ctrl+Return, the form's other save key, takes the open cell first as F3
+// does: the colour typed goes with its size.
+TEST_F(Corridas, CtrlEnterConLaCeldaAbiertaGuardaLoTecleado)
+{
+    Script script;
+    NuevaCorrida("R5");
+    forma->dbgCorridas->setFocus();
+    test::TecleaEnFoco("ch{Enter}rojo{Enter}m{Enter}azul");
+    ASSERT_NE(QApplication::focusWidget(), forma->dbgCorridas);   // the colour's editor, open
+    Tecla("Ctrl+Return");
+    EXPECT_EQ(forma->Estado, "");
+    EXPECT_EQ(Pares("R5"), (QStringList{"CH/ROJO", "M/AZUL"}));
+    EXPECT_TRUE(test::Mensajes(script).isEmpty()) << test::Mensajes(script).join('\n').toStdString();
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -86,17 +87,98 @@ TEST_F(FieldKeys, TheWindowsCommandWinsOverTheFieldsEditingKey)
         for (const Qt::Key key : {Qt::Key_E, Qt::Key_U, Qt::Key_X}) {
             command->setShortcut(QKeySequence(Qt::CTRL | key));
             Key(Qt::Key_A, Qt::ControlModifier);   // no command: the field selects all
+            if (key == Qt::Key_X)
+                Key(Qt::Key_End);   // a selection would be cut (below)
             Key(key, Qt::ControlModifier);
             EXPECT_EQ(c.text(), before) << QKeySequence(Qt::CTRL | key).toString().toStdString();
         }
         EXPECT_EQ(runs.count(), 3);
         command->setEnabled(false);
+        Key(Qt::Key_A, Qt::ControlModifier);
         Key(Qt::Key_X, Qt::ControlModifier);
         EXPECT_EQ(runs.count(), 3);
         if (c.field != date) {   // a date box cannot be emptied
             EXPECT_TRUE(c.text().isEmpty()) << c.text().toStdString();
         }
     }
+}
+
+// Copy and Cut on a selected text are the field's, whatever the window's
+// commands on them: from a line edit, an editable combo, a spin box and a
+// cell editor's line. With nothing selected, in a read-only field for Cut,
+// or for Paste, the window's command runs and the field keeps its text.
+TEST_F(FieldKeys, ASelectedTextIsCopiedAndCutByTheField)
+{
+    auto* spin = new QSpinBox(&window);
+    spin->setRange(0, 99999);
+    spin->setValue(678);
+    auto* readOnly = new QLineEdit("LEIDO", &window);
+    readOnly->setReadOnly(true);
+    auto* hidden = new QLineEdit("CLAVE", &window);
+    hidden->setEchoMode(QLineEdit::Password);
+    for (QWidget* w : {static_cast<QWidget*>(spin), static_cast<QWidget*>(readOnly),
+                       static_cast<QWidget*>(hidden)})
+        window.layout()->addWidget(w);
+    QAction* copy = command;
+    copy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    auto* cut = new QAction("Exporta", &window);
+    cut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+    auto* paste = new QAction("Recupera", &window);
+    paste->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
+    window.addActions({cut, paste});
+    QApplication::processEvents();
+    QSignalSpy copies(copy, &QAction::triggered), cuts(cut, &QAction::triggered),
+        pastes(paste, &QAction::triggered);
+
+    struct Case {
+        const char* name;
+        QWidget* field;
+        std::function<QString()> text;
+        QString whole;
+    };
+    const Case cases[] = {
+        {"line edit", line, [this] { return line->text(); }, "12345"},
+        {"editable combo", combo, [this] { return combo->currentText(); }, "ABC"},
+        {"spin box", spin, [spin] { return spin->text(); }, "678"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Focus(c.field);
+        QApplication::clipboard()->setText("antes");
+        Key(Qt::Key_A, Qt::ControlModifier);
+        Key(Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(QApplication::clipboard()->text(), c.whole);
+        EXPECT_EQ(c.text(), c.whole);
+        Key(Qt::Key_V, Qt::ControlModifier);   // Paste stays the window's
+        EXPECT_EQ(c.text(), c.whole);
+        QApplication::clipboard()->setText("antes");
+        Key(Qt::Key_X, Qt::ControlModifier);
+        EXPECT_EQ(QApplication::clipboard()->text(), c.whole);
+        EXPECT_EQ(c.text(), "");
+        // nothing selected: the window's commands
+        Key(Qt::Key_C, Qt::ControlModifier);
+        Key(Qt::Key_X, Qt::ControlModifier);
+    }
+    EXPECT_EQ(copies.count(), 3);
+    EXPECT_EQ(cuts.count(), 3);
+    EXPECT_EQ(pastes.count(), 3);
+
+    // a read-only field copies its selection; Cut is the window's
+    Focus(readOnly);
+    QApplication::clipboard()->setText("antes");
+    Key(Qt::Key_A, Qt::ControlModifier);
+    Key(Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(cuts.count(), 4);
+    EXPECT_EQ(readOnly->text(), "LEIDO");
+    Key(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(copies.count(), 3);
+    EXPECT_EQ(QApplication::clipboard()->text(), "LEIDO");
+    // a hidden text is never copied
+    Focus(hidden);
+    Key(Qt::Key_A, Qt::ControlModifier);
+    Key(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(copies.count(), 4);
+    EXPECT_EQ(QApplication::clipboard()->text(), "LEIDO");
 }
 
 // A key that the window's part holding the focus and the window itself both

@@ -1,4 +1,5 @@
 // The cut selection, the cashier's declaration and the cut reports.
+#include "support/PreguntaPorOmision.h"
 #include "RegistroCorte.h"
 #include "support/CasosDorados.h"
 
@@ -372,7 +373,7 @@ TEST_F(Declaracion, ACountAnsweredNoStaysInProcessUntilItsWindowCloses)
     }));
     script.Modal(1).Modal(1);   // the two refusals
     script.Modal(0);            // "Estan los datos correctos ?" No
-    script.Modal(kSi);          // "Desea salir sin conservar la captura ?"
+    script.Modal(test::PreguntaConNo(kSi));   // "Desea salir sin conservar la captura ?"
     EXPECT_FALSE(ObtieneCorte(true, 40, 1));
     EXPECT_EQ(estados, QStringList{"A/CP"});
     EXPECT_EQ(Estado(folio), "A/");

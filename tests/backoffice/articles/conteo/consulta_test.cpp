@@ -3,6 +3,8 @@
 // day, the listing's rows as the screen's, one listing group per movement of
 // a branch, the empty listing, and the export that Ctrl+X runs from a field.
 #include <QApplication>
+#include <QClipboard>
+#include <QDir>
 #include <QDialog>
 #include <QComboBox>
 #include <QHeaderView>
@@ -275,6 +277,32 @@ TEST_F(Consulta, CtrlXEnBuscarDiceEnLaBarraQueArchivoEscribio)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
     ASSERT_EQ(QApplication::focusWidget(), forma->edtBuscar);
     EXPECT_EQ(forma->Panel0->text(), QString::fromUtf8("  F2 / Shift-F2 Cambia columna búsqueda"));
+    gDirectorioExporta = previo;
+}
+
+// A word selected in the search box is cut by Ctrl+X (and copied by
+// Ctrl+C): the box edits its text, nothing is exported.
+TEST_F(Consulta, CtrlXConTextoSeleccionadoLoCortaYNoExporta)
+{
+    QTemporaryDir directorio;
+    ASSERT_TRUE(directorio.isValid());
+    const QString previo = gDirectorioExporta;
+    gDirectorioExporta = directorio.path() + "/";
+    forma->edtBuscar->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), forma->edtBuscar);
+    QTest::keyClicks(QApplication::focusWidget(), "AJU");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home, Qt::ShiftModifier);
+    ASSERT_EQ(forma->edtBuscar->selectedText(), "AJU");
+    QApplication::clipboard()->clear();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "AJU");
+    EXPECT_EQ(forma->edtBuscar->text(), "AJU");
+    QApplication::clipboard()->clear();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "AJU");
+    EXPECT_EQ(forma->edtBuscar->text(), "");
+    EXPECT_EQ(QApplication::focusWidget(), forma->edtBuscar);
+    EXPECT_EQ(QDir(directorio.path()).entryList(QDir::Files), QStringList());
     gDirectorioExporta = previo;
 }
 

@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 
+#include "support/PreguntaPorOmision.h"
 #include "backoffice/articles/CvnBuscaConteo.h"
 #include "backoffice/articles/CvnConteos.h"
 #include "backoffice/articles/CvnEditaConteo.h"
@@ -771,7 +772,7 @@ TEST_F(Conteos, ElMenuDeLaRejillaOfreceLosComandosConSusTeclas)
         QTest::keyClick(m, Qt::Key_Down);
     ASSERT_TRUE(m->activeAction());
     Script script;
-    script.Modal(6);
+    script.Modal(test::PreguntaConNo(6));
     QTest::keyClick(m, Qt::Key_Return);
     EXPECT_TRUE(script.Done()) << script.Report().toStdString();
     EXPECT_EQ(script.Texts(), QStringList{"Desea poner en cero las cantidades capturadas ?"});

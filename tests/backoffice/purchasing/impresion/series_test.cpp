@@ -9,6 +9,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "support/PreguntaPorOmision.h"
 #include "backoffice/purchasing/CvnAtributosPedido.h"
 #include "backoffice/purchasing/CvnCapturaSeries.h"
 #include "backoffice/purchasing/sugerencia/Avisos.h"
@@ -339,7 +340,7 @@ TEST_F(Series, F4BorraSoloElTrabajoHastaQueSeGuarda)
         QTest::keyClick(f.GridSeriesAsignadas, Qt::Key_F4);
         return 1;
     });
-    script.Modal(6);   // Yes to "Desea borrar los numeros asignados del articulo S700 ?"
+    script.Modal(test::PreguntaConNo(6));   // Yes to "Desea borrar los numeros asignados del articulo S700 ?"
     CapturaSeriesPedido();
     EXPECT_TRUE(script.Done()) << script.Report().toStdString();
     EXPECT_EQ(Numeros(), QStringList(5, QString()));

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "support/PreguntaPorOmision.h"
 #include "Ventana.h"
 #include "backoffice/purchasing/CvnCuentasPagarInicial.h"
 #include "pos/sale/CvnPideComun.h"
@@ -379,7 +380,7 @@ TEST_F(Busca, SalirSinFacturaAfectaSinCuentaPorPagar)
             QTest::mouseClick(d.findChild<QPushButton*>("BtnCancelar"), Qt::LeftButton);
             return ui::testing::DialogResult;
         })
-        .Modal(6);
+        .Modal(test::PreguntaConNo(6));
     Tecla(Qt::Key_F3);
     EXPECT_TRUE(script.Done()) << script.Report().toStdString();
     EXPECT_EQ(script.Texts().value(2), "Desea salir sin generar la cuenta por pagar ?");

@@ -2,6 +2,8 @@
 // prints the order on this till's order printer (the movement type's
 // template, or the fixed layout), F9 opens the labels loaded from the
 // order's lines, Ctrl+U the dates of the current line's article.
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -210,8 +212,9 @@ TEST_F(Comandos, CtrlUMuestraLasFechasDelArticuloDelRenglon)
 }
 
 // A field's own key does not hide the window's command: Ctrl+X in the order
-// number runs "Exporta Pedido" (here stopped at its right), it cuts nothing.
-TEST_F(Comandos, LaTeclaDeLaVentanaGanaALaDelCampo)
+// number runs "Exporta Pedido" (here stopped at its right) and cuts nothing,
+// unless a text is selected there: that text is cut and nothing exported.
+TEST_F(Comandos, LaTeclaDeLaVentanaGanaALaDelCampoSinTextoSeleccionado)
 {
     ASSERT_EQ(test::Exec("update fun_funciones set con_clave='S' where id_funcion=632"), "");
     ASSERT_EQ(test::Exec("delete from fun_derechos where funcion=632"), "");
@@ -223,14 +226,26 @@ TEST_F(Comandos, LaTeclaDeLaVentanaGanaALaDelCampo)
         Tecla(Qt::Key_Tab);
     ASSERT_TRUE(f->edtNumPedido->hasFocus());
     ASSERT_EQ(f->edtNumPedido->text(), "OC-7");
-    f->edtNumPedido->selectAll();
+    f->edtNumPedido->setCursorPosition(4);
+    ASSERT_FALSE(f->edtNumPedido->hasSelectedText());
+    {
+        ui::testing::Script script;
+        script.Modal(0);   // nobody authorises 632
+        Tecla(Qt::Key_X, Qt::ControlModifier);
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+        ASSERT_EQ(script.Records().size(), 1);
+        EXPECT_EQ(script.Records()[0].className, "TFrmIdentificacion");
+        EXPECT_EQ(f->edtNumPedido->text(), "OC-7");
+    }
+    QApplication::setActiveWindow(f->window());
+    f->edtNumPedido->setFocus();
+    ASSERT_TRUE(f->edtNumPedido->hasFocus());
+    f->edtNumPedido->setSelection(3, 1);
     ui::testing::Script script;
-    script.Modal(0);   // nobody authorises 632
     Tecla(Qt::Key_X, Qt::ControlModifier);
-    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
-    ASSERT_EQ(script.Records().size(), 1);
-    EXPECT_EQ(script.Records()[0].className, "TFrmIdentificacion");
-    EXPECT_EQ(f->edtNumPedido->text(), "OC-7");
+    EXPECT_TRUE(script.Records().isEmpty()) << script.Report().toStdString();
+    EXPECT_EQ(f->edtNumPedido->text(), "OC-");
+    EXPECT_EQ(QApplication::clipboard()->text(), "7");
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -244,6 +246,63 @@ TEST_F(Editor, SalirPreguntaSoloConCambios)
     EXPECT_TRUE(script.Records().isEmpty()) << script.Report().toStdString();
     QTest::qWait(0);
     EXPECT_FALSE(editor);
+}
+
+// Esc from the grid is "&Salir": without changes it closes; with changes
+// it asks, and a save cancelled keeps the editor with the changes.
+TEST_F(Editor, EscCierraYUnGuardadoCanceladoNoPierdeLosCambios)
+{
+    const auto esc = [this](QWidget* donde) {
+        menu->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(menu.get()));
+        donde->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), donde);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    };
+    {
+        Script script;
+        Celda(1, 1);
+        esc(editor->dbgFactura);
+        EXPECT_TRUE(script.Records().isEmpty()) << script.Report().toStdString();
+    }
+    QTest::qWait(0);
+    EXPECT_FALSE(editor);
+    editor = Abre("mnuConfiguraFactura");
+    ASSERT_TRUE(editor);
+    editor->DatFactura->setData(editor->DatFactura->index(1, 5), "HOLA");
+    editor->PideArchivo = [](bool) { return QString(); };
+    {
+        Script script;
+        script.Yes();
+        Celda(1, 1);
+        esc(editor->dbgFactura);
+        EXPECT_EQ(script.Texts(), QStringList{"Desea guardar los cambios antes de salir ?"});
+    }
+    QTest::qWait(0);
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(Texto(2, 4), "HOLA");
+    Script script;
+    script.No();
+    esc(editor->btnSalir);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    QTest::qWait(0);
+    EXPECT_FALSE(editor);
+}
+
+// The editor opens large enough to lay a format out, over the middle of the
+// work area and whole inside it.
+TEST_F(Editor, AbreGrandeEnMedioDelArea)
+{
+    auto* sub = qobject_cast<QMdiSubWindow*>(editor->parentWidget());
+    ASSERT_TRUE(sub);
+    const QRect area = sub->mdiArea()->viewport()->rect();
+    const QRect marco = sub->geometry();
+    EXPECT_TRUE(area.contains(marco)) << marco.x() << "," << marco.y() << " " << marco.width() << "x"
+                                      << marco.height();
+    EXPECT_GE(marco.width(), qMin(800, area.width()));
+    EXPECT_GE(marco.height(), qMin(500, area.height()));
+    EXPECT_LE(std::abs(marco.left() - (area.width() - marco.right() - 1)), 1);
+    EXPECT_LE(std::abs(marco.top() - (area.height() - marco.bottom() - 1)), 1);
 }
 
 TEST_F(Editor, VistaPreviaDeFactura)

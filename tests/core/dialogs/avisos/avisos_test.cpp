@@ -288,6 +288,22 @@ TEST(PreguntaSN, WithoutTimeOutWaitsForTheUser)
     EXPECT_EQ(script.Records()[0].text, "¿Imprimir el ticket?");
 }
 
+// Enter answers the button the question offers: Yes unless it is asked with
+// No as its default.
+TEST(PreguntaSN, EnterAnswersTheDefaultButton)
+{
+    for (const ui::Answer porOmision : {ui::Answer::Yes, ui::Answer::No}) {
+        SCOPED_TRACE(int(porOmision));
+        Script script;
+        script.Modal([](QDialog& d) {
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &d, Qt::Key_Return);
+            return ui::testing::DialogResult;
+        });
+        EXPECT_EQ(PreguntaSN(0, "¿Salir?", porOmision), porOmision == ui::Answer::Yes);
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    }
+}
+
 // The question stands over the middle of the window it was asked from, or
 // of the screen without one; it was placed at the screen's lower left.
 TEST(PreguntaSN, StandsOverTheMiddleOfItsWindowOrOfTheScreen)

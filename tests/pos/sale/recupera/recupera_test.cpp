@@ -7,6 +7,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include "support/PreguntaPorOmision.h"
 #include "platform/data/DataSetModel.h"
 #include "platform/data/Format.h"
 
@@ -471,7 +472,7 @@ TEST_F(Recupera, TheManualCaptureOffersNoPriceReturnedWholeAndAsksBeforeDiscardi
             c.Salir();              // Yes: leaves
         });
         Cierra(script);        // the maximum
-        script.Modal(2);       // "Desea salir sin devolver ..." No
+        script.Modal(test::PreguntaConNo(2));   // "Desea salir sin devolver ..." No
         script.Modal(6);       // Yes
         f.mnuCapturaArticulosClick();
         f.edtBuscar->setFocus();

@@ -6,6 +6,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFontMetrics>
@@ -701,6 +702,41 @@ TEST_F(VentanaVentas, ClosingAsksFunctionSevenFromTheGridAndConfirmsFromTheSelec
     EXPECT_TRUE(script.Done()) << script.Report().toStdString();
 }
 
+// An Enter after Esc neither ends the till nor drops the sale: the
+// question that would do so offers "No" (the box shown, the key sent to
+// its focused button).
+TEST_F(VentanaVentas, AnEnterAfterEscKeepsTheTillAndTheSale)
+{
+    Ejecuta("update fun_funciones set con_clave='N' where id_funcion in (2,7)");
+    Cajero("03");
+    Script script;
+    ASSERT_NO_FATAL_FAILURE(Abre());
+    const auto enter = [](QDialog& caja) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &caja, Qt::Key_Return);
+        return 0;
+    };
+    // the idle till: Esc, Enter
+    script.Box(enter);
+    Tecla(Qt::Key_Escape);
+    ASSERT_EQ(script.Records(Kind::Ask).size(), 1) << script.Report().toStdString();
+    EXPECT_EQ(script.Records(Kind::Ask)[0].text, "Finalizar Venta ?");
+    EXPECT_EQ(script.Records(Kind::Ask)[0].defaultAnswer, ui::Answer::No);
+    EXPECT_TRUE(ventana->isVisible());
+    // a sale with a line: Esc in the grid, Enter
+    script.Modal(2);   // seller
+    Inicia("010");
+    Teclea("1001");
+    script.Box(enter);
+    ventana->GridVentas->setFocus();
+    Tecla(Qt::Key_Escape);
+    ASSERT_EQ(script.Records(Kind::Ask).size(), 2) << script.Report().toStdString();
+    EXPECT_EQ(script.Records(Kind::Ask)[1].text, "Hay artículos registrados. Desea salir ?");
+    EXPECT_EQ(script.Records(Kind::Ask)[1].defaultAnswer, ui::Answer::No);
+    EXPECT_NEAR(Encabezado("SubTotal"), 6.50, 1e-9);
+    EXPECT_FALSE(ventana->cmbOperacion->isEnabled());
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+}
+
 TEST_F(VentanaVentas, CutsPanelOffersTheFundButtonsOnlyWhenTheFundIsAsked)
 {
     for (const char* pide : {"S", "N"}) {
@@ -952,6 +988,38 @@ TEST_F(VentanaVentas, HiddenEntriesAnswerTheirFunctionKeys)
     Tecla(Qt::Key_F10);
     EXPECT_TRUE(ventana->cmbOperacion->isEnabled());
     EXPECT_TRUE(ventana->cmbOperacion->hasFocus());
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+}
+
+// In the code cell Ctrl+C copies a selected code and opens nothing; from
+// the empty cell it is still the customer search.
+TEST_F(VentanaVentas, CtrlCCopiesASelectedCodeAndSearchesACustomerFromAnEmptyCell)
+{
+    Cajero("03");
+    Script script;
+    ASSERT_NO_FATAL_FAILURE(Abre());
+    script.Modal(2);   // seller
+    Inicia("010");
+    ASSERT_TRUE(ventana->GridVentas->hasFocus());
+    QTableView* g = ventana->GridVentas;
+    g->setCurrentIndex(g->model()->index(0, 1));   // "Código Artículo"
+    test::Teclea("1001");
+    auto* celda = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_TRUE(celda);
+    QTest::keyClick(celda, Qt::Key_Home, Qt::ShiftModifier);
+    ASSERT_EQ(celda->selectedText(), "1001");
+    QApplication::clipboard()->setText("antes");
+    Tecla(Qt::CTRL | Qt::Key_C);
+    EXPECT_EQ(QApplication::clipboard()->text(), "1001");
+    EXPECT_EQ(Modales(script, "TFrmPideCliente"), 0) << script.Report().toStdString();
+    ASSERT_EQ(QApplication::focusWidget(), celda);
+    EXPECT_EQ(celda->text(), "1001");
+    // emptied, the cell's Ctrl+C is the customer search
+    QTest::keyClick(celda, Qt::Key_Backspace);
+    ASSERT_EQ(celda->text(), "");
+    script.Modal(0);
+    Tecla(Qt::CTRL | Qt::Key_C);
+    EXPECT_EQ(Modales(script, "TFrmPideCliente"), 1) << script.Report().toStdString();
     EXPECT_TRUE(script.Done()) << script.Report().toStdString();
 }
 
