@@ -764,16 +764,18 @@ TEST_F(Articulos, ProveedorTecleadoEnLaRejilla)
 }
 
 // A supplier typed into an open cell is checked and kept by every key that
-// leaves it (F3 saves the article with it), or refused with its message:
-// the article waits and the keys stay in the grid.
+// leaves it (F3 and Ctrl+Enter save the article with it), or refused with
+// its message: the article waits and the keys stay in the grid.
 TEST_F(Articulos, ElProveedorTecleadoEnLaCeldaAbiertaSeRevisaConCadaTecla)
 {
     struct Caso {
         const char* tecla;
         Qt::Key codigo;
+        Qt::KeyboardModifiers modificadores = Qt::NoModifier;
     };
     const Caso casos[] = {{"F3", Qt::Key_F3},          {"Re Pág", Qt::Key_PageUp}, {"Av Pág", Qt::Key_PageDown},
-                          {"Inicio", Qt::Key_Home},    {"Fin", Qt::Key_End},       {"Tab", Qt::Key_Tab}};
+                          {"Inicio", Qt::Key_Home},    {"Fin", Qt::Key_End},       {"Tab", Qt::Key_Tab},
+                          {"Ctrl+Intro", Qt::Key_Return, Qt::ControlModifier}};
     int n = 0;
     for (const Caso& c : casos) {
         for (const bool existe : {true, false}) {
@@ -790,7 +792,7 @@ TEST_F(Articulos, ElProveedorTecleadoEnLaCeldaAbiertaSeRevisaConCadaTecla)
                 QTest::keyClick(QApplication::focusWidget(), t);
             QWidget* editor = QApplication::focusWidget();
             ASSERT_TRUE(editor && rejilla->isAncestorOf(editor));
-            QTest::keyClick(editor, c.codigo);
+            QTest::keyClick(editor, c.codigo, c.modificadores);
             const QString fila = "cod_articulo_base = '" + articulo + "'";
             if (existe) {
                 EXPECT_TRUE(test::Mensajes(script).isEmpty()) << script.Texts().join('|').toStdString();
@@ -807,7 +809,8 @@ TEST_F(Articulos, ElProveedorTecleadoEnLaCeldaAbiertaSeRevisaConCadaTecla)
                 EXPECT_EQ(rejilla->ColumnaActual(), 0);
             }
             // F3 with the supplier kept saves the article; a refused one holds it
-            EXPECT_EQ(forma->Estado, c.codigo == Qt::Key_F3 && existe ? "" : "MODIFICA");
+            const bool guarda = c.codigo == Qt::Key_F3 || c.modificadores == Qt::ControlModifier;
+            EXPECT_EQ(forma->Estado, guarda && existe ? "" : "MODIFICA");
             if (!forma->Estado.isEmpty())
                 Tecla("F4");
         }

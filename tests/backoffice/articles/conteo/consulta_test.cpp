@@ -290,16 +290,17 @@ TEST_F(Consulta, CtrlXConTextoSeleccionadoLoCortaYNoExporta)
     gDirectorioExporta = directorio.path() + "/";
     forma->edtBuscar->setFocus();
     ASSERT_EQ(QApplication::focusWidget(), forma->edtBuscar);
-    QTest::keyClicks(QApplication::focusWidget(), "AJU");
+    QTest::keyClicks(QApplication::focusWidget(), "1");
+    ASSERT_TRUE(forma->mnuExporta2->isEnabled());   // movements found: the export may run
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home, Qt::ShiftModifier);
-    ASSERT_EQ(forma->edtBuscar->selectedText(), "AJU");
+    ASSERT_EQ(forma->edtBuscar->selectedText(), "1");
     QApplication::clipboard()->clear();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(QApplication::clipboard()->text(), "AJU");
-    EXPECT_EQ(forma->edtBuscar->text(), "AJU");
+    EXPECT_EQ(QApplication::clipboard()->text(), "1");
+    EXPECT_EQ(forma->edtBuscar->text(), "1");
     QApplication::clipboard()->clear();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_X, Qt::ControlModifier);
-    EXPECT_EQ(QApplication::clipboard()->text(), "AJU");
+    EXPECT_EQ(QApplication::clipboard()->text(), "1");
     EXPECT_EQ(forma->edtBuscar->text(), "");
     EXPECT_EQ(QApplication::focusWidget(), forma->edtBuscar);
     EXPECT_EQ(QDir(directorio.path()).entryList(QDir::Files), QStringList());
