@@ -38,7 +38,7 @@ bool PreparaBaseBench(const QString& base, const QString& carpeta, const QString
     crea.BaseDatos = base;
     crea.Usuario = "root";
     crea.ArchivoScriptMySQL = CORVANTA_SOURCE_DIR "/installer/scripts/CorvantaMySQL.sql";
-    crea.Pregunta = [](const QString&) { return true; };
+    crea.Pregunta = [](const QString&, ui::Answer) { return true; };
     crea.Aviso = [](const QString&) {};
     if (!crea.CreaBaseDatos()) {
         std::fprintf(stderr, "no se pudo crear %s: %s\n", qPrintable(base), qPrintable(crea.TextoError()));

@@ -91,7 +91,7 @@ bool LeeConfiguracionInstalador(bool mensajes)
     return true;
 }
 
-bool PreguntaSNInstalador(quint16 timeout, const QString& pregunta)
+bool PreguntaSNInstalador(quint16 timeout, const QString& pregunta, ui::Answer porOmision)
 {
-    return PreguntaSN(timeout, pregunta);
+    return PreguntaSN(timeout, pregunta, porOmision);
 }

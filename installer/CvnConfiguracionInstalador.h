@@ -4,6 +4,8 @@
 // reader, which replaces a proposal only with a key the file holds.
 #include <QString>
 
+#include "platform/ui/Dialogs.h"
+
 // Argument 1 of the program (else "CORVANTASQL.INI") resolved against the
 // current folder; an absolute name stays where it points.
 QString RutaConfiguracionInstalador();
@@ -25,8 +27,8 @@ void FijaValoresInicialesInstalador(bool sqlServer);
 bool LeeConfiguracionInstalador(bool mensajes);
 
 // The installer's Yes/No question: true only for "Si". timeout in ms, 0 for
-// none.
-bool PreguntaSNInstalador(quint16 timeout, const QString& pregunta);
+// none; `porOmision` the button Enter presses.
+bool PreguntaSNInstalador(quint16 timeout, const QString& pregunta, ui::Answer porOmision = ui::Answer::Yes);
 
 // Machine name as the server proposal: CLIENTNAME unless empty or
 // "CONSOLE", else COMPUTERNAME, else the host name.

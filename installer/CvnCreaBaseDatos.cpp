@@ -303,7 +303,8 @@ bool TCreaBaseDatos::CreaBaseDatos()
             const QString pregunta = QStringLiteral("Ya existe la base de datos ") + NAME + kCRLF +
                                      QStringLiteral("Si la crea de nuevo, se PERDERAN TODOS los datos que ahí existan.") +
                                      kCRLF + QStringLiteral("Desea crear de nuevo esta base de datos ?");
-            if (!Pregunta || !Pregunta(pregunta)) {
+            // Yes drops every row there: Enter answers No
+            if (!Pregunta || !Pregunta(pregunta, ui::Answer::No)) {
                 error_ = QStringLiteral("  ");
             } else if (const QString archivo = ArchivoScript(); !QFileInfo(archivo).isFile()) {
                 // never drop a database whose tables could not be created again

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "platform/data/Connection.h"
+#include "platform/ui/Dialogs.h"
 
 namespace data {
 class Command;
@@ -58,8 +59,9 @@ public:
     bool EnInstalacion = false;     // during an installation run
 
     // --- what the window does with the steps ------------------------------
-    // Yes/No question without time-out; without it the answer is No.
-    std::function<bool(const QString&)> Pregunta;
+    // Yes/No question without time-out, with the button Enter presses;
+    // without it the answer is No.
+    std::function<bool(const QString&, ui::Answer)> Pregunta;
     // A line of the message panel (only during a run).
     std::function<void(const QString&, TColorMensaje)> Panel;
     // A message box (only outside a run).

@@ -880,7 +880,8 @@ void TfrmInstala::btnRestauraClick()
         if (Instalacion.ExisteBaseDatos())
             sigue = Instalacion.Pregunta(QStringLiteral("Ya existe la base de datos ") + NAME + kCRLF +
                                          QStringLiteral("Se PERDERAN TODOS los datos que ahí existan si la recupera.") +
-                                         kCRLF + QStringLiteral("Desea recuperar esta base de datos ?"));
+                                         kCRLF + QStringLiteral("Desea recuperar esta base de datos ?"),
+                                         ui::Answer::No);
         if (sigue) {
             QString mensaje;
             RecuperaRespaldo(DatosRespaldo(), edtArchRestaura->text(), mensaje);
@@ -898,7 +899,7 @@ void TfrmInstala::closeEvent(QCloseEvent* event)
         return;
     }
     if (ParametrosModificados &&
-        Instalacion.Pregunta(QStringLiteral("Se modificaron parámetros. Desea guardar los cambios?")) &&
+        Instalacion.Pregunta(QStringLiteral("Se modificaron parámetros. Desea guardar los cambios?"), ui::Answer::Yes) &&
         !GuardaParametros(false)) {
         // not written: the window stays so that nothing is lost unseen
         event->ignore();

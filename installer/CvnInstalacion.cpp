@@ -34,7 +34,7 @@ data::Kind Tipo()
 
 TInstalacion::TInstalacion()
     : DirectorioProgramas(AgregaDiagonal(QCoreApplication::applicationDirPath())),
-      Pregunta([](const QString& texto) { return PreguntaSNInstalador(0, texto); }),
+      Pregunta([](const QString& texto, ui::Answer porOmision) { return PreguntaSNInstalador(0, texto, porOmision); }),
       Aviso([](const QString& texto) { ui::Message(texto); })
 {
 }

@@ -41,8 +41,9 @@ public:
 
     // A line of the message panel.
     std::function<void(const QString&, TColorMensaje)> Panel;
-    // Yes/No question without time-out (default PreguntaSNInstalador).
-    std::function<bool(const QString&)> Pregunta;
+    // Yes/No question without time-out, with the button Enter presses
+    // (default PreguntaSNInstalador).
+    std::function<bool(const QString&, ui::Answer)> Pregunta;
     // A message box outside a run (default ui::Message).
     std::function<void(const QString&)> Aviso;
     // The progress of a database being created (TCreaBaseDatos::Avance).

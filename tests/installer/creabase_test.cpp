@@ -100,7 +100,8 @@ protected:
         crea.ArchivoScriptMySQL = script;
         crea.Aviso = [this](const QString& t) { avisos << t; };
         crea.Panel = [this](const QString& t, TColorMensaje c) { panel << qMakePair(t, c); };
-        crea.Pregunta = [this](const QString& t) {
+        crea.Pregunta = [this](const QString& t, ui::Answer porOmision) {
+            EXPECT_EQ(porOmision, ui::Answer::No) << t.toStdString();   // Yes would drop the data
             preguntas << t;
             return respuesta;
         };

@@ -492,7 +492,8 @@ TEST_F(Instalador, WithoutAFileTheRunSavesTheConfigurationAndMasksThePasswordInT
     i.Parametros.baseDatos = base;
     QStringList panel, preguntas;
     i.Panel = [&](const QString& t, TColorMensaje) { panel << t; };
-    i.Pregunta = [&](const QString& t) {
+    i.Pregunta = [&](const QString& t, ui::Answer porOmision) {
+        EXPECT_EQ(porOmision, ui::Answer::No) << t.toStdString();   // Yes would drop the data
         preguntas << t;
         return false;   // the existing database is not created again
     };

@@ -55,7 +55,7 @@ int main(int argc, char** argv)
     if (args.size() > 4)
         crea.ClaveSupervisor = TCreaBaseDatos::ClaveSupervisorConfigurada(args.at(4));
     // an existing database is kept: the demo only creates a missing one
-    crea.Pregunta = [](const QString&) { return false; };
+    crea.Pregunta = [](const QString&, ui::Answer) { return false; };
     // outside a run the unit's messages are message boxes: here, lines
     crea.Aviso = [](const QString& texto) { QTextStream(stdout) << texto << Qt::endl; };
     QElapsedTimer reloj;

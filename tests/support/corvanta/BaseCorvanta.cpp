@@ -27,7 +27,7 @@ QString Crea(const QString& nombre)
     crea.Usuario = s.user;
     crea.Clave = s.password;
     crea.ArchivoScriptMySQL = ScriptMySQLCorvanta();
-    crea.Pregunta = [](const QString&) { return true; };
+    crea.Pregunta = [](const QString&, ui::Answer) { return true; };
     // the creation sets the installer's connection text: leave the test's own
     const QString cadena = gCadenaConexion;
     QElapsedTimer reloj;

@@ -188,7 +188,7 @@ QString CreaBase(const QString& sufijo)
     crea.Clave = s.password;
     crea.ArchivoScriptMySQL = qEnvironmentVariable("CORVANTA_SOURCE_DIR") +
                               "/installer/scripts/CorvantaMySQL.sql";
-    crea.Pregunta = [](const QString&) { return true; };
+    crea.Pregunta = [](const QString&, ui::Answer) { return true; };
     const QString cadena = gCadenaConexion;
     EXPECT_TRUE(crea.CreaBaseDatos()) << crea.TextoError().toStdString();
     gCadenaConexion = cadena;
