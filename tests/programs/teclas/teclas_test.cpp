@@ -78,6 +78,17 @@ QList<QWidget*> Campos(QWidget& forma)
     return campos;
 }
 
+// The line a field types into (none for a date box, whose selected part
+// is where it types).
+QLineEdit* Linea(QWidget* w)
+{
+    if (auto* c = qobject_cast<QComboBox*>(w))
+        return c->lineEdit();
+    if (qobject_cast<QDateTimeEdit*>(w))
+        return nullptr;
+    return qobject_cast<QLineEdit*>(w);
+}
+
 QString Texto(QWidget* w)
 {
     if (auto* c = qobject_cast<QComboBox*>(w))
@@ -369,6 +380,21 @@ protected:
                     QSignalSpy corre(a, &QAction::triggered);
                     const QString antes = Texto(campo);
                     const QKeyCombination tecla = a->shortcut()[0];
+                    QLineEdit* linea = Linea(campo);
+                    const QKeySequence secuencia(tecla);
+                    const bool copia = secuencia == QKeySequence(QKeySequence::Copy);
+                    const bool corta = secuencia == QKeySequence(QKeySequence::Cut);
+                    if (!cambia && linea && !antes.isEmpty() && (copia || (corta && !linea->isReadOnly()))) {
+                        // a text selected there is the field's to copy or cut
+                        linea->selectAll();
+                        QTest::keyClick(QApplication::focusWidget(), tecla.key(), tecla.keyboardModifiers());
+                        EXPECT_EQ(corre.count(), 0) << "a selected text is the field's";
+                        EXPECT_EQ(Texto(campo), corta ? QString() : antes);
+                        linea->setText(antes);
+                    }
+                    // nothing selected (the focus by Tab selects a field's text)
+                    if (linea)
+                        linea->deselect();
                     QTest::keyClick(QApplication::focusWidget(), tecla.key(), tecla.keyboardModifiers());
                     if (cambia) {
                         EXPECT_EQ(corre.count(), 0) << "changes data from a field";
