@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QShortcutEvent>
 #include <QTextEdit>
 #include <QWidget>
@@ -61,6 +62,8 @@ protected:
             return Override(o, static_cast<QKeyEvent*>(e));
         if (e->type() == QEvent::Shortcut && static_cast<QShortcutEvent*>(e)->isAmbiguous())
             return Nearest(static_cast<QShortcutEvent*>(e)->key());
+        if (e->type() == QEvent::Shortcut)
+            FocusDefaultButton(o);
         decided_ = nullptr;
         if (e->type() == QEvent::KeyPress)
             LeaveDateOnTab(o, static_cast<QKeyEvent*>(e));
@@ -98,6 +101,17 @@ private:
         k->setAccepted(decidedAccepted_);
         decided_ = k;
         return true;
+    }
+
+    // A dialog whose Enter walks the fields accepts only from its OK button
+    // (the default one): its letter is a press of that button, so the
+    // button takes the focus before it clicks, as a Tab to it would.
+    static void FocusDefaultButton(QObject* o)
+    {
+        auto* button = qobject_cast<QPushButton*>(o);
+        if (button && button->isDefault() && button->isEnabled() && button->isVisible() &&
+            (button->focusPolicy() & Qt::TabFocus) && !button->hasFocus())
+            button->setFocus(Qt::ShortcutFocusReason);
     }
 
     // A key that two commands claim (a window's and its main window's)

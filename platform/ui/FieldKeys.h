@@ -12,6 +12,9 @@
 // A date or time box leaves on one Tab (Shift+Tab): its parts are reached
 // by the arrows and by typing, not by Tab.
 //
+// The letter of a dialog's default (OK) button gives it the focus before
+// it clicks: the dialogs whose Enter walks the fields accept only from it.
+//
 // A key that two enabled commands claim (a window's own and its main
 // window's) runs the one nearest the focus, instead of neither.
 class QCoreApplication;

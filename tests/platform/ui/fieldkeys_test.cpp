@@ -8,7 +8,9 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
@@ -264,3 +266,38 @@ TEST_F(FieldKeys, OneTabLeavesADateBox)
 }
 
 } // namespace
+
+// The OK button of a dialog whose Enter walks the fields accepts only with
+// the focus: its letter presses it from any field; another button's letter
+// leaves the focus where it was.
+TEST(BotonPorDefecto, SuLetraLoOprimeConElFocoDesdeUnCampo)
+{
+    QDialog dialogo;
+    auto* layout = new QVBoxLayout(&dialogo);
+    auto* campo = new QLineEdit(&dialogo);
+    auto* aceptar = new QPushButton("&Aceptar", &dialogo);
+    auto* limpiar = new QPushButton("&Limpiar", &dialogo);
+    aceptar->setDefault(true);
+    for (QWidget* w : {static_cast<QWidget*>(campo), static_cast<QWidget*>(aceptar),
+                       static_cast<QWidget*>(limpiar)})
+        layout->addWidget(w);
+    QStringList oprimidos;
+    QObject::connect(aceptar, &QPushButton::clicked, [&] {
+        oprimidos << (aceptar->hasFocus() ? "Aceptar con foco" : "Aceptar sin foco");
+    });
+    QObject::connect(limpiar, &QPushButton::clicked, [&] {
+        oprimidos << (campo->hasFocus() ? "Limpiar, foco en el campo" : "Limpiar, foco fuera");
+    });
+    dialogo.show();
+    QApplication::setActiveWindow(&dialogo);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialogo));
+    campo->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_L, Qt::AltModifier);
+    QTRY_COMPARE(oprimidos.size(), 1);
+    campo->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+    QTRY_COMPARE(oprimidos.size(), 2);
+    EXPECT_EQ(oprimidos, (QStringList{"Limpiar, foco en el campo", "Aceptar con foco"}));
+}
