@@ -54,9 +54,11 @@ bool Valor(const TfrmRepBase& f, const QString& nombre, QString& sql)
                              ? "round (SUM (md.costo_ultima_entrada) / COUNT(*),2) as costo,"
                              : "round (SUM (md.costo_promedio) / COUNT(*),2) as costo,");
     else if (nombre == QLatin1String("precio"))
+        // The mean stays whole, as the highest and lowest do: cut to cents
+        // before it multiplies the units, 52 sold at 1.004 would be 52.00.
         sql = PorTipo(k, Opcion(f, "rdgPrecio") == 1   ? " MAX (md.precio) as precio, "
                          : Opcion(f, "rdgPrecio") == 2 ? " MIN (md.precio) as precio, "
-                                                       : " round (SUM (md.precio) / COUNT(*),2) as precio, ");
+                                                       : " SUM (md.precio) / COUNT(*) as precio, ");
     else if (nombre == QLatin1String("tabla_clasificacion"))
         sql = c.tabla;
     else if (nombre == QLatin1String("une_clasificacion"))

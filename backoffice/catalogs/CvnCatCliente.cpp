@@ -405,8 +405,8 @@ void TfrmCatCliente::MuestraValores()
             const QDate f = d->FieldByName(campo).AsDateTime().date();
             return f.isValid() && f >= kSinFecha ? f : kSinFecha;
         };
-        dtpFechaAlta->setDate(fecha("fecha_alta"));
-        dtpUltimaCompra->setDate(fecha("fecha_ult_compra"));
+        data::ShowDate(*dtpFechaAlta, fecha("fecha_alta"));
+        data::ShowDate(*dtpUltimaCompra, fecha("fecha_ult_compra"));
     }
     edtDisponible1->setText(Importe(d->FieldByName("limite_credito1").AsFloat() +
                                     d->FieldByName("saldo_actual1").AsFloat()));
@@ -471,7 +471,7 @@ bool TfrmCatCliente::DespuesDeIniciar(Operacion op)
         QDateTime ahora;
         DMComun->FechaHoraServidor(ahora);
         dtpFechaAlta->setDate(ahora.date());
-        dtpUltimaCompra->setDate(kSinFecha);
+        data::ShowDate(*dtpUltimaCompra, kSinFecha);
         // a new customer has no credit yet: nothing of the one shown before
         edtDisponible1->setText(Importe(0));
         edtDisponible2->setText(Importe(0));

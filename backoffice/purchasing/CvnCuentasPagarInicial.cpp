@@ -174,7 +174,7 @@ bool PideCuentaPorPagar(TDMPedidos& p, int idPedido, QString& error)
     TfrmCuentasPagarInicial forma(ui::Parent());
     forma.setWindowTitle("Datos para la Cuenta por Pagar del pedido " + QString::number(idPedido));
     forma.edtNumFactura->setText(p.NumFactura);
-    forma.edtImpfactura->setText(NumeroATextoSQL(p.ImporteFactura));
+    forma.edtImpfactura->setText(TextoImporteCapturado(p.ImporteFactura));
     forma.DTPFechaFactura->setDate(p.FechaFactura);
     forma.dtpFechaVence->setDate(p.FechaVence);
     forma.edtDias->setText(QString::number(

@@ -128,7 +128,7 @@ bool PideDatosPlanCompras(const QString& sucursal, int idPedido, QString& ano, i
     forma.edtFolioPlan->setText(QString::number(folio));
     forma.DTPFechaRecibe->setDate(fechaRecibe.isValid() ? fechaRecibe : HoyReloj());
     forma.edtNumFactura->setText(factura);
-    forma.edtImpfactura->setText(NumeroATextoSQL(importe));
+    forma.edtImpfactura->setText(TextoImporteCapturado(importe));
     forma.edtFolioPlan->setFocus();
     const bool aceptado = ui::RunModal(forma) == 1;
     ano = forma.edtAnoPlan->text();

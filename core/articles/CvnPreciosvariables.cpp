@@ -13,6 +13,7 @@
 #include "core/util/CvnTiposSucursal.h"
 #include "platform/data/Query.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Titulos.h"
 
 TFrmPreciosVariables::TFrmPreciosVariables(QWidget* owner) : QDialog(owner)
 {
@@ -49,6 +50,8 @@ TFrmPreciosVariables::TFrmPreciosVariables(QWidget* owner) : QDialog(owner)
     for (const Columna& c : columnas)
         DSPreciosVariables->AddColumn(QString::fromLatin1(c.campo), c.titulo, c.ancho, c.formato);
     DSPreciosVariables->AttachView(GridPreciosVariables);
+    // each title whole, also in the bold of a selected row's columns
+    ui::MantieneAnchoParaTitulos(GridPreciosVariables);
     layout->addWidget(GridPreciosVariables, 1);
 
     auto* botones = new QHBoxLayout;

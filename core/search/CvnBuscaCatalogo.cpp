@@ -288,6 +288,8 @@ void TFrmBuscaCatalogo::FormShow()
     if (!TablaValida())
         return;   // no statement on a name that is not a table's
     Direccion = QStringLiteral(" ASC");
+    // the customers' columns read as the customer's forms title them
+    modelo_->titulosClientes = Tabla == QLatin1String("clientes");
     QString error;
     DMComun->AbreConsulta(true, true, *qryConsulta, SentenciaDiseno(), error);
     ColumnaNumeroCliente = 0;

@@ -155,7 +155,11 @@ void TFrmBusquedaBase::MuestraColumnaBusqueda(data::DataSet& consulta, const QSt
         consulta.Fields(ColumnaBusqueda).Kind() == data::FieldKind::Data &&
         !consulta.SetSort(campo + Direccion))
         ui::Message(consulta.LastError());
-    lblBuscar->setText("Buscar " + campo);
+    // the column as its title reads in the grid, not the field behind it
+    QString titulo = campo;
+    if (modeloRejilla_ && ColumnaBusqueda >= 0 && ColumnaBusqueda < modeloRejilla_->columnCount())
+        titulo = modeloRejilla_->headerData(ColumnaBusqueda, Qt::Horizontal, Qt::DisplayRole).toString();
+    lblBuscar->setText("Buscar " + titulo);
     PintaTitulos(UltimaColumna);
     const int fila = consulta.Active() ? consulta.CurrentRow() : -1;
     if (fila >= 0 && modeloRejilla_ && rejilla_ && ColumnaBusqueda < modeloRejilla_->columnCount())

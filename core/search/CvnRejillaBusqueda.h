@@ -46,12 +46,18 @@ public:
     using data::DataSetModel::DataSetModel;
     int columnaBusqueda = -1;
     int ultimaColumna = -1;
+    // the columns are the customers' table's, titled as its forms name them
+    bool titulosClientes = false;
 
     QVariant headerData(int seccion, Qt::Orientation orientacion,
                         int rol = Qt::DisplayRole) const override;
     // Repaints the titles after a change of the two columns above.
     void Repinta();
 };
+
+// The title of a column of the customers' table, as the customer's own
+// forms name it ("numero_cliente" is "Número"); any other name as it is.
+QString TituloCliente(const QString& campo);
 
 // One grid column: field, title, width in characters, number mask, alignment.
 data::DataSetModel::Column ColumnaRejilla(const QString& campo, const QString& titulo, int ancho,

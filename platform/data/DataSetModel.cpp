@@ -90,8 +90,10 @@ QString DateEditText(const QVariant& value, FieldType type)
     if (value.isNull())
         return {};
     if (type == FieldType::Date)
-        return value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+        return IsZeroDate(value.toDate()) ? QString() : value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
     const QDateTime dt = value.toDateTime();
+    if (IsZeroDateTime(dt))
+        return {};
     return dt.toString(dt.time() == QTime(0, 0) ? QStringLiteral("dd/MM/yyyy")
                                                 : QStringLiteral("dd/MM/yyyy HH:mm:ss"));
 }
@@ -314,9 +316,16 @@ QString DataSetModel::DisplayText(int row, int column) const
                    ? QString::number(v.toDouble(), 'g', 15)
                    : v.toString();
     case FieldType::Date:
+        if (IsZeroDate(v.toDate()))
+            return {};
         return FormatDate(format.isEmpty() ? QStringLiteral("dd/MM/yyyy") : format, v.toDate());
     case FieldType::DateTime: {
         const QDateTime dt = v.toDateTime();
+        // a column of times of day shows midnight; one of dates, no date
+        const bool hora = !format.isEmpty() && !format.contains(QLatin1Char('d')) &&
+                          !format.contains(QLatin1Char('M')) && !format.contains(QLatin1Char('y'));
+        if (!hora && IsZeroDateTime(dt))
+            return {};
         if (!format.isEmpty())
             return FormatDateTime(format, dt);
         return dt.time() == QTime(0, 0) ? dt.toString(QStringLiteral("dd/MM/yyyy"))

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/data/DataSet.h"
+#include "platform/data/Format.h"
 #include "platform/data/TypedCell.h"
 
 namespace data {
@@ -196,6 +197,21 @@ void FieldBinding::SetReadOnly(bool on)
     }
 }
 
+void ShowDate(QDateEdit& box, const QDate& value)
+{
+    if (value.isValid() && !IsZeroDate(value)) {
+        box.setDate(value);
+        return;
+    }
+    // the box's least date reads as nothing: a zero date becomes it, and
+    // the box keeps that very date
+    const QDate cero = value.isValid() ? value : box.minimumDate();
+    if (box.minimumDate() != cero)
+        box.setMinimumDate(cero);
+    box.setSpecialValueText(QStringLiteral(" "));
+    box.setDate(cero);
+}
+
 void FieldBinding::Show(int index)
 {
     Private::Item& item = d->items[size_t(index)];
@@ -206,10 +222,10 @@ void FieldBinding::Show(int index)
     const Field* f = d->ds && d->ds->Active() ? d->ds->FindField(item.field) : nullptr;
     const bool has = f && d->ds->CurrentRow() >= 0;
     const QVariant value = has ? f->AsVariant() : QVariant();
-    // the zero date-time is how a date that never happened is stored
+    // a zero date is how a date that never happened is stored
     const bool fechaCero = has && !value.isNull() &&
                            (f->DataType() == FieldType::Date || f->DataType() == FieldType::DateTime) &&
-                           f->AsDateTime() == QDateTime(QDate(1899, 12, 30), QTime(0, 0));
+                           IsZeroDateTime(f->AsDateTime());
     const QString text = has && !fechaCero ? f->AsString() : QString();
     d->showing = true;
     if (auto* e = qobject_cast<QLineEdit*>(w)) {
@@ -234,7 +250,7 @@ void FieldBinding::Show(int index)
         else
             e->setCurrentIndex(-1);
     } else if (auto* e = qobject_cast<QDateEdit*>(w)) {
-        e->setDate(has && !value.isNull() ? f->AsDate() : e->minimumDate());
+        ShowDate(*e, has && !value.isNull() ? f->AsDate() : QDate());
     } else if (auto* e = qobject_cast<QDateTimeEdit*>(w)) {
         e->setDateTime(has && !value.isNull() ? f->AsDateTime() : e->minimumDateTime());
     } else if (auto* e = qobject_cast<QSpinBox*>(w)) {

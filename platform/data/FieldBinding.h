@@ -8,8 +8,15 @@
 
 class QWidget;
 class QCheckBox;
+class QDate;
+class QDateEdit;
 
 namespace data {
+
+// A stored date in a date box: a zero date (IsZeroDate) or none shows
+// blank, and the box keeps the date as it was read, so what it writes back
+// is what was stored.
+void ShowDate(QDateEdit& box, const QDate& value);
 
 class DataSet;
 

@@ -319,4 +319,15 @@ QString FormatDate(const QString& format, const QDate& value)
     return value.toString(NombresEnEspanol(format, value));
 }
 
+bool IsZeroDate(const QDate& value)
+{
+    return value == QDate(1899, 12, 30) || value == QDate(1900, 1, 1);
+}
+
+bool IsZeroDateTime(const QDateTime& value)
+{
+    // a time of day alone is kept on the zero date: only midnight is no date
+    return IsZeroDate(value.date()) && value.time() == QTime(0, 0);
+}
+
 } // namespace data

@@ -16,4 +16,10 @@ QString FormatFloat(const QString& mask, double value);
 QString FormatDateTime(const QString& format, const QDateTime& value);
 QString FormatDate(const QString& format, const QDate& value);
 
+// A date that never happened is stored as a zero date: 1899-12-30 (the
+// zero of the date-time) or 1900-01-01 (the zero SQL Server gives an empty
+// date), at midnight. Shown anywhere, it is blank; it is stored as it is.
+bool IsZeroDate(const QDate& value);
+bool IsZeroDateTime(const QDateTime& value);
+
 } // namespace data

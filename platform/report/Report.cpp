@@ -584,7 +584,9 @@ private:
         std::vector<Element> elements;
         elements.reserve(band.items.size());
         std::vector<int> sumItems;  // item index of each Sum element, in order
-        std::vector<size_t> oneLine;  // one-line texts whose baselines are shared
+        // texts whose first baselines are shared: each its first element
+        // and how many lines it printed
+        std::vector<std::pair<size_t, size_t>> oneLine;
         double bottom = band.height;
         for (int i = 0; i < int(band.items.size()); ++i) {
             const size_t before = elements.size();
@@ -597,9 +599,13 @@ private:
             if (band.sharedBaseline && elements.size() == before + 1
                 && (kind == ItemKind::Label || kind == ItemKind::Field || kind == ItemKind::Sum
                     || kind == ItemKind::SystemData))
-                oneLine.push_back(before);
+                oneLine.emplace_back(before, 1);
+            // a wrapped title shrunk to fit starts on the line of the others,
+            // its next lines under its first
+            else if (band.sharedBaseline && kind == ItemKind::Memo && elements.size() > before)
+                oneLine.emplace_back(before, elements.size() - before);
         }
-        const double height = std::max(band.height, bottom);
+        double height = std::max(band.height, bottom);
         // A band that does not fit goes to a new page (a page holding nothing
         // but its heading takes it anyway).
         if (!inFooter_ && design.kind != BandKind::PageHeader && design.kind != BandKind::Title
@@ -642,7 +648,9 @@ private:
                 e.text = Format(QVariant(v), band.items[i].mask);
             }
         }
-        if (band.sharedBaseline) AlignBaselines(elements, oneLine);
+        // a wrapped text taken down to the line grows its band, so the
+        // band after it does not print over its last line
+        if (band.sharedBaseline) height = std::max(height, AlignBaselines(elements, oneLine));
         PrintedBand printed;
         printed.kind = design.kind;
         printed.name = design.name;
@@ -667,21 +675,29 @@ private:
         }
     }
 
-    // Each one-line text goes down by what its font's ascent falls short
-    // of the largest among the texts that start at its top.
-    static void AlignBaselines(std::vector<Element>& elements, const std::vector<size_t>& oneLine)
+    // Each text goes down by what its font's ascent falls short of the
+    // largest among the texts that start at its top (a wrapped one with all
+    // its lines).
+    // The lowest bottom of the texts moved.
+    static double AlignBaselines(std::vector<Element>& elements,
+                                 const std::vector<std::pair<size_t, size_t>>& texts)
     {
+        double bottom = 0;
         std::map<double, double> highest;  // top -> largest ascent
-        for (size_t i : oneLine)
+        for (const auto& [i, n] : texts)
             if (!elements[i].text.isEmpty()) {
                 double& a = highest[elements[i].rect.top()];
                 a = std::max(a, Ascent(elements[i].font));
             }
-        for (size_t i : oneLine)
+        for (const auto& [i, n] : texts)
             if (!elements[i].text.isEmpty()) {
-                Element& e = elements[i];
-                e.rect.translate(0, highest[e.rect.top()] - Ascent(e.font));
+                const double dy = highest[elements[i].rect.top()] - Ascent(elements[i].font);
+                for (size_t k = i; k < i + n; ++k) {
+                    elements[k].rect.translate(0, dy);
+                    if (dy > 0) bottom = std::max(bottom, elements[k].rect.bottom());
+                }
             }
+        return bottom;
     }
 
     // The last row on the page (its detail band, the group headers just

@@ -48,6 +48,7 @@
 #include "platform/report/Output.h"
 #include "platform/report/Report.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Titulos.h"
 #include "pos/customers/CvnLlaveListado.h"
 #include "pos/customers/CvnPideDatosDestinatariosListaRegalos.h"
 #include "pos/sale/CvnDMVentas.h"
@@ -311,6 +312,8 @@ TfrmEditaListaRegalos::TfrmEditaListaRegalos(bool aplica, QWidget* parent)
                                      QStringLiteral("Precio"), QStringLiteral("Existencia"),
                                      QStringLiteral("Cant. Solicitada"), QStringLiteral("Cant. Comprar")});
     Grid->setColumnHidden(cComprar, !aplica);
+    // each title whole, also in bold on the current column
+    ui::AnchoParaTitulos(Grid);
 
     auto* barra = new QToolBar;
     auto accion = [&](const char* nombre, const QString& texto, const QString& menu, QKeySequence tecla,

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QHash>
 #include <QHeaderView>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -38,51 +37,11 @@ namespace {
 
 const QString kTodas = QStringLiteral("    Todas");
 
-// The titles of the customer's columns, as the customer's own forms name
-// them; the column list may hold any of them.
-QString TituloCliente(const QString& campo)
-{
-    static const QHash<QString, QString> titulos = {
-        {"numero_cliente", "Número"}, {"sucursal", "Sucursal"}, {"nombre", "Nombre"},
-        {"rfc", "RFC"}, {"codigo_alterno", "No. Alterno"}, {"telefono", "Teléfono"},
-        {"tarjeta_cf", "No. Frecuente"}, {"grupo_pertenece", "Grupo"},
-        {"area_pertenece", "Area pertenece"}, {"nombre_comercial", "Nombre Comercial"},
-        {"direccion", "Calle"}, {"colonia", "Colonia"}, {"delegacion", "Delegación"},
-        {"ciudad", "Ciudad"}, {"codigo_postal", "C.Postal"},
-        {"direccion_entrega", "Calle Entrega"}, {"colonia_entrega", "Colonia Entrega"},
-        {"delegacion_entrega", "Delegación Entrega"}, {"ciudad_entrega", "Ciudad Entrega"},
-        {"codigo_postal_entrega", "C.Postal Entrega"}, {"status", "Estatus"},
-        {"muestra_saldo", "Muestra saldo"}, {"descuento", "% Descuento"},
-        {"bonificacion", "Bonificación"}, {"limite_credito1", "Límite Crédito 1"},
-        {"limite_credito2", "Límite Crédito 2"}, {"saldo_actual1", "Saldo 1"},
-        {"saldo_actual2", "Saldo 2"}, {"cuenta_contable", "Cuenta contable"},
-        {"fecha_alta", "Fecha de alta"}, {"fecha_ult_compra", "Ultima compra"},
-        {"puntos_acumulados", "Acumulados"}, {"puntos_utilizados", "Utilizados"},
-        {"fecha_acumula", "Ultima operación"}, {"status_tarjeta_cf", "Estatus Frecuente"},
-        {"dias_credito", "Días de Crédito"}, {"contacto1", "Contacto 1"},
-        {"contacto2", "Contacto 2"}, {"numero_fax", "Fax"}, {"email", "Correo"},
-        {"tipo_cliente", "Tipo cliente"}, {"ano_compra1", "Año compra 1"},
-        {"veces_compra1", "Veces compra 1"}, {"total_compra1", "Importe compra 1"},
-        {"ano_compra2", "Año compra 2"}, {"veces_compra2", "Veces compra 2"},
-        {"total_compra2", "Importe compra 2"}, {"ano_compra3", "Año compra 3"},
-        {"veces_compra3", "Veces compra 3"}, {"total_compra3", "Importe compra 3"},
-        {"modificado", "Modificado"}, {"cod_vendedor", "Vendedor"}};
-    return titulos.value(campo.toLower(), campo);
-}
-
 // Rows of customers that are not active are drawn in red.
 class TModeloClientes final : public TModeloRejillaBusqueda {
 public:
     using TModeloRejillaBusqueda::TModeloRejillaBusqueda;
     int columnaEstatus = -1;
-
-    QVariant headerData(int seccion, Qt::Orientation orientacion, int rol) const override
-    {
-        const QVariant titulo = TModeloRejillaBusqueda::headerData(seccion, orientacion, rol);
-        if (orientacion != Qt::Horizontal || rol != Qt::DisplayRole)
-            return titulo;
-        return TituloCliente(titulo.toString());
-    }
 
     QVariant data(const QModelIndex& index, int role) const override
     {
@@ -215,6 +174,7 @@ TFrmPideCliente::TFrmPideCliente(QWidget* owner)
     fila->addWidget(cmbSucursal);
     GridClientes = AgregaRejilla("GridClientes", false);
     auto* modelo = new TModeloClientes(qryConsulta.get(), this);
+    modelo->titulosClientes = true;
     modelo_ = modelo;
     UsaModelo(modelo_);
     btnBuscar = AgregaBoton("btnBuscar", QStringLiteral("F1 Busca"));

@@ -16,9 +16,11 @@
 #include "core/dialogs/CvnDialogos.h"
 #include "core/search/CvnRejillaBusqueda.h"
 #include "core/util/CvnTiposBaseDatos.h"
+#include "core/util/CvnTiposFormatos.h"
 #include "core/util/CvnUtilsNumeros.h"
 #include "core/util/TPString.h"
 #include "platform/data/Dialect.h"
+#include "platform/data/Format.h"
 #include "platform/data/Query.h"
 #include "platform/data/TypedCell.h"
 
@@ -156,6 +158,11 @@ std::optional<double> LeeImporteCapturado(const QString& texto)
     // as every amount typed: the point is the decimal point, a comma only
     // groups thousands
     return data::ParseTypedNumber(texto.trimmed(), 2);
+}
+
+QString TextoImporteCapturado(double valor)
+{
+    return data::FormatFloat(gFormatoImporte, valor);
 }
 
 bool RevisaImporteFactura(QLineEdit* campo)

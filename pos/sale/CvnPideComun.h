@@ -46,6 +46,9 @@ bool LeeEnteroCapturado(const QString& texto, int& valor);
 
 // An amount typed into a box, read as a grid's amount cell reads it.
 std::optional<double> LeeImporteCapturado(const QString& texto);
+// An amount as such a box shows it: the branch's money mask ("1,450.00"),
+// which LeeImporteCapturado reads back.
+QString TextoImporteCapturado(double valor);
 // The supplier's invoice amount as typed: when it is no number, the notice
 // "Importe factura incorrecto" and the focus on the field, its text kept
 // and selected (false).

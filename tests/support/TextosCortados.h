@@ -160,6 +160,9 @@ inline QStringList TextosCortados(QWidget& ventana, bool campos = false)
                 const QVariant propia = v->model()->headerData(c, Qt::Horizontal, Qt::FontRole);
                 if (propia.canConvert<QFont>())
                     letra = propia.value<QFont>();
+                // the current column's title is drawn in bold
+                if (h->highlightSections())
+                    letra.setBold(true);
                 const int necesita = QFontMetrics(letra).horizontalAdvance(titulo) + margen;
                 if (necesita > h->sectionSize(c) + 1)
                     fallas << nombre + QStringLiteral(": título \"%1\" mide %2 en %3")

@@ -268,3 +268,30 @@ TEST_F(Clientes, BalancesReportAddsBothCreditLines)
 }
 
 } // namespace
+
+// A customer who never bought has a zero date as "Ultima compra" (1899-12-30,
+// or 1900-01-01 as SQL Server writes an empty date): the box shows nothing,
+// and a change typed and saved with F3 stores the date as it was.
+TEST_F(Clientes, ANeverBoughtLastPurchaseShowsBlankAndIsStoredAsItWas)
+{
+    for (const auto& [numero, cero] : {std::pair{7, "1899-12-30 00:00:00"}, {15, "1900-01-01 00:00:00"}}) {
+        SCOPED_TRACE(cero);
+        ASSERT_EQ(test::Exec(QString("update clientes set fecha_ult_compra='%1', fecha_alta='%1' where "
+                                     "numero_cliente=%2").arg(cero).arg(numero)),
+                  "");
+        forma->Datos()->Close();
+        ASSERT_TRUE(forma->Datos()->Open());
+        Ubica(numero);
+        EXPECT_EQ(forma->dtpUltimaCompra->text().trimmed(), "");
+        EXPECT_EQ(forma->dtpFechaAlta->text().trimmed(), "");
+        Script script;
+        Tecla("F7");
+        Escribe("dbeNombre", "OTRO NOMBRE");
+        Tecla("F3");
+        EXPECT_TRUE(script.Failures().isEmpty()) << script.Report().toStdString();
+        EXPECT_EQ(Campo(numero, "nombre").toString(), "OTRO NOMBRE");
+        EXPECT_EQ(Campo(numero, "fecha_ult_compra").toDateTime().toString("yyyy-MM-dd hh:mm:ss"), cero);
+        EXPECT_EQ(Campo(numero, "fecha_alta").toDateTime().toString("yyyy-MM-dd hh:mm:ss"), cero);
+    }
+    SiembraClientes();
+}

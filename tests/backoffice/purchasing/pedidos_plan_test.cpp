@@ -333,6 +333,35 @@ TEST_F(Reglas, AltAAceptaElDialogoDelPlanDesdeUnCampo)
     EXPECT_TRUE(script.Done()) << script.Report().toStdString();
 }
 
+// The invoice amount shows with the branch's money mask, and what the box
+// shows is read back as the amount it was.
+TEST_F(Reglas, ElImporteDeLaFacturaSeMuestraConLaMascaraYSeLeeIgual)
+{
+    Reloj.Ahora = [] { return QDateTime(QDate(2026, 5, 4), QTime(9, 0)); };
+    for (const auto& [importe, texto] : {std::pair{1450.0, "1,450.00"}, {429.2, "429.20"}, {0.5, "0.50"}}) {
+        SCOPED_TRACE(texto);
+        QString visto;
+        ui::testing::Script script;
+        script.Modal([&](QDialog& d) {
+            d.activateWindow();
+            (void)QTest::qWaitForWindowActive(&d);
+            auto* caja = d.findChild<QLineEdit*>("edtImpfactura");
+            visto = caja->text();
+            caja->setFocus();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+            EXPECT_TRUE(QTest::qWaitFor([&d] { return !d.isVisible(); }, 1000));
+            return ui::testing::DialogResult;
+        });
+        QString ano = "2026", factura = "F1";
+        int folio = 9;
+        double leido = importe;
+        QDate fecha(2026, 5, 1);
+        EXPECT_TRUE(PideDatosPlanCompras("001", 60, ano, folio, factura, leido, fecha)) << script.Report().toStdString();
+        EXPECT_EQ(visto, texto);
+        EXPECT_DOUBLE_EQ(leido, importe);
+    }
+}
+
 TEST_F(Reglas, DialogoDelPlan)
 {
     Reloj.Ahora = [] { return QDateTime(QDate(2026, 5, 4), QTime(9, 0)); };

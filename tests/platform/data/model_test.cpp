@@ -258,29 +258,59 @@ TEST(FieldBinding, WidgetsShowTheRowAndWriteTheirEdits)
 
 // A date box shows a date-time whole, and the zero date-time (a date that
 // never happened, as the tills store it) as nothing; it showed "30/12/1899".
+// A zero date (1899-12-30, or 1900-01-01 as SQL Server stores an empty
+// date) shows blank in a bound box, a label, a date box and a grid, while
+// the stored value stays; a time of day kept on the zero date still shows.
 TEST(FieldBinding, TheZeroDateTimeShowsNothing)
 {
     DataSet ds;
     ds.AddField("cambio", FieldType::DateTime);
+    ds.AddField("dia", FieldType::Date);
     ASSERT_TRUE(ds.CreateDataSet());
-    for (const QDateTime& f : {QDateTime(QDate(2026, 12, 15), QTime(10, 30)),
-                               QDateTime(QDate(1899, 12, 30), QTime(0, 0))}) {
+    const struct {
+        QDateTime cambio;
+        const char* texto;   // what every display shows
+        const char* grid;    // the grid's date-time cell
+    } filas[] = {
+        {QDateTime(QDate(2026, 12, 15), QTime(10, 30)), "15/12/2026", "15/12/2026 10:30:00"},
+        {QDateTime(QDate(1899, 12, 30), QTime(0, 0)), "", ""},
+        {QDateTime(QDate(1900, 1, 1), QTime(0, 0)), "", ""},
+        {QDateTime(QDate(1899, 12, 30), QTime(7, 15)), "30/12/1899", "30/12/1899 07:15:00"},
+    };
+    for (const auto& f : filas) {
         ds.Append();
-        ds.FieldByName("cambio").SetAsDateTime(f);
+        ds.FieldByName("cambio").SetAsDateTime(f.cambio);
+        ds.FieldByName("dia").SetAsDateTime(QDateTime(f.cambio.date(), QTime(0, 0)));
         ASSERT_TRUE(ds.Post());
     }
     ds.First();
     data::FieldBinding binding(&ds);
     QLineEdit caja;
     QLabel etiqueta;
+    QDateEdit fecha;
+    fecha.setDisplayFormat("dd/MM/yyyy");
     ASSERT_TRUE(binding.Bind(&caja, "cambio"));
     ASSERT_TRUE(binding.Bind(&etiqueta, "cambio"));
-    EXPECT_EQ(caja.text(), "15/12/2026 10:30:00");
-    ds.Next();
-    EXPECT_EQ(caja.text(), "");
-    EXPECT_EQ(etiqueta.text(), "");
-    EXPECT_EQ(ds.FieldByName("cambio").AsDateTime(), QDateTime(QDate(1899, 12, 30), QTime(0, 0)))
-        << "the stored value stays";
+    ASSERT_TRUE(binding.Bind(&fecha, "dia"));
+    data::DataSetModel model(&ds);
+    model.SetColumns({{"cambio", "Cambio", 18, {}, false, {}}, {"dia", "Dia", 10, {}, false, {}},
+                      {"cambio", "Hora", 5, "hh:mm", false, {}}});
+    for (int i = 0; i < int(std::size(filas)); ++i) {
+        SCOPED_TRACE(filas[i].cambio.toString(Qt::ISODate).toStdString());
+        ds.SetRecNo(i + 1);
+        EXPECT_EQ(caja.text().left(10), filas[i].texto);
+        EXPECT_EQ(etiqueta.text().left(10), filas[i].texto);
+        // the date box shows nothing but keeps the stored date, so what it
+        // writes back is what was read
+        const QString dia = i == 3 ? QString() : QString(filas[i].texto);   // its date alone is zero
+        EXPECT_EQ(fecha.text().trimmed(), dia);
+        EXPECT_EQ(fecha.date(), filas[i].cambio.date());
+        EXPECT_EQ(model.index(i, 0).data().toString(), filas[i].grid);
+        EXPECT_EQ(model.index(i, 1).data().toString(), dia);
+        EXPECT_EQ(model.index(i, 2).data().toString(), filas[i].cambio.toString("hh:mm"));
+        EXPECT_EQ(ds.FieldByName("cambio").AsDateTime(), filas[i].cambio) << "the stored value stays";
+        EXPECT_FALSE(ds.Modified());
+    }
 }
 
 // A box typed key by key: "12" on the way to "12,5" is no number the user

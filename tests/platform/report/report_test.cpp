@@ -1154,10 +1154,10 @@ TEST(ReportePdf, UnaFuenteSinContornosTrueTypeLaEscribeQt)
     EXPECT_TRUE(texto.contains(QStringLiteral("Fuente CFF"))) << texto.toStdString();
 }
 
-// A band whose texts share their baseline: a field printed smaller than its
-// row (by its own size, or brought down to fit) stands on the row's line;
-// without it the smaller text hangs from the top of its box, raised. The
-// text export reads the row as before.
+// A band whose texts share their baseline: a field or a wrapped text
+// printed smaller than its row (by its own size, or brought down to fit)
+// stands on the row's line; without it the smaller text hangs from the top
+// of its box, raised. The text export reads the row as before.
 TEST(ReporteLinea, LosTextosMasChicosDeUnRenglonComparteSuLinea)
 {
     data::DataSet ds;
@@ -1207,9 +1207,15 @@ TEST(ReporteLinea, LosTextosMasChicosDeUnRenglonComparteSuLinea)
         } else {
             EXPECT_LT(linea(*por["-25"]), renglon - 1);
         }
-        // a wrapped text keeps its lines under one another, from its top
-        EXPECT_DOUBLE_EQ(por["uno"]->rect.top(), impresa.rect.top());
+        // a wrapped text smaller than its row (a column title shrunk to fit)
+        // starts on the row's line too, else hangs from its top; its lines
+        // stay under one another, inside the band
+        if (compartida)
+            EXPECT_NEAR(linea(*por["uno"]), renglon, 0.01);
+        else
+            EXPECT_DOUBLE_EQ(por["uno"]->rect.top(), impresa.rect.top());
         EXPECT_DOUBLE_EQ(por["dos"]->rect.top() - por["uno"]->rect.top(), LineHeight(memo.font));
+        EXPECT_LE(por["dos"]->rect.bottom(), impresa.rect.bottom() + 0.01);
     }
 }
 

@@ -60,7 +60,7 @@ TEST_F(PideClienteTest, TypedNameListsEveryMatchOfTheBranchSortedAndAllBranchesO
     script.Modal([&](QDialog& d) {
         TFrmPideCliente& f = Prompt(d);
         EXPECT_EQ(f.windowTitle(), "Datos del Cliente");
-        EXPECT_EQ(f.lblBuscar->text(), "Buscar nombre");
+        EXPECT_EQ(f.lblBuscar->text(), "Buscar Nombre");
         f.edtBuscar->setText("LOPEZ");
         Teclea(f.edtBuscar, Qt::Key_Return);
         const QStringList nombres = Columna(f, "nombre");
@@ -220,7 +220,7 @@ TEST_F(PideClienteTest, ScannedCardSearchesItsAlternateCodeAndF2Wraps)
         f.edtBuscar->setFocus();
         f.ColumnaBusqueda = 4;   // codigo_alterno
         f.MarcaColumnaBusqueda();
-        EXPECT_EQ(f.lblBuscar->text(), "Buscar codigo_alterno");
+        EXPECT_EQ(f.lblBuscar->text(), "Buscar No. Alterno");
         const QByteArray tarjeta = "AB12CD345678";
         EXPECT_EQ(::write(pty.master, tarjeta.constData(), tarjeta.size()), tarjeta.size());
         (void)QTest::qWaitFor([&] { return f.edtBuscar->text() == QLatin1String("AB12CD34"); }, 3000);
@@ -232,8 +232,11 @@ TEST_F(PideClienteTest, ScannedCardSearchesItsAlternateCodeAndF2Wraps)
         f.MarcaColumnaBusqueda();
         Teclea(f.edtBuscar, Qt::Key_F2);
         EXPECT_EQ(f.ColumnaBusqueda, 0);
+        // the label names the column as its title reads, not its field
+        EXPECT_EQ(f.lblBuscar->text(), QString::fromUtf8("Buscar Número"));
         Teclea(f.edtBuscar, Qt::Key_F2, Qt::ShiftModifier);
         EXPECT_EQ(f.ColumnaBusqueda, 51);
+        EXPECT_EQ(f.lblBuscar->text(), "Buscar Vendedor");
         return 0;
     });
     PideCliente(true, false, false);

@@ -2,6 +2,7 @@
 // register at once), the server's date, the branch rule, the checks of the
 // boxes, and what a change keeps.
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -268,4 +269,34 @@ TEST_F(PideDatosClienteTest, MenuEntriesSearchAndSaveAndExit)
     EXPECT_TRUE(PideDatosCliente(true, true, false, 0, "", 0)) << script.Report().toStdString();
     EXPECT_EQ(entradas, (QStringList{"F2 Buscar no", "F10 Guardar y salir si"}));
     EXPECT_EQ(dm->DataClientes->FieldByName("nombre").AsString().trimmed(), "MENU F10");
+}
+
+// A number typed by keys into "Número" of a new customer stays in its box
+// whichever key leaves it, and is the number stored.
+TEST_F(PideDatosClienteTest, ANumberTypedByKeysStaysAndIsStored)
+{
+    Cliente(4, propia, "OTRO");
+    for (const auto& [numero, salida] : {std::pair{10, Qt::Key_Tab}, {11, Qt::Key_Return}, {12, Qt::Key_Down}}) {
+        SCOPED_TRACE(numero);
+        ui::testing::Script script;
+        script.Modal([&](QDialog& d) {
+            TFrmPideAltasCliente& f = Datos(d);
+            d.activateWindow();
+            (void)QTest::qWaitForWindowActive(&d);
+            EXPECT_EQ(QApplication::focusWidget(), f.edtNumero);
+            QTest::keyClicks(QApplication::focusWidget(), QString::number(numero));
+            QTest::keyClick(QApplication::focusWidget(), salida);
+            EXPECT_NE(QApplication::focusWidget(), f.edtNumero);
+            EXPECT_EQ(f.edtNumero->text(), QString::number(numero));
+            f.edtNombre->setFocus();
+            QTest::keyClicks(QApplication::focusWidget(), "NUEVO POR TECLAS");
+            f.edtCorreo->setFocus();
+            QTest::keyClicks(QApplication::focusWidget(), "t@k.mx");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
+            EXPECT_EQ(f.edtNumero->text(), QString::number(numero));
+            return ui::testing::DialogResult;
+        });
+        EXPECT_TRUE(PideDatosCliente(true, true, false, 1, "", 0)) << script.Report().toStdString();
+        EXPECT_EQ(Campo(numero, propia, "nombre").toString(), "NUEVO POR TECLAS");
+    }
 }

@@ -59,31 +59,44 @@ namespace {
 
 void SinFilas() {}
 
-// A row's one-line texts printed smaller than its figures (a code in 8 or 6
-// points, a name shrunk to fit) that are raised above the row's line: every
-// text that starts at the top of a row stands on the lowest baseline there
-// (a heading set a little lower, alone on its line, is not raised).
+// A row's texts printed smaller than the others (a code in 8 or 6 points,
+// a name or a column title shrunk to fit) that are raised above the row's
+// line: in a detail band and in the column titles, every text that starts
+// on a row (within 6 points of its top) stands on the lowest baseline
+// there (a heading set lower, alone on its line, is a row of its own).
 QStringList TextosFueraDeSuLinea(const report::Document& documento)
 {
     QStringList fallas;
     for (const report::Page& pagina : documento.pages)
         for (const report::PrintedBand& banda : pagina.bands) {
-            if (banda.kind != report::BandKind::Detail)
+            if (banda.kind != report::BandKind::Detail && banda.kind != report::BandKind::ColumnHeader)
                 continue;
-            std::vector<const report::Element*> arriba;
-            double linea = -1;
+            std::vector<const report::Element*> textos;
             for (const report::Element& e : banda.elements)
-                if (e.kind == report::ElementKind::Text && !e.text.trimmed().isEmpty() && e.wrappedLine == 0 &&
-                    e.rect.top() <= banda.rect.top() + 6) {
-                    arriba.push_back(&e);
-                    linea = std::max(linea, e.rect.top() + report::Ascent(e.font));
+                if (e.kind == report::ElementKind::Text && !e.text.trimmed().isEmpty() && e.wrappedLine == 0)
+                    textos.push_back(&e);
+            std::stable_sort(textos.begin(), textos.end(), [](const auto* a, const auto* b) {
+                return a->rect.top() < b->rect.top();
+            });
+            // a detail band's row is its top; the titles may stand on several
+            const std::size_t filas = banda.kind == report::BandKind::Detail ? 1 : textos.size();
+            std::size_t i = 0;
+            for (std::size_t fila = 0; fila < filas && i < textos.size(); ++fila) {
+                const double arriba = banda.kind == report::BandKind::Detail ? banda.rect.top()
+                                                                             : textos[i]->rect.top();
+                std::vector<const report::Element*> renglon;
+                double linea = -1;
+                for (; i < textos.size() && textos[i]->rect.top() <= arriba + 6; ++i) {
+                    renglon.push_back(textos[i]);
+                    linea = std::max(linea, textos[i]->rect.top() + report::Ascent(textos[i]->font));
                 }
-            for (const report::Element* e : arriba) {
-                const double base = e->rect.top() + report::Ascent(e->font);
-                if (base < linea - 0.01)
-                    fallas << QStringLiteral("hoja %1: \"%2\" (%3 puntos) con su base en %4, la del renglón en %5")
-                                  .arg(pagina.number).arg(e->text).arg(e->font.pointSize)
-                                  .arg(base, 0, 'f', 1).arg(linea, 0, 'f', 1);
+                for (const report::Element* e : renglon) {
+                    const double base = e->rect.top() + report::Ascent(e->font);
+                    if (base < linea - 0.01)
+                        fallas << QStringLiteral("hoja %1: \"%2\" (%3 puntos) con su base en %4, la del renglón en %5")
+                                      .arg(pagina.number).arg(e->text).arg(e->font.pointSize)
+                                      .arg(base, 0, 'f', 1).arg(linea, 0, 'f', 1);
+                }
             }
         }
     return fallas;
@@ -618,6 +631,11 @@ TEST_F(MismasVentas, EachReportAddsTheTillsLinesAsItsStatementDoes)
                       // the shares are those printed, added: 28.15 + 15.54 + 35.19 + 21.11
                       {"ordenventas", "", {"TOTAL GENERAL 168 306.23 99.99 84.00 222.23 72.57"}},
                       {"estadonegocio", "", {"Ventas Brutas 306.22", "Costo de Venta Neto 84.00"}},
+                      // "Importe precio" is the units by the mean price: 55 x 1.004
+                      // = 55.22, as the gross; cut to 1.00 first it was 55.00
+                      {"costosprecios", "",
+                       {"P1004 ARTICULO P1004 55 0.50 1.00 0.00 D1 0 16 27.50 55.22 55.22 47.60",
+                        "TOTAL GENERAL 168 84.00 355.22 355.22 306.23"}},
                   }
                 : std::vector<Esperado>{
                       {"impuestosdesglosado", "", {"Total 355.22 355.22 0.00 56.84"}},
@@ -631,6 +649,10 @@ TEST_F(MismasVentas, EachReportAddsTheTillsLinesAsItsStatementDoes)
                       {"ventasartxcat", "", {"Total general 168 412.06 412.06 0.00 355.22"}},
                       {"ordenventas", "", {"TOTAL GENERAL 168 355.22 100.00 84.00 271.22 76.35"}},
                       {"estadonegocio", "", {"Ventas Brutas 355.22"}},
+                      // 55 x 1.004 x 1.16 = 64.06 (55 x 1.16 = 63.80 from the cut price)
+                      {"costosprecios", "",
+                       {"P1004 ARTICULO P1004 55 0.50 1.16 0.00 D1 0 16 27.50 64.06 64.06 55.22",
+                        "TOTAL GENERAL 168 84.00 412.06 412.06 355.22"}},
                   };
         for (const Esperado& e : esperados) {
             SCOPED_TRACE(std::string(e.reporte) + " " + e.parametros);

@@ -13,6 +13,7 @@
 #include "backoffice/purchasing/CvnCuentasPagarInicial.h"
 #include "core/util/CvnReloj.h"
 #include "core/util/CvnTiposPerfil.h"
+#include "pos/sale/CvnPideComun.h"
 #include "backoffice/shell/CvnCatalogos.h"
 #include "support/TextosCortados.h"
 
@@ -479,7 +480,8 @@ TEST_F(Captura, RecibirConfirmaPideFacturaYGeneraElFaltante)
     QDate vence, factura;
     script.Modal(6)
         .Modal([&](QDialog& d) {
-            propuesto = d.findChild<QLineEdit*>("edtImpfactura")->text().toDouble();
+            propuesto = LeeImporteCapturado(d.findChild<QLineEdit*>("edtImpfactura")->text()).value_or(-1);
+            EXPECT_EQ(d.findChild<QLineEdit*>("edtImpfactura")->text(), "89.60");   // with the money mask
             vence = d.findChild<QDateEdit*>("dtpFechaVence")->date();
             factura = d.findChild<QDateEdit*>("DTPFechaFactura")->date();
             d.findChild<QLineEdit*>("edtNumFactura")->setText("FAC-7");

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QBrush>
 #include <QHeaderView>
 #include <QLabel>
@@ -285,7 +286,7 @@ TEST_F(BuscaCatalogoTest, CustomersShowTheConfiguredColumnsFromTheFirstOne)
     const Resultado r = Busca(4, "", "", "clientes", [](QDialog& d) {
         auto& b = Forma(d);
         EXPECT_EQ(b.qryConsulta->FieldCount(), 2);
-        EXPECT_EQ(b.lblBuscar->text(), "Buscar nombre");   // the mode gives way to column 0
+        EXPECT_EQ(b.lblBuscar->text(), "Buscar Nombre");   // the mode gives way to column 0
         EXPECT_EQ(Columna(b, 0), (QStringList{"ANA", "BETO"}));
         QTest::keyClick(b.edtBuscar, Qt::Key_Down);
         EXPECT_EQ(b.GridDatos->currentIndex().row(), 1);   // still on the first by number
@@ -372,9 +373,15 @@ TEST_F(BuscaCatalogoTest, CustomerCardReadSearchesItsFirstEightCharacters)
                   "");
     const Resultado r = Busca(4, "", "", "clientes", [](QDialog& d) {
         auto& b = Forma(d);
-        EXPECT_EQ(b.lblBuscar->text(), "Buscar codigo_alterno");
+        // the customers' columns read as their forms title them, the label too
+        EXPECT_EQ(b.lblBuscar->text(), "Buscar No. Alterno");
+        EXPECT_EQ(b.GridDatos->model()->headerData(b.ColumnaNumeroCliente, Qt::Horizontal).toString(),
+                  QString::fromUtf8("Número"));
         // listed by number, shown in the order of the search column
         EXPECT_EQ(Columna(b, b.ColumnaNumeroCliente), (QStringList{"5", "7", "3"}));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2, Qt::ShiftModifier);
+        EXPECT_EQ(b.lblBuscar->text(), "Buscar RFC");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
         Teclea(b.edtBuscar, "12345678ABCD");
         EXPECT_EQ(b.edtBuscar->text(), "12345678");
         EXPECT_EQ(Columna(b, b.ColumnaNombre), QStringList{"ANA"});
