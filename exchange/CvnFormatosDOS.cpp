@@ -16,6 +16,8 @@ using C = TClaseDOS;
 using L = TLimiteDOS;
 
 constexpr const char* kSN = "SN";
+// where an article may be sold: till, counter or both
+constexpr const char* kDondeSeVende = "CMA";
 
 constexpr TCampoDOS Texto(int desde, int largo, const char* nombre, const char* columna = nullptr)
 {
@@ -154,7 +156,7 @@ QHash<QString, TFormatoDOS> Formatos()
          Importe(101, 10, 2, "Mínimo no válido", "importa_max_min_reorden"),
          Importe(111, 10, 2, "Máximo no válido", "importa_max_min_reorden"),
          Importe(121, 10, 2, "Reorden no válido", "importa_max_min_reorden"),
-         Bandera(131, "Usa báscula no válido", kSN), Codigo(132, 1, "Dónde se vende no válido"),
+         Bandera(131, "Usa báscula no válido", kSN), Bandera(132, "Dónde se vende no válido", kDondeSeVende),
          BanderaMayuscula(133, "Tiene componentes no válido"), EnteroNoNegativo(134, 3, "Factor de unidades no válido"),
          Codigo(137, 4, "Localización 1 no válida"), Codigo(141, 4, "Localización 2 no válida"),
          Importe(145, 10, 2, "Costo promedio no válido", "importa_costo_medio", false, L::NoNegativo),

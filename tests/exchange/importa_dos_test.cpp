@@ -1012,6 +1012,10 @@ TEST_F(ArchivoDOS, PuntoFueraDeSuLugarMenosEnPuntosOBanderaEnMinusculaRechazan)
          "Puntos acumulados no válidos en línea 2"},
         // stored "s" and "n", read as no "S" by every rule
         {"báscula en minúscula", ImportaArticulos, con(precios, 131, "s"), "Usa báscula no válido en línea 2"},
+        // stored "m", sold neither at the till nor at the counter
+        {"dónde se vende en minúscula", ImportaArticulos, con(precios, 132, "m"), "Dónde se vende no válido en línea 2"},
+        {"dónde se vende fuera de su juego", ImportaArticulos, con(precios, 132, "X"),
+         "Dónde se vende no válido en línea 2"},
         {"saldo visible en minúscula", ImportaClientes, con(cliente, 320, "s"), "Muestra saldo no válido en línea 2"},
         {"clave requerida en minúscula", ImportaCategoriasMaestro, con(categoria, 58, "n"),
          "Requiere clave no válido en línea 2"},
@@ -1021,8 +1025,9 @@ TEST_F(ArchivoDOS, PuntoFueraDeSuLugarMenosEnPuntosOBanderaEnMinusculaRechazan)
     };
     const auto foto = [this] {
         return Filas("select precio_venta, existencia from articulos_existencias where cod_articulo = 'ART03'") + "/"
-               + Filas("select puntos_otorga, usa_bascula from articulos_maestro where cod_articulo = 'ART03'") + "/"
-               + V("select count(*) from clientes where numero_cliente = 92") + "/"
+               + Filas("select puntos_otorga, usa_bascula, donde_se_vende from articulos_maestro "
+                       "where cod_articulo = 'ART03'")
+               + "/" + V("select count(*) from clientes where numero_cliente = 92") + "/"
                + V("select count(*) from fun_usuarios where clave_usuario = '07'") + "/"
                + V("select count(*) from categorias_maestro where cod_categoria = 'D7'") + "/"
                + V("select count(*) from pagos where cod_pago = 'TAR'");
@@ -1037,9 +1042,11 @@ TEST_F(ArchivoDOS, PuntoFueraDeSuLugarMenosEnPuntosOBanderaEnMinusculaRechazan)
         EXPECT_EQ(foto(), antes);
     }
     salida.lineas.clear();
-    EXPECT_TRUE(ImportaArticulos(Archivo("EXPORTA.DOS", {con(precios, 81, "0000012.59")}), false)) << Salida().toStdString();
+    EXPECT_TRUE(ImportaArticulos(Archivo("EXPORTA.DOS", {con(con(precios, 81, "0000012.59"), 132, "M")}), false))
+        << Salida().toStdString();
     EXPECT_EQ(Filas("select precio_venta, existencia from articulos_existencias where cod_articulo = 'ART03'"), "12.59|2.5");
-    EXPECT_EQ(Filas("select puntos_otorga, usa_bascula from articulos_maestro where cod_articulo = 'ART03'"), "10|N");
+    EXPECT_EQ(Filas("select puntos_otorga, usa_bascula, donde_se_vende from articulos_maestro where cod_articulo = 'ART03'"),
+              "10|N|M");
     EXPECT_TRUE(ImportaClientes(Archivo("CLIENTES.DOS", {con(cliente, 772, "c")}), false)) << Salida().toStdString();
     EXPECT_EQ(Filas("select puntos_acumulados, muestra_saldo, tipo_cliente from clientes where numero_cliente = 92"),
               "150|S|C");
