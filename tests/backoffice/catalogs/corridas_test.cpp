@@ -193,20 +193,22 @@ TEST_F(Corridas, ElEscQueLaRejillaNoUsaLlegaALaVentana)
     EXPECT_EQ(forma->Estado, "");
 }
 
-// F3 with a pair's cell still being typed in takes that cell first: the
-// colour typed goes with its size, or, refused, stops the save with the
-// cursor on it.
+// F3, or Ctrl+Return (the form's other save key), with a pair's cell still
+// being typed in takes that cell first: the colour typed goes with its
+// size, or, refused, stops the save with the cursor on it.
 TEST_F(Corridas, F3ConLaCeldaAbiertaGuardaLoTecleado)
 {
     Script script;
-    NuevaCorrida("R4");
-    forma->dbgCorridas->setFocus();
-    test::TecleaEnFoco("ch{Enter}rojo{Enter}m{Enter}azul");
-    ASSERT_NE(QApplication::focusWidget(), forma->dbgCorridas);   // the colour's editor, open
-    Tecla("F3");
-    EXPECT_EQ(forma->Estado, "");
-    EXPECT_EQ(Pares("R4"), (QStringList{"CH/ROJO", "M/AZUL"}));
-    EXPECT_TRUE(test::Mensajes(script).isEmpty()) << test::Mensajes(script).join('\n').toStdString();
+    for (const auto& [corrida, guarda] : {std::pair{"R5", "Ctrl+Return"}, {"R4", "F3"}}) {
+        NuevaCorrida(corrida);
+        forma->dbgCorridas->setFocus();
+        test::TecleaEnFoco("ch{Enter}rojo{Enter}m{Enter}azul");
+        ASSERT_NE(QApplication::focusWidget(), forma->dbgCorridas) << guarda;   // the colour's editor, open
+        Tecla(guarda);
+        EXPECT_EQ(forma->Estado, "") << guarda;
+        EXPECT_EQ(Pares(corrida), (QStringList{"CH/ROJO", "M/AZUL"})) << guarda;
+        EXPECT_TRUE(test::Mensajes(script).isEmpty()) << guarda << test::Mensajes(script).join('\n').toStdString();
+    }
 
     // a colour that does not exist: F3 says so and the run is not saved
     ASSERT_TRUE(forma->Datos()->Locate("cod_corrida", "R4"));
@@ -219,21 +221,6 @@ TEST_F(Corridas, F3ConLaCeldaAbiertaGuardaLoTecleado)
     EXPECT_EQ(forma->dbgCorridas->ColumnaActual(), 1);
     EXPECT_EQ(Pares("R4"), (QStringList{"CH/ROJO", "M/AZUL"}));
     Tecla("F4");
-}
-
-// Ctrl+Return, the form's other save key, takes the open cell first as F3
-// does: the colour typed goes with its size.
-TEST_F(Corridas, CtrlEnterConLaCeldaAbiertaGuardaLoTecleado)
-{
-    Script script;
-    NuevaCorrida("R5");
-    forma->dbgCorridas->setFocus();
-    test::TecleaEnFoco("ch{Enter}rojo{Enter}m{Enter}azul");
-    ASSERT_NE(QApplication::focusWidget(), forma->dbgCorridas);   // the colour's editor, open
-    Tecla("Ctrl+Return");
-    EXPECT_EQ(forma->Estado, "");
-    EXPECT_EQ(Pares("R5"), (QStringList{"CH/ROJO", "M/AZUL"}));
-    EXPECT_TRUE(test::Mensajes(script).isEmpty()) << test::Mensajes(script).join('\n').toStdString();
 }
 
 } // namespace
