@@ -85,8 +85,7 @@ public:
     {
         // A command of the window on a Ctrl key (the exports) runs on the
         // amount being typed: the cell is stored before the command runs.
-        if (evento->type() == QEvent::ShortcutOverride && EsComando(*static_cast<QKeyEvent*>(evento)) &&
-            !ui::FieldTakesKey(editor, *static_cast<QKeyEvent*>(evento))) {
+        if (evento->type() == QEvent::ShortcutOverride && EsComando(*static_cast<QKeyEvent*>(evento))) {
             // a refused amount holds the command (the cell opens again on it)
             if (!data::CommitTypedCell(qobject_cast<QAbstractItemView*>(parent()), static_cast<QWidget*>(editor))) {
                 evento->accept();

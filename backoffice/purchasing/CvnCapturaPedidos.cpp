@@ -371,6 +371,7 @@ bool TfrmCapturaPedidos::eventFilter(QObject* watched, QEvent* event)
             return;
         ActualizaBotones();
     };
+    // a filter on the application sees the key before the fields' rule does
     if (event->type() == QEvent::ShortcutOverride && !ui::FieldTakesKey(watched, *static_cast<QKeyEvent*>(event))) {
         const QKeySequence tecla(static_cast<QKeyEvent*>(event)->keyCombination());
         for (QAction* a : actions())

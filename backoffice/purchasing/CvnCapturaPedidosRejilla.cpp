@@ -78,8 +78,7 @@ public:
         // a command's key (F10, F3 ...) acts on what the cell shows: its value
         // is written and the line checked before the command is looked up, so
         // that F10 is enabled by a typed change and saves it
-        if (evento->type() == QEvent::ShortcutOverride &&
-            !ui::FieldTakesKey(objeto, *static_cast<QKeyEvent*>(evento))) {
+        if (evento->type() == QEvent::ShortcutOverride) {
             auto* editor = qobject_cast<QWidget*>(objeto);
             const QKeySequence tecla(static_cast<QKeyEvent*>(evento)->keyCombination());
             const QList<QAction*> acciones = forma_.actions();

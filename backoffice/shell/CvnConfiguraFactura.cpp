@@ -468,10 +468,6 @@ bool TfrmConfiguraFactura::eventFilter(QObject* objeto, QEvent* evento)
         auto* k = static_cast<QKeyEvent*>(evento);
         const QModelIndex i = dbgFactura->currentIndex();
         const Qt::KeyboardModifiers m = k->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
-        if (k->key() == Qt::Key_Escape && m == Qt::NoModifier) {
-            BtnSalirClick();
-            return true;
-        }
         if (k->key() == Qt::Key_F3 && m == Qt::NoModifier) {
             EligeConcepto();
             return true;

@@ -41,8 +41,7 @@ bool GuardaCeldaAntesDelComando(QAbstractItemView* vista, QWidget* editor, QKeyE
                                 const QList<int>& teclasExtra)
 {
     const int tecla = override.key();
-    if (!vista || !editor || ui::FieldTakesKey(editor, override) ||
-        (!TeclaDeComandoSobreCelda(override) && !teclasExtra.contains(tecla)) ||
+    if (!vista || !editor || (!TeclaDeComandoSobreCelda(override) && !teclasExtra.contains(tecla)) ||
         !EsComandoDeVentana(editor, QKeySequence(override.keyCombination())))
         return false;
     if (data::CommitTypedCell(vista, editor)) {

@@ -26,8 +26,10 @@ namespace ui {
 // or date box, a cell editor, a text box) keeps `key` from the window's
 // commands: Copy with text selected, Cut with text selected in a field that
 // can be edited. With nothing selected the window's command on the key runs
-// (the till's Ctrl+C); Paste is always the window's. Every filter that lets
-// a window's command win over a field asks this first.
+// (the till's Ctrl+C); Paste is always the window's. The application's
+// filter asks it before a widget's own filter sees the key; a window that
+// filters the application's events itself (installed later, it runs
+// first) asks it too.
 bool FieldTakesKey(const QObject* focus, const QKeyEvent& key);
 
 // Installs the rule on the application; a second call does nothing.

@@ -55,7 +55,6 @@
 #include "platform/data/Sql.h"
 #include "platform/files/IniFile.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/FieldKeys.h"
 #include "pos/cut/CvnCorte.h"
 #include "pos/customers/CvnBuscaApartado.h"
 #include "pos/customers/CvnBuscaCotizacion.h"
@@ -1057,9 +1056,8 @@ bool TfrmVentas::eventFilter(QObject* watched, QEvent* event)
 {
     // The window's entries win over the editing keys of the selector and the
     // grid (Ctrl+A, Ctrl+C ...), as long as they are enabled; a selected
-    // text is copied or cut.
-    if (event->type() == QEvent::ShortcutOverride &&
-        !ui::FieldTakesKey(watched, *static_cast<QKeyEvent*>(event))) {
+    // text never gets here (the fields' rule keeps it: see FieldKeys.h).
+    if (event->type() == QEvent::ShortcutOverride) {
         auto* k = static_cast<QKeyEvent*>(event);
         const QKeySequence tecla(k->keyCombination());
         for (QAction* a : std::as_const(acciones_))
