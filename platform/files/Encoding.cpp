@@ -34,8 +34,10 @@ char ToByte(char16_t c)
 // "É®" or "Ø½" is honest Windows-1252 (a catalogue's "CAFÉ®", a pipe's
 // "Ø½") that happens to be well-formed UTF-8 too: the file is UTF-8 only
 // when it is valid UTF-8 throughout and none of its sequences stands for a
-// character that Windows-1252 does not have. A lead byte C2 or C3 before a
-// byte A0..BF is refused at once even so: an honest Windows-1252 "Â®" or
+// character that Windows-1252 does not have, while a sequence of a
+// character it lacks passes only when its bytes read as a name does
+// (MayBeHonest). A lead byte C2 or C3 before a byte A0..BF is refused at
+// once even so: an honest Windows-1252 "Â®" or
 // "Ã±" (a capital A with circumflex or tilde before a symbol or a lower-case
 // accented letter) hardly occurs in Spanish names, while "®" and "ñ" written
 // in UTF-8 are exactly those bytes.
@@ -114,7 +116,7 @@ private:
     bool Sequence()
     {
         const bool has = code_ <= 0xFFFF && ToByte(char16_t(code_)) != '?';
-        if (code_ < 0x100 || (sequence_.size() > 2 && has)) {
+        if (code_ < 0x100 || (sequence_.size() > 2 && has) || (!has && !MayBeHonest(sequence_))) {
             Refuse(sequenceLine_, Shown(sequence_));
             return true;
         }
@@ -125,6 +127,22 @@ private:
         if (!has)
             foreign_ = true;
         return false;
+    }
+    // A sequence of a character Windows-1252 lacks that an honest file
+    // may hold: a letter of Spanish names, or the diameter sign "Ø",
+    // before characters the code page has ("É®", "Ø½", "é…”"). Any other
+    // ("Ð–" for "Ж", "âœ“" for "✓", "ðŸ˜€") is a text written in UTF-8.
+    static bool MayBeHonest(const QByteArray& sequence)
+    {
+        static const QByteArray leads("\xC1\xC9\xCD\xD1\xD3\xDA\xDC\xD8\xE1\xE9\xED\xF1\xF3");
+        if (!leads.contains(sequence.at(0)))
+            return false;
+        for (qsizetype i = 1; i < sequence.size(); ++i) {
+            const auto b = static_cast<unsigned char>(sequence.at(i));
+            if (b < 0xA0 && kHigh[b - 0x80] == b)
+                return false;   // a byte the code page leaves unassigned
+        }
+        return true;
     }
     // The continuation bytes due after a lead byte, and the range of the
     // first of them (the shortest form only, no surrogates, up to U+10FFFF).

@@ -53,6 +53,15 @@ TEST(Encoding, OnlyWindows1252TextPassesTheCheck)
         {"Ã± entre Windows-1252", "CAF\xC9\xAE\r\nPI\xC3\xB1" "A\r\n", false},
         {"Â° entre Windows-1252", "JOS\xC9 \r\n90\xC2\xB0\r\n", false},
         {"comillas en UTF-8", "JOS\xC9 \xE2\x80\x9C" "A\xE2\x80\x9D", false},
+        // a character Windows-1252 lacks, written in UTF-8, among honest
+        // names: its bytes read as no name does ("Ð–", "âœ“", "Ñ" before a
+        // byte the code page leaves unassigned)
+        {"Ж entre Windows-1252", "CAF\xC9\xAE\r\nCAJA \xD0\x96\r\n", false},
+        {"✓", "LISTO \xE2\x9C\x93\r\n", false},
+        {"emoji", "\xF0\x9F\x98\x80\r\n", false},
+        {"中", "\xE4\xB8\xAD\r\n", false},
+        {"α", "\xCE\xB1\r\n", false},
+        {"с cirílica", "\xD1\x81\r\n", false},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
@@ -86,6 +95,8 @@ TEST(Encoding, TheRefusalNamesTheLineAndTheCharacters)
          "El archivo no está en Windows-1252 (línea 2: \"Å\u00A0\", que en UTF-8 es \"Š\")"},
         {"marca", "\xEF\xBB\xBFPI\xC3\x91" "A", "El archivo no está en Windows-1252 (línea 1: la marca de UTF-8)"},
         {"Windows-1252", "CAF\xC9\xAE\r\n", ""},
+        {"fuera de Windows-1252", "CAF\xC9\xAE\r\nCAJA \xD0\x96\r\n",
+         "El archivo no está en Windows-1252 (línea 2: \"Ð–\", que en UTF-8 es \"Ж\")"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
