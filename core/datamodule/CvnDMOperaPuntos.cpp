@@ -1,5 +1,6 @@
 #include "core/datamodule/CvnDMOperaPuntos.h"
 
+#include <QSet>
 #include <climits>
 #include <cmath>
 
@@ -7,6 +8,7 @@
 #include "core/datamodule/CvnDMComun.h"
 #include "core/datamodule/CvnDMOperaInterno.h"
 #include "core/util/CvnRedondeo.h"
+#include "core/util/CvnReloj.h"
 #include "core/util/CvnTiposBaseDatos.h"
 #include "core/util/CvnTiposSucursal.h"
 #include "core/util/CvnUtilsNumeros.h"
@@ -64,8 +66,23 @@ bool LeeFactorPuntos(const QString& factor, double& valor, QChar& tipo)
     }
     // read as every typed number: a comma only groups thousands
     const std::optional<double> v = data::ParseTypedNumber(t, -1);
-    if (!v)
+    if (!v) {
+        // a stored factor that gives no points must not do so unseen; once a
+        // day per text, as every sale reads it
+        static QSet<QString> dichos;
+        static QDate dia;
+        const QDate hoy = AhoraReloj().date();
+        if (dia != hoy) {
+            dichos.clear();
+            dia = hoy;
+        }
+        if (!dichos.contains(factor)) {
+            dichos.insert(factor);
+            EscribeBitacora(QStringLiteral("El factor de puntos \"") + factor.trimmed()
+                            + QStringLiteral("\" no es un número (use punto decimal): no da puntos"));
+        }
         return false;
+    }
     valor = *v;
     return true;
 }

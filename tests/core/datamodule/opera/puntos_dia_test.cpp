@@ -1,10 +1,13 @@
 #include <QDateTime>
+#include <QFile>
 #include <QLocale>
 #include <QThread>
 #include <atomic>
 #include <thread>
 
 #include "core/datamodule/CvnDMOperaDia.h"
+#include "core/dialogs/CvnAvisos.h"
+#include "core/util/CvnReloj.h"
 #include "core/datamodule/CvnDMOperaPuntos.h"
 #include "core/datamodule/CvnDMOperaSucursales.h"
 #include "core/util/CvnTiposPerfil.h"
@@ -132,6 +135,23 @@ TEST_F(GeneralesTest, PointsConversions)
         EXPECT_DOUBLE_EQ(r, c.esperado) << c.pesosXPuntos << "/" << c.puntosXPesos << " rutina "
                                         << c.rutina << " de " << c.argumento;
     }
+}
+
+// A stored factor in the old regional form ("1,5") gives no points, and the
+// daily log says so, once a day however many sales read it.
+TEST_F(GeneralesTest, AnUnreadableFactorIsLogged)
+{
+    QFile::remove(ArchivoBitacora(AhoraReloj()));
+    Fija("puntos_x_pesos", "1,5");
+    Fija("pesos_x_puntos", "2,5X");
+    EXPECT_EQ(PuntosPorPesos(100), 0);
+    EXPECT_EQ(PuntosPorPesos(200), 0);
+    EXPECT_EQ(PesosPorPuntos(10), 0);
+    QFile bitacora(ArchivoBitacora(AhoraReloj()));
+    ASSERT_TRUE(bitacora.open(QIODevice::ReadOnly)) << bitacora.fileName().toStdString();
+    const QString texto = QString::fromLatin1(bitacora.readAll());
+    EXPECT_EQ(texto.count("El factor de puntos \"1,5\" no es un"), 1) << texto.toStdString();
+    EXPECT_EQ(texto.count("El factor de puntos \"2,5X\" no es un"), 1) << texto.toStdString();
 }
 
 TEST_F(GeneralesTest, BusinessDayStartsAtTheConfiguredHour)
