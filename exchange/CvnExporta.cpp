@@ -19,6 +19,7 @@
 #include "core/util/CvnTiposDirectorios.h"
 #include "core/util/CvnTiposEstado.h"
 #include "core/util/CvnUtilsNumeros.h"
+#include "exchange/CvnTextosIntercambio.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Cursor.h"
 #include "platform/data/DataSet.h"
@@ -537,12 +538,15 @@ bool EscribeTexto(Bloque& b, QFile& archivo, int& registros)
                 QString v = nulo ? QString() : b.ValorSucursal(i);
                 if (b.esSeparador[i] && v == QStringLiteral("\t"))
                     v = QStringLiteral("TAB");
-                bool cambiado = false;
+                bool cambiado = false, control = false;
                 v = TextoSeguro(v, sep, cambiado);
-                if (cambiado)
+                // what the import takes: a branch refuses a whole file for one such value
+                v = intercambio::TextoAdmitido(v, c.size, control);
+                if (cambiado || control)
                     b.corrida.LineaError(QStringLiteral("Valor ajustado en ") + b.tabla + QStringLiteral(", llave ")
                                          + b.Llave() + QStringLiteral(", columna ") + c.name
-                                         + QStringLiteral(": saltos de línea o comillas con separador"));
+                                         + (cambiado ? QStringLiteral(": saltos de línea o comillas con separador")
+                                                     : QStringLiteral(": caracteres de control")));
                 linea += QLatin1Char('"') + v + QLatin1Char('"');
                 break;
             }
@@ -631,6 +635,12 @@ bool EscribeHoja(Bloque& b, files::Workbook& libro, int& registros)
                 QString t = b.ValorSucursal(i);
                 if (b.esSeparador[i] && t == QStringLiteral("\t"))
                     t = QStringLiteral("TAB");
+                bool control = false;
+                t = intercambio::TextoAdmitido(t, c.size, control);
+                if (control)
+                    b.corrida.LineaError(QStringLiteral("Valor ajustado en ") + b.tabla + QStringLiteral(", llave ")
+                                         + b.Llave() + QStringLiteral(", columna ") + c.name
+                                         + QStringLiteral(": caracteres de control"));
                 renglon << files::Cell::Text(t);
             } else
                 renglon << files::Cell::Text(v.toString());

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "exchange/CvnImportaInterno.h"
+#include "exchange/CvnTextosIntercambio.h"
 
 namespace importa {
 
@@ -91,19 +92,13 @@ bool PuertaRenglon(TCorrida& c, const TBloque& b, const TRenglon& r)
             return false;
         }
         if (col.tipo == data::ColumnKind::Text && !col.omitida) {
-            // a form feed, vertical tab or end-of-file mark inside a text
-            // is no text the export writes, and would be stored with it (a
-            // tab is: a quoted text carries it)
-            if (std::any_of(campo.cbegin(), campo.cend(),
-                            [](QChar ch) { return ch.unicode() < 32 && ch != QLatin1Char('\t'); })) {
+            if (std::any_of(campo.cbegin(), campo.cend(), intercambio::EsControlDeTexto)) {
                 c.error = QStringLiteral("Carácter de control en el texto \"") + Cita(campo) + QLatin1Char('"')
                           + Donde(b, r, col);
                 return false;
             }
-            // the system writes its flags and one-letter codes in capitals,
-            // and compares them as they stand: a lower-case one is a file
-            // changed by hand, whose letter no till would read as the capital
-            if (col.largo == 1 && campo.size() == 1 && campo.at(0).isLower()) {
+            // the export writes none: a file changed by hand
+            if (intercambio::EsLetraMinuscula(col.largo, campo)) {
                 c.error = QStringLiteral("Letra minúscula \"") + campo + QStringLiteral("\" en una columna de una letra")
                           + Donde(b, r, col);
                 return false;

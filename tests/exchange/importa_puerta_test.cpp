@@ -3,11 +3,13 @@
 // column, no negative price or cost, and an empty field that leaves the
 // stored value as it is.
 #include <QFile>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "core/util/CvnTiposSucursal.h"
 #include "exchange/CvnImporta.h"
 #include "exchange/CvnImportaInterno.h"
+#include "exchange/CvnTextosIntercambio.h"
 #include "platform/data/Sql.h"
 #include "platform/files/Encoding.h"
 #include "platform/files/Workbook.h"
@@ -256,6 +258,28 @@ TEST_F(ImportaPuerta, UnControlOUnaMinusculaSeRechazanConSuLinea)
     ASSERT_TRUE(ImportaArticulos(Escribe("Articulos.txt", Bloque("articulos_maestro", {
         {"A", {{"cod_articulo", "E1"}, {"usa_bascula", "S"}}}})), false)) << salida.Texto().toStdString();
     EXPECT_EQ(V("select usa_bascula from articulos_maestro where cod_articulo='E1'"), "S");
+}
+
+// Whatever character the head office stored, in a one-letter column or
+// inside a text, what the export writes of it passes the door once it has
+// gone through the file's code page.
+TEST(TextoAdmitido, TodoLoQueSeEscribeLaPuertaLoAdmite)
+{
+    for (int b = 0; b < 256; ++b) {
+        const QString c = files::FromWindows1252(QByteArray(1, char(b)));
+        for (const QString& valor : {c, "A" + c + "B"}) {
+            bool ajustado = false;
+            const QString escrito = intercambio::TextoAdmitido(valor, int(valor.size()), ajustado);
+            const QString leido = files::FromWindows1252(files::ToWindows1252(escrito));
+            EXPECT_EQ(leido, escrito) << b;
+            EXPECT_FALSE(std::any_of(leido.cbegin(), leido.cend(), intercambio::EsControlDeTexto)) << b;
+            EXPECT_FALSE(intercambio::EsLetraMinuscula(int(valor.size()), leido)) << b;
+            // only what the door refuses is changed
+            if (!intercambio::EsControlDeTexto(c.at(0)) && !intercambio::EsLetraMinuscula(int(valor.size()), valor)) {
+                EXPECT_EQ(escrito, valor) << b;
+            }
+        }
+    }
 }
 
 // Every part of a combined sheet's row passes the door with its own table's

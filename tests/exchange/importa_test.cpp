@@ -12,6 +12,7 @@
 #include <QSqlDatabase>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "core/dialogs/CvnAvisos.h"
@@ -23,6 +24,7 @@
 #include "exchange/CvnExporta.h"
 #include "exchange/CvnImporta.h"
 #include "exchange/CvnImportacionAutomatica.h"
+#include "exchange/CvnTiposExporta.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Cursor.h"
 #include "platform/data/FaultInjection.h"
@@ -625,11 +627,15 @@ TEST_F(Importa, ArchivoQueNoEstaEnWindows1252)
         return;
     const QString texto = Bloque("motivos_devolucion", {{"A", {{"cod_motivo", "M"}, {"descripcion", QString::fromUtf8("PIÑA")}}}});
     QByteArray utf16(reinterpret_cast<const char*>(texto.utf16()), texto.size() * 2);
+    // letters Windows-1252 lacks: stored they would read "Ð–" and "âœ“"
+    const QString ajeno = Bloque("motivos_devolucion", {{"A", {{"cod_motivo", "M"}, {"descripcion", QString::fromUtf8("CAJA Ж")}}},
+                                                        {"A", {{"cod_motivo", "N"}, {"descripcion", QString::fromUtf8("LISTO ✓")}}}});
     const struct {
         const char* caso;
         QByteArray bytes;
     } casos[] = {
         {"UTF-8", texto.toUtf8()},
+        {"UTF-8 fuera de Windows-1252", ajeno.toUtf8()},
         {"UTF-8 con marca", "\xEF\xBB\xBF" + texto.toUtf8()},
         {"UTF-16 con marca", "\xFF\xFE" + utf16},
         {"UTF-16 sin marca", utf16},
@@ -894,6 +900,211 @@ TEST_F(Importa, LaHojaConcentradaDeArticulosVuelveEntera)
                 "precio_venta,'/',existencia) order by cod_articulo, cod_atributo1, sucursal) from articulos_existencias"
                 + nuestros),
               "A1///001/0/0,A1///002/0/0,A1/ROJ/CH/001/19.99/12.5,A2///001/50/0,C1///001/0/0");
+}
+
+// What the head office writes, a branch takes: every kind of the export
+// screens, written from a head office whose one-letter codes were stored in
+// lower case and whose names hold a control character, is imported whole
+// at a branch, every row of every table the files carry, the codes in
+// capitals and the control character as a blank.
+TEST_F(Importa, LoQueLaMatrizEscribeUnaSucursalLoToma)
+{
+    if (!dm)
+        return;
+    gUsaMonedero = true;
+    gEsFarmacia = true;
+    // the head office: a copy of A, changed here only
+    const QString a = Con().Database().databaseName();
+    ASSERT_TRUE(Usa("matriz_letras", "001", "001"));
+    QStringList todas;
+    {
+        data::Cursor c(&Con());
+        ASSERT_TRUE(c.Open("select table_name from information_schema.tables where table_schema = database() "
+                           "and table_type = 'BASE TABLE'"));
+        while (c.Next())
+            todas << c.Value(0).toString();
+    }
+    for (const QString& t : todas) {
+        Ej("delete from " + t);
+        Ej("insert into " + t + " select * from " + a + "." + t);
+    }
+    Ej("insert into importacion_automatica (id_proceso, tabla, nombre_archivo) values ('X','PEDIDOS','Pedidos-*.txt')");
+    Ej("insert into importacion_farmacias (cod_provedor, mayorista, proceso, nombre_archivo) values ('P1','SUR','A','sur*.txt')");
+
+    // Every kind of the export screens writes its files; a kind without a
+    // way to write it here fails the test, so a new kind is never left out.
+    // a kind's key range: its lowest and highest key
+    auto rango = [&](const QString& tabla, const QString& llave) -> QPair<QString, QString> {
+        data::Cursor c(&Con());
+        if (tabla.isEmpty() || llave.isEmpty()
+            || !c.Open(QStringLiteral("select min(%1), max(%1) from %2").arg(llave, tabla)) || !c.Next())
+            return {"", "ZZZ"};
+        return {c.Value(0).toString(), c.Value(1).toString()};
+    };
+    // the files in the order their kinds wrote them
+    QStringList orden;
+    auto nuevos = [&] {
+        for (const QString& f : Archivos())
+            if (!orden.contains(f))
+                orden << f;
+    };
+    auto exportaTodo = [&] {
+        for (const QString& f : Archivos())
+            QFile::remove(Ruta(f));
+        orden.clear();
+        for (const exporta::TTipoCatalogo& t : exporta::TiposCatalogo()) {
+            SCOPED_TRACE(t.archivo);
+            bool ok = false;
+            switch (t.propio) {
+            case exporta::TPropio::Articulos:
+                ok = ExportaArticulos(0, "A", "0", "Z", "TODAS", "", false, false, false, 0);
+                break;
+            case exporta::TPropio::Clientes:
+                ok = ExportaClientes("A", "0", "99999", "000", "999", false, false, false);
+                break;
+            case exporta::TPropio::Promociones:
+                ok = ExportaPromociones("A", "", "ZZZ", "TODAS", "TODAS", false, false);
+                break;
+            case exporta::TPropio::Generales: {
+                const QString autoinc = V("select autoinc from generales");
+                ok = exporta::ExportaTipoCatalogo(t, "A", autoinc, autoinc, false, false);
+                break;
+            }
+            default: {
+                const auto [desde, hasta] = t.bloques.isEmpty()
+                                                ? rango(t.rango.tabla.Texto(), t.rango.llave.Texto())
+                                                : rango(QLatin1String(t.bloques.first().tabla),
+                                                        QLatin1String(t.bloques.first().llave));
+                ok = exporta::ExportaTipoCatalogo(t, "A", desde, hasta, false, false);
+            }
+            }
+            EXPECT_TRUE(ok) << salida.Texto().toStdString();
+            nuevos();
+        }
+        bool agrega = false, libro = false;
+        const QHash<QString, std::function<bool()>> periodos{
+            {"Movimientos", [] { return ExportaMovimientos("15/03/2024", "16/03/2024", "TODOS", "001", false, false); }},
+            {"Cortes", [] { return ExportaCortes("14/03/2024", "14/03/2024", "TODOS", "001", false, false); }},
+            {"Cobrar", [] { return ExportaClienteCobrar("14/03/2024", "14/03/2024", "001", false, false); }},
+            {"Precios", [&] { return ExportaCambiosPrecios("14/03/2024", "14/03/2024", "", false, agrega, libro); }},
+            {"Conteos", [] { return ExportaConteos("14/03/2024", "14/03/2024", "001", 0, false, false); }},
+            {"Pedidos",
+             [&] { return ExportaPedidos("14/03/2024", "14/03/2024", "TODAS", 0, false, false, agrega, libro); }},
+            {"PlanCompras", [] { return ExportaPlanCompras("A", "2000", "2099", "000", "999", false, false, false); }},
+        };
+        for (const exporta::TTipoMovimiento& t : exporta::TiposMovimiento()) {
+            // the payroll file is for the payroll system: no branch imports it
+            if (QLatin1String(t.clave) == QLatin1String("Nomina"))
+                continue;
+            ASSERT_TRUE(periodos.contains(t.clave)) << "sin exportación en la prueba: " << t.clave;
+            EXPECT_TRUE(periodos[t.clave]()) << t.clave << "\n" << salida.Texto().toStdString();
+            nuevos();
+        }
+        EXPECT_EQ(orden.size(), Archivos().size()) << "only the run's own files";
+    };
+    // The tables of the files, in file order, and the rows each block says it holds.
+    struct Escrita {
+        QString archivo, primera;
+        QMap<QString, qint64> renglones;
+    };
+    auto lee = [&] {
+        QList<Escrita> escritas;
+        for (const QString& f : orden) {
+            QString texto;
+            EXPECT_TRUE(files::ReadText(Ruta(f), texto)) << f.toStdString();
+            Escrita e{f, {}, {}};
+            QString tabla;
+            bool enTabla = true;
+            for (const QString& linea : texto.split("\r\n", Qt::SkipEmptyParts)) {
+                if (enTabla) {
+                    if (linea.startsWith("*FIN ARCHIVO*"))
+                        break;
+                    tabla = linea.trimmed().toUpper();
+                    if (e.primera.isEmpty())
+                        e.primera = tabla;
+                    enTabla = false;
+                } else if (linea.startsWith("*FIN*")) {
+                    e.renglones[tabla] += linea.section('\t', 1, 1).toLongLong();
+                    enTabla = true;
+                }
+            }
+            escritas << e;
+        }
+        return escritas;
+    };
+    exportaTodo();
+    QMap<QString, qint64> tablas;
+    for (const Escrita& e : lee())
+        for (auto it = e.renglones.cbegin(); it != e.renglones.cend(); ++it)
+            tablas[it.key()] += it.value();
+    ASSERT_GT(tablas.size(), 40) << QStringList(tablas.keys()).join(' ').toStdString();
+
+    // Stored as the old system's reader and a scanner left them: every
+    // one-letter code in lower case, and a group separator inside a name.
+    QMap<QString, QStringList> letras, nombres;
+    QHash<QString, int> anchos;
+    for (auto it = tablas.cbegin(); it != tablas.cend(); ++it) {
+        const QString t = it.key().toLower();
+        data::Cursor c(&Con());
+        ASSERT_TRUE(c.Open("select column_name, character_maximum_length from information_schema.columns where "
+                           "table_schema = database() and table_name = '" + t + "' and data_type in ('char','varchar') "
+                           "and column_name not in (select column_name from information_schema.statistics where "
+                           "table_schema = database() and table_name = '" + t + "' and non_unique = 0)"));
+        while (c.Next()) {
+            const QString col = c.Value(0).toString();
+            const int largo = c.Value(1).toInt();
+            if (largo == 1)
+                letras[it.key()] << col;
+            else if (largo >= 4 && QRegularExpression("^(descripcion|nombre|observaciones|concepto|direccion)")
+                                       .match(col.toLower()).hasMatch()) {
+                nombres[it.key()] << col;
+                anchos[t + "." + col] = largo;
+            }
+        }
+        for (const QString& col : letras[it.key()])
+            Ej("update " + t + " set " + col + " = lower(" + col + ")");
+        for (const QString& col : nombres[it.key()])
+            Ej("update " + t + " set " + col + " = left(concat('X', char(29), 'Y ', coalesce(" + col + ", '')), "
+               + QString::number(anchos[t + "." + col]) + ")");
+    }
+    exportaTodo();
+    const QList<Escrita> escritas = lee();
+    QMap<QString, qint64> enArchivos;
+    for (const Escrita& e : escritas)
+        for (auto it = e.renglones.cbegin(); it != e.renglones.cend(); ++it)
+            enArchivos[it.key()] += it.value();
+    EXPECT_EQ(QStringList(enArchivos.keys()), QStringList(tablas.keys()));
+
+    // a branch: the one the rows of the files are for, whose head office is another
+    ASSERT_TRUE(Usa("sucursal_letras", "001", "000"));
+    for (auto it = tablas.cbegin(); it != tablas.cend(); ++it)
+        if (it.key() != "GENERALES")
+            Ej("delete from " + it.key().toLower());
+    for (const Escrita& e : escritas) {
+        salida.lineas.clear();
+        EXPECT_TRUE(ImportaTabla(Ruta(e.archivo), e.primera, false, QLatin1Char('0')))
+            << e.archivo.toStdString() << "\n" << salida.Texto().toStdString();
+    }
+    for (auto it = enArchivos.cbegin(); it != enArchivos.cend(); ++it) {
+        SCOPED_TRACE(it.key().toStdString());
+        const QString t = it.key().toLower();
+        const bool llegan = it.key() != "GENERALES" && it.key() != "PROMOCIONES_OTORGADAS";
+        if (llegan) {
+            EXPECT_EQ(V("select count(*) from " + t).toLongLong(), it.value()) << "every row arrived";
+        }
+        for (const QString& col : letras[it.key()])
+            EXPECT_EQ(V("select count(*) from " + t + " where binary " + col + " <> upper(" + col + ")"), "0") << col.toStdString();
+        for (const QString& col : nombres[it.key()]) {
+            EXPECT_EQ(V("select count(*) from " + t + " where " + col + " like concat('%', char(29), '%')"), "0") << col.toStdString();
+            if (llegan) {
+                EXPECT_EQ(V("select count(*) from " + t + " where " + col + " like 'X Y%'").toLongLong(), it.value())
+                    << col.toStdString();
+            }
+        }
+    }
+    // what shows it: tables with one-letter codes and names, the articles' among them
+    EXPECT_TRUE(!letras.value("ARTICULOS_MAESTRO").isEmpty() && !nombres.value("ARTICULOS_MAESTRO").isEmpty());
+    EXPECT_TRUE(!letras.value("CLIENTES").isEmpty() && !nombres.value("MOVIMIENTOS_TIPOS").isEmpty());
 }
 
 // Every kind the export writes, some as workbooks, from A into a fresh B:
