@@ -247,15 +247,18 @@ void PaintPage(const Document& document, int pageIndex, QPainter& painter, doubl
 
 namespace {
 
-bool PaintDocument(const Document& document, QPagedPaintDevice& device, QPainter& painter, QString& error)
+bool PaintDocument(const Document& document, QPagedPaintDevice& device, QPainter& painter, QString& error,
+                   int copies = 1)
 {
     // Qt's PDF engine takes two buffers of 10 MB for every page it ends:
     // handed back and taken anew 500 times, they were half a long report's time
     sys::KeepFreedMemory();
     const double scale = device.logicalDpiX() / 96.0;
     TextPainter texts(painter);
-    for (int i = 0; i < document.PageCount(); ++i) {
-        if (i > 0 && !device.newPage()) {
+    // copies one after the other, each whole
+    for (int n = 0; n < copies * document.PageCount(); ++n) {
+        const int i = n % document.PageCount();
+        if (n > 0 && !device.newPage()) {
             error = QStringLiteral("No se pudo iniciar una hoja nueva");
             return false;
         }
@@ -341,12 +344,14 @@ bool PrintOn(const Document& document, QPrinter& printer, QString& error)
     printer.setFullPage(true);
     printer.setPageLayout(LayoutOf(document));
     if (printer.docName().isEmpty()) printer.setDocName(document.title);
+    // a printer that makes no copies itself (a PDF file) gets every copy's pages
+    const int copies = printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());
     QPainter painter;
     if (!painter.begin(&printer)) {
         error = QStringLiteral("No se pudo imprimir en la impresora %1").arg(printer.printerName());
         return false;
     }
-    const bool ok = PaintDocument(document, printer, painter, error);
+    const bool ok = PaintDocument(document, printer, painter, error, copies);
     painter.end();
     return ok;
 }
@@ -676,8 +681,9 @@ double BarcodeDpi(const Document& document, const QString& printerName)
 class PreviewDialog : public QDialog {
 public:
     PreviewDialog(const Document& document, const QString& printerName, QWidget* parent,
-                  std::function<Document()> forPrint = {})
-        : QDialog(parent), doc_(document), printerName_(printerName), forPrint_(std::move(forPrint))
+                  std::function<Document()> forPrint = {}, int copies = 1)
+        : QDialog(parent), doc_(document), printerName_(printerName), forPrint_(std::move(forPrint)),
+          copies_(std::max(1, copies))
     {
         setObjectName(QStringLiteral("dlgVistaPrevia"));
         setWindowTitle(document.title.isEmpty() ? QStringLiteral("Vista previa") : document.title);
@@ -734,6 +740,7 @@ private:
         const QString name = ResolvePrinter(printerName_);
         if (!name.isEmpty()) printer.setPrinterName(name);
         printer.setFromTo(1, doc_.PageCount());
+        printer.setCopyCount(copies_);
         QPrintDialog dialog(&printer, this);
         dialog.setObjectName(QStringLiteral("dlgImprimir"));
         if (ui::RunModal(dialog) != QDialog::Accepted) return;
@@ -775,16 +782,17 @@ private:
     const Document& doc_;
     QString printerName_;
     std::function<Document()> forPrint_;
+    int copies_;
     QScrollArea* scroll_;
     PagesView* view_;
 };
 
 } // namespace
 
-int Preview(const Document& document, const QString& printerName, QWidget* parent)
+int Preview(const Document& document, const QString& printerName, QWidget* parent, int copies)
 {
     LoadFonts();
-    PreviewDialog dialog(document, printerName, parent ? parent : ui::Parent());
+    PreviewDialog dialog(document, printerName, parent ? parent : ui::Parent(), {}, copies);
     return ui::RunModal(dialog);
 }
 

@@ -52,18 +52,22 @@ bool ExportXlsx(const Document& document, const QString& path, QString& error);
 // The installed printer of that name (trimmed, case-sensitive), else the
 // default printer's name; empty when the machine has no printer.
 QString ResolvePrinter(const QString& name);
-// Prints every page on `printer` as it is set up.
+// Prints every page on `printer` as it is set up, its copy count included
+// (a printer that makes no copies itself, such as a PDF file, gets the
+// pages of every copy, one copy after the other).
 bool PrintOn(const Document& document, QPrinter& printer, QString& error);
 // Prints on the printer ResolvePrinter(name) gives.
 bool Print(const Document& document, const QString& printerName, QString& error);
 
 // The modal preview (through ui::RunModal): pages fitted to the width,
-// "Imprimir" (print dialog on printerName's printer), "Guardar" (text,
+// "Imprimir" (print dialog on printerName's printer, offering `copies`
+// copies), "Guardar" (text,
 // Excel or PDF by the chosen file type), "Cerrar". Object names for tests:
 // the dialog "dlgVistaPrevia", buttons "btnImprimir", "btnGuardar",
 // "btnCerrar", and the dialogs it opens: "dlgImprimir" (QPrintDialog) and
 // "dlgGuardarReporte" (QFileDialog). Returns the dialog's result.
-int Preview(const Document& document, const QString& printerName = {}, QWidget* parent = nullptr);
+int Preview(const Document& document, const QString& printerName = {}, QWidget* parent = nullptr,
+            int copies = 1);
 // The same, but each print started from the preview prints the document
 // `forPrint` makes at that moment (a copy that names itself, for example).
 int Preview(const Document& document, const QString& printerName, QWidget* parent,

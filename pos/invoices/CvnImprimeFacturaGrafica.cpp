@@ -76,7 +76,7 @@ bool TfrmImprimeFacturaGrafica::ImprimeFactura(bool, const QString& idsMovimient
                                                double bonificacion, double, double ieps, double total,
                                                const QString& titulo, const QString& formaPago, const QString&,
                                                const QString& importeLetra, const QString& moneda,
-                                               const QString& impresora, QString& mensaje)
+                                               const QString& impresora, QString&)
 {
     using report::Align;
     TDMVenta& venta = *DMVenta;
@@ -229,9 +229,12 @@ bool TfrmImprimeFacturaGrafica::ImprimeFactura(bool, const QString& idsMovimient
     memEstatus->appendHtml("<font color=navy>Generando Documento " + ArchivoPDF.toHtmlEscaped() + "</font>");
     QString error;
     if (!report::ExportPdf(Documento, ArchivoPDF, error)) {
-        mensaje = error + "\r\n" + "Al crear " + ArchivoPDF;
-        return false;
+        // the document stands without its file: said here once, and the
+        // posting goes on with what follows it
+        MuestraAviso(false, true, error + "\r\n" + "Al crear " + ArchivoPDF);
+        return true;
     }
-    report::Preview(Documento, report::ResolvePrinter(impresora.trimmed()), this);
+    report::Preview(Documento, report::ResolvePrinter(impresora.trimmed()), this,
+                    TipoMov("numero_copias_a_imprimir").toInt());
     return true;
 }

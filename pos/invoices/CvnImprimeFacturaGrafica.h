@@ -11,9 +11,9 @@ class TfrmImprimeFacturaGrafica : public TfrmDocumentoGrafico {
 public:
     explicit TfrmImprimeFacturaGrafica(QWidget* parent = nullptr);
 
-    // Prepares, writes and previews the document. False with the failure
-    // in mensaje (naming, export or preview included): the caller shows it
-    // and the document can be printed again.
+    // Prepares, writes and previews the document, in the type's number of
+    // copies. A file that cannot be written is shown and logged here and
+    // the caller goes on (the document was issued); mensaje stays empty.
     bool ImprimeFactura(bool vistaPrevia, const QString& idsMovimientos, const QDateTime& fecha,
                         double subtotal, double descuento1, double descuento2, double bonificacion,
                         double iva, double ieps, double total, const QString& titulo,

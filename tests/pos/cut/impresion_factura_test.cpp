@@ -5,10 +5,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QPushButton>
 #include <QTest>
 
 #include "core/datamodule/CvnDMOperaCatalogos.h"
+#include "core/dialogs/CvnAvisos.h"
+#include "core/util/CvnReloj.h"
 #include "core/util/CvnCorreoElectronico.h"
 #include "core/util/CvnTiposDirectorios.h"
 #include "core/util/CvnTiposSucursal.h"
@@ -181,4 +184,35 @@ TEST_F(ImpresionFactura, ElCorreoSaleUnaVezYSalirDeLaImpresionNoEsUnaFalla)
     EXPECT_FALSE(reimpresion.contains(enviando));
     EXPECT_EQ(Avisos(script2).value(0), kNoImpreso);
     EXPECT_EQ(sink.Mensajes(2).size(), 1);
+}
+
+// A graphic invoice whose file cannot be written: said and logged once,
+// and the gift note and the pickup reminder still follow the posting.
+TEST_F(ImpresionFactura, UnaFacturaGraficaSinSuArchivoSeAvisaUnaVezYLaVentaSigue)
+{
+    Ejecuta("update movimientos_tipos set formato_impresion='CFCBB_CARTA' where codigo_movimiento='010'");
+    // a file in the folder's place: no PDF can be written under it
+    QFile estorbo(trabajo.path() + "/estorbo");
+    ASSERT_TRUE(estorbo.open(QIODevice::WriteOnly));
+    estorbo.close();
+    Ejecuta("update sucursales set cfd_directorio_archivos=" + data::Quote(trabajo.path() + "/estorbo/cfd/") +
+            " where id_sucursal='001'");
+    QString aviso;
+    ASSERT_TRUE(DMComun->ValidaSucursal("001", aviso)) << aviso.toStdString();
+    NuevaVenta("010");
+    ASSERT_NO_FATAL_FAILURE(Venta());
+    QFile::remove(ArchivoBitacora(AhoraReloj()));
+    Script script;
+    script.Modal(1).Modal(1);
+    int folio = 0, id = 0;
+    ASSERT_TRUE(Registra("010", folio, id, script)) << script.Report().toStdString();
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    const QStringList avisos = Avisos(script);
+    ASSERT_EQ(avisos.size(), 2) << avisos.join('\n').toStdString();
+    EXPECT_TRUE(avisos[0].contains("Al crear " + trabajo.path() + "/estorbo/cfd/")) << avisos[0].toStdString();
+    EXPECT_EQ(avisos[1], "Recuerde efectuar una recolección");
+    EXPECT_EQ(notasRegalo, QList<int>{folio});
+    QFile bitacora(ArchivoBitacora(AhoraReloj()));
+    ASSERT_TRUE(bitacora.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromLatin1(bitacora.readAll()).count("Al crear "), 1);
 }

@@ -4,10 +4,17 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QTest>
 
 #include "core/datamodule/CvnDMOperaCatalogos.h"
+#include "core/dialogs/CvnAvisos.h"
+#include "core/util/CvnReloj.h"
+#include "platform/files/Encoding.h"
 #include "core/util/CvnTiposSucursal.h"
 #include "pos/invoices/CvnDocumentoGrafico.h"
 #include "pos/invoices/CvnImprimeFacturaGrafica.h"
@@ -192,7 +199,7 @@ TEST_F(FacturaGrafica, ACustomerNameWithSlashesStaysInTheFolder)
     EXPECT_TRUE(QFile::exists(gCfdArchivoPDF));
 }
 
-TEST_F(FacturaGrafica, WithoutANumberNothingIsWrittenAndAFailedExportReachesTheCaller)
+TEST_F(FacturaGrafica, WithoutANumberNothingIsWrittenAndAFailedExportIsShownOnce)
 {
     AgregaRenglon("1001", 1, 10, "A");
     TImpresionFactura imp = Prepara();
@@ -206,11 +213,63 @@ TEST_F(FacturaGrafica, WithoutANumberNothingIsWrittenAndAFailedExportReachesTheC
     EXPECT_EQ(script.Texts().value(0), "No se genera documento porque no hubo folio asignado");
     EXPECT_FALSE(QDir(cfd).exists() && !QDir(cfd + "2024/03").entryList(QDir::Files).isEmpty());
 
-    // a folder that cannot take the file: the failure comes back
+    // a folder that cannot take the file: shown and logged once, here; the
+    // caller goes on with what follows the document
     gCfdFolio = "15";
-    QDir().mkpath(cfd + "2024/03/CFDB_B15_20240305_PEPJ800101AAA.pdf");   // a folder in the file's place
-    EXPECT_FALSE(Imprime(imp, mensaje, false));
-    EXPECT_TRUE(mensaje.contains("Al crear " + Pdf("CFDB_B15_20240305_PEPJ800101AAA.pdf"))) << mensaje.toStdString();
+    const QString pdf = Pdf("CFDB_B15_20240305_PEPJ800101AAA.pdf");
+    QDir().mkpath(pdf);   // a folder in the file's place
+    QFile::remove(ArchivoBitacora(AhoraReloj()));
+    mensaje.clear();
+    {
+        ui::testing::Script falla;
+        falla.Modal(1);
+        EXPECT_TRUE(ImprimeFacturaGrafica(d, mensaje));
+        EXPECT_TRUE(falla.Done()) << falla.Report().toStdString();
+        ASSERT_EQ(falla.Texts().size(), 1);
+        EXPECT_TRUE(falla.Texts()[0].contains("Al crear " + pdf)) << falla.Texts()[0].toStdString();
+    }
+    EXPECT_TRUE(mensaje.isEmpty()) << mensaje.toStdString();
+    QFile bitacora(ArchivoBitacora(AhoraReloj()));
+    ASSERT_TRUE(bitacora.open(QIODevice::ReadOnly));
+    EXPECT_EQ(files::FromWindows1252(bitacora.readAll()).count("Al crear " + pdf), 1);
+}
+
+// The type's number of copies is what the preview prints: two copies, two
+// of every page.
+TEST_F(FacturaGrafica, TheTypesCopiesArePrinted)
+{
+    Ejecuta("update movimientos_tipos set numero_copias_a_imprimir=2 where codigo_movimiento='010'");
+    ASSERT_TRUE(BuscaTipoMovimiento("010"));
+    AgregaRenglon("1001", 1, 10, "A");
+    TImpresionFactura imp = Prepara();
+    const QString impreso = trabajo.path() + "/impreso.pdf";
+    int copias = 0;
+    ui::testing::Script script;
+    script.Modal([](QDialog& vista) {
+              QTest::mouseClick(vista.findChild<QPushButton*>("btnImprimir"), Qt::LeftButton);
+              QTest::mouseClick(vista.findChild<QPushButton*>("btnCerrar"), Qt::LeftButton);
+              return ui::testing::DialogResult;
+          })
+        .Modal([&](QDialog& dlg) {
+            auto& pd = static_cast<QPrintDialog&>(dlg);
+            copias = pd.printer()->copyCount();
+            pd.printer()->setOutputFormat(QPrinter::PdfFormat);
+            pd.printer()->setOutputFileName(impreso);
+            pd.done(QDialog::Accepted);   // keeps the printer as set here
+            return ui::testing::DialogResult;
+        });
+    TDatosDocumentoGrafico d;
+    d.fechaHora = QDateTime(QDate(2024, 3, 5), QTime(10, 0));
+    d.bruto = d.total = 10;
+    QString mensaje;
+    ASSERT_TRUE(ImprimeFacturaGrafica(d, mensaje)) << mensaje.toStdString();
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_EQ(copias, 2);
+    const QString archivo = Ejecuta("pdftotext", {"-layout", Pdf("CFDB_B15_20240305_PEPJ800101AAA.pdf"), "-"});
+    const QString texto = Ejecuta("pdftotext", {"-layout", impreso, "-"});
+    EXPECT_EQ(archivo.count("Hoja 1 de 1"), 1) << "the file is the document once";
+    EXPECT_EQ(texto.count("Hoja 1 de 1"), 2) << texto.toStdString();
+    EXPECT_EQ(texto.count("B 15"), 2);
 }
 
 TEST_F(FacturaGrafica, SerialNumbersAndCustomsLinesOfALine)
