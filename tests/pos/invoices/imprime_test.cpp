@@ -438,3 +438,61 @@ TEST_F(ImprimeDoc, AnIepsArticleTotalsTheSaleOnTheSheetAndTheVoucher)
                     EXPECT_EQ(centavos(cfd.SubTotal - cfd.Descuento + trasladados), centavos(total));
                 }
 }
+
+// The demo's invoice format, with IEPS broken down and without: the printed
+// subtotal, taxes and total are the sale's and add up on the sheet.
+TEST_F(ImprimeDoc, TheDemosInvoiceAddsUp)
+{
+    QFile demo(qEnvironmentVariable("CORVANTA_SOURCE_DIR") + "/scripts/demo-formatos/FACTURA_GRAFICA.fdi");
+    ASSERT_TRUE(demo.open(QIODevice::ReadOnly)) << demo.fileName().toStdString();
+    QFile copia(formato);
+    ASSERT_TRUE(copia.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    copia.write(demo.readAll());
+    copia.close();
+    Ejecuta("delete from impuestos where cod_impuesto='P'");
+    ASSERT_EQ(test::InsertaFila("impuestos", {{"cod_impuesto", "P"}, {"descripcion", "IEPS"}, {"porcentaje", 8},
+                                              {"iva_o_ieps", "E"}}),
+              "");
+    ASSERT_TRUE(CargaImpuestos());
+    PreciosConImpuesto(false);
+    Ejecuta("delete from clientes where numero_cliente=870");
+    ASSERT_EQ(test::InsertaFila("clientes", {{"numero_cliente", 870}, {"sucursal", gSucursalClientes},
+                                             {"nombre", "ABARROTES"}, {"rfc", "AAA010101AAA"}}),
+              "");
+    ASSERT_TRUE(DMComun->LocalizaCliente(870, gSucursalClientes));
+    // one piece at 100 before its taxes: IEPS 8 %, IVA 16 % over price and IEPS
+    const double ieps = 8, iva = (100 + ieps) * 0.16, total = 100 + ieps + iva;
+    for (const bool desglosa : {true, false}) {
+        SCOPED_TRACE(desglosa ? "IEPS desglosado" : "IEPS en el subtotal");
+        venta->DataGridVenta->EmptyDataSet();
+        AgregaRenglon("1001", 1, 100);
+        data::DataSet& g = *venta->DataGridVenta;
+        ASSERT_TRUE(g.Edit());
+        g.FieldByName("cod_ieps").SetAsString("P");
+        g.FieldByName("PtjeIeps").SetAsFloat(8);
+        ASSERT_TRUE(g.Post());
+        FijaEncabezado("DesglosarIEPS", desglosa);
+        venta->CalculaSubtotalVenta();
+        venta->CalculaTotalVenta();
+        {
+            ui::testing::Script script;
+            ASSERT_TRUE(Imprime()) << mensaje.toStdString();
+        }
+        QString texto;
+        ASSERT_TRUE(files::ReadText(gDirectorioTrabajo + "Factura_Caja3.txt", texto));
+        // the figure after a title of the totals, which stand at column 40
+        auto cifra = [&texto](const QString& titulo) {
+            for (const QString& linea : texto.split(QRegularExpression("\r\n|\n")))
+                if (linea.mid(39).startsWith(titulo + " ") || linea.mid(39) == titulo)
+                    return linea.mid(39 + titulo.size()).trimmed().remove(',');
+            return QStringLiteral("<sin ") + titulo + ">";
+        };
+        const QString subtotal = cifra("SUBTOTAL"), iepsImpreso = cifra("IEPS"), ivaImpreso = cifra("IVA"),
+                      totalImpreso = cifra("TOTAL");
+        EXPECT_EQ(subtotal, desglosa ? "100.00" : "108.00") << texto.toStdString();
+        EXPECT_EQ(iepsImpreso, desglosa ? "8.00" : "") << texto.toStdString();
+        EXPECT_EQ(ivaImpreso, QString::number(iva, 'f', 2));
+        EXPECT_EQ(totalImpreso, QString::number(total, 'f', 2));
+        EXPECT_NEAR(subtotal.toDouble() + iepsImpreso.toDouble() + ivaImpreso.toDouble(), totalImpreso.toDouble(), 0.005);
+    }
+}
