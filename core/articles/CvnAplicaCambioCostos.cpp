@@ -109,7 +109,7 @@ bool AplicaCambioCostos(TDMComun& dm, const TAplicacionCambio& cambio, QString& 
     if (!transaccion.Inicia(error))
         return false;
     for (const QString* sql : {&s.existencias, &s.variables, &s.encabezado, &s.aplicado}) {
-        if (!sql->isEmpty() && !dm.EjecutaSQL(false, false, *sql, error)) {
+        if (!sql->isEmpty() && !dm.EjecutaSQL(false, datos.registraErrores, *sql, error)) {
             transaccion.Deshace();
             if (error.isEmpty())
                 error = QStringLiteral("No se aplicó el cambio de costos");

@@ -25,6 +25,9 @@ struct TAplicacionCambio {
     bool marcaTodas = false;
     // fecha_ultimo_cambio_precio; the server's day when left invalid.
     QDate diaPrecio;
+    // A failing statement also goes to the daily log (the till's run, which
+    // nobody may be watching).
+    bool registraErrores = false;
 };
 
 // The statements in their order: stock rows, variable prices, the header

@@ -103,7 +103,8 @@ bool AplicaPreciosProgramados(const TEntornoPrecios& entorno)
                                      .sucursalAplicacion = gSucursal,
                                      .precios = true,
                                      .marcaTodas = false,
-                                     .diaPrecio = ahora.date()};
+                                     .diaPrecio = ahora.date(),
+                                     .registraErrores = true};
             QString fallo;
             if (!AplicaCambioCostos(*dm, cambio, fallo))
                 MuestraAviso(false, false, fallo);

@@ -1,11 +1,14 @@
 // Scheduled prices applied by the till, and the notice of imported price
 // changes waiting for review.
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 
 #include "core/articles/CvnAplicaCambioCostos.h"
 #include "core/datamodule/CvnDMComun.h"
+#include "core/dialogs/CvnAvisos.h"
+#include "core/util/CvnReloj.h"
 #include "core/util/CvnTiposBaseDatos.h"
 #include "core/util/CvnTiposDirectorios.h"
 #include "core/util/CvnTiposPerfil.h"
@@ -384,7 +387,9 @@ TEST_F(PreciosProgramados, AnEveryBranchDocumentPricedByTheBackOfficeIsNotApplie
     EXPECT_EQ(Estatus("", fecha, "PRV1"), "PP");
 }
 
-TEST_F(PreciosProgramados, AFailingVariablePriceUpdateLeavesTheStockRowsAndShowsTheError)
+// The database's text is shown, and logged in the daily log as well: a
+// run that nobody watches leaves its trace.
+TEST_F(PreciosProgramados, AFailingVariablePriceUpdateLeavesTheStockRowsShowsAndLogsTheError)
 {
     const QDateTime fecha = Minuto("2024-03-07 14:05");
     Documento("001", fecha, "PRV1");
@@ -393,6 +398,7 @@ TEST_F(PreciosProgramados, AFailingVariablePriceUpdateLeavesTheStockRowsAndShows
     Ejecuta("create trigger falla_precios_variables before update on articulos_precios_variables "
             "for each row signal sqlstate '45000' set message_text='precio variable bloqueado'");
     Ventana ventana;
+    QFile::remove(ArchivoBitacora(AhoraReloj()));
     {
         ui::testing::Script script;
         script.Modal(1);
@@ -401,6 +407,9 @@ TEST_F(PreciosProgramados, AFailingVariablePriceUpdateLeavesTheStockRowsAndShows
         EXPECT_TRUE(script.Records()[0].text.contains("precio variable bloqueado"))
             << script.Report().toStdString();
     }
+    QFile bitacora(ArchivoBitacora(AhoraReloj()));
+    ASSERT_TRUE(bitacora.open(QIODevice::ReadOnly)) << bitacora.fileName().toStdString();
+    EXPECT_EQ(QString::fromLatin1(bitacora.readAll()).count("precio variable bloqueado"), 1);
     EXPECT_EQ(Existencia("PP1"), "5 10  2000-01-01");
     EXPECT_EQ(Estatus("001", fecha, "PRV1"), "PP");
     EXPECT_FALSE(dm->Conexion0()->InTransaction());
