@@ -418,7 +418,7 @@ bool TfrmEditaParcialesPoliza::FormCloseQuery()
     } else {
         FPuedeCerrar = diff == 0;
         if (!FPuedeCerrar)
-            FPuedeCerrar = PreguntaSN(0, texto + "\r\n" + "\r\n" + "Desea salir asi ?");
+            FPuedeCerrar = PreguntaSN(0, texto + "\r\n" + "\r\n" + "Desea salir asi ?", ui::Answer::No);
     }
     FModoCierre = 'S';
     return FPuedeCerrar;

@@ -116,7 +116,7 @@ void TfrmBuscaConteo::Elimina()
     const QString conteo = Conteos().FieldByName("conteo").AsString().trimmed();
     const QDateTime fecha = FechaActual();
     const QString fechaLarga = FormateaFechaHora(QStringLiteral("dd mmm yyyy hh:mm"), fecha);
-    if (!PreguntaSN(0, "Desea eliminar el conteo " + conteo + " del " + fechaLarga + " ?"))
+    if (!PreguntaSN(0, "Desea eliminar el conteo " + conteo + " del " + fechaLarga + " ?", ui::Answer::No))
         return;
     gDatosAuditoria = fechaLarga + " Conteo=" + conteo;
     if (TieneDerecho(gUsuario, 245)) {

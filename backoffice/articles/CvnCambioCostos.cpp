@@ -164,7 +164,7 @@ void TfrmCambioCostos::Elimina()
     const QDateTime fecha = FechaActual();
     const QString delProvedor = provedor.isEmpty() ? QString() : " del provedor " + provedor + " ?";
     if (!PreguntaSN(0, "Desea eliminar los costos y precios del " +
-                           FormateaFechaHora(QStringLiteral("dd mmm yyyy hh:mm"), fecha) + "\r\n" + delProvedor))
+                           FormateaFechaHora(QStringLiteral("dd mmm yyyy hh:mm"), fecha) + "\r\n" + delProvedor, ui::Answer::No))
         return;
     gDatosAuditoria = FormateaFechaHora(QStringLiteral("dd mmm yyyy"), fecha) + delProvedor;
     if (TieneDerecho(gUsuario, 255)) {

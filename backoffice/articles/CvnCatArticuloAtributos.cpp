@@ -361,13 +361,13 @@ void TfrmCatArticulo::CambiaEje(int eje, int indice)
         if (indice != 0 && indice == otro->currentIndex()) {
             const QString pregunta = (eje == 1 ? "Atributo " : "El atributo: ") + descripcion +
                                      ", ya está seleccionado.\r\nDesea borrar todos los atributos del artículo ?";
-            if (!PreguntaSN(0, pregunta)) {
+            if (!PreguntaSN(0, pregunta, ui::Answer::No)) {
                 restaura();
                 return;
             }
             borraTodo = true;
         } else if (eje == 1) {
-            if (!PreguntaSN(0, QStringLiteral("Desea borrar los atributos ?"))) {
+            if (!PreguntaSN(0, QStringLiteral("Desea borrar los atributos ?"), ui::Answer::No)) {
                 restaura();
                 return;
             }
@@ -377,7 +377,7 @@ void TfrmCatArticulo::CambiaEje(int eje, int indice)
             for (int i = 0; i < qryAtr1->RecordCount() && !hay2; ++i)
                 hay2 = !qryAtr1->RowValue(i, qryAtr1->FieldByName("cod_atributo2").Index()).toString().trimmed().isEmpty();
             if (hay2) {
-                if (!PreguntaSN(0, QStringLiteral("Desea borrar el atributo 2 del artículo ?"))) {
+                if (!PreguntaSN(0, QStringLiteral("Desea borrar el atributo 2 del artículo ?"), ui::Answer::No)) {
                     restaura();
                     return;
                 }

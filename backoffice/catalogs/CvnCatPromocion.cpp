@@ -963,7 +963,7 @@ bool TfrmCatPromocion::BorraOtorgada(int renglon)
     if (!Editando() || renglon < 0 || renglon >= GridPromocionesOtorgadas->rowCount())
         return false;
     if (!PreguntaSN(0, "Desea eliminar la promoción otorgada al artículo\r\n" +
-                           GridPromocionesOtorgadas->item(renglon, 3)->text() + " ?"))
+                           GridPromocionesOtorgadas->item(renglon, 3)->text() + " ?", ui::Answer::No))
         return false;
     const bool ok = BorraPromocionOtorgada(Codigo(), GridPromocionesOtorgadas->item(renglon, 0)->text(),
                                            GridPromocionesOtorgadas->item(renglon, 1)->text(),
@@ -1016,10 +1016,10 @@ bool TfrmCatPromocion::CancelaArticuloPromocionado(int renglon)
         else if (opcion == 2)
             columna = QStringLiteral("cod_promocion_fija");
     } else if (!normal.isEmpty()) {
-        if (PreguntaSN(0, "Desea cancelar la promoción normal " + normal + " del artículo " + "\r\n" + descripcion + "?"))
+        if (PreguntaSN(0, "Desea cancelar la promoción normal " + normal + " del artículo " + "\r\n" + descripcion + "?", ui::Answer::No))
             columna = QStringLiteral("cod_promocion");
     } else if (!fija.isEmpty()) {
-        if (PreguntaSN(0, "Desea cancelar la promoción fija " + fija + " del artículo " + "\r\n" + descripcion + "?"))
+        if (PreguntaSN(0, "Desea cancelar la promoción fija " + fija + " del artículo " + "\r\n" + descripcion + "?", ui::Answer::No))
             columna = QStringLiteral("cod_promocion_fija");
     }
     if (columna.isEmpty())

@@ -543,7 +543,7 @@ void TfrmCatProveedor::EligeMayorista(int indice)
 {
     const int actual = cambioMayorista_ ? 0 : mayoristaMostrado_;
     if (actual > 0 && actual != indice) {
-        if (!PreguntaSN(0, QStringLiteral("Desea cambiar de mayorista, eliminando los procesos actuales ?"))) {
+        if (!PreguntaSN(0, QStringLiteral("Desea cambiar de mayorista, eliminando los procesos actuales ?"), ui::Answer::No)) {
             rdgMayorista->button(actual)->setChecked(true);
             HabilitaMayoristas();
             return;

@@ -512,7 +512,7 @@ void TFrmBuscaPedidos::EliminarClick()
                                        sucursal + ". No se puede eliminar");
         return;
     }
-    if (!PreguntaSN(0, "Desea eliminar el pedido " + QString::number(id) + " ?"))
+    if (!PreguntaSN(0, "Desea eliminar el pedido " + QString::number(id) + " ?", ui::Answer::No))
         return;
     gDatosAuditoria = "Pedido Abierto " + QString::number(id) + " eliminado";
     const bool permitido = TieneDerecho(gUsuario, 403);

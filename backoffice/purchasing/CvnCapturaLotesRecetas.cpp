@@ -200,7 +200,7 @@ void TFrmCapturaLotesRecetas::done(int resultado)
     pedidos_.DataGridLotesRecetas->CheckBrowseMode();
     if (!Completos() &&
         !PreguntaSN(0, QStringLiteral("Faltan lotes por asignar.") +
-                           QStringLiteral(" Desea salir sin asignarlos ?")))
+                           QStringLiteral(" Desea salir sin asignarlos ?"), ui::Answer::No))
         return;
     QDialog::done(resultado == 0 ? 1 : resultado);
 }

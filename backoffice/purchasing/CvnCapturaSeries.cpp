@@ -497,7 +497,7 @@ bool TFrmCapturaSeries::PuedeCerrar()
                          QStringLiteral("Utilice el boton generar para asignar series a los pedimentos asignados"));
             return false;
         }
-        return PreguntaSN(0, QStringLiteral("Faltan series por asignar. Desea salir sin asignarlos ?"));
+        return PreguntaSN(0, QStringLiteral("Faltan series por asignar. Desea salir sin asignarlos ?"), ui::Answer::No);
     }
     Resultado = true;
     return true;

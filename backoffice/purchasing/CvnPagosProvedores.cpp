@@ -751,7 +751,7 @@ void TFrmPagosProvedores::EliminaCxP()
         pregunta = QStringLiteral("Desea eliminar las cuentas por pagar seleccionadas ?");
     else if (id >= 1)
         pregunta = "Desea eliminar la cuenta por pagar del pedido " + QString::number(id) + " ?";
-    if (!pregunta.isEmpty() && !PreguntaSN(0, pregunta))
+    if (!pregunta.isEmpty() && !PreguntaSN(0, pregunta, ui::Answer::No))
         return;
     gDatosAuditoria = "Proveedor=" + Provedor() + " Pedido=" + QString::number(id);
     const bool permitido = TieneDerecho(gUsuario, 416);

@@ -202,8 +202,8 @@ void TfrmDepuracion::BtnAceptarClick()
     if (!dtpFechaDepuraChange())
         return;
     const QDate dia = dtpFechaDepura->date();
-    if (!PreguntaSN(0, "Desea borrar información anterior al " + TextoDia(dia) + " ?") ||
-        !PreguntaSN(0, QStringLiteral("Ya efectuó el respaldo correspondiente ?")) ||
+    if (!PreguntaSN(0, "Desea borrar información anterior al " + TextoDia(dia) + " ?", ui::Answer::No) ||
+        !PreguntaSN(0, QStringLiteral("Ya efectuó el respaldo correspondiente ?"), ui::Answer::No) ||
         PreguntaSN(0, QStringLiteral("Desea Cancelar la depuración ?")))
         return;
 

@@ -749,9 +749,9 @@ void TDepuracionCatalogos::btnProcesarClick()
     if (!HayLista())
         return;
     const Catalogo modo = Modo();
-    if (!PreguntaSN(0, depuracion::PreguntaDepurar(modo)))
+    if (!PreguntaSN(0, depuracion::PreguntaDepurar(modo), ui::Answer::No))
         return;
-    if (!PreguntaSN(0, QStringLiteral("Ya efectuó los respaldos adecuados ?")))
+    if (!PreguntaSN(0, QStringLiteral("Ya efectuó los respaldos adecuados ?"), ui::Answer::No))
         return;
     if (PreguntaSN(0, QStringLiteral("Cancelar la depuración ?")))
         return;
@@ -811,7 +811,7 @@ bool TDepuracionCatalogos::CatalogosPuedeCerrar()
 {
     if (!HayLista())
         return true;
-    return PreguntaSN(0, QStringLiteral("Desea salir sin depurar ?"));
+    return PreguntaSN(0, QStringLiteral("Desea salir sin depurar ?"), ui::Answer::No);
 }
 
 void TDepuracionCatalogos::CatalogosCierra()

@@ -118,7 +118,7 @@ bool AplicaPromocion(const QString& accion, const QString& promocion, const QStr
                 ? "No hay filtros definidos. Desea " + accion + " esta promoción" + tipo +
                       "de todos los artículos que la contengan ?"
                 : "Desea " + accion + " esta promoción" + tipo + "?";
-        if (!PreguntaSN(0, pregunta))
+        if (!PreguntaSN(0, pregunta, cancela ? ui::Answer::No : ui::Answer::Yes))
             return false;
     }
     auto cursor = std::make_unique<TCursorEspera>();

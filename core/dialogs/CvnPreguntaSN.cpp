@@ -36,6 +36,10 @@ TFrmPreguntaSN::TFrmPreguntaSN(QWidget* owner) : QDialog(owner)
     auto* botones = new QHBoxLayout;
     BtnSi = new QPushButton(QStringLiteral("&Si"), this);
     BtnSi->setObjectName(QStringLiteral("BtnSi"));
+    // Si is the default, except for a question whose Si loses work (ends a
+    // program, leaves a window dropping what was typed, deletes): those are
+    // asked with No as the default. A scanner sends Enter after every code,
+    // so an Enter meant for the field before must not answer them.
     BtnSi->setDefault(true);
     BtnNo = new QPushButton(QStringLiteral("&No"), this);
     BtnNo->setObjectName(QStringLiteral("BtnNo"));

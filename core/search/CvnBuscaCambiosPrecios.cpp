@@ -340,7 +340,7 @@ void TFrmBuscaCambiosPrecios::EliminarClick()
         return;
     const QDateTime fecha = FechaActual();
     if (!PreguntaSN(0, "Desea eliminar cambios de precios del " +
-                           FormateaFechaHora(kFormatoFecha, fecha) + "?"))
+                           FormateaFechaHora(kFormatoFecha, fecha) + "?", ui::Answer::No))
         return;
     if (!TieneDerecho(gUsuario, 262))
         return;

@@ -8,6 +8,7 @@
 #include <QDateTimeEdit>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -49,6 +50,42 @@ const QLineEdit* LineOf(const QObject* o)
     return nullptr;
 }
 
+// Shift with a movement key, or Ctrl+A that reached the field: the user
+// selects.
+bool SelectsText(const QKeyEvent& k)
+{
+    static const QKeySequence::StandardKey selecting[] = {
+        QKeySequence::SelectAll,          QKeySequence::SelectNextChar,     QKeySequence::SelectPreviousChar,
+        QKeySequence::SelectNextWord,     QKeySequence::SelectPreviousWord, QKeySequence::SelectStartOfLine,
+        QKeySequence::SelectEndOfLine,    QKeySequence::SelectStartOfBlock, QKeySequence::SelectEndOfBlock,
+        QKeySequence::SelectStartOfDocument, QKeySequence::SelectEndOfDocument, QKeySequence::SelectNextLine,
+        QKeySequence::SelectPreviousLine, QKeySequence::SelectNextPage,     QKeySequence::SelectPreviousPage,
+    };
+    for (const QKeySequence::StandardKey s : selecting)
+        if (k.matches(s))
+            return true;
+    switch (k.key()) {
+    case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_Up: case Qt::Key_Down:
+    case Qt::Key_Home: case Qt::Key_End: case Qt::Key_PageUp: case Qt::Key_PageDown:
+        return k.modifiers() & Qt::ShiftModifier;
+    default:
+        return false;
+    }
+}
+
+bool ModifierOnly(int key)
+{
+    return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta ||
+           key == Qt::Key_AltGr || key == Qt::Key_Super_L || key == Qt::Key_Super_R;
+}
+
+// The line whose selected text its user selected, by the keys or the mouse,
+// since the focus last arrived. A selection the focus brings (Tab selects a
+// box's text, a cell's editor opens with its text selected) is not the
+// user's: the window's Copy or Cut runs on it, and a box reached by Tab is
+// neither emptied nor copied by a command's key.
+QPointer<const QLineEdit> userSelection;
+
 class FieldKeys : public QObject {
 public:
     using QObject::QObject;
@@ -65,8 +102,11 @@ protected:
         if (e->type() == QEvent::Shortcut)
             FocusDefaultButton(o);
         decided_ = nullptr;
-        if (e->type() == QEvent::KeyPress)
+        if (e->type() == QEvent::KeyPress) {
             LeaveDateOnTab(o, static_cast<QKeyEvent*>(e));
+            NoteKey(o, *static_cast<QKeyEvent*>(e));
+        }
+        NoteSelection(o, e);
         return false;
     }
 
@@ -144,6 +184,42 @@ private:
         return false;
     }
 
+    // The selection a key leaves is the user's when the key selects; any
+    // other key typed there (a letter, Enter, Delete) ends it. Copy and Cut
+    // leave it as it was.
+    static void NoteKey(const QObject* o, const QKeyEvent& k)
+    {
+        const QLineEdit* line = LineOf(o);
+        if (!line || ModifierOnly(k.key()) || k.matches(QKeySequence::Copy) || k.matches(QKeySequence::Cut))
+            return;
+        if (SelectsText(k))
+            userSelection = line;
+        else if (userSelection == line)
+            userSelection = nullptr;
+    }
+
+    // The focus arriving anywhere starts without a selection of the user's
+    // (it is given before the click that brought it is delivered); the
+    // mouse pressed, dragged or double-clicked on a line selects by hand.
+    static void NoteSelection(const QObject* o, const QEvent* e)
+    {
+        switch (e->type()) {
+        case QEvent::FocusIn:
+            userSelection = nullptr;
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+            if (auto* line = qobject_cast<const QLineEdit*>(o);
+                line && LineOf(line) && (e->type() != QEvent::MouseMove ||
+                                         static_cast<const QMouseEvent*>(e)->buttons() != Qt::NoButton))
+                userSelection = line;
+            break;
+        default:
+            break;
+        }
+    }
+
     // Tab from the last part (Shift+Tab from the first) leaves the box: the
     // box is put there before it sees the key.
     static void LeaveDateOnTab(QObject* o, const QKeyEvent* k)
@@ -175,7 +251,7 @@ bool FieldTakesKey(const QObject* focus, const QKeyEvent& key)
         return false;
     if (const QLineEdit* line = LineOf(focus)) {
         // a hidden text is never copied: the key stays the window's
-        if (!line->hasSelectedText() || line->echoMode() != QLineEdit::Normal)
+        if (!line->hasSelectedText() || line->echoMode() != QLineEdit::Normal || line != userSelection)
             return false;
         return copy || !line->isReadOnly();
     }

@@ -6,8 +6,8 @@
 // edits with (Ctrl+A, Ctrl+C, Ctrl+V, Ctrl+X, Ctrl+Z and, under the Linux
 // key schemes, Ctrl+E, Ctrl+U ...) before any shortcut. With the rule, a
 // window's own enabled command on that key runs instead; a key with no
-// command still edits the field. Copy and Cut on a selection are the
-// field's (see FieldTakesKey).
+// command still edits the field. Copy and Cut on a selection the user made
+// are the field's (see FieldTakesKey).
 //
 // A date or time box leaves on one Tab (Shift+Tab): its parts are reached
 // by the arrows and by typing, not by Tab.
@@ -25,8 +25,11 @@ namespace ui {
 // True when the text field `focus` (a line edit, an editable combo, a spin
 // or date box, a cell editor, a text box) keeps `key` from the window's
 // commands: Copy with text selected, Cut with text selected in a field that
-// can be edited. With nothing selected the window's command on the key runs
-// (the till's Ctrl+C); Paste is always the window's. The application's
+// can be edited, when the user selected it (Shift with a movement key,
+// Ctrl+A, the mouse) since the focus came. With nothing selected, or with
+// the text the focus selected on arriving (Tab, a cell's editor opening),
+// the window's command on the key runs (the till's Ctrl+C, an export's
+// Ctrl+X); Paste is always the window's. The application's
 // filter asks it before a widget's own filter sees the key; a window that
 // filters the application's events itself (installed later, it runs
 // first) asks it too.

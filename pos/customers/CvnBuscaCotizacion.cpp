@@ -256,7 +256,7 @@ void TFrmBuscaCotizaciones::EliminaCotizacion()
     const bool conEntregas = m.FieldByName("estatus_entregas").AsString().trimmed() != QLatin1String("N");
     const QString pregunta = QString::fromUtf8("Desea eliminar la cotización ") + n
         + (conEntregas ? QStringLiteral(" y sus datos de entrega") : QString()) + " ?";
-    if (!PreguntaSN(0, pregunta))
+    if (!PreguntaSN(0, pregunta, ui::Answer::No))
         return;
     if (!TieneDerecho(DMVenta->DataVenta->FieldByName("Cajero").AsString().trimmed(), kFuncionCancela))
         return;

@@ -846,7 +846,7 @@ bool TfrmEditaListaRegalos::EliminaRenglon(int renglon)
     if (!Editable || renglon < 0 || renglon >= Renglones.size())
         return false;
     const TRenglon r = Renglones[renglon];
-    if (!PreguntaSN(0, "Desea eliminar el articulo " + r.descripcion + "?"))
+    if (!PreguntaSN(0, "Desea eliminar el articulo " + r.descripcion + "?", ui::Answer::No))
         return false;
     QString error;
     if (!DMComun->EjecutaSQL(true, true,
@@ -982,7 +982,7 @@ bool TfrmEditaListaRegalos::EliminaEvento()
 {
     if (Evento.isEmpty())
         return false;
-    if (!PreguntaSN(0, "Desea eliminar el evento " + Evento + " ?"))
+    if (!PreguntaSN(0, "Desea eliminar el evento " + Evento + " ?", ui::Answer::No))
         return false;
     // the event goes with its purchase history: the cancel right is asked
     if (!TieneDerecho(DMVenta ? DMVenta->DataVenta->FieldByName("Cajero").AsString().trimmed() : gUsuario, 7))

@@ -206,7 +206,7 @@ void TFrmPideAltasDestinatariosListaRegalos::Busca()
 void TFrmPideAltasDestinatariosListaRegalos::Elimina()
 {
     const QString codigo = edtNumero->text().trimmed();
-    if (!PreguntaSN(0, "Desea eliminar al festejado " + codigo + "\n" + edtNombre->text().trimmed() + " ?"))
+    if (!PreguntaSN(0, "Desea eliminar al festejado " + codigo + "\n" + edtNombre->text().trimmed() + " ?", ui::Answer::No))
         return;
     QString error;
     if (!DMComun->EjecutaSQL(true, true,

@@ -911,7 +911,7 @@ bool TFrmPagos::RevierteAutorizaciones()
     for (fp.First(); !fp.Eof(); fp.Next()) {
         if (T(fp, "IdSeguimientoBanco").isEmpty())
             continue;
-        if (!PreguntaSN(0, QStringLiteral("Pago previo ya autorizado. Desea cancelarlo ?")))
+        if (!PreguntaSN(0, QStringLiteral("Pago previo ya autorizado. Desea cancelarlo ?"), ui::Answer::No))
             continue;
         bool aprobado = false;
         QString mensaje;

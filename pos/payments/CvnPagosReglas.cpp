@@ -177,7 +177,7 @@ bool TFrmPagos::ValidaPago(bool interactivo, bool editado, double previo)
     if (!T(fp, "IdSeguimientoBanco").isEmpty() && R2(cant) != R2(previo) && gUsaAutorizacionBancaria &&
         EsTarjetaTerminal()) {
         ok = false;
-        if (PreguntaSN(0, QStringLiteral("Pago previo ya autorizado. Desea cancelarlo ?"))) {
+        if (PreguntaSN(0, QStringLiteral("Pago previo ya autorizado. Desea cancelarlo ?"), ui::Answer::No)) {
             bool aprobado = false;
             QString mensaje;
             TransaccionTerminal(QLatin1Char('C'), aprobado, mensaje, previo);

@@ -239,7 +239,7 @@ void TfrmVentas::ObtieneCorteDelCajero(const QString& que, int funcion, int modo
     CierraScanner();
     if (!CampoVenta("Cajero").isEmpty() &&
         ui::Ask(QStringLiteral("Finalizar asignación de ") + CampoVenta("NombreCajero") +
-                QStringLiteral(" para obtener el ") + que + QStringLiteral(" ?")))
+                QStringLiteral(" para obtener el ") + que + QStringLiteral(" ?"), QString(), ui::Answer::No))
         DesasignaCajero();
     if (CampoVenta("Cajero").isEmpty())
         ObtieneCorte(true, funcion, modo);

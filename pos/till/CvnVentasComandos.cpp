@@ -419,7 +419,7 @@ void TfrmVentas::MnuCancelaRenglonClick()
             permitido = TieneDerecho(Cajero(), 53);
         } else
             permitido = ui::Ask(QStringLiteral("Eliminar ") + Campo(g, "DescripcionLarga") +
-                                QStringLiteral(" de esta operación ?"));
+                                QStringLiteral(" de esta operación ?"), QString(), ui::Answer::No);
     } else if (varias || !Campo(g, "Codigo").isEmpty()) {
         if (CampoTipoMov("permite_modificar_articulo_registrado") != QLatin1String("S")) {
             auditoria();

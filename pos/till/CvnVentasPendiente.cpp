@@ -148,7 +148,7 @@ bool TfrmVentas::RecuperaVentaPendiente()
 
     gVentaPendienteElegida.clear();
     MuestraAviso(false, false, mensaje);
-    if (PreguntaSN(0, QStringLiteral("Desea eliminar esta venta pendiente ?"))) {
+    if (PreguntaSN(0, QStringLiteral("Desea eliminar esta venta pendiente ?"), ui::Answer::No)) {
         QString error;
         BorraPendiente(llave, fechaHora, cajero, error);
         if (!error.isEmpty())

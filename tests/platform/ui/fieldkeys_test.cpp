@@ -183,6 +183,80 @@ TEST_F(FieldKeys, ASelectedTextIsCopiedAndCutByTheField)
     EXPECT_EQ(QApplication::clipboard()->text(), "LEIDO");
 }
 
+// The text a box selects as the focus arrives (Tab, Shift+Tab, a cell's
+// editor opening with its text selected) is not the user's: Copy and Cut
+// run the window's commands and the box keeps its text and the clipboard
+// its own. What the user selects there afterwards (Shift+Home, a double
+// click) the box copies and cuts.
+TEST_F(FieldKeys, OnlyASelectionTheUserMadeIsCopiedOrCut)
+{
+    auto* spin = new QSpinBox(&window);
+    spin->setRange(0, 99999);
+    spin->setValue(678);
+    window.layout()->addWidget(spin);   // last in the Tab order
+    auto* copy = new QAction("Exporta COI", &window);
+    copy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    window.addAction(copy);
+    QApplication::processEvents();
+    QSignalSpy cuts(command, &QAction::triggered), copies(copy, &QAction::triggered);
+
+    struct Case {
+        const char* name;
+        QWidget* from;
+        Qt::Key key;
+        QWidget* field;
+        QLineEdit* edit;
+        QString whole;
+    };
+    const Case cases[] = {
+        {"line edit, Tab", spin, Qt::Key_Tab, line, line, "12345"},
+        {"line edit, Shift+Tab", date, Qt::Key_Backtab, line, line, "12345"},
+        {"editable combo, Tab", date, Qt::Key_Tab, combo, combo->lineEdit(), "ABC"},
+        {"spin box, Tab", after, Qt::Key_Tab, spin, spin->findChild<QLineEdit*>(), "678"},
+    };
+    int runs = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Focus(c.from);
+        Key(c.key, c.key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        ASSERT_EQ(QApplication::focusWidget(), c.field);
+        ASSERT_EQ(c.edit->selectedText(), c.whole);
+        QApplication::clipboard()->setText("antes");
+        Key(Qt::Key_C, Qt::ControlModifier);
+        Key(Qt::Key_X, Qt::ControlModifier);
+        ++runs;
+        EXPECT_EQ(copies.count(), runs);
+        EXPECT_EQ(cuts.count(), runs);
+        EXPECT_EQ(c.edit->text(), c.whole);
+        EXPECT_EQ(QApplication::clipboard()->text(), "antes");
+        // selected by the user: the box's
+        Key(Qt::Key_End);
+        Key(Qt::Key_Home, Qt::ShiftModifier);
+        Key(Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(QApplication::clipboard()->text(), c.whole);
+        Key(Qt::Key_X, Qt::ControlModifier);
+        EXPECT_EQ(c.edit->text(), "");
+        EXPECT_EQ(copies.count(), runs);
+        EXPECT_EQ(cuts.count(), runs);
+        c.edit->setText(c.whole);
+    }
+
+    // a cell's editor selects its text as it opens: the price stays
+    Focus(after);
+    after->setText("12.50");
+    after->selectAll();
+    Key(Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(cuts.count(), runs + 1);
+    EXPECT_EQ(after->text(), "12.50");
+    // a double click selects a word by hand
+    after->setText("uno dos");
+    QTest::mouseDClick(after, Qt::LeftButton, {}, QPoint(6, after->height() / 2));
+    ASSERT_EQ(after->selectedText(), "uno");
+    Key(Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(cuts.count(), runs + 1);
+    EXPECT_EQ(after->text(), " dos");
+}
+
 // A key that the window's part holding the focus and the window itself both
 // claim runs the part's command, from a field or not; outside the part, the
 // window's.

@@ -385,14 +385,25 @@ protected:
                     const bool copia = secuencia == QKeySequence(QKeySequence::Copy);
                     const bool corta = secuencia == QKeySequence(QKeySequence::Cut);
                     if (!cambia && linea && !antes.isEmpty() && (copia || (corta && !linea->isReadOnly()))) {
-                        // a text selected there is the field's to copy or cut
-                        linea->selectAll();
+                        // the text the focus selects coming by Tab is not
+                        // the user's: the command runs
+                        campo->clearFocus();
+                        ASSERT_TRUE(Enfoca(campo));
+                        EXPECT_EQ(linea->selectedText(), linea->text());
+                        QTest::keyClick(QApplication::focusWidget(), tecla.key(), tecla.keyboardModifiers());
+                        EXPECT_EQ(corre.count(), 1) << "the text Tab selected is cut or copied";
+                        EXPECT_EQ(Texto(campo), antes);
+                        corre.clear();
+                        // a text the user selects there is the field's to
+                        // copy or cut
+                        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+                        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home, Qt::ShiftModifier);
                         QTest::keyClick(QApplication::focusWidget(), tecla.key(), tecla.keyboardModifiers());
                         EXPECT_EQ(corre.count(), 0) << "a selected text is the field's";
                         EXPECT_EQ(Texto(campo), corta ? QString() : antes);
                         linea->setText(antes);
                     }
-                    // nothing selected (the focus by Tab selects a field's text)
+                    // nothing selected
                     if (linea)
                         linea->deselect();
                     QTest::keyClick(QApplication::focusWidget(), tecla.key(), tecla.keyboardModifiers());

@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QTableView>
@@ -576,6 +577,42 @@ TEST_F(VentanaPoliza, TheExportKeysWorkFromTheDateAndFromAnAmountBeingEdited)
     EXPECT_EQ(Grid().first(), "C 1101 97.00");
     const QString impreso = test::TextoPdf(forma->Documento);
     EXPECT_TRUE(impreso.contains("97.00") && !impreso.contains("259.40")) << impreso.toStdString();
+    gDirectorioExporta = antes;
+}
+
+// An amount cell opens with its amount selected: Ctrl+C there is "Exporta
+// formato COI" of the entry; the amount is not copied and stays.
+TEST_F(VentanaPoliza, CtrlCOnAnAmountJustOpenedExportsCOI)
+{
+    Ejecuta("delete from cuentas_contables_movimientos");
+    Ejecuta("insert into cuentas_contables_movimientos values ('2010/12/31','I','001','C','1101','','CAJA',"
+            "'100','S')");
+    Ejecuta("insert into cuentas_contables_movimientos values ('2010/12/31','I','001','A','4101','','VENTAS',"
+            "'100','S')");
+    QTemporaryDir dir;
+    const QString antes = gDirectorioExporta;
+    gDirectorioExporta = dir.path();
+    ui::testing::Script script;
+    QTest::keyClick(forma, Qt::Key_F8);
+    ASSERT_TRUE(forma->mnuExportaCOI->isEnabled());
+    Derecho320("S");
+    QTableView* g = forma->dbgPoliza;
+    g->setFocus();
+    g->setCurrentIndex(forma->dsCuentas->index(0, 2));
+    QTest::keyClick(g, Qt::Key_F2);
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_TRUE(editor && g->viewport()->isAncestorOf(editor));
+    auto* linea = qobject_cast<QLineEdit*>(editor);
+    if (!linea)
+        linea = editor->findChild<QLineEdit*>();
+    ASSERT_TRUE(linea);
+    ASSERT_FALSE(linea->text().isEmpty());
+    ASSERT_EQ(linea->selectedText(), linea->text());
+    QApplication::clipboard()->setText("antes");
+    QTest::keyClick(editor, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(QFile::exists(dir.filePath("20101231_001_INGRESOS.pol")));
+    EXPECT_EQ(QApplication::clipboard()->text(), "antes");
+    EXPECT_EQ(Grid().first(), "C 1101 100.00");
     gDirectorioExporta = antes;
 }
 

@@ -307,6 +307,29 @@ TEST_F(Consulta, CtrlXConTextoSeleccionadoLoCortaYNoExporta)
     gDirectorioExporta = previo;
 }
 
+// A word in "Buscar" reached again by Shift+Tab is selected by the focus,
+// not by the user: Ctrl+X runs the two-sheet export and the word stays.
+TEST_F(Consulta, CtrlXTrasTabExportaYDejaElTextoDeBuscar)
+{
+    QTemporaryDir directorio;
+    ASSERT_TRUE(directorio.isValid());
+    const QString previo = gDirectorioExporta;
+    gDirectorioExporta = directorio.path() + "/";
+    forma->edtBuscar->setFocus();
+    QTest::keyClicks(QApplication::focusWidget(), "1");
+    ASSERT_TRUE(forma->mnuExporta2->isEnabled());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), forma->edtBuscar);
+    ASSERT_EQ(forma->edtBuscar->selectedText(), "1");
+    QApplication::clipboard()->setText("antes");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_X, Qt::ControlModifier);
+    EXPECT_TRUE(QFileInfo::exists(gDirectorioExporta + "MovMaestro-001.xlsx"));
+    EXPECT_EQ(forma->edtBuscar->text(), "1");
+    EXPECT_EQ(QApplication::clipboard()->text(), "antes");
+    gDirectorioExporta = previo;
+}
+
 // The movement grid's help "Esc Salir  " is the status bar's: a bar along
 // the window's whole foot, below every control, never a label among them.
 TEST_F(Consulta, LaAyudaDeLaRejillaVaEnLaBarraAlPieDeLaVentana)

@@ -260,6 +260,31 @@ TEST_F(Series, FaltanSeriesYNoSeQuedaAbierto)
     EXPECT_TRUE(script.Texts().value(1).contains("Faltan series por asignar. Desea salir sin asignarlos ?"));
 }
 
+// Enter on "Faltan series por asignar…" (a scanner's Enter after the last
+// number read) keeps the capture open: the question offers No.
+TEST_F(Series, EnterEnFaltanSeriesSeQuedaEnLaVentana)
+{
+    Recepcion();
+    ui::testing::Script script;
+    bool abierta = false;
+    script.Modal([&abierta](QDialog& d) {
+        auto& f = static_cast<TFrmCapturaSeries&>(d);
+        QTest::keyClick(f.GridSeriesAsignadas, Qt::Key_Escape);   // Enter: stays
+        abierta = f.isVisible();
+        QTest::keyClick(f.GridSeriesAsignadas, Qt::Key_Escape);   // Yes: leaves
+        return ui::testing::DialogResult;
+    });
+    script.Modal([](QDialog& pregunta) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &pregunta, Qt::Key_Return);
+        return ui::testing::DialogResult;
+    });
+    script.Modal(6);
+    EXPECT_FALSE(CapturaSeriesPedido());
+    EXPECT_TRUE(abierta);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_TRUE(script.Texts().value(1).contains("Faltan series por asignar. Desea salir sin asignarlos ?"));
+}
+
 // The close box asks the same question as Esc, once.
 TEST_F(Series, LaCajaDeCierrePreguntaUnaSolaVez)
 {

@@ -4,6 +4,8 @@
 // order's lines, Ctrl+U the dates of the current line's article.
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -211,36 +213,51 @@ TEST_F(Comandos, CtrlUMuestraLasFechasDelArticuloDelRenglon)
     EXPECT_EQ(entrada, "02 May 2024");
 }
 
-// A field's own key does not hide the window's command: Ctrl+X in the order
-// number runs "Exporta Pedido" (here stopped at its right) and cuts nothing,
-// unless a text is selected there: that text is cut and nothing exported.
-TEST_F(Comandos, LaTeclaDeLaVentanaGanaALaDelCampoSinTextoSeleccionado)
+// A field's own key does not hide the window's command: Ctrl+X in each
+// header field that Tab reaches (its text selected by the Tab) runs
+// "Exporta Pedido" (here stopped at its right) and cuts nothing. A text the
+// user selects there (Shift+Left) is cut and nothing exported.
+TEST_F(Comandos, CtrlXExportaDesdeLosCamposDelEncabezadoYCortaSoloLoQueElUsuarioSelecciona)
 {
     ASSERT_EQ(test::Exec("update fun_funciones set con_clave='S' where id_funcion=632"), "");
     ASSERT_EQ(test::Exec("delete from fun_derechos where funcion=632"), "");
     const int id = PedidoGuardado({{"A100", 2, 10.00}});
-    ASSERT_EQ(test::Exec("update pedidos_maestro set num_pedido='OC-7' where id_pedido=" + QString::number(id)), "");
+    ASSERT_EQ(test::Exec("update pedidos_maestro set num_pedido='OC-7', observaciones_pedido='URGENTE' "
+                         "where id_pedido=" + QString::number(id)),
+              "");
     TfrmCapturaPedidos* f = AbrePedido(id, 'E');
     ASSERT_TRUE(f);
-    for (int i = 0; i < 10 && !f->edtNumPedido->hasFocus(); ++i)
+    QStringList probados;
+    for (int i = 0; i < 12 && !f->GridPedidos->hasFocus(); ++i) {
         Tecla(Qt::Key_Tab);
-    ASSERT_TRUE(f->edtNumPedido->hasFocus());
-    ASSERT_EQ(f->edtNumPedido->text(), "OC-7");
-    f->edtNumPedido->setCursorPosition(4);
-    ASSERT_FALSE(f->edtNumPedido->hasSelectedText());
-    {
+        QWidget* campo = QApplication::focusWidget();
+        auto* combo = qobject_cast<QComboBox*>(campo);
+        QLineEdit* linea = combo ? combo->lineEdit() : qobject_cast<QLineEdit*>(campo);
+        if (!linea || linea->text().isEmpty() || probados.contains(campo->objectName()))
+            continue;
+        SCOPED_TRACE(campo->objectName().toStdString());
+        probados << campo->objectName();
+        const QString antes = linea->text();
+        ASSERT_EQ(linea->selectedText(), antes);
         ui::testing::Script script;
         script.Modal(0);   // nobody authorises 632
+        QApplication::clipboard()->setText("antes");
         Tecla(Qt::Key_X, Qt::ControlModifier);
         EXPECT_TRUE(script.Done()) << script.Report().toStdString();
         ASSERT_EQ(script.Records().size(), 1);
         EXPECT_EQ(script.Records()[0].className, "TFrmIdentificacion");
-        EXPECT_EQ(f->edtNumPedido->text(), "OC-7");
+        EXPECT_EQ(linea->text(), antes);
+        EXPECT_EQ(QApplication::clipboard()->text(), "antes");
+        QApplication::setActiveWindow(f->window());
+        campo->setFocus();
+        ASSERT_TRUE(campo->hasFocus());
     }
-    QApplication::setActiveWindow(f->window());
+    EXPECT_TRUE(probados.contains("edtNumPedido") && probados.contains("MemoObservaciones"))
+        << probados.join(", ").toStdString();
     f->edtNumPedido->setFocus();
     ASSERT_TRUE(f->edtNumPedido->hasFocus());
-    f->edtNumPedido->setSelection(3, 1);
+    Tecla(Qt::Key_End);
+    Tecla(Qt::Key_Left, Qt::ShiftModifier);
     ui::testing::Script script;
     Tecla(Qt::Key_X, Qt::ControlModifier);
     EXPECT_TRUE(script.Records().isEmpty()) << script.Report().toStdString();
