@@ -306,11 +306,19 @@ QString Arma(TfrmRepBase& f, QString&)
         llaves << QStringLiteral(" cod_categoria ");
     else if (n >= 2)
         llaves << QStringLiteral(" cod_definicion, cod_categoria ");
-    const QString valores =
-        Desglosado(f) ? " " + suma + "existencia) existencia," + promedio + "costo) costo," + promedio +
-                            "precio_venta) precio_venta"
-                      : " " + suma + "existencia) existencia," + suma + "costo) costo," + suma +
-                            "precio_venta) precio_venta";
+    // A line of articles is one cost and one price: the rows of several
+    // branches at other prices print apart, each line exact. The matrix
+    // prints one line per article with its sums, under mean unit figures.
+    QString valores = " " + suma + "existencia) existencia," + suma + "costo) costo," + suma +
+                      "precio_venta) precio_venta";
+    QString porValor;
+    if (Desglosado(f) && Marcada(f, "cbxDesglosarAtributosM")) {
+        valores = " " + suma + "existencia) existencia," + promedio + "costo) costo," + promedio +
+                  "precio_venta) precio_venta";
+    } else if (Desglosado(f)) {
+        valores = " " + suma + "existencia) existencia,costo,precio_venta";
+        porValor = QStringLiteral(",costo,precio_venta");
+    }
     const QString filtro = f.FiltroExistencia();
     QString orden = QStringLiteral(" ORDER by cod_articulo");
     if (n == 0 && PorSucursal(f))
@@ -323,11 +331,12 @@ QString Arma(TfrmRepBase& f, QString&)
         orden.clear();
     else if (n > 0 && Desglosado(f))
         orden += ",cod_articulo";   // a steady order inside each group
+    orden += porValor;
     return "SELECT " + llaves.join(",") + (llaves.isEmpty() ? QString() : ",") + valores + ", " +
            redondea + suma + "valor_Costo),2) valor_costo, " + redondea + suma +
            "valor_precio),2) valor_precio FROM " + tabla +
            (filtro.isEmpty() ? QString() : " WHERE existencia " + filtro) + " GROUP BY " +
-           (llaves.isEmpty() ? QStringLiteral("cod_definicion") : llaves.join(",")) + orden;
+           (llaves.isEmpty() ? QStringLiteral("cod_definicion") : llaves.join(",")) + porValor + orden;
 }
 
 QString Texto(double valor, bool importe)
@@ -377,51 +386,67 @@ void Disena(report::Report& r, TfrmRepBase& f)
     }
     q.SetMemoryOnly(true);
     const QDateTime ahora = AhoraReloj();
-    QString previo;
-    for (q.First(); !q.Eof(); q.Next()) {
-        if (!desglosado)
-            break;
+    // A line's price value is the sum of its rows' values; only a price
+    // looked up here (a promotion, a price of 0) values its quantity anew.
+    for (q.First(); desglosado && !q.Eof(); q.Next()) {
         const bool conAtributos = ConAtributos(f);
-        const QString articulo = q.FieldByName("cod_articulo").AsString();
-        const QString a1 = conAtributos ? q.FieldByName("cod_atributo1").AsString() : QString();
-        const QString a2 = conAtributos ? q.FieldByName("cod_atributo2").AsString() : QString();
-        const QString sucursal = porSucursal ? q.FieldByName("sucursal").AsString() : gSucursal;
-        double precio = q.FieldByName("precio_venta").AsFloat();
-        if (promocion || precio == 0)
-            precio = reportes::PrecioReporte(articulo, a1, a2, sucursal, precio, promocion, ahora);
+        const double precio = q.FieldByName("precio_venta").AsFloat();
+        if (!promocion && precio != 0)
+            continue;
+        const double nuevo = reportes::PrecioReporte(
+            q.FieldByName("cod_articulo").AsString(),
+            conAtributos ? q.FieldByName("cod_atributo1").AsString() : QString(),
+            conAtributos ? q.FieldByName("cod_atributo2").AsString() : QString(),
+            porSucursal ? q.FieldByName("sucursal").AsString() : gSucursal, precio, promocion, ahora);
         q.Edit();
-        q.FieldByName("precio_venta").SetAsFloat(precio);
-        q.FieldByName("valor_precio").SetAsFloat(q.FieldByName("existencia").AsFloat() * precio);
+        q.FieldByName("precio_venta").SetAsFloat(nuevo);
+        if (nuevo != precio || precio == 0)
+            q.FieldByName("valor_precio").SetAsFloat(q.FieldByName("existencia").AsFloat() * nuevo);
         q.Post();
-        if (!matricial || a1.isEmpty())
-            continue;
-        const QString grupo = articulo + "|" + (porSucursal ? sucursal : QString());
-        report::DataSetSource fila(q);
-        if (grupo == previo) {
-            ocultas->insert(llave(fila));
-            continue;
-        }
-        previo = grupo;
-        // the article's rows of the copy: its matrix and its sums
-        QStringList lineas;
-        ReporteMatricial(false, porSucursal, sucursal, articulo, a1, a2, "cod_articulo", "existencia",
-                         lineas, *copia);
-        matrices->insert(llave(fila), lineas.join("\n"));
-        double existencia = 0, valorCosto = 0, valorPrecio = 0;
-        for (copia->First(); !copia->Eof(); copia->Next()) {
-            if (copia->FieldByName("cod_articulo").AsString() != articulo ||
-                (porSucursal && copia->FieldByName("sucursal").AsString() != sucursal))
-                continue;
-            existencia += copia->FieldByName("existencia").AsFloat();
-            valorCosto += copia->FieldByName("valor_costo").AsFloat();
-            valorPrecio += copia->FieldByName("existencia").AsFloat() * precio;
+    }
+    if (matricial && desglosado) {
+        auto grupoDe = [porSucursal](data::DataSet& d) {
+            return d.FieldByName("cod_articulo").AsString() + "|" +
+                   (porSucursal ? d.FieldByName("sucursal").AsString() : QString());
+        };
+        // the sums of each article (and branch), from the values just set
+        struct TSumas {
+            double existencia = 0, valorCosto = 0, valorPrecio = 0;
+        };
+        QHash<QString, TSumas> sumas;
+        for (q.First(); !q.Eof(); q.Next()) {
+            TSumas& s = sumas[grupoDe(q)];
+            s.existencia += q.FieldByName("existencia").AsFloat();
+            s.valorCosto += q.FieldByName("valor_costo").AsFloat();
+            s.valorPrecio += q.FieldByName("valor_precio").AsFloat();
         }
         auto cuatro = [](double v) { return redondeo::Redondea(v, redondeo::kCuatroDecimales); };
-        q.Edit();
-        q.FieldByName("existencia").SetAsFloat(cuatro(existencia));
-        q.FieldByName("valor_costo").SetAsFloat(cuatro(valorCosto));
-        q.FieldByName("valor_precio").SetAsFloat(cuatro(valorPrecio));
-        q.Post();
+        QString previo;
+        for (q.First(); !q.Eof(); q.Next()) {
+            const QString a1 = q.FieldByName("cod_atributo1").AsString();
+            if (a1.isEmpty())
+                continue;
+            const QString grupo = grupoDe(q);
+            report::DataSetSource fila(q);
+            if (grupo == previo) {
+                ocultas->insert(llave(fila));
+                continue;
+            }
+            previo = grupo;
+            // the article's matrix from the copy, its sums on its one line
+            const QString sucursal = porSucursal ? q.FieldByName("sucursal").AsString() : gSucursal;
+            QStringList lineas;
+            ReporteMatricial(false, porSucursal, sucursal, q.FieldByName("cod_articulo").AsString(), a1,
+                             q.FieldByName("cod_atributo2").AsString(), "cod_articulo", "existencia",
+                             lineas, *copia);
+            matrices->insert(llave(fila), lineas.join("\n"));
+            const TSumas s = sumas.value(grupo);
+            q.Edit();
+            q.FieldByName("existencia").SetAsFloat(cuatro(s.existencia));
+            q.FieldByName("valor_costo").SetAsFloat(cuatro(s.valorCosto));
+            q.FieldByName("valor_precio").SetAsFloat(cuatro(s.valorPrecio));
+            q.Post();
+        }
     }
     q.First();
 

@@ -50,12 +50,12 @@ bool Valor(const TfrmRepBase& f, const QString& nombre, QString& sql)
     if (nombre == QLatin1String("clasificacion"))
         sql = item == 0 ? QString() : c.columnas + " nombre, ";
     else if (nombre == QLatin1String("costo"))
-        sql = PorTipo(k, Opcion(f, "rdgCosto") == 1
-                             ? "round (SUM (md.costo_ultima_entrada) / COUNT(*),2) as costo,"
-                             : "round (SUM (md.costo_promedio) / COUNT(*),2) as costo,");
+        // The means stay whole, as the highest and lowest price do: cut to
+        // cents before they multiply the units, 1,000 at a cost of 0.4449
+        // would cost 440.00, and 52 sold at 1.004 would be 52.00.
+        sql = PorTipo(k, Opcion(f, "rdgCosto") == 1 ? "SUM (md.costo_ultima_entrada) / COUNT(*) as costo,"
+                                                    : "SUM (md.costo_promedio) / COUNT(*) as costo,");
     else if (nombre == QLatin1String("precio"))
-        // The mean stays whole, as the highest and lowest do: cut to cents
-        // before it multiplies the units, 52 sold at 1.004 would be 52.00.
         sql = PorTipo(k, Opcion(f, "rdgPrecio") == 1   ? " MAX (md.precio) as precio, "
                          : Opcion(f, "rdgPrecio") == 2 ? " MIN (md.precio) as precio, "
                                                        : " SUM (md.precio) / COUNT(*) as precio, ");

@@ -117,6 +117,76 @@ TEST_F(Formas, StockAtDateRefusesTheFutureAndValuesTodaysPrices)
     EXPECT_EQ(Linea("VASO"), "VASO VASO 36 1.00 36.00 0.00 0.00 0");
 }
 
+// Over every branch, branches not broken down, each line is one cost and
+// one price: its price value is its quantity by its price, and an article's
+// lines add up to the value of its rows. Today ARTA is 6 at 21.00 (001) and
+// 30 at 20.00 (002): 126.00 + 600.00, never 36 at a mean 20.50 = 738.00.
+TEST_F(Formas, StockOverEveryBranchValuesEachBranchAtItsOwnPrice)
+{
+    struct Cifras {
+        double existencia = 0, valorCosto = 0, valorPrecio = 0;
+    };
+    // quantity, cost, cost value, price, price value and margin: the last
+    // six figures of a line
+    auto figuras = [](const QString& linea) {
+        QList<double> v;
+        for (const QString& t : linea.split(' ').mid(linea.split(' ').size() - 6))
+            v << QString(t).remove(',').toDouble();
+        return v;
+    };
+    // today's truth: the stock rows without attributes, at their own cost and price
+    auto deLasExistencias = [](const QString& donde) {
+        const QString filas = " from articulos_existencias where cod_atributo1 = '' and cod_atributo2 = '' "
+                              "and existencia <> 0" + donde;
+        return Cifras{test::Valor("select sum(existencia * piezas_por_empaque)" + filas).toDouble(),
+                      test::Valor("select sum(round(existencia * piezas_por_empaque * costo_promedio, 2))" +
+                                  filas).toDouble(),
+                      test::Valor("select sum(round(existencia * piezas_por_empaque * precio_venta, 2))" +
+                                  filas).toDouble()};
+    };
+    struct Caso {
+        QDate dia;
+        Cifras arta;
+        double valorPrecioTotal;
+    };
+    const Caso casos[] = {
+        {QDate(2024, 3, 7), deLasExistencias(" and cod_articulo = 'ARTA'"), deLasExistencias("").valorPrecio},
+        // day 2, with 002's row priced 25.00: 001 holds 7 (the 12:00 line) at
+        // 5.50 and 20.00; 002 its day-1 entry of 30 at 5.00, priced by its
+        // row (no sale priced it). The rest as the golden case: ARTB 20 x 9,
+        // TOALLA 8 x 15, VASO 36 x 2, and CAMISA's pair 4 x 100.
+        {QDate(2024, 3, 5), {7 + 30, 7 * 5.5 + 30 * 5, 7 * 20 + 30 * 25},
+         7 * 20 + 30 * 25 + 20 * 9 + 8 * 15 + 36 * 2 + 4 * 100},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.dia.toString(Qt::ISODate).toStdString());
+        if (c.dia < QDate(2024, 3, 7))
+            Ejecuta("update articulos_existencias set precio_venta = 25 where cod_articulo = 'ARTA' and "
+                    "sucursal = '002'");
+        Abre("existenciasarticulos", c.dia);
+        Caja("chbDesglosaSucursales")->setChecked(false);
+        EXPECT_TRUE(Acepta().isEmpty());
+        Cifras arta;
+        int lineas = 0;
+        for (const QString& l : Texto().split('\n')) {
+            if (!l.simplified().startsWith("ARTA "))
+                continue;
+            ++lineas;
+            const QList<double> v = figuras(l.simplified());
+            EXPECT_NEAR(v[4], v[0] * v[3], 0.005) << l.toStdString();
+            EXPECT_NEAR(v[2], v[0] * v[1], 0.005) << l.toStdString();
+            arta.existencia += v[0];
+            arta.valorCosto += v[2];
+            arta.valorPrecio += v[4];
+        }
+        EXPECT_EQ(lineas, 2) << Texto().toStdString();
+        EXPECT_DOUBLE_EQ(arta.existencia, c.arta.existencia);
+        EXPECT_NEAR(arta.valorCosto, c.arta.valorCosto, 0.001);
+        EXPECT_NEAR(arta.valorPrecio, c.arta.valorPrecio, 0.001);
+        EXPECT_NEAR(figuras(Linea("Totales"))[4], c.valorPrecioTotal, 0.001) << Linea("Totales").toStdString();
+    }
+}
+
 TEST_F(Formas, StockAtDateWithoutHistoryAdjustmentDropsTheNeverMovedRow)
 {
     Abre("existenciasarticulos", QDate(2024, 3, 5));
@@ -291,6 +361,26 @@ TEST_F(Formas, AttributeMatrixPrintsOneLinePerArticleWithItsSums)
             camisas << l.simplified();
     ASSERT_EQ(camisas.size(), 1) << Texto().toStdString();
     EXPECT_TRUE(camisas[0].contains(" 6 50.00 300.00 ")) << camisas[0].toStdString();
+}
+
+// The matrix line's price value adds each pair's own value: ROJ/CH 4 at
+// 100.00 and AZU/CH 2 at 120.00 are 640.00, not 6 at the first pair's price.
+TEST_F(Formas, AttributeMatrixValuesEachPairAtItsOwnPrice)
+{
+    gUsaAtributos = true;
+    test::FixtureMovimientos f;
+    f.Agrega(test::FixtureMovimientos::Existencia{.articulo = "CAMISA", .existencia = 2,
+                                                  .costoPromedio = 50, .precio = 120,
+                                                  .atributo1 = "AZU", .atributo2 = "CH"});
+    for (const QString& s : f.Sentencias())
+        Ejecuta(s);
+    Abre("existenciasarticulos", QDate(2024, 3, 7));
+    Caja("cbxDesglosarAtributosM")->setChecked(true);
+    EXPECT_TRUE(Acepta().isEmpty());
+    gUsaAtributos = false;
+    const QString camisa = Linea("CAMISA");
+    EXPECT_TRUE(camisa.contains(" 6 50.00 300.00 ")) << camisa.toStdString();
+    EXPECT_TRUE(camisa.contains(" " + QString::number(4 * 100 + 2 * 120) + ".00 ")) << camisa.toStdString();
 }
 
 TEST_F(Formas, SalirDuringTheRebuildStopsBeforeTheNextBranch)

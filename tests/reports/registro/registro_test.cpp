@@ -675,6 +675,58 @@ TEST_F(MismasVentas, EachReportAddsTheTillsLinesAsItsStatementDoes)
     }
 }
 
+// The mean cost of "Artículos con costos" stays whole, as its mean price
+// does: lines at 0.4448 and 0.4450 (100 and 900 units) mean 0.4449 whatever
+// their units, so 1,000 units cost 444.90; the last entry's cost, 1.2345
+// and 1.2347, means 1.2346: 1,234.60.
+TEST_F(MismasVentas, CostosPreciosKeepsTheMeanCostWhole)
+{
+    if (!dm)
+        GTEST_SKIP();
+    QString filas =
+        "update generales set sucursal_matriz = '001', numero_sucursal = '001', hora_inicio_nuevo_dia = "
+        "'1900-01-01 00:00:00', precios_con_impuesto_incluido = 'S', costos_con_impuesto_incluido = 'N';\n"
+        "insert into sucursales (id_sucursal,nombre) values ('001','CENTRO');\n"
+        "delete from movimientos_tipos;\n"
+        "insert into movimientos_tipos (codigo_movimiento,descripcion,tipo_de_operacion) values "
+        "('V01','VENTA MOSTRADOR','V');\n"
+        "insert into articulos_maestro (cod_articulo,descripcion_larga,tipo_articulo) values "
+        "('C4449','ARTICULO C4449','N');\n"
+        "insert into movimientos_maestro (id_movimiento,sucursal,tipo_opera,fecha_hora_movim,cod_movimiento,"
+        "fecha_hora_corte) values (1,'001','V','2024-03-05 10:00:00','V01','2024-03-05 21:00:00');\n";
+    const struct {
+        int unidades;
+        double promedio, ultimo;
+    } lineas[] = {{100, 0.4448, 1.2345}, {900, 0.4450, 1.2347}};
+    int id = 0;
+    for (const auto& l : lineas)
+        filas += QStringLiteral("insert into movimientos_detalle (id_movimiento,sucursal,id_articulo,"
+                                "codigo_articulo,cod_articulo_base,cod_depto,es_un_componente,cantidad,precio,"
+                                "total_neto,costo_promedio,costo_ultima_entrada) values "
+                                "(1,'001',%1,'C4449','C4449','D1','N',%2,2,%3,%4,%5);\n")
+                     .arg(++id)
+                     .arg(-l.unidades)
+                     .arg(2 * l.unidades)
+                     .arg(l.promedio, 0, 'g', 17)
+                     .arg(l.ultimo, 0, 'g', 17);
+    ASSERT_NO_FATAL_FAILURE(Siembra(filas));
+    const QString mes = "dtpFechaIni=2024-03-01\ndtpFechaFin=2024-03-31\ncmbSucursalIni=001\ncmbSucursalFin=001\n";
+    for (const auto& [parametros, costo, importe] :
+         {std::tuple{"", "0.44", "444.90"}, std::tuple{"rdgCosto=Ultimo", "1.23", "1,234.60"}}) {
+        SCOPED_TRACE(parametros);
+        ASSERT_NO_FATAL_FAILURE(Abre("costosprecios", mes + parametros));
+        EXPECT_EQ(Linea("C4449"), QString("C4449 ARTICULO C4449 1,000 %1 2.00 0.00 D1 0 0 %2 2,000.00 2,000.00 "
+                                          "2,000.00")
+                                      .arg(costo, importe))
+            << report::TextOf(forma->Documento).toStdString();
+        EXPECT_EQ(Linea("TOTAL GENERAL"), QString("TOTAL GENERAL 1,000 %1 2,000.00 2,000.00 2,000.00").arg(importe));
+        forma.reset();
+        test::DescartaDMVenta(venta);
+        dmReporte.reset();
+        test::DescartaDMCorvanta(dmCorvanta);
+    }
+}
+
 // An article key of 34 characters (a 20-character code and two attributes of
 // 6, the longest there is) prints in 6 points in Movimientos y pagos, whole,
 // and in Ventas ▸ Artículos; a short one in 8; nothing prints over anything.
