@@ -3,6 +3,7 @@
 // article.
 #include "backoffice/articles/CvnCatArticulo.h"
 
+#include <algorithm>
 #include <QEvent>
 #include <QComboBox>
 #include <QGridLayout>
@@ -163,8 +164,16 @@ ImpuestosMargen TfrmCatArticulo::ImpuestosDelMargen() const
 
 void TfrmCatArticulo::MuestraMargen(QLineEdit* margen, double costo)
 {
-    if (margen)
-        margen->setText(::MuestraMargen(costo, ValorExistencia(QStringLiteral("precio_venta")), ImpuestosDelMargen()));
+    if (!margen)
+        return;
+    const QString texto = ::MuestraMargen(costo, ValorExistencia(QStringLiteral("precio_venta")), ImpuestosDelMargen());
+    // typing keeps to 7 characters; a margin shown is shown whole
+    // ("30,688.12%"), and read back whole when the box is left
+    margen->setMaxLength(std::max(7, int(texto.size())));
+    margen->setText(texto);
+    const int ancho = margen->fontMetrics().horizontalAdvance(texto) + margen->minimumSizeHint().width();
+    if (ancho > margen->maximumWidth())
+        margen->setMaximumWidth(ancho);
 }
 
 void TfrmCatArticulo::MuestraMargenes()

@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QShowEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -183,6 +184,18 @@ bool TfrmEditaCambioPrecios::eventFilter(QObject* objeto, QEvent* evento)
         return true;
     }
     return QWidget::eventFilter(objeto, evento);
+}
+
+void TfrmEditaCambioPrecios::showEvent(QShowEvent* evento)
+{
+    QWidget::showEvent(evento);
+    // it opens at the top of the work area, whatever the area's placement
+    // beside the browser
+    auto* marco = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (marco && !marco->property("cambioAlTope").toBool()) {
+        marco->setProperty("cambioAlTope", true);
+        marco->move(marco->x(), 0);
+    }
 }
 
 void TfrmEditaCambioPrecios::keyPressEvent(QKeyEvent* evento)

@@ -194,10 +194,26 @@ void TfrmCapturaPedidos::ConstruyeComandos()
            [this] { EliminaRenglon(); });
     accion(mnuCaptura, "mnuCaptura", "Captura", "F5", "F5 Captura", [this] { CapturaManual(); });
     accion(mnuSugiere, "mnuSugiere", "Sugiere Pedido", "F6", "F6 Sugiere Pedido", [this] {
+        data::DataSet& g = *p_.DataGridPedido;
+        g.CheckBrowseMode();
+        // the empty line left for the next code: the suggested lines take
+        // its place, not a place after it
+        const int antes = g.RecordCount();
+        bool vacia = false;
+        if (antes > 0) {
+            g.Last();
+            vacia = g.FieldByName("Codigo").AsString().trimmed().isEmpty();
+        }
         {
             TfrmSugierePedido forma(this);
             forma.FormShow();
             ui::RunModal(forma);
+        }
+        if (vacia && g.RecordCount() > antes && g.SetRecNo(antes) &&
+            g.FieldByName("Codigo").AsString().trimmed().isEmpty()) {
+            g.Delete();
+            g.Last();
+            EnfocaCelda(QStringLiteral("Codigo"));
         }
         p_.CalculaSubtotalPedido();
         p_.CalculaTotalPedido();

@@ -85,6 +85,12 @@ public:
             if (editor && std::any_of(acciones.begin(), acciones.end(), [&](QAction* a) {
                     return a->shortcut() == tecla;
                 })) {
+                // Esc ("Termina Operación") drops what the cell holds
+                if (static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Escape) {
+                    emit closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+                    evento->ignore();
+                    return true;
+                }
                 // a refused cell or line has said why: the command waits
                 if (data::CommitTypedCell(forma_.GridPedidos, editor) && forma_.TerminaCeldaAbierta()) {
                     evento->ignore();
@@ -102,7 +108,10 @@ public:
                 const int tecla = k->key();
                 const Qt::KeyboardModifiers mods = k->modifiers();
                 if (tecla == Qt::Key_Escape) {
-                    emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+                    // the typing is dropped and Esc goes on as the grid's
+                    // own: back to the header ("Operación"), or close
+                    emit closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+                    forma_.GridPedidosKeyDown(tecla, mods);
                     return true;
                 }
                 // a refused text keeps the key from moving past it
@@ -484,9 +493,12 @@ bool TfrmCapturaPedidos::GridPedidosKeyDown(int tecla, Qt::KeyboardModifiers mod
             return false;
         if (!ultimo) {
             g.Next();
+            // a line without its article yet takes its code first: its
+            // quantity takes no typing before it
             const bool sinPrecio = GridPedidos->isColumnHidden(Columna("Precio"));
-            EnfocaCelda(campo == QLatin1String("Cantidad") && sinPrecio ? QStringLiteral("Codigo")
-                                                                         : campo);
+            const bool sinCodigo = Txt(g, "Codigo").trimmed().isEmpty();
+            EnfocaCelda(campo == QLatin1String("Cantidad") && (sinPrecio || sinCodigo) ? QStringLiteral("Codigo")
+                                                                                        : campo);
         }
         return true;
     }

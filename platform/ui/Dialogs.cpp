@@ -10,8 +10,11 @@
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTextDocumentFragment>
@@ -291,6 +294,48 @@ using testing::Record;
 
 namespace {
 
+// A dialog gives the keys back to the window that opened it: the window
+// manager, or the work area, would otherwise activate whichever window it
+// likes once the dialog is gone (another child of the area, with the keys
+// on its first field). The field that had the focus gets it again when it
+// can still take it; what the caller does next may move it on.
+class RegresaFoco {
+public:
+    RegresaFoco()
+        : foco_(QApplication::focusWidget()),
+          ventana_(QApplication::activeModalWidget() ? QApplication::activeModalWidget()
+                                                     : QApplication::activeWindow())
+    {
+        for (QWidget* w = foco_; w; w = w->parentWidget())
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) {
+                marco_ = sub;
+                break;
+            }
+    }
+    ~RegresaFoco()
+    {
+        if (!ventana_ || !ventana_->isVisible())
+            return;
+        if (marco_ && marco_->isVisible())
+            if (QMdiArea* area = marco_->mdiArea(); area && area->activeSubWindow() != marco_)
+                area->setActiveSubWindow(marco_);
+        if (QApplication::activeWindow() != ventana_) {
+            ventana_->activateWindow();
+            QApplication::setActiveWindow(ventana_);
+        }
+        if (foco_ && foco_->window() == ventana_ && foco_->isVisible() && foco_->isEnabled() &&
+            QApplication::focusWidget() != foco_)
+            foco_->setFocus(Qt::ActiveWindowFocusReason);
+    }
+    RegresaFoco(const RegresaFoco&) = delete;
+    RegresaFoco& operator=(const RegresaFoco&) = delete;
+
+private:
+    QPointer<QWidget> foco_;
+    QPointer<QWidget> ventana_;
+    QPointer<QMdiSubWindow> marco_;
+};
+
 QString DefaultCaption(const QString& caption)
 {
     if (!caption.isEmpty())
@@ -384,6 +429,7 @@ Answer AskScripted(const QString& question, const QString& caption, Icon icon, A
     }
     if (q->handler) {
         // the real box, shown and active, answered by the test's keys
+        RegresaFoco regresa;
         return AskBox(question, caption, icon, defaultButton, allowCancel, [&](QMessageBox& box) {
             box.setAttribute(Qt::WA_ShowModal, true);
             box.show();
@@ -406,6 +452,7 @@ Answer AskScripted(const QString& question, const QString& caption, Icon icon, A
 Answer AskReal(const QString& question, const QString& caption, Icon icon, Answer defaultButton,
                bool withCancel)
 {
+    RegresaFoco regresa;
     return AskBox(question, caption, icon, defaultButton, withCancel, [](QMessageBox& box) { box.exec(); });
 }
 
@@ -442,6 +489,7 @@ void Message(const QString& text, const QString& caption, Icon icon)
         testing::Add({Kind::Message, caption, text, icon, {}, {}, true, Answer::Yes});
         return;
     }
+    RegresaFoco regresa;
     QMessageBox box(ToQt(icon), DefaultCaption(caption), text, QMessageBox::Ok, Parent());
     box.button(QMessageBox::Ok)->setText(QStringLiteral("Aceptar"));
     box.exec();
@@ -480,6 +528,7 @@ bool Input(const QString& caption, const QString& prompt, QString& value, bool p
         value = q->input;
         return true;
     }
+    RegresaFoco regresa;
     QInputDialog dialog(Parent());
     dialog.setWindowTitle(DefaultCaption(caption));
     dialog.setLabelText(prompt);
@@ -498,6 +547,7 @@ int RunModal(QDialog& dialog)
 {
     // a title given for this showing (an article's name, an order's number)
     AnchoParaTitulo(&dialog);
+    RegresaFoco regresa;
     if (!testing::Scripted())
         return dialog.exec();
 

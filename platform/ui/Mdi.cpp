@@ -1,11 +1,14 @@
 #include "platform/ui/Mdi.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QShortcut>
+#include <QTabWidget>
 
 namespace ui {
 
@@ -52,7 +55,7 @@ private:
     QPointer<QWidget> hijo_;
 };
 
-void Ajusta(QMdiArea* area, QMdiSubWindow* sub);
+void Ajusta(QMdiArea* area, QMdiSubWindow* sub, QSize propio = QSize());
 
 // Ctrl+F4 closes the active child, as in every work area of the desktop;
 // the child's own close rules still hold (a refused close keeps it).
@@ -67,15 +70,61 @@ void CierraConCtrlF4(QMdiArea* area)
     QObject::connect(atajo, &QShortcut::activated, area, &QMdiArea::closeActiveSubWindow);
 }
 
+// Ctrl+Tab inside a child that holds pages turns them (Ctrl+Shift+Tab back)
+// as Ctrl+PgDn (Ctrl+PgUp) does where the window has its own rule for it (a
+// catalogue being edited passes over its table): a record being edited is
+// never left behind another window. Elsewhere it goes to the next child,
+// as the area's own key would.
+void PaginasConCtrlTab(QMdiArea* area)
+{
+    static constexpr char kNombre[] = "paginasConCtrlTab";
+    if (area->findChild<QShortcut*>(QLatin1String(kNombre), Qt::FindDirectChildrenOnly))
+        return;
+    const auto atajo = [area](QKeySequence tecla, bool atras) {
+        auto* a = new QShortcut(tecla, area);
+        a->setObjectName(QLatin1String(kNombre));
+        a->setContext(Qt::WidgetWithChildrenShortcut);
+        QObject::connect(a, &QShortcut::activated, area, [area, atras] {
+            QMdiSubWindow* sub = area->activeSubWindow();
+            QTabWidget* paginas = nullptr;
+            for (QWidget* w = QApplication::focusWidget(); sub && w && w != sub && !paginas; w = w->parentWidget())
+                paginas = qobject_cast<QTabWidget*>(w);
+            if (!paginas) {
+                atras ? area->activatePreviousSubWindow() : area->activateNextSubWindow();
+                return;
+            }
+            // the window's own rule for Ctrl+PgDn, when it has one
+            QKeyEvent pulsa(QEvent::KeyPress, atras ? Qt::Key_PageUp : Qt::Key_PageDown, Qt::ControlModifier);
+            QApplication::sendEvent(paginas, &pulsa);
+            if (pulsa.isAccepted())
+                return;
+            const int n = paginas->count();
+            for (int i = 1; i < n; ++i) {
+                const int j = (paginas->currentIndex() + (atras ? n - i : i)) % n;
+                if (paginas->isTabEnabled(j) && paginas->isTabVisible(j)) {
+                    paginas->setCurrentIndex(j);
+                    return;
+                }
+            }
+        });
+    };
+    atajo(QKeySequence(Qt::CTRL | Qt::Key_Tab), false);
+    // Shift+Tab arrives as Backtab
+    atajo(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), true);
+}
+
 } // namespace
 
 void MuestraSubventana(QMdiArea* area, QMdiSubWindow* sub)
 {
     CierraConCtrlF4(area);
+    PaginasConCtrlTab(area);
     if (sub->widget() && !sub->findChild<QObject*>(QLatin1String(CierraMarco::kNombre), Qt::FindDirectChildrenOnly))
         new CierraMarco(sub, sub->widget());
+    // the size the child gave itself, before the frame lays it out
+    const QSize propio = sub->widget() && sub->widget()->testAttribute(Qt::WA_Resized) ? sub->widget()->size() : QSize();
     sub->show();
-    Ajusta(area, sub);
+    Ajusta(area, sub, propio);
 }
 
 void AjustaSubventana(QWidget* hijo)
@@ -90,7 +139,7 @@ void AjustaSubventana(QWidget* hijo)
 
 namespace {
 
-void Ajusta(QMdiArea* area, QMdiSubWindow* sub)
+void Ajusta(QMdiArea* area, QMdiSubWindow* sub, QSize propio)
 {
     // a child opened while the others are maximized stays maximized
     if (sub->isMaximized() || sub->isMinimized())
@@ -101,7 +150,10 @@ void Ajusta(QMdiArea* area, QMdiSubWindow* sub)
         return;
     if (sub->widget() && sub->widget()->layout())
         sub->widget()->layout()->activate();
-    const QSize tam = sub->sizeHint().expandedTo(sub->size()).boundedTo(zona);
+    QSize quiere = sub->sizeHint().expandedTo(sub->size());
+    if (propio.isValid() && sub->widget())
+        quiere = quiere.expandedTo(propio + sub->size() - sub->widget()->size());
+    const QSize tam = quiere.boundedTo(zona);
     if (tam != sub->size())
         sub->resize(tam);
     const int x = qBound(0, sub->x(), zona.width() - sub->width());

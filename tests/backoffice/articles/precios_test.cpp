@@ -393,6 +393,40 @@ TEST_F(PreciosArticulo, ElMargenDaUnPrecioDeCuatroDecimalesQueSeGuardaTalCual)
     ASSERT_TRUE(DMComun->CargaGenerales());
 }
 
+// A margin of five figures shows whole in its box ("30,688.00%", formerly
+// cut to its first 7 characters, "30,688."), and a box left as it was asks
+// nothing and keeps the price.
+TEST_F(PreciosArticulo, UnMargenDeCincoCifrasSeMuestraEntero)
+{
+    ASSERT_EQ(test::Exec("update generales set precios_con_impuesto_incluido = 'N', "
+                         "costos_con_impuesto_incluido = 'N'"),
+              "");
+    ASSERT_TRUE(DMComun->CargaGenerales());
+    Articulo("MG5", {{"001", "", "", 1, 307.88}});
+    ASSERT_EQ(test::Exec("update articulos_existencias set costo_promedio = 1, costo_ultima_entrada = 1, "
+                         "costo_reposicion = 1 where cod_articulo = 'MG5'"),
+              "");
+    Ubica("MG5");
+    Tecla("F7");
+    for (const char* nombre : {"edtMargenPromedio", "edtmargenUltimo", "edtMargenReposicion"}) {
+        SCOPED_TRACE(nombre);
+        auto* margen = Control<QLineEdit>(nombre);
+        ASSERT_TRUE(margen);
+        for (QWidget* p = margen->parentWidget(); p; p = p->parentWidget())
+            if (auto* paginas = qobject_cast<QTabWidget*>(p->parentWidget() ? p->parentWidget()->parentWidget() : nullptr))
+                paginas->setCurrentWidget(p);
+        QApplication::processEvents();
+        EXPECT_EQ(margen->text(), "30,688.00%");
+        EXPECT_GE(margen->contentsRect().width(), margen->fontMetrics().horizontalAdvance(margen->text()));
+        Script script;
+        margen->setFocus();
+        QTest::keyClick(margen, Qt::Key_Tab);
+        EXPECT_TRUE(script.Records().isEmpty()) << script.Report().toStdString();
+        EXPECT_EQ(forma->qryExistencia->FieldByName("precio_venta").AsFloat(), 307.88);
+    }
+    Tecla("F4");
+}
+
 TEST_F(PreciosArticulo, ArchivoBasculaEscritoCompleto)
 {
     Articulo("B1", {{"001", "", "", 1, 12.5}, {"002", "", "", 1, 99}},

@@ -4,6 +4,10 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
@@ -326,6 +330,64 @@ TEST_F(DialogSeam, ClearingAScriptReportsTheAnswersItDrops)
         << reported[0].toStdString();
     EXPECT_EQ(script.Pending(), 0);
     EXPECT_TRUE(script.Records().isEmpty());
+}
+
+// A dialog gives the keys back to the field of the window that opened it,
+// whatever the work area or the window manager made active meanwhile (here
+// the other child, as a second window open beside it does): a modal run and
+// a question alike.
+TEST_F(DialogSeam, TheKeysGoBackToTheFieldThatOpenedTheDialog)
+{
+    QMainWindow ventana;
+    auto* area = new QMdiArea(&ventana);
+    ventana.setCentralWidget(area);
+    ventana.resize(800, 600);
+    QLineEdit* campos[2];
+    QMdiSubWindow* marcos[2];
+    for (int i = 0; i < 2; ++i) {
+        auto* hijo = new QWidget;
+        auto* v = new QVBoxLayout(hijo);
+        v->addWidget(new QLineEdit(hijo));
+        campos[i] = new QLineEdit(hijo);
+        v->addWidget(campos[i]);
+        marcos[i] = area->addSubWindow(hijo);
+        marcos[i]->show();
+    }
+    ventana.show();
+    ventana.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
+    const auto otraActiva = [&] {
+        area->setActiveSubWindow(marcos[1]);
+        campos[1]->setFocus();
+    };
+    Script script;
+    script.Modal([&](QDialog&) {
+        otraActiva();
+        return int(QDialog::Rejected);
+    });
+    script.Box([&](QDialog& caja) {
+        otraActiva();
+        QTest::keyClick(&caja, Qt::Key_Escape);
+        return 0;
+    });
+    for (int vez = 0; vez < 2; ++vez) {
+        SCOPED_TRACE(vez == 0 ? "modal" : "question");
+        area->setActiveSubWindow(marcos[0]);
+        campos[0]->setFocus();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), campos[0]);
+        if (vez == 0) {
+            NameDialog dialogo;
+            ui::RunModal(dialogo);
+        } else {
+            ui::Ask("Pregunta");
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(area->activeSubWindow(), marcos[0]);
+        EXPECT_EQ(QApplication::focusWidget(), campos[0]);
+        EXPECT_EQ(QApplication::activeWindow(), &ventana);
+    }
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
 }
 
 TEST(DialogSeamReporter, TheTestMainsReporterIsInPlace)

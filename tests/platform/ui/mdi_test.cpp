@@ -10,6 +10,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -165,6 +166,52 @@ TEST_F(Mdi, CtrlF4ClosesTheActiveChildUnlessItRefuses)
         Procesa();
     }
     EXPECT_EQ(area->subWindowList(), QList<QMdiSubWindow*>{marcoOtra.data()});
+}
+
+// Ctrl+Tab in a child that holds pages turns them, and Ctrl+Shift+Tab back:
+// the child stays the active one (a record being edited is never left
+// behind another window). In a child without pages the key still goes on
+// to the next child.
+TEST_F(Mdi, CtrlTabTurnsTheChildsPagesAndElsewhereGoesToTheNextChild)
+{
+    auto* sinPaginas = new Pantalla(true);
+    QPointer<QMdiSubWindow> marcoSinPaginas(Abre(sinPaginas));
+    auto* p = new Pantalla(true);
+    auto* paginas = new QTabWidget(p);
+    p->layout()->addWidget(paginas);
+    QLineEdit* campos[3];
+    for (int i = 0; i < 3; ++i) {
+        auto* pagina = new QWidget;
+        campos[i] = new QLineEdit(pagina);
+        (new QVBoxLayout(pagina))->addWidget(campos[i]);
+        paginas->addTab(pagina, QStringLiteral("Página %1").arg(i + 1));
+    }
+    QMdiSubWindow* marco = Abre(p);
+    campos[0]->setFocus();
+    Procesa();
+    const struct {
+        Qt::Key tecla;
+        Qt::KeyboardModifiers mods;
+        int pagina;
+    } pasos[] = {{Qt::Key_Tab, Qt::ControlModifier, 1},
+                 {Qt::Key_Tab, Qt::ControlModifier, 2},
+                 {Qt::Key_Tab, Qt::ControlModifier, 0},
+                 {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 2},
+                 {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 1}};
+    for (const auto& paso : pasos) {
+        QTest::keyClick(QApplication::focusWidget(), paso.tecla, paso.mods);
+        Procesa();
+        EXPECT_EQ(paginas->currentIndex(), paso.pagina);
+        EXPECT_EQ(area->activeSubWindow(), marco);
+    }
+    // from the child without pages, to the next child
+    area->setActiveSubWindow(marcoSinPaginas);
+    sinPaginas->campo->setFocus();
+    Procesa();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    Procesa();
+    EXPECT_EQ(area->activeSubWindow(), marco);
+    EXPECT_EQ(paginas->currentIndex(), 1);
 }
 
 } // namespace

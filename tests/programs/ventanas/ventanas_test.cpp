@@ -705,4 +705,93 @@ TEST_F(Ventanas, TheArticleFormFitsAndTabsAlongItsRows)
     }
 }
 
+// Every window of the back office's list of forms and of the reports menu,
+// opened one after another as a user opens them on a 1024x768 screen (the
+// program maximised under a window manager's title bar), each placed where
+// its work area puts it beside those already open: each lies inside the
+// visible area.
+TEST_F(Ventanas, EveryWindowOpensInsideTheWorkArea)
+{
+    ui::testing::Script script;
+    const QSize pantalla(1024, 728);
+    const auto revisa = [](QMdiArea& area) {
+        QStringList fallas;
+        const QRect visible(QPoint(0, 0), area.viewport()->size());
+        for (QMdiSubWindow* sub : area.subWindowList())
+            if (sub->isVisible() && !visible.contains(sub->geometry()))
+                fallas << sub->windowTitle() + QStringLiteral(" fuera del área: %1,%2 %3x%4 en %5x%6")
+                                                   .arg(sub->x()).arg(sub->y()).arg(sub->width())
+                                                   .arg(sub->height()).arg(visible.width()).arg(visible.height());
+        return fallas;
+    };
+    {
+        if (!DMPedidos)
+            CreaDMPedidos();
+        TfrmMenuCatalogos menu;
+        menu.resize(pantalla);
+        menu.show();
+        QApplication::processEvents();
+        auto* area = menu.findChild<QMdiArea*>();
+        ASSERT_TRUE(area);
+        int abiertas = 0;
+        for (const QString& nombre : FormasCatalogoRegistradas()) {
+            SCOPED_TRACE(nombre.toStdString());
+            ASSERT_TRUE(menu.AbreFormaCatalogo(nombre));
+            QApplication::processEvents();
+            ++abiertas;
+            const QStringList fallas = revisa(*area);
+            EXPECT_TRUE(fallas.isEmpty()) << fallas.join('\n').toStdString();
+        }
+        EXPECT_GT(abiertas, 20);
+        script.Modal(7);   // the new order is not kept
+        CierraSubventanas(*area);
+    }
+    {
+        TDMReporte reporte;
+        TfrmMenuReportes menu;
+        menu.resize(pantalla);
+        menu.show();
+        QApplication::processEvents();
+        auto* area = menu.findChild<QMdiArea*>();
+        for (const reportes::TEntradaReporte& e : reportes::Registro()) {
+            if (!e.tabla && !e.ventana)
+                continue;
+            SCOPED_TRACE((e.id.isEmpty() ? e.forma : e.id).toStdString());
+            ASSERT_TRUE(e.tabla ? static_cast<QWidget*>(menu.AbreReporte(e)) : menu.AbreVentana(e));
+            QApplication::processEvents();
+            const QStringList fallas = revisa(*area);
+            EXPECT_TRUE(fallas.isEmpty()) << fallas.join('\n').toStdString();
+        }
+        CierraSubventanas(*area);
+    }
+}
+
+// The price and cost change's capture window, opened from its browser (as
+// F8 "Nuevo" does) on a 1024x768 screen: at the top of the work area, inside
+// it, at the width it gives itself (it formerly opened below the browser at
+// the area's lower right, narrower, its columns cut at the screen's edge).
+TEST_F(Ventanas, TheChangeCaptureOpensAtTheTopAtItsWidth)
+{
+    ui::testing::Script script;
+    TfrmMenuCatalogos menu;
+    menu.resize(1024, 728);
+    menu.show();
+    QApplication::processEvents();
+    auto* area = menu.findChild<QMdiArea*>();
+    ASSERT_TRUE(area);
+    ASSERT_TRUE(menu.AbreFormaCatalogo("frmCambioCostos"));
+    QApplication::processEvents();
+    QWidget* captura = menu.AbreFormaCatalogo("frmEditaCambioPrecios");
+    ASSERT_TRUE(captura);
+    QApplication::processEvents();
+    auto* marco = qobject_cast<QMdiSubWindow*>(captura->parentWidget());
+    ASSERT_TRUE(marco);
+    const QRect visible(QPoint(0, 0), area->viewport()->size());
+    EXPECT_EQ(marco->y(), 0);
+    EXPECT_TRUE(visible.contains(marco->geometry()))
+        << marco->x() << "," << marco->y() << " " << marco->width() << "x" << marco->height();
+    EXPECT_GE(captura->width(), std::min(1000, visible.width() - (marco->width() - captura->width())));
+    CierraSubventanas(*area);
+}
+
 } // namespace

@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMenu>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -958,6 +959,47 @@ TEST_F(Conteos, TodosOtraVezEsDelPrimeroAlUltimoTrasUnaEleccionConF2)
     // C1 and C3, outside what F2 chose, are suggested too
     for (const char* linea : {"1:C1/=0@9", "1:C2/CH=0@4", "1:C2/M=0@6", "1:C3/=0@4"})
         EXPECT_TRUE(Lineas().split(' ').contains(linea)) << linea << " " << Lineas().toStdString();
+}
+
+// With another window of the back office open beside it, the suggestion's
+// dialog gives the keys back to the count: its window stays the active one,
+// its grid has the focus on a current cell (the new line), and Tab from the
+// header reaches it again. The other window's fields are left alone.
+TEST_F(Conteos, LaSugerenciaRegresaElFocoALaRejillaDelConteo)
+{
+    ASSERT_TRUE(menu->AbreFormaCatalogo("frmPagosProvedores"));
+    TfrmEditaConteo* w = AbreCaptura(Qt::Key_F3);
+    ASSERT_TRUE(w);
+    auto* area = menu->findChild<QMdiArea*>();
+    ASSERT_TRUE(area);
+    w->GridConteo->setFocus();
+    QApplication::processEvents();
+    Script script;
+    script.Modal([&](QDialog& d) {
+        // as the window manager does when the dialog goes: the program's
+        // window comes back with the area's other window active
+        area->setActiveSubWindow(area->subWindowList().first());
+        auto& s = static_cast<TfrmSugiereConteo&>(d);
+        s.cbxTodos->setChecked(false);
+        s.cmbClasificacionIni->setEditable(true);
+        s.cmbClasificacionIni->setEditText("C1");
+        s.cmbClasificacionFin->setEditable(true);
+        s.cmbClasificacionFin->setEditText("C3");
+        return 1;
+    });
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+    QApplication::processEvents();
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_EQ(Lineas(), "1:C1/=0@9 1:C2/CH=0@4 1:C2/M=0@6 1:C3/=0@4");
+    ASSERT_TRUE(area->activeSubWindow());
+    EXPECT_EQ(area->activeSubWindow()->widget(), w);
+    EXPECT_EQ(QApplication::focusWidget(), w->GridConteo);
+    EXPECT_TRUE(w->GridConteo->currentIndex().isValid());
+    // from the header, Tab reaches the grid
+    w->cmbOperacion->setFocus();
+    for (int i = 0; i < 20 && QApplication::focusWidget() != w->GridConteo; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), w->GridConteo);
 }
 
 TEST_F(Conteos, LaSugerenciaSinArticulosEnElRangoDeProveedoresLoDice)

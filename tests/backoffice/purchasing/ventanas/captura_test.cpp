@@ -746,6 +746,100 @@ TEST_F(Captura, F6AbreLaSugerenciaSobreElPedido)
     EXPECT_EQ(pedidos->DataGridPedido->RecordCount(), 1);   // cancelled: the order as it was
 }
 
+// The ordered quantity typed on a line above the empty one, the cost column
+// shown (not typed: the demo's settings), Enter: the cursor goes to the next
+// line's code, where typing goes (it formerly went to that line's
+// "C.Pedida", which takes nothing before a code).
+TEST_F(Captura, EnterEnCPedidaLlevaAlCodigoDelSiguienteRenglon)
+{
+    ASSERT_EQ(test::Exec("update generales set muestra_costos_pedido_elabora=''"), "");
+    dm->CargaGenerales();
+    TfrmCapturaPedidos* f = AbreVentana('N');
+    ASSERT_TRUE(f);
+    ASSERT_FALSE(f->GridPedidos->isColumnHidden(f->Columna("Precio")));
+    Tecla(Qt::Key_Tab);
+    Escribe("PRV01");
+    HastaRejilla(f);
+    Escribe("1001");
+    Tecla(Qt::Key_Return);   // ordered once, on to the next line's code
+    data::DataSet& g = *pedidos->DataGridPedido;
+    ASSERT_EQ(g.RecordCount(), 2);
+    Tecla(Qt::Key_Up);
+    while (f->CampoColumna(f->GridPedidos->currentIndex().column()) != QLatin1String("Cantidad"))
+        Tecla(Qt::Key_Right);
+    Escribe("10");
+    Tecla(Qt::Key_Return);
+    EXPECT_EQ(f->GridPedidos->currentIndex().row(), 1);
+    EXPECT_EQ(f->CampoColumna(f->GridPedidos->currentIndex().column()), "Codigo");
+    g.SetRecNo(1);
+    EXPECT_EQ(g.FieldByName("Cantidad").AsFloat(), 10);
+}
+
+// Esc in a cell being typed in drops the typing and goes back to the
+// header's "Operación" at once, as Esc in the grid does (it formerly only
+// closed the cell); Esc there closes the window.
+TEST_F(Captura, EscEnLaCeldaAbiertaRegresaALaOperacion)
+{
+    TfrmCapturaPedidos* f = AbreVentana('N');
+    ASSERT_TRUE(f);
+    Tecla(Qt::Key_Tab);
+    Escribe("PRV01");
+    HastaRejilla(f);
+    Escribe("10");
+    ASSERT_NE(Foco(), f->GridPedidos);   // the cell's editor holds the typing
+    Tecla(Qt::Key_Escape);
+    EXPECT_TRUE(f->cmbOperacion->hasFocus() || f->cmbOperacion->lineEdit()->hasFocus());
+    data::DataSet& g = *pedidos->DataGridPedido;
+    for (int i = 1; i <= g.RecordCount(); ++i) {
+        g.SetRecNo(i);
+        EXPECT_EQ(g.FieldByName("Codigo").AsString().trimmed(), "");
+    }
+    QPointer<TfrmCapturaPedidos> ventana(f);
+    ui::testing::Script script;
+    script.Modal(0);   // the supplier typed is not kept
+    Tecla(Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_TRUE(!ventana || !ventana->isVisible());
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+}
+
+// The lines the suggestion appends take the place of the empty line left
+// for the next code (formerly they came after it, an empty line between).
+TEST_F(Captura, F6PoneLoSugeridoEnLugarDelRenglonVacio)
+{
+    TfrmCapturaPedidos* f = AbreVentana('N');
+    ASSERT_TRUE(f);
+    Tecla(Qt::Key_Tab);
+    Escribe("PRV01");
+    HastaRejilla(f);
+    Escribe("1001");
+    Tecla(Qt::Key_Return);
+    data::DataSet& g = *pedidos->DataGridPedido;
+    ASSERT_EQ(g.RecordCount(), 2);   // the line and the next one, empty
+    ui::testing::Script script;
+    script.Modal([&](QDialog& d) {
+        // as the suggestion appends a line of its own
+        pedidos->NuevoRenglonPedido();
+        g.FieldByName("Codigo").SetAsString("1001");
+        g.FieldByName("Cantidad").SetAsFloat(3);
+        g.Post();
+        EXPECT_TRUE(pedidos->ValidaRenglonPedido(false, false, false, 0));
+        d.setResult(QDialog::Accepted);
+        d.hide();
+        return ui::testing::DialogResult;
+    });
+    Tecla(Qt::Key_F6);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    QStringList lineas;
+    for (int i = 1; i <= g.RecordCount(); ++i) {
+        g.SetRecNo(i);
+        lineas << g.FieldByName("Codigo").AsString().trimmed() + "x" +
+                      QString::number(g.FieldByName("Cantidad").AsFloat());
+    }
+    EXPECT_EQ(lineas.join(' '), "1001x1 1001x3");
+    EXPECT_EQ(f->GridPedidos->currentIndex().row(), 1);
+}
+
 // --- loading ----------------------------------------------------------------------------------------
 
 TEST_F(Captura, CargaDeUnPedidoConTipoDeCambioCero)
