@@ -11,6 +11,7 @@
 
 #include "core/search/CvnCatUtilerias.h"
 #include "core/util/CvnUtilsFormatos.h"
+#include "platform/data/TypedCell.h"
 #include "platform/ui/Dialogs.h"
 #include "core/reporting/CvnFrmReporte.h"
 #include "core/reporting/CvnPiezasReporte.h"
@@ -23,6 +24,15 @@ QString PrimeraPalabra(const TfrmRepBase& f, const char* nombre)
 {
     const auto* edit = f.findChild<QLineEdit*>(nombre);
     return edit ? ExtraeCampo(edit->text().trimmed(), " ", 1) : QString();
+}
+
+bool NumeroCliente(const QString& palabra, qint64& numero)
+{
+    const std::optional<double> v = data::ParseTypedNumber(palabra, 0);
+    if (!v)
+        return false;
+    numero = qint64(*v);
+    return true;
 }
 
 } // namespace
@@ -73,6 +83,20 @@ QString ClienteFinal(const TfrmRepBase& f)
     return PrimeraPalabra(f, "edtCteFin");
 }
 
+qint64 NumeroClienteInicial(const TfrmRepBase& f)
+{
+    qint64 n = 0;
+    NumeroCliente(ClienteInicial(f), n);
+    return n;
+}
+
+qint64 NumeroClienteFinal(const TfrmRepBase& f)
+{
+    qint64 n = 0;
+    NumeroCliente(ClienteFinal(f), n);
+    return n;
+}
+
 bool FiltraClientes(const TfrmRepBase& f)
 {
     return !TodosClientes(f) && !ClienteInicial(f).isEmpty() && !ClienteFinal(f).isEmpty();
@@ -83,9 +107,8 @@ bool RangoClientesValido(const TfrmRepBase& f)
     if (!FiltraClientes(f))
         return true;
     for (const QString& palabra : {ClienteInicial(f), ClienteFinal(f)}) {
-        bool numero = false;
-        palabra.toLongLong(&numero);
-        if (!numero) {
+        qint64 numero = 0;
+        if (!NumeroCliente(palabra, numero)) {
             ui::Message(QString::fromUtf8("Número de cliente inválido: ") + palabra);
             return false;
         }

@@ -3,6 +3,7 @@
 // the customer-number range with its "Todos" box (F2 in an edit searches a
 // customer), radio groups and check boxes found again by object name.
 #include <QString>
+#include <QtGlobal>
 #include <QStringList>
 
 class QBoxLayout;
@@ -21,6 +22,10 @@ bool TodosClientes(const TfrmRepBase& f);
 // First word of edtCteIni / edtCteFin.
 QString ClienteInicial(const TfrmRepBase& f);
 QString ClienteFinal(const TfrmRepBase& f);
+// Those words as the customer numbers a person typed ("1,250" is 1250); 0
+// when a word is none.
+qint64 NumeroClienteInicial(const TfrmRepBase& f);
+qint64 NumeroClienteFinal(const TfrmRepBase& f);
 // Both ends as whole customer numbers, when the range is asked and both
 // edits have a word; a word that is not one shows "Número de cliente
 // inválido: " + word and gives false (nothing runs).

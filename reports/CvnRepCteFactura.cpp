@@ -414,8 +414,8 @@ QString CondicionesFacturas(const TfrmRepBase& f)
     else if (reportes::Opcion(f, "rgpListar") == 1)
         sql += " AND mf.estatus = 'C'";
     if (!reportes::TodosClientes(f))
-        sql += " AND mm.num_cliente >= " + data::Quote(reportes::ClienteInicial(f)) +
-               " AND mm.num_cliente <= " + data::Quote(reportes::ClienteFinal(f));
+        sql += " AND mm.num_cliente >= " + data::Quote(reportes::NumeroClienteInicial(f)) +
+               " AND mm.num_cliente <= " + data::Quote(reportes::NumeroClienteFinal(f));
     return sql;
 }
 
@@ -475,9 +475,9 @@ const reportes::TTablaReporte& TablaCteFactura()
         .valor =
             [](const TfrmRepBase& f, const QString& nombre, QString& sql) {
                 if (nombre == QLatin1String("cte_ini"))
-                    sql = data::Quote(ClienteInicial(f));
+                    sql = data::Quote(NumeroClienteInicial(f));
                 else if (nombre == QLatin1String("cte_fin"))
-                    sql = data::Quote(ClienteFinal(f));
+                    sql = data::Quote(NumeroClienteFinal(f));
                 else if (nombre == QLatin1String("condiciones_facturas"))
                     sql = CondicionesFacturas(f);
                 else if (nombre == QLatin1String("aprobacion"))

@@ -183,9 +183,9 @@ const TTablaReporte& TablaCtePagos()
         .valor =
             [](const TfrmRepBase& f, const QString& nombre, QString& sql) {
                 if (nombre == QLatin1String("cte_ini"))
-                    sql = data::Quote(ClienteInicial(f).toLongLong());
+                    sql = data::Quote(NumeroClienteInicial(f));
                 else if (nombre == QLatin1String("cte_fin"))
-                    sql = data::Quote(ClienteFinal(f).toLongLong());
+                    sql = data::Quote(NumeroClienteFinal(f));
                 else if (nombre == QLatin1String("columnas_pago")) {
                     QStringList columnas;
                     const auto elegidas = Formas(f) ? Formas(f)->Elegidas() : QList<QPair<QString, QString>>();

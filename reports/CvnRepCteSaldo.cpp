@@ -452,9 +452,9 @@ const TTablaReporte& TablaCteSaldo()
             [](const TfrmRepBase& f, const QString& nombre, QString& sql) {
                 const int n = AnchoPeriodo(f);
                 if (nombre == QLatin1String("cte_ini"))
-                    sql = data::Quote(ClienteInicial(f).toLongLong());
+                    sql = data::Quote(NumeroClienteInicial(f));
                 else if (nombre == QLatin1String("cte_fin"))
-                    sql = data::Quote(ClienteFinal(f).toLongLong());
+                    sql = data::Quote(NumeroClienteFinal(f));
                 else if (nombre == QLatin1String("estatus"))
                     sql = data::Quote(CodigoEstatus(f));
                 else if (nombre == QLatin1String("n"))

@@ -32,6 +32,7 @@
 #include "platform/data/Dialect.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
+#include "platform/data/TypedCell.h"
 #include "platform/ui/Dialogs.h"
 
 namespace {
@@ -75,11 +76,17 @@ bool CondicionFiltroDetalle(const data::DataSet& renglon, const QString& alias, 
     const QString v = valorTexto.trimmed();
     QVariant valor;
     bool ok = true;
+    // a number as typed: '.' the point, ',' only grouping thousands
+    const auto numero = [&](int decimales) {
+        const std::optional<double> n = data::ParseTypedNumber(v, decimales);
+        ok = n.has_value();
+        return n ? (decimales == 0 ? QVariant(qlonglong(*n)) : QVariant(*n)) : QVariant();
+    };
     switch (f->DataType()) {
     case data::FieldType::Integer:
-    case data::FieldType::LargeInt: valor = v.toLongLong(&ok); break;
+    case data::FieldType::LargeInt: valor = numero(0); break;
     case data::FieldType::Float:
-    case data::FieldType::Currency: valor = v.toDouble(&ok); break;
+    case data::FieldType::Currency: valor = numero(-1); break;
     case data::FieldType::Date:
     case data::FieldType::DateTime: {
         QString t = v;

@@ -37,6 +37,7 @@
 #include "platform/data/Sql.h"
 #include "platform/ui/Dialogs.h"
 #include "pos/customers/CvnPideDatosCliente.h"
+#include "pos/sale/CvnPideComun.h"
 
 namespace {
 
@@ -684,9 +685,9 @@ void TfrmCatCliente::SolicitaReporte()
     QString sql = QStringLiteral("SELECT * FROM  clientes c");
     if (!cbxTodosClientes->isChecked()) {
         // whole numbers, bound: never the typed text itself
-        bool ok1 = false, ok2 = false;
-        const int inicial = edtCteIni->text().trimmed().section(QLatin1Char(' '), 0, 0).toInt(&ok1);
-        const int final = edtCteFin->text().trimmed().section(QLatin1Char(' '), 0, 0).toInt(&ok2);
+        int inicial = 0, final = 0;
+        const bool ok1 = LeeEnteroCapturado(edtCteIni->text().trimmed().section(QLatin1Char(' '), 0, 0), inicial);
+        const bool ok2 = LeeEnteroCapturado(edtCteFin->text().trimmed().section(QLatin1Char(' '), 0, 0), final);
         if (!ok1 || !ok2) {
             MuestraMensaje(QStringLiteral("El rango de clientes debe ser de números de cliente."));
             (ok1 ? edtCteFin : edtCteIni)->setFocus();

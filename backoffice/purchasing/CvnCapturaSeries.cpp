@@ -33,6 +33,7 @@
 #include "platform/data/DataSetModel.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
+#include "platform/data/TypedCell.h"
 #include "platform/ui/Dialogs.h"
 #include "pos/sale/CvnPideComun.h"
 
@@ -319,10 +320,7 @@ TFrmCapturaSeries::TFrmCapturaSeries(QWidget* owner) : QDialog(owner)
     // leaving a number box with a text that is no number
     connect(edtNumeroInicial, &QLineEdit::editingFinished, this, [this] {
         const QString t = edtNumeroInicial->text().trimmed();
-        bool ok = true;
-        if (!t.isEmpty())
-            t.toLongLong(&ok);
-        if (!ok) {
+        if (!t.isEmpty() && !data::ParseTypedNumber(t, 0)) {
             MuestraAviso(false, false, QString::fromUtf8("El número inicial solo debe contener números"));
             edtNumeroInicial->clear();
         }
@@ -438,12 +436,12 @@ void TFrmCapturaSeries::GenerarClick()
     qlonglong inicio = 0;
     int incremento = 0;
     if (!inicialTexto.isEmpty()) {
-        bool ok = false;
-        inicio = inicialTexto.toLongLong(&ok);
-        if (!ok) {
+        const std::optional<double> leido = data::ParseTypedNumber(inicialTexto, 0);
+        if (!leido) {
             MuestraAviso(false, false, QString::fromUtf8("El número inicial solo debe contener números"));
             return;
         }
+        inicio = qlonglong(*leido);
         const QString inc = edtIncremento->text().trimmed();
         if (!inc.isEmpty()) {
             if (!LeeEnteroCapturado(inc, incremento)) {
@@ -461,7 +459,9 @@ void TFrmCapturaSeries::GenerarClick()
     for (; !s.Eof() && Txt(s, "Articulo").trimmed() == articulo; s.Next()) {
         QString numero;
         if (!inicialTexto.isEmpty()) {
-            numero = prefijo + QString::number(inicio).rightJustified(inicialTexto.size(), QLatin1Char('0'));
+            // as wide as the digits typed (its leading zeros; a comma only groups)
+            numero = prefijo + QString::number(inicio).rightJustified(
+                                   inicialTexto.size() - inicialTexto.count(QLatin1Char(',')), QLatin1Char('0'));
             inicio += incremento;
         } else {
             const QString base = "PEDI" + AhoraReloj().toString(QStringLiteral("yyMMddhhmmss"));

@@ -22,6 +22,7 @@
 #include "core/util/CvnUtilsNumeros.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Query.h"
+#include "platform/data/TypedCell.h"
 #include "pos/sale/CvnDMVentas.h"
 #include "pos/sale/CvnPideMonto.h"
 
@@ -250,8 +251,10 @@ bool TDMPedidos::FechaCaducaValida(const QString& texto)
 {
     const QString t = texto.trimmed().toUpper();
     const int mes = MesesCaducidad().indexOf(t.left(3)) + 1;
-    bool ok = false;
-    const int ano = t.mid(3).trimmed().toInt(&ok);
+    // the year as typed, by the typed rule (four digits, below)
+    const std::optional<double> leido = data::ParseTypedNumber(t.mid(3).trimmed(), 0);
+    const bool ok = leido.has_value();
+    const int ano = ok ? int(*leido) : 0;
     const QDate hoy = HoyReloj();
     // a lot that expired, or a date not read, is no lot to receive
     return mes >= 1 && ok && t.mid(3).trimmed().size() == 4 && ano * 100 + mes >= hoy.year() * 100 + hoy.month();

@@ -1,5 +1,7 @@
 #include "core/search/CvnBuscaDocumentosBase.h"
 
+#include <climits>
+
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
@@ -24,6 +26,7 @@
 #include "platform/data/Dialect.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
+#include "platform/data/TypedCell.h"
 #include "platform/ui/Dialogs.h"
 
 QDate FechaServidor()
@@ -293,11 +296,11 @@ bool TFrmBuscaDocumentosBase::NumeroElegido(int& numero) const
     const QString texto = edtBuscar->text().trimmed();
     if (texto.isEmpty())
         return true;
-    bool ok = false;
-    const int n = texto.toInt(&ok);
-    if (!ok)
+    // a whole number as typed ("1,250" too)
+    const std::optional<double> n = data::ParseTypedNumber(texto, 0);
+    if (!n || *n < INT_MIN || *n > INT_MAX)
         return false;
-    numero = n;
+    numero = int(*n);
     return true;
 }
 

@@ -22,6 +22,7 @@
 #include "pos/customers/CvnPideCliente.h"
 #include "pos/sale/CvnDMVentas.h"
 #include "pos/sale/CvnDMVentasFacturas.h"
+#include "pos/sale/CvnPideComun.h"
 
 namespace {
 
@@ -181,9 +182,9 @@ void TFrmBuscaApartados::accept()
     QString mensaje = "Apartado " + edtBuscar->text() + " no existente";
     if (edtBuscar->text().trimmed().isEmpty())
         FijaBusqueda(NumeroActual());
-    const QString numero = edtBuscar->text().trimmed();
-    bool ok = false;
-    const int n = numero.toInt(&ok);
+    int n = 0;
+    const bool ok = LeeEnteroCapturado(edtBuscar->text().trimmed(), n);
+    const QString numero = QString::number(n);
     if (!ok || !DMVenta->AbreApartadoMaestro(numero, Direccion)) {
         FijaBusqueda(QString());
         AbreLista();

@@ -158,9 +158,9 @@ void TFrmBuscaMostrador::accept()
     QString mensaje = QString::fromUtf8("Operación de mostrador ") + edtBuscar->text() +
                       " no existente";
     FijaBusqueda(NumeroActual());
-    bool ok = false;
-    const QString numero = edtBuscar->text().trimmed();
-    numero.toInt(&ok);
+    int n = 0;
+    const bool ok = LeeEnteroCapturado(edtBuscar->text().trimmed(), n);
+    const QString numero = QString::number(n);
     if (!ok) {
         rehusa(mensaje);
         return;

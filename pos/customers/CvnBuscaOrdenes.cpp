@@ -84,10 +84,9 @@ void TFrmBuscaOrdenes::accept()
     }
     const QString mensaje = "Orden de servicio " + edtBuscar->text() + " no existente";
     FijaBusqueda(NumeroActual());
-    bool ok = false;
-    const QString numero = edtBuscar->text().trimmed();
-    numero.toInt(&ok);
-    if (!ok || !DMVenta->AbreOrdenesServicio(numero, Direccion, 0)) {
+    int n = 0;
+    const bool ok = LeeEnteroCapturado(edtBuscar->text().trimmed(), n);
+    if (!ok || !DMVenta->AbreOrdenesServicio(QString::number(n), Direccion, 0)) {
         FijaBusqueda(QString());
         AbreLista();
         MuestraAviso(false, false, mensaje);

@@ -38,6 +38,7 @@
 #include "platform/ui/Dialogs.h"
 #include "pos/customers/CvnLlaveListado.h"
 #include "pos/customers/CvnPideDatosDestinatarios.h"
+#include "pos/sale/CvnPideComun.h"
 #include "platform/ui/Titulos.h"
 
 using data::Quote;
@@ -57,9 +58,8 @@ bool Consulta(data::Query& q, const QString& sql)
 QString NombreDestinatario(const QString& numero, bool& existe)
 {
     existe = false;
-    bool ok = false;
-    const int n = numero.trimmed().toInt(&ok);
-    if (!ok || n < 1)
+    int n = 0;
+    if (!LeeEnteroCapturado(numero.trimmed(), n) || n < 1)
         return {};
     data::Query q(DMComun->Conexion0());
     if (!Consulta(q, "SELECT * FROM cotiza_entrega_destinatarios WHERE cod_destinatario= " + Quote(n))
@@ -523,6 +523,10 @@ bool TfrmCapturaEntregas::AceptaUnidad(int renglon)
             return false;
         }
         u.nombre = nombre;
+        // kept as read, so the row stores it ("1,250" is 1250)
+        int n = 0;
+        LeeEnteroCapturado(u.destinatario, n);
+        u.destinatario = QString::number(n);
     }
     u.tarjeta = EtiquetaTarjeta(u.tarjeta);
     u.entregado = Entregado(u.entregado);

@@ -706,6 +706,16 @@ bool TFrmPideAltasCliente::Guarda()
         return false;
     }
 
+    // The group as typed or chosen: a whole number by the typed rule, never
+    // read as 0 (no group) when it is none.
+    int grupo = 0;
+    const QString grupoTexto = cmbGrupo->currentText().left(8).trimmed();
+    if (!grupoTexto.isEmpty() && (!LeeEnteroCapturado(grupoTexto, grupo) || grupo < 0)) {
+        MuestraAviso(false, false, QStringLiteral("Grupo de cliente incorrecto"));
+        cmbGrupo->setFocus();
+        return false;
+    }
+
     // 7. Known customer: changed; unknown: registered in this branch only.
     const bool existe = numero > 0 && DMComun->LocalizaCliente(numero, SucursalCliente);
     if (!existe && SucursalCliente != gSucursalClientes) {
@@ -714,7 +724,6 @@ bool TFrmPideAltasCliente::Guarda()
         return false;
     }
 
-    const QString grupo = cmbGrupo->currentText().left(8).trimmed();
     const QString vendedor = cmbVendedor->currentText().left(6).trimmed();
     const QString estatus = cmbEstatus->currentText().left(1);
     auto t = [](const QLineEdit* c) { return data::Quote(QuitaEspacios(c->text())); };
@@ -746,7 +755,7 @@ bool TFrmPideAltasCliente::Guarda()
             ", status=" + data::Quote(estatus) + ", tarjeta_cf=" + t(edtTarjetaCF) +
             ", codigo_alterno=" + t(edtAlterno) + ", nombre_comercial=" + t(edtNombreComercial) +
             ", contacto1=" + t(edtContacto1) + ", contacto2=" + t(edtContacto2) +
-            ", email=" + t(edtCorreo) + ", grupo_pertenece=" + data::Quote(grupo.toInt()) +
+            ", email=" + t(edtCorreo) + ", grupo_pertenece=" + data::Quote(grupo) +
             ", cod_vendedor=" + data::Quote(vendedor) +
             ", limite_credito1=" + data::QuoteAsText(Limite1) +
             ", limite_credito2=" + data::QuoteAsText(Limite2) +
@@ -775,7 +784,7 @@ bool TFrmPideAltasCliente::Guarda()
         for (int intento = 0; !insertado; ++intento) {
             const QString valores = QStringList{
                 data::Quote(numero), data::Quote(gSucursalClientes), t(edtNombre), t(edtRfc),
-                t(edtAlterno), t(edtTelefono), t(edtTarjetaCF), data::Quote(grupo.toInt()),
+                t(edtAlterno), t(edtTelefono), t(edtTarjetaCF), data::Quote(grupo),
                 t(edtArea), t(edtNombreComercial), t(edtCalle), t(edtColonia),
                 t(edtDelegacion), t(edtCiudad), t(edtCodigoPostal), t(edtCalleEntrega),
                 t(edtColoniaEntrega), t(edtDelegacionEntrega), t(edtCiudadEntrega),

@@ -19,6 +19,7 @@
 #include "platform/data/Sql.h"
 #include "platform/ui/Dialogs.h"
 #include "pos/customers/CvnCajasDireccion.h"
+#include "pos/sale/CvnPideComun.h"
 
 using data::Quote;
 using cajas_direccion::Caja;
@@ -106,13 +107,13 @@ bool TFrmPideAltasDestinatarios::MuestraDestinatario()
     const QList<QLineEdit*> direccion{edtCalle, edtColonia, edtDelegacion, edtCiudad, edtCodPostal,
                                       edtTelefonos, edtReferencia};
     if (!numero.isEmpty()) {
-        bool ok = false;
-        numero.toInt(&ok);
+        int n = 0;
+        const bool ok = LeeEnteroCapturado(numero, n);
         data::Query q(DMComun->Conexion0());
         QString error;
         if (!ok || !DMComun->AbreConsulta(false, true, q,
                                           "SELECT * FROM cotiza_entrega_destinatarios WHERE cod_destinatario= "
-                                              + Quote(numero),
+                                              + Quote(QString::number(n)),
                                           error)) {
             ui::Message(QStringLiteral("El número de cliente debe un número mayor que cero o\ndebe dejarse "
                                        "en blanco para que el sistema le asigne un número."));
@@ -156,8 +157,7 @@ bool TFrmPideAltasDestinatarios::Guarda()
     const QString texto = edtNumero->text().trimmed();
     int numero = 0;
     if (!texto.isEmpty()) {
-        bool ok = false;
-        numero = texto.toInt(&ok);
+        const bool ok = LeeEnteroCapturado(texto, numero);
         if (!ok || numero < 1) {
             ui::Message(ok ? QStringLiteral("El número de destinatario debe ser mayor que cero")
                            : QStringLiteral("El número de destinatario debe ser numérico y mayor que cero"));
@@ -165,6 +165,8 @@ bool TFrmPideAltasDestinatarios::Guarda()
             edtNumero->setFocus();
             return false;
         }
+        // the caller takes the number as read ("1,250" is 1250)
+        edtNumero->setText(QString::number(numero));
     }
     const QList<QLineEdit*> cajas{edtNombre, edtCalle, edtColonia, edtDelegacion, edtCiudad,
                                   edtCodPostal, edtTelefonos, edtReferencia};

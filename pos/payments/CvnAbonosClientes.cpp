@@ -28,6 +28,7 @@
 #include "platform/data/Sql.h"
 #include "platform/ui/Dialogs.h"
 #include "pos/payments/CvnPagosInterno.h"
+#include "pos/sale/CvnPideComun.h"
 
 using namespace pagos;
 
@@ -389,9 +390,9 @@ bool TFrmAbonosClientes::eventFilter(QObject* objeto, QEvent* evento)
         }
         if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
             // a whole number goes to its operation; anything else is cleared
-            bool numero = false;
             const QString texto = edtBuscar->text().trimmed();
-            const int id = texto.toInt(&numero);
+            int id = 0;
+            const bool numero = LeeEnteroCapturado(texto, id);
             if (numero && A().Locate(QStringLiteral("IdMovimOpera"), id))
                 GridAbonos->setCurrentIndex(Modelo->index(A().CurrentRow(), 7));
             else if (!texto.isEmpty())

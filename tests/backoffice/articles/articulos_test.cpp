@@ -1132,14 +1132,17 @@ TEST_F(Articulos, ReporteGeneralConFiltroDetalle)
     const test::CasoDorado caso("backoffice/articles", "general");
     EXPECT_TRUE(caso.Compara("reporte.txt", report::TextOf(*forma->UltimoReporte).toUtf8()));
 
-    // a value that is not a number names the field
-    Control<QLineEdit>("edtFiltroExistencia1")->setText("'a'");
-    forma->UltimoReporte.reset();
-    Script script;
-    Tecla("F9");
-    EXPECT_EQ(test::Mensajes(script),
-              QStringList{"El valor del filtro adicional no corresponde al campo existencia: 'a'"});
-    EXPECT_FALSE(forma->UltimoReporte);
+    // a value that is not a number as a shop writes it names the field
+    // ("1e0" ran as 1)
+    for (const char* valor : {"'a'", "1e0", "1,5"}) {
+        Control<QLineEdit>("edtFiltroExistencia1")->setText(valor);
+        forma->UltimoReporte.reset();
+        Script script;
+        Tecla("F9");
+        EXPECT_EQ(test::Mensajes(script),
+                  QStringList{QString("El valor del filtro adicional no corresponde al campo existencia: ") + valor});
+        EXPECT_FALSE(forma->UltimoReporte);
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The back-office customer catalogue: the credit fields under function 257
 // and the audit row of a limit change written with the save only, the RFC
 // and alternate-code checks, new numbers, and the balances report.
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QTest>
 #include <QMdiSubWindow>
@@ -265,6 +266,32 @@ TEST_F(Clientes, BalancesReportAddsBothCreditLines)
         EXPECT_TRUE(texto.contains(cifra)) << cifra << "\n" << texto.toStdString();
     EXPECT_TRUE(texto.contains("Catálogo de saldos del cliente"));
     ASSERT_EQ(test::Exec("update clientes set limite_credito2=0 where numero_cliente=15"), "");
+}
+
+// The report's customer range is read as typed: "1,500" is 1500 (it was
+// refused), "1,5" is no number.
+TEST_F(Clientes, TheReportsCustomerRangeIsReadAsTyped)
+{
+    forma->sMnRefreshClick();
+    forma->SeleccionaReporte(7);
+    forma->findChild<QCheckBox*>("cbxTodosClientes")->setChecked(false);
+    auto* fin = forma->findChild<QLineEdit*>("edtCteFin");
+    forma->findChild<QLineEdit*>("edtCteIni")->setText("8");
+    fin->setText("1,5");
+    {
+        Script script;
+        Tecla("F9");
+        EXPECT_EQ(test::Mensajes(script), QStringList{"El rango de clientes debe ser de números de cliente."});
+    }
+    fin->setText("1,500");
+    forma->UltimoReporte.reset();
+    Script script;
+    script.Modal(0);   // the preview
+    Tecla("F9");
+    EXPECT_TRUE(test::Mensajes(script).isEmpty()) << test::Mensajes(script).join('|').toStdString();
+    ASSERT_TRUE(forma->UltimoReporte);
+    const QString texto = report::TextOf(*forma->UltimoReporte);
+    EXPECT_TRUE(texto.contains("QUINCE") && !texto.contains("SIETE")) << texto.toStdString();
 }
 
 } // namespace

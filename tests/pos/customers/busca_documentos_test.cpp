@@ -613,6 +613,34 @@ TEST_F(BuscaDocumentos, ANewLayawayNeverTakesTheNumberLeftInTheBox)
     EXPECT_FALSE(BuscaApartado(numero));
 }
 
+// The number typed into the box is read as a shop writes it: "1,250" is
+// layaway 1250 (it was "no existente"); "12,5" is no number.
+TEST_F(BuscaDocumentos, ALayawayNumberTypedWithItsThousandsIsLoaded)
+{
+    Operacion("APA", "A", "S");
+    Cliente(5);
+    Apartado(1250, "P");
+    ArticuloApartado(1250, 1, 1, 10);
+    Script script;
+    script.Modal([&](QDialog& d) {
+        auto& f = Forma<TFrmBuscaApartados>(d);
+        f.edtBuscar->setFocus();
+        QTest::keyClicks(f.edtBuscar, "12,5");
+        Enter(f.edtBuscar);
+        EXPECT_TRUE(f.isVisible());
+        f.edtBuscar->clear();
+        QTest::keyClicks(f.edtBuscar, "1,250");
+        Enter(f.edtBuscar);
+        return ui::testing::DialogResult;
+    });
+    script.Modal(1);
+    int numero = 0;
+    ASSERT_TRUE(BuscaApartado(numero)) << script.Report().toStdString();
+    EXPECT_EQ(numero, 1250);
+    EXPECT_EQ(Avisos(script), QStringList({"Apartado 12,5 no existente"}));
+    EXPECT_EQ(gFolioApartadoRecuperado, 1250);
+}
+
 // The pop-up menu names the keys of its entries.
 TEST_F(BuscaDocumentos, TheLayawayMenuNamesItsKeys)
 {

@@ -419,6 +419,41 @@ TEST_F(Entregas, ANewRecipientTakesTheNextNumber)
               "ROSA");
 }
 
+// A recipient's number is read as a shop writes it: "1,250" is recipient
+// 1250, in a unit of the plan and in the recipients' dialog (both refused
+// it); "12,5" is no number.
+TEST_F(Entregas, ARecipientNumberTypedWithItsThousandsIsThatRecipient)
+{
+    ASSERT_EQ(test::InsertaFila("cotiza_entrega_destinatarios", {{"cod_destinatario", 1250}, {"nombre", "MIL"}}), "");
+    Script script;
+    {
+        TfrmCapturaEntregas ventana(21);
+        EXPECT_FALSE(ventana.FijaDestinatario(0, "12,5"));
+        EXPECT_TRUE(ventana.FijaDestinatario(0, "1,250"));
+        EXPECT_EQ(ventana.Unidades[0].destinatario, "1250");
+        EXPECT_EQ(ventana.Unidades[0].nombre, "MIL");
+        ASSERT_TRUE(ventana.Guarda()) << script.Report().toStdString();
+    }
+    EXPECT_EQ(Mensajes(script), QStringList({"Destinatario 12,5 no existente"}));
+    EXPECT_EQ(Plan(21), "1:1250:");
+
+    Script dialogo;
+    dialogo.Modal([](QDialog& d) {
+        auto& f = static_cast<TFrmPideAltasDestinatarios&>(d);
+        f.edtNumero->setFocus();
+        QTest::keyClicks(f.edtNumero, "1,250");
+        QTest::keyClick(f.edtNumero, Qt::Key_Tab);
+        EXPECT_EQ(f.edtNombre->text(), "MIL");
+        QTest::mouseClick(f.btnAceptar, Qt::LeftButton);
+        return ui::testing::DialogResult;
+    });
+    QString numero;
+    ASSERT_TRUE(PideAltasDestinatario(true, false, true, numero)) << dialogo.Report().toStdString();
+    EXPECT_EQ(numero, "1250");
+    EXPECT_EQ(Mensajes(dialogo), QStringList());
+    EXPECT_EQ(test::Valor("select count(*) from cotiza_entrega_destinatarios").toInt(), 3);
+}
+
 // By keys: Up, Down and Enter walk the header in the order it reads, then
 // into the grid; there Enter walks a unit's columns only with a recipient,
 // a refused recipient keeps Enter from acting, and the last unit takes no

@@ -1,9 +1,10 @@
 // The customer dialog of the till: new numbers (also when two tills
 // register at once), the server's date, the branch rule, the checks of the
-// boxes, and what a change keeps.
+// boxes (the group read as a typed whole number), and what a change keeps.
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -298,5 +299,58 @@ TEST_F(PideDatosClienteTest, ANumberTypedByKeysStaysAndIsStored)
         });
         EXPECT_TRUE(PideDatosCliente(true, true, false, 1, "", 0)) << script.Report().toStdString();
         EXPECT_EQ(Campo(numero, propia, "nombre").toString(), "NUEVO POR TECLAS");
+    }
+}
+
+// "Grupo" typed by keys is read by the one rule of a typed number: a text
+// that is no whole number is refused with the focus on the box and nothing
+// stored (it was stored as group 0, no group, without a word); "1,250" is
+// group 1250.
+TEST_F(PideDatosClienteTest, AGroupTypedByKeysIsReadByTheRuleOrRefused)
+{
+    const struct {
+        const char* grupo;
+        int guardado;   // -1: refused
+    } casos[] = {
+        {"12,5", -1}, {"1,2", -1}, {"1e3", -1}, {"1.5", -1}, {"ABC", -1}, {"7 SIETE", -1}, {"-3", -1},
+        {"1,250", 1250}, {"7", 7},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.grupo);
+        ASSERT_EQ(test::Exec("delete from clientes"), "");
+        ui::testing::Script script;
+        script.Modal([&](QDialog& d) {
+            TFrmPideAltasCliente& f = Datos(d);
+            d.activateWindow();
+            (void)QTest::qWaitForWindowActive(&d);
+            f.edtNombre->setFocus();
+            QTest::keyClicks(QApplication::focusWidget(), "POR GRUPO");
+            f.edtCorreo->setFocus();
+            QTest::keyClicks(QApplication::focusWidget(), "g@k.mx");
+            f.cmbGrupo->setFocus();
+            QWidget* grupo = QApplication::focusWidget();
+            QTest::keyClick(grupo, Qt::Key_End);
+            QTest::keyClick(grupo, Qt::Key_Home, Qt::ShiftModifier);
+            QTest::keyClicks(grupo, c.grupo);
+            QTest::keyClick(grupo, Qt::Key_F10);
+            if (c.guardado >= 0)
+                return ui::testing::DialogResult;
+            EXPECT_TRUE(f.isVisible());
+            QWidget* foco = d.focusWidget();
+            EXPECT_TRUE(foco == f.cmbGrupo || f.cmbGrupo->isAncestorOf(foco))
+                << (foco ? foco->objectName().toStdString() : "ninguno");
+            return 0;
+        });
+        if (c.guardado < 0)
+            script.Modal(1);
+        EXPECT_EQ(PideDatosCliente(true, true, false, 1, "", 0), c.guardado >= 0) << script.Report().toStdString();
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+        if (c.guardado < 0) {
+            EXPECT_EQ(Avisos(script), QStringList({"Grupo de cliente incorrecto"}));
+            EXPECT_EQ(test::Valor("select count(*) from clientes").toInt(), 0);
+        } else {
+            EXPECT_EQ(Avisos(script), QStringList());
+            EXPECT_EQ(Campo(1, propia, "grupo_pertenece").toInt(), c.guardado);
+        }
     }
 }

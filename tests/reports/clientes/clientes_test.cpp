@@ -577,6 +577,28 @@ TEST_F(Clientes, CustomerNumbersMustBeWhole)
                   QStringList{QString::fromUtf8("Número de cliente inválido: 2'")})
             << id;
     }
+    // typed as a shop writes them: "1,250" is customer 1250 (it was
+    // refused), "12,5" is no number
+    for (const char* id : {"ctesaldo", "ctepagos", "ctefactura"}) {
+        SCOPED_TRACE(id);
+        Abre(id);
+        Hijo<QCheckBox>("cbxTodoCliente")->setChecked(false);
+        Hijo<QLineEdit>("edtCteIni")->setText("1,250 PUBLICO");
+        Hijo<QLineEdit>("edtCteFin")->setText("12,5");
+        EXPECT_EQ(test::AceptaReporte(forma->btnAceptar, false),
+                  QStringList{QString::fromUtf8("Número de cliente inválido: 12,5")});
+        Hijo<QLineEdit>("edtCteFin")->setText("2,000");
+        forma->UltimaSentencia.clear();
+        {
+            Script script;   // no rows: no preview
+            QTest::mouseClick(forma->btnAceptar, Qt::LeftButton);
+            for (const auto& r : script.Records(ui::testing::Kind::Message))
+                EXPECT_FALSE(r.text.contains(QString::fromUtf8("inválido"))) << r.text.toStdString();
+        }
+        const QString sql = forma->UltimaSentencia;
+        EXPECT_TRUE(sql.contains("1250") && sql.contains("2000")) << sql.toStdString();
+        EXPECT_FALSE(sql.contains("1,250")) << sql.toStdString();
+    }
 }
 
 // Space on the period's "Todos" unticks it and the start date takes the

@@ -1,0 +1,3 @@
+// Our own dialog base: a class derived from it is window code too.
+class TFrmMuroBase : public QDialog {
+};

@@ -1,0 +1,3 @@
+#include "pos/CvnMuroBase.h"
+class TFrmMuroHija : public TFrmMuroBase {
+};
