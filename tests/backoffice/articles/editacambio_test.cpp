@@ -933,9 +933,10 @@ TEST_F(EditaCambio, ExportarPideElDerecho642)
     ASSERT_EQ(test::SiembraFuncion(642, "CAMBIOS 642", true), "");
 }
 
-// A price cell opened by F2 shows its price selected, as the cell opens:
-// Ctrl+X there is "Exporta Excel" (its right asked, here refused), and the
-// price, neither cut nor emptied, is still the line's after Enter.
+// A price cell opened by a double click shows its price selected, as the
+// cell opens: Ctrl+X there is "Exporta Excel" (its right asked, here
+// refused), and the price, neither cut nor emptied, is still the line's
+// after Enter.
 TEST_F(EditaCambio, CtrlXEnUnPrecioAbiertoEsLaExportacionYElPrecioQueda)
 {
     Script script;
@@ -945,14 +946,19 @@ TEST_F(EditaCambio, CtrlXEnUnPrecioAbiertoEsLaExportacionYElPrecioQueda)
     Tecla(Qt::Key_Return);
     ASSERT_EQ(Lineas(), QStringList{"8101|||0|0|50.00|99.00|98.00"});
     ASSERT_EQ(test::Exec("delete from fun_derechos where funcion = 642"), "");
-    e->GridCostos->setCurrentIndex(e->GridCostos->model()->index(0, TfrmEditaCambioPrecios::cNuevoPrecio));
-    Tecla(Qt::Key_F2);
-    auto* celda = qobject_cast<QLineEdit*>(Foco());
+    const QModelIndex precio = e->GridCostos->model()->index(0, TfrmEditaCambioPrecios::cNuevoPrecio);
+    e->GridCostos->setCurrentIndex(precio);
+    e->GridCostos->edit(precio);   // as a double click opens it
+    QWidget* editor = Foco();
+    ASSERT_TRUE(e->GridCostos->viewport()->isAncestorOf(editor)) << editor->metaObject()->className();
+    auto* celda = qobject_cast<QLineEdit*>(editor);
+    if (!celda)
+        celda = editor->findChild<QLineEdit*>();
     ASSERT_TRUE(celda);
     ASSERT_FALSE(celda->text().isEmpty());
     ASSERT_EQ(celda->selectedText(), celda->text());
     script.Modal(0);   // the rights prompt, cancelled
-    QTest::keyClick(celda, Qt::Key_X, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_X, Qt::ControlModifier);
     EXPECT_TRUE(script.Done()) << script.Report().toStdString();
     Tecla(Qt::Key_Return);
     EXPECT_EQ(Lineas(), QStringList{"8101|||0|0|50.00|99.00|98.00"});

@@ -609,7 +609,9 @@ TEST_F(VentanaPoliza, CtrlCOnAnAmountJustOpenedExportsCOI)
     ASSERT_FALSE(linea->text().isEmpty());
     ASSERT_EQ(linea->selectedText(), linea->text());
     QApplication::clipboard()->setText("antes");
+    script.Modal(0);   // the export's notice
     QTest::keyClick(editor, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
     EXPECT_TRUE(QFile::exists(dir.filePath("20101231_001_INGRESOS.pol")));
     EXPECT_EQ(QApplication::clipboard()->text(), "antes");
     EXPECT_EQ(Grid().first(), "C 1101 100.00");
