@@ -65,9 +65,11 @@ QString SentenciaCreaTabla(Kind k, const QString& tabla)
     };
     QStringList partes;
     for (const Columna& c : columnas) {
+        // double precision on both servers: MySQL's float would cut a
+        // stock value of 527,426.37 to 527,426.38
         const QString tipo = c.texto > 0 ? "varchar(" + QString::number(c.texto) + ")" +
                                                dialect::WorkCollate(k)
-                                         : QStringLiteral("float");
+                                         : dialect::DoubleType(k);
         partes << QString::fromLatin1(c.nombre).leftJustified(17) + tipo + " DEFAULT (" +
                       data::Quote(QString::fromLatin1(c.defecto)) + ")";
     }

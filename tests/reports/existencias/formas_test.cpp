@@ -187,6 +187,21 @@ TEST_F(Formas, StockOverEveryBranchValuesEachBranchAtItsOwnPrice)
     }
 }
 
+// A branch's stock of six figures keeps its cents: 20,001 at 13.37 and at
+// 26.37 are worth 267,413.37 and 527,426.37 (single precision gave .38).
+TEST_F(Formas, StockValuesOfSixFiguresKeepTheirCents)
+{
+    Ejecuta("insert into articulos_existencias (cod_articulo,cod_atributo1,cod_atributo2,sucursal,existencia,"
+            "piezas_por_empaque,costo_promedio,precio_venta) values ('ARTB','','','002',20001,1,13.37,26.37)");
+    for (const QDate& dia : {QDate(2024, 3, 7), QDate(2024, 3, 5)}) {
+        SCOPED_TRACE(dia.toString(Qt::ISODate).toStdString());
+        Abre("existenciasarticulos", dia);
+        EXPECT_TRUE(Acepta().isEmpty());
+        EXPECT_EQ(Linea("ARTB ARTICULO B 002"), "ARTB ARTICULO B 002 20,001 13.37 267,413.37 26.37 527,426.37 49.30")
+            << Texto().toStdString();
+    }
+}
+
 TEST_F(Formas, StockAtDateWithoutHistoryAdjustmentDropsTheNeverMovedRow)
 {
     Abre("existenciasarticulos", QDate(2024, 3, 5));
@@ -620,7 +635,8 @@ TEST_F(Formas, ATicketWithAnArticleOnTwoLinesOpensAtZeroAndClosesAtTheStockRepor
     const QDate dia = test::Dia(2, 0).date();
     Abre("existenciasarticulos", dia);
     EXPECT_TRUE(Acepta().isEmpty());
-    EXPECT_EQ(Linea("1002"), "1002 HELADO CHOCOLATE 001 -2 15.80 -31.60 32.00 -64.00 50.62");
+    // (32.00 - 15.80) / 32.00 = 50.625 %
+    EXPECT_EQ(Linea("1002"), "1002 HELADO CHOCOLATE 001 -2 15.80 -31.60 32.00 -64.00 50.63");
     const QStringList totales = Linea("Totales").split(' ');
     ASSERT_EQ(totales.size(), 7) << Linea("Totales").toStdString();
     EXPECT_EQ(totales[3], "-31.60");
