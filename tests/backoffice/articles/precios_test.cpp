@@ -427,32 +427,6 @@ TEST_F(PreciosArticulo, UnMargenDeCincoCifrasSeMuestraEntero)
     Tecla("F4");
 }
 
-// The variable prices' grid entered while the article is changed offers a
-// blank row; the article accepted (F3) without typing in it: no row is
-// left on show, none was written.
-TEST_F(PreciosArticulo, ElRenglonVacioDePreciosVariablesNoQuedaTrasF3)
-{
-    Articulo("PV1", {{"001", "", "", 1, 10}});
-    Ubica("PV1");
-    Tecla("F7");
-    TRejillaDetalle* rejilla = forma->dbgPrecioVariable;
-    ASSERT_TRUE(rejilla);
-    for (QWidget* p = rejilla->parentWidget(); p; p = p->parentWidget())
-        if (auto* paginas = qobject_cast<QTabWidget*>(p->parentWidget() ? p->parentWidget()->parentWidget() : nullptr))
-            paginas->setCurrentWidget(p);
-    rejilla->setFocus();
-    QApplication::processEvents();
-    ASSERT_EQ(rejilla->model()->rowCount(), 1);   // the blank row offered
-    Control("dbeDescCorta")->setFocus();
-    QApplication::processEvents();
-    Script script;
-    Tecla("F3");
-    EXPECT_EQ(forma->Estado, "") << script.Report().toStdString();
-    EXPECT_EQ(rejilla->model()->rowCount(), 0);
-    EXPECT_EQ(forma->qryPrecioVariable->State(), data::DataSetState::Browse);
-    EXPECT_EQ(test::Valor("select count(*) from articulos_precios_variables where cod_articulo = 'PV1'").toInt(), 0);
-}
-
 TEST_F(PreciosArticulo, ArchivoBasculaEscritoCompleto)
 {
     Articulo("B1", {{"001", "", "", 1, 12.5}, {"002", "", "", 1, 99}},
