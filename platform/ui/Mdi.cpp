@@ -70,11 +70,6 @@ void CierraConCtrlF4(QMdiArea* area)
     QObject::connect(atajo, &QShortcut::activated, area, &QMdiArea::closeActiveSubWindow);
 }
 
-// Ctrl+Tab inside a child that holds pages turns them (Ctrl+Shift+Tab back)
-// as Ctrl+PgDn (Ctrl+PgUp) does where the window has its own rule for it (a
-// catalogue being edited passes over its table): a record being edited is
-// never left behind another window. Elsewhere it goes to the next child,
-// as the area's own key would.
 // Stops one key event where it is installed, noting that it got there.
 class TopeTecla : public QObject {
 public:
@@ -94,6 +89,11 @@ private:
     const QEvent* evento_;
 };
 
+// Ctrl+Tab inside a child that holds pages turns them (Ctrl+Shift+Tab back)
+// as Ctrl+PgDn (Ctrl+PgUp) does where the window has its own rule for it (a
+// catalogue being edited passes over its table): a record being edited is
+// never left behind another window. Elsewhere it goes to the next child,
+// as the area's own key would.
 void PaginasConCtrlTab(QMdiArea* area)
 {
     static constexpr char kNombre[] = "paginasConCtrlTab";
