@@ -85,12 +85,6 @@ public:
             if (editor && std::any_of(acciones.begin(), acciones.end(), [&](QAction* a) {
                     return a->shortcut() == tecla;
                 })) {
-                // Esc ("Termina Operación") drops what the cell holds
-                if (static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Escape) {
-                    emit closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
-                    evento->ignore();
-                    return true;
-                }
                 // a refused cell or line has said why: the command waits
                 if (data::CommitTypedCell(forma_.GridPedidos, editor) && forma_.TerminaCeldaAbierta()) {
                     evento->ignore();
@@ -108,10 +102,7 @@ public:
                 const int tecla = k->key();
                 const Qt::KeyboardModifiers mods = k->modifiers();
                 if (tecla == Qt::Key_Escape) {
-                    // the typing is dropped and Esc goes on as the grid's
-                    // own: back to the header ("Operación"), or close
-                    emit closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
-                    forma_.GridPedidosKeyDown(tecla, mods);
+                    emit closeEditor(editor, QAbstractItemDelegate::NoHint);
                     return true;
                 }
                 // a refused text keeps the key from moving past it

@@ -371,11 +371,6 @@ void TRejillaDetalle::FijaColumna(int columna, const QString& titulo, bool visib
 
 void TRejillaDetalle::FijaEditable(bool editable)
 {
-    // a grid that stops taking typing keeps no blank new row on show: it
-    // was never written
-    if (!editable && datos_ && datos_->Active() && datos_->State() == data::DataSetState::Insert &&
-        (nuevoIntacto_ || !datos_->Modified()))
-        datos_->Cancel();
     editable_ = editable;
     if (modelo_)
         modelo_->SetReadOnly(!editable);

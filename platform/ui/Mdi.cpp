@@ -70,6 +70,25 @@ void CierraConCtrlF4(QMdiArea* area)
     QObject::connect(atajo, &QShortcut::activated, area, &QMdiArea::closeActiveSubWindow);
 }
 
+// Stops one key event where it is installed, noting that it got there.
+class TopeTecla : public QObject {
+public:
+    explicit TopeTecla(const QEvent* evento) : evento_(evento) {}
+    bool llego = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* evento) override
+    {
+        if (evento != evento_)
+            return false;
+        llego = true;
+        return true;
+    }
+
+private:
+    const QEvent* evento_;
+};
+
 // Ctrl+Tab inside a child that holds pages turns them (Ctrl+Shift+Tab back)
 // as Ctrl+PgDn (Ctrl+PgUp) does where the window has its own rule for it (a
 // catalogue being edited passes over its table): a record being edited is
@@ -93,10 +112,14 @@ void PaginasConCtrlTab(QMdiArea* area)
                 atras ? area->activatePreviousSubWindow() : area->activateNextSubWindow();
                 return;
             }
-            // the window's own rule for Ctrl+PgDn, when it has one
+            // the window's own rule for Ctrl+PgDn on these pages, when it has
+            // one; the key goes no further out (to pages around these)
             QKeyEvent pulsa(QEvent::KeyPress, atras ? Qt::Key_PageUp : Qt::Key_PageDown, Qt::ControlModifier);
+            TopeTecla tope(&pulsa);
+            if (QWidget* fuera = paginas->parentWidget())
+                fuera->installEventFilter(&tope);
             QApplication::sendEvent(paginas, &pulsa);
-            if (pulsa.isAccepted())
+            if (!tope.llego && pulsa.isAccepted())
                 return;
             const int n = paginas->count();
             for (int i = 1; i < n; ++i) {
@@ -109,8 +132,8 @@ void PaginasConCtrlTab(QMdiArea* area)
         });
     };
     atajo(QKeySequence(Qt::CTRL | Qt::Key_Tab), false);
-    // Shift+Tab arrives as Backtab
-    atajo(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), true);
+    // Shift+Tab arrives as Backtab: the map looks for it as Shift+Tab too
+    atajo(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), true);
 }
 
 } // namespace

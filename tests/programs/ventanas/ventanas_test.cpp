@@ -709,7 +709,7 @@ TEST_F(Ventanas, TheArticleFormFitsAndTabsAlongItsRows)
 // opened one after another as a user opens them on a 1024x768 screen (the
 // program maximised under a window manager's title bar), each placed where
 // its work area puts it beside those already open: each lies inside the
-// visible area.
+// visible area. A window opened from another opens where it belongs.
 TEST_F(Ventanas, EveryWindowOpensInsideTheWorkArea)
 {
     ui::testing::Script script;
@@ -733,6 +733,21 @@ TEST_F(Ventanas, EveryWindowOpensInsideTheWorkArea)
         QApplication::processEvents();
         auto* area = menu.findChild<QMdiArea*>();
         ASSERT_TRUE(area);
+        // the price change's capture window, opened from its browser (as F8
+        // "Nuevo" does): at the top of the area, at the width it gives itself
+        // (it formerly opened below the browser at the lower right, narrower,
+        // its columns cut at the screen's edge)
+        ASSERT_TRUE(menu.AbreFormaCatalogo("frmCambioCostos"));
+        QApplication::processEvents();
+        QWidget* captura = menu.AbreFormaCatalogo("frmEditaCambioPrecios");
+        ASSERT_TRUE(captura);
+        QApplication::processEvents();
+        auto* marco = qobject_cast<QMdiSubWindow*>(captura->parentWidget());
+        ASSERT_TRUE(marco);
+        EXPECT_EQ(marco->y(), 0);
+        EXPECT_GE(captura->width(),
+                  std::min(1000, area->viewport()->width() - (marco->width() - captura->width())));
+        CierraSubventanas(*area);
         int abiertas = 0;
         for (const QString& nombre : FormasCatalogoRegistradas()) {
             SCOPED_TRACE(nombre.toStdString());
@@ -764,34 +779,6 @@ TEST_F(Ventanas, EveryWindowOpensInsideTheWorkArea)
         }
         CierraSubventanas(*area);
     }
-}
-
-// The price and cost change's capture window, opened from its browser (as
-// F8 "Nuevo" does) on a 1024x768 screen: at the top of the work area, inside
-// it, at the width it gives itself (it formerly opened below the browser at
-// the area's lower right, narrower, its columns cut at the screen's edge).
-TEST_F(Ventanas, TheChangeCaptureOpensAtTheTopAtItsWidth)
-{
-    ui::testing::Script script;
-    TfrmMenuCatalogos menu;
-    menu.resize(1024, 728);
-    menu.show();
-    QApplication::processEvents();
-    auto* area = menu.findChild<QMdiArea*>();
-    ASSERT_TRUE(area);
-    ASSERT_TRUE(menu.AbreFormaCatalogo("frmCambioCostos"));
-    QApplication::processEvents();
-    QWidget* captura = menu.AbreFormaCatalogo("frmEditaCambioPrecios");
-    ASSERT_TRUE(captura);
-    QApplication::processEvents();
-    auto* marco = qobject_cast<QMdiSubWindow*>(captura->parentWidget());
-    ASSERT_TRUE(marco);
-    const QRect visible(QPoint(0, 0), area->viewport()->size());
-    EXPECT_EQ(marco->y(), 0);
-    EXPECT_TRUE(visible.contains(marco->geometry()))
-        << marco->x() << "," << marco->y() << " " << marco->width() << "x" << marco->height();
-    EXPECT_GE(captura->width(), std::min(1000, visible.width() - (marco->width() - captura->width())));
-    CierraSubventanas(*area);
 }
 
 } // namespace

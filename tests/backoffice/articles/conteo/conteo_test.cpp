@@ -993,7 +993,7 @@ TEST_F(Conteos, LaSugerenciaRegresaElFocoALaRejillaDelConteo)
     EXPECT_EQ(Lineas(), "1:C1/=0@9 1:C2/CH=0@4 1:C2/M=0@6 1:C3/=0@4");
     ASSERT_TRUE(area->activeSubWindow());
     EXPECT_EQ(area->activeSubWindow()->widget(), w);
-    EXPECT_EQ(QApplication::focusWidget(), w->GridConteo);
+    ASSERT_EQ(QApplication::focusWidget(), w->GridConteo);
     EXPECT_TRUE(w->GridConteo->currentIndex().isValid());
     // from the header, Tab reaches the grid
     w->cmbOperacion->setFocus();

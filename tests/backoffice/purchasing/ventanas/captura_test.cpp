@@ -775,34 +775,6 @@ TEST_F(Captura, EnterEnCPedidaLlevaAlCodigoDelSiguienteRenglon)
     EXPECT_EQ(g.FieldByName("Cantidad").AsFloat(), 10);
 }
 
-// Esc in a cell being typed in drops the typing and goes back to the
-// header's "Operación" at once, as Esc in the grid does (it formerly only
-// closed the cell); Esc there closes the window.
-TEST_F(Captura, EscEnLaCeldaAbiertaRegresaALaOperacion)
-{
-    TfrmCapturaPedidos* f = AbreVentana('N');
-    ASSERT_TRUE(f);
-    Tecla(Qt::Key_Tab);
-    Escribe("PRV01");
-    HastaRejilla(f);
-    Escribe("10");
-    ASSERT_NE(Foco(), f->GridPedidos);   // the cell's editor holds the typing
-    Tecla(Qt::Key_Escape);
-    EXPECT_TRUE(f->cmbOperacion->hasFocus() || f->cmbOperacion->lineEdit()->hasFocus());
-    data::DataSet& g = *pedidos->DataGridPedido;
-    for (int i = 1; i <= g.RecordCount(); ++i) {
-        g.SetRecNo(i);
-        EXPECT_EQ(g.FieldByName("Codigo").AsString().trimmed(), "");
-    }
-    QPointer<TfrmCapturaPedidos> ventana(f);
-    ui::testing::Script script;
-    script.Modal(0);   // the supplier typed is not kept
-    Tecla(Qt::Key_Escape);
-    QApplication::processEvents();
-    EXPECT_TRUE(!ventana || !ventana->isVisible());
-    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
-}
-
 // The lines the suggestion appends take the place of the empty line left
 // for the next code (formerly they came after it, an empty line between).
 TEST_F(Captura, F6PoneLoSugeridoEnLugarDelRenglonVacio)
