@@ -894,7 +894,8 @@ TEST_F(MutantesDOS, FormasHonestasDeCadaTipoDeRegistro)
                                        ? (gVersionCorvantaDOS == QLatin1String("2K14") ? QLatin1Char('B') : QLatin1Char('A'))
                                    : tipo == QLatin1Char('I') ? (r.linea.at(46) == QLatin1Char('E') ? QLatin1Char('E') : QLatin1Char('G'))
                                                               : QChar();
-            const QString nombre = QStringLiteral("DOS formas honestas ") + tipo + variante;
+            const QString nombre =
+                QStringLiteral("DOS formas honestas ") + tipo + (variante.isNull() ? QString() : QString(variante));
             SCOPED_TRACE(nombre.toStdString());
             const importa::TFormatoDOS* f = importa::FormatoDOS(tipo, variante);
             ASSERT_NE(f, nullptr);
