@@ -202,7 +202,7 @@ const TFormatoDOS* FormatoDeLinea(const QString& linea)
 // editor stripped of its trailing blanks reads its missing columns as
 // blanks. Empty text = the line may be read on.
 QString ValidaFormaDOS(const QString& linea, int numero, const TFormatoDOS** formato = nullptr, bool ajeno = false,
-                       bool conSalto = true)
+                       bool conSalto = true, const TInterruptorDOS& encendido = {})
 {
     const QString donde = QStringLiteral(" en línea ") + QString::number(numero);
     if (linea.size() < 5)
@@ -214,7 +214,7 @@ QString ValidaFormaDOS(const QString& linea, int numero, const TFormatoDOS** for
                + Cita(linea.mid(3, 1)) + QStringLiteral("\", tipo \"") + Cita(linea.mid(4, 1)) + QLatin1Char('"');
     if (formato)
         *formato = f;
-    return AnchoLineaDOS(linea, numero, *f, linea.at(3) == QLatin1Char('2'), ajeno, conSalto);
+    return AnchoLineaDOS(linea, numero, *f, linea.at(3) == QLatin1Char('2'), ajeno, conSalto, encendido);
 }
 
 QString ValidaRegistroDOS(TCorrida& c, const QString& linea, QChar registro, QChar operacion, int numero, bool conSalto)
@@ -222,7 +222,12 @@ QString ValidaRegistroDOS(TCorrida& c, const QString& linea, QChar registro, QCh
     const QString donde = QStringLiteral(" en línea ") + QString::number(numero);
     const bool borra = operacion == QLatin1Char('2');
     const TFormatoDOS* formato = nullptr;
-    if (QString falla = ValidaFormaDOS(linea, numero, &formato, false, conSalto); !falla.isEmpty())
+    // a figure is required under its switch: with the switch off it may be
+    // blank, and a stripped record may end before it
+    const TInterruptorDOS encendido = [&c](const char* interruptor) {
+        return c.General(QLatin1String(interruptor)).trimmed().toUpper() == QLatin1String("S");
+    };
+    if (QString falla = ValidaFormaDOS(linea, numero, &formato, false, conSalto, encendido); !falla.isEmpty())
         return falla;
     // the article codes a record stores name picture files too
     if (EsDeArticulo(registro) && !borra) {
@@ -248,8 +253,7 @@ QString ValidaRegistroDOS(TCorrida& c, const QString& linea, QChar registro, QCh
     // by a column shows itself in the first figure, date, flag or code it
     // moves
     for (const TCampoDOS& i : formato->campos) {
-        const bool leido = !i.interruptor || c.General(QLatin1String(i.interruptor)).trimmed().toUpper() == QLatin1String("S");
-        if (!CampoDOSDeSuClase(linea, i, leido && i.obligatorio))
+        if (!CampoDOSDeSuClase(linea, i, i.obligatorio && CampoDOSRequerido(i, encendido)))
             return QString::fromUtf8(i.nombre) + donde;
     }
     return {};
@@ -274,6 +278,28 @@ QString PreparaBytesDOS(QByteArray& bytes)
     return files::Windows1252Refusal(bytes);
 }
 
+namespace {
+
+// The run's last memo line. A refused or stopped file keeps nothing: the
+// line says so instead of counting the rows its transaction undoes.
+void Termina(TArchivoDOS& a)
+{
+    TCorrida& c = a.c;
+    const QString leidas = QString::number(a.lineas) + QStringLiteral(" lineas leidas, ");
+    if (!c.error.isEmpty() || !c.rechazados.isEmpty()) {
+        c.Memo(leidas + QStringLiteral("archivo rechazado: ningún registro actualizado"));
+        return;
+    }
+    if (c.Detenida()) {
+        c.Memo(leidas + QStringLiteral("importación detenida: ningún registro actualizado"));
+        return;
+    }
+    gRegistrosImportados += a.actualizados;
+    c.Memo(leidas + QString::number(a.actualizados) + QStringLiteral(" registros actualizados"));
+}
+
+} // namespace
+
 bool ImportaArchivoDOS(TCorrida& c, const QString& archivo, QChar tipo)
 {
     TArchivoDOS a{c, archivo, {}, {}};
@@ -281,9 +307,7 @@ bool ImportaArchivoDOS(TCorrida& c, const QString& archivo, QChar tipo)
         if (!QFileInfo(archivo).fileName().toUpper().startsWith(QLatin1String("PXE")))
             return false;
         ImportaPedidosDOS(a);
-        gRegistrosImportados += a.actualizados;
-        c.Memo(QString::number(a.lineas) + QStringLiteral(" lineas leidas, ") + QString::number(a.actualizados)
-               + QStringLiteral(" registros actualizados"));
+        Termina(a);
         return true;
     }
     QFile f(archivo);
@@ -306,6 +330,7 @@ bool ImportaArchivoDOS(TCorrida& c, const QString& archivo, QChar tipo)
     QMap<QChar, int> omitidos;   // records of another entry point, by type
     QMap<QChar, int> sinCambio;   // records of operation 4, by type
     QList<int> blancas;           // blank lines, by number
+    int sinLongitud = 0;          // article records skipped for the code length
     for (int n = 0; n < lineas.size(); ++n) {
         const QString& linea = lineas[n];
         ++a.lineas;
@@ -346,6 +371,7 @@ bool ImportaArchivoDOS(TCorrida& c, const QString& archivo, QChar tipo)
         }
         if (EsDeArticulo(registro) && gLongitudCodArticuloDOS == 0) {
             c.Memo(QStringLiteral("Longitud de codigos de articulo indefinidos en CORVANTASQL.INI"));
+            ++sinLongitud;
             continue;
         }
         a.linea = linea;
@@ -380,18 +406,22 @@ bool ImportaArchivoDOS(TCorrida& c, const QString& archivo, QChar tipo)
         c.Memo(QStringLiteral("Registros omitidos por ser de operación 4, que no cambia nada: ") + porTipo(sinCambio));
     // A line the file holds as blank is skipped, but said: a record
     // replaced by blanks goes unseen otherwise. The empty lines a writer
-    // leaves after the last record are no record.
+    // leaves after the last record are no record, unless the header counts
+    // them: then a record there was emptied.
     QStringList numeros;
     for (const int b : std::as_const(blancas))
-        if (b < ultimaConDatos || !lineas[b - 1].isEmpty())
+        if (b < ultimaConDatos || !lineas[b - 1].isEmpty() || b <= total)
             numeros << QString::number(b);
     if (!numeros.isEmpty())
         c.Memo((numeros.size() == 1 ? QStringLiteral("Línea en blanco omitida: ") : QStringLiteral("Líneas en blanco omitidas: "))
                + numeros.join(QStringLiteral(", ")));
-    gRegistrosImportados += a.actualizados;
-    c.Memo(QString::number(a.lineas) + QStringLiteral(" lineas leidas, ") + QString::number(a.actualizados)
-           + QStringLiteral(" registros actualizados"));
-    return true;
+    Termina(a);
+    // Every record the entry point applies was skipped for want of the
+    // article code length: once it is set the file is still there to import.
+    int sinCambios = 0;
+    for (const int n : std::as_const(sinCambio))
+        sinCambios += n;
+    return !(c.error.isEmpty() && c.rechazados.isEmpty() && sinLongitud > 0 && sinLongitud == aplicables - sinCambios);
 }
 
 } // namespace importa

@@ -12,7 +12,9 @@ class TCorrida;
 
 // Reads the file for the entry point's old-system kind. False when the file
 // is not one for this entry point (an orders file whose name does not begin
-// with "PXE"): nothing is read and the file keeps its name. A file with no
+// with "PXE"): nothing is read and the file keeps its name; the same when
+// every record it would apply was skipped for want of the article code
+// length (`Longitud_cod_articulo_DOS`), so that it is there once that is set. A file with no
 // line of the kind's record types stops with "Ningún registro del archivo
 // corresponde a " + the entry point's table.
 bool ImportaArchivoDOS(TCorrida& c, const QString& archivo, QChar tipo);

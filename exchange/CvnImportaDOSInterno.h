@@ -6,6 +6,7 @@
 #include <QPair>
 #include <QString>
 #include <QVariant>
+#include <functional>
 
 #include "exchange/CvnImportaInterno.h"
 
@@ -36,7 +37,8 @@ enum class TClaseDOS { Texto, Codigo, Llave, Importe, Entero, Fecha, Hora, Bande
 enum class TLimiteDOS { Ninguno, NoNegativo, MayorQueCero };
 
 // A field of a record: where it stands, its kind, the refusal that names
-// it, and (for the customer, read from its table) the column it fills.
+// it, whether it may be blank, and (for the customer, read from its table)
+// the column it fills.
 struct TCampoDOS {
     int desde, largo;
     TClaseDOS clase;
@@ -48,27 +50,36 @@ struct TCampoDOS {
     const char* conjunto = nullptr;      // a flag's letters; null: any letter
     const char* columna = nullptr;
     bool mayuscula = false;   // a flag its rule reads in upper case (a lower-case letter is its capital)
+    // Part of the record's key: a stripped record reaches it, and a
+    // deletion is written to its end.
+    bool clave = false;
+    // A flag read with a default when blank ("N"), or one that may stay
+    // unset: the old system may leave it out even of a record's last line.
+    bool omision = false;
     int Hasta() const { return desde + largo - 1; }
 };
 
+// Whether a switch of `generales` is on ('S'); null: every switch on.
+using TInterruptorDOS = std::function<bool(const char* interruptor)>;
+
+// Whether a field may not be blank: the key, a required code, or a figure
+// the reader requires (under its switch, when it has one).
+bool CampoDOSRequerido(const TCampoDOS& c, const TInterruptorDOS& encendido = {});
+
 // A record's layout: its whole width as the old system writes it, the
-// least a record must hold (its key) and every field it reads.
+// least a record must hold (the end of its key, from its fields) and every
+// field it reads. Stripped of its trailing blanks a record may end after
+// any field once every field after it may be blank: it reaches its last
+// field that may not be blank. The file's last line without its break
+// (where a file is cut) reaches its last figure, date, time or flag that
+// the old system always writes (`Estricto`).
 struct TFormatoDOS {
     int ancho = 0, minimo = 0;
     QList<TCampoDOS> campos;
     int anchoAnterior = 0;   // the width an older version wrote it at, whole too
-    // The least width of a record stripped of its trailing blanks: the end
-    // of its last field that is never blank (a figure, date, time or flag
-    // is written over its whole field, with zeros or its letter); 0 = its
-    // key. A record that reaches column `junto.first` reaches
-    // `junto.second` (a date and its time are written together).
-    int lleno = 0;
-    QPair<int, int> junto{0, 0};
-    // The least width of a stripped record that ends with its line break
-    // when the figures after it may be left blank (each reads 0); -1: none
-    // may, `lleno` holds. The last line of a file that ends without its
-    // break holds `lleno`: cut there, it would read as such a record.
-    int recorte = -1;
+    // The end of the last figure, date, time or flag written whole (with
+    // zeros or its letter; not one read with a default when blank).
+    int Estricto() const;
 };
 
 // The layout of a record type: '9' in layout A or B (variante 'A', 'B'),
@@ -81,15 +92,16 @@ const TFormatoDOS* FormatoDOS(QChar registro, QChar variante = QChar());
 // than its key; short of its width, it must be a record stripped of its
 // trailing blanks: ending in what a field holds, never in a blank, in the
 // columns no field reads or inside a figure, date, time or flag; short of
-// its least width (naming the first field missing); ending inside a code
-// written short at its last field or where its trailing figures are left
-// blank, only with a blank right before that code (see the rule). Without
-// `conSalto` (the file's last line, its break missing) it may end neither
-// short of `lleno` nor inside its last field. The refusal naming the line;
-// else empty, and its missing columns read as blanks.
+// its last field that may not be blank under the switches `encendido`
+// (naming it); ending inside a code written short at its last field or
+// where its trailing figures are left blank, only with a blank right
+// before that code (see the rule). Without `conSalto` (the file's last
+// line, its break missing) it may end neither short of its strict width
+// nor inside its last field. The refusal naming the line; else empty, and
+// its missing columns read as blanks.
 // A deletion may be written at its key's width.
 QString AnchoLineaDOS(const QString& linea, int numero, const TFormatoDOS& f, bool borra = false, bool ajeno = false,
-                      bool conSalto = true);
+                      bool conSalto = true, const TInterruptorDOS& encendido = {});
 // Whether a field holds its kind (`requerido`: it may not be blank).
 bool CampoDOSDeSuClase(const QString& linea, const TCampoDOS& f, bool requerido);
 void ImportaPedidosDOS(TArchivoDOS& a);

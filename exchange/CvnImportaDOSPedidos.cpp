@@ -81,12 +81,15 @@ void ClienteDOS(TArchivoDOS& a)
     // checked field by field against it before)
     TValores valores;
     const TFormatoDOS& formato = *FormatoDOS(QLatin1Char('9'), layoutA ? QLatin1Char('A') : QLatin1Char('B'));
-    const int primeroOpcional = layoutA ? 234 : 334;   // grupo_pertenece
+    // A line of layout A at the older version's width (it ends after the
+    // discount) leaves the fields it does not hold alone. A longer one is a
+    // whole record stripped of its trailing blanks: what it left out reads
+    // as blanks, as written.
+    const bool anterior = layoutA && l.size() <= formato.anchoAnterior;
     for (const TCampoDOS& k : formato.campos) {
         if (!k.columna)
             continue;
-        // a short line of layout A leaves the fields it does not reach alone
-        if (layoutA && k.desde >= primeroOpcional && l.size() < k.desde)
+        if (anterior && k.desde > formato.anchoAnterior)
             continue;
         const QString crudo = campos::Crudo(l, k.desde, k.largo);
         QString v;
@@ -103,7 +106,7 @@ void ClienteDOS(TArchivoDOS& a)
                 : estatus.isEmpty())
         estatus = QStringLiteral("A");
     valores << qMakePair(QStringLiteral("status"), data::Quote(estatus));
-    if (!layoutA || l.size() >= 672)
+    if (!anterior)
         valores << qMakePair(QStringLiteral("tipo_cliente"), data::Quote(campo(672, 1, 772, 1).toUpper()));
     valores << qMakePair(QStringLiteral("modificado"), data::Quote(QStringLiteral("S")));
     TValores llaveFinal = llave;

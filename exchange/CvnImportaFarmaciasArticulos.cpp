@@ -309,7 +309,8 @@ bool TfrmImportaFarmacias::LeeLinea(const TLineaArticuloMayorista& l, bool exist
         } else {
             r.tasaIva = tasaDe(r.codigoIva, "I");
         }
-        r.tasaIeps = tasaDe(r.codigoIeps, "E");
+        // MARZAM carries no IEPS: a department made for the line says 0
+        r.tasaIeps = 0.0;
         break;
     case TMayorista::Rama:
     case TMayorista::Nadro:
@@ -322,7 +323,8 @@ bool TfrmImportaFarmacias::LeeLinea(const TLineaArticuloMayorista& l, bool exist
             else
                 ValidaImpuesto(QStringLiteral("IEPS"), r.codigoIeps, r.tasaIeps);
         } else {
-            r.tasaIeps = tasaDe(r.codigoIeps, "E");
+            // no IEPS mark (NADRO carries none): 0, whatever the article's
+            r.tasaIeps = 0.0;
         }
         break;
     case TMayorista::Ninguno:

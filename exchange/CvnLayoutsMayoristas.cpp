@@ -441,6 +441,15 @@ TLineaArticuloMayorista LeeLineaArticulo(TMayorista layout, bool lista, const QS
         for (const TCampoArticulo& f : formato.campos)
             if (!DeSuClase(linea, f.desde, f.largo, f.clase, f.conjunto, alta))
                 c.Falla(QString::fromUtf8(f.nombre) + QStringLiteral(" en línea ") + QString::number(numero));
+    // A tab or another control character moves the columns after it: a
+    // line whose movement it pushed out of place reads as one to skip, and
+    // the file is refused as it is where the fields show the shift.
+    for (qsizetype i = 0; i < linea.size(); ++i)
+        if (linea.at(i).unicode() < 0x20 || linea.at(i).unicode() == 0x7F) {
+            c.Falla(QStringLiteral("Carácter de control en línea ") + QString::number(numero)
+                    + QStringLiteral(", posición ") + QString::number(i + 1));
+            break;
+        }
     return r;
 }
 

@@ -288,6 +288,10 @@ TEST_F(ArchivoDOS, RegistroCortadoOImporteIlegibleRechazaElArchivo)
         const QString archivo = Escribe("EXPORTA.DOS", QStringList{Cabecera(cabecera)} + k.registros);
         EXPECT_FALSE(ImportaArticulos(archivo, false));
         EXPECT_TRUE(Salida().contains(QString::fromUtf8(k.mensaje))) << Salida().toStdString();
+        // what was refused, not the rows the refusal undid
+        EXPECT_TRUE(Salida().contains(QString::fromUtf8("archivo rechazado: ningún registro actualizado")))
+            << Salida().toStdString();
+        EXPECT_FALSE(Salida().contains(QStringLiteral(" registros actualizados"))) << Salida().toStdString();
         EXPECT_TRUE(Existe("EXPORTA.DOS"));
         EXPECT_EQ(Filas("select cod_articulo, precio_venta, existencia, minimo from articulos_existencias "
                         "order by cod_articulo"),
@@ -636,6 +640,10 @@ TEST_F(ArchivoDOS, UnaColumnaDeMenosOdeMasEnCadaTipoDeRegistroRechazaElArchivo)
                                                    {158, "0000000000"}}));
     const QString categoria =
         Recorta(R("1", "7", {{6, "1"}, {7, "D1"}, {13, "DEPTO  UNO"}, {43, "1600"}, {47, "00000"}, {58, "N"}}));
+    const QString variableSinProximo = Recorta(R("1", "5", {{6, "ART01"}, {21, "0000000007"}, {31, "000001000"},
+                                                            {40, "000005000"}, {49, "0000000999"}}));
+    const QString pagoSinComision = Recorta(R("1", "B", {{6, "TAR"}, {9, "TARJETA  DOS"}, {116, "0000010000"}, {167, "S"}}));
+    const QString costoSinCodigo = Recorta(R("1", "G", {{6, "ART01"}, {21, "P01"}, {27, "0000000900"}}));
     const QString categoriaCuentas = R("1", "7", {{6, "1"}, {7, "D1"}, {13, "DEPTO  UNO"}, {43, "1600"}, {47, "00000"},
                                                   {58, "N"}, {59, "410100000001"}, {71, "510100000001"}});
     using Importa = bool (*)(const QString&, bool);
@@ -677,9 +685,25 @@ TEST_F(ArchivoDOS, UnaColumnaDeMenosOdeMasEnCadaTipoDeRegistroRechazaElArchivo)
         // `porcentaje` 100
         {"promoción sin el blanco tras el artículo", ImportaPromociones, Quita(promocion, 69),
          "Importe cortado en línea 2: termina en la posición 166, dentro de las posiciones 158-167"},
-        // a tax "60" created and given to D1
-        {"categoría sin un blanco del nombre", ImportaCategoriasMaestro, Quita(categoria, 19),
-         "Registro incompleto en línea 2: tiene 57 posiciones, se esperaban 58, falta Requiere clave (posiciones 58-58)"},
+        // a tax "60" created and given to D1 (the IEPS then reads "0000 ")
+        {"categoría sin un blanco del nombre", ImportaCategoriasMaestro, Quita(categoria, 19), "IEPS no válido en línea 2"},
+        // stripped where every field after it may be blank: the last figure
+        // shows the shift
+        // the price read 9.99 and its first digit in the next price
+        {"precio variable sin próximo precio con un blanco de más en la clave", ImportaArticulos,
+         Pon(variableSinProximo, 15, ' '),
+         "Importe cortado en línea 2: termina en la posición 59, dentro de las posiciones 59-68"},
+        {"precio variable sin próximo precio sin un blanco de la clave", ImportaArticulos, Quita(variableSinProximo, 15),
+         "Importe cortado en línea 2: termina en la posición 57, dentro de las posiciones 49-58"},
+        // every figure one column to the left: the payment limit reads
+        // the exchange rate's first digit
+        {"pago sin comisión sin un blanco de la descripción", ImportaPagos, Quita(pagoSinComision, 16),
+         "Límite de pago no válido en línea 2"},
+        // the cost read 0.90 for 9.00, or 90.00 and a supplier's code "0"
+        {"costo sin código sin un cero", ImportaCostosProveedores, Quita(costoSinCodigo, 28),
+         "Importe cortado en línea 2: termina en la posición 35, dentro de las posiciones 27-36"},
+        {"costo sin código con un cero de más", ImportaCostosProveedores, Pon(costoSinCodigo, 28, '0'),
+         "Registro incompleto en línea 2: tiene 37 posiciones, se esperaban 44; sin sus blancos finales"},
         // a tax "1.6"
         {"categoría con un blanco de más", ImportaCategoriasMaestro, Pon(categoria, 19, ' '), "IVA no válido en línea 2"},
         {"categoría con cuentas sin un blanco", ImportaCategoriasMaestro, Quita(categoriaCuentas, 19),
@@ -726,6 +750,17 @@ TEST_F(ArchivoDOS, UnaColumnaDeMenosOdeMasEnCadaTipoDeRegistroRechazaElArchivo)
     EXPECT_EQ(Filas("select c.descripcion, i.porcentaje from categorias_maestro c join impuestos i on i.cod_impuesto = "
                     "c.cod_iva where c.cod_categoria = 'D1'"),
               "DEPTO  UNO|16");
+    // stripped where what follows may be blank, and no column lost: each
+    // applies, its trailing fields blank
+    EXPECT_TRUE(ImportaArticulos(Archivo("EXPORTA.DOS", {variableSinProximo}), false)) << Salida().toStdString();
+    EXPECT_EQ(Filas("select precio_venta, proximo_precio, cod_promocion from articulos_precios_variables "
+                    "where num_cliente = 7"),
+              "9.99|0|");
+    EXPECT_TRUE(ImportaPagos(Archivo("PAGOS.DOS", {pagoSinComision}), false)) << Salida().toStdString();
+    EXPECT_EQ(Filas("select descripcion, tipo_cambio, comision_bancaria from pagos where cod_pago = 'TAR'"),
+              "TARJETA  DOS|1|0");
+    EXPECT_TRUE(ImportaCostosProveedores(Archivo("COSTOS.DOS", {costoSinCodigo}), false)) << Salida().toStdString();
+    EXPECT_EQ(Filas("select cod_provedor, ultimo_costo, cod_articulo_provedor from provedores_costos"), "P01|9|");
 }
 
 // A record whose type letter became another's is skipped by its entry
@@ -744,6 +779,35 @@ TEST_F(ArchivoDOS, RegistrosDeOtraImportacionSeCuentanPorTipo)
     EXPECT_TRUE(Salida().contains(QString::fromUtf8("Registros omitidos por ser de otra importación: 1 de tipo 8, 2 de tipo 9")))
         << Salida().toStdString();
     EXPECT_TRUE(Salida().contains("5 lineas leidas, 1 registros actualizados")) << Salida().toStdString();
+}
+
+// Without the article code length every article record is skipped, each
+// saying why: the file keeps its name, so that it is there to import once
+// the setting is made. Records of another entry point's kind do not count.
+TEST_F(ArchivoDOS, SinLongitudDeCodigoElArchivoConservaSuNombre)
+{
+    if (!dm)
+        return;
+    const QStringList registros{
+        R("3", "3", {{6, "ART03"}, {21, "TRES"}, {81, "0000001250"}, {171, "0000002500"}}),
+        R("1", "8", {{6, "P00001"}, {12, "PROVEEDOR UNO"}}),
+        R("1", "5", {{6, "ART03"}, {21, "0000000007"}, {31, "000001000"}, {40, "000005000"}, {49, "0000000999"}}),
+    };
+    gLongitudCodArticuloDOS = 0;
+    salida.lineas.clear();
+    EXPECT_TRUE(ImportaArticulos(Archivo("EXPORTA.DOS", registros), false)) << Salida().toStdString();
+    EXPECT_EQ(Salida().count(QStringLiteral("Longitud de codigos de articulo indefinidos en CORVANTASQL.INI")), 2)
+        << Salida().toStdString();
+    EXPECT_TRUE(Existe("EXPORTA.DOS"));
+    EXPECT_FALSE(Existe("EXPORTA.BAK"));
+    EXPECT_EQ(Filas("select precio_venta from articulos_existencias where cod_articulo = 'ART03'"), "10");
+    gLongitudCodArticuloDOS = 10;
+    salida.lineas.clear();
+    EXPECT_TRUE(ImportaArticulos(Ruta("EXPORTA.DOS"), false)) << Salida().toStdString();
+    EXPECT_TRUE(Salida().contains("4 lineas leidas, 2 registros actualizados")) << Salida().toStdString();
+    EXPECT_FALSE(Existe("EXPORTA.DOS"));
+    EXPECT_TRUE(Existe("EXPORTA.BAK"));
+    EXPECT_EQ(Filas("select precio_venta from articulos_existencias where cod_articulo = 'ART03'"), "12.5");
 }
 
 // Operation 4 changes nothing: a record of every type written with it
@@ -1066,17 +1130,24 @@ TEST_F(ArchivoDOS, LineaEnBlancoSeOmiteYSeNombra)
         const char* caso;
         QStringList registros;
         const char* memoria;   // null: none
+        int cabecera = 0;      // the header's line count; 0 = the lines written
     } casos[] = {
-        {"entre registros", {precios, blanco, otro, ""}, "Línea en blanco omitida: 3\n"},
+        {"entre registros", {precios, blanco, otro, ""}, "Línea en blanco omitida: 3\n", 4},
         {"al final", {otro, precios, blanco}, "Línea en blanco omitida: 4\n"},
         {"dos", {blanco, precios, "", otro}, "Líneas en blanco omitidas: 2, 4\n"},
-        {"vacía tras el último", {precios, otro, "", ""}, nullptr},
+        {"vacías tras el último", {precios, otro, "", ""}, nullptr, 3},
+        // the header counts one more record than the file holds: it was
+        // emptied
+        {"vacía que la cabecera cuenta", {precios, otro, ""}, "Línea en blanco omitida: 4\n"},
+        {"vacías que la cabecera cuenta", {precios, otro, "", ""}, "Líneas en blanco omitidas: 4, 5\n"},
     };
     for (const auto& k : casos) {
         SCOPED_TRACE(k.caso);
         Ej("update articulos_existencias set precio_venta = 10 where cod_articulo in ('ART03', 'ART04')");
         salida.lineas.clear();
-        EXPECT_TRUE(ImportaArticulos(Archivo("EXPORTA.DOS", k.registros), false)) << Salida().toStdString();
+        const QString archivo = Escribe("EXPORTA.DOS", QStringList{Cabecera(k.cabecera ? k.cabecera : int(k.registros.size()) + 1)}
+                                                           + k.registros);
+        EXPECT_TRUE(ImportaArticulos(archivo, false)) << Salida().toStdString();
         EXPECT_EQ(Filas("select precio_venta from articulos_existencias where cod_articulo in ('ART03', 'ART04') order by 1"),
                   "12.5\n13");
         if (k.memoria)

@@ -772,6 +772,33 @@ TEST(LayoutsMayoristas, ControlesEnUnTextoYLetrasMinusculas)
     EXPECT_EQ(LeeLineaFacturaFanasa(QStringLiteral("s"), 5).error, QStringLiteral("Tipo no válido en línea 5"));
 }
 
+// A tab or another control character put into a line moves the columns
+// after it: whichever column it lands in, the line is refused, also where
+// it pushes the movement out of place so that the line reads as one to
+// skip (the DROGUEROS price list), naming the line and the column.
+TEST(LayoutsMayoristas, UnCaracterDeControlMetidoRechazaLaLinea)
+{
+    for (const LineaEntera& l : LineasEnteras()) {
+        SCOPED_TRACE(l.caso);
+        ASSERT_EQ(LeeLineaArticulo(l.layout, l.lista, l.linea, false, 4).error, "");
+        for (const QChar control : {QChar(0x09), QChar(0x0C)})
+            for (int k = 0; k < l.linea.size(); ++k) {
+                QString linea = l.linea;
+                linea.insert(k, control);
+                EXPECT_NE(LeeLineaArticulo(l.layout, l.lista, linea, false, 4).error, "")
+                    << int(control.unicode()) << " en la columna " << k + 1;
+            }
+    }
+    // the price list's line with a tab in its price reads its movement
+    // from column 63, a blank: no line to skip, a refusal
+    QString lista = LineasEnteras()[1].linea;
+    ASSERT_EQ(LineasEnteras()[1].layout, TMayorista::Drogueros);
+    ASSERT_TRUE(LineasEnteras()[1].lista);
+    lista.insert(48, QLatin1Char('\t'));
+    EXPECT_EQ(LeeLineaArticulo(TMayorista::Drogueros, true, lista, false, 4).error,
+              QString::fromUtf8("Carácter de control en línea 4, posición 49"));
+}
+
 } // namespace
 
 namespace {

@@ -205,6 +205,9 @@ TEST_F(Mayoristas, ListaCortadaConImporteIncompletoOEnUtf8RechazaElArchivo)
             {"precio en ceros", con(l.precio, QString(l.ancho, '0')), "Precio no válido en línea 2"},
             {"costo en ceros", con(l.costo, QString(l.ancho, '0')), "Costo no válido en línea 2"},
             {"UTF-8", l.linea(kExistente, pina), "El archivo no está en Windows-1252", true},
+            // every column after it one place on (the DROGUEROS list's
+            // movement then reads a blank, a line to skip)
+            {"tabulador en el precio", QString(entera).insert(l.precio + 1, QLatin1Char('\t')), "en línea 2"},
         };
         for (const Falla& f : fallas) {
             SCOPED_TRACE(std::string(l.mayorista) + " " + l.proceso + ": " + f.caso);
@@ -231,6 +234,40 @@ TEST_F(Mayoristas, ListaCortadaConImporteIncompletoOEnUtf8RechazaElArchivo)
         EXPECT_EQ(Filas("select distinct ultimo_costo from provedores_costos"), "98.76");
         Ej("update articulos_existencias set precio_venta = 20, costo_ultima_entrada = 0");
         Ej("delete from provedores_costos");
+    }
+}
+
+// MARZAM, RAMA without its IEPS mark and NADRO carry no IEPS rate: a
+// department made for the line of an article that has an IEPS code says
+// 0 %, not the article's own rate.
+TEST_F(Mayoristas, DepartamentoNuevoSinTasaDeIepsDiceCero)
+{
+    if (!dm)
+        return;
+    Ej("delete from impuestos where cod_impuesto in ('A', 'E')");
+    Ej("insert into impuestos (cod_impuesto, descripcion, porcentaje, iva_o_ieps, id_fiscal) values "
+       "('A', 'IVA 16.00%', 16, 'I', 1), ('E', 'IEPS 8.00%', 8, 'E', 1)");
+    for (const test::LayoutArticulos& l : test::LayoutsArticulos()) {
+        const QString mayorista = QString::fromLatin1(l.mayorista);
+        if (mayorista != QLatin1String("MARZAM") && mayorista != QLatin1String("RAMA")
+            && mayorista != QLatin1String("NADRO"))
+            continue;
+        SCOPED_TRACE(std::string(l.mayorista) + " " + l.proceso);
+        Ej("delete from categorias_maestro where cod_categoria = 'IAE'");
+        Ej("delete from articulos_maestro where cod_articulo = '" + kOtro + "'");
+        Ej("delete from articulos_existencias where cod_articulo = '" + kOtro + "'");
+        Ej("insert into articulos_maestro (cod_articulo, descripcion_corta, cod_iva, cod_ieps, cod_cate1) values ('"
+           + kOtro + "', 'OTRO', 'A', 'E', '')");
+        Ej("insert into articulos_existencias (cod_articulo, sucursal, cod_barras, precio_venta, existencia) values ('"
+           + kOtro + "', '001', '" + kOtro + "', 20, 0)");
+        Escribe("ART1.TXT", {l.linea(kOtro, "OTRO")});
+        Fila(l.mayorista, l.proceso, Ruta("ART1.TXT"));
+        const QString memo = Importa();
+        EXPECT_TRUE(memo.contains("1 actualizados")) << memo.toStdString();
+        EXPECT_EQ(Filas("select descripcion, cod_iva, cod_ieps from categorias_maestro where cod_definicion = '1' "
+                        "and cod_categoria = 'IAE'"),
+                  "IVA=16.00%  IEPS=0.00%|A|E");
+        EXPECT_EQ(Filas("select cod_cate1, cod_ieps from articulos_maestro where cod_articulo = '" + kOtro + "'"), "IAE|E");
     }
 }
 

@@ -19,6 +19,7 @@
 #include "core/util/CvnTiposConfiguracion.h"
 #include "core/util/CvnTiposDirectorios.h"
 #include "exchange/CvnImporta.h"
+#include "exchange/CvnImportaDOSInterno.h"
 #include "exchange/CvnImportaFarmacias.h"
 #include "exchange/CvnImportacionAutomatica.h"
 #include "platform/files/Encoding.h"
@@ -494,29 +495,12 @@ protected:
         gLongitudCodArticuloDOS = 0;
         BaseMayoristas::TearDown();
     }
-    // `honestos`: the valid file's other honest forms, each a file that
-    // must apply (its optional trailing fields blank, an older width).
-    void Corre(const QString& lector, const QString& nombre, const QStringList& lineas,
-               bool (*importa)(const QString&, bool), bool recortado = false, const QList<QStringList>& honestos = {})
+    // What every old-system reader's run shares: the file written as
+    // `nombre` and read by the entry point, the tables, and the judgements.
+    Lector Comun(const QString& lector, const QString& nombre, bool (*importa)(const QString&, bool))
     {
-        // a record's operation: '1' add and '3' change alike, '2' delete,
-        // '4' nothing (an order line has none)
-        const auto conOperacion = [importa](const QStringList& ls) {
-            Texto t{ls, QChar(), true};
-            if (importa != ImportaPedidos) {
-                t.operacion = 3;
-                t.opIgual = QStringLiteral("13");
-                t.opBorra = QStringLiteral("2");
-                t.opNada = QStringLiteral("4");
-            }
-            return t;
-        };
-        const Texto texto = conOperacion(lineas);
         Lector l;
         l.nombre = lector;
-        l.honestos << texto;
-        for (const QStringList& h : honestos)
-            l.honestos << conOperacion(h);
         l.blancoConAviso = importa != ImportaPedidos;
         // A record stripped of its trailing blanks after a code shorter than
         // its field, or a figure, may be one that lost a column (a digit put
@@ -538,10 +522,40 @@ protected:
                    || ((m.clase == QLatin1String("campo_vacio") || m.clase == QLatin1String("menos_cifra"))
                        && clave.endsWith(QLatin1String("|piezas_por_empaque")) && valor == QLatin1String("1"));
         };
-        l.valido = test::mutantes::Bytes(texto);
-        l.mutantes = Elige(test::mutantes::Genera(texto));
         l.tablas = kTablas;
         l.vigiladas = Vigiladas();
+        l.importa = [this, nombre, importa](const QByteArray& bytes, const Mutante*) {
+            EXPECT_TRUE(GuardaBytes(Ruta(nombre), bytes));
+            salida.lineas.clear();
+            const bool ok = importa(Ruta(nombre), false);
+            return Resultado{ok && !Existe(nombre), salida.Texto()};
+        };
+        return l;
+    }
+    // `honestos`: the valid file's other honest forms, each a file that
+    // must apply (its optional trailing fields blank, an older width).
+    void Corre(const QString& lector, const QString& nombre, const QStringList& lineas,
+               bool (*importa)(const QString&, bool), bool recortado = false, const QList<QStringList>& honestos = {})
+    {
+        // a record's operation: '1' add and '3' change alike, '2' delete,
+        // '4' nothing (an order line has none)
+        const auto conOperacion = [importa](const QStringList& ls) {
+            Texto t{ls, QChar(), true};
+            if (importa != ImportaPedidos) {
+                t.operacion = 3;
+                t.opIgual = QStringLiteral("13");
+                t.opBorra = QStringLiteral("2");
+                t.opNada = QStringLiteral("4");
+            }
+            return t;
+        };
+        const Texto texto = conOperacion(lineas);
+        Lector l = Comun(lector, nombre, importa);
+        l.honestos << texto;
+        for (const QStringList& h : honestos)
+            l.honestos << conOperacion(h);
+        l.valido = test::mutantes::Bytes(texto);
+        l.mutantes = Elige(test::mutantes::Genera(texto));
         // an order file has no counts: a line twice is an article ordered twice
         if (importa == ImportaPedidos) {
             l.llavesNuevas = {QStringLiteral("linea_doble"), QStringLiteral("archivo_doble")};
@@ -599,12 +613,6 @@ protected:
                 return linea.size() > 5 && cifras.match(ultimo).hasMatch() && columna > inicio && columna <= linea.size();
             };
         }
-        l.importa = [this, nombre, importa](const QByteArray& bytes, const Mutante*) {
-            EXPECT_TRUE(GuardaBytes(Ruta(nombre), bytes));
-            salida.lineas.clear();
-            const bool ok = importa(Ruta(nombre), false);
-            return Resultado{ok && !Existe(nombre), salida.Texto()};
-        };
         const Cuenta c = ArnesDe(Con(), carpeta.path()).Corre(l);
         EXPECT_EQ(c.fallas, 0) << c.detalles.join('\n').toStdString();
         EXPECT_EQ(c.honestosFallas, 0) << c.detalles.join('\n').toStdString();
@@ -618,34 +626,41 @@ QString BlancoDesde(const QString& linea, int desde)
         return linea;
     return linea.left(desde - 1) + QString(linea.size() - desde + 1, QLatin1Char(' '));
 }
+// The line without its trailing blanks.
+QString Recorta(QString linea)
+{
+    while (linea.endsWith(QLatin1Char(' ')))
+        linea.chop(1);
+    return linea;
+}
 
 // A base for every record type, each field written where its layout has it
 // (the last field a figure or a code of digits, the ids over their width),
-// and beside it the same file with its optional trailing fields blank (a
-// figure, date, time or flag the old system always writes, with zeros or
-// its letter, is no optional field; 0 = none).
-// Through the entry point that applies it.
-TEST_F(MutantesDOS, CadaTipoDeRegistro)
+// with the column from which its optional fields end it, another such
+// column (a second honest form), and `corto`: the record as its writer may
+// leave it, a code shorter than its field or a figure blank at its end
+// (stripped, it ends early).
+struct RegistroDOSBase {
+    QString linea;
+    int opcionalDesde;
+    int tambienDesde = 0;
+    QString corto = {};
+};
+struct CasoDOS {
+    const char* nombre;
+    const char* archivo;
+    bool (*importa)(const QString&, bool);
+    const char* version;
+    QList<RegistroDOSBase> registros;
+};
+QList<CasoDOS> CasosDOS()
 {
-    if (!dm)
-        return;
     using test::RegistroDOS;
-    Ej("insert into clientes (numero_cliente, sucursal, nombre, limite_credito1, puntos_acumulados, puntos_utilizados) "
-       "values (7, '001', 'ANA', 0, 0, 0), (8, '001', 'LUIS', 0, 0, 0)");
-    Ej("update generales set importa_costo_entrada = 'S', importa_max_min_reorden = 'S', importa_localizaciones = 'S', "
-       "importa_costo_medio = 'S', importa_fecha_entrada = 'S', importa_fecha_salida = 'S'");
-    dm->RecargaGenerales();
     // each record, the column from which its optional fields end it, and
     // another such column (a second honest form)
     // `corto`: the record as its writer may leave it, a code shorter than
     // its field or a figure blank at its end (stripped, it ends early)
-    struct Registro {
-        QString linea;
-        int opcionalDesde;
-        int tambienDesde = 0;
-        QString corto = {};
-    };
-    const QList<Registro> articulos{
+    const QList<RegistroDOSBase> articulos{
         {RegistroDOS("1", "2", {{6, "ART0500001"}, {21, "ARTICULO CINCO"}, {51, "P01"}, {57, "D1"}, {63, "C2"},
                                 {69, "C3"}, {75, "C4"}, {81, "C5"}, {87, "C6"}, {93, "7501000000050"}, {113, "ALT005"},
                                 {128, "1"}, {129, "2"}, {139, "PROM01"}, {145, "PZA"}, {148, "PZA"}, {179, "MXN"},
@@ -671,13 +686,7 @@ TEST_F(MutantesDOS, CadaTipoDeRegistro)
          RegistroDOS("1", "5", {{6, "ART01"}, {21, "0000000007"}, {31, "000001000"}, {40, "000005000"}, {49, "0000000999"},
                                 {59, "0000001150"}, {69, "20240312"}, {77, "1030"}, {81, "P1"}})},
     };
-    const struct {
-        const char* nombre;
-        const char* archivo;
-        bool (*importa)(const QString&, bool);
-        const char* version;
-        QList<Registro> registros;
-    } casos[] = {
+    return {
         {"DOS 2 3 4 5", "EXPORTA.DOS", ImportaArticulos, "2K14", articulos},
         {"DOS 6 D", "DEFINE.DOS", ImportaCategoriasDefinicion, "2K14",
          {{RegistroDOS("1", "6", {{6, "7"}, {7, "DEFINICION SIET"}}, 21), 7},
@@ -770,6 +779,25 @@ TEST_F(MutantesDOS, CadaTipoDeRegistro)
            66},
           {RegistroDOS("1", "I", {{6, "G1"}, {15, "GRUPO UNO"}, {47, "G"}}), 0}}},
     };
+}
+
+// A base for every record type, each field written where its layout has it
+// (the last field a figure or a code of digits, the ids over their width),
+// and beside it the same file with its optional trailing fields blank (a
+// figure, date, time or flag the old system always writes, with zeros or
+// its letter, is no optional field; 0 = none).
+// Through the entry point that applies it.
+TEST_F(MutantesDOS, CadaTipoDeRegistro)
+{
+    if (!dm)
+        return;
+    using test::RegistroDOS;
+    Ej("insert into clientes (numero_cliente, sucursal, nombre, limite_credito1, puntos_acumulados, puntos_utilizados) "
+       "values (7, '001', 'ANA', 0, 0, 0), (8, '001', 'LUIS', 0, 0, 0)");
+    Ej("update generales set importa_costo_entrada = 'S', importa_max_min_reorden = 'S', importa_localizaciones = 'S', "
+       "importa_costo_medio = 'S', importa_fecha_entrada = 'S', importa_fecha_salida = 'S'");
+    dm->RecargaGenerales();
+    const QList<CasoDOS> casos = CasosDOS();
     struct Version {
         ~Version() { gVersionCorvantaDOS = QStringLiteral("2K14"); }
     } version;
@@ -779,7 +807,7 @@ TEST_F(MutantesDOS, CadaTipoDeRegistro)
         QStringList lineas{test::CabeceraDOS(int(k.registros.size()) + 1)}, opcionales = lineas, otros = lineas,
                                                                                  cortos = lineas;
         bool hayOtros = false, hayCortos = false;
-        for (const Registro& r : k.registros) {
+        for (const RegistroDOSBase& r : k.registros) {
             lineas << r.linea;
             opcionales << (r.opcionalDesde ? BlancoDesde(r.linea, r.opcionalDesde) : r.linea);
             otros << (r.tambienDesde ? BlancoDesde(r.linea, r.tambienDesde) : r.linea);
@@ -798,6 +826,100 @@ TEST_F(MutantesDOS, CadaTipoDeRegistro)
         Corre(k.nombre, k.archivo, lineas, k.importa, false, honestos);
         ArnesActual().reset();
     }
+}
+
+// The forms an honest writer makes of a record, read from its layout's
+// table: each trailing figure, flag, date or time left blank together with
+// every field after it, as long as every field from there on may be blank
+// (under the switches `encendido`). A customer of layout A that ends, so,
+// within the older version's width is that version's record, which leaves
+// the fields it does not hold alone: its written form is the record at
+// that width.
+QStringList FormasHonestas(const QString& linea, const importa::TFormatoDOS& f,
+                           const importa::TInterruptorDOS& encendido)
+{
+    using importa::TClaseDOS;
+    QStringList r;
+    for (qsizetype i = f.campos.size() - 1; i >= 0; --i) {
+        const importa::TCampoDOS& c = f.campos[i];
+        if (importa::CampoDOSRequerido(c, encendido))
+            break;
+        if (c.clase == TClaseDOS::Texto || c.clase == TClaseDOS::Codigo || c.clase == TClaseDOS::Llave)
+            continue;
+        QString forma = BlancoDesde(linea, c.desde);
+        if (f.anchoAnterior && Recorta(forma).size() <= f.anchoAnterior)
+            forma = forma.left(f.anchoAnterior);
+        if (forma != linea && !r.contains(forma))
+            r << forma;
+    }
+    return r;
+}
+
+// The honest oracle over the forms above, for every record type of every
+// base: each form, as written, stripped of its trailing blanks, with CR LF,
+// LF or CR, with or without its last break, applies as written (or is
+// refused by a written judgement: a last line without its break short of
+// the figures the old system always writes, a code written short right
+// after a field written to its last column).
+TEST_F(MutantesDOS, FormasHonestasDeCadaTipoDeRegistro)
+{
+    if (!dm)
+        return;
+    Ej("insert into clientes (numero_cliente, sucursal, nombre, limite_credito1, puntos_acumulados, puntos_utilizados) "
+       "values (7, '001', 'ANA', 0, 0, 0), (8, '001', 'LUIS', 0, 0, 0)");
+    Ej("update generales set importa_costo_entrada = 'S', importa_max_min_reorden = 'S', importa_localizaciones = 'S', "
+       "importa_costo_medio = 'S', importa_fecha_entrada = 'S', importa_fecha_salida = 'S'");
+    dm->RecargaGenerales();
+    const importa::TInterruptorDOS encendido = [this](const char* interruptor) {
+        return V(QStringLiteral("select %1 from generales").arg(QLatin1String(interruptor))).trimmed().toUpper()
+               == QLatin1String("S");
+    };
+    const auto texto = [](const QString& registro) {
+        Texto t{{test::CabeceraDOS(2), registro}, QChar(), true};
+        t.operacion = 3;
+        t.opIgual = QStringLiteral("13");
+        t.opBorra = QStringLiteral("2");
+        t.opNada = QStringLiteral("4");
+        return t;
+    };
+    struct Version {
+        ~Version() { gVersionCorvantaDOS = QStringLiteral("2K14"); }
+    } version;
+    QStringList resumen;
+    for (const CasoDOS& k : CasosDOS()) {
+        gVersionCorvantaDOS = QString::fromLatin1(k.version);
+        for (const RegistroDOSBase& r : k.registros) {
+            const QChar tipo = r.linea.at(4);
+            const QChar variante = tipo == QLatin1Char('9')
+                                       ? (gVersionCorvantaDOS == QLatin1String("2K14") ? QLatin1Char('B') : QLatin1Char('A'))
+                                   : tipo == QLatin1Char('I') ? (r.linea.at(46) == QLatin1Char('E') ? QLatin1Char('E') : QLatin1Char('G'))
+                                                              : QChar();
+            const QString nombre =
+                QStringLiteral("DOS formas honestas ") + tipo + (variante.isNull() ? QString() : QString(variante));
+            SCOPED_TRACE(nombre.toStdString());
+            const importa::TFormatoDOS* f = importa::FormatoDOS(tipo, variante);
+            ASSERT_NE(f, nullptr);
+            const QStringList formas = FormasHonestas(r.linea, *f, encendido);
+            Lector l = Comun(nombre, QString::fromLatin1(k.archivo), k.importa);
+            l.valido = test::mutantes::Bytes(texto(r.linea));
+            for (const QString& forma : formas)
+                l.honestos << texto(forma);
+            if (formas.isEmpty())
+                continue;   // a record of text and codes only
+            const Cuenta c = ArnesDe(Con(), carpeta.path()).Corre(l);
+            EXPECT_EQ(c.fallas, 0) << c.detalles.join('\n').toStdString();
+            EXPECT_EQ(c.honestosFallas, 0) << c.detalles.join('\n').toStdString();
+            resumen << QStringLiteral("%1%2: %3 formas, %4 probadas, %5 aplicadas, %6 rechazos juzgados, %7 fallas")
+                           .arg(tipo)
+                           .arg(variante.isNull() ? QString() : QString(variante))
+                           .arg(formas.size())
+                           .arg(c.honestos)
+                           .arg(c.honestosIguales)
+                           .arg(c.honestosJuzgados)
+                           .arg(c.honestosFallas);
+        }
+    }
+    std::printf("FORMAS HONESTAS\n  %s\n", resumen.join(QStringLiteral("\n  ")).toUtf8().constData());
 }
 
 TEST_F(MutantesDOS, RegistrosYPedidos)
