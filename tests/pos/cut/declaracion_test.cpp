@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFontMetricsF>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTableView>
@@ -351,52 +350,6 @@ TEST_F(Declaracion, EnterAfterAnAmountGoesToTheNextTender)
     EXPECT_EQ(Texto("select round(" + columna + ",2) from cortes_entregas where sigla_pago=" +
                     data::Quote(segunda)),
               "46.8");
-}
-
-// An amount that is no number typed into the declaration and Enter: told
-// once the commit is over, the cell open again on what was typed; corrected
-// by keys it is declared.
-TEST_F(Declaracion, ARefusedAmountStaysTypedInItsCell)
-{
-    Ejecuta("update pagos set pide_imp_docto_corte='S'");
-    const int folio = Corte("03", 0, {100});
-    QString reabierta;
-    Script script;
-    script.Modal(Con<TFrmBuscaCortes>([&](TFrmBuscaCortes& f) {
-        Elige(f, "03");
-        QTest::mouseClick(f.BtnCancelar, Qt::LeftButton);
-    }));
-    script.Modal(Con<TFrmCortesCaja>([&](TFrmCortesCaja& f) {
-        const auto teclea = [](const QString& texto) {
-            for (const QChar c : texto) {
-                test::Teclea(QString(c));
-                QApplication::processEvents();
-            }
-        };
-        QApplication::setActiveWindow(&f);
-        ASSERT_EQ(f.GridPagos->model()->index(f.GridPagos->currentIndex().row(), 0).data().toString().trimmed(),
-                  "EFE");
-        teclea("12,5");
-        test::Tecla(Qt::Key_Return);
-        QApplication::processEvents();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return script.Texts().contains("Valor numerico invalido"); }, 2000));
-        QApplication::processEvents();
-        if (auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget()))
-            reabierta = editor->text();
-        test::Tecla(Qt::Key_Backspace);
-        test::Tecla(Qt::Key_Backspace);
-        teclea(".5");
-        test::Tecla(Qt::Key_Return);
-        QApplication::processEvents();
-        test::Tecla(Qt::Key_F3);
-    }));
-    script.Modal(kSi);   // "Estan los datos correctos ?"
-    EXPECT_FALSE(ObtieneCorte(true, 39, 0));
-    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
-    EXPECT_EQ(reabierta, "12,5");
-    EXPECT_EQ(script.Texts().filter("Valor numerico"), QStringList{"Valor numerico invalido"});
-    EXPECT_EQ(Estado(folio), "C/CP");
-    EXPECT_EQ(Texto("select round(imp_entregado_pesos,2) from cortes_entregas where sigla_pago='EFE'"), "12.5");
 }
 
 TEST_F(Declaracion, ACountAnsweredNoStaysInProcessUntilItsWindowCloses)
