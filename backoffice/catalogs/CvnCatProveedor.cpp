@@ -16,7 +16,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPushButton>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -113,7 +112,7 @@ TfrmCatProveedor::TfrmCatProveedor(QWidget* parent) : TFrmCatalogo(parent)
     dbeRFC = EditMayusculas("dbeRFC", "rfc", 15);
     DBEdit1 = EditMayusculas("DBEdit1", "cuenta_poliza", 20);
     dbeDiasCredito = texto("dbeDiasCredito", "dias_credito", 6);
-    dbeDiasCredito->setValidator(new QIntValidator(0, 99999, dbeDiasCredito));
+    // any text can be typed; one that is no whole number is refused at F3
     dbeFax = texto("dbeFax", "fax", 30);
     dbeContacto1 = texto("dbeContacto1", "contacto1", 60);
     dbeEmail1 = texto("dbeEmail1", "email", 180);
@@ -675,12 +674,18 @@ void TfrmCatProveedor::SaleDeClave()
     dbeClave->setFocus();
 }
 
-bool TfrmCatProveedor::Valida(QString&, QWidget*&)
+bool TfrmCatProveedor::Valida(QString& mensaje, QWidget*& control)
 {
     data::Query& d = *Datos();
     // an empty number of days is none
     if (d.FieldByName("dias_credito").AsVariant().isNull())
         d.FieldByName("dias_credito").SetAsInteger(0);
+    const int dias = d.FieldByName("dias_credito").AsInteger();
+    if (dias < 0 || dias > 99999) {
+        mensaje = QStringLiteral("Días de crédito incorrectos. Solo valores entre 0 y 99999");
+        control = dbeDiasCredito;
+        return false;
+    }
     return true;
 }
 

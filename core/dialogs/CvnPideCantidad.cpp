@@ -42,14 +42,16 @@ TFrmCantidad::TFrmCantidad(QWidget* owner) : QDialog(owner ? owner : ui::Parent(
 void TFrmCantidad::accept()
 {
     // a comma only groups thousands: "12,5" is no quantity, never 125
-    const std::optional<double> v = data::ParseTypedNumber(EdtMonto->text(), -1);
+    const std::optional<double> v = data::ParseTypedNumber(EdtMonto->text().trimmed(), -1);
     if (v && *v >= Minimo && *v <= Maximo) {
         Valor = *v;
         QDialog::accept();
         return;
     }
-    MuestraAviso(false, false, "Solo valores entre " + Formatea(Mascara, Minimo) + " y " + Formatea(Mascara, Maximo));
-    EdtMonto->setText(Formatea(Mascara, Maximo));
+    MuestraAviso(false, false,
+                 v ? "Solo valores entre " + Formatea(Mascara, Minimo) + " y " + Formatea(Mascara, Maximo)
+                   : QStringLiteral("Valor numerico invalido"));
+    // what was typed stays, to be corrected
     EdtMonto->setFocus();
     EdtMonto->selectAll();
 }

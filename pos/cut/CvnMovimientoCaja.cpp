@@ -15,6 +15,7 @@
 #include "core/datamodule/CvnDMComun.h"
 #include "core/dialogs/CvnAvisos.h"
 #include "core/printing/CvnGeneraImpresion.h"
+#include "core/search/CvnDelegadoTeclas.h"
 #include "core/util/CvnFormato.h"
 #include "core/util/CvnUtilsNumeros.h"
 #include "platform/data/DataSet.h"
@@ -75,6 +76,10 @@ TFrmMovimientoCaja::TFrmMovimientoCaja(QWidget* owner, const QString& campoTotal
     connect(Grid, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { PopupMenu->popup(Grid->viewport()->mapToGlobal(p)); });
     connect(Grid, &QTableView::clicked, this, [this] { CalculaTotal(); });
+    // Enter and the moving keys end the amount being typed and reach the
+    // grid; a refused amount stops them there (the view's own delegate
+    // would commit the editor once more, after the refusal had let it go)
+    Grid->setItemDelegate(new TDelegadoTeclas(Grid));
 
     if (DMVenta && DMVenta->DataFormasPago) {
         // an amount below zero would add cash to the cut: it is refused and

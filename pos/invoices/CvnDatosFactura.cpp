@@ -167,10 +167,6 @@ TfrmDatosFactura::TfrmDatosFactura(bool escPermitido, QWidget* parent)
     connect(BtnCancelar, &QPushButton::clicked, this, [this] { BtnCancelarClick(); });
     connect(btnConsultaCliente, &QPushButton::clicked, this, [this] { btnConsultaClienteClick(); });
     connect(mnuConsultaCliente, &QAction::triggered, this, [this] { btnConsultaClienteClick(); });
-    connect(edtFolio, &QLineEdit::editingFinished, this, [this] {
-        if (isVisible() && edtFolio->isModified())
-            ValidaFolio();
-    });
     // the memo holds what the print format has room for
     connect(MemObservaciones, &QPlainTextEdit::textChanged, this, [this] {
         const int limite = limiteObservaciones_;
@@ -320,6 +316,10 @@ bool TfrmDatosFactura::ValidaFolio()
         PuedeCerrar = true;
         return true;
     }
+    // the notice takes the focus from the box: that is no second leaving
+    if (validandoFolio_)
+        return false;
+    validandoFolio_ = true;
     PuedeCerrar = false;
     const QString texto = edtFolio->text();
     QString mensaje = "Folio " + texto + " incorrecto. Debe ser un numero mayor que cero";
@@ -327,10 +327,14 @@ bool TfrmDatosFactura::ValidaFolio()
     const bool ok = LeeEnteroCapturado(texto, valor);
     if (ok && valor > 0)
         mensaje.clear();
+    // what was typed stays when it is refused, to be corrected; a change
+    // the cashier may not make gives the number back
+    bool devuelve = mensaje.isEmpty();
     if (mensaje.isEmpty() && valor != Folio) {
         if (FolioUtilizado(Serie, valor)) {
             // moving the series back onto an issued number would issue it twice
             mensaje = "El folio " + QString::number(valor) + " ya fue utilizado en la serie " + Serie;
+            devuelve = false;
         } else if (!PideAutorizacion(kDerechoCambioFolio)) {
             mensaje = QStringLiteral("No se autorizó cambiar de folio");
         } else {
@@ -341,15 +345,18 @@ bool TfrmDatosFactura::ValidaFolio()
                 mensaje = error.isEmpty() ? QStringLiteral("No se pudo cambiar el folio") : error;
         }
     }
+    if (devuelve) {
+        edtFolio->setText(Miles(Folio));
+        edtFolio->setModified(false);
+    }
     if (!mensaje.isEmpty()) {
         MuestraAviso(false, false, mensaje);
-        if (folioEditable_)
-            edtFolio->setFocus();
+        edtFolio->setFocus();
+        edtFolio->selectAll();
     } else {
         PuedeCerrar = true;
     }
-    edtFolio->setText(Miles(Folio));
-    edtFolio->setModified(false);
+    validandoFolio_ = false;
     return mensaje.isEmpty();
 }
 
@@ -479,6 +486,15 @@ void TfrmDatosFactura::done(int resultado)
 
 bool TfrmDatosFactura::eventFilter(QObject* objeto, QEvent* evento)
 {
+    // the number typed is checked as the box is left for another field; a
+    // window coming up over the dialog (its own notice) is no leaving
+    if (objeto == edtFolio && evento->type() == QEvent::FocusOut) {
+        const Qt::FocusReason razon = static_cast<QFocusEvent*>(evento)->reason();
+        if (isVisible() && edtFolio->isModified() && razon != Qt::ActiveWindowFocusReason &&
+            razon != Qt::PopupFocusReason)
+            ValidaFolio();
+        return QDialog::eventFilter(objeto, evento);
+    }
     if (evento->type() == QEvent::FocusIn || evento->type() == QEvent::FocusOut) {
         if (auto* boton = qobject_cast<QPushButton*>(objeto))
             boton->setDefault(evento->type() == QEvent::FocusIn);

@@ -66,5 +66,6 @@ protected:
 private:
     bool escPermitido_;
     bool folioEditable_ = true;
+    bool validandoFolio_ = false;   // its notice is up
     int limiteObservaciones_ = 0;
 };

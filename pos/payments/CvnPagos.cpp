@@ -153,8 +153,9 @@ void TFrmPagos::CreaControles()
         DBBonifica = new QLineEdit(grbDescuentos);
         DBBonifica->setObjectName(QStringLiteral("DBBonifica"));
         DBBonifica->setMaxLength(10);
+        // any text can be typed: one that is no number is refused as the box
+        // is left, never turned into another number
         for (QLineEdit* e : {DBDescuento, DBBonifica}) {
-            AceptaSoloNumeros(e);
             e->setAlignment(Qt::AlignRight);
             e->installEventFilter(this);
             lay->addWidget(e);
@@ -578,6 +579,10 @@ bool TFrmPagos::eventFilter(QObject* objeto, QEvent* evento)
             return true;
         }
         if (k->key() == Qt::Key_Escape) {
+            // Esc drops a text the sale cannot take: the box shows its value
+            for (QLineEdit* caja : {DBDescuento, DBBonifica})
+                if (const std::optional<double> leido = LeeCajaDescuento(caja); !leido || *leido < 0)
+                    MuestraCajaDescuento(caja);
             if (EsDocumentoSinPagos())
                 BtnTotal->setFocus();
             else
@@ -659,6 +664,9 @@ bool TFrmPagos::AceptaPago()
     const double tipoCambio = N(fp, "TipoCambio");
     const QVariant viejo = fp.FieldByName(QStringLiteral("CantPagada")).OldValue();
     const double previo = ADocumento(viejo.isValid() ? viejo.toDouble() : 0.0, tipoCambio);
+    // the number the row held before this edit (a swiped card's)
+    const QVariant numeroViejo = fp.FieldByName(QStringLiteral("NumTarjeta")).OldValue();
+    const QString numeroPrevio = numeroViejo.isValid() ? numeroViejo.toString().trimmed() : QString();
     if (!fp.Post()) {
         fp.Cancel();
         return false;
@@ -687,7 +695,14 @@ bool TFrmPagos::AceptaPago()
             Fija(fp, "SaldoMonedero", 0.0);
         }
         if (!T(fp, "NumTarjeta").isEmpty() && T(fp, "EsTarjetaCredito") == QLatin1String("S")) {
-            if (T(fp, "FormaLecturaTarjeta").isEmpty())
+            // a number typed over the row is a keyed card, whatever was read
+            // there before: the swiped card's expiry and track go with it (a
+            // reader typing a track into the cell reads as a swipe again)
+            const bool tecleado = columna == kColNumero && numeroPrevio != T(fp, "NumTarjeta");
+            if (tecleado && T(fp, "FormaLecturaTarjeta") == QLatin1String("S"))
+                for (const char* c : {"FechaVence", "TrackDos", "CvvTrack"})
+                    Fija(fp, c, QString());
+            if (tecleado || T(fp, "FormaLecturaTarjeta").isEmpty())
                 Fija(fp, "FormaLecturaTarjeta", QStringLiteral("K"));
             LeeTarjeta(T(fp, "NumTarjeta"));
             if (columna == kColNumero && T(fp, "FormaLecturaTarjeta") == QLatin1String("K")) {
@@ -866,6 +881,9 @@ void TFrmPagos::MnuContinuarVentaClick()
 
 void TFrmPagos::MnuTerminaOperacionClick()
 {
+    // F3 in a discount box takes what it holds first (no box was left)
+    if ((DBDescuento->hasFocus() || DBBonifica->hasFocus()) && !SalDescuento())
+        return;
     if (!AceptaPago())
         return;
     FinalizaPago();
@@ -998,35 +1016,55 @@ void TFrmPagos::MnuDescuentoClick()
     DBDescuento->selectAll();
 }
 
-void TFrmPagos::SalDescuento()
+std::optional<double> TFrmPagos::LeeCajaDescuento(const QLineEdit* caja) const
+{
+    // an empty box is 0
+    const QString t = caja->text().trimmed();
+    return t.isEmpty() ? std::optional<double>(0.0) : data::ParseTypedNumber(t, -1);
+}
+
+void TFrmPagos::MuestraCajaDescuento(QLineEdit* caja)
+{
+    caja->setText(FormateaNumero(gFormatoImporte,
+                                 N(V(), caja == DBDescuento ? "DescuentoFinVenta" : "BonificaFinVenta"))
+                      .trimmed());
+}
+
+bool TFrmPagos::SalDescuento()
 {
     data::DataSet& v = V();
-    // an empty box is 0; a text that is no number ("12,5") is refused and
-    // the box shows the sale's value again
-    auto lee = [](QLineEdit* caja) -> std::optional<double> {
-        const QString t = caja->text().trimmed();
-        return t.isEmpty() ? std::optional<double>(0.0) : data::ParseTypedNumber(t, -1);
-    };
-    const std::optional<double> leidoDescuento = lee(DBDescuento), leidoBonifica = lee(DBBonifica);
+    // a text that is no number ("12,5", "1e3") is refused: the sale keeps
+    // its value and the box what was typed, to be corrected
+    const std::optional<double> leidoDescuento = LeeCajaDescuento(DBDescuento),
+                                leidoBonifica = LeeCajaDescuento(DBBonifica);
+    QString error;
+    QLineEdit* caja = nullptr;
     if (!leidoDescuento || !leidoBonifica) {
+        caja = leidoDescuento ? DBBonifica : DBDescuento;
+        error = QStringLiteral("Valor numerico invalido");
+    } else if (*leidoDescuento < 0) {
+        caja = DBDescuento;
+        error = QStringLiteral("El descuento no puede ser negativo");
+    } else if (*leidoBonifica < 0) {
+        caja = DBBonifica;
+        error = QStringLiteral("La bonificación no puede ser negativa");
+    }
+    if (caja) {
         if (rehusandoDescuento_)
-            return;
+            return false;
         rehusandoDescuento_ = true;
-        QLineEdit* caja = leidoDescuento ? DBBonifica : DBDescuento;
-        MuestraAviso(false, false, QStringLiteral("Valor numerico invalido"));
-        DBDescuento->setText(FormateaNumero(gFormatoImporte, N(v, "DescuentoFinVenta")).trimmed());
-        DBBonifica->setText(FormateaNumero(gFormatoImporte, N(v, "BonificaFinVenta")).trimmed());
+        MuestraAviso(false, false, error);
         caja->setFocus(Qt::OtherFocusReason);
         caja->selectAll();
         rehusandoDescuento_ = false;
-        return;
+        return false;
     }
     const double descuento = *leidoDescuento;
     const double bonifica = *leidoBonifica;
     const bool cambioDescuento = descuento != N(v, "DescuentoFinVenta");
     const bool cambioBonifica = bonifica != N(v, "BonificaFinVenta");
     if (!cambioDescuento && !cambioBonifica)
-        return;
+        return true;
     v.Edit();
     Fija(v, "DescuentoFinVenta", descuento);
     Fija(v, "BonificaFinVenta", bonifica);
@@ -1040,6 +1078,7 @@ void TFrmPagos::SalDescuento()
     RegistraAuditoria(10, gUsuario, QStringLiteral("C"), texto);
     gDatosAuditoria.clear();
     RefrescaTotales();
+    return true;
 }
 
 void TFrmPagos::MnuRepitePagoClick()

@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QList>
 #include <QString>
+#include <optional>
 
 #include "pos/payments/CvnTerminalBancaria.h"
 
@@ -151,7 +152,11 @@ private:
     void AbrePuertoScaner();
     void CierraPuertoScaner();
     void PuertoScanerDatos();
-    void SalDescuento();
+    // The end-of-sale discount and rebate boxes into the sale; false when
+    // one holds no number (refused, the box keeps the text).
+    bool SalDescuento();
+    std::optional<double> LeeCajaDescuento(const QLineEdit* caja) const;
+    void MuestraCajaDescuento(QLineEdit* caja);
     bool rehusandoDescuento_ = false;   // the refusal's notice is up
     void PreparaPuntos();
     bool RevierteAutorizaciones();

@@ -6,8 +6,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpression>
-#include <QRegularExpressionValidator>
 #include <QValidator>
 #include <climits>
 
@@ -104,17 +102,28 @@ bool LeeNumeroCapturado(const QString& texto, double& valor)
     return true;
 }
 
-void AceptaSoloNumeros(QLineEdit* campo)
+const QString kValorNumericoInvalido = QStringLiteral("Valor numerico invalido");
+
+QString RevisaNumeroCapturado(const QString& texto, double minimo, double maximo,
+                              const QString& fueraDeRango, double& valor)
 {
-    static const QRegularExpression kNumero(QStringLiteral("[0-9,]*\\.?[0-9]*"));
-    campo->setValidator(new QRegularExpressionValidator(kNumero, campo));
+    double leido = 0;
+    if (!LeeNumeroCapturado(texto.trimmed(), leido))
+        return kValorNumericoInvalido;
+    if (leido < minimo || leido > maximo)
+        return fueraDeRango;
+    valor = leido;
+    return {};
 }
 
 void RechazaCaptura(QWidget* campo, const QString& mensaje)
 {
     MuestraAviso(false, false, mensaje);
-    if (campo)
-        campo->setFocus();
+    if (!campo)
+        return;
+    campo->setFocus();
+    if (auto* caja = qobject_cast<QLineEdit*>(campo))
+        caja->selectAll();
 }
 
 void LimitaTecleoCombo(QComboBox* combo, int maximo)

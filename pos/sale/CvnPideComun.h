@@ -63,11 +63,19 @@ void VaciaCombo(QComboBox* combo);
 // when it is none.
 bool LeeNumeroCapturado(const QString& texto, double& valor);
 
-// Only what LeeNumeroCapturado reads can be typed: digits, ',' and one '.'
-// (so no "nan" or "inf" gets past the limits).
-void AceptaSoloNumeros(QLineEdit* campo);
+// The notice of a text that is no number.
+extern const QString kValorNumericoInvalido;   // "Valor numerico invalido"
 
-// The notice of a refused answer, then the focus back on the field.
+// What is wrong with a number typed into a prompt's box, to be told: empty
+// when the text is a number from minimo to maximo (valor then holds it);
+// kValorNumericoInvalido when it is no number ("12,5", "1e3"); fueraDeRango
+// when it is one outside the bounds. A box takes any text as it is typed
+// (nothing dropped or changed): it is judged here, once the typing ends.
+QString RevisaNumeroCapturado(const QString& texto, double minimo, double maximo,
+                              const QString& fueraDeRango, double& valor);
+
+// The notice of a refused answer, then the focus back on the field; a text
+// box keeps what was typed, selected, to be corrected or typed over.
 void RechazaCaptura(QWidget* campo, const QString& mensaje);
 
 // At most `maximo` characters can be typed into the combo; its own items

@@ -30,7 +30,6 @@ TFrmDescuentoBonifica::TFrmDescuentoBonifica(QWidget* owner) : QDialog(owner)
         edit->setObjectName(QString::fromLatin1(nombre));
         edit->setMaxLength(largo);
         edit->setAlignment(Qt::AlignRight);
-        AceptaSoloNumeros(edit);
         rejilla->addWidget(label, n, 0);
         rejilla->addWidget(edit, n, 1);
     };
@@ -73,14 +72,14 @@ void TFrmDescuentoBonifica::BtnAceptarClick()
     for (const Campo& c : campos) {
         if (c.edit->text().trimmed().isEmpty())
             c.edit->setText(QStringLiteral("0"));
-        double valor = 0;
-        if (!LeeNumeroCapturado(c.edit->text(), valor) || valor < 0 || valor > c.maximo) {
+        const QString error =
+            RevisaNumeroCapturado(c.edit->text(), 0, c.maximo, QString::fromUtf8(c.mensaje), *c.valor);
+        if (!error.isEmpty()) {
+            // the value read is 0; the field keeps what was typed
             *c.valor = 0;
-            c.edit->setText(QStringLiteral("0.00"));
-            RechazaCaptura(c.edit, QString::fromUtf8(c.mensaje));
+            RechazaCaptura(c.edit, error);
             return;
         }
-        *c.valor = valor;
     }
     done(1);
 }

@@ -35,11 +35,14 @@ void TFrmMonto::done(int resultado)
 {
     if (resultado == 1) {
         double valor = 0;
-        if (!LeeNumeroCapturado(EdtMonto->text(), valor) || valor < Minimo || valor > Maximo) {
-            EdtMonto->setText(FormateaNumero(gFormatoImporte, MontoInicial).trimmed());
-            RechazaCaptura(EdtMonto, "Solo valores entre " +
-                                         FormateaNumero(gFormatoMoneda, Minimo).trimmed() + " y " +
-                                         FormateaNumero(gFormatoMoneda, Maximo).trimmed());
+        const QString error = RevisaNumeroCapturado(
+            EdtMonto->text(), Minimo, Maximo,
+            "Solo valores entre " + FormateaNumero(gFormatoMoneda, Minimo).trimmed() + " y " +
+                FormateaNumero(gFormatoMoneda, Maximo).trimmed(),
+            valor);
+        if (!error.isEmpty()) {
+            // what was typed stays, to be corrected
+            RechazaCaptura(EdtMonto, error);
             return;
         }
         Monto = valor;

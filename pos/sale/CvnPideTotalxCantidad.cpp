@@ -149,15 +149,15 @@ bool TFrmPideTotalxCantidad::ValidaTotal()
     const double minimo = General("cantidad_minima");
     const double maximo = General("cantidad_maxima");
     double valor = 0;
-    if (!LeeNumeroCapturado(EdtTotal->text(), valor) || valor < minimo ||
-        valor > maximo) {
-        MuestraAviso(false, false,
-                     "El importe total debe ser un valor entre " +
-                         FormateaNumero(gFormatoMoneda, minimo) + " y " +
-                         FormateaNumero(gFormatoMoneda, maximo));
+    const QString error = RevisaNumeroCapturado(
+        EdtTotal->text(), minimo, maximo,
+        "El importe total debe ser un valor entre " + FormateaNumero(gFormatoMoneda, minimo) + " y " +
+            FormateaNumero(gFormatoMoneda, maximo),
+        valor);
+    if (!error.isEmpty()) {
+        // the total stays the given one; the field keeps what was typed
         Total = TotalInicial;
-        EdtTotal->setText(FormateaNumero(gFormatoImporte, Total));
-        EdtTotal->setFocus();
+        RechazaCaptura(EdtTotal, error);
         return false;
     }
     Total = valor;

@@ -184,6 +184,48 @@ TEST_F(Proveedores, KeyAndNameChecksThenASaveWithItsAuditAndChangeLog)
     EXPECT_TRUE(auditoria.last().datos.startsWith("Provedor: P9")) << auditoria.last().datos.toStdString();
 }
 
+// The days of credit take whatever is typed (no key is kept out: "1e3" was
+// taken as 13); at F3 a text that is no whole number, or days below zero,
+// is refused with the box keeping what was typed, and nothing is saved.
+TEST_F(Proveedores, DaysOfCreditTypedThatAreNoWholeNumberAreRefusedAsTyped)
+{
+    const struct {
+        const char* tecleado;
+        const char* mensaje;   // empty: saved
+        const char* guardado;
+    } casos[] = {
+        {"1e3", "Valor numerico invalido", ""},
+        {"12.5", "Valor numerico invalido", ""},
+        {"-5", "Días de crédito incorrectos. Solo valores entre 0 y 99999", ""},
+        {"1,000", "", "NUEVO1000"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tecleado);
+        ASSERT_EQ(test::Exec("delete from provedores_maestro where cod_provedor = 'P9'"), "");
+        Script script;
+        Tecla("F5");
+        Escribe("dbeClave", "P9");
+        Escribe("dbeNombre", "NUEVO");
+        Escribe("dbeDiasCredito", c.tecleado);
+        EXPECT_EQ(forma->dbeDiasCredito->text(), c.tecleado);
+        Tecla("F3");
+        if (*c.mensaje) {
+            EXPECT_EQ(test::Mensajes(script), QStringList{QString::fromUtf8(c.mensaje)});
+            EXPECT_EQ(forma->Estado, "ALTA");
+            EXPECT_EQ(forma->dbeDiasCredito->text(), c.tecleado);
+            EXPECT_EQ(QApplication::focusWidget(), forma->dbeDiasCredito);
+            EXPECT_EQ(test::CuentaFilas("provedores_maestro", "cod_provedor = 'P9'"), 0);
+            forma->sMnCancelarClick();
+        } else {
+            EXPECT_EQ(test::Mensajes(script), QStringList());
+            EXPECT_EQ(forma->Estado, "");
+            EXPECT_EQ(test::Valor("select concat(nombre, dias_credito) from provedores_maestro where cod_provedor='P9'")
+                          .toString(),
+                      c.guardado);
+        }
+    }
+}
+
 TEST_F(Proveedores, AFailingInsertLeavesNoChangeLogOrAudit)
 {
     Rechaza("insert", "provedores_maestro");

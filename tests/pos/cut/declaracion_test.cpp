@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTableView>
 #include <QTest>
+#include <optional>
 #include <vector>
 
 #include "core/util/CvnTiposDirectorios.h"
@@ -28,6 +29,7 @@
 #include "pos/cut/CvnRepCorteDesglosado.h"
 #include "platform/data/FaultInjection.h"
 #include "platform/report/Metrics.h"
+#include "support/EditoresAjenos.h"
 #include "support/TeclasFoco.h"
 
 using ui::testing::Script;
@@ -70,9 +72,15 @@ protected:
             impresos << QString("%1/%2/%3").arg(cajero).arg(modo).arg(folio);
             return true;
         };
+        editores_.emplace();
     }
     void TearDown() override
     {
+        // a grid handed an editor it had let go fails the test, also when
+        // the late commit comes once the test's keys are over
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        editores_.reset();
         ServiciosImprimeCorte = {};
         gCajeroDebeAutorizarSacarSuCorte = false;
         // the general row as the other tests of this database know it
@@ -85,6 +93,7 @@ protected:
         RegistroCorte::TearDown();
     }
     QString generales;
+    std::optional<test::EditoresAjenos> editores_;
 
     void Funcion(int id, const char* clave)
     {

@@ -9,6 +9,7 @@
 #include <QTableView>
 #include <QLineEdit>
 #include <QTest>
+#include <optional>
 #include <vector>
 
 #include "core/security/CvnPideUsuario.h"
@@ -105,10 +106,16 @@ protected:
         Funcion(36, "S", "N");
         Funcion(37, "N", "S");
         AbreCorte("03", 0);
+        editores_.emplace();
     }
 
     void TearDown() override
     {
+        // a grid handed an editor it had let go fails the test, also when
+        // the late commit comes once the test's keys are over
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        editores_.reset();
         // the tenders as the other tests of this database know them
         test::Exec("delete from pagos where cod_pago in ('CHQ','VAL','DOL')");
         test::Exec("update pagos set tipo_cambio=0 where cod_pago in ('EFE','BAN')");
@@ -153,6 +160,8 @@ protected:
                                .arg(funcion))
             .toString();
     }
+
+    std::optional<test::EditoresAjenos> editores_;
 
     static QString FilasCorte(const char* codigo)
     {
@@ -266,6 +275,52 @@ TEST_F(CajaDialogos, PickupLimitIsWhatTheCutTookLessEarlierPickups)
     EXPECT_EQ(Auditoria(34), "Recoleccion por " + FormateaNumero(gFormatoMoneda, 1000).trimmed());
     EXPECT_EQ(FilasCorte("REC"), "EFE|-100 EFE|-1000");
     EXPECT_EQ(Entero("select num_recolecciones_realizo from cortes_resumen"), 1);
+}
+
+// An amount that is no number typed into the pickup's grid and Enter: the
+// notice once the commit is over, the cell open again on what was typed,
+// nothing written; corrected, it is taken. The grid is never handed back
+// the editor the refusal let go (the fixture fails on Qt's warning).
+TEST_F(CajaDialogos, PickupRefusedAmountStaysTypedInItsCell)
+{
+    Pagos("select * from pagos order by orden_despliegue");
+    Script script;
+    QString reabierta;
+    QStringList avisos;
+    script.Modal(Con<TFrmRecoleccion>([&](TFrmRecoleccion& f) {
+        const auto teclea = [](const QString& texto) {
+            for (const QChar c : texto) {
+                test::Teclea(QString(c));
+                QApplication::processEvents();
+            }
+        };
+        QApplication::setActiveWindow(&f);
+        ASSERT_EQ(DMVenta->DataFormasPago->FieldByName("Sigla").AsString(), "EFE");
+        ASSERT_EQ(test::Foco(), "GridRecoleccion");
+        teclea("12,5");
+        test::Tecla(Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !script.Texts().isEmpty(); }, 2000));
+        QApplication::processEvents();
+        if (auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget()))
+            reabierta = editor->text();
+        EXPECT_DOUBLE_EQ(Cantidad("EFE"), 0);
+        EXPECT_EQ(f.Grid->currentIndex().row(), DMVenta->DataFormasPago->CurrentRow());
+        // corrected by keys: the comma rubbed out, the point typed
+        test::Tecla(Qt::Key_Backspace);
+        test::Tecla(Qt::Key_Backspace);
+        teclea(".5");
+        test::Tecla(Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_DOUBLE_EQ(Cantidad("EFE"), 12.5);
+        test::Tecla(Qt::Key_Escape);
+        QApplication::processEvents();
+    }));
+    TFrmRecoleccion forma;
+    EXPECT_EQ(forma.ShowModal(), kResultadoModalCancelado);
+    EXPECT_EQ(reabierta, "12,5");
+    EXPECT_EQ(script.Texts().mid(1), QStringList{"Valor numerico invalido"}) << script.Report().toStdString();
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
 }
 
 TEST_F(CajaDialogos, PickupExcessesAuthorisedCountTheirAttemptsAndPostOnce)

@@ -155,7 +155,8 @@ TEST_F(DatosFactura, TheTypedNumberIsCheckedAndMovesTheSeries)
     script.Modal(1);
     EXPECT_FALSE(Teclea(*f, "0"));
     EXPECT_EQ(script.Texts().value(0), "Folio 0 incorrecto. Debe ser un numero mayor que cero");
-    EXPECT_EQ(f->edtFolio->text(), "1,001");
+    EXPECT_EQ(f->edtFolio->text(), "0");   // what was typed stays, to be corrected
+    EXPECT_EQ(f->Folio, 1001);
     EXPECT_FALSE(f->PuedeCerrar);
 
     // with the right, 1,250 moves the series so that 1250 comes next
@@ -181,6 +182,55 @@ TEST_F(DatosFactura, TheTypedNumberIsCheckedAndMovesTheSeries)
     EXPECT_EQ(script.Texts().last(), "No se autorizó cambiar de folio");
     EXPECT_EQ(FolioActual("FA"), 1249);
     EXPECT_EQ(f->edtFolio->text(), "1,250");
+}
+
+// A number typed by keys and F3 pressed in its box: a text that is no
+// number is told once (the notice taking the focus is no second leaving of
+// the box), the box keeps what was typed and the dialog stays; corrected,
+// F3 goes on.
+TEST_F(DatosFactura, ARefusedNumberIsToldOnceAndTheBoxKeepsIt)
+{
+    for (const char* tecleado : {"1,2", "12x", "0"}) {
+        SCOPED_TRACE(tecleado);
+        ui::testing::Script script;
+        script.Modal(1);
+        auto f = Abre();
+        f->show();
+        QApplication::setActiveWindow(f.get());
+        f->edtFolio->setFocus();
+        f->edtFolio->selectAll();
+        test::Teclea(tecleado);
+        test::Tecla(Qt::Key_F3);
+        QApplication::processEvents();
+        EXPECT_EQ(script.Texts(),
+                  QStringList{QString("Folio %1 incorrecto. Debe ser un numero mayor que cero").arg(tecleado)});
+        EXPECT_EQ(f->edtFolio->text(), tecleado);
+        QApplication::setActiveWindow(f.get());   // the notice gone, the dialog has the keys
+        EXPECT_EQ(test::Foco(), "edtFolio");
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_EQ(FolioActual("FA"), 1000);
+        // leaving the box with it still wrong is refused again, once
+        script.Modal(1);
+        test::Tecla(Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_EQ(script.Texts().size(), 2);
+        QApplication::setActiveWindow(f.get());
+        EXPECT_EQ(test::Foco(), "edtFolio");
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    }
+    // the number as shown, then F3: accepted
+    ui::testing::Script script;
+    auto f = Abre();
+    f->show();
+    QApplication::setActiveWindow(f.get());
+    f->edtFolio->setFocus();
+    f->edtFolio->selectAll();
+    test::Teclea("1,001");
+    test::Tecla(Qt::Key_F3);
+    QApplication::processEvents();
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(f->result(), QDialog::Accepted);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
 }
 
 TEST_F(DatosFactura, AReturnOfAnInvoicedSaleSaysWhichInvoiceItCancels)

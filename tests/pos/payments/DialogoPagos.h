@@ -8,6 +8,7 @@
 #include <QModelIndex>
 #include <QTableView>
 #include <QTest>
+#include <optional>
 
 #include "ImpresionCaja.h"
 #include "core/datamodule/CvnDMOperaFolios.h"
@@ -19,6 +20,7 @@
 #include "pos/payments/CvnPagos.h"
 #include "pos/payments/CvnPagosInterno.h"
 #include "pos/till/CvnTerminaVenta.h"
+#include "support/EditoresAjenos.h"
 
 class DialogoPagos : public ImpresionCaja {
 protected:
@@ -63,10 +65,16 @@ protected:
             << mensaje.toStdString();
         gFolioCorte = folio;
         gFechaHoraCorte = ahora;
+        editores_.emplace();
     }
 
     void TearDown() override
     {
+        // the tender grid handed an editor it had let go fails the test,
+        // also when the late commit comes once the test's keys are over
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        editores_.reset();
         forma.reset();
         gFolioCorte = 0;
         gFechaHoraCorte = QDateTime();
@@ -151,4 +159,5 @@ protected:
     }
 
     std::unique_ptr<TFrmPagos> forma;
+    std::optional<test::EditoresAjenos> editores_;
 };

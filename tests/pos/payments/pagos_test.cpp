@@ -2,6 +2,7 @@
 // finish, the card reader text, commissions, store gift cards and the
 // suspended sale.
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -10,10 +11,13 @@
 
 #include "DialogoPagos.h"
 #include "core/search/CvnBuscaCatalogo.h"
+#include "core/security/CvnClaves.h"
+#include "core/security/CvnPideUsuario.h"
 #include "pos/payments/CvnPideDatosMonederoElectronico.h"
 #include "core/util/CvnTiposSucursal.h"
 #include "core/util/CvnTiposUsuario.h"
 #include "core/util/CvnTiposVenta.h"
+#include "platform/data/Sql.h"
 #include "support/EditoresAjenos.h"
 #include "support/TeclasFoco.h"
 
@@ -240,6 +244,86 @@ TEST_F(DialogoPagos, KeyedCardNumberAuditKeepsOnlyTheLastDigits)
     EXPECT_EQ(visto, "$ 100.00 tarjeta **1111");
     EXPECT_FALSE(visto.contains("41111111"));
     EXPECT_EQ(Celda(Fila("BAN"), "NumTarjeta"), "");   // refused: the number goes
+}
+
+// A card read into the number cell (a keyboard reader types its track
+// there), then another number keyed over it: from then on the row is a
+// keyed card. The swiped card's expiry and track go, and right 13 is asked
+// and audited: refused, the number goes too; granted, the keyed number
+// stays alone. A cashier without the right cannot pass another's number
+// under a swipe.
+TEST_F(DialogoPagos, ANumberKeyedOverASwipedCardIsAKeyedCard)
+{
+    Ejecuta("update fun_funciones set con_clave='S', registra_auditoria='S' where id_funcion=13");
+    Ejecuta("update fun_usuarios set clave_secreta=" + data::Quote(CifraClaveUsuario("CAJA3")) +
+            ", estatus='A', intentos_uso_clave=0, fecha_expira='2099-12-31', grupo='' where clave_usuario='03'");
+    Ejecuta("delete from fun_derechos where grupo_usuario='U' and clave='03'");
+    Ejecuta("insert into fun_derechos (grupo_usuario, clave, funcion, permite, otorga) values "
+            "('U','03',13,'S','N')");
+    Tenders("update pagos set pide_numero_doc='S' where cod_pago='BAN'");
+    Venta(100);
+    Abre();
+    const int tarjeta = Fila("BAN");
+    // a cell of the card row typed by keys, each key's events run, then
+    // Enter; the row is reached from the cash row by Down, as by the cashier
+    const auto celda = [&](int columna, const QString& texto) {
+        QApplication::setActiveWindow(forma.get());
+        forma->GridPagos->setFocus();
+        forma->GridPagos->setCurrentIndex(forma->ModeloPagos->index(Fila("EFE"), columna));
+        test::Tecla(Qt::Key_Down);
+        QApplication::processEvents();
+        ASSERT_EQ(forma->GridPagos->currentIndex(), forma->ModeloPagos->index(tarjeta, columna));
+        for (const QChar c : texto) {
+            test::Teclea(QString(c));
+            QApplication::processEvents();
+        }
+        test::Tecla(Qt::Key_Return);
+        QApplication::processEvents();
+    };
+    const auto fila = [&] {
+        QStringList r;
+        for (const char* c : {"NumTarjeta", "FechaVence", "TrackDos", "CvvTrack", "FormaLecturaTarjeta"})
+            r << Celda(tarjeta, c);
+        return r.join('|');
+    };
+    {
+        Script script;
+        celda(kColImporte, "100");
+        ASSERT_EQ(Importe(tarjeta), 100) << script.Report().toStdString();
+    }
+    for (const bool concede : {false, true}) {
+        SCOPED_TRACE(concede ? "granted" : "refused");
+        Ejecuta("delete from auditoria");
+        Script script;
+        celda(kColNumero, ";4111111111111111=2512101123?");   // the reader's swipe: nothing asked
+        ASSERT_EQ(fila(), QString::fromUtf8("4111111111111111|1225|4111111111111111¿2512101123|101123|S"))
+            << script.Report().toStdString();
+        ASSERT_TRUE(script.Records().isEmpty()) << script.Report().toStdString();
+        if (concede)
+            script.Modal([](QDialog& d) {
+                auto* p = qobject_cast<TFrmIdentificacion*>(&d);
+                if (!p)
+                    return 0;
+                if (p->CmbUsuarios->isEnabled())
+                    p->CmbUsuarios->setEditText("03");
+                QTest::keyClicks(p->EdtContrasena, "CAJA3");
+                QTest::mouseClick(p->BitAceptar, Qt::LeftButton);
+                return ui::testing::DialogResult;
+            });
+        else
+            script.Modal(0);
+        celda(kColNumero, "5500000000000004");
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+        if (concede) {
+            EXPECT_EQ(fila(), "5500000000000004||||K");
+            EXPECT_EQ(test::Valor("select group_concat(datos) from auditoria where id_funcion=13").toString(),
+                      "$ 100.00 tarjeta **0004");
+        } else {
+            EXPECT_EQ(fila(), "||||");
+            EXPECT_EQ(test::Valor("select count(*) from auditoria where id_funcion=13").toInt(), 0);
+        }
+        EXPECT_DOUBLE_EQ(Importe(tarjeta), 100);
+    }
 }
 
 TEST_F(DialogoPagos, BankCommissionLineAndTheRestInAForeignTender)
@@ -483,36 +567,62 @@ TEST_F(DialogoPagos, SuspendedSaleRowAndPrivateFilesWithoutTheTrack)
     EXPECT_EQ(copia.FieldByName("NumTarjeta").AsString(), "4111111111111111");
 }
 
-TEST_F(DialogoPagos, TheEndOfSaleDiscountBoxesTakeOnlyNumbers)
+// Whatever is typed into the discount boxes stays as typed: a text that is
+// no number ("1e3" was taken as 13 and asked for as a rebate over the
+// allowed) is refused as the box is left, the sale keeps its value and the
+// box the text; Esc drops it and the box shows the sale's value again.
+TEST_F(DialogoPagos, TheEndOfSaleDiscountBoxesKeepWhatIsTypedAndRefuseNoNumber)
 {
+    // the rebate's and the discount's authorizations would be asked by password
+    Ejecuta("delete from fun_funciones where id_funcion in (8,9)");
+    for (int f : {8, 9})
+        Ejecuta(QString("insert into fun_funciones (id_funcion, descripcion, con_clave, "
+                        "registra_auditoria) values (%1, 'funcion %1', 'S', 'N')")
+                    .arg(f));
     Venta(100);
-    Script script;
     Abre();
-    for (QLineEdit* caja : {forma->DBDescuento, forma->DBBonifica}) {
-        SCOPED_TRACE(caja->objectName().toStdString());
-        caja->setFocus();
-        caja->clear();
-        QTest::keyClicks(caja, "nan");
-        EXPECT_EQ(caja->text(), "");
-        QTest::keyClicks(caja, "inf");
-        EXPECT_EQ(caja->text(), "");
-        // a text put there some other way still counts as no number
-        caja->setText("nan");
-        QTest::keyClick(caja, Qt::Key_Return);
-        EXPECT_EQ(venta->DataVenta->FieldByName("DescuentoFinVenta").AsFloat(), 0);
-        EXPECT_EQ(venta->DataVenta->FieldByName("BonificaFinVenta").AsFloat(), 0);
-        EXPECT_DOUBLE_EQ(venta->DataVenta->FieldByName("Total").AsFloat(), 100);
+    for (QLineEdit* caja : {forma->DBBonifica, forma->DBDescuento}) {
+        const struct {
+            const char* texto;
+            QString aviso;
+        } casos[] = {
+            {"1e3", "Valor numerico invalido"},
+            {"nan", "Valor numerico invalido"},
+            {"-inf", "Valor numerico invalido"},
+            {"1,0.5x", "Valor numerico invalido"},
+            {"-5", caja == forma->DBBonifica ? "La bonificación no puede ser negativa"
+                                             : "El descuento no puede ser negativo"},
+        };
+        for (const auto& [texto, aviso] : casos) {
+            SCOPED_TRACE(caja->objectName().toStdString() + " " + texto);
+            Script script;
+            script.Modal(1);   // the notice; an authorization would be one more
+            QApplication::setActiveWindow(forma.get());
+            caja->setFocus();
+            caja->selectAll();
+            test::Teclea(texto);
+            EXPECT_EQ(caja->text(), QString(texto));
+            test::Tecla(Qt::Key_Return);
+            QApplication::processEvents();
+            EXPECT_EQ(Avisos(script), QStringList{aviso}) << script.Report().toStdString();
+            EXPECT_EQ(caja->text(), QString(texto));
+            EXPECT_EQ(forma->focusWidget(), caja);
+            EXPECT_EQ(venta->DataVenta->FieldByName("DescuentoFinVenta").AsFloat(), 0);
+            EXPECT_EQ(venta->DataVenta->FieldByName("BonificaFinVenta").AsFloat(), 0);
+            EXPECT_DOUBLE_EQ(venta->DataVenta->FieldByName("Total").AsFloat(), 100);
+            QApplication::setActiveWindow(forma.get());   // the notice gone, the dialog has the keys
+            test::Tecla(Qt::Key_Escape);
+            QApplication::processEvents();
+            EXPECT_EQ(caja->text(), "0.00");
+            EXPECT_EQ(test::Foco(), "GridPagos");
+            EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+        }
     }
-    // a real number is taken as typed
-    forma->DBDescuento->setFocus();
-    forma->DBDescuento->clear();
-    QTest::keyClicks(forma->DBDescuento, "1,0.5x");
-    EXPECT_EQ(forma->DBDescuento->text(), "1,0.5");
 }
 
 // The end-of-sale discount and rebate read what is typed by the one rule: a
 // comma only groups thousands ("1,250" was 1.25); a text that is no number
-// is refused, the sale keeps its value and the box shows it again.
+// is refused, the sale keeps its value and the box what was typed.
 TEST_F(DialogoPagos, TheEndOfSaleDiscountReadsATypedNumberByTheOneRule)
 {
     // the discount's and the rebate's authorizations, without a password
@@ -534,6 +644,7 @@ TEST_F(DialogoPagos, TheEndOfSaleDiscountReadsATypedNumberByTheOneRule)
         {&TFrmPagos::DBBonifica, "12,5", -1},
         {&TFrmPagos::DBDescuento, "1,2", -1},
         {&TFrmPagos::DBBonifica, ",5", -1},
+        {&TFrmPagos::DBBonifica, "1e3", -1},   // never 13
     };
     double antes = 0;
     for (const auto& c : casos) {
@@ -552,7 +663,10 @@ TEST_F(DialogoPagos, TheEndOfSaleDiscountReadsATypedNumberByTheOneRule)
             EXPECT_EQ(Avisos(script), QStringList{"Valor numerico invalido"});
             EXPECT_DOUBLE_EQ(bonifica, antes);
             EXPECT_EQ(forma->focusWidget(), caja);   // the notice leaves no active window
-            EXPECT_NE(caja->text(), QString(c.texto));
+            EXPECT_EQ(caja->text(), QString(c.texto));   // to be corrected
+            QApplication::setActiveWindow(forma.get());
+            test::Tecla(Qt::Key_Escape);                 // dropped
+            EXPECT_EQ(test::Foco(), "GridPagos");
         } else {
             EXPECT_EQ(Avisos(script), QStringList());
             EXPECT_DOUBLE_EQ(bonifica, c.bonifica);

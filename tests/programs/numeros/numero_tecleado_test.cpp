@@ -43,7 +43,8 @@ namespace {
 struct Lectura {
     bool aceptado = false;
     std::optional<double> valor;   // what the prompt gave back, where it gives one
-    QString enCaja;                // the box's text once typed (a validator may keep keys out)
+    QString enCaja;                // the box's text once typed
+    QString trasConfirmar;         // the box's text once confirmed (refused: what it keeps)
     QStringList mensajes;          // notices and messages, in order
 };
 
@@ -76,7 +77,8 @@ void Pulsa(QDialog& d, const char* boton)
 // The prompt's handler: types, confirms, and cancels what stays open. A
 // notice that comes is answered by the script (queued after it).
 template <class Confirma>
-ui::testing::ModalHandler Teclea(const char* caja, const QString& texto, QString& enCaja, Confirma confirma)
+ui::testing::ModalHandler Teclea(const char* caja, const QString& texto, QString& enCaja, Confirma confirma,
+                                 QString* trasConfirmar = nullptr)
 {
     return [=, &enCaja](QDialog& d) {
         auto* e = d.findChild<QLineEdit*>(QString::fromLatin1(caja));
@@ -86,6 +88,8 @@ ui::testing::ModalHandler Teclea(const char* caja, const QString& texto, QString
         }
         TecleaEnCaja(e, texto, enCaja);
         confirma(d);
+        if (trasConfirmar)
+            *trasConfirmar = e->text();
         return d.isVisible() ? 0 : DialogResult;
     };
 }
@@ -139,11 +143,12 @@ protected:
     std::unique_ptr<TDMVenta> venta;
 };
 
-// A prompt: its name, its refusal's message and how to type into it.
+// A prompt: its name, its refusal's message for a text that is no number
+// and how to type into it.
 struct Pregunta {
     const char* nombre;
     QString mensaje;
-    bool soloDigitos;   // its box takes digits, ',' and '.' only
+    bool guardaTecleado;   // refused, its box keeps what was typed
     std::function<Lectura(const QString& texto, bool rehusa)> lee;
 };
 
@@ -151,10 +156,11 @@ std::vector<Pregunta> Preguntas()
 {
     std::vector<Pregunta> r;
     // the quantity prompt (the transfer between attributes)
-    r.push_back({"PideCantidad", "Solo valores entre 0.000 y 100,000.000", false, [](const QString& t, bool rehusa) {
+    r.push_back({"PideCantidad", "Valor numerico invalido", true, [](const QString& t, bool rehusa) {
                      Lectura l;
                      Script s;
-                     s.Modal(Teclea("EdtMonto", t, l.enCaja, [](QDialog& d) { Pulsa(d, "BtnAceptar"); }));
+                     s.Modal(Teclea("EdtMonto", t, l.enCaja, [](QDialog& d) { Pulsa(d, "BtnAceptar"); },
+                                    &l.trasConfirmar));
                      if (rehusa)
                          s.Modal(1);
                      double q = -1;
@@ -194,10 +200,11 @@ std::vector<Pregunta> Preguntas()
                      return l;
                  }});
     // the till's amount prompt
-    r.push_back({"PideMonto", "Solo valores entre $1.00 y $100,000.00", false, [](const QString& t, bool rehusa) {
+    r.push_back({"PideMonto", "Valor numerico invalido", true, [](const QString& t, bool rehusa) {
                      Lectura l;
                      Script s;
-                     s.Modal(Teclea("EdtMonto", t, l.enCaja, [](QDialog&) { test::Tecla(Qt::Key_Return); }));
+                     s.Modal(Teclea("EdtMonto", t, l.enCaja, [](QDialog&) { test::Tecla(Qt::Key_Return); },
+                                    &l.trasConfirmar));
                      if (rehusa)
                          s.Modal(1);
                      double m = 5;
@@ -209,11 +216,12 @@ std::vector<Pregunta> Preguntas()
                      return l;
                  }});
     // the till's discounts and rebate: the rebate, typed last
-    r.push_back({"PideDescuentoBonificacion", "Bonificación incorrecta. Solo valores entre 0 y 100,000", true,
+    r.push_back({"PideDescuentoBonificacion", "Valor numerico invalido", true,
                  [](const QString& t, bool rehusa) {
                      Lectura l;
                      Script s;
-                     s.Modal(Teclea("EdtBonifica", t, l.enCaja, [](QDialog&) { test::Tecla(Qt::Key_Return); }));
+                     s.Modal(Teclea("EdtBonifica", t, l.enCaja, [](QDialog&) { test::Tecla(Qt::Key_Return); },
+                                    &l.trasConfirmar));
                      if (rehusa)
                          s.Modal(1);
                      double d1 = 0, d2 = 0, b = 0;
@@ -225,11 +233,12 @@ std::vector<Pregunta> Preguntas()
                      return l;
                  }});
     // the till's quantity from a total (price 1.00)
-    r.push_back({"PideTotalxCantidad", "El importe total debe ser un valor entre $1.00 y $100,000.00", false,
+    r.push_back({"PideTotalxCantidad", "Valor numerico invalido", true,
                  [](const QString& t, bool rehusa) {
                      Lectura l;
                      Script s;
-                     s.Modal(Teclea("EdtTotal", t, l.enCaja, [](QDialog& d) { Pulsa(d, "BtnAceptar"); }));
+                     s.Modal(Teclea("EdtTotal", t, l.enCaja, [](QDialog& d) { Pulsa(d, "BtnAceptar"); },
+                                    &l.trasConfirmar));
                      if (rehusa)
                          s.Modal(1);
                      QString articulo = "1009";
@@ -280,15 +289,8 @@ TEST_F(NumeroTecleado, EveryPromptReadsATypedNumberByTheOneRule)
         for (const auto& c : casos) {
             SCOPED_TRACE(std::string(p.nombre) + " <" + c.texto + ">");
             const QString texto = QString::fromLatin1(c.texto);
-            const bool sinE = p.soloDigitos && texto.contains(QLatin1Char('e'));
-            const Lectura l = p.lee(texto, !c.leido.has_value() && !sinE);
-            if (sinE) {
-                // a box that takes digits only keeps the 'e' out: "13", never 1000
-                EXPECT_EQ(QString(c.texto), "1e3");
-                EXPECT_EQ(l.enCaja, "13");
-                EXPECT_NE(l.valor, std::optional<double>(1000));
-                continue;
-            }
+            const Lectura l = p.lee(texto, !c.leido.has_value());
+            // no box drops or changes a key as it is typed ("1e3" never becomes "13")
             ASSERT_EQ(l.enCaja, texto);
             EXPECT_EQ(l.aceptado, c.leido.has_value()) << l.mensajes.join(" | ").toStdString();
             if (c.leido) {
@@ -302,6 +304,9 @@ TEST_F(NumeroTecleado, EveryPromptReadsATypedNumberByTheOneRule)
                                              ? texto + p.mensaje
                                              : p.mensaje;
                 EXPECT_EQ(l.mensajes, QStringList{esperado});
+                if (p.guardaTecleado) {
+                    EXPECT_EQ(l.trasConfirmar, texto);   // to be corrected, not read as another number
+                }
             }
         }
     }

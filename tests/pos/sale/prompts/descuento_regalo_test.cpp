@@ -55,8 +55,9 @@ TEST(PideDescuentoBonificacionTest, EnterMovesOnThenTheThreeValuesAreAccepted)
     EXPECT_TRUE(script.Done()) << script.Report().toStdString();
 }
 
-// A bad field: its notice, its value 0 and "0.00", the focus on it; the
-// fields before it keep what was read.
+// A bad field: its notice (the bounds for a number outside them, "Valor
+// numerico invalido" for a text that is none), its value 0, the focus on it
+// and what was typed kept as typed; the fields before it keep what was read.
 TEST(PideDescuentoBonificacionTest, RefusesEachFieldOutsideItsBounds)
 {
     struct Caso {
@@ -66,9 +67,14 @@ TEST(PideDescuentoBonificacionTest, RefusesEachFieldOutsideItsBounds)
     };
     const Caso casos[] = {
         {"100.01", "0", "0", 0, "Porcentaje de descuento 1 incorrecto. Solo valores entre 0 y 100"},
-        {".", "0", "0", 0, "Porcentaje de descuento 1 incorrecto. Solo valores entre 0 y 100"},
+        {".", "0", "0", 0, "Valor numerico invalido"},
+        {"-inf", "0", "0", 0, "Valor numerico invalido"},
         {"10", "101", "0", 1, "Porcentaje de descuento 2 incorrecto. Solo valores entre 0 y 100"},
+        {"10", "-1", "0", 1, "Porcentaje de descuento 2 incorrecto. Solo valores entre 0 y 100"},
+        {"10", "12,5", "0", 1, "Valor numerico invalido"},
         {"10", "20", "100000.01", 2, "Bonificación incorrecta. Solo valores entre 0 y 100,000"},
+        {"10", "20", "1e3", 2, "Valor numerico invalido"},   // never 13
+        {"10", "20", "nan", 2, "Valor numerico invalido"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.aviso);
@@ -79,9 +85,12 @@ TEST(PideDescuentoBonificacionTest, RefusesEachFieldOutsideItsBounds)
             Pon(f.EdtDescuento1, c.d1);
             Pon(f.EdtDescuento2, c.d2);
             Pon(f.EdtBonifica, c.bonifica);
+            const char* tecleados[] = {c.d1, c.d2, c.bonifica};
+            for (int i = 0; i < 3; ++i)
+                EXPECT_EQ(campos[i]->text(), tecleados[i]);   // nothing dropped as typed
             Pulsa(d, "BtnAceptar");
             prueba::SigueAbiertoEn(d, campos[c.campo]);
-            EXPECT_EQ(campos[c.campo]->text(), "0.00");
+            EXPECT_EQ(campos[c.campo]->text(), tecleados[c.campo]);
             Pulsa(d, "BtnCancelar");   // Cancel always closes
             return DialogResult;
         });
@@ -96,27 +105,6 @@ TEST(PideDescuentoBonificacionTest, RefusesEachFieldOutsideItsBounds)
         }
         EXPECT_TRUE(script.Done()) << script.Report().toStdString();
     }
-}
-
-TEST(PideDescuentoBonificacionTest, OnlyNumbersCanBeTyped)
-{
-    Script script;
-    script.Modal([](QDialog& d) {
-        auto& f = Descuentos(d);
-        for (QLineEdit* e : {f.EdtDescuento1, f.EdtDescuento2, f.EdtBonifica}) {
-            Pon(e, "nan");
-            EXPECT_EQ(e->text(), "") << e->objectName().toStdString();
-            Pon(e, "-inf2.5");
-            EXPECT_EQ(e->text(), "2.5") << e->objectName().toStdString();
-        }
-        Pulsa(d, "BtnAceptar");
-        return DialogResult;
-    });
-    Valores v;
-    EXPECT_TRUE(PideDescuentoBonificacion(true, v.d1, v.d2, v.bonifica));
-    EXPECT_DOUBLE_EQ(v.d1, 2.5);
-    EXPECT_DOUBLE_EQ(v.bonifica, 2.5);
-    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
 }
 
 TEST(PideDescuentoBonificacionTest, ReadOnlyWhenNotEditableAndCancelKeepsTheValues)

@@ -468,7 +468,7 @@ TEST_F(TotalxCantidadTest, ATypedArticleGivesItsPriceAndATotalOutOfBoundsIsRefus
         Teclea(f.EdtTotal, "100001");
         QTest::keyClick(f.EdtTotal, Qt::Key_Return);
         prueba::SigueAbiertoEn(d, f.EdtTotal);
-        EXPECT_EQ(f.EdtTotal->text(), "13.00");                // the total given
+        EXPECT_EQ(f.EdtTotal->text(), "100001");               // what was typed, to be corrected
         Teclea(f.EdtTotal, "13");
         Pulsa(d, "BtnAceptar");
         return DialogResult;

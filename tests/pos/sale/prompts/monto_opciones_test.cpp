@@ -75,34 +75,44 @@ TEST_F(PideMontoTest, CancelKeepsTheAmountAndTheDefaultPrompt)
     }
 }
 
-// Bounds 1 ... 1000: each bad text is refused with the notice, the field
-// goes back to the starting amount and keeps the focus; then a good one closes.
+// Bounds 1 ... 1000: a number outside them is refused with the bounds, a
+// text that is no number with "Valor numerico invalido" (never the bounds:
+// 12,5 is not out of range); either way the field keeps what was typed,
+// selected, and the focus; then a good one closes.
 TEST_F(PideMontoTest, RefusesOutsideTheBoundsUntilValid)
 {
     struct Caso {
         const char* malo;
+        const char* aviso;
         const char* bueno;
         double esperado;
     };
-    const Caso casos[] = {{"0", "1", 1}, {"1000.01", "1000", 1000}, {"doce", "1,000.00", 1000}};
+    const Caso casos[] = {
+        {"0", "Solo valores entre $1.00 y $1,000.00", "1", 1},
+        {"1000.01", "Solo valores entre $1.00 y $1,000.00", "1000", 1000},
+        {"doce", "Valor numerico invalido", "1,000.00", 1000},
+        {"12,5", "Valor numerico invalido", "12.5", 12.5},
+        {"1e3", "Valor numerico invalido", "1,000", 1000},
+    };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.malo);
         Script script;
         script.Modal([&c](QDialog& d) {
             auto& f = Monto(d);
             Teclea(f.EdtMonto, c.malo);
-            Pulsa(d, "BtnAceptar");
+            QTest::keyClick(f.EdtMonto, Qt::Key_Return);
             prueba::SigueAbiertoEn(d, f.EdtMonto);
-            EXPECT_EQ(f.EdtMonto->text(), "50.00");
-            Teclea(f.EdtMonto, c.bueno);
-            Pulsa(d, "BtnAceptar");
+            EXPECT_EQ(f.EdtMonto->text(), c.malo);
+            EXPECT_EQ(f.EdtMonto->selectedText(), c.malo);   // typed over at once
+            QTest::keyClicks(f.EdtMonto, c.bueno);
+            QTest::keyClick(f.EdtMonto, Qt::Key_Return);
             return DialogResult;
         });
         script.Modal(1);   // the notice
         double monto = 50;
         EXPECT_TRUE(PideMonto("Monto", "", monto, 1000, 1));
         EXPECT_DOUBLE_EQ(monto, c.esperado);
-        EXPECT_EQ(Avisos(script), QStringList{"Solo valores entre $1.00 y $1,000.00"});
+        EXPECT_EQ(Avisos(script), QStringList{c.aviso});
         EXPECT_TRUE(script.Done()) << script.Report().toStdString();
     }
 }
