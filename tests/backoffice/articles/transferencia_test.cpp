@@ -93,14 +93,24 @@ protected:
 
 TEST_F(Transferencia, RangoDeLaCantidad)
 {
-    for (const char* texto : {"12.5", "-1", "a", ""}) {
+    // out of range: the bounds; no number: said so (12,5 is not out of
+    // range); either way the box keeps what was typed
+    const struct {
+        const char* texto;
+        const char* aviso;
+    } casos[] = {{"12.5", "Solo valores entre 0 y 12"},
+                 {"-1", "Solo valores entre 0 y 12"},
+                 {"a", "Valor numerico invalido"},
+                 {"1,2", "Valor numerico invalido"},
+                 {"", "Valor numerico invalido"}};
+    for (const auto& [texto, aviso] : casos) {
         Script script;
         script.Modal([&](QDialog& d) {
             auto* e = d.findChild<QLineEdit*>("EdtMonto");
             EXPECT_EQ(e->text(), "12");
             e->setText(QString::fromLatin1(texto));
             QTest::keyClick(e, Qt::Key_Return);
-            EXPECT_EQ(e->text(), "12") << texto;   // the initial value back
+            EXPECT_EQ(e->text(), texto);   // to be corrected
             d.reject();
             return ui::testing::DialogResult;
         });
@@ -108,7 +118,7 @@ TEST_F(Transferencia, RangoDeLaCantidad)
         double cantidad = -5;
         EXPECT_FALSE(PideCantidad("T", "Cantidad ?", "#,##0", cantidad, 12, 0));
         EXPECT_EQ(cantidad, 12);
-        EXPECT_EQ(Avisos(script), QStringList{"Solo valores entre 0 y 12"}) << texto;
+        EXPECT_EQ(Avisos(script), QStringList{aviso}) << texto;
     }
     Script script;
     script.Modal([](QDialog& d) {
