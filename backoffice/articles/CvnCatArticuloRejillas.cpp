@@ -232,7 +232,7 @@ void TfrmCatArticulo::CreaRejillas()
              {"reorden", "Reorden"}}) {
         data::DataSetModel::Column c;
         c.field = QString::fromLatin1(campo);
-        c.title = QString::fromLatin1(titulo);
+        c.title = QString::fromUtf8(titulo);
         c.readOnly = true;
         columnasExi << c;
     }
