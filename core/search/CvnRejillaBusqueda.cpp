@@ -168,7 +168,7 @@ QString PalabraDeColumna(const QString& palabra)
         if (texto.isEmpty()) {
             texto = raiz;
             if (texto.endsWith(QLatin1String("cion")) || texto.endsWith(QLatin1String("sion")))
-                texto.replace(texto.size() - 3, 1, QString::fromUtf8("ó"));
+                texto.replace(texto.size() - 2, 1, QString::fromUtf8("ó"));
             texto[0] = texto.at(0).toUpper();
         }
         if (!numero.isEmpty())
