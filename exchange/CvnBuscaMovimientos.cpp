@@ -17,6 +17,7 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/datamodule/CvnCamposCalculados.h"
 #include "core/datamodule/CvnDMCatalogo.h"
@@ -24,6 +25,7 @@
 #include "core/datamodule/CvnDMOperaImpresora.h"
 #include "core/dialogs/CvnAvisos.h"
 #include "core/printing/CvnPiezasListado.h"
+#include "core/search/CvnRejillaBusqueda.h"
 #include "core/security/CvnPideUsuario.h"
 #include "core/util/CvnEspera.h"
 #include "core/util/CvnReloj.h"
@@ -51,38 +53,38 @@ struct TColumna {
     const char* mascara;
 };
 const TColumna kColumnas[] = {
-    {"id_movimiento", "id_movimiento", ""},
-    {"sucursal", "sucursal", ""},
-    {"fecha_hora_movim", "fecha_hora_movim", "dd MMM yyyy hh:mm:ss"},
-    {"cod_movimiento", "cod_mov.", ""},
-    {"num_documento", "num_documento", ""},
-    {"num_factura", "num_factura", ""},
-    {"num_pedido", "num_pedido", ""},
-    {"cod_provedor", "proveedor", ""},
-    {"sucursal_origen", "origen", ""},
-    {"sucursal_destino", "destino", ""},
-    {"total_movimiento", "total_movimiento", "#,##0.00"},
-    {"total_iva", "total_iva", "#,##0.00"},
-    {"total_ieps", "total_ieps", "#,##0.00"},
-    {"tipo_cambio", "tipo_cambio", "#,##0.000"},
-    {"moneda", "moneda", ""},
-    {"descuento_fin_venta", "descuento_fin_venta", "#,##0.00"},
-    {"bonifica_fin_venta", "bonifica_fin_venta", "#,##0.00"},
-    {"num_cliente", "num_cliente", ""},
-    {"sucursal_cliente", "suc_cliente", ""},
-    {"NombreCliente", "NombreCliente", ""},
+    {"id_movimiento", "Id. Movimiento", ""},
+    {"sucursal", "Sucursal", ""},
+    {"fecha_hora_movim", "Fecha Movim.", "dd MMM yyyy hh:mm:ss"},
+    {"cod_movimiento", "Tipo Mov.", ""},
+    {"num_documento", "Num.Docto.", ""},
+    {"num_factura", "Num.Factura", ""},
+    {"num_pedido", "Num.Pedido", ""},
+    {"cod_provedor", "Proveedor", ""},
+    {"sucursal_origen", "Origen", ""},
+    {"sucursal_destino", "Destino", ""},
+    {"total_movimiento", "Total Movimiento", "#,##0.00"},
+    {"total_iva", "Total IVA", "#,##0.00"},
+    {"total_ieps", "Total IEPS", "#,##0.00"},
+    {"tipo_cambio", "Tipo Cambio", "#,##0.000"},
+    {"moneda", "Moneda", ""},
+    {"descuento_fin_venta", "Descuento", "#,##0.00"},
+    {"bonifica_fin_venta", "Bonificación", "#,##0.00"},
+    {"num_cliente", "Num.Cliente", ""},
+    {"sucursal_cliente", "Suc. Cliente", ""},
+    {"NombreCliente", "Nombre Cliente", ""},
     {"cajero_corte", "Usuario", ""},
-    {"NombreUsuario", "NombreUsuario", ""},
+    {"NombreUsuario", "Nombre Usuario", ""},
     {"cod_vendedor", "Vendedor", ""},
-    {"serie_factura", "serie_factura", ""},
-    {"fecha_hora_factura", "fecha_hora_factura", "dd MMM yyyy hh:mm:ss"},
-    {"num_factura_fin", "num_factura_fin", ""},
-    {"concepto_factura", "concepto_factura", ""},
-    {"observaciones_factura", "observaciones_factura", ""},
-    {"caja_movim", "caja_movim", ""},
+    {"serie_factura", "Serie Factura", ""},
+    {"fecha_hora_factura", "Fecha Factura", "dd MMM yyyy hh:mm:ss"},
+    {"num_factura_fin", "Num.Factura Fin", ""},
+    {"concepto_factura", "Concepto Factura", ""},
+    {"observaciones_factura", "Observaciones Factura", ""},
+    {"caja_movim", "Caja", ""},
     {"tipo_opera", "Opera", ""},
-    {"folio_corte", "folio_corte", ""},
-    {"fecha_hora_corte", "fecha_hora_corte", "dd MMM yyyy hh:mm:ss"},
+    {"folio_corte", "Folio Corte", ""},
+    {"fecha_hora_corte", "Fecha Corte", "dd MMM yyyy hh:mm:ss"},
 };
 constexpr int kUltima = int(std::size(kColumnas)) - 1;
 
@@ -152,6 +154,7 @@ TFrmBuscaMovimientos::TFrmBuscaMovimientos(QWidget* owner) : QWidget(owner)
     edtBuscar = new QLineEdit;
     edtBuscar->setObjectName("edtBuscar");
     edtBuscar->setMaxLength(20);
+    edtBuscar->setValidator(new TValidaMayusculas(20, edtBuscar));
     DTPDesde = new QDateEdit;
     DTPDesde->setObjectName("DTPDesde");
     DTPHasta = new QDateEdit;
@@ -168,6 +171,12 @@ TFrmBuscaMovimientos::TFrmBuscaMovimientos(QWidget* owner) : QWidget(owner)
     btnSalir->setObjectName("btnSalir");
     btnImprimir = new QPushButton(QStringLiteral("F8 &Imprimir"));
     btnImprimir->setObjectName("btnImprimir");
+    // as wide as its longest text: the search box keeps its place whatever column it names
+    int anchoBuscar = 0;
+    for (const TColumna& col : kColumnas)
+        anchoBuscar = std::max(anchoBuscar, lblBuscar->fontMetrics().horizontalAdvance(
+                                                "Buscar " + QString::fromUtf8(col.titulo)));
+    lblBuscar->setMinimumWidth(anchoBuscar);
     arriba->addWidget(lblBuscar, 0, 0);
     arriba->addWidget(edtBuscar, 1, 0);
     arriba->addWidget(new QLabel(QStringLiteral("Desde")), 0, 1);
@@ -275,31 +284,31 @@ TFrmBuscaMovimientos::TFrmBuscaMovimientos(QWidget* owner) : QWidget(owner)
             : gFormatoEntero;
     dsDetalle = new data::DataSetModel(qryMovDetalle.get(), this);
     QList<data::DataSetModel::Column> lineas = {
-        {"id_movimiento", "id_movimiento"}, {"id_movim_cancela", "id_cancela"},
-        {"CodigoArticulo", "codigo articulo"}, {"NombreArticulo", "NombreArticulo"},
-        {"cantidad", "cantidad", 0, cantidad}, {"precio", "precio", 0, "#,##0.00"},
-        {"total_neto", "total_neto", 0, "#,##0.00"}, {"ptje_descuento", "%Desc.1", 0, "#,##0.00"},
-        {"bonificacion", "bonificacion", 0, "#,##0.00"}, {"ptje_descuento2", "%Desc.2", 0, "#,##0.00"},
-        {"valor_descuentos", "valor_descuentos", 0, "#,##0.00"}, {"valor_iva", "valor_iva", 0, "#,##0.00"},
-        {"valor_ieps", "valor_ieps", 0, "#,##0.00"}, {"existencia_articulo", "existencia_articulo", 0, "#,##0.000"},
-        {"existencia_atributo", "existencia_atributo", 0, "#,##0.000"}};
+        {"id_movimiento", "Id. Movimiento"}, {"id_movim_cancela", "Id. Cancela"},
+        {"CodigoArticulo", "Código Artículo"}, {"NombreArticulo", "Descripción"},
+        {"cantidad", "Cantidad", 0, cantidad}, {"precio", "Precio", 0, "#,##0.00"},
+        {"total_neto", "Total Neto", 0, "#,##0.00"}, {"ptje_descuento", "%Desc.1", 0, "#,##0.00"},
+        {"bonificacion", "Bonificación", 0, "#,##0.00"}, {"ptje_descuento2", "%Desc.2", 0, "#,##0.00"},
+        {"valor_descuentos", "Descuentos", 0, "#,##0.00"}, {"valor_iva", "IVA", 0, "#,##0.00"},
+        {"valor_ieps", "IEPS", 0, "#,##0.00"}, {"existencia_articulo", "Existencia Artículo", 0, "#,##0.000"},
+        {"existencia_atributo", "Existencia Atributo", 0, "#,##0.000"}};
     if (DMComun->DataGenerales->FieldByName("muestra_costos_inventario").AsString().trimmed() == QLatin1String("S"))
-        lineas += QList<data::DataSetModel::Column>{{"costo_promedio", "costo_promedio", 0, "#,##0.00"},
-                                                   {"costo_ultima_entrada", "costo_ultima_entrada", 0, "#,##0.00"}};
+        lineas += QList<data::DataSetModel::Column>{{"costo_promedio", "Costo Promedio", 0, "#,##0.00"},
+                                                   {"costo_ultima_entrada", "Ultimo Costo", 0, "#,##0.00"}};
     lineas += QList<data::DataSetModel::Column>{
-        {"cod_vendedor1", "cod_vendedor1"}, {"cod_vendedor2", "cod_vendedor2"},
-        {"cantidad_sin_cargo", "cantidad_sin_cargo", 0, "#,##0.00"}, {"cuantos_gratis", "cuantos_gratis", 0, "#,##0.00"},
-        {"puntos", "puntos", 0, "#,##0"}, {"motivo_cancela", "motivo_cancela"}, {"observaciones", "observaciones"}};
+        {"cod_vendedor1", "Vendedor 1"}, {"cod_vendedor2", "Vendedor 2"},
+        {"cantidad_sin_cargo", "Sin Cargo", 0, "#,##0.00"}, {"cuantos_gratis", "Gratis", 0, "#,##0.00"},
+        {"puntos", "Puntos", 0, "#,##0"}, {"motivo_cancela", "Motivo Cancela"}, {"observaciones", "Observaciones"}};
     anchos(lineas);
     dsDetalle->SetColumns(lineas);
     dsDetalle->AttachView(GridArticulos);
     dsCortes = new data::DataSetModel(qryCortes.get(), this);
     QList<data::DataSetModel::Column> pagos = {
-        {"id_movimiento", "id_movimiento"}, {"folio_movimiento", "folio_venta"},
-        {"num_apartado", "num_apartado"}, {"importe_pago_pesos", "importe_pago", 0, "#,##0.00"},
-        {"sigla_pago", "sigla_pago"}, {"fecha_hora_movim", "fecha_hora_movim", 0, "dd MMM yyyy hh:mm:ss"},
-        {"cajero_corte", "cajero"}, {"folio_corte", "folio_corte"},
-        {"fecha_hora_corte", "fecha_hora_corte", 0, "dd MMM yyyy hh:mm:ss"}};
+        {"id_movimiento", "Id. Movimiento"}, {"folio_movimiento", "Folio Venta"},
+        {"num_apartado", "Num.Apartado"}, {"importe_pago_pesos", "Importe Pago", 0, "#,##0.00"},
+        {"sigla_pago", "Pago"}, {"fecha_hora_movim", "Fecha Movim.", 0, "dd MMM yyyy hh:mm:ss"},
+        {"cajero_corte", "Cajero"}, {"folio_corte", "Folio Corte"},
+        {"fecha_hora_corte", "Fecha Corte", 0, "dd MMM yyyy hh:mm:ss"}};
     anchos(pagos);
     dsCortes->SetColumns(pagos);
     dsCortes->AttachView(GridPagos);
@@ -403,8 +412,8 @@ void TFrmBuscaMovimientos::CargaMovimientos()
 
 void TFrmBuscaMovimientos::MarcaColumna()
 {
-    const QString campo = QString::fromLatin1(kColumnas[columna_].campo);
-    lblBuscar->setText("Buscar " + campo.left(16));
+    // the column as its title reads, not the field behind it
+    lblBuscar->setText("Buscar " + QString::fromUtf8(kColumnas[columna_].titulo));
     if (GridMaestro->model() && GridMaestro->currentIndex().isValid())
         GridMaestro->setCurrentIndex(GridMaestro->model()->index(GridMaestro->currentIndex().row(), columna_));
 }

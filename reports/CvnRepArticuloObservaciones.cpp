@@ -11,7 +11,7 @@ const reportes::TTablaReporte& TablaArticuloObservaciones()
     using namespace reportes;
     using report::Align;
     static const TTablaReporte tabla{
-        .ventana = "Reporte de ventas",
+        .ventana = "Reporte de articulos con observaciones",
         .titulo = "Reporte de articulos con observaciones",
         .orientacion = report::Orientation::Landscape,
         .parametros = {TParametro::Sucursales, TParametro::Articulos, TParametro::TiposMovimiento},

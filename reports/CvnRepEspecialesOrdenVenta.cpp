@@ -119,9 +119,14 @@ bool Texto(const TfrmRepBase& f, const QString& nombre, QString& texto)
                 (PorImporte(f) ? "ordenado por importe " : "ordenado por cantidad ");
     else if (nombre == QLatin1String("utilidad"))
         texto = TituloUtilidad(Opcion(f, "rdgCalculoUtilidad"));
-    else if (nombre == QLatin1String("clasificacion"))
-        DescribeRango(*f.Control<QCheckBox>("cbxTodoClasificacion"), *opciones, *Combo(f, false),
-                      *Combo(f, true), texto);
+    else if (nombre == QLatin1String("clasificacion")) {
+        // by article the article line says it: "Artículo: Todos" once
+        if (Item(f) == 0)
+            texto.clear();
+        else
+            DescribeRango(*f.Control<QCheckBox>("cbxTodoClasificacion"), *opciones, *Combo(f, false),
+                          *Combo(f, true), texto);
+    }
     else if (nombre == QLatin1String("titulo_clasificacion"))
         texto = Item(f) == 1 ? QStringLiteral("Provedor") : opciones->ItemSeleccionado();
     else

@@ -14,6 +14,7 @@
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/datamodule/CvnDMOperaParametros.h"
+#include "core/dialogs/CvnAvisos.h"
 #include "core/search/CvnCatUtilerias.h"
 #include "core/util/CvnTiposBaseDatos.h"
 #include "core/util/CvnTiposSucursal.h"
@@ -86,6 +87,12 @@ bool TfrmCatArticulo::CondicionesListado(data::Query& q, QString& sql, const QSt
     return true;
 }
 
+void MuestraErrorListado(const data::Query& q)
+{
+    ui::Message(q.LastError(), {}, ui::Icon::Error);
+    MuestraAviso(true, true, TextoErrorParaBitacora(q.LastError(), q.SQL()) + " " + TextoSQLParaBitacora(q.SQL()));
+}
+
 void TfrmCatArticulo::ImprimeListado(data::Query& q, const QString& titulo, bool precios,
                                      const QList<ColumnaListado>& columnas)
 {
@@ -94,7 +101,7 @@ void TfrmCatArticulo::ImprimeListado(data::Query& q, const QString& titulo, bool
     const bool abierta = q.Open();
     QGuiApplication::restoreOverrideCursor();
     if (!abierta) {
-        ui::Message(q.LastError(), {}, ui::Icon::Error);
+        MuestraErrorListado(q);
         return;
     }
     if (q.IsEmpty()) {

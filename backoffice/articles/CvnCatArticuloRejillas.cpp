@@ -224,15 +224,15 @@ void TfrmCatArticulo::CreaRejillas()
     auto* modelo = new data::DataSetModel(QryExi.get(), existencias);
     QList<data::DataSetModel::Column> columnasExi;
     for (const auto& [campo, titulo] : std::initializer_list<std::pair<const char*, const char*>>{
-             {"cod_articulo", "Cod_articulo"}, {"cod_barras", "Cod_barras"}, {"sucursal", "Sucursal"},
+             {"cod_articulo", "Código Artículo"}, {"cod_barras", "Código Barras"}, {"sucursal", "Sucursal"},
              {"existencia", "Existencia"}, {"fecha_ultima_entrada", "Ultima entrada"},
-             {"fecha_ultima_salida", "Ultima salida"}, {"costo_promedio", "Costo_promedio"},
-             {"costo_ultima_entrada", "Ultimo costo"}, {"costo_reposicion", "Costo_actualizado"},
+             {"fecha_ultima_salida", "Ultima salida"}, {"costo_promedio", "Costo promedio"},
+             {"costo_ultima_entrada", "Ultimo costo"}, {"costo_reposicion", "Costo actualizado"},
              {"precio_venta", "Precio venta"}, {"cod_promocion", "Promocion"}, {"maximo", "Maximo"},
              {"reorden", "Reorden"}}) {
         data::DataSetModel::Column c;
         c.field = QString::fromLatin1(campo);
-        c.title = QString::fromLatin1(titulo);
+        c.title = QString::fromUtf8(titulo);
         c.readOnly = true;
         columnasExi << c;
     }

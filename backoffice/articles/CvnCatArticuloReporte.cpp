@@ -381,7 +381,7 @@ void TfrmCatArticulo::ReporteGeneral()
     sql += detalle ? QStringLiteral(" ORDER BY m.cod_articulo, e.sucursal") : QStringLiteral(" ORDER BY m.cod_articulo");
     q.SetSQL(sql);
     if (!q.Open()) {
-        ui::Message(q.LastError(), {}, ui::Icon::Error);
+        MuestraErrorListado(q);
         return;
     }
     if (q.IsEmpty()) {
@@ -490,7 +490,7 @@ void TfrmCatArticulo::GeneraArchivoBascula()
     const bool abierta = q.Open();
     QGuiApplication::restoreOverrideCursor();
     if (!abierta) {
-        ui::Message(q.LastError(), {}, ui::Icon::Error);
+        MuestraErrorListado(q);
         return;
     }
     if (q.IsEmpty()) {

@@ -90,9 +90,9 @@ void TfrmCatArticulo::CreaPreciosSucursales()
          {"reorden", "Reorden", 8, false, false, {}},
          {"fecha_ultima_entrada", "Ultima entrada", 10, false, true, {}},
          {"fecha_ultima_salida", "Ultima salida", 10, false, true, {}},
-         {"costo_promedio", "Costo_promedio", 10, false, true, {}},
+         {"costo_promedio", "Costo promedio", 10, false, true, {}},
          {"costo_ultima_entrada", "Ultimo costo", 10, false, true, {}},
-         {"costo_reposicion", "Costo_actualizado", 10, false, true, {}}});
+         {"costo_reposicion", "Costo actualizado", 10, false, true, {}}});
     dbgPreciosSucursales->PuedeAgregar = [](data::DataSet&) { return false; };
     // the origin of a copy shows in aqua in its first cell while it is remembered
     dbgPreciosSucursales->ColorCelda = [this](int fila, int columna) {

@@ -33,6 +33,7 @@
 #include <QFontMetrics>
 #include <algorithm>
 
+#include "core/dialogs/CvnAvisos.h"
 #include "core/search/CvnBuscaCatalogo.h"
 #include "core/search/CvnRejillaBusqueda.h"
 #include "core/search/CvnCatUtilerias.h"
@@ -308,6 +309,7 @@ void TFrmCatalogo::CreaControles()
     auto* lblBusca = new QLabel(QStringLiteral("&Buscar:"));
     edtBusca = new QLineEdit;
     edtBusca->setObjectName("edtBusca");
+    edtBusca->setValidator(new TValidaMayusculas(0, edtBusca, false));
     lblBusca->setBuddy(edtBusca);
     fila->addWidget(lblBusca);
     fila->addWidget(edtBusca, 1);
@@ -489,7 +491,12 @@ void TFrmCatalogo::Inicia(data::Query* datos)
         datos_->SetSQL(ConsultaBase);
     ligas_ = new data::FieldBinding(datos_, this);
     auto* modelo = new ModeloCatalogo(datos_, this);
-    modelo->titulos = &TitulosRejilla;
+    // a column reads as the record page names its field, unless the form
+    // titles it itself
+    titulosCampos_ = TitulosDeCampos();
+    for (auto it = TitulosRejilla.cbegin(); it != TitulosRejilla.cend(); ++it)
+        titulosCampos_.insert(it.key(), it.value());
+    modelo->titulos = &titulosCampos_;
     modelo_ = modelo;
     if (!datos_->Active()) {
         datos_->DisableControls();
@@ -1185,11 +1192,38 @@ void TFrmCatalogo::OrdenInicial()
     ColoreaTitulos();
 }
 
+QHash<QString, QString> TFrmCatalogo::TitulosDeCampos() const
+{
+    const auto limpia = [](QString t) {
+        t.remove(QLatin1Char('&'));
+        t = t.trimmed();
+        if (t.endsWith(QLatin1Char(':')))
+            t.chop(1);
+        return t.simplified();
+    };
+    QHash<QString, QString> titulos;
+    for (QLabel* l : findChildren<QLabel*>()) {
+        auto* caja = qobject_cast<QLineEdit*>(l->buddy());
+        const QString titulo = limpia(l->text());
+        if (caja && edits_.contains(caja) && !titulo.isEmpty())
+            titulos.insert(edits_.value(caja), titulo);
+    }
+    for (auto it = casillas_.cbegin(); it != casillas_.cend(); ++it)
+        if (const QString titulo = limpia(it.key()->text()); !titulo.isEmpty())
+            titulos.insert(it.value(), titulo);
+    return titulos;
+}
+
 void TFrmCatalogo::BuscaEnRejilla()
 {
     const QString texto = edtBusca->text().trimmed();
     if (texto.isEmpty()) {
         HabilitaBotones(true);
+        return;
+    }
+    // a text no row can hold never reaches the server; the rows stay
+    if (const QString aviso = RevisaTextoBusqueda(texto); !aviso.isEmpty()) {
+        MuestraAviso(false, false, aviso);
         return;
     }
     MarcaColumnaBusqueda();
@@ -1212,6 +1246,12 @@ void TFrmCatalogo::BuscaEnRejilla()
     if (categorias)
         sql += " and cod_definicion = :definicion";
     sql += " ORDER BY " + campo;
+    // a refused search leaves the grid with the rows it had, and the
+    // statement that gave them for the next refresh
+    const QString sqlAntes = datos_->SQL();
+    const QVariant buscaAntes = datos_->Param(QStringLiteral("busca"));
+    const QVariant definicionAntes = datos_->Param(QStringLiteral("definicion"));
+    const int ordenAntes = columnaOrden_;
     datos_->Close();
     // the rows come in the order of the search column
     datos_->SetSort({});
@@ -1221,8 +1261,18 @@ void TFrmCatalogo::BuscaEnRejilla()
     datos_->SetParam(QStringLiteral("busca"), "%" + texto + "%");
     if (categorias)
         datos_->SetParam(QStringLiteral("definicion"), gDefinicionCategoria);
-    if (!datos_->Open())
+    if (!datos_->Open()) {
         ui::Message(datos_->LastError(), {}, ui::Icon::Error);
+        datos_->SetSQL(sqlAntes);
+        datos_->ClearParams();
+        if (buscaAntes.isValid())
+            datos_->SetParam(QStringLiteral("busca"), buscaAntes);
+        if (definicionAntes.isValid())
+            datos_->SetParam(QStringLiteral("definicion"), definicionAntes);
+        datos_->Open();
+        if (ordenAntes >= 0)
+            OrdenInicial();
+    }
     HabilitaBotones(true);
     MarcaColumnaBusqueda();
 }

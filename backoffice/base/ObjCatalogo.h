@@ -390,7 +390,12 @@ private:
     void ColoreaTitulos();
     void MuestraNumero(QLineEdit* caja, bool tecleando);
 
+    // The captions of the record page by the fields their boxes show.
+    QHash<QString, QString> TitulosDeCampos() const;
+
     Descripcion descripcion_;
+    // the grid's titles: the form's own, else its captions by field
+    QHash<QString, QString> titulosCampos_;
     Rango* rangoReporte_ = nullptr;
     QString selectRango_;
     data::Query* datos_ = nullptr;

@@ -378,7 +378,7 @@ void TFrmBuscaPedidos::MarcaColumnaBusqueda()
     data::DataSet& d = *DMPedidos->DataPedidoMaestro;
     if (d.Active())
         d.SetSort(campo + Direccion);
-    lblBuscar->setText("Buscar por " + campo);
+    lblBuscar->setText("Buscar por " + TituloColumnaBusqueda(campo));
     PintaTitulos(7);
     GridPedidos->setSelectionMode(ColumnaBusqueda == 4 ? QAbstractItemView::ExtendedSelection
                                                        : QAbstractItemView::SingleSelection);

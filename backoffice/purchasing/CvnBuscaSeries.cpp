@@ -89,7 +89,7 @@ void TFrmBuscaSeries::MarcaColumnaBusqueda()
 {
     // a single column: F2 stays on it
     EnvuelveColumnaBusqueda();
-    lblBuscar->setText("Buscar por " + kCampos[ColumnaBusqueda]);
+    lblBuscar->setText("Buscar por " + TituloColumnaBusqueda(kCampos[ColumnaBusqueda]));
     Busca();
 }
 

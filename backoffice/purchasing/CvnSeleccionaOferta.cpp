@@ -44,14 +44,14 @@ struct TColumnaOferta {
     int ancho;
 };
 const TColumnaOferta kColumnasOferta[] = {
-    {"cod_provedor", "io.cod_provedor", "cod_provedor", 8},
-    {"nombre", "pm.nombre", "nombre", 30},
-    {"Precio_Oferta", "io.precio_oferta", "Precio_Oferta", 12},
-    {"Precio_Normal", "io.precio_farmacia", "Precio_Normal", 12},
-    {"Cant_Minima", "io.cantidad_minima", "Cant_Minima", 10},
-    {"Ptje_Desc", "io.porcentaje_descuento", "Ptje_Desc", 9},
+    {"cod_provedor", "io.cod_provedor", "Proveedor", 8},
+    {"nombre", "pm.nombre", "Nombre", 30},
+    {"Precio_Oferta", "io.precio_oferta", "Precio Oferta", 12},
+    {"Precio_Normal", "io.precio_farmacia", "Precio Normal", 12},
+    {"Cant_Minima", "io.cantidad_minima", "Cant. Mínima", 10},
+    {"Ptje_Desc", "io.porcentaje_descuento", "% Desc.", 9},
     {"Gratis", "io.piezas_sin_cargo", "Gratis", 7},
-    {"tipo_oferta", "io.tipo_oferta", "tipo_oferta", 6},
+    {"tipo_oferta", "io.tipo_oferta", "Tipo Oferta", 6},
 };
 constexpr int kNumColumnas = int(std::size(kColumnasOferta));
 
@@ -68,12 +68,12 @@ TfrmSeleccionaOferta::TfrmSeleccionaOferta(QWidget* owner)
     if (DMComun)
         qryConsulta->SetConnection(DMComun->Conexion0());
 
-    AgregaFilaBusqueda(QStringLiteral("Buscar cod_provedor"), 60);
+    AgregaFilaBusqueda(QStringLiteral("Buscar Proveedor"), 60);
     GridDatos = AgregaRejilla("GridDatos", true);
     auto* modelo = new TModeloRejillaBusqueda(qryConsulta.get(), this);
     QList<data::DataSetModel::Column> columnas;
     for (const TColumnaOferta& c : kColumnasOferta)
-        columnas << ColumnaRejilla(QString::fromLatin1(c.resultado), QString::fromLatin1(c.titulo),
+        columnas << ColumnaRejilla(QString::fromLatin1(c.resultado), QString::fromUtf8(c.titulo),
                                    c.ancho);
     modelo->SetColumns(columnas);
     UsaModelo(modelo);
@@ -173,7 +173,7 @@ void TfrmSeleccionaOferta::MarcaColumnaBusqueda()
     const QString nombre = QString::fromLatin1(kColumnasOferta[ColumnaBusqueda].resultado);
     if (qryConsulta->Active() && !qryConsulta->SetSort(nombre + Direccion))
         ui::Message(qryConsulta->LastError(), {}, ui::Icon::Error);
-    lblBuscar->setText("Buscar " + nombre);
+    lblBuscar->setText("Buscar " + TituloColumnaBusqueda(nombre));
     PintaTitulos(UltimaColumna);
     if (GridDatos->model())
         GridDatos->setCurrentIndex(GridDatos->model()->index(

@@ -182,7 +182,7 @@ void TFrmBuscaAtributos::MarcaColumnaBusqueda()
         MuestraAviso(false, false, existencias.LastError());
     const QString titulo = ColumnaBusqueda == kAtributo1   ? TituloAtributo1
                            : ColumnaBusqueda == kAtributo2 ? TituloAtributo2
-                                                           : QStringLiteral("cod_barras");
+                                                           : TituloColumnaBusqueda(QStringLiteral("cod_barras"));
     lblBuscar->setText("Buscar por " + titulo);
     PintaTitulos(kPromocion);
 }

@@ -13,6 +13,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/dialogs/CvnAvisos.h"
 #include "core/datamodule/CvnDMComun.h"
@@ -320,6 +321,14 @@ void TFrmBuscaCatalogo::BuscaDatos(bool primeraCarga)
     QString error;
     DMComun->AbreConsulta(true, true, *qryConsulta, SentenciaDatos(primeraCarga), error);
     GridDatos->setColumnHidden(0, !FiltroDefinicion.isEmpty());
+    // each column as wide as the values it shows, a long one up to 40
+    // letters: a name reads whole, not cut to "DEPARTAMEN..."
+    const int tope = GridDatos->fontMetrics().averageCharWidth() * 40;
+    const QAbstractItemView& vista = *GridDatos;
+    for (int c = 0; c < modelo_->columnCount(); ++c)
+        if (!GridDatos->isColumnHidden(c))
+            GridDatos->setColumnWidth(
+                c, std::max(GridDatos->columnWidth(c), std::min(vista.sizeHintForColumn(c), tope)));
     if (primeraCarga && Tabla == QLatin1String("clientes")) {
         for (int i = 0; i < qryConsulta->FieldCount(); ++i) {
             if (Campo(i) == QLatin1String("numero_cliente"))

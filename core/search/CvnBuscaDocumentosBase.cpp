@@ -257,7 +257,7 @@ void TFrmBuscaDocumentosBase::MarcaColumnaBusqueda()
     const QString campo = CampoColumna(ColumnaBusqueda);
     if (Lista && Lista->Active() && !campo.isEmpty() && !Lista->SetSort(campo + Direccion))
         ui::Message(Lista->LastError());
-    lblBuscar->setText("Buscar por " + campo);
+    lblBuscar->setText("Buscar por " + TituloColumnaBusqueda(campo));
     PintaTitulos(UltimaColumna);
 }
 

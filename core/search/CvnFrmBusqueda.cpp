@@ -149,17 +149,21 @@ void TFrmBusquedaBase::PintaTitulos(int ultimaPintada)
     modeloRejilla_->Repinta();
 }
 
+QString TFrmBusquedaBase::TituloColumnaBusqueda(const QString& campo) const
+{
+    // the column as its title reads in the grid, not the field behind it
+    if (modeloRejilla_ && ColumnaBusqueda >= 0 && ColumnaBusqueda < modeloRejilla_->columnCount())
+        return modeloRejilla_->headerData(ColumnaBusqueda, Qt::Horizontal, Qt::DisplayRole).toString();
+    return TituloDeColumna(campo);
+}
+
 void TFrmBusquedaBase::MuestraColumnaBusqueda(data::DataSet& consulta, const QString& campo)
 {
     if (!campo.isEmpty() && consulta.Active() &&
         consulta.Fields(ColumnaBusqueda).Kind() == data::FieldKind::Data &&
         !consulta.SetSort(campo + Direccion))
         ui::Message(consulta.LastError());
-    // the column as its title reads in the grid, not the field behind it
-    QString titulo = campo;
-    if (modeloRejilla_ && ColumnaBusqueda >= 0 && ColumnaBusqueda < modeloRejilla_->columnCount())
-        titulo = modeloRejilla_->headerData(ColumnaBusqueda, Qt::Horizontal, Qt::DisplayRole).toString();
-    lblBuscar->setText("Buscar " + titulo);
+    lblBuscar->setText("Buscar " + TituloColumnaBusqueda(campo));
     PintaTitulos(UltimaColumna);
     const int fila = consulta.Active() ? consulta.CurrentRow() : -1;
     if (fila >= 0 && modeloRejilla_ && rejilla_ && ColumnaBusqueda < modeloRejilla_->columnCount())

@@ -119,6 +119,9 @@ protected:
     // (when it is a data column), named in lblBuscar, the titles painted up to
     // UltimaColumna and the grid's cursor on consulta's row in that column.
     void MuestraColumnaBusqueda(data::DataSet& consulta, const QString& campo);
+    // The search column's title in the grid (campo's title when the grid
+    // has no such column): what "Buscar ..." names.
+    QString TituloColumnaBusqueda(const QString& campo) const;
 
     // --- events -------------------------------------------------------------------
     // Every event of the application passes here first while the dialog

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QSerialPort>
 #include <QStatusBar>
 #include <QTableView>
@@ -19,15 +20,53 @@
 #include "core/util/CvnTiposScanner.h"
 #include "core/util/TPString.h"
 
-TValidaMayusculas::TValidaMayusculas(int limite, QObject* parent)
-    : QValidator(parent), limite_(limite)
+QString CaracteresNoBuscables(const QString& texto)
+{
+    QString fuera;
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const char32_t c = texto.at(i).isHighSurrogate() && i + 1 < texto.size()
+                               ? QChar::surrogateToUcs4(texto.at(i), texto.at(i + 1))
+                               : texto.at(i).unicode();
+        const QString letra = QString::fromUcs4(&c, 1);
+        if (c > 0xFF && !fuera.contains(letra))
+            fuera += letra;
+        if (c > 0xFFFF)
+            ++i;
+    }
+    return fuera;
+}
+
+QString RevisaTextoBusqueda(const QString& texto)
+{
+    const QString fuera = CaracteresNoBuscables(texto);
+    if (fuera.isEmpty())
+        return {};
+    return QString::fromUtf8("No se puede buscar con los caracteres: ") + fuera +
+           QString::fromUtf8(". Use solo letras, números y signos del español.");
+}
+
+TValidaMayusculas::TValidaMayusculas(int limite, QObject* parent, bool mayusculas)
+    : QValidator(parent), limite_(limite), mayusculas_(mayusculas)
 {
 }
 
 QValidator::State TValidaMayusculas::validate(QString& texto, int&) const
 {
-    texto = Mayusculas(texto);
-    return texto.size() > limite_ ? Invalid : Acceptable;
+    const QString aviso = RevisaTextoBusqueda(texto);
+    if (!aviso.isEmpty()) {
+        // told once the box is left alone: never from inside its edit
+        if (!avisoPendiente_) {
+            avisoPendiente_ = true;
+            QTimer::singleShot(0, this, [this, aviso] {
+                avisoPendiente_ = false;
+                MuestraAviso(false, false, aviso);
+            });
+        }
+        return Invalid;
+    }
+    if (mayusculas_)
+        texto = Mayusculas(texto);
+    return limite_ > 0 && texto.size() > limite_ ? Invalid : Acceptable;
 }
 
 QString TituloCliente(const QString& campo)
@@ -60,6 +99,111 @@ QString TituloCliente(const QString& campo)
     return titulos.value(campo.toLower(), campo);
 }
 
+namespace {
+
+// Whole names a window titles its own way.
+const QHash<QString, QString>& TitulosDeColumnas()
+{
+    static const QHash<QString, QString> titulos = {
+        {"cod_definicion", "Código"}, {"cod_categoria", "Categoría"},
+        {"descripcion", "Descripción"}, {"id_sucursal", "Sucursal"},
+        {"id_movimiento", "Id. Movimiento"}, {"fecha_hora_movim", "Fecha Movim."},
+        {"cod_movimiento", "Tipo Mov."}, {"num_documento", "Num.Docto."},
+        {"num_pedido", "Num.Pedido"}, {"num_factura", "Num.Factura"},
+        {"num_cliente", "Num.Cliente"}, {"cod_provedor", "Proveedor"},
+        {"codigo_articulo", "Código Artículo"}, {"cod_articulo", "Código Artículo"},
+        {"descripcion_larga", "Descripción"}, {"descripcion_corta", "Descripción Corta"},
+        {"codigo_movimiento", "Clave"}, {"clave_usuario", "Usuario"},
+        {"autoinc", "Consecutivo"}};
+    return titulos;
+}
+
+// Words of column names as a title writes them; a word not here is
+// capitalised, "...cion" and "...sion" take their accent.
+const QHash<QString, QString>& PalabrasDeColumnas()
+{
+    static const QHash<QString, QString> palabras = {
+        {"cod", "Código"}, {"codigo", "Código"}, {"codigos", "Códigos"}, {"num", "Num."},
+        {"numero", "Número"}, {"id", "Id."}, {"desc", "Desc."}, {"movim", "Movimiento"},
+        {"movto", "Movimiento"}, {"movtos", "Movimientos"}, {"ptje", "%"}, {"porcentaje", "%"},
+        {"provedor", "Proveedor"}, {"provedores", "Proveedores"}, {"iva", "IVA"}, {"ieps", "IEPS"},
+        {"rfc", "RFC"}, {"curp", "CURP"}, {"cfd", "CFD"}, {"cfdi", "CFDI"}, {"pac", "PAC"},
+        {"sat", "SAT"}, {"uuid", "UUID"}, {"url", "URL"}, {"ip", "IP"}, {"cp", "C.P."},
+        {"telefono", "Teléfono"}, {"credito", "Crédito"}, {"limite", "Límite"},
+        {"ultima", "Última"}, {"ultimo", "Último"}, {"ult", "Últ."}, {"maximo", "Máximo"},
+        {"maxima", "Máxima"}, {"minimo", "Mínimo"}, {"minima", "Mínima"}, {"cate", "Categoría"},
+        {"categoria", "Categoría"}, {"categorias", "Categorías"}, {"articulo", "Artículo"},
+        {"articulos", "Artículos"}, {"artic", "Artículo"}, {"autoinc", "Consecutivo"},
+        {"electronica", "Electrónica"}, {"electronico", "Electrónico"}, {"poliza", "Póliza"},
+        {"dias", "Días"}, {"dia", "Día"}, {"razon", "Razón"}, {"pais", "País"},
+        {"bascula", "Báscula"}, {"unico", "Único"}, {"unica", "Única"}, {"grafica", "Gráfica"},
+        {"ano", "Año"}, {"anio", "Año"}, {"contrasena", "Contraseña"}, {"password", "Contraseña"},
+        {"email", "Correo"}, {"mail", "Correo"}, {"suc", "Suc."}, {"cte", "Cliente"},
+        {"vta", "Venta"}, {"vtas", "Ventas"}, {"tel", "Tel."}, {"imp", "Importe"},
+        {"cant", "Cantidad"}, {"status", "Estatus"}, {"proximo", "Próximo"},
+        {"proxima", "Próxima"}, {"rapida", "Rápida"}, {"rapido", "Rápido"}, {"mas", "Más"},
+        {"telefonos", "Teléfonos"}, {"depto", "Depto."}, {"pesos", "Pesos"},
+        {"dolares", "Dólares"}, {"metodo", "Método"}, {"periodo", "Período"},
+        {"genero", "Género"}, {"numerico", "Numérico"}, {"pagina", "Página"},
+        {"catalogo", "Catálogo"}, {"catalogos", "Catálogos"}, {"huella", "Huella"},
+        {"via", "Vía"}, {"calculo", "Cálculo"}, {"titulo", "Título"}, {"aplicacion", "Aplicación"},
+        {"x", "x"}, {"y", "y"}, {"de", "de"}, {"del", "del"}, {"en", "en"}, {"por", "por"},
+        {"a", "a"}, {"al", "al"}, {"sin", "sin"}, {"con", "con"}};
+    return palabras;
+}
+
+QString PalabraDeColumna(const QString& palabra)
+{
+    // a number at its end stands apart: "cate1" is "Categoría 1"
+    qsizetype fin = palabra.size();
+    while (fin > 0 && palabra.at(fin - 1).isDigit())
+        --fin;
+    const QString raiz = palabra.left(fin);
+    const QString numero = palabra.mid(fin);
+    QString texto;
+    if (raiz.isEmpty()) {
+        texto = numero;
+    } else {
+        texto = PalabrasDeColumnas().value(raiz);
+        if (texto.isEmpty()) {
+            texto = raiz;
+            if (texto.endsWith(QLatin1String("cion")) || texto.endsWith(QLatin1String("sion")))
+                texto.replace(texto.size() - 2, 1, QString::fromUtf8("ó"));
+            texto[0] = texto.at(0).toUpper();
+        }
+        if (!numero.isEmpty())
+            texto += QLatin1Char(' ') + numero;
+    }
+    return texto;
+}
+
+} // namespace
+
+bool EsNombreDeColumna(const QString& texto)
+{
+    // one lower-case word, or words of any case joined by "_" ("cfd_UUID")
+    static const QRegularExpression nombre(QStringLiteral("^[a-z][a-z0-9]*(_[a-z0-9]+)*_?$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    return nombre.match(texto).hasMatch() && (texto.contains(QLatin1Char('_')) || texto == texto.toLower());
+}
+
+QString TituloDeColumna(const QString& nombre)
+{
+    if (!EsNombreDeColumna(nombre))
+        return nombre;
+    const QString campo = nombre.toLower();
+    const QString propio = TitulosDeColumnas().value(campo);
+    if (!propio.isEmpty())
+        return propio;
+    QStringList palabras;
+    for (const QString& p : campo.split(QLatin1Char('_'), Qt::SkipEmptyParts))
+        palabras << PalabraDeColumna(p);
+    QString titulo = palabras.join(QLatin1Char(' '));
+    if (!titulo.isEmpty())
+        titulo[0] = titulo.at(0).toUpper();
+    return titulo;
+}
+
 QVariant TModeloRejillaBusqueda::headerData(int seccion, Qt::Orientation orientacion,
                                             int rol) const
 {
@@ -67,8 +211,12 @@ QVariant TModeloRejillaBusqueda::headerData(int seccion, Qt::Orientation orienta
         seccion <= ultimaColumna)
         return QBrush(seccion == columnaBusqueda ? kColorColumnaBusqueda : kColorTituloBusqueda);
     const QVariant titulo = data::DataSetModel::headerData(seccion, orientacion, rol);
-    if (titulosClientes && orientacion == Qt::Horizontal && rol == Qt::DisplayRole)
-        return TituloCliente(titulo.toString());
+    if (orientacion == Qt::Horizontal && rol == Qt::DisplayRole) {
+        QString texto = titulo.toString();
+        if (titulosClientes)
+            texto = TituloCliente(texto);
+        return TituloDeColumna(texto);
+    }
     return titulo;
 }
 

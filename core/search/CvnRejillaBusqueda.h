@@ -28,15 +28,26 @@ inline const QColor kColorColumnaBusqueda{0xFF, 0xFF, 0x00};
 inline constexpr const char* kAyudaCajaBusqueda = "  F2 / Shift-F2 Cambia columna búsqueda";
 inline constexpr const char* kAyudaRejillaBusqueda = "  Esc Salir";
 
-// Upper case, and at most `limite` typed characters; a longer text put there
-// by the program stays.
+// The characters of a text to search that no row can hold: the database
+// keeps its texts in Latin-1, so "Ж" or "✓" match nothing and the server
+// refuses to compare them. Empty when the whole text can be searched.
+QString CaracteresNoBuscables(const QString& texto);
+// The notice that refuses such a text; empty when the text can be searched.
+QString RevisaTextoBusqueda(const QString& texto);
+
+// The text of a search box: a text RevisaTextoBusqueda refuses is never
+// taken (the notice shows, the box keeps what it had); upper case unless
+// mayusculas is false; at most `limite` typed characters when above 0. A
+// text put there by the program stays.
 class TValidaMayusculas final : public QValidator {
 public:
-    TValidaMayusculas(int limite, QObject* parent);
+    TValidaMayusculas(int limite, QObject* parent, bool mayusculas = true);
     State validate(QString& texto, int& posicion) const override;
 
 private:
     int limite_;
+    bool mayusculas_;
+    mutable bool avisoPendiente_ = false;
 };
 
 // A search grid's view of its dataset with the titles in the search colours:
@@ -46,7 +57,8 @@ public:
     using data::DataSetModel::DataSetModel;
     int columnaBusqueda = -1;
     int ultimaColumna = -1;
-    // the columns are the customers' table's, titled as its forms name them
+    // the columns are the customers' table's, titled as its forms name them;
+    // any other column shown by its name takes TituloDeColumna
     bool titulosClientes = false;
 
     QVariant headerData(int seccion, Qt::Orientation orientacion,
@@ -58,6 +70,16 @@ public:
 // The title of a column of the customers' table, as the customer's own
 // forms name it ("numero_cliente" is "Número"); any other name as it is.
 QString TituloCliente(const QString& campo);
+
+// The title a user reads over a column of the database: the name the
+// windows give it ("id_movimiento" is "Id. Movimiento"), or, for a column no
+// window names, its words written out ("fecha_ultima_salida" is "Fecha
+// Última Salida"). A text that is not a column's name (a title already) is
+// returned as it is.
+QString TituloDeColumna(const QString& campo);
+// A column's own name shown where its title belongs: lower-case words
+// joined by "_" ("fecha_hora_movim"), or one lower-case word ("sucursal").
+bool EsNombreDeColumna(const QString& texto);
 
 // One grid column: field, title, width in characters, number mask, alignment.
 data::DataSetModel::Column ColumnaRejilla(const QString& campo, const QString& titulo, int ancho,

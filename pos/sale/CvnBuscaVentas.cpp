@@ -130,23 +130,23 @@ TFrmBuscaVentas::TFrmBuscaVentas(QWidget* owner)
 
     auto* detalle = new data::DataSetModel(QryMovDetalle.get(), this);
     for (const auto& [campo, titulo] : std::initializer_list<std::pair<const char*, const char*>>{
-             {"id_movimiento", "id_movimiento"}, {"id_movim_cancela", "id_cancela"},
-             {"codigo_articulo", "codigo_articulo"}, {"cod_atributo1", "Atributo1"},
-             {"cod_atributo2", "Atributo2"}, {"NombreArticulo", "NombreArticulo"},
-             {"cantidad", "cantidad"}, {"precio", "precio"}, {"total_neto", "total_neto"},
+             {"id_movimiento", "Id.Movimiento"}, {"id_movim_cancela", "Id.Mov.Cancela"},
+             {"codigo_articulo", "Artículo"}, {"cod_atributo1", "Atributo1"},
+             {"cod_atributo2", "Atributo2"}, {"NombreArticulo", "Descripción"},
+             {"cantidad", "Cantidad"}, {"precio", "Precio"}, {"total_neto", "Total Neto"},
              {"ptje_descuento", "%Desc1"}, {"ptje_descuento2", "%Desc2"},
-             {"bonificacion", "bonificacion"}, {"valor_descuentos", "Importe Descuentos"},
-             {"valor_iva", "valor_iva"}, {"valor_ieps", "valor_ieps"},
-             {"observaciones", "observaciones"}, {"cod_vendedor1", "Vendedor"},
-             {"existencia_articulo", "existencia_articulo"},
-             {"existencia_atributo", "existencia_atributo"}, {"costo_promedio", "costo_promedio"},
-             {"costo_ultima_entrada", "costo_ultima_entrada"}, {"motivo_cancela", "motivo_cancela"},
-             {"cuantos_gratis", "cuantos_gratis"}, {"cantidad_sin_cargo", "cantidad_sin_cargo"},
-             {"puntos", "puntos"}}) {
+             {"bonificacion", "Bonificación"}, {"valor_descuentos", "Importe Descuentos"},
+             {"valor_iva", "IVA"}, {"valor_ieps", "IEPS"},
+             {"observaciones", "Observaciones"}, {"cod_vendedor1", "Vendedor"},
+             {"existencia_articulo", "Existencia Artículo"},
+             {"existencia_atributo", "Existencia Atributo"}, {"costo_promedio", "Costo Promedio"},
+             {"costo_ultima_entrada", "Ultimo Costo"}, {"motivo_cancela", "Motivo Cancela"},
+             {"cuantos_gratis", "Gratis"}, {"cantidad_sin_cargo", "Sin Cargo"},
+             {"puntos", "Puntos"}}) {
         const QString c = QLatin1String(campo);
         const bool dinero = c == "precio" || c == "total_neto" || c == "bonificacion" ||
                             c == "valor_descuentos";
-        detalle->AddColumn(c, QLatin1String(titulo), 10, dinero ? gFormatoMoneda : QString());
+        detalle->AddColumn(c, QString::fromUtf8(titulo), 10, dinero ? gFormatoMoneda : QString());
     }
     detalle->SetReadOnly(true);
     detalle->AttachView(GridArticulos);

@@ -86,7 +86,7 @@ void TFrmBuscaVentasPendientes::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     Direccion = QStringLiteral(" ASC");
-    lblBuscar->setText(QStringLiteral("Buscar por cajero"));
+    lblBuscar->setText(QStringLiteral("Buscar por Cajero"));
     QString error;
     AbrePendientes(data::dialect::DatePrefix(TipoBase()) + " select * from ventas_pendientes where" +
                        " id_caja=" + data::QuoteAsText(int(gCaja)) +
@@ -111,7 +111,7 @@ void TFrmBuscaVentasPendientes::TituloClick(int)
 {
     InvierteDireccion();
     Pendientes().SetSort(QStringLiteral("cajero") + Direccion);
-    lblBuscar->setText(QStringLiteral("Buscar por cajero"));
+    lblBuscar->setText(QStringLiteral("Buscar por Cajero"));
 }
 
 QString TFrmBuscaVentasPendientes::RevisaSeleccion()

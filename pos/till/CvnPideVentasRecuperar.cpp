@@ -131,7 +131,7 @@ QPushButton* Boton(QDialog* padre, const char* nombre, const QString& texto, con
     return b;
 }
 
-const char* const kTitulosBusqueda[] = {"id_movimiento", "Folio Ticket", "Folio Factura"};
+const char* const kTitulosBusqueda[] = {"Id.Movimiento", "Folio Ticket", "Folio Factura"};
 
 } // namespace
 

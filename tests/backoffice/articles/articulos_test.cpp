@@ -23,6 +23,7 @@
 #include "core/util/CvnTiposScanner.h"
 #include "core/util/CvnTiposUsuario.h"
 #include "core/util/CvnUtilsFormas.h"
+#include "platform/data/FaultInjection.h"
 #include "platform/data/Query.h"
 #include "platform/report/Output.h"
 #include "support/CasosDorados.h"
@@ -201,14 +202,77 @@ TEST_F(Articulos, BarraDeEstadoNombraElTituloDeLaColumnaDeBusqueda)
     EXPECT_EQ(forma->Panel(3), "Buscar por Código Alterno");
     QTest::keyClick(busca, Qt::Key_F2);
     EXPECT_EQ(forma->Panel(3), "Buscar por Descripción Corta");
-    // a column without a readable title keeps its field's name
+    // a column the form titles nowhere still reads in words, never as its field
     QTest::keyClick(busca, Qt::Key_F2, Qt::ShiftModifier);
     QTest::keyClick(busca, Qt::Key_F2, Qt::ShiftModifier);
     QTest::keyClick(busca, Qt::Key_F2, Qt::ShiftModifier);
     const int ultima = rejilla->model()->columnCount() - 1;
     const QString campo = forma->Datos()->Fields(forma->Datos()->FieldCount() - 1).FieldName();
-    EXPECT_EQ(rejilla->model()->headerData(ultima, Qt::Horizontal).toString(), campo);
-    EXPECT_EQ(forma->Panel(3), "Buscar por " + campo);
+    const QString titulo = rejilla->model()->headerData(ultima, Qt::Horizontal).toString();
+    EXPECT_NE(titulo, campo);
+    EXPECT_FALSE(titulo.contains('_')) << titulo.toStdString();
+    EXPECT_EQ(forma->Panel(3), "Buscar por " + titulo);
+}
+
+// A character the database cannot hold ("Ж", "✓") typed in the grid's
+// search box is refused there with a Spanish notice: the box keeps its
+// text, the grid its rows, and nothing reaches the server. A search the
+// server refuses all the same leaves the rows and the statement behind them:
+// F5 brings them again and the next search runs.
+TEST_F(Articulos, UnaBusquedaConCaracteresAjenosSeRehusaYLaRejillaConservaSusFilas)
+{
+    forma->PageControl->setCurrentWidget(forma->TbShtGrid);
+    auto* busca = Control<QLineEdit>("edtBusca");
+    ASSERT_TRUE(busca->hasFocus());
+    const int filas = forma->Datos()->RecordCount();
+    ASSERT_GT(filas, 1);
+    int enviadas = 0;
+    data::SetStatementFault([&enviadas](data::Connection&, const QString& sql) -> QString {
+        enviadas += sql.contains(" like ") ? 1 : 0;
+        return {};
+    });
+    {
+        Script script;
+        script.Modal(1).Modal(1);
+        for (const char* ajeno : {"Ж", "✓"}) {
+            busca->setFocus();
+            QTest::sendKeyEvent(QTest::Click, busca, Qt::Key_unknown, QString::fromUtf8(ajeno), Qt::NoModifier);
+            QApplication::processEvents();
+            QTest::keyClick(busca, Qt::Key_Return);
+        }
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+        ASSERT_EQ(script.Records(ui::testing::Kind::Modal).size(), 2);
+        EXPECT_TRUE(script.Records(ui::testing::Kind::Modal)[0].text.contains(
+            QString::fromUtf8("No se puede buscar con los caracteres: Ж")))
+            << script.Texts().join('|').toStdString();
+        EXPECT_TRUE(script.Records(ui::testing::Kind::Modal)[1].text.contains(QString::fromUtf8("✓")));
+    }
+    EXPECT_EQ(busca->text(), "");
+    EXPECT_EQ(forma->Datos()->RecordCount(), filas);
+    EXPECT_EQ(enviadas, 0);
+
+    // refused by the server: its message, and the rows it had
+    data::SetStatementFault([](data::Connection&, const QString& sql) -> QString {
+        return sql.contains(" like ") ? QStringLiteral("busqueda rehusada") : QString();
+    });
+    {
+        Script script;
+        busca->setFocus();
+        QTest::keyClicks(busca, "A");
+        QTest::keyClick(busca, Qt::Key_Return);
+        EXPECT_EQ(test::Mensajes(script), QStringList{"busqueda rehusada"});
+    }
+    data::SetStatementFault({});
+    EXPECT_EQ(forma->Datos()->RecordCount(), filas);
+    forma->sMnRefreshClick();
+    EXPECT_EQ(forma->Datos()->RecordCount(), filas);
+    // the next search runs and lists its rows
+    busca->setFocus();
+    busca->selectAll();
+    QTest::keyClicks(busca, "1");
+    QTest::keyClick(busca, Qt::Key_Return);
+    EXPECT_GT(forma->Datos()->RecordCount(), 0);
+    EXPECT_TRUE(forma->Datos()->SQL().contains(" like "));
 }
 
 TEST_F(Articulos, AltaEscribeMaestroExistenciaCambioYAuditoria)

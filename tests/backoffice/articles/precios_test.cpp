@@ -28,6 +28,7 @@
 #include "backoffice/articles/CvnPideNuevoCodigo.h"
 #include "backoffice/articles/CvnPreciosArticulo.h"
 #include "core/datamodule/CvnDMComun.h"
+#include "core/dialogs/CvnAvisos.h"
 #include "core/search/CvnRejillaDetalle.h"
 #include "core/util/CvnFormato.h"
 #include "core/util/CvnTiposDirectorios.h"
@@ -482,6 +483,42 @@ TEST_F(PreciosArticulo, ArchivoBasculaEscritoCompleto)
     }
     EXPECT_FALSE(QFile::exists(dir.path() + "/no-existe/scaleplu.dat"));
     gDirectorioExporta.clear();
+}
+
+// A listing whose statement the server refuses: its message shows, and the
+// daily log keeps it with the statement, for each of the five listings and
+// the scale file.
+TEST_F(PreciosArticulo, UnListadoRehusadoSeMuestraYQuedaEnLaBitacora)
+{
+    Articulo("RX1", {{"001", "", "", 1, 10}}, {{"cod_alterno", "55555"}, {"usa_bascula", "S"}});
+    QTemporaryDir dir;
+    const QString trabajo = gDirectorioTrabajo;
+    gDirectorioTrabajo = dir.path() + "/";
+    gDirectorioExporta = dir.path() + "/";
+    forma->sMnRefreshClick();
+    data::SetStatementFault([](data::Connection&, const QString& sql) -> QString {
+        return sql.contains(QLatin1String("articulos_maestro m"), Qt::CaseInsensitive) ? QStringLiteral("listado rehusado")
+                                                                                     : QString();
+    });
+    for (int i = 0; i < 6; ++i) {
+        Control<QRadioButton>("rgpReporte" + QString::number(i))->click();
+        Script script;
+        Tecla("F9");
+        EXPECT_EQ(test::Mensajes(script), QStringList{"listado rehusado"}) << i;
+    }
+    data::SetStatementFault({});
+    QFile bitacora(ArchivoBitacora(QDateTime::currentDateTime()));
+    const QString log = bitacora.open(QIODevice::ReadOnly) ? QString::fromLatin1(bitacora.readAll()) : QString();
+    // each with the statement it refused
+    int conSentencia = 0;
+    for (const QString& linea : log.split('\n'))
+        conSentencia += linea.contains("listado rehusado") && linea.contains("articulos_maestro", Qt::CaseInsensitive);
+    EXPECT_EQ(log.count("listado rehusado"), 6) << log.toStdString();
+    EXPECT_EQ(conSentencia, 6) << log.toStdString();
+    gDirectorioTrabajo = trabajo;
+    gDirectorioExporta.clear();
+    test::Exec("delete from articulos_existencias where cod_articulo = 'RX1'");
+    test::Exec("delete from articulos_maestro where cod_articulo = 'RX1'");
 }
 
 TEST_F(PreciosArticulo, DuplicarArticulo)

@@ -154,7 +154,7 @@ TEST_F(BuscaDocumentos, ACounterSaleToChargeIsListedAndSelectedWithItsLines)
         auto& f = Forma<TFrmBuscaMostrador>(d);
         EXPECT_EQ(f.windowTitle(), "Búsqueda de Ventas de Mostrador");
         EXPECT_EQ(f.cmbEstatus->currentText(), "Por cobrar");
-        EXPECT_EQ(f.lblBuscar->text(), "Buscar por numero_operacion");
+        EXPECT_EQ(f.lblBuscar->text(), QString::fromUtf8("Buscar por No.Operación"));
         EXPECT_EQ(f.dtpHasta->date().addDays(-5), f.dtpDesde->date());
         EXPECT_EQ(Columna(*f.Lista, "numero_operacion"), QStringList({"7"}));
         // a quote typed in the box is a value to look for, never SQL
@@ -406,14 +406,14 @@ TEST_F(BuscaDocumentos, CancelledAndDeliveredOrdersAreNeverListed)
         EXPECT_EQ(Columna(*f.Lista, "numero_orden"), QStringList({"24", "21"}));
         // F2: the alternate number is searched
         QTest::keyClick(f.edtBuscar, Qt::Key_F2);
-        EXPECT_EQ(f.lblBuscar->text(), "Buscar por numero_alterno");
+        EXPECT_EQ(f.lblBuscar->text(), "Buscar por No. Alterno");
         QTest::keyClicks(f.edtBuscar, "ALT");
         EXPECT_EQ(Columna(*f.Lista, "numero_orden"), QStringList({"24"}));
         QTest::keyClicks(f.edtBuscar, "X");
         EXPECT_TRUE(f.Lista->IsEmpty());
         f.edtBuscar->clear();
         QTest::keyClick(f.edtBuscar, Qt::Key_F2, Qt::ShiftModifier);
-        EXPECT_EQ(f.lblBuscar->text(), "Buscar por numero_orden");
+        EXPECT_EQ(f.lblBuscar->text(), QString::fromUtf8("Buscar por Número Orden"));
         QTest::keyClicks(f.edtBuscar, "99");
         Enter(f.edtBuscar);
         EXPECT_TRUE(f.isVisible());

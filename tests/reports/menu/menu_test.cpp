@@ -475,6 +475,20 @@ TEST_F(MenuReportes, HiddenWarehouseEntryAndConcentratorOpenTheirWindows)
     EXPECT_TRUE(script.Records(ui::testing::Kind::Modal).isEmpty()) << script.Report().toStdString();
 }
 
+// Especiales ▸ Observaciones opens a window titled as its report, not as the
+// sales reports are.
+TEST_F(MenuReportes, TheRemarksReportsWindowIsTitledAsItsReport)
+{
+    TfrmMenuReportes menu;
+    menu.show();
+    Ejecuta("insert ignore into fun_funciones (id_funcion,descripcion) values (327,'ESPECIALES')");
+    SinClave(327, true);
+    menu.Accion("mnuObservacionesArticulos")->trigger();
+    auto* forma = qobject_cast<TfrmRepBase*>(menu.Reporte("frmRepArticuloObservaciones"));
+    ASSERT_TRUE(forma);
+    EXPECT_EQ(forma->windowTitle(), "Reporte de articulos con observaciones");
+}
+
 // Movements and payments, and warehouse against sales, go to the top of
 // the work area each time they are activated, wherever they were moved.
 TEST_F(MenuReportes, TwoReportsMoveToTheTopWhenActivated)

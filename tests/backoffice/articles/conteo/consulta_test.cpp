@@ -349,6 +349,51 @@ TEST_F(Consulta, LaAyudaDeLaRejillaVaEnLaBarraAlPieDeLaVentana)
     }
 }
 
+// "Buscar" names its column as the grid titles it, in Spanish; a character
+// the database cannot hold ("Ж", "✓") is refused where it is typed, with a
+// Spanish notice, and the movements stay listed.
+TEST_F(Consulta, BuscarNombraSuColumnaYRehusaCaracteresAjenos)
+{
+    const QStringList movimientos = Columna(forma->Movimientos(), "id_movimiento");
+    ASSERT_FALSE(movimientos.isEmpty());
+    forma->edtBuscar->setFocus();
+    const QStringList esperadas = {"Buscar Id. Movimiento", "Buscar Sucursal", "Buscar Fecha Movim."};
+    QStringList vistas{forma->lblBuscar->text()};
+    for (int i = 1; i < esperadas.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+        vistas << forma->lblBuscar->text();
+    }
+    EXPECT_EQ(vistas, esperadas);
+    const QAbstractItemModel* m = forma->GridMaestro->model();
+    EXPECT_EQ(m->headerData(0, Qt::Horizontal).toString(), "Id. Movimiento");
+    EXPECT_EQ(m->headerData(1, Qt::Horizontal).toString(), "Sucursal");
+    EXPECT_EQ(m->headerData(2, Qt::Horizontal).toString(), "Fecha Movim.");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2, Qt::ShiftModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2, Qt::ShiftModifier);
+    Script script;
+    script.Modal(1).Modal(1);
+    for (const char* ajeno : {"Ж", "✓"}) {
+        forma->edtBuscar->setFocus();
+        QTest::sendKeyEvent(QTest::Click, forma->edtBuscar, Qt::Key_unknown, QString::fromUtf8(ajeno), Qt::NoModifier);
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_TRUE(script.Records(ui::testing::Kind::Message).isEmpty()) << script.Report().toStdString();
+    for (const ui::testing::Record& r : script.Records(ui::testing::Kind::Modal))
+        EXPECT_TRUE(r.text.startsWith(QString::fromUtf8("No se puede buscar con los caracteres: "))) << r.text.toStdString();
+    EXPECT_EQ(forma->edtBuscar->text(), "");
+    // the same movements (in the order of the column last searched)
+    QStringList ahora = Columna(forma->Movimientos(), "id_movimiento");
+    QStringList antes = movimientos;
+    ahora.sort();
+    antes.sort();
+    EXPECT_EQ(ahora, antes);
+    // what the database holds is still searched as it is typed
+    forma->edtBuscar->setFocus();
+    QTest::keyClicks(forma->edtBuscar, "7");
+    EXPECT_EQ(Columna(forma->Movimientos(), "id_movimiento"), QStringList{"7"});
+}
+
 // After a click on a movement, Esc goes back to "Buscar" and a second Esc
 // closes the window; the grids' titles show whole.
 TEST_F(Consulta, EscCierraTrasUnClicYLosTitulosSeVenCompletos)

@@ -342,13 +342,14 @@ TEST_F(Impuestos, BusquedaYOrdenEnLaRejilla)
     forma->PageControl->setCurrentWidget(forma->TbShtGrid);
     auto* busca = Control<QLineEdit>("edtBusca");
     ASSERT_TRUE(busca->hasFocus());
-    EXPECT_EQ(forma->Panel(3), "Buscar por cod_impuesto");
+    // the columns as the record page names their fields
+    EXPECT_EQ(forma->Panel(3), "Buscar por Clave");
     QTest::keyClick(busca, Qt::Key_F2, Qt::ShiftModifier);
-    EXPECT_EQ(forma->Panel(3), "Buscar por cuenta_contable");
+    EXPECT_EQ(forma->Panel(3), "Buscar por Cuenta contable");
     QTest::keyClick(busca, Qt::Key_F2);
-    EXPECT_EQ(forma->Panel(3), "Buscar por cod_impuesto");
+    EXPECT_EQ(forma->Panel(3), "Buscar por Clave");
     QTest::keyClick(busca, Qt::Key_F2);
-    EXPECT_EQ(forma->Panel(3), "Buscar por descripcion");
+    EXPECT_EQ(forma->Panel(3), QString::fromUtf8("Buscar por Descripción"));
 
     QTest::keyClicks(busca, "O'B");
     QTest::keyClick(busca, Qt::Key_Return);

@@ -166,7 +166,7 @@ TEST_F(Busca, FiltrosYBusquedaLigada)
     EXPECT_EQ(b->ColumnaBusqueda, 0);
     test::Ventana::Tecla(Qt::Key_F2, Qt::ShiftModifier);
     EXPECT_EQ(b->ColumnaBusqueda, 7);
-    EXPECT_EQ(b->lblBuscar->text(), "Buscar por cod_movimiento");
+    EXPECT_EQ(b->lblBuscar->text(), "Buscar por Tipo Mov");
     b->TituloClick(8);
     EXPECT_EQ(b->ColumnaBusqueda, 0);
 }

@@ -66,7 +66,7 @@ TEST_F(Series, ListaYBusquedaPorParteDelNumero)
     EXPECT_EQ(Lista(), (QStringList{"AB-100", "AB-200"}));
     // F2 stays on the only column; a click on its title turns the order
     test::Ventana::Tecla(Qt::Key_F2);
-    EXPECT_EQ(f->lblBuscar->text(), "Buscar por numero_serie");
+    EXPECT_EQ(f->lblBuscar->text(), QString::fromUtf8("Buscar por Números de Serie"));
     EXPECT_EQ(Lista(), (QStringList{"AB-100", "AB-200"}));
     emit f->GridSeries->horizontalHeader()->sectionClicked(0);
     EXPECT_EQ(Lista(), (QStringList{"AB-200", "AB-100"}));

@@ -192,7 +192,8 @@ TEST_F(OtraSucursalTest, HeadOfficeListsEveryOtherBranchWithoutDialling)
     MuestraExistencias("LAP01", "", "", "LAPIZ", "", "");
     EXPECT_TRUE(script.Done()) << script.Report().toStdString();
     EXPECT_EQ(filas, QStringList({"001|CENTRO|99", "002|NORTE|10", "003|SUR|2"}));
-    EXPECT_EQ(titulos, QStringList({"sucursal", "nombre", "existencia", "fecha_hora_actualizacion"}));
+    // the columns read in Spanish, never as the table's names
+    EXPECT_EQ(titulos, QStringList({"Sucursal", "Nombre", "Existencia", QString::fromUtf8("Fecha Hora Actualización")}));
     EXPECT_FALSE(boton);
     EXPECT_EQ(base, baseMatriz);
     EXPECT_FALSE(dm->ADOConectOtraSucursal->IsOpen());

@@ -130,14 +130,14 @@ TEST_F(BuscaCatalogoTest, FindsSortsAndReturnsAKey)
         EXPECT_EQ(b.StatusBar1->currentMessage(), "  F2 / Shift-F2 Cambia columna búsqueda");
         // the definition column is hidden and never the search column
         EXPECT_TRUE(b.GridDatos->isColumnHidden(0));
-        EXPECT_EQ(b.lblBuscar->text(), "Buscar cod_categoria");
+        EXPECT_EQ(b.lblBuscar->text(), QString::fromUtf8("Buscar Categoría"));
         EXPECT_EQ(Columna(b, 1), (QStringList{"AZU", "ROJ", "VER"}));
         EXPECT_EQ(Titulo(b, 1), kAmarillo);
         EXPECT_EQ(Titulo(b, 2), kAzulCielo);
         EXPECT_EQ(b.GridDatos->currentIndex().column(), 1);
 
         QTest::keyClick(b.edtBuscar, Qt::Key_F2);
-        EXPECT_EQ(b.lblBuscar->text(), "Buscar descripcion");
+        EXPECT_EQ(b.lblBuscar->text(), QString::fromUtf8("Buscar Descripción"));
         EXPECT_EQ(Titulo(b, 2), kAmarillo);
         EXPECT_EQ(Titulo(b, 1), kAzulCielo);
         QTest::keyClick(b.edtBuscar, Qt::Key_F2, Qt::ShiftModifier);
@@ -187,6 +187,30 @@ TEST_F(BuscaCatalogoTest, TheColumnTitlesShowWhole)
             EXPECT_GE(b.GridDatos->columnWidth(c), QFontMetrics(letra).horizontalAdvance(texto)) << texto.toStdString();
         }
         EXPECT_GT(vistas, 3);
+        QTest::keyClick(b.edtBuscar, Qt::Key_Escape);
+        return ui::testing::DialogResult;
+    });
+}
+
+// The category definitions as the form names them ("Código",
+// "Descripción"), the label with them, and a definition's name whole in
+// its column.
+TEST_F(BuscaCatalogoTest, CategoryDefinitionsReadInSpanishAndWhole)
+{
+    ASSERT_EQ(test::Exec("delete from categorias_definicion where cod_definicion in ('1', '2')"), "");
+    for (auto [codigo, nombre] : {std::pair{"1", "DEPARTAMENTO"}, {"2", "PROVEEDOR"}})
+        ASSERT_EQ(test::InsertaFila("categorias_definicion", {{"cod_definicion", codigo}, {"descripcion", nombre}}), "");
+    Busca(0, "", "1", "categorias_definicion", [](QDialog& d) {
+        auto& b = Forma(d);
+        const QAbstractItemModel* m = b.GridDatos->model();
+        EXPECT_EQ(m->headerData(0, Qt::Horizontal).toString(), QString::fromUtf8("Código"));
+        EXPECT_EQ(m->headerData(1, Qt::Horizontal).toString(), QString::fromUtf8("Descripción"));
+        EXPECT_EQ(b.lblBuscar->text(), QString::fromUtf8("Buscar Código"));
+        QTest::keyClick(b.edtBuscar, Qt::Key_F2);
+        EXPECT_EQ(b.lblBuscar->text(), QString::fromUtf8("Buscar Descripción"));
+        EXPECT_EQ(Columna(b, 1), (QStringList{"DEPARTAMENTO", "PROVEEDOR"}));
+        const int ancho = b.GridDatos->fontMetrics().horizontalAdvance("DEPARTAMENTO");
+        EXPECT_GE(b.GridDatos->columnWidth(1), ancho + 6);
         QTest::keyClick(b.edtBuscar, Qt::Key_Escape);
         return ui::testing::DialogResult;
     });

@@ -168,7 +168,7 @@ TEST_F(BuscaAtributoTest, TypingFiltersTheSearchColumnAndOkKeepsTheRowChosen)
         QTest::keyClick(p.edtBuscar, Qt::Key_F2);
         EXPECT_EQ(p.lblBuscar->text(), "Buscar por Atributo2");
         QTest::keyClick(p.edtBuscar, Qt::Key_F2);
-        EXPECT_EQ(p.lblBuscar->text(), "Buscar por cod_barras");
+        EXPECT_EQ(p.lblBuscar->text(), QString::fromUtf8("Buscar por Código Barras"));
         EXPECT_EQ(p.DSExistencias->headerData(2, Qt::Horizontal, Qt::BackgroundRole)
                       .value<QBrush>().color(),
                   kColorColumnaBusqueda);

@@ -584,7 +584,7 @@ TEST_F(DerechosTest, F2SearchesTheUsers)
         auto& b = static_cast<TFrmBuscaCatalogo&>(d);
         EXPECT_EQ(b.windowTitle(), "Búsqueda de Usuarios");
         QTest::keyClick(b.edtBuscar, Qt::Key_F2);   // by name
-        EXPECT_EQ(b.lblBuscar->text(), "Buscar nombre");
+        EXPECT_EQ(b.lblBuscar->text(), "Buscar Nombre");
         QTest::keyClicks(b.edtBuscar, "dos");
         QTest::keyClick(b.edtBuscar, Qt::Key_Return);
         QTest::keyClick(b.edtBuscar, Qt::Key_Down);
