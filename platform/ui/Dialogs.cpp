@@ -295,10 +295,10 @@ using testing::Record;
 namespace {
 
 // A dialog gives the keys back to the window that opened it: the window
-// manager, or the work area, would otherwise activate whichever window it
-// likes once the dialog is gone (another child of the area, with the keys
-// on its first field). The field that had the focus gets it again when it
-// can still take it; what the caller does next may move it on.
+// manager, or the work area, may otherwise activate another window once the
+// dialog is gone (another child of the area, with the keys on its first
+// field). Only a wrong window or child is corrected; the field that had the
+// focus gets it again when it can still take it.
 class RegresaFoco {
 public:
     RegresaFoco()
@@ -314,23 +314,34 @@ public:
     }
     ~RegresaFoco()
     {
-        if (!ventana_ || !ventana_->isVisible())
-            return;
-        if (marco_ && marco_->isVisible())
-            if (QMdiArea* area = marco_->mdiArea(); area && area->activeSubWindow() != marco_)
-                area->setActiveSubWindow(marco_);
-        if (QApplication::activeWindow() != ventana_) {
-            ventana_->activateWindow();
-            QApplication::setActiveWindow(ventana_);
-        }
-        if (foco_ && foco_->window() == ventana_ && foco_->isVisible() && foco_->isEnabled() &&
-            QApplication::focusWidget() != foco_)
-            foco_->setFocus(Qt::ActiveWindowFocusReason);
+        Corrige(foco_, ventana_, marco_);
     }
     RegresaFoco(const RegresaFoco&) = delete;
     RegresaFoco& operator=(const RegresaFoco&) = delete;
 
 private:
+    static void Corrige(const QPointer<QWidget>& foco, const QPointer<QWidget>& ventana,
+                        const QPointer<QMdiSubWindow>& marco)
+    {
+        if (!ventana || !ventana->isVisible() || QApplication::activeModalWidget())
+            return;
+        QWidget* activa = QApplication::activeWindow();
+        QMdiArea* area = marco && marco->isVisible() ? marco->mdiArea() : nullptr;
+        const bool otraVentana = activa && activa != ventana;
+        // the area's current child stands while its window is not active
+        const bool otroMarco = area && area->currentSubWindow() && area->currentSubWindow() != marco;
+        if (!otraVentana && !otroMarco)
+            return;
+        if (otroMarco)
+            area->setActiveSubWindow(marco);
+        if (activa != ventana) {
+            ventana->activateWindow();
+            QApplication::setActiveWindow(ventana);
+        }
+        if (foco && foco->window() == ventana && foco->isVisible() && foco->isEnabled())
+            foco->setFocus(Qt::ActiveWindowFocusReason);
+    }
+
     QPointer<QWidget> foco_;
     QPointer<QWidget> ventana_;
     QPointer<QMdiSubWindow> marco_;
