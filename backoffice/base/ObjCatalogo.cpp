@@ -174,15 +174,17 @@ class ModeloCatalogo final : public TModeloRejillaBusqueda {
 public:
     using TModeloRejillaBusqueda::TModeloRejillaBusqueda;
     int columnaOrden = -1;
-    const QHash<QString, QString>* titulos = nullptr;
+    // a copy: the grid may still paint its titles while the form that
+    // named them is being destroyed
+    QHash<QString, QString> titulos;
 
     QVariant headerData(int seccion, Qt::Orientation orientacion, int rol) const override
     {
-        if (orientacion == Qt::Horizontal && rol == Qt::DisplayRole && titulos) {
+        if (orientacion == Qt::Horizontal && rol == Qt::DisplayRole && !titulos.isEmpty()) {
             const int campo = FieldIndex(seccion);
             if (campo >= 0) {
-                const auto t = titulos->constFind(GetDataSet()->Fields(campo).FieldName());
-                if (t != titulos->constEnd())
+                const auto t = titulos.constFind(GetDataSet()->Fields(campo).FieldName());
+                if (t != titulos.constEnd())
                     return *t;
             }
         }
@@ -496,7 +498,7 @@ void TFrmCatalogo::Inicia(data::Query* datos)
     titulosCampos_ = TitulosDeCampos();
     for (auto it = TitulosRejilla.cbegin(); it != TitulosRejilla.cend(); ++it)
         titulosCampos_.insert(it.key(), it.value());
-    modelo->titulos = &titulosCampos_;
+    modelo->titulos = titulosCampos_;
     modelo_ = modelo;
     if (!datos_->Active()) {
         datos_->DisableControls();

@@ -200,7 +200,8 @@ permite(pos/invoices/CvnImprimeCotizacionGrafica.cpp "stored"
 permite(pos/invoices/CvnImprimeFacturaGrafica.cpp "stored"
   "Txt(c, \"numero_cliente\").toInt()"
   "ctx.Value(QStringLiteral(\"IdRenglonVenta\")).toInt()"
-  "gCfdFolio.toInt()")
+  "gCfdFolio.toInt()"
+  "TipoMov(\"numero_copias_a_imprimir\").toInt()")
 permite(pos/payments/CvnAbonosClientes.cpp "before"
   "previo.isValid() ? previo.toDouble() : 0.0")
 permite(pos/payments/CvnBuscaPromocionesPagosAplica.cpp "stored: the level of a promotion's row"

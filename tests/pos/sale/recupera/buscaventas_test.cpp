@@ -127,9 +127,8 @@ TEST_F(Recupera, F6ShowsTheLinesWithAllTheirColumns)
     EXPECT_EQ(boton, "F6 &Ocultar detalles");
     ASSERT_EQ(titulos.size(), 25) << titulos.join(",").toStdString();
     EXPECT_EQ(titulos.mid(17),
-              (QStringList{"existencia_articulo", "existencia_atributo", "costo_promedio",
-                           "costo_ultima_entrada", "motivo_cancela", "cuantos_gratis",
-                           "cantidad_sin_cargo", "puntos"}));
+              (QStringList{"Existencia Artículo", "Existencia Atributo", "Costo Promedio",
+                           "Ultimo Costo", "Motivo Cancela", "Gratis", "Sin Cargo", "Puntos"}));
     ASSERT_EQ(devolucion.size(), 25);
     EXPECT_EQ(devolucion[17].toDouble(), 9);
     EXPECT_EQ(devolucion[19].toDouble(), 4.25);
