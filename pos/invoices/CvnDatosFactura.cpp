@@ -447,8 +447,7 @@ void TfrmDatosFactura::BtnImprimirClick()
     data::DataSet& v = Venta();
     if (v.Edit()) {
         v.FieldByName(QStringLiteral("ConceptoFactura")).SetAsString(edtConcepto->text());
-        v.FieldByName(QStringLiteral("ObservacionesFactura"))
-            .SetAsString(MemObservaciones->toPlainText().replace(QLatin1Char('\n'), QLatin1Char(' ')));
+        v.FieldByName(QStringLiteral("ObservacionesFactura")).SetAsString(MemObservaciones->toPlainText());
         v.Post();
     }
     if (TipoMov("tipo_de_operacion") == QLatin1String("F") && !gOperacionReimpresion) {
@@ -550,8 +549,8 @@ bool PideDatosFactura(bool escPermitido)
         return false;
     }
     v.FieldByName(QStringLiteral("ConceptoFactura")).SetAsString(forma.edtConcepto->text());
-    v.FieldByName(QStringLiteral("ObservacionesFactura"))
-        .SetAsString(forma.MemObservaciones->toPlainText().replace(QLatin1Char('\n'), QLatin1Char(' ')));
+    // kept with its line breaks: a return's note starts its own line
+    v.FieldByName(QStringLiteral("ObservacionesFactura")).SetAsString(forma.MemObservaciones->toPlainText());
     v.FieldByName(QStringLiteral("DesglosarIEPS")).SetAsBoolean(forma.chbDesglosarIEPS->isChecked());
     v.FieldByName(QStringLiteral("ConcentrarFactura")).SetAsBoolean(forma.chbConcentrarFactura->isChecked());
     if (!v.Post()) {

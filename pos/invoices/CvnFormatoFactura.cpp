@@ -285,10 +285,10 @@ void Hoja::ImpuestosDesglosados()
 
 } // namespace
 
-QString EnvuelveObservaciones(QString texto, int ancho, int limite)
+namespace {
+
+QString EnvuelveParrafo(QString texto, int ancho, int limite)
 {
-    if (ancho <= 0)
-        return texto;
     for (int k = 1;; ++k) {
         int i = ancho * k;
         if (i > limite)
@@ -305,6 +305,25 @@ QString EnvuelveObservaciones(QString texto, int ancho, int limite)
         }
     }
     return texto;
+}
+
+} // namespace
+
+QString EnvuelveObservaciones(QString texto, int ancho, int limite)
+{
+    if (ancho <= 0)
+        return texto;
+    // A line break (a return's note on the invoice it cancels) starts the
+    // next line: the line before it is filled with blanks.
+    texto.remove(QLatin1Char('\r'));
+    const QStringList parrafos = texto.split(QLatin1Char('\n'));
+    QString envuelto;
+    for (int p = 0; p < parrafos.size(); ++p) {
+        envuelto += EnvuelveParrafo(parrafos[p], ancho, limite);
+        if (p + 1 < parrafos.size() && (envuelto.size() % ancho != 0 || parrafos[p].isEmpty()))
+            envuelto += QString(ancho - envuelto.size() % ancho, QLatin1Char(' '));
+    }
+    return envuelto;
 }
 
 void CalculaLongitudObservaciones()

@@ -8,6 +8,7 @@
 #include "core/datamodule/CvnDMOperaPagos.h"
 #include "core/datamodule/CvnDMOperaParametros.h"
 #include "core/util/CvnFormato.h"
+#include "core/util/CvnRedondeo.h"
 #include "core/util/CvnTiposFormatos.h"
 #include "core/util/CvnTiposSucursal.h"
 #include "core/util/CvnUtilsNumeros.h"
@@ -373,6 +374,37 @@ void AgregaDesglose(TDMVenta& venta, const QString& codigo, double impuesto, dou
 
 } // namespace
 
+namespace {
+
+double Centavos(double importe) { return redondeo::Redondea(importe, redondeo::kCentavos); }
+
+// A row the sheets add up: a code and a total (gift lines add nothing).
+bool SeSuma(const data::DataSet& l, int fila, int iCodigo, int iTotal)
+{
+    return !l.RowValue(fila, iCodigo).toString().trimmed().isEmpty() &&
+           std::abs(l.RowValue(fila, iTotal).toDouble()) > 1e-9;
+}
+
+// Whether another row before (or after) the current one is added up.
+bool OtraSumadaAntes(const data::DataSet& l, bool antes)
+{
+    const int iCodigo = l.FieldByName("Codigo").Index();
+    const int iTotal = l.FieldByName("Total").Index();
+    const int actual = l.CurrentRow();
+    if (antes) {
+        for (int i = 0; i < actual; ++i)
+            if (SeSuma(l, i, iCodigo, iTotal))
+                return true;
+    } else {
+        for (int i = actual + 1; i < l.RecordCount(); ++i)
+            if (SeSuma(l, i, iCodigo, iTotal))
+                return true;
+    }
+    return false;
+}
+
+} // namespace
+
 bool SumaLineaFactura(TDMVenta& venta, TImpresionFactura& imp, double q, QString& mensaje)
 {
     data::DataSet& l = *venta.DataImpresionFacturas;
@@ -419,32 +451,26 @@ bool SumaLineaFactura(TDMVenta& venta, TImpresionFactura& imp, double q, QString
         for (double* importe : {&r, &s, &p2, &x.importeBruto, &x.importeLinea, &x.importeLinea2})
             muestra(*importe);
     }
-    if (q > 0) {
-        x.precioUnitario = x.importeBruto / q;
-        x.precioNeto = x.importeLinea / q;
-    }
-
-    TTotalesHojaFactura& h = imp.hoja;
-    h.bruto += x.importeBruto;
+    const double rLinea = r;
+    const double pLinea = p2;
     double neto = x.importeLinea;
 
+    double d = 0;
     const double descuentoFin = v.FieldByName("DescuentoFinVenta").AsFloat();
     if (descuentoFin > 0) {
-        const double d = RedondeaMultiplo(descuentoFin / 100 * neto, 0.01);
+        d = RedondeaMultiplo(descuentoFin / 100 * neto, 0.01);
         neto -= d;
         r += d;
     }
-    h.descuento1 += r;
-    h.descuento2 += s;
 
+    double b = 0;
     const double bonificaFin = v.FieldByName("BonificaFinVenta").AsFloat();
     const double subTotal = v.FieldByName("SubTotal").AsFloat();
     if (bonificaFin > 0 && subTotal != 0) {
-        const double b = neto / subTotal * bonificaFin;
+        b = neto / subTotal * bonificaFin;
         neto -= b;
         p2 += b;
     }
-    h.bonificacion += p2;
 
     if (!gMonedaFactura.isEmpty())
         neto *= gTipoCambio;
@@ -464,22 +490,74 @@ bool SumaLineaFactura(TDMVenta& venta, TImpresionFactura& imp, double q, QString
     // Not broken down, the IEPS is no tax of the sheet; its row still holds it.
     const double ieps = desglosaIeps ? iepsDentro : 0;
     const double iepsDesglose = desglosaIeps || !conRfc ? iepsDentro : iepsCalculado;
-    h.iva += iva;
-    h.ieps += ieps;
 
-    h.total += x.importeBruto - r - p2 - s;
-    if (conRfc)
-        h.total += iva + ieps;
+    // To cents. Each figure is rounded on its own, and one of them takes
+    // the cent that leaves the line off its rounded total: the gross when
+    // the prices hold the taxes or no tax is shown (the amount paid is
+    // fixed, the taxes come out of it), else the IVA (or the IEPS when the
+    // IVA is 0 %), since the price typed is the gross.
+    const double rC = Centavos(rLinea) + Centavos(d);
+    const double sC = Centavos(s);
+    const double pC = Centavos(pLinea) + Centavos(b);
+    double ivaC = Centavos(iva);
+    double iepsC = Centavos(ieps);
+    double totalC = Centavos(x.importeBruto - r - p2 - s + (conRfc ? iva + ieps : 0));
+
+    // The last line of the document takes what its lines leave off the
+    // sale's total: each line rounds its figures, the sale its discount and
+    // rebate parts and its taxes over the whole (half a cent each, and the
+    // printed discount is taken without taxes), so a few cents a line at
+    // most. A return that gives back the advance paid totals that advance,
+    // not its lines.
+    if (!OtraSumadaAntes(l, true)) {
+        imp.totalDocumento = 0;
+        imp.lineasDocumento = 0;
+    }
+    ++imp.lineasDocumento;
+    const bool devuelveAnticipo = TipoMov("tipo_movim") == QLatin1String("E") && Num(v, "AnticipoPagado") > 0;
+    if (!devuelveAnticipo && std::abs(Num(l, "Total")) > 1e-9 && !OtraSumadaAntes(l, false)) {
+        const double resto = Centavos(Centavos(Num(v, "Total")) - imp.totalDocumento - totalC);
+        if (std::abs(resto) <= 0.03 * imp.lineasDocumento + 0.01)
+            totalC = Centavos(totalC + resto);
+    }
+    imp.totalDocumento = Centavos(imp.totalDocumento + totalC);
+
+    const bool ivaAbsorbe = conRfc && !incluidos && porcentajes.iva != 0;
+    const bool iepsAbsorbe = conRfc && !incluidos && !ivaAbsorbe && desglosaIeps && porcentajes.ieps != 0;
+    double brutoC;
+    if (ivaAbsorbe || iepsAbsorbe) {
+        brutoC = Centavos(x.importeBruto);
+        const double resto = Centavos(totalC - (brutoC - rC - pC - sC) - ivaC - iepsC);
+        (ivaAbsorbe ? ivaC : iepsC) = Centavos((ivaAbsorbe ? ivaC : iepsC) + resto);
+    } else {
+        brutoC = Centavos(totalC + rC + pC + sC - (conRfc ? ivaC + iepsC : 0));
+    }
+    x.importeBruto = brutoC;
+    x.importeLinea = Centavos(brutoC - Centavos(rLinea) - sC - Centavos(pLinea));
+    x.importeLinea2 = incluidos ? x.importeBruto : x.importeLinea;
+    if (q > 0) {
+        x.precioUnitario = x.importeBruto / q;
+        x.precioNeto = x.importeLinea / q;
+    }
+
+    TTotalesHojaFactura& h = imp.hoja;
+    h.bruto = Centavos(h.bruto + brutoC);
+    h.descuento1 = Centavos(h.descuento1 + rC);
+    h.descuento2 = Centavos(h.descuento2 + sC);
+    h.bonificacion = Centavos(h.bonificacion + pC);
+    h.iva = Centavos(h.iva + ivaC);
+    h.ieps = Centavos(h.ieps + iepsC);
+    h.total = Centavos(h.total + totalC);
 
     double gravado = Num(l, "TotalNeto");
     if (incluidos)
-        gravado -= iva + ieps;
-    AgregaDesglose(venta, Txt(l, "cod_iva"), iva, gravado);
-    AgregaDesglose(venta, Txt(l, "cod_ieps"), iepsDesglose, gravado);
+        gravado -= ivaC + iepsC;
+    AgregaDesglose(venta, Txt(l, "cod_iva"), ivaC, gravado);
+    AgregaDesglose(venta, Txt(l, "cod_ieps"), desglosaIeps ? iepsC : Centavos(iepsDesglose), gravado);
 
-    x.descuento1 = r;
-    x.descuento2 = s;
-    x.bonificacion = p2;
+    x.descuento1 = rC;
+    x.descuento2 = sC;
+    x.bonificacion = pC;
 
     if (!l.Edit()) {
         mensaje = l.LastError();

@@ -38,6 +38,10 @@ struct TImpresionFactura {
     QString idsRecuperados;     // movement ids of the lines, comma-separated
     TTotalesHojaFactura hoja;
     TValoresLineaFactura linea;
+    // What the document's lines added up so far, over every sheet: the last
+    // line carries the cent that leaves the document off what the sale charged.
+    double totalDocumento = 0;
+    int lineasDocumento = 0;
 };
 
 // Turns DataGridVenta into DataImpresionFacturas: skips lines without code and
@@ -52,6 +56,9 @@ void ReiniciaHojaFactura(TDMVenta& venta, TImpresionFactura& impresion);
 // Adds up the current row of DataImpresionFacturas for the quantity given:
 // line values, sheet totals, tax breakdown, and the row's PrecioNeto,
 // TotNeto, PrecioBruto and TotBruto. False with the error in mensaje.
+// Every amount is in cents and a line's figures add up to its total as
+// printed, so any sheet's do; the last line of the document carries what
+// the roundings leave between its lines and the sale's total.
 bool SumaLineaFactura(TDMVenta& venta, TImpresionFactura& impresion, double cantidad,
                       QString& mensaje);
 

@@ -247,6 +247,30 @@ TEST_F(DatosFactura, AReturnOfAnInvoicedSaleSaysWhichInvoiceItCancels)
     gFolioFacturaRecuperada = 0;
 }
 
+// Accepted, the note keeps its own line: stored with its line break, and
+// printed on the observation line after the cashier's.
+TEST_F(DatosFactura, AReturnsNoteKeepsItsOwnLineOnTheSavedInvoice)
+{
+    Tipo("tipo_movim='E'");
+    gFolioFacturaRecuperada = 1234;
+    gSerieFacturaRecuperada = "B";
+    FijaEncabezado("ObservacionesFactura", "DEVOLUCION");
+    ui::testing::Script script;
+    script.Modal([](QDialog& d) {
+        static_cast<TfrmDatosFactura&>(d).BtnImprimir->click();
+        return d.result();
+    });
+    EXPECT_TRUE(PideDatosFactura(true)) << script.Report().toStdString();
+    gFolioFacturaRecuperada = 0;
+    const QString guardadas = venta->DataVenta->FieldByName("ObservacionesFactura").AsString();
+    EXPECT_EQ(guardadas, "DEVOLUCION\nEsta operación cancela la factura B1,234");
+    const QString impresas = EnvuelveObservaciones(guardadas, 45, 90);
+    EXPECT_EQ(impresas.left(45), "DEVOLUCION" + QString(35, ' '));
+    EXPECT_EQ(impresas.mid(45), "Esta operación cancela la factura B1,234");
+    // a blank line keeps its line; a long paragraph still wraps at a blank
+    EXPECT_EQ(EnvuelveObservaciones("A\n\nBBBB CCCC", 6, 30), "A     " + QString(6, ' ') + "BBBB  CCCC");
+}
+
 TEST_F(DatosFactura, TheNumbersLeftInTheRangeAndAnExhaustedRange)
 {
     const struct {

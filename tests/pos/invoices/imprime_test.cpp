@@ -496,3 +496,69 @@ TEST_F(ImprimeDoc, TheDemosInvoiceAddsUp)
         EXPECT_NEAR(subtotal.toDouble() + iepsImpreso.toDouble() + ivaImpreso.toDouble(), totalImpreso.toDouble(), 0.005);
     }
 }
+
+// The electronic invoice of the sheets that did not add up: its subtotal,
+// discount and transferred taxes, as the document writes them, make its
+// total, its concepts its subtotal, and the total is what the sale charged.
+TEST_F(ImprimeDoc, TheVoucherOfAnIepsSaleAddsUpToWhatWasCharged)
+{
+    Ejecuta("delete from impuestos where cod_impuesto='P'");
+    ASSERT_EQ(test::InsertaFila("impuestos", {{"cod_impuesto", "P"}, {"descripcion", "IEPS"}, {"porcentaje", 8},
+                                              {"iva_o_ieps", "E"}}),
+              "");
+    ASSERT_TRUE(CargaImpuestos());
+    PreciosConImpuesto(true);
+    Ejecuta("delete from clientes where numero_cliente=871");
+    ASSERT_EQ(test::InsertaFila("clientes", {{"numero_cliente", 871}, {"sucursal", gSucursalClientes},
+                                             {"nombre", "ABARROTES"}, {"rfc", "AAA010101AAA"}}),
+              "");
+    ASSERT_TRUE(DMComun->LocalizaCliente(871, gSucursalClientes));
+    Tipo("formato_impresion='CFDI_FACTURA.FDI', maximo_porcentaje_descuento=50");
+    gPideAutorizacionDescuentos = false;
+    const auto centavos = [](const QString& importe) { return qRound64(importe.toDouble() * 100); };
+    for (const double descuento : {0.0, 10.0})
+        for (const double precio : {14.00, 2.06, 2.45, 2.71, 3.23}) {
+            SCOPED_TRACE(testing::Message() << "precio " << precio << " descuento " << descuento);
+            venta->DataGridVenta->EmptyDataSet();
+            AgregaRenglon("1001", 1, precio);
+            data::DataSet& g = *venta->DataGridVenta;
+            ASSERT_TRUE(g.Edit());
+            g.FieldByName("cod_ieps").SetAsString("P");
+            g.FieldByName("PtjeIeps").SetAsFloat(8);
+            ASSERT_TRUE(g.Post());
+            FijaEncabezado("DesglosarIEPS", true);
+            FijaEncabezado("DescuentoFinVenta", descuento);
+            venta->CalculaSubtotalVenta();
+            venta->CalculaTotalVenta();
+            const qint64 cobrado = centavos(ImporteCFD(redondeo::Redondea(Encabezado("Total"), redondeo::kCentavos)));
+
+            TComprobanteCFD cfd;
+            ServiciosComprobanteFiscal.GeneraComprobanteFiscal = [&](const TDatosComprobanteFiscal& d, QString&) {
+                TArgumentosCFD a;
+                a.SubTotal = d.bruto;
+                a.Descuento = d.descuento1 + d.descuento2 + d.bonificacion;
+                a.Total = d.total;
+                a.DesglosaIeps = d.desglosaIeps;
+                EXPECT_TRUE(DMComun->LocalizaSucursal(gSucursal));
+                cfd = ComprobanteDeModulos(a);
+                return true;
+            };
+            ASSERT_TRUE(Imprime(true)) << mensaje.toStdString();
+            ServiciosComprobanteFiscal = {};
+            qint64 trasladados = 0, conceptos = 0;
+            QStringList traslados;
+            for (const TTrasladoCFD& t : cfd.Traslados) {
+                trasladados += centavos(ImporteCFD(t.Importe));
+                traslados << t.Impuesto + " " + ImporteCFD(t.Importe);
+            }
+            for (const TConceptoCFD& c : cfd.Conceptos)
+                conceptos += centavos(ImporteCFD(c.Importe));
+            const QString cifras = "SubTotal " + ImporteCFD(cfd.SubTotal) + " Descuento " + ImporteCFD(cfd.Descuento) +
+                                   " " + traslados.join(" ") + " Total " + ImporteCFD(cfd.Total);
+            EXPECT_EQ(centavos(ImporteCFD(cfd.SubTotal)) - centavos(ImporteCFD(cfd.Descuento)) + trasladados,
+                      centavos(ImporteCFD(cfd.Total)))
+                << cifras.toStdString();
+            EXPECT_EQ(conceptos, centavos(ImporteCFD(cfd.SubTotal))) << cifras.toStdString();
+            EXPECT_EQ(centavos(ImporteCFD(cfd.Total)), cobrado) << cifras.toStdString();
+        }
+}

@@ -6,6 +6,11 @@
 #include "core/util/CvnTiposSucursal.h"
 #include "pos/cut/CvnCorte.h"
 #include "pos/invoices/CvnLineasFactura.h"
+#include "core/util/CvnRedondeo.h"
+
+namespace {
+double Centavos(double importe) { return redondeo::Redondea(importe, redondeo::kCentavos); }
+} // namespace
 
 class LineasFactura : public DocumentoVenta {
 protected:
@@ -235,16 +240,17 @@ TEST_F(LineasFactura, ACustomerWithRfcSeesAmountsWithoutTaxes)
         CampoRenglon("TotalNeto", 100.0);
         ASSERT_TRUE(Arma());
         SumaTodo();
-        EXPECT_NEAR(imp.linea.importeLinea, c.linea, 1e-6);
-        EXPECT_NEAR(Lineas().FieldByName("TotNeto").AsFloat(), c.linea, 1e-6);
-        EXPECT_NEAR(imp.hoja.total, c.total, 1e-6);
+        // in cents: the line's amount takes the cent its rounded IVA leaves
+        const double linea = Centavos(c.total - (c.rfc ? Centavos(c.linea * tasa) : 0));
+        EXPECT_CENTAVOS(imp.linea.importeLinea, linea);
+        EXPECT_CENTAVOS(Lineas().FieldByName("TotNeto").AsFloat(), linea);
+        EXPECT_CENTAVOS(imp.hoja.total, Centavos(c.total));
         if (c.rfc) {
-            EXPECT_NEAR(imp.hoja.iva, c.linea * tasa, 1e-6);
+            EXPECT_CENTAVOS(imp.hoja.iva, Centavos(c.linea * tasa));
         }
         // the tax breakdown holds the line's tax under its code
         ASSERT_TRUE(venta->DataTaxFactura->Locate("CodImpuesto", "A"));
-        EXPECT_NEAR(venta->DataTaxFactura->FieldByName("ImporteImpuesto").AsFloat(), imp.hoja.iva,
-                    1e-6);
+        EXPECT_CENTAVOS(venta->DataTaxFactura->FieldByName("ImporteImpuesto").AsFloat(), imp.hoja.iva);
     }
 }
 

@@ -1,0 +1,256 @@
+// A printed sheet adds up to the cent: its figures, read as their cells
+// print them, make its total, and the total is what the sale charged.
+#include "pos/sale/venta/DocumentoVenta.h"
+
+#include <QHash>
+#include <QStringList>
+
+#include "core/util/CvnRedondeo.h"
+#include "core/util/CvnTiposFormatos.h"
+#include "core/util/CvnTiposSucursal.h"
+#include "pos/invoices/CvnFormatoFactura.h"
+#include "pos/invoices/CvnGeneraCFD.h"
+#include "pos/invoices/CvnLineasFactura.h"
+
+namespace {
+
+qint64 Centavos(double importe) { return qRound64(redondeo::Redondea(importe, redondeo::kCentavos) * 100); }
+
+// A figure as a cell printed it ("1,234.56", "-0.50", blank) in cents.
+qint64 Leido(const QString& celda)
+{
+    const QString limpio = celda.trimmed().remove(QLatin1Char(','));
+    return limpio.isEmpty() ? 0 : qRound64(limpio.toDouble() * 100);
+}
+
+QString Pesos(qint64 centavos) { return QString::number(centavos / 100.0, 'f', 2); }
+
+// The one-letter code of the IEPS rate.
+QString CodigoIeps(int ieps) { return ieps == 8 ? "P" : ieps == 25 ? "Q" : ieps == 53 ? "R" : ""; }
+
+} // namespace
+
+class SumaHoja : public DocumentoVenta {
+protected:
+    void SetUp() override
+    {
+        DocumentoVenta::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        Ejecuta("update movimientos_tipos set imp_obsequios_factura='N', imprime_ticket_depto='A', "
+                "maximo_porcentaje_descuento=50 where codigo_movimiento='010'");
+        ASSERT_TRUE(BuscaTipoMovimiento("010"));
+        if (DMComun->DataGridSeriesAsignadas->Active())
+            DMComun->DataGridSeriesAsignadas->EmptyDataSet();
+        gPideAutorizacionDescuentos = false;
+        gMonedaFactura.clear();
+        gTipoCambio = 1;
+        Ejecuta("delete from impuestos where cod_impuesto in ('P', 'Q', 'R')");
+        for (const int ieps : {8, 25, 53})
+            ASSERT_EQ(test::InsertaFila("impuestos", {{"cod_impuesto", CodigoIeps(ieps)},
+                                                      {"descripcion", QString("IEPS %1%").arg(ieps)},
+                                                      {"porcentaje", ieps},
+                                                      {"iva_o_ieps", "E"}}),
+                      "");
+        ASSERT_TRUE(CargaImpuestos());
+    }
+
+    // A customer of the branch the prices' reload left, with an RFC or without.
+    void Cliente(bool rfc)
+    {
+        const int numero = rfc ? 880 : 881;
+        Ejecuta(QString("delete from clientes where numero_cliente=%1").arg(numero));
+        ASSERT_EQ(test::InsertaFila("clientes", {{"numero_cliente", numero}, {"sucursal", gSucursalClientes},
+                                                 {"nombre", "ABARROTES"}, {"rfc", rfc ? "AAA010101AAA" : ""}}),
+                  "");
+        ASSERT_TRUE(DMComun->LocalizaCliente(numero, gSucursalClientes));
+    }
+
+    // One line of the sale as the till leaves it, its totals and taxes worked
+    // out by the sale itself.
+    void Venta(double precio, double cantidad, const QString& codIva, int ieps, bool desglosa, double descuento)
+    {
+        data::DataSet& g = *venta->DataGridVenta;
+        g.EmptyDataSet();
+        AgregaRenglon("1001", cantidad, precio, codIva);
+        ASSERT_TRUE(g.Edit());
+        g.FieldByName("cod_ieps").SetAsString(CodigoIeps(ieps));
+        g.FieldByName("PtjeIeps").SetAsFloat(ieps);
+        ASSERT_TRUE(g.Post());
+        FijaEncabezado("DesglosarIEPS", desglosa);
+        FijaEncabezado("DescuentoFinVenta", descuento);
+        venta->CalculaSubtotalVenta();
+        venta->CalculaTotalVenta();
+    }
+
+    // The same sale at another price, as the till reprices its line.
+    void Precio(double precio)
+    {
+        data::DataSet& g = *venta->DataGridVenta;
+        ASSERT_TRUE(g.Edit());
+        g.FieldByName("Precio").SetAsFloat(precio);
+        g.FieldByName("Total").SetAsFloat(venta->CalculaTotalRenglon());
+        ASSERT_TRUE(g.Post());
+        venta->CalculaSubtotalVenta();
+        venta->CalculaTotalVenta();
+    }
+
+    // The cells a sheet prints: each line's amount (added up here) and the
+    // figures of its totals band.
+    struct Hoja {
+        qint64 lineas, subtotal, descuentos, ieps, iva, total, neto, impuestos;
+    };
+    Hoja Imprime()
+    {
+        TTrabajoTexto t;
+        t.impresion.soloPrepara = true;
+        QString mensaje;
+        EXPECT_TRUE(ArmaLineasImpresion(*venta, t.impresion, mensaje)) << mensaje.toStdString();
+        ReiniciaHojaFactura(*venta, t.impresion);
+        static QHash<QString, TLineaFormato> celdas;
+        const auto celda = [&](const char* campo) {
+            auto c = celdas.constFind(campo);
+            if (c == celdas.constEnd())
+                c = celdas.insert(campo, LeeLineaFormato(QString("37,58,T,@.%1,12,#,##0.00").arg(campo)));
+            return Leido(ReemplazaCampoFactura(*venta, t, *c));
+        };
+        Hoja h{};
+        data::DataSet& l = *venta->DataImpresionFacturas;
+        for (l.First(); !l.Eof(); l.Next()) {
+            t.hayLinea = true;
+            EXPECT_TRUE(SumaLineaFactura(*venta, t.impresion, l.FieldByName("Cantidad").AsFloat(), mensaje))
+                << mensaje.toStdString();
+            h.lineas += celda("Total_articulo");
+        }
+        t.hayLinea = false;
+        h.subtotal = celda("Subtotal_mas_descuento_factura");
+        h.descuentos = celda("Total_descuentos_factura");
+        h.ieps = celda("Ieps_factura");
+        h.iva = celda("Iva_factura");
+        h.total = celda("Total_factura");
+        h.neto = celda("Subtotal_menos_descuento_factura");
+        h.impuestos = celda("Impuesto_factura");
+        return h;
+    }
+
+    // The sheet's figures make its total, its lines its subtotal, and the
+    // total is what the sale charged.
+    static bool Suma(const Hoja& h, qint64 cobrado)
+    {
+        return h.subtotal + h.descuentos + h.ieps + h.iva == h.total && h.neto + h.impuestos == h.total &&
+               h.lineas == h.subtotal && h.total == cobrado;
+    }
+    static QString Cifras(const Hoja& h, qint64 cobrado)
+    {
+        return QString("lineas %1 subtotal %2 descuento %3 IEPS %4 IVA %5 total %6 cobrado %7")
+            .arg(Pesos(h.lineas), Pesos(h.subtotal), Pesos(h.descuentos), Pesos(h.ieps), Pesos(h.iva),
+                 Pesos(h.total), Pesos(cobrado));
+    }
+};
+
+// Prices cent by cent, IVA 16 % and 0 % with IEPS 0, 8, 25 and 53 %, broken
+// down or not, with and without a 10 % end-of-sale discount, for a customer
+// with an RFC (the taxes apart) and without, prices with the taxes inside
+// and without them.
+TEST_F(SumaHoja, EverySheetAddsUpToWhatTheSaleCharged)
+{
+    struct Falla {
+        QString caso;
+        Hoja h;
+        qint64 cobrado;
+    };
+    QList<Falla> fallas;
+    int hojas = 0;
+    for (const bool incluidos : {true, false}) {
+        PreciosConImpuesto(incluidos);
+        for (const bool rfc : {true, false}) {
+            Cliente(rfc);
+            for (const QString codIva : {"A", "T"})
+                for (const int ieps : {0, 8, 25, 53})
+                    for (const bool desglosa : {true, false}) {
+                        if (desglosa && (!rfc || ieps == 0))
+                            continue; // the same sheet as without the breakdown
+                        // every cent to 200 pesos for the breakdown of
+                        // IEPS 8 % and IVA 16 % on prices with both inside;
+                        // to 3 pesos for the others
+                        const bool ejemplo = incluidos && rfc && codIva == "A" && ieps == 8 && desglosa;
+                        const int hasta = ejemplo ? 20000 : 300;
+                        for (const double descuento : {0.0, 10.0}) {
+                            Venta(0.01, 1, codIva, ieps, desglosa, descuento);
+                            for (int centavos = 1; centavos <= hasta; ++centavos) {
+                                Precio(centavos / 100.0);
+                                if (HasFatalFailure())
+                                    return;
+                                const Hoja h = Imprime();
+                                const qint64 cobrado = Centavos(Encabezado("Total"));
+                                ++hojas;
+                                if (Suma(h, cobrado))
+                                    continue;
+                                fallas.append({QString("precio %1 incluidos %2 rfc %3 iva %4 ieps %5 desglosa %6 "
+                                                       "descuento %7")
+                                                   .arg(Pesos(centavos))
+                                                   .arg(incluidos)
+                                                   .arg(rfc)
+                                                   .arg(codIva)
+                                                   .arg(ieps)
+                                                   .arg(desglosa)
+                                                   .arg(descuento),
+                                               h, cobrado});
+                            }
+                        }
+                    }
+        }
+    }
+    QStringList muestra;
+    for (int i = 0; i < fallas.size() && i < 10; ++i) {
+        const Falla& f = fallas[i];
+        muestra << f.caso + ": " + Cifras(f.h, f.cobrado);
+    }
+    EXPECT_EQ(fallas.size(), 0) << fallas.size() << " of " << hojas << " sheets do not add up:\n"
+                                << muestra.join("\n").toStdString();
+}
+
+// Each line rounds its own figures and the sale its discount parts and its
+// taxes over the whole: the lines of a sale can leave its total a cent or
+// two off, which the last line carries.
+TEST_F(SumaHoja, TheLastLineCarriesWhatTheLinesLeaveOffTheSale)
+{
+    struct Linea {
+        double precio;
+        int ieps;
+    };
+    const struct {
+        const char* caso;
+        bool incluidos, rfc, desglosa;
+        double descuento;
+        QList<Linea> lineas;
+    } casos[] = {
+        // 3 x 1.6048 of IVA: the sale charges 34.90, lines of 11.63 make 34.89
+        {"IVA sobre el total", false, true, false, 0, {{10.03, 0}, {10.03, 0}, {10.03, 0}}},
+        {"IEPS desglosado con descuento", true, true, true, 10, {{2.06, 8}, {2.45, 8}, {2.71, 8}, {3.23, 8}}},
+        // 10 % of 1.25 is 0.13 a line, of 2.50 it is 0.25
+        {"descuento sin RFC", true, false, false, 10, {{1.25, 0}, {1.25, 0}}},
+        {"IEPS y descuento sin desglose", false, true, false, 10, {{14.00, 25}, {3.23, 53}, {0.07, 8}}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        PreciosConImpuesto(c.incluidos);
+        Cliente(c.rfc);
+        data::DataSet& g = *venta->DataGridVenta;
+        g.EmptyDataSet();
+        for (const Linea& l : c.lineas) {
+            AgregaRenglon(QString("L%1").arg(g.RecordCount() + 1), 1, l.precio, "A");
+            ASSERT_TRUE(g.Edit());
+            g.FieldByName("cod_ieps").SetAsString(CodigoIeps(l.ieps));
+            g.FieldByName("PtjeIeps").SetAsFloat(l.ieps);
+            ASSERT_TRUE(g.Post());
+        }
+        FijaEncabezado("DesglosarIEPS", c.desglosa);
+        FijaEncabezado("DescuentoFinVenta", c.descuento);
+        venta->CalculaSubtotalVenta();
+        venta->CalculaTotalVenta();
+        const qint64 cobrado = Centavos(Encabezado("Total"));
+        const Hoja h = Imprime();
+        EXPECT_TRUE(Suma(h, cobrado)) << Cifras(h, cobrado).toStdString();
+    }
+}
