@@ -167,17 +167,25 @@ public:
     // customer profile 002. Each keeps the chain's error text in `error`.
     void CorrigeDatosEsquema(QString& error);
     void EsquemaPerfil002(QString& error);
-    // The data upgrades after the second till registration; true when none
-    // failed.
+    // Stamps the schema's version once its upgrade went through, after
+    // marking where the data upgrades stand (actualizaciones_pendientes), so
+    // a data upgrade that fails never makes a schema step run again.
+    // ActualizaEsquema calls it; true when stamped.
+    bool EstampaEsquema();
+    // The data upgrades after the second till registration, each above its
+    // own mark and moving it as it goes; true when none failed.
     bool ActualizaDatosVersion();
-    // The version stamp; written only when this start's schema upgrade and
-    // data upgrades both succeeded (a failed step runs again next time), and
-    // never over a higher version. True when the stamp was written.
+    // The version stamp of every start, never over a higher version; once
+    // the data upgrades went through it also clears their mark. True when
+    // nothing is owed.
     bool GrabaVersionBaseDatos();
 
     // Results of this start's upgrade, read by the stamp.
     bool EsquemaActualizado = false;
+    bool EsquemaEstampado = false;
     bool DatosVersionActualizados = false;
+    // Where the data upgrades stand (read by ActualizaEsquema).
+    double VersionDatos = 0;
 
     // --- security functions, users, groups, rights, printers (CvnDMComunSeguridad.cpp) ---
     // Each reopens its dataset on connection element 0; true when exactly

@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFile>
 #include <algorithm>
+#include <optional>
 
 #include "core/dialogs/CvnAvisos.h"
 #include "core/datamodule/CvnDMComun.h"
@@ -57,14 +58,20 @@ private:
 class Corredor {
 public:
     explicit Corredor(TDMComun& dm) : dm_(dm), dialecto_(esquema::DialectoPara(gTipoBaseDatos)) {}
+    // `version`: where its steps stand, when not the database's version as
+    // loaded at the time (the data upgrades keep a mark of their own).
+    Corredor(TDMComun& dm, double version) : Corredor(dm) { version_ = version; }
 
     const esquema::Dialecto& Dialecto() const { return *dialecto_; }
 
-    static bool PasoCorre(double umbral, const QString& cadena)
+    bool PasoCorre(double umbral, const QString& cadena) const
     {
         return cadena.isEmpty() &&
-               (umbral == 0 || esquema::VersionDebajo(gVersionBaseDatos, umbral));
+               (umbral == 0 || esquema::VersionDebajo(version_.value_or(gVersionBaseDatos), umbral));
     }
+
+    // Called after each step bound to a threshold that left the chain unbroken.
+    std::function<void(double umbral, QString& cadena)> pasoTerminado;
 
     void Progreso(const char* texto, double umbral)
     {
@@ -123,6 +130,8 @@ public:
                     if (!ins.fueraCadena)
                         cadena = resultado;
                 }
+                if (umbral != 0 && cadena.isEmpty() && pasoTerminado)
+                    pasoTerminado(umbral, cadena);
             }
             i = fin;
         }
@@ -165,6 +174,7 @@ private:
 
     TDMComun& dm_;
     std::unique_ptr<esquema::Dialecto> dialecto_;
+    std::optional<double> version_;
 };
 
 // The column the newest unconditional step adds: a database that has it
@@ -183,6 +193,15 @@ QString SqlVersionPrograma(const QString& condicion)
 {
     return "update generales set" + QString(" version_corvanta=") +
            data::Quote(gVersionPrograma) + " where autoinc >=" + data::Quote("0") + condicion;
+}
+
+// The row of actualizaciones_pendientes that holds where the data upgrades
+// stand while the schema is stamped ahead of them.
+const char* const kProcesoDatos = "DATOS";
+
+QString CondicionDatos()
+{
+    return " where proceso=" + data::Quote(kProcesoDatos);
 }
 
 } // namespace
@@ -217,6 +236,7 @@ bool TDMComun::VerificaVersionBaseDatos()
 bool TDMComun::ActualizaEsquema()
 {
     EsquemaActualizado = false;
+    EsquemaEstampado = false;
     DatosVersionActualizados = false;
     if (!VerificaVersionBaseDatos())
         return false;
@@ -254,13 +274,54 @@ bool TDMComun::ActualizaEsquema()
         }
     }
 
+    // Where the data upgrades stand: their own mark when an earlier start
+    // left them owed, else the database's version.
+    if (cadena.isEmpty()) {
+        data::Query q(Conexion0());
+        if (AbreConsulta(true, true, q,
+                         "select version_alcanzada from actualizaciones_pendientes" +
+                             CondicionDatos(),
+                         cadena))
+            VersionDatos = q.IsEmpty() ? gVersionBaseDatos
+                                       : redondeo::Redondea(
+                                             q.FieldByName("version_alcanzada").AsFloat(),
+                                             redondeo::kVersion);
+    }
+
     corredor.Pasos(filas, false, cadena);
     if (cadena.isEmpty())
         CorrigeDatosEsquema(cadena);
     if (cadena.isEmpty() && EsPerfil002())
         EsquemaPerfil002(cadena);
     EsquemaActualizado = cadena.isEmpty();
+    if (EsquemaActualizado)
+        EstampaEsquema();
     return EsquemaActualizado;
+}
+
+bool TDMComun::EstampaEsquema()
+{
+    Corredor corredor(*this);
+    if (esquema::VersionDebajo(gVersionBaseDatos, gVersionPrograma)) {
+        // The data upgrades' mark goes first: a stamp without it would skip
+        // them for good.
+        if (!esquema::VersionDebajo(VersionDatos, gVersionBaseDatos) &&
+            (!corredor.Ejecuta(0, "delete from actualizaciones_pendientes" + CondicionDatos())
+                  .isEmpty() ||
+             !corredor
+                  .Ejecuta(0, "insert into actualizaciones_pendientes (proceso, version_alcanzada) "
+                              "values (" + data::Quote(kProcesoDatos) + "," +
+                              data::Quote(VersionDatos) + ")")
+                  .isEmpty()))
+            return EsquemaEstampado = false;
+        EsquemaEstampado =
+            corredor.Ejecuta(0, SqlVersionPrograma(" and version_corvanta<" +
+                                                   data::Quote(gVersionPrograma)))
+                .isEmpty();
+    } else {
+        EsquemaEstampado = true;
+    }
+    return EsquemaEstampado;
 }
 
 void TDMComun::CorrigeDatosEsquema(QString& error)
@@ -269,7 +330,7 @@ void TDMComun::CorrigeDatosEsquema(QString& error)
     Corredor corredor(*this);
     const QString vacio = data::Quote("");
 
-    if (Corredor::PasoCorre(1.80, error)) {
+    if (corredor.PasoCorre(1.80, error)) {
         corredor.Progreso("Actualizando cuentas contables ", 1.80);
         error = corredor.Ejecuta(1.80, "UPDATE cuentas_contables SET sucursal=" +
                                            data::Quote(gSucursal) + " WHERE sucursal=" + vacio);
@@ -286,7 +347,7 @@ void TDMComun::CorrigeDatosEsquema(QString& error)
                                            " WHERE eliminar_cotizacion=" + vacio);
     }
 
-    if (Corredor::PasoCorre(1.87, error)) {
+    if (corredor.PasoCorre(1.87, error)) {
         corredor.Progreso("Actualizando facturas ", 1.87);
         data::Query q(Conexion0());
         if (AbreConsulta(false, false, q, corredor.Dialecto().SumaFacturas(), error)) {
@@ -328,16 +389,25 @@ bool TDMComun::ActualizaDatosVersion()
 {
     DatosVersionActualizados = false;
     TTiempoEsperaLargo tiempo;  // the upgrade's statements may take long on big tables
-    Corredor corredor(*this);
+    Corredor corredor(*this, VersionDatos);
     QString cadena;
     const QString vacio = data::Quote("");
+    // Each step done moves the mark past it: a later step that fails makes
+    // the next start retry from there, not from the first.
+    const bool conMarca = esquema::VersionDebajo(VersionDatos, gVersionPrograma);
+    const auto marca = [&](double umbral, QString& error) {
+        if (conMarca)
+            error = corredor.Ejecuta(umbral, "update actualizaciones_pendientes set version_alcanzada=" +
+                                            data::Quote(umbral) + CondicionDatos());
+    };
+    corredor.pasoTerminado = marca;
 
     // Pharmacy and accounts-payable tables.
     const auto& tablas = esquema::InstruccionesDatos();
     corredor.Pasos(tablas, false, cadena);
     corredor.Pasos(tablas, true, cadena);
 
-    if (Corredor::PasoCorre(2.40, cadena)) {
+    if (corredor.PasoCorre(2.40, cadena)) {
         // The wallet and bank settings moved from the configuration file to
         // the branches: they fill what is still empty.
         if (gUsaMonedero) {
@@ -372,14 +442,18 @@ bool TDMComun::ActualizaDatosVersion()
                               data::Quote(gDiferirPagosBancarios) + " WHERE autbanco_pagos=" +
                               vacio + " and id_sucursal=" + data::Quote(gSucursal));
         }
+        if (cadena.isEmpty())
+            marca(2.40, cadena);
     }
 
-    if (Corredor::PasoCorre(2.52, cadena))
+    if (corredor.PasoCorre(2.52, cadena))
         cadena = corredor.Ejecuta(2.52, "update movimientos_tipos set" + QString(" codigo_movimiento=") +
                                             data::Quote("FAFD") + " where codigo_movimiento=" +
                                             data::Quote("YYYY"));
+    if (corredor.PasoCorre(2.52, cadena))
+        marca(2.52, cadena);
 
-    if (Corredor::PasoCorre(2.54, cadena)) {
+    if (corredor.PasoCorre(2.54, cadena)) {
         corredor.Progreso("Actualizando RFCs clientes ", 2.54);
         // Punctuation out of the RFCs: every printable character that is
         // not a digit, a letter, a single quote or a back quote.
@@ -394,6 +468,8 @@ bool TDMComun::ActualizaDatosVersion()
                                                     "," + vacio + ") WHERE rfc LIKE " +
                                                     data::Quote("%" + QString(c) + "%"));
         }
+        if (cadena.isEmpty())
+            marca(2.54, cadena);
     }
 
     DatosVersionActualizados = cadena.isEmpty();
@@ -402,11 +478,19 @@ bool TDMComun::ActualizaDatosVersion()
 
 bool TDMComun::GrabaVersionBaseDatos()
 {
-    if (!EsquemaActualizado || !DatosVersionActualizados)
+    if (!EsquemaActualizado || (!EsquemaEstampado && !EstampaEsquema()) ||
+        !DatosVersionActualizados)
         return false;
     Corredor corredor(*this);
     // Never over a higher version: a newer program stamped it.
-    return corredor
-        .Ejecuta(0, SqlVersionPrograma(" and version_corvanta<" + data::Quote(gVersionPrograma)))
-        .isEmpty();
+    if (!corredor
+             .Ejecuta(0, SqlVersionPrograma(" and version_corvanta<" + data::Quote(gVersionPrograma)))
+             .isEmpty())
+        return false;
+    // The data upgrades caught up with the schema: nothing is owed.
+    if (esquema::VersionDebajo(VersionDatos, gVersionPrograma) &&
+        !corredor.Ejecuta(0, "delete from actualizaciones_pendientes" + CondicionDatos()).isEmpty())
+        return false;
+    VersionDatos = gVersionPrograma;
+    return true;
 }

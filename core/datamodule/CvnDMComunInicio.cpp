@@ -113,8 +113,8 @@ bool TDMComun::SecuenciaInicio()
     if (ok)
         ok = RegistraCaja();
     if (ok) {
-        // The stamp is written only when the upgrade and every data upgrade
-        // went through, so a failed step is tried again at the next start.
+        // The data upgrades keep their own mark: one that fails is tried
+        // again at the next start, and no schema step with it.
         ActualizaDatosVersion();
         GrabaVersionBaseDatos();
     }

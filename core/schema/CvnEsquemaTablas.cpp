@@ -30,6 +30,12 @@ std::vector<Instruccion> ArmaEsquema()
                       {"importa_cuentas_usuarios", "varchar(1)", "'S'"},
                       {"importa_password_usuarios", "varchar(1)", "'S'"}}},
 
+        // Where the data upgrades stand while the schema is already stamped.
+        // Outside the chain: the start reads it and stops when it is missing.
+        {.clase = Crea, .tabla = "actualizaciones_pendientes",
+         .columnas = {{"proceso", "varchar(10)"}, {"version_alcanzada", "float", "'0'"}},
+         .llave = {"proceso"}, .fueraCadena = true},
+
         // Columns that databases of this version may hold narrower than
         // their values need: hashed passwords, seals, supplier invoices.
         {.clase = Clase::AmpliaColumnas, .tabla = "fun_usuarios",

@@ -1442,6 +1442,12 @@ CREATE TABLE `generales` (
   PRIMARY KEY (`autoinc`)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_general_ci;
 
+CREATE TABLE `actualizaciones_pendientes` (
+  `proceso` varchar(10) NOT NULL DEFAULT '',
+  `version_alcanzada` double NOT NULL DEFAULT 0,
+  PRIMARY KEY (`proceso`)
+) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_general_ci;
+
 CREATE TABLE `cajas` (
   `numero` smallint NOT NULL DEFAULT 0,
   `nombre` varchar(20) NOT NULL DEFAULT '',

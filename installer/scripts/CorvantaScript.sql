@@ -1526,6 +1526,13 @@ CREATE TABLE [generales] (
 )
 GO
 
+CREATE TABLE [actualizaciones_pendientes] (
+  [proceso] varchar(10) COLLATE SQL_Latin1_General_CP1_CI_AS NOT NULL CONSTRAINT [DF_actualizaciones_pendientes_proceso] DEFAULT (''),
+  [version_alcanzada] float NOT NULL CONSTRAINT [DF_actualizaciones_pendientes_version_alcanzada] DEFAULT (0),
+  CONSTRAINT [PK_actualizaciones_pendientes] PRIMARY KEY CLUSTERED ([proceso])
+)
+GO
+
 CREATE TABLE [cajas] (
   [numero] smallint NOT NULL CONSTRAINT [DF_cajas_numero] DEFAULT (0),
   [nombre] varchar(20) COLLATE SQL_Latin1_General_CP1_CI_AS NOT NULL CONSTRAINT [DF_cajas_nombre] DEFAULT (''),

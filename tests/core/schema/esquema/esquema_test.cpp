@@ -18,6 +18,7 @@
 #include "core/util/CvnTiposPrograma.h"
 #include "installer/CvnCreaBaseDatos.h"
 #include "platform/data/Connection.h"
+#include "platform/data/FaultInjection.h"
 #include "platform/data/Query.h"
 #include "platform/ui/DialogScript.h"
 #include "support/TestDatabase.h"
@@ -244,6 +245,7 @@ protected:
     void TearDown() override
     {
         esquema::AsignaObservador({});
+        data::SetStatementFault({});
         test::DescartaDMComun(dm);
     }
 
@@ -308,15 +310,17 @@ TEST_F(Esquema, StoreAt171EndsLikeAFreshDatabase)
     EXPECT_EQ(vieja.Valor("select version_corvanta from generales"), "2.68");
 
     // Every step above 1.71 in order, then the data fixes of the upgrade's
-    // end (1.80, 1.87 and the one of every start), then the data upgrades.
+    // end (1.80, 1.87 and the one of every start), profile 002's tables, the
+    // schema's stamp, then the data upgrades and the closing stamp.
     const QList<double> esperados = {0,    1.72, 1.73, 1.74, 1.76, 1.77, 1.78, 1.80, 1.81, 1.85,
                                      1.87, 1.91, 1.96, 1.98, 2.00, 2.11, 2.12, 2.13, 2.33, 2.35,
                                      2.40, 2.42, 2.43, 2.50, 2.51, 2.53, 2.54, 2.55, 2.66, 1.80,
-                                     1.87, 0,    1.85, 1.97, 0,    2.52, 2.54, 0};
+                                     1.87, 0,    1.85, 0,    1.97, 0,    2.40, 2.52, 2.54, 0};
     EXPECT_EQ(Texto(registro.Pasos()), Texto(esperados));
-    // Every statement but the stamp under the long time-out, and the
-    // previous one back afterwards.
-    EXPECT_EQ(QSet<int>(registro.tiemposEspera.begin(), registro.tiemposEspera.end() - 1),
+    // Every statement but the closing stamp and the clearing of the data
+    // upgrades' mark under the long time-out, and the previous one back
+    // afterwards.
+    EXPECT_EQ(QSet<int>(registro.tiemposEspera.begin(), registro.tiemposEspera.end() - 2),
               QSet<int>({1200}));
     EXPECT_EQ(gTiempoEsperaComando, 30);
 
@@ -420,9 +424,10 @@ TEST_F(Esquema, OnlyTheStepsAboveTheStoredVersionRun)
         {2.55, Estampada, {2.66, 0}},
         {2.66, Estampada, {0}},
         // an old database never started: its default row comes at 0 and
-        // every step runs (those up to 1.91 find their columns)
+        // every step runs (those up to 1.91 find their columns); each data
+        // upgrade marks itself done, also one its switches leave empty
         {1.91, Vacia, {1.96, 1.98, 2.00, 2.11, 2.12, 2.13, 2.33, 2.35, 2.40, 2.42, 2.43,
-                       2.50, 2.51, 2.53, 2.54, 2.55, 2.66, 1.80, 0, 2.52, 2.54, 0}},
+                       2.50, 2.51, 2.53, 2.54, 2.55, 2.66, 1.80, 0, 1.97, 2.40, 2.52, 2.54, 0}},
         // 2.68 read back from a single-precision column is still 2.68
         {2.68, EnFloat, {0}},
     };
@@ -491,7 +496,7 @@ TEST_F(Esquema, AFailedChainedStatementStopsTheLaterStepsOnly)
     }
 }
 
-TEST_F(Esquema, AFailedDataUpgradeLeavesTheStampForTheNextStart)
+TEST_F(Esquema, AFailedDataUpgradeRunsNoSchemaStepTwice)
 {
     Base base(CreaBase("datos"));
     base.RegresaA(2.51);
@@ -500,6 +505,7 @@ TEST_F(Esquema, AFailedDataUpgradeLeavesTheStampForTheNextStart)
     ASSERT_EQ(base.Exec("insert into movimientos_tipos (codigo_movimiento, descripcion) "
                         "values ('YYYY', 'FACTURA GLOBAL')"),
               "");
+    const QString marca = "select version_alcanzada from actualizaciones_pendientes";
     Conecta(base.Nombre());
     {
         ui::testing::Script script;
@@ -508,16 +514,94 @@ TEST_F(Esquema, AFailedDataUpgradeLeavesTheStampForTheNextStart)
         EXPECT_FALSE(estampada);
         EXPECT_EQ(script.Records().size(), 1) << script.Report().toStdString();
         EXPECT_EQ(Texto(registro.Pasos()), Texto({2.53, 2.54, 2.55, 2.66, 0, 2.52}));
-        EXPECT_EQ(base.Valor("select version_corvanta from generales"), "2.51");
+        // The schema is done and says so; the data upgrades owe 2.52.
+        EXPECT_EQ(base.Valor("select version_corvanta from generales"), "2.68");
+        EXPECT_EQ(base.Valor(marca), "2.51");
     }
+
+    // The shop works on: a suspended sale with its file, a status row of
+    // the exchange, function 25 under a password and audited.
+    ASSERT_EQ(base.Exec("insert into ventas_pendientes (id_caja, cajero, fecha_hora, TotalVenta) "
+                        "values (5, 'CAJ1', '2026-12-16 10:00:00', 116)"),
+              "");
+    const QString archivo = trabajo.filePath("20261216100000CAJ1DMVenta.5");
+    {
+        QFile f(archivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    ASSERT_EQ(base.Exec("insert into concentrador_estatus (fecha_hora, tabla, proceso, estatus, "
+                        "sucursal_opera) values ('2026-12-16 10:05:00', 'Articulos', 'E', 'T', '001')"),
+              "");
+    ASSERT_EQ(base.Exec("insert into fun_funciones (id_funcion, descripcion, con_clave, registra_auditoria) "
+                        "values (25, 'Cancelar venta', 'S', 'S') on duplicate key update "
+                        "con_clave='S', registra_auditoria='S'"),
+              "");
+    const auto kept = [&] {
+        EXPECT_EQ(base.Valor("select count(*) from ventas_pendientes"), "1");
+        EXPECT_TRUE(QFile::exists(archivo));
+        EXPECT_EQ(base.Valor("select count(*) from concentrador_estatus"), "1");
+        EXPECT_EQ(base.Valor("select con_clave, registra_auditoria from fun_funciones where id_funcion=25"),
+                  "S|S");
+    };
+
+    // Still failing: only the step owed runs again.
+    Conecta(base.Nombre());
+    {
+        ui::testing::Script script;
+        ASSERT_TRUE(Arranca());
+        EXPECT_FALSE(datosOk);
+        EXPECT_FALSE(estampada);
+        EXPECT_EQ(Texto(registro.Pasos()), Texto({0, 2.52}));
+        EXPECT_EQ(base.Valor(marca), "2.51");
+        kept();
+    }
+
     ASSERT_EQ(base.Exec("delete from movimientos_tipos where codigo_movimiento='YYYY'"), "");
     Conecta(base.Nombre());
     ui::testing::Script script;
     ASSERT_TRUE(Arranca());
     EXPECT_TRUE(datosOk);
     EXPECT_TRUE(estampada);
-    EXPECT_TRUE(registro.Pasos().contains(2.52));
+    EXPECT_EQ(Texto(registro.Pasos()), Texto({0, 2.52, 2.54, 0}));
     EXPECT_EQ(base.Valor("select version_corvanta from generales"), "2.68");
+    EXPECT_EQ(base.Valor("select count(*) from actualizaciones_pendientes"), "0");
+    kept();
+
+    // Caught up: the next start owes nothing.
+    Conecta(base.Nombre());
+    ASSERT_TRUE(Arranca());
+    EXPECT_TRUE(estampada);
+    EXPECT_EQ(Texto(registro.Pasos()), Texto({0}));
+}
+
+TEST_F(Esquema, ADataStepDoneIsNotRunAgainWhenALaterOneFails)
+{
+    Base base(CreaBase("datospaso"));
+    base.RegresaA(2.51);
+    base.Estampa(2.51);
+    // 2.54's rewrite of the RFCs refused by the server; 2.52 goes through.
+    data::SetStatementFault([](data::Connection&, const QString& sql) {
+        return sql.contains("set rfc = replace") ? QStringLiteral("falla inyectada") : QString();
+    });
+    Conecta(base.Nombre());
+    {
+        ui::testing::Script script;
+        ASSERT_TRUE(Arranca());
+        data::SetStatementFault({});
+        EXPECT_FALSE(datosOk);
+        EXPECT_EQ(base.Valor("select version_alcanzada from actualizaciones_pendientes"), "2.52");
+    }
+    ASSERT_EQ(base.Exec("insert into movimientos_tipos (codigo_movimiento, descripcion) "
+                        "values ('YYYY', 'OTRO')"),
+              "");
+    Conecta(base.Nombre());
+    ui::testing::Script script;
+    ASSERT_TRUE(Arranca());
+    EXPECT_TRUE(datosOk);
+    EXPECT_TRUE(estampada);
+    EXPECT_EQ(Texto(registro.Pasos()), Texto({0, 2.54, 0}));
+    EXPECT_TRUE(script.Records().isEmpty()) << script.Report().toStdString();
+    EXPECT_EQ(base.Valor("select count(*) from movimientos_tipos where codigo_movimiento='YYYY'"), "1");
 }
 
 // --- fresh and newer databases ----------------------------------------------------

@@ -180,3 +180,4 @@ ALTER TABLE generales DROP COLUMN importa_cuentas_impuestos, DROP COLUMN importa
   DROP COLUMN importa_cuentas_usuarios, DROP COLUMN importa_password_usuarios;
 DROP TABLE pedidos_por_pagar;
 DROP TABLE pedidos_pagos;
+DROP TABLE actualizaciones_pendientes;
