@@ -1,10 +1,14 @@
 #include "launcher/CvnInstanciaLanzador.h"
 
+#include <QCryptographicHash>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QThread>
 
+#include "core/startup/CvnConfiguracion.h"
 #include "core/util/CvnTiposPrograma.h"
 #include "platform/sys/SingleInstance.h"
 #include "platform/ui/Dialogs.h"
@@ -13,10 +17,28 @@ namespace {
 
 const QByteArray kMuestra = QByteArrayLiteral("MUESTRA\n");
 
+// The launcher's name for its lock and socket: one per configuration file,
+// however its name was written (relative, through a link, with "..").
+QString NombreInstancia()
+{
+    const QFileInfo archivo(QDir::current().filePath(NombreArchivoConfiguracion()));
+    QString ruta = archivo.canonicalFilePath();
+    if (ruta.isEmpty()) {
+        // a file not made yet: its folder resolved, so that it names the
+        // same launcher once it exists
+        const QString carpeta = QFileInfo(archivo.absolutePath()).canonicalFilePath();
+        ruta = carpeta.isEmpty() ? QDir::cleanPath(archivo.absoluteFilePath())
+                                 : carpeta + QLatin1Char('/') + archivo.fileName();
+    }
+    // a digest keeps the socket's path within the system's limit
+    const QByteArray resumen = QCryptographicHash::hash(ruta.toUtf8(), QCryptographicHash::Sha256).toHex();
+    return QStringLiteral("CORVANTA_") + QString::fromLatin1(resumen.left(16));
+}
+
 } // namespace
 
 TInstanciaLanzador::TInstanciaLanzador(QObject* parent)
-    : QObject(parent), candado_(std::make_unique<sys::SingleInstance>(QStringLiteral("CORVANTA")))
+    : QObject(parent), candado_(std::make_unique<sys::SingleInstance>(NombreInstancia()))
 {
 }
 

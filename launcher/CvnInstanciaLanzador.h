@@ -1,7 +1,9 @@
 #pragma once
-// One launcher per user: the first one listens on a local socket beside its
-// lock in the user's runtime folder; a second start finds the lock taken,
-// asks the first one to come back on screen through the socket and ends.
+// One launcher per user and configuration file: the first one listens on a
+// local socket beside its lock in the user's runtime folder; a second start
+// with the same file finds the lock taken, asks the first one to come back
+// on screen through the socket and ends. A start with another file is a
+// launcher of its own, on its own database.
 #include <QObject>
 #include <QString>
 #include <memory>
@@ -15,6 +17,8 @@ class SingleInstance;
 class TInstanciaLanzador : public QObject {
     Q_OBJECT
 public:
+    // Keyed by the configuration file named when it is made (argument 1,
+    // else "CORVANTASQL.INI", resolved from the current folder).
     TInstanciaLanzador(QObject* parent = nullptr);
     ~TInstanciaLanzador() override;
 

@@ -220,4 +220,35 @@ TEST_F(Lanzador, ASecondStartBringsTheRunningOneBackAndEnds)
     EXPECT_FALSE(w->TrayIcon1->Active());
 }
 
+// One launcher per configuration file: a start with another file is a
+// launcher of its own, a start with the same file however it is written
+// (absolute, through "..") brings the first one back.
+TEST_F(Lanzador, OneLauncherPerConfigurationFile)
+{
+    test::ProgramaPrueba propio;
+    test::VariableEntorno runtime("XDG_RUNTIME_DIR", propio.Carpeta().toUtf8());
+    ASSERT_TRUE(QDir(actual.path()).mkpath("sub"));
+    EscribeIni();
+    TInstanciaLanzador primera;
+    ASSERT_TRUE(primera.Primera());
+    int llamadas = 0;
+    QObject::connect(&primera, &TInstanciaLanzador::Llamada, [&llamadas] { ++llamadas; });
+
+    FijaNombreArchivoConfiguracion("otra.ini");
+    TInstanciaLanzador otra;
+    EXPECT_TRUE(otra.Primera());
+    EXPECT_NE(otra.Ruta(), primera.Ruta());
+
+    int esperadas = 0;
+    for (const QString& nombre : {actual.filePath("t.ini"), QString("sub/../t.ini")}) {
+        SCOPED_TRACE(nombre.toStdString());
+        FijaNombreArchivoConfiguracion(nombre);
+        TInstanciaLanzador misma;
+        EXPECT_EQ(misma.Ruta(), primera.Ruta());
+        EXPECT_FALSE(misma.Primera());
+        ++esperadas;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return llamadas == esperadas; }, 5000)) << llamadas;
+    }
+}
+
 } // namespace
