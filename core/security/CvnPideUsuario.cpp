@@ -252,9 +252,13 @@ bool RenuevaClave(const QString& usuario)
     }
 }
 
+// claveRechazada, when given, says whether the password was what failed
+// (else the user was: unknown, blocked, without the right, out of service).
 bool Identifica(const QString& usuario, const QString& clave, int idFuncion, QString& nombre,
-                QString& grupo)
+                QString& grupo, bool* claveRechazada = nullptr)
 {
+    if (claveRechazada)
+        *claveRechazada = false;
     if (!DMComun->LocalizaUsuario(usuario)) {
         Aviso(QStringLiteral("Usuario no existe"));
         return false;
@@ -275,6 +279,9 @@ bool Identifica(const QString& usuario, const QString& clave, int idFuncion, QSt
     const bool conBloqueo = modo == QLatin1Char('0') && parametros.maximoIntentos > 0;
 
     if (!porHuella && !VerificaClave(clave, almacenada)) {
+        // a user already blocked is refused as such, whatever was typed
+        if (claveRechazada)
+            *claveRechazada = !(conBloqueo && intentos >= parametros.maximoIntentos);
         if (modo == QLatin1Char('1'))
             Aviso(QStringLiteral("Favor de poner su huella en el lector"));
         else if (!conBloqueo)
@@ -666,10 +673,20 @@ void TFrmIdentificacion::Reinicia()
     if (EdtContrasena->isEnabled())
         EdtContrasena->clear();
     setResult(0);
-    if (CmbUsuarios->isEnabled() && CmbUsuarios->isVisible())
-        CmbUsuarios->setFocus();
-    else
-        EdtContrasena->setFocus();
+    if (CmbUsuarios->isEnabled() && CmbUsuarios->isVisible()) {
+        // the user refused is typed over, not added to
+        CmbUsuarios->setFocus(Qt::OtherFocusReason);
+        CmbUsuarios->lineEdit()->selectAll();
+    } else {
+        EdtContrasena->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void TFrmIdentificacion::ReiniciaClave()
+{
+    EdtContrasena->clear();
+    setResult(0);
+    EdtContrasena->setFocus(Qt::OtherFocusReason);
 }
 
 void TFrmIdentificacion::BitAceptarClick()
@@ -686,15 +703,21 @@ void TFrmIdentificacion::BitAceptarClick()
         return;
     }
     QString nombre, grupo;
-    if (!Identifica(usuario, clave, gFuncionEnAutorizacion, nombre, grupo)) {
-        Reinicia();
+    bool claveRechazada = false;
+    if (!Identifica(usuario, clave, gFuncionEnAutorizacion, nombre, grupo, &claveRechazada)) {
+        // the keys go where the fault is: a refused password is typed again
+        // in its own box, never after the user's name where it would show
+        if (claveRechazada || !CmbUsuarios->isEnabled())
+            ReiniciaClave();
+        else
+            Reinicia();
         return;
     }
     if (!gAutorizadorRequerido.isEmpty()) {
         // Only the named user may authorise; the current user stays.
         if (usuario != gAutorizadorRequerido.trimmed()) {
             Aviso("Debe autorizar " + gNombreAutorizadorRequerido);
-            Reinicia();
+            ReiniciaClave();
             return;
         }
         done(1);

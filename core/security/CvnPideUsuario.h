@@ -60,7 +60,8 @@ protected:
 
 private:
     void CargaUsuarios();
-    void Reinicia();
+    void Reinicia();        // after a refused user: "Usuario" selected
+    void ReiniciaClave();   // after a refused password: its box empty, with the keys
     QString UsuarioCapturado() const;
 };
 

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QComboBox>
 #include <QHash>
 #include <QTableView>
@@ -7,6 +8,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "core/search/CvnBuscaCatalogo.h"
@@ -22,6 +24,7 @@
 #include "core/util/CvnTiposUsuario.h"
 #include "platform/files/Encoding.h"
 #include "platform/ui/DialogScript.h"
+#include "support/TeclasFoco.h"
 #include "support/corvanta/BaseCorvanta.h"
 #include "support/corvanta/ModuloComun.h"
 
@@ -325,6 +328,77 @@ TEST_F(DerechosTest, LoginMessagesForUnknownUserMissingUserRightsAndStatus)
                                            "Usuario BAJA dado de baja",
                                            "Usuario SUSPENDIDO suspendido"}));
     EXPECT_EQ(gUsuario, "XX");   // nobody identified: the current user stays
+}
+
+// After a refusal the keys go where the fault is, by keys as the user types
+// them: a refused password is emptied and typed again in its own box (never
+// after the user's name, where it would show in clear); a refused user is
+// selected and typed over. The same in a right's authorisation and in the
+// sign-in.
+TEST_F(DerechosTest, AfterARefusalTheKeysGoWhereTheFaultIs)
+{
+    const struct {
+        const char* donde;
+        std::function<bool()> abre;
+    } entradas[] = {
+        {"autorización", [] { return PideAutorizacion(7); }},
+        {"ingreso", [] {
+             gUsuario.clear();
+             return TieneDerecho(gUsuario, 7);
+         }},
+    };
+    const struct {
+        const char* primero[2];   // user, password refused
+        const char* aviso;
+        const char* foco;          // where the keys are after the notice
+        const char* escrito;       // what stays in the box the keys are in
+    } casos[] = {
+        {{"20", "MALA"}, "Contraseña incorrecta", "EdtContrasena", ""},
+        {{"77", "X"}, "Usuario no existe", "CmbUsuarios", "77"},
+    };
+    for (const auto& e : entradas)
+        for (const auto& c : casos) {
+            SCOPED_TRACE(std::string(e.donde) + " " + c.aviso);
+            gUsuario = "XX";
+            QString foco, escrito, seleccion, claveTras, usuarioFinal;
+            Script script;
+            script.Modal([&](QDialog& d) {
+                auto& f = static_cast<TFrmIdentificacion&>(d);
+                QApplication::setActiveWindow(&f);
+                test::Teclea(c.primero[0]);
+                test::Tecla(Qt::Key_Tab);
+                test::Teclea(c.primero[1]);
+                test::Tecla(Qt::Key_Return);   // the notice comes and goes
+                QApplication::setActiveWindow(&f);   // as the window manager gives it back
+                foco = test::Foco();
+                escrito = foco == "EdtContrasena" ? f.EdtContrasena->text() : f.CmbUsuarios->currentText();
+                seleccion = f.CmbUsuarios->lineEdit()->selectedText();
+                claveTras = f.EdtContrasena->text();
+                if (foco == "CmbUsuarios") {
+                    test::Teclea("20");
+                    test::Tecla(Qt::Key_Tab);
+                }
+                test::Teclea("JEFE1");
+                usuarioFinal = f.CmbUsuarios->currentText();
+                test::Tecla(Qt::Key_Return);
+                if (d.isVisible())
+                    QTest::mouseClick(f.btnSalir, Qt::LeftButton);
+                return ui::testing::DialogResult;
+            });
+            script.Modal(1);
+            EXPECT_TRUE(e.abre()) << script.Report().toStdString();
+            EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+            EXPECT_EQ(Avisos(script), QStringList{c.aviso});
+            EXPECT_EQ(foco, c.foco);
+            EXPECT_EQ(escrito, c.escrito);
+            EXPECT_EQ(claveTras, "");   // what was typed as the password never stays
+            if (QString(c.foco) == "CmbUsuarios") {
+                EXPECT_EQ(seleccion, "77");   // typed over, not added to
+            }
+            // the password never went into "Usuario" (the list completes the key)
+            EXPECT_EQ(usuarioFinal, "20      GERENTE DOS");
+            EXPECT_EQ(gUsuario, "20");
+        }
 }
 
 TEST_F(DerechosTest, ThreeWrongPasswordsBlockTheUserUntilTheCountIsReset)
