@@ -1,9 +1,13 @@
 #include "platform/ui/Mdi.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
+#include <QDateTimeEdit>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -89,6 +93,33 @@ private:
     const QEvent* evento_;
 };
 
+// The box the focus lands in when a page turns takes what is typed next
+// over its text, as when Tab brings it: its text selected (a date box, its
+// first part).
+class SeleccionaAlLlegar {
+public:
+    SeleccionaAlLlegar() : antes_(QApplication::focusWidget()) {}
+    ~SeleccionaAlLlegar()
+    {
+        QWidget* foco = QApplication::focusWidget();
+        if (!foco || foco == antes_)
+            return;
+        if (auto* fecha = qobject_cast<QDateTimeEdit*>(foco)) {
+            fecha->setCurrentSectionIndex(0);
+            fecha->setSelectedSection(fecha->currentSection());
+        } else if (auto* caja = qobject_cast<QAbstractSpinBox*>(foco)) {
+            caja->selectAll();
+        } else if (auto* lista = qobject_cast<QComboBox*>(foco); lista && lista->isEditable()) {
+            lista->lineEdit()->selectAll();
+        } else if (auto* linea = qobject_cast<QLineEdit*>(foco)) {
+            linea->selectAll();
+        }
+    }
+
+private:
+    QPointer<QWidget> antes_;
+};
+
 // Ctrl+Tab inside a child that holds pages turns them (Ctrl+Shift+Tab back)
 // as Ctrl+PgDn (Ctrl+PgUp) does where the window has its own rule for it (a
 // catalogue being edited passes over its table): a record being edited is
@@ -112,6 +143,7 @@ void PaginasConCtrlTab(QMdiArea* area)
                 atras ? area->activatePreviousSubWindow() : area->activateNextSubWindow();
                 return;
             }
+            SeleccionaAlLlegar selecciona;
             // the window's own rule for Ctrl+PgDn on these pages, when it has
             // one; the key goes no further out (to pages around these)
             QKeyEvent pulsa(QEvent::KeyPress, atras ? Qt::Key_PageUp : Qt::Key_PageDown, Qt::ControlModifier);

@@ -170,7 +170,8 @@ TEST_F(Mdi, CtrlF4ClosesTheActiveChildUnlessItRefuses)
 
 // Ctrl+Tab in a child that holds pages turns them, and Ctrl+Shift+Tab back:
 // the child stays the active one (a record being edited is never left
-// behind another window). In a child without pages the key still goes on
+// behind another window), and the page's first box has its text selected
+// as Tab selects it. In a child without pages the key still goes on
 // to the next child.
 TEST_F(Mdi, CtrlTabTurnsTheChildsPagesAndElsewhereGoesToTheNextChild)
 {
@@ -182,7 +183,7 @@ TEST_F(Mdi, CtrlTabTurnsTheChildsPagesAndElsewhereGoesToTheNextChild)
     QLineEdit* campos[3];
     for (int i = 0; i < 3; ++i) {
         auto* pagina = new QWidget;
-        campos[i] = new QLineEdit(pagina);
+        campos[i] = new QLineEdit(QStringLiteral("0.00"), pagina);
         (new QVBoxLayout(pagina))->addWidget(campos[i]);
         paginas->addTab(pagina, QStringLiteral("Página %1").arg(i + 1));
     }
@@ -203,7 +204,12 @@ TEST_F(Mdi, CtrlTabTurnsTheChildsPagesAndElsewhereGoesToTheNextChild)
         Procesa();
         EXPECT_EQ(paginas->currentIndex(), paso.pagina);
         EXPECT_EQ(area->activeSubWindow(), marco);
+        // the page's first box takes what is typed over its text, as from Tab
+        ASSERT_EQ(QApplication::focusWidget(), campos[paso.pagina]);
+        EXPECT_EQ(campos[paso.pagina]->selectedText(), "0.00");
     }
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12.5"));
+    EXPECT_EQ(campos[1]->text(), "12.5");
     // from the child without pages, to the next child
     area->setActiveSubWindow(marcoSinPaginas);
     sinPaginas->campo->setFocus();
