@@ -270,8 +270,9 @@ bool TDMPedidos::DataGridLotesRecetasFechaCaducaSetText(const QString& texto)
     data::DataSet& l = *DataGridLotesRecetas;
     if (l.State() == data::DataSetState::Browse)
         l.Edit();
-    Fija(l, "FechaCaduca", MesesCaducidad()[MesesCaducidad().indexOf(t.left(3))] + " " +
-                               QString::number(t.mid(3).trimmed().toInt()));
+    // the year as the check above read it
+    const int ano = int(data::ParseTypedNumber(t.mid(3).trimmed(), 0).value_or(0));
+    Fija(l, "FechaCaduca", MesesCaducidad()[MesesCaducidad().indexOf(t.left(3))] + " " + QString::number(ano));
     return true;
 }
 

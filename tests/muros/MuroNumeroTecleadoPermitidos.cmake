@@ -18,6 +18,14 @@
 #              a comma is never part of it
 #   address    a port in a server address as the database clients write it
 #              (host:port, SQL Server's host,port)
+#   text       a box's text handed to a text field: the field keeps it as
+#              text (a number field would be read by the rule)
+#
+# A box's text a window hands to a function is followed into it (see the
+# wall); permite_lector names a function whose own reading is of another
+# form, with its reason, and the text handed to it is not followed.
+permite_lector(setData "model: a grid cell's text; DataSetModel::setData reads a number cell by the rule (ParseTypedNumber) and a date by its form before it stores it")
+permite_lector(HoraDe "a time of a date-time text (hh:mm[:ss]), its digits matched by its pattern: no quantity")
 
 # --- back office ------------------------------------------------------------
 permite(backoffice/articles/CvnActualizaArticulosMatriz.cpp "built: the axis of a filter the window defines (1..6)"
@@ -104,7 +112,13 @@ permite(backoffice/purchasing/CvnRepProvedoresSaldo.cpp "report"
 permite(backoffice/shell/CvnDepuracionCatalogos.cpp "stored: the customer key of a row of the purge list"
   "SqlMarcaCliente(idSeleccion_, codigo.toInt(),")
 
+permite(backoffice/purchasing/CvnCapturaSeries.cpp "text: the customs office and its document number"
+  "Fija(s, \"Aduana\", edtAduana->text().trimmed())"
+  "Fija(s, \"NumPedimento\", pedimento)")
+
 # --- core and platform ------------------------------------------------------
+permite(platform/data/FieldBinding.cpp "text: a plain text box is bound to a text (memo) field"
+  "Write(e, e->toPlainText())")
 permite(core/articles/CvnComponentes.cpp "model"
   "s.Value(QStringLiteral(\"CantidadBase\")).toDouble()"
   "s.Value(QStringLiteral(\"Cantidad\")).toDouble()")
@@ -167,7 +181,8 @@ permite(exchange/CvnImportaFarmaciasPedidos.cpp "file: the order field of the wh
 permite(exchange/CvnImportacionAutomatica.cpp "file: an ini setting"
   "ini.ReadString(\"Parametros\", \"MaxMBImportacionAutomatica\").toLongLong(")
 permite(installer/CvnInstala.cpp "address"
-  "servidor.mid(i + 1).trimmed().toInt(&ok)")
+  "servidor.mid(i + 1).trimmed().toInt(&ok)"
+  "SeparaPuerto(EdtSQLServidor->text()")
 
 # --- point of sale ----------------------------------------------------------
 permite(pos/customers/CvnBuscaMostrador.cpp "code: a counter sale's scanned bar code, less its prefix and check character"
@@ -233,6 +248,9 @@ permite(pos/till/CvnVentasPantalla.cpp "model: a field of the sale's line"
   "valor(\"Folio_recuperado\").toInt()")
 permite(pos/till/CvnVentasPantalla.cpp "built: the label's alignment flags"
   "alignment().toInt()")
+
+permite(pos/invoices/CvnDatosFactura.cpp "text: the e-mail the document is sent to"
+  "FijaVenta(\"CorreoDocumento\", correo)")
 
 # --- reports ----------------------------------------------------------------
 permite(reports/CvnEditaparcialesPoliza.cpp "model"
