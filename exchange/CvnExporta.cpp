@@ -538,15 +538,16 @@ bool EscribeTexto(Bloque& b, QFile& archivo, int& registros)
                 QString v = nulo ? QString() : b.ValorSucursal(i);
                 if (b.esSeparador[i] && v == QStringLiteral("\t"))
                     v = QStringLiteral("TAB");
-                bool cambiado = false, control = false;
+                bool cambiado = false, control = false, capital = false;
                 v = TextoSeguro(v, sep, cambiado);
                 // what the import takes: a branch refuses a whole file for one such value
-                v = intercambio::TextoAdmitido(v, c.size, control);
-                if (cambiado || control)
+                v = intercambio::TextoAdmitido(v, c.size, control, &capital);
+                if (cambiado || control || capital)
                     b.corrida.LineaError(QStringLiteral("Valor ajustado en ") + b.tabla + QStringLiteral(", llave ")
                                          + b.Llave() + QStringLiteral(", columna ") + c.name
                                          + (cambiado ? QStringLiteral(": saltos de línea o comillas con separador")
-                                                     : QStringLiteral(": caracteres de control")));
+                                            : control ? QStringLiteral(": caracteres de control")
+                                                      : QStringLiteral(": letra minúscula escrita en mayúscula")));
                 linea += QLatin1Char('"') + v + QLatin1Char('"');
                 break;
             }
@@ -635,12 +636,13 @@ bool EscribeHoja(Bloque& b, files::Workbook& libro, int& registros)
                 QString t = b.ValorSucursal(i);
                 if (b.esSeparador[i] && t == QStringLiteral("\t"))
                     t = QStringLiteral("TAB");
-                bool control = false;
-                t = intercambio::TextoAdmitido(t, c.size, control);
-                if (control)
+                bool control = false, capital = false;
+                t = intercambio::TextoAdmitido(t, c.size, control, &capital);
+                if (control || capital)
                     b.corrida.LineaError(QStringLiteral("Valor ajustado en ") + b.tabla + QStringLiteral(", llave ")
                                          + b.Llave() + QStringLiteral(", columna ") + c.name
-                                         + QStringLiteral(": caracteres de control"));
+                                         + (control ? QStringLiteral(": caracteres de control")
+                                                    : QStringLiteral(": letra minúscula escrita en mayúscula")));
                 renglon << files::Cell::Text(t);
             } else
                 renglon << files::Cell::Text(v.toString());

@@ -24,6 +24,7 @@
 #include "exchange/CvnExporta.h"
 #include "exchange/CvnImportaDOS.h"
 #include "exchange/CvnImportaInterno.h"
+#include "exchange/CvnTextosIntercambio.h"
 #include "platform/data/Dialect.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
@@ -132,6 +133,22 @@ TCorrida::TCorrida(data::Connection& conexion, bool silencioso_, TSalidaExporta*
 {
 }
 
+void TCorrida::IniciaBloque()
+{
+    guardadosAntes = gRegistrosImportados;
+    omitidos.clear();
+}
+
+int TCorrida::Guardados() const { return gRegistrosImportados - guardadosAntes; }
+
+void TCorrida::MemoBloque(int renglones, const QString& tabla)
+{
+    Memo(QString::number(renglones) + QStringLiteral(" registros procesados de ") + tabla + QStringLiteral(", ")
+         + QString::number(Guardados()) + QStringLiteral(" guardados"));
+    for (auto it = omitidos.cbegin(); it != omitidos.cend(); ++it)
+        Memo(QString::number(it.value()) + QStringLiteral(" omitidos de ") + tabla + QStringLiteral(": ") + it.key());
+}
+
 void TCorrida::Memo(const QString& texto)
 {
     if (!silencioso)
@@ -160,10 +177,20 @@ bool TCorrida::Ejecuta(const QString& sql)
 {
     if (con.Execute(sql))
         return true;
-    const QString mensaje = con.LastError() + QLatin1Char(' ') + sql;
-    rechazados << mensaje;
-    Memo(mensaje);
+    Rechazo(con.LastError(), sql);
     return false;
+}
+
+void TCorrida::Rechazo(const QString& mensaje, const QString& sql)
+{
+    // the server's words name the database and mean nothing at a shop's
+    // counter: the log keeps them, the memo names the line
+    EscribeBitacora(mensaje + QLatin1Char(' ') + sql);
+    const QString texto = (linea > 0 ? QStringLiteral("Línea ") + QString::number(linea) + QStringLiteral(": ")
+                                     : QString())
+                          + intercambio::RechazoDeLaBase(mensaje);
+    rechazados << texto;
+    Memo(texto);
 }
 
 QString TCorrida::Prefijo() const { return data::dialect::DatePrefix(tipo); }
@@ -176,9 +203,7 @@ bool Recibida(TCorrida& c, bool ok, const QString& e, const QString& sql)
 {
     if (ok)
         return true;
-    const QString mensaje = e + QLatin1Char(' ') + sql;
-    c.rechazados << mensaje;
-    c.Memo(mensaje);
+    c.Rechazo(e, sql);
     return false;
 }
 
@@ -226,8 +251,7 @@ bool TCorrida::InsertaLote(const QString& tabla, const QStringList& columnas, co
         case data::Connection::LoadResult::Loaded:
             return true;
         case data::Connection::LoadResult::Failed:
-            if (error.isEmpty())
-                error = con.LastError();
+            FallaConsulta(con.LastError(), tabla);
             return false;
         case data::Connection::LoadResult::Refused:
             break;
@@ -272,9 +296,16 @@ bool TCorrida::Abre(data::Cursor& cursor, const QString& sql)
 {
     if (cursor.Open(sql))
         return true;
-    if (error.isEmpty())
-        error = cursor.LastError();
+    FallaConsulta(cursor.LastError(), sql);
     return false;
+}
+
+void TCorrida::FallaConsulta(const QString& mensaje, const QString& sql)
+{
+    EscribeBitacora(mensaje + QLatin1Char(' ') + sql);
+    if (error.isEmpty())
+        error = (linea > 0 ? QStringLiteral("Línea ") + QString::number(linea) + QStringLiteral(": ") : QString())
+                + intercambio::RechazoDeLaBase(mensaje) + QStringLiteral("; no se aplicó el archivo");
 }
 
 QVariant TCorrida::Valor(const QString& sql)
@@ -283,8 +314,8 @@ QVariant TCorrida::Valor(const QString& sql)
     if (!Abre(c, sql))
         return {};
     if (!c.Next()) {
-        if (!c.LastError().isEmpty() && error.isEmpty())
-            error = c.LastError();
+        if (!c.LastError().isEmpty())
+            FallaConsulta(c.LastError(), sql);
         return {};
     }
     return c.Value(0);
@@ -372,7 +403,10 @@ bool TCorrida::Describe(const QString& tablaArchivo, TBloque& bloque)
         q.SetSQL(QStringLiteral("select table_name from information_schema.tables where table_schema = database() and upper(table_name) = :t"));
         q.SetParam(QStringLiteral("t"), mayus);
         if (!q.Open() || q.IsEmpty()) {
-            error = q.LastError().isEmpty() ? falla : q.LastError();
+            if (q.LastError().isEmpty())
+                error = falla;
+            else
+                FallaConsulta(q.LastError(), q.SQL());
             return false;
         }
         bloque.tabla = q.Fields(0).AsString();
@@ -382,7 +416,7 @@ bool TCorrida::Describe(const QString& tablaArchivo, TBloque& bloque)
     data::Cursor probe(&con);
     if (!probe.Open(QStringLiteral("select ") + data::dialect::Top(tipo, 1) + QStringLiteral("* from ")
                     + bloque.tabla + data::dialect::Limit(tipo, 1))) {
-        error = probe.LastError();
+        FallaConsulta(probe.LastError(), bloque.tabla);
         return false;
     }
     for (const data::Column& col : probe.Columns()) {
@@ -407,7 +441,7 @@ bool TCorrida::Describe(const QString& tablaArchivo, TBloque& bloque)
         q.SetParam(QStringLiteral("t"), bloque.tabla);
         if (q.Open())
             return true;
-        error = q.LastError();
+        FallaConsulta(q.LastError(), bloque.tabla);
         return false;
     };
     if (!abre(sqlIdentidad))

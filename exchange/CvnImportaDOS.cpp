@@ -382,6 +382,7 @@ bool ImportaArchivoDOS(TCorrida& c, const QString& archivo, QChar tipo)
             c.error = falla;
             break;
         }
+        c.linea = a.lineas;
         AplicaRegistroDOS(a, registro);
     }
     // The header counts the file's lines: fewer (or more) than it says is a

@@ -13,6 +13,7 @@
 #include "core/util/TPString.h"
 #include "exchange/CvnCamposFijos.h"
 #include "exchange/CvnImportaDOSInterno.h"
+#include "exchange/CvnTextosIntercambio.h"
 #include "platform/files/Encoding.h"
 #include "platform/files/Lines.h"
 #include "platform/data/Sql.h"
@@ -81,15 +82,14 @@ void ClienteDOS(TArchivoDOS& a)
     // checked field by field against it before)
     TValores valores;
     const TFormatoDOS& formato = *FormatoDOS(QLatin1Char('9'), layoutA ? QLatin1Char('A') : QLatin1Char('B'));
-    // A line of layout A at the older version's width (it ends after the
-    // discount) leaves the fields it does not hold alone. A longer one is a
-    // whole record stripped of its trailing blanks: what it left out reads
-    // as blanks, as written.
-    const bool anterior = layoutA && l.size() <= formato.anchoAnterior;
+    // A line of layout A holds the fields after the discount (the older
+    // version's width) only as far as it reaches: one it does not reach
+    // keeps the stored value, whatever the line's width.
+    const auto alcanza = [&](int desde) { return !layoutA || desde <= formato.anchoAnterior || l.size() >= desde; };
     for (const TCampoDOS& k : formato.campos) {
         if (!k.columna)
             continue;
-        if (anterior && k.desde > formato.anchoAnterior)
+        if (!alcanza(k.desde))
             continue;
         const QString crudo = campos::Crudo(l, k.desde, k.largo);
         QString v;
@@ -101,13 +101,13 @@ void ClienteDOS(TArchivoDOS& a)
         }
         valores << qMakePair(QString::fromLatin1(k.columna), v);
     }
-    QString estatus = campo(219, 1, 319, 1).toUpper();
+    QString estatus = intercambio::MayusculasWindows1252(campo(219, 1, 319, 1));
     if (layoutA ? (estatus != QLatin1String("A") && estatus != QLatin1String("N") && estatus != QLatin1String("S"))
                 : estatus.isEmpty())
         estatus = QStringLiteral("A");
     valores << qMakePair(QStringLiteral("status"), data::Quote(estatus));
-    if (!anterior)
-        valores << qMakePair(QStringLiteral("tipo_cliente"), data::Quote(campo(672, 1, 772, 1).toUpper()));
+    if (alcanza(672))
+        valores << qMakePair(QStringLiteral("tipo_cliente"), data::Quote(intercambio::MayusculasWindows1252(campo(672, 1, 772, 1))));
     valores << qMakePair(QStringLiteral("modificado"), data::Quote(QStringLiteral("S")));
     TValores llaveFinal = llave;
     if (!layoutA) {
@@ -131,7 +131,7 @@ QString Sucursal3(const QString& t)
     QString s = t.trimmed();
     if (s.size() < 3)
         s = QString(3 - s.size(), QLatin1Char('0')) + s;
-    return s.toUpper();
+    return intercambio::MayusculasWindows1252(s);
 }
 
 } // namespace
@@ -158,6 +158,7 @@ void ImportaPedidosDOS(TArchivoDOS& a)
         if (!c.error.isEmpty() || !c.rechazados.isEmpty() || c.Detenida())
             break;
         ++a.lineas;
+        c.linea = a.lineas;
         if (QuitaEspacios(linea).isEmpty())
             continue;
         c.Estatus(QStringLiteral("Importando ") + a.archivo + QLatin1Char(' ') + QString::number(a.lineas));
@@ -190,7 +191,7 @@ void ImportaPedidosDOS(TArchivoDOS& a)
         LeeImporteDOS(campos::Crudo(linea, 58, 10), 2, precio);
         const QString texto7879 = CampoDOS(linea, 78, 2);
         const QString observaciones = linea.size() >= 92 ? CampoDOS(linea, 92, 90) : QString();
-        const TLlave k = Llave(CampoDOS(linea, 28, 20).toUpper());
+        const TLlave k = Llave(intercambio::MayusculasWindows1252(CampoDOS(linea, 28, 20)));
         QString clave = k.codigo, promocion, promocionFija, error;
         if (DMComun)
             DMComun->UneLlaveArticulo(k.codigo, k.atributo1, k.atributo2, clave);
@@ -211,7 +212,7 @@ void ImportaPedidosDOS(TArchivoDOS& a)
                 continue;
             }
         } else {
-            provedor = CampoDOS(linea, 11, 6).toUpper();
+            provedor = intercambio::MayusculasWindows1252(CampoDOS(linea, 11, 6));
             if (!DMComun || !DMComun->LocalizaProvedor(provedor)) {
                 c.Memo(QStringLiteral("Proveedor ") + provedor + QStringLiteral(" no existe"));
                 continue;
@@ -226,7 +227,7 @@ void ImportaPedidosDOS(TArchivoDOS& a)
             c.Memo(QStringLiteral("Sucursal destino ") + destino + QStringLiteral(" invalida"));
             continue;
         }
-        const QString movimiento = CampoDOS(linea, 80, 4).toUpper();
+        const QString movimiento = intercambio::MayusculasWindows1252(CampoDOS(linea, 80, 4));
         QString operacion, descripcion, efecto;
         if (movimiento.isEmpty() || !LeeTipoMovimiento(false, movimiento, operacion, descripcion, efecto)) {
             c.Memo(QStringLiteral("Movimiento ") + movimiento + QStringLiteral(" no existe"));

@@ -10,6 +10,7 @@
 #include "exchange/CvnCamposFijos.h"
 #include "exchange/CvnImportaDOS.h"
 #include "exchange/CvnImportaDOSInterno.h"
+#include "exchange/CvnTextosIntercambio.h"
 #include "platform/data/Cursor.h"
 #include "platform/data/Sql.h"
 
@@ -186,7 +187,7 @@ void Precios(TArchivoDOS& a)
     const TValores maestro{{QStringLiteral("descripcion_larga"), data::Quote(C(a, 21, 60))},
                            {QStringLiteral("usa_bascula"), data::Quote(SiVacio(C(a, 131, 1), "N"))},
                            {QStringLiteral("donde_se_vende"), data::Quote(C(a, 132, 1))},
-                           {QStringLiteral("tiene_componentes"), data::Quote(SiVacio(C(a, 133, 1), "N").toUpper())},
+                           {QStringLiteral("tiene_componentes"), data::Quote(intercambio::MayusculasWindows1252(SiVacio(C(a, 133, 1), "N")))},
                            {QStringLiteral("factor_unidades"), data::Quote(E(a, 134, 3))},
                            {QStringLiteral("inventariable"), data::Quote(SiVacio(C(a, 181, 1), "S"))},
                            {QStringLiteral("impide_venta_bajo_costo"), data::Quote(SiVacio(C(a, 184, 1), "N"))},
@@ -337,7 +338,7 @@ void Catalogo(TArchivoDOS& a, const QString& tabla, const TValores& llave, const
 
 void Definicion(TArchivoDOS& a)
 {
-    Catalogo(a, QStringLiteral("categorias_definicion"), {{QStringLiteral("cod_definicion"), data::Quote(C(a, 6, 1).toUpper())}},
+    Catalogo(a, QStringLiteral("categorias_definicion"), {{QStringLiteral("cod_definicion"), data::Quote(intercambio::MayusculasWindows1252(C(a, 6, 1)))}},
              {{QStringLiteral("descripcion"), data::Quote(C(a, 7, 15))}});
 }
 
@@ -360,7 +361,7 @@ void Categoria(TArchivoDOS& a)
                        {QStringLiteral("cuenta_ingresos"), data::Quote(C(a, 59, 12))},
                        {QStringLiteral("cuenta_compras"), data::Quote(C(a, 71, 12))}};
     Catalogo(a, QStringLiteral("categorias_maestro"),
-             {{QStringLiteral("cod_definicion"), data::Quote(C(a, 6, 1).toUpper())},
+             {{QStringLiteral("cod_definicion"), data::Quote(intercambio::MayusculasWindows1252(C(a, 6, 1)))},
               {QStringLiteral("cod_categoria"), data::Quote(C(a, 7, 6))}},
              campos);
 }
@@ -491,7 +492,7 @@ void Usuario(TArchivoDOS& a)
 {
     TCorrida& c = a.c;
     const QString clave = C(a, 6, 2);
-    const QString tipo = C(a, 47, 1).toUpper();
+    const QString tipo = intercambio::MayusculasWindows1252(C(a, 47, 1));
     if (tipo == QLatin1String("E")) {
         TValores campos;
         if (!a.Borra()) {

@@ -82,8 +82,10 @@ void AplicaExistencias(TCorrida& c, const TBloque& b, const TRenglon& r)
         return;
     if (gHayExcepcionesArticulos) {
         const bool aplica = existe ? c.ArticuloSinExcepcion(QString(), categorias) : r.operacion == QLatin1String("B");
-        if (!aplica)
+        if (!aplica) {
+            c.Omite(existe ? kExcepcionCategoria : kSinArticuloConExcepciones);
             return;
+        }
     }
     if (r.operacion == QLatin1String("B")) {
         QString sentencia = QStringLiteral("B");
@@ -113,13 +115,19 @@ void AplicaExistencias(TCorrida& c, const TBloque& b, const TRenglon& r)
             asignaciones << col.nombre + QStringLiteral(" = ") + lit[i];
             escribePrecio |= col.mayus == QLatin1String("PRECIO_VENTA");
         }
-        if (asignaciones.isEmpty())
+        if (asignaciones.isEmpty()) {
+            c.Omite(QStringLiteral("ninguna de sus columnas se importa en esta sucursal (generales)"));
             return;
+        }
         ok = c.Actualiza(b.tabla, asignaciones, condicion);
     } else {
         // a branch does not create stock rows of a third branch
-        if (!sucursalRenglon.isEmpty() && sucursalRenglon != gSucursal && sucursalRenglon != c.Matriz() && !c.EsMatriz())
+        if (!sucursalRenglon.isEmpty() && sucursalRenglon != gSucursal && sucursalRenglon != c.Matriz() && !c.EsMatriz()) {
+            c.Omite(c.Matriz().isEmpty()
+                        ? QStringLiteral("existencias de otra sucursal y no hay Matriz configurada en generales")
+                        : QStringLiteral("existencias de otra sucursal, que sólo la Matriz crea"));
             return;
+        }
         if (!PuertaExistenciaNueva(c, b, r, clas.articulo, sucursalRenglon, QString()))
             return;
         QStringList columnas, valores;

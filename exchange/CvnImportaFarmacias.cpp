@@ -16,6 +16,7 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/datamodule/CvnDMComun.h"
 #include "core/dialogs/CvnAvisos.h"
@@ -26,6 +27,8 @@
 #include "core/util/CvnTiposEstado.h"
 #include "core/util/CvnTiposUsuario.h"
 #include "core/util/CvnUtilsFechas.h"
+#include "core/movements/CvnTransaccion.h"
+#include "exchange/CvnTextosIntercambio.h"
 #include "exchange/fmMenuExporta.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSetModel.h"
@@ -328,6 +331,17 @@ bool TfrmImportaFarmacias::RecorreArchivo(const QString& archivo, bool conNombre
             return false;
         }
     }
+    // the file whole or nothing of it: a line the server refuses undoes
+    // every line before it ("Cancelar" keeps the lines read, as ever)
+    movimientos::Transaccion t(Con());
+    QString error;
+    lineaRechazada_ = 0;
+    rechazo_.clear();
+    const QString aviso = AvisoCambioPrecios;
+    if (!t.Inicia(error)) {
+        Rechaza(archivo, FallaServidor(error, QStringLiteral("begin")));
+        return false;
+    }
     for (const QString& l : std::as_const(lineas)) {
         if (Cancelado())
             break;
@@ -335,8 +349,20 @@ bool TfrmImportaFarmacias::RecorreArchivo(const QString& archivo, bool conNombre
         Progreso();
         if (!l.trimmed().isEmpty())
             linea(l);
+        if (lineaRechazada_)
+            break;
     }
-    return true;
+    if (!lineaRechazada_ && t.Confirma(error))
+        return true;
+    t.Deshace();
+    if (!lineaRechazada_)
+        FallaServidor(error, QStringLiteral("commit"));
+    LineasActualizadas = 0;
+    AvisoCambioPrecios = aviso;
+    StatusBar1->showMessage(QStringLiteral("Procesando registro ") + QString::number(LineasLeidas)
+                            + QStringLiteral("   Actualizados 0"));
+    Rechaza(archivo, QStringLiteral("Línea ") + QString::number(lineaRechazada_) + QStringLiteral(": ") + rechazo_);
+    return false;
 }
 
 QStringList TfrmImportaFarmacias::ArchivosMascara(QString& carpeta) const
@@ -358,11 +384,23 @@ data::Prepared& TfrmImportaFarmacias::Preparada(const QString& sql)
     return *p;
 }
 
+QString TfrmImportaFarmacias::FallaServidor(const QString& servidor, const QString& sql)
+{
+    // the server's words name the database: they go to the log
+    EscribeBitacora(servidor + QLatin1Char(' ') + sql);
+    const QString texto = intercambio::RechazoDeLaBase(servidor);
+    if (!lineaRechazada_) {
+        lineaRechazada_ = std::max(LineasLeidas, 1);
+        rechazo_ = texto;
+    }
+    return texto;
+}
+
 bool TfrmImportaFarmacias::Ejecuta(const QString& sql, const QVariantList& valores, QString& error, int* filas)
 {
     data::Prepared& p = Preparada(sql);
     if (!p.Execute(valores)) {
-        error = p.LastError();
+        error = FallaServidor(p.LastError(), sql);
         return false;
     }
     if (filas)
@@ -375,7 +413,7 @@ bool TfrmImportaFarmacias::Lee(const QString& sql, const QVariantList& valores, 
     fila.clear();
     data::Prepared& p = Preparada(sql);
     if (!p.Execute(valores)) {
-        error = p.LastError();
+        error = FallaServidor(p.LastError(), sql);
         return false;
     }
     if (p.Next())

@@ -4,10 +4,10 @@
 // row's process (article catalogue, price list, offers, invoices against open
 // orders) over its file or the files of its mask, with a run log in the memo.
 //
-// Everything runs on the first run-time connection. Each article line is one
-// transaction (its price-change document inside it), each invoice line's two
-// updates one transaction; taxes and categories a line needs are created
-// before it and stay.
+// Everything runs on the first run-time connection. A file is one
+// transaction: a line the server refuses refuses the whole file, named by
+// its line; a line the process skips for a reason of its own (no barcode,
+// no tax...) is named in the memo and the rest applies.
 #include <QDate>
 #include <QElapsedTimer>
 #include <QHash>
@@ -162,7 +162,12 @@ private:
     // of it was applied; otherwise it keeps its name, and the memo says so.
     void CierraFactura(const QString& archivo);
     QStringList ArchivosMascara(QString& carpeta) const;
-    // A bound statement; false and the database's text.
+    // The text of a statement the server refused, in the shop's words; the
+    // first refusal of a file marks its line, which refuses the file.
+    QString FallaServidor(const QString& servidor, const QString& sql);
+    int lineaRechazada_ = 0;
+    QString rechazo_;
+    // A bound statement; false and why (FallaServidor).
     bool Ejecuta(const QString& sql, const QVariantList& valores, QString& error, int* filas = nullptr);
     // The first row of a bound select (empty when none); false on error.
     bool Lee(const QString& sql, const QVariantList& valores, QVariantList& fila, QString& error);

@@ -118,7 +118,7 @@ bool TfrmImportaFarmacias::LocalizaArticuloMayorista()
         }
         q.Finish();
     } else {
-        error = q.LastError();
+        error = FallaServidor(q.LastError(), q.Sql());
     }
     if (!e.isEmpty()) {
         r.filaExistencia = e[0].toInt() == 0 ? std::optional<bool>(true) : std::nullopt;
@@ -177,7 +177,7 @@ bool TfrmImportaFarmacias::BuscaCodigoProveedor(QString& articulo)
         data::Prepared& q =
             Preparada(QStringLiteral("select cod_articulo_base, cod_articulo_provedor from provedores_costos where cod_provedor = ?"));
         if (!q.Execute({Fila.provedor})) {
-            AgregaError(QStringLiteral("Asocia codigo provedor: ") + q.LastError());
+            AgregaError(QStringLiteral("Asocia codigo provedor: ") + FallaServidor(q.LastError(), q.Sql()));
             return false;
         }
         while (q.Next())
@@ -621,6 +621,10 @@ bool TfrmImportaFarmacias::GrabaArticulo(bool existente)
     if (!ok) {
         t.Deshace();
         cache_.encabezadoCambios = encabezado;   // a header written by this line is gone
+        // what the line wrote before it failed stays in the file's
+        // transaction: the file is refused
+        if (!lineaRechazada_)
+            error = FallaServidor(error, QStringLiteral("articulo ") + r.articulo);
         AgregaError(error);
         return false;
     }

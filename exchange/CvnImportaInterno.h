@@ -3,6 +3,7 @@
 // block's table as the database describes it, and one data row.
 #include <QHash>
 #include <QList>
+#include <QMap>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -74,8 +75,9 @@ public:
     QString tablaEntrada;
     QStringList permitidas;
     QString error;              // stops the file
-    QStringList rechazados;     // statements the database refused
+    QStringList rechazados;     // the lines whose statement the database refused
     int lineas = 0;
+    int linea = 0;              // the file's line being applied (0: none)
     QHash<QString, QString> generales;   // lower-case column -> value
     QList<TPromocionPendiente> promociones;
     std::shared_ptr<TLote> lote;    // rows waiting for one multi-row insert
@@ -85,15 +87,29 @@ public:
     // they are here: not counted as updated
     int sinCambio = 0;
 
+    // --- a block's account: what it stored, and each row it skipped by why
+    int guardadosAntes = 0;
+    QMap<QString, int> omitidos;
+    void IniciaBloque();
+    void Omite(const QString& porque) { ++omitidos[porque]; }
+    int Guardados() const;
+    // "N registros procesados de T, G guardados" and a line per reason skipped
+    void MemoBloque(int renglones, const QString& tabla);
+
     // --- output
     void Memo(const QString& texto);
     void Estatus(const QString& texto);
     bool Detenida();
 
     // --- statements: values are SQL literals made by data::Quote
-    // A write; a refusal is listed (message + statement) and false. Rows
-    // of the movement and stock tables go through core/movements.
+    // A write; a refusal is listed by its line, in words of the shop, and
+    // false (the server's own text goes to the log). Rows of the movement
+    // and stock tables go through core/movements.
     bool Ejecuta(const QString& sql);
+    void Rechazo(const QString& mensaje, const QString& sql);
+    // A statement the file cannot go on without failed: a stopping error
+    // naming the line (the server's text to the log).
+    void FallaConsulta(const QString& mensaje, const QString& sql);
     bool Inserta(const QString& tabla, const QStringList& columnas,
                  const QList<QStringList>& filas);
     bool Actualiza(const QString& tabla, const QStringList& asignaciones, const QString& condicion);
@@ -148,6 +164,12 @@ QString Cita(const QString& texto);
 
 // SiguienteCampo by position: the field at `desde`, which moves past it.
 void CampoDesde(const QString& renglon, qsizetype& desde, QString& campo);
+
+// Why a row of an article table is skipped under the import exceptions.
+inline const QString kExcepcionCategoria =
+    QStringLiteral("una categoría del artículo está programada para no importarse");
+inline const QString kSinArticuloConExcepciones =
+    QStringLiteral("artículo inexistente mientras hay categorías programadas para no importarse");
 
 // --- readers (CvnImportaLectores.cpp) -------------------------------------------
 // Each reads one file into its rows and hands them to their appliers; a

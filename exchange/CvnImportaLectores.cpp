@@ -100,6 +100,7 @@ const QString kDatosNoIdentificados = QStringLiteral(
 
 void Despacha(TCorrida& c, const TBloque& b, const TRenglon& r, bool combinado)
 {
+    c.linea = r.linea;
     if (!PuertaRenglon(c, b, r))
         return;
     const QString& t = b.mayus;
@@ -261,6 +262,7 @@ void ImportaArchivoTexto(TCorrida& c, const QString& archivo)
                 break;
             b.renglones = 0;
             c.sinCambio = 0;
+            c.IniciaBloque();
             ultimaTabla = tabla;
             estado = Estado::Encabezado;
             break;
@@ -310,11 +312,11 @@ void ImportaArchivoTexto(TCorrida& c, const QString& archivo)
                 }
                 TerminaBloque(c, b);
                 estado = Estado::Tabla;
-                ultimos = b.renglones - c.sinCambio;
+                ultimos = c.Guardados();
                 ++bloques;
                 renglones += b.renglones;
-                if (!f.atEnd() && c.error.isEmpty() && !c.Detenida())
-                    c.Memo(QString::number(b.renglones) + QStringLiteral(" registros procesados de ") + b.tabla);
+                if (c.error.isEmpty() && !c.Detenida())
+                    c.MemoBloque(b.renglones, b.tabla);
                 break;
             }
             ++b.renglones;
@@ -358,7 +360,7 @@ void ImportaArchivoTexto(TCorrida& c, const QString& archivo)
     if (estado == Estado::Renglones && c.error.isEmpty())
         TerminaBloque(c, b);
     c.Memo(QString::number(c.lineas) + QStringLiteral(" lineas leidas, ")
-           + QString::number(estado == Estado::Renglones || estado == Estado::Encabezado ? b.renglones : ultimos)
+           + QString::number(estado == Estado::Renglones || estado == Estado::Encabezado ? c.Guardados() : ultimos)
            + QStringLiteral(" registros actualizados de tabla ") + Cita(ultimaTabla));
 }
 
@@ -484,6 +486,7 @@ void ImportaArchivoExcel(TCorrida& c, const QString& archivo, const QString& tab
             return;
         TBloque b = tablaBase;
         b.excel = true;
+        c.IniciaBloque();
         QStringList encabezado;
         bool combinado = false;
         bool conEncabezado = false;
@@ -577,7 +580,7 @@ void ImportaArchivoExcel(TCorrida& c, const QString& archivo, const QString& tab
             c.error = kDatosNoIdentificados;
         if (c.error.isEmpty())
             TerminaBloque(c, b);
-        c.Memo(QString::number(b.renglones) + QStringLiteral(" registros procesados de ") + hoja);
+        c.MemoBloque(b.renglones, hoja);
         nombre = c.error.isEmpty() ? SiguienteHoja(nombre, combinado) : QString();
     }
 }

@@ -6,10 +6,10 @@
 
 #include "core/datamodule/CvnDMComun.h"
 #include "core/util/CvnTiposSucursal.h"
-#include "core/util/CvnUtilsValida.h"
 #include "exchange/CvnClavesIntercambio.h"
 #include "exchange/CvnImporta.h"
 #include "exchange/CvnImportaInterno.h"
+#include "exchange/CvnTextosIntercambio.h"
 #include "platform/data/Dialect.h"
 #include "platform/data/Format.h"
 #include "platform/data/Sql.h"
@@ -38,8 +38,6 @@ using TBaja = void (*)(TCorrida& c, const TBloque& b, const TRenglon& r, const Q
 using TAntes = void (*)(TCorrida& c, const TBloque& b, const TRenglon& r);
 // The row went in (or waits in the batch).
 using TEscrito = void (*)(TCorrida& c, const TBloque& b, const TRenglon& r, const TClasificacion& clas);
-// A code that stops the file when it is not valid.
-using TValidaCodigo = bool (*)(const QString& codigo, QString& mensaje);
 // A row that is not here yet: false when it is not to be written.
 using TAdmite = bool (*)(TCorrida& c, const TBloque& b, const TRenglon& r, const QString& condicion);
 // A row of a table that keeps what it has (kSoloAltas) was found here:
@@ -63,8 +61,6 @@ struct TRegla {
     unsigned banderas = 0;
     QList<TInterruptor> interruptores = {};
     TAjusta ajusta = nullptr;
-    const char* columnaValidada = nullptr;
-    TValidaCodigo valida = nullptr;
     const char* fueraDeBusqueda = nullptr;   // a key column the look-up leaves out
     TBaja baja = nullptr;
     TAntes antes = nullptr;
@@ -84,7 +80,6 @@ struct TReglas {
     unsigned banderas = 0;
     QList<TInterruptor> interruptores;
     QList<TAjusta> ajustes;
-    QList<std::pair<QString, TValidaCodigo>> validaciones;
     QString fueraDeBusqueda;
     TBaja baja = nullptr;
     QList<TAntes> antes;
@@ -289,14 +284,14 @@ const QList<TRegla>& Reglas()
         {.nombre = "CAMBIOS_COSTOS_", .como = TRegla::Prefijo, .ajusta = AjustaCambiosCostos},
         // the receivables' status is not part of the look-up nor of the update
         {.nombre = "CLIENTES_COBRAR_", .como = TRegla::Parte, .banderas = kSinLote, .fueraDeBusqueda = "ESTATUS"},
+        // a category's code is taken as the other doors store it (the old
+        // system's records, an article's categories, a wholesaler's): judged
+        // here, a head office's file of its own categories would be refused
         {"CATEGORIAS_", TRegla::Prefijo, kSinLote},
-        {.nombre = "CATEGORIAS_DEFINICION", .columnaValidada = "COD_DEFINICION",
-         .valida = ValidaCodigoDefinicionCategoria},
         {.nombre = "CATEGORIAS_MAESTRO",
          .interruptores = {{"CUENTA_POLIZA_VENTAS", "importa_cuentas_categorias"},
                            {"CUENTA_INGRESOS", "importa_cuentas_categorias"},
-                           {"CUENTA_COMPRAS", "importa_cuentas_categorias"}},
-         .columnaValidada = "COD_CATEGORIA", .valida = ValidaCodigoCategoria},
+                           {"CUENTA_COMPRAS", "importa_cuentas_categorias"}}},
         {"IMPUESTOS", TRegla::Igual, 0, {{"CUENTA_CONTABLE", "importa_cuentas_impuestos"}}},
         {"PROVEDORES_MAESTRO", TRegla::Igual, 0, {{"CUENTA_POLIZA", "importa_cuentas_proveedores"}}},
         {"PAGOS", TRegla::Igual, 0, {{"CUENTA_POLIZA", "importa_cuentas_pagos"}}},
@@ -325,8 +320,6 @@ const TReglas& ReglasDe(const QString& t)
         r.interruptores += regla.interruptores;
         if (regla.ajusta)
             r.ajustes << regla.ajusta;
-        if (regla.valida)
-            r.validaciones.append({QLatin1String(regla.columnaValidada), regla.valida});
         if (regla.fueraDeBusqueda)
             r.fueraDeBusqueda = QLatin1String(regla.fueraDeBusqueda);
         if (regla.baja)
@@ -380,7 +373,7 @@ bool Agrupable(const TBloque& b, const TReglas& reglas)
 QString LlaveNormal(data::ColumnKind tipo, const QString& valor)
 {
     if (tipo == data::ColumnKind::Text)
-        return valor.trimmed().toUpper();
+        return intercambio::MayusculasWindows1252(valor.trimmed());
     return QString::number(valor.trimmed().toLongLong());
 }
 
@@ -390,6 +383,7 @@ struct TPendiente {
     QString condicion;
     QStringList valores;            // the insert, in the batch's columns
     QString valorLlave;             // the literal of a one-column key
+    int linea = 0;                  // the file's line of the row
 };
 
 } // namespace
@@ -457,6 +451,12 @@ void VaciaLote(TCorrida& c)
     c.lote.reset();
     if (!c.error.isEmpty())
         return;
+    // a refusal names the line of the row written, not the one read last
+    struct Linea {
+        TCorrida& c;
+        const int leida;
+        ~Linea() { c.linea = leida; }
+    } linea{c, c.linea};
     const TBloque& b = *lote.bloque;
     // one look-up of every key of the batch
     QList<int> indices;
@@ -489,6 +489,7 @@ void VaciaLote(TCorrida& c)
     QList<QStringList> filas;
     for (const TPendiente& p : lote.renglones) {
         if (hallados.contains(p.llave)) {
+            c.linea = p.linea;
             const QStringList literales = Literales(p.valores, lote.planos);
             if (ReglasDe(b.mayus).Tiene(kSoloAltas))
                 Conserva(c, b, p.condicion, lote.columnas, literales);
@@ -512,6 +513,7 @@ void VaciaLote(TCorrida& c)
     // refused as a whole (or one row): each row on its own, so the memo
     // names exactly the rows refused
     for (const TPendiente* p : nuevos) {
+        c.linea = p->linea;
         const QStringList literales = Literales(p->valores, lote.planos);
         Escribe(c, b, p->condicion, Asignaciones(c, b, lote.columnas, literales), lote.columnas, literales);
     }
@@ -525,8 +527,10 @@ void AplicaRegistro(TCorrida& c, const TBloque& b, const TRenglon& r)
 {
     const QString& t = b.mayus;
     const TReglas& reglas = ReglasDe(t);
-    if (reglas.Tiene(kOmitida))
+    if (reglas.Tiene(kOmitida)) {
+        c.Omite(QStringLiteral("la tabla no se importa"));
         return;
+    }
     const bool articulos = reglas.Tiene(kArticulo);
     const bool clientes = reglas.Tiene(kClientes);
     const bool exenta = reglas.Tiene(kSucursalDelArchivo);
@@ -570,18 +574,9 @@ void AplicaRegistro(TCorrida& c, const TBloque& b, const TRenglon& r)
         clienteSucursal = gClientesCentralizados ? gSucursalClientes : gSucursal;
     const bool porAlterno = conAlterno && !alterno.trimmed().isEmpty();
 
-    // codes that stop the file
+    // a code that stops the file
     if (articulos && r.operacion != QLatin1String("B") && !ValidaCodigoArticuloImportado(c, b, r, clas.articulo))
         return;
-    if (r.operacion != QLatin1String("B"))
-        for (const auto& [columna, valida] : reglas.validaciones) {
-            const int i = b.Indice(columna);
-            QString mensaje;
-            if (i >= 0 && !valida(v[i], mensaje)) {
-                c.error = mensaje;
-                return;
-            }
-        }
 
     // literals by column type (a batched row keeps its texts plain)
     const bool agrupa = Agrupable(b, reglas) && !porAlterno;
@@ -620,15 +615,21 @@ void AplicaRegistro(TCorrida& c, const TBloque& b, const TRenglon& r)
     // rows this installation does not take
     if (gHayExcepcionesArticulos && articulos) {
         if (reglas.Tiene(kCategoriasPropias)) {
-            if (!c.ArticuloSinExcepcion(QString(), clas.Categorias()))
+            if (!c.ArticuloSinExcepcion(QString(), clas.Categorias())) {
+                c.Omite(kExcepcionCategoria);
                 return;
+            }
         } else {
             QStringList categorias;
             if (CategoriasArticulo(c, clas.articulo, categorias)) {
-                if (!c.ArticuloSinExcepcion(QString(), categorias))
+                if (!c.ArticuloSinExcepcion(QString(), categorias)) {
+                    c.Omite(kExcepcionCategoria);
                     return;
-            } else if (r.operacion != QLatin1String("B"))
+                }
+            } else if (r.operacion != QLatin1String("B")) {
+                c.Omite(kSinArticuloConExcepciones);
                 return;
+            }
         }
         if (!c.error.isEmpty())
             return;
@@ -704,7 +705,7 @@ void AplicaRegistro(TCorrida& c, const TBloque& b, const TRenglon& r)
         }
         actual.llaves.insert(llave);
         actual.renglones.append({llave, condicion, valores,
-                                 b.llaves.size() == 1 ? lit[b.Indice(b.llaves.first())] : QString()});
+                                 b.llaves.size() == 1 ? lit[b.Indice(b.llaves.first())] : QString(), r.linea});
         for (TEscrito escrito : reglas.escritos)
             escrito(c, b, r, clas);
         return;
@@ -732,8 +733,10 @@ void AplicaRegistro(TCorrida& c, const TBloque& b, const TRenglon& r)
 
     if (clientes) {
         // a branch takes only its own customers
-        if ((!hay || !porAlterno) && clienteSucursal != gSucursal && !c.EsMatriz() && !gClientesCentralizados)
+        if ((!hay || !porAlterno) && clienteSucursal != gSucursal && !c.EsMatriz() && !gClientesCentralizados) {
+            c.Omite(QStringLiteral("clientes de otra sucursal, que esta sucursal no toma"));
             return;
+        }
         QString numero = iNumero >= 0 ? v[iNumero] : QString();
         if (hay && porAlterno) {
             numero = numeroLocal;

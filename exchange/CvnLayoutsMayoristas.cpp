@@ -5,6 +5,7 @@
 
 #include "core/util/CvnUtilsNumeros.h"
 #include "exchange/CvnCamposFijos.h"
+#include "exchange/CvnTextosIntercambio.h"
 
 using campos::Crudo;
 using campos::Texto;
@@ -366,8 +367,8 @@ TLineaArticuloMayorista LeeLineaArticulo(TMayorista layout, bool lista, const QS
         case TRol::Iva: r.codigoIva = MapeaIvaMayorista(layout, texto); break;
         case TRol::Descripcion:
             // a long description is the same field over 35 columns
-            r.descripcionCorta = Texto(linea, f.desde, 30).toUpper();
-            r.descripcionLarga = f.largo > 30 ? texto.toUpper() : r.descripcionCorta;
+            r.descripcionCorta = intercambio::MayusculasWindows1252(Texto(linea, f.desde, 30));
+            r.descripcionLarga = f.largo > 30 ? intercambio::MayusculasWindows1252(texto) : r.descripcionCorta;
             break;
         case TRol::Precio:
             precio = f.desde;
@@ -376,10 +377,10 @@ TLineaArticuloMayorista LeeLineaArticulo(TMayorista layout, bool lista, const QS
         case TRol::Costo: costo = f.desde; break;
         case TRol::OtroPrecio: break;
         case TRol::Familia:
-            r.familia = texto.toUpper();
+            r.familia = intercambio::MayusculasWindows1252(texto);
             r.tieneFamilia = true;
             break;
-        case TRol::Control: r.control = texto.toUpper(); break;
+        case TRol::Control: r.control = intercambio::MayusculasWindows1252(texto); break;
         case TRol::Barras: r.barras = Crudo(linea, f.desde, f.largo); break;
         case TRol::TasaIeps:
             r.tasaIeps = campos::Implicito(Crudo(linea, f.desde, f.largo), 2);
@@ -455,7 +456,7 @@ TLineaArticuloMayorista LeeLineaArticulo(TMayorista layout, bool lista, const QS
 
 QString DescripcionFamilia(TMayorista layout, const QString& codigo)
 {
-    const QString c = codigo.trimmed().toUpper();
+    const QString c = intercambio::MayusculasWindows1252(codigo.trimmed());
     if (layout == TMayorista::Marzam) {
         static const QHash<QString, QString> marzam{{"ET", "FARMACEUTICO"}, {"CO", "FARMACEUTICO"},
                                                     {"MI", "ABARROTES"},    {"PF", "PERFUMERIA"},
@@ -651,7 +652,7 @@ TLineaOferta LeeLineaOferta(TMayorista layout, const QString& linea, int numero)
     case TMayorista::Drogueros: {
         const TTablaRegistro& t = TablaRegistro(TRegistroMayorista::DroguerosOferta);
         o.codigoProveedor = Texto(linea, t["codigo"].desde, t["codigo"].largo);
-        o.tipo = Texto(linea, t["tipo"].desde, 1).toUpper();
+        o.tipo = intercambio::MayusculasWindows1252(Texto(linea, t["tipo"].desde, 1));
         // blank is allowed but for what the offer is costed from: the offer
         // price ("P"), the free pieces ("C"), else the pharmacy price and,
         // for "D", the discount

@@ -25,11 +25,40 @@ inline bool EsLetraMinuscula(int largo, const QString& valor)
     return largo == 1 && valor.size() == 1 && valor.at(0).isLower();
 }
 
+// Whether the code page of the columns and files holds the character.
+inline bool EnWindows1252(QChar ch)
+{
+    return ch.unicode() < 0x80 || files::FromWindows1252(files::ToWindows1252(QString(ch))) == QString(ch);
+}
+
+// A text in capitals as a Windows-1252 column holds it: every reader that
+// upper-cases a value calls this. A letter whose capital the code page
+// lacks ("µ", "ƒ") or whose capital is two letters ("ß") stays as written,
+// so the text keeps its width and every character stays storable.
+inline QString MayusculasWindows1252(const QString& valor)
+{
+    QString t = valor;
+    for (QChar& ch : t) {
+        if (ch.unicode() < 0x80) {
+            if (ch.unicode() >= 'a' && ch.unicode() <= 'z')
+                ch = QChar(ch.unicode() - 'a' + 'A');
+            continue;
+        }
+        if (!ch.isLower())
+            continue;
+        const QString m = QString(ch).toUpper();
+        if (m.size() == 1 && EnWindows1252(m.at(0)))
+            ch = m.at(0);
+    }
+    return t;
+}
+
 // A stored text as the import takes it: its control characters as blanks
 // and a one-letter code in capitals. `largo` is the column's declared
 // width (0: unknown). `ajustado` is set when something other than the
-// letter's case changed.
-inline QString TextoAdmitido(const QString& valor, int largo, bool& ajustado)
+// letter's case changed, `capital` when a lower-case code was written in
+// capitals.
+inline QString TextoAdmitido(const QString& valor, int largo, bool& ajustado, bool* capital = nullptr)
 {
     QString t = valor;
     for (QChar& ch : t)
@@ -38,16 +67,36 @@ inline QString TextoAdmitido(const QString& valor, int largo, bool& ajustado)
             ajustado = true;
         }
     if (EsLetraMinuscula(largo, t)) {
-        const QString mayuscula(t.at(0).toUpper());
+        const QString mayuscula = MayusculasWindows1252(t);
         // a letter whose capital the file cannot carry (ß, µ) travels as a blank
-        if (mayuscula.at(0).isLower() || files::FromWindows1252(files::ToWindows1252(mayuscula)) != mayuscula) {
+        if (mayuscula.at(0).isLower()) {
             t = QStringLiteral(" ");
             ajustado = true;
         } else {
             t = mayuscula;
+            if (capital)
+                *capital = true;
         }
     }
     return t;
+}
+
+// What a reader tells the shop of a row the server refused, in its own
+// words: the server's text names the database and its tables, and is for
+// the log. The file is then refused whole.
+inline QString RechazoDeLaBase(const QString& servidor)
+{
+    const auto dice = [&](const char* t) { return servidor.contains(QLatin1String(t), Qt::CaseInsensitive); };
+    QString por;
+    if (dice("Data too long") || dice("would be truncated") || dice("Out of range"))
+        por = QStringLiteral(": un valor no cabe en su columna");
+    else if (dice("Incorrect string value") || dice("Illegal mix") || dice("code page"))
+        por = QStringLiteral(": un texto lleva un carácter que la columna no guarda");
+    else if (dice("Duplicate") || dice("duplicate key") || dice("UNIQUE"))
+        por = QStringLiteral(": el registro ya existe");
+    else if (dice("foreign key") || dice("FOREIGN KEY"))
+        por = QStringLiteral(": hace referencia a un registro que no existe");
+    return QStringLiteral("la base de datos rechazó el registro") + por;
 }
 
 } // namespace intercambio

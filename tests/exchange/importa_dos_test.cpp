@@ -2,14 +2,18 @@
 // MariaDB: one file, one transaction; rule refusals are skipped lines.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "core/security/CvnClaves.h"
 #include "core/util/CvnTiposConfiguracion.h"
 #include "exchange/CvnImporta.h"
 #include "exchange/CvnImportaDOSInterno.h"
 #include "platform/data/FaultInjection.h"
+#include "platform/files/Workbook.h"
 #include "platform/files/Zip.h"
+#include "support/TestDatabase.h"
 #include "tests/exchange/ArnesMayoristas.h"
 
 namespace {
@@ -1422,6 +1426,197 @@ TEST_F(PedidosDOS, MarcaDeFinDeArchivoYMarcaDeUtf8)
         EXPECT_EQ(ImportaArticulos(guarda("EXPORTA.DOS", "\xEF\xBB\xBF" + cabecera + "\r\n" + texto + "\r\n"), false), ascii);
         EXPECT_EQ(Salida().contains(QStringLiteral("la marca de UTF-8")), !ascii) << Salida().toStdString();
         EXPECT_EQ(V("select precio_venta from articulos_existencias where cod_articulo = 'ART03'"), ascii ? "12.5" : "10");
+    }
+}
+
+// Every reader of the import door (exchange text, workbook, old system,
+// counts) with descriptions of full width holding every character of
+// Windows-1252 above ASCII: stored as written. The same file with the server
+// refusing its last line changes nothing, and the memo names that line in
+// the shop's words (the server's text, with the database's name, is the
+// log's).
+TEST_F(ArchivoDOS, CadaLectorGuardaCadaLetraOFallaEnteroNombrandoLaLinea)
+{
+    if (!dm)
+        return;
+    QString abc;
+    for (int b = 0x80; b <= 0xFF; ++b) {
+        const QString ch = files::FromWindows1252(QByteArray(1, char(b)));
+        if (ch.size() == 1 && ch.at(0).isPrint())
+            abc += ch;
+    }
+    ASSERT_GT(abc.size(), 120);
+    // descriptions of 30 (the short column, and the old system's field):
+    // the alphabet between two letters, so that no blank of it ends one
+    QStringList cortas;
+    for (qsizetype i = 0; i < abc.size(); i += 28)
+        cortas << (QLatin1Char('a') + abc.mid(i, 28) + QLatin1Char('z')).leftJustified(30, 'x');
+    const auto codigo = [](int i) { return QStringLiteral("LET%1").arg(i); };
+    QStringList columnas;
+    {
+        data::Cursor c(&Con());
+        ASSERT_TRUE(c.Open("select * from articulos_maestro limit 0"));
+        for (const data::Column& col : c.Columns())
+            columnas << col.name;
+    }
+    const auto renglonTexto = [&](int i) {
+        QStringList campos{"A"};
+        for (const QString& col : columnas)
+            campos << (col == "cod_articulo"        ? codigo(i)
+                       : col == "descripcion_corta" ? cortas[i]
+                       : col == "descripcion_larga" ? cortas[i] + cortas[i]
+                       : col == "cod_iva"           ? QStringLiteral("A")
+                                                    : QString());
+        return campos.join('\t');
+    };
+    struct Lector {
+        const char* nombre;
+        std::function<QString()> escribe;   // the file
+        std::function<bool(const QString&)> importa;
+        int ultima;                         // the file's line of its last row
+        QString clave;                      // what the last row's statements carry
+        bool describe;
+    };
+    const int n = int(cortas.size());
+    const QList<Lector> lectores{
+        {"texto",
+         [&] {
+             QStringList l{"ARTICULOS_MAESTRO", "Operacion\t" + columnas.join('\t')};
+             for (int i = 0; i < n; ++i)
+                 l << renglonTexto(i);
+             l << "*FIN*";
+             return Escribe("Articulos.txt", l);
+         },
+         [](const QString& a) { return ImportaArticulos(a, false); }, n + 2, codigo(n - 1), true},
+        {"libro",
+         [&] {
+             files::Workbook libro;
+             files::Sheet hoja;
+             hoja.name = "Articulos_maestro";
+             // a combined sheet: the article and its stock row
+             hoja.rows << QList<files::Cell>{files::Cell::Text("Operacion"), files::Cell::Text("cod_articulo"),
+                                            files::Cell::Text("descripcion_corta"), files::Cell::Text("descripcion_larga"),
+                                            files::Cell::Text("cod_iva"), files::Cell::Text("cod_atributo1"),
+                                            files::Cell::Text("sucursal"), files::Cell::Text("precio_venta")};
+             for (int i = 0; i < n; ++i)
+                 hoja.rows << QList<files::Cell>{files::Cell::Text("A"), files::Cell::Text(codigo(i)),
+                                                files::Cell::Text(cortas[i]), files::Cell::Text(cortas[i] + cortas[i]),
+                                                files::Cell::Text("A"), files::Cell::Empty(), files::Cell::Text("001"),
+                                                files::Cell::Number(10)};
+             libro.sheets << hoja;
+             QString error;
+             EXPECT_TRUE(files::WriteWorkbook(Ruta("Articulos.xlsx"), libro, error)) << error.toStdString();
+             return Ruta("Articulos.xlsx");
+         },
+         [](const QString& a) { return ImportaArticulos(a, false); }, n + 1, codigo(n - 1), true},
+        {"sistema anterior",
+         [&] {
+             QStringList r;
+             for (int i = 0; i < n; ++i)
+                 r << R("1", "2", {{6, codigo(i)}, {21, cortas[i]}, {51, "P01"}, {57, "D1"}, {187, "0000002500"},
+                                   {208, "00001"}, {213, "0001"}});
+             return Archivo("EXPORTA.DOS", r);
+         },
+         [](const QString& a) { return ImportaArticulos(a, false); }, n + 1, codigo(n - 1), true},
+        {"conteos",
+         [&] {
+             QStringList l{"CONTEOS_MAESTRO", "Operacion\tsucursal\tfecha\tconteo\testatus\tcod_movimiento",
+                           "A\t001\t2024/03/14\t1\tC\t", "*FIN*", "CONTEOS_DETALLE",
+                           "Operacion\tsucursal\tfecha\tconteo\tcod_articulo\tcod_atributo1\tcod_atributo2\tcantidad\t"
+                           "loc_fisica1\tloc_fisica2\tusuario\texistencia\tautoinc"};
+             for (int i = 0; i < n; ++i)
+                 l << QStringLiteral("A\t001\t2024/03/14\t1\t%1\t\t\t%2\t\t\t00\t0\t").arg(codigo(i)).arg(i + 1);
+             l << "*FIN*";
+             return Escribe("Conteos.txt", l);
+         },
+         [](const QString& a) { return ImportaConteos(a, false); }, n + 6, codigo(n - 1), false},
+    };
+    const QStringList tablas{"articulos_maestro", "articulos_existencias", "conteos_maestro", "conteos_detalle",
+                             "categorias_maestro"};
+    for (const Lector& l : lectores) {
+        SCOPED_TRACE(l.nombre);
+        Ej("delete from articulos_maestro where cod_articulo like 'LET%'");
+        Ej("delete from articulos_existencias where cod_articulo like 'LET%'");
+        Ej("delete from conteos_maestro");
+        Ej("delete from conteos_detalle");
+        const QString antes = test::TableSnapshot(Con().Database(), tablas);
+        const QString archivo = l.escribe();
+        data::SetStatementFault([&](data::Connection&, const QString& sql) {
+            return sql.contains(l.clave) && !sql.trimmed().startsWith("select", Qt::CaseInsensitive)
+                       ? QStringLiteral("Incorrect string value: '\\xB5' for column `cvn_secreta`.`x` at row 1")
+                       : QString();
+        });
+        salida.lineas.clear();
+        EXPECT_FALSE(l.importa(archivo));
+        data::SetStatementFault({});
+        EXPECT_EQ(test::TableSnapshot(Con().Database(), tablas), antes) << Salida().toStdString();
+        EXPECT_TRUE(Salida().contains(QStringLiteral("Línea %1: la base de datos rechazó el registro").arg(l.ultima)))
+            << Salida().toStdString();
+        EXPECT_FALSE(Salida().contains("cvn_secreta")) << Salida().toStdString();
+        EXPECT_TRUE(QFile::exists(archivo));
+        salida.lineas.clear();
+        EXPECT_TRUE(l.importa(l.escribe())) << Salida().toStdString();
+        if (!l.describe) {
+            EXPECT_EQ(V("select count(*) from conteos_detalle"), QString::number(n));
+            continue;
+        }
+        for (int i = 0; i < n; ++i) {
+            EXPECT_EQ(V("select descripcion_corta from articulos_maestro where cod_articulo = '" + codigo(i) + "'"), cortas[i]);
+            if (QLatin1String(l.nombre) != QLatin1String("sistema anterior")) {
+                EXPECT_EQ(V("select descripcion_larga from articulos_maestro where cod_articulo = '" + codigo(i) + "'"),
+                          cortas[i] + cortas[i]);
+            }
+        }
+    }
+}
+
+// A customer of layout A: the fields after the discount are read only as
+// far as the line reaches them; one the line does not reach keeps its
+// stored value, whatever the line's width (each width here ends a field).
+TEST_F(ArchivoDOS, ClienteDeLayoutADejaLoQueLaLineaNoAlcanza)
+{
+    if (!dm)
+        return;
+    struct Version {
+        ~Version() { gVersionCorvantaDOS = QStringLiteral("2K14"); }
+    } version;
+    gVersionCorvantaDOS = QStringLiteral("2K10");
+    const QString linea = R("3", "9",
+                            {{6, "0000000008"}, {16, "LUIS  PEREZ"}, {76, "CALLE DOS"}, {116, "CENTRO"}, {136, "PUEBLA"},
+                             {156, "72000"}, {161, "2221234567"}, {176, "PELU800101AB1"}, {191, "ALT00008"},
+                             {199, "0000150000"}, {209, "0000001000"}, {219, "A"}, {220, "S"}, {226, "00000500"},
+                             {234, "00000003"}, {242, "20240115"}, {250, "20240301"}, {258, "1105000100000001"},
+                             {274, "000000150"}, {283, "000000020"}, {292, "2024"}, {296, "00005"}, {301, "0000050000"},
+                             {311, "2023"}, {315, "00004"}, {320, "0000040000"}, {330, "2022"}, {334, "00003"},
+                             {339, "0000030000"}, {349, "001"}, {352, "9000000000000008"}, {368, "20240301"},
+                             {376, "A"}, {377, "0000020000"}, {387, "0000000500"}, {397, "MARIA"}, {457, "JOSE"},
+                             {517, "2227654321"}, {532, "LUIS@CORREO.MX"}, {672, "C"}},
+                            672);
+    // a field: where it starts, its column, what the line writes, what is stored
+    const struct {
+        int desde;
+        const char* columna;
+        const char* escrito;
+        const char* guardado;
+    } campos[] = {
+        {234, "grupo_pertenece", "3", "9"},       {258, "cuenta_contable", "1105000100000001", "CUENTA VIEJA"},
+        {274, "puntos_acumulados", "150", "77"},  {352, "tarjeta_cf", "9000000000000008", "T-VIEJA"},
+        {376, "status_tarjeta_cf", "A", "B"},     {387, "saldo_actual2", "5", "55"},
+        {397, "contacto1", "MARIA", "VIEJO"},     {532, "email", "LUIS@CORREO.MX", "viejo@correo.mx"},
+        {672, "tipo_cliente", "C", "D"},
+    };
+    for (const int ancho : {233, 241, 273, 351, 367, 376, 396, 401, 545, 672}) {
+        SCOPED_TRACE(ancho);
+        Ej("delete from clientes");
+        Ej("insert into clientes (numero_cliente, sucursal, nombre, grupo_pertenece, cuenta_contable, puntos_acumulados, "
+           "tarjeta_cf, status_tarjeta_cf, saldo_actual2, contacto1, email, tipo_cliente) values (8, '001', 'LUIS', 9, "
+           "'CUENTA VIEJA', 77, 'T-VIEJA', 'B', 55, 'VIEJO', 'viejo@correo.mx', 'D')");
+        salida.lineas.clear();
+        ASSERT_TRUE(ImportaClientes(Archivo("CLIENTES.DOS", {linea.left(ancho)}), false)) << Salida().toStdString();
+        for (const auto& c : campos)
+            EXPECT_EQ(V(QStringLiteral("select %1 from clientes where numero_cliente = 8").arg(c.columna)),
+                      QString::fromLatin1(ancho >= c.desde ? c.escrito : c.guardado))
+                << c.columna;
     }
 }
 

@@ -511,7 +511,8 @@ TEST_F(ImportaPuerta, UnLibroSoloAplicaLosRenglonesQueEscribe)
     ASSERT_TRUE(ImportaMotivosDevolucion(Libro("Motivos.xlsx", {hoja}), false)) << salida.Texto().toStdString();
     EXPECT_EQ(V("select group_concat(concat(cod_motivo,'/',descripcion) order by cod_motivo) from motivos_devolucion"),
               "1/CERCA,2/LEJOS,3/AL FINAL");
-    EXPECT_TRUE(salida.lineas.contains("3 registros procesados de motivos_devolucion")) << salida.Texto().toStdString();
+    EXPECT_TRUE(salida.lineas.contains("3 registros procesados de motivos_devolucion, 3 guardados"))
+        << salida.Texto().toStdString();
     // the combined sheet of articles as well
     files::Sheet articulos{"Articulos_maestro", {Textos({"Operacion", "cod_articulo", "descripcion_corta", "cod_atributo1",
                                                          "sucursal", "precio_venta"})}};

@@ -33,6 +33,7 @@
 #include "platform/files/Workbook.h"
 #include "support/corvanta/BaseCorvanta.h"
 #include "tests/exchange/ArnesImporta.h"
+#include "tests/exchange/ArnesMayoristas.h"
 
 namespace {
 
@@ -333,6 +334,31 @@ TEST_F(Importa, UnaSucursalGuardaLoSuyo)
     Ej("update pedidos_maestro set estatus='C' where id_pedido=6");
     ASSERT_TRUE(ImportaPedidos(pedido("C", "9"), false));
     EXPECT_EQ(V("select cantidad_pedida from pedidos_detalle where id_pedido=6 and sucursal='002'"), "8");
+}
+
+// A branch's article file at a head office whose "Matriz" is left blank:
+// the rows of the other branch are not stored, and the memo says so and
+// why; it counts what was stored, never the lines read.
+TEST_F(Importa, ElMemoCuentaLoGuardadoYNombraLoOmitido)
+{
+    if (!dm || !Usa("sin_matriz", "001", ""))
+        return;
+    Ej("insert into articulos_maestro (cod_articulo, descripcion_corta) values ('A1','UNO')");
+    QList<QPair<QString, Fila>> renglones;
+    for (int i = 0; i < 10; ++i)
+        renglones.append({"A", {{"cod_articulo", "A1"}, {"cod_atributo1", QString::number(i)}, {"sucursal", "002"},
+                                {"precio_venta", "10"}}});
+    const QString texto = Bloque("articulos_existencias", renglones)
+                          + Bloque("articulos_maestro", {{"A", {{"cod_articulo", "A2"}, {"descripcion_corta", "DOS"}}}});
+    ASSERT_TRUE(ImportaArticulos(Escribe("Articulos.txt", texto), false)) << salida.Texto().toStdString();
+    EXPECT_EQ(V("select count(*) from articulos_existencias where cod_articulo = 'A1'"), "0");
+    EXPECT_TRUE(salida.lineas.contains("10 registros procesados de articulos_existencias, 0 guardados"))
+        << salida.Texto().toStdString();
+    EXPECT_TRUE(salida.lineas.contains("10 omitidos de articulos_existencias: existencias de otra sucursal y no hay "
+                                       "Matriz configurada en generales"))
+        << salida.Texto().toStdString();
+    EXPECT_TRUE(salida.Texto().contains("1 registros actualizados de tabla articulos_maestro", Qt::CaseInsensitive))
+        << salida.Texto().toStdString();
 }
 
 TEST_F(Importa, TablaDeCasos)
@@ -930,6 +956,23 @@ TEST_F(Importa, LoQueLaMatrizEscribeUnaSucursalLoToma)
     }
     Ej("insert into importacion_automatica (id_proceso, tabla, nombre_archivo) values ('X','PEDIDOS','Pedidos-*.txt')");
     Ej("insert into importacion_farmacias (cod_provedor, mayorista, proceso, nombre_archivo) values ('P1','SUR','A','sur*.txt')");
+    // Values entered through the head office's own imports, which no form
+    // lets a user type: the categories an article file creates, the old
+    // system's definition and category.
+    ASSERT_TRUE(ImportaArticulos(Escribe("Articulos.txt", Bloque("articulos_maestro", {
+        {"A", {{"cod_articulo", "IMP1"}, {"descripcion_corta", "POR IMPORTACION"}, {"cod_cate1", "a-1"},
+               {"cod_cate2", QString::fromUtf8("ñ.2")}}}})), false)) << salida.Texto().toStdString();
+    const auto dos = [&](const QString& registro) {
+        return Escribe("EXPORTA.DOS", test::CabeceraDOS(2) + "\r\n" + registro + "\r\n");
+    };
+    ASSERT_TRUE(ImportaCategoriasDefinicion(dos(test::RegistroDOS("1", "6", {{6, "z"}, {7, "DEF ANTERIOR"}})), false))
+        << salida.Texto().toStdString();
+    ASSERT_TRUE(ImportaCategoriasMaestro(dos(test::RegistroDOS("1", "7", {{6, "1"}, {7, "b-7"}, {13, "DEL SISTEMA ANTERIOR"}, {43, "1600"}, {47, "00000"}, {58, "N"}})),
+                                         false))
+        << salida.Texto().toStdString();
+    EXPECT_EQ(V("select count(*) from categorias_maestro where cod_categoria in ('a-1', 'b-7') or cod_categoria = "
+                + data::Quote(QString::fromUtf8("ñ.2"))), "3");
+    EXPECT_EQ(V("select count(*) from categorias_definicion where cod_definicion = 'Z'"), "1");
 
     // Every kind of the export screens writes its files; a kind without a
     // way to write it here fails the test, so a new kind is never left out.
@@ -1067,8 +1110,35 @@ TEST_F(Importa, LoQueLaMatrizEscribeUnaSucursalLoToma)
             Ej("update " + t + " set " + col + " = left(concat('X', char(29), 'Y ', coalesce(" + col + ", '')), "
                + QString::number(anchos[t + "." + col]) + ")");
     }
+    salida.lineas.clear();
     exportaTodo();
     const QList<Escrita> escritas = lee();
+    // the status window names every value it wrote otherwise: a code in
+    // capitals as well as a control character as a blank
+    EXPECT_FALSE(salida.lineas.filter(QRegularExpression("^Valor ajustado en articulos_maestro, llave .*, columna \\w+: "
+                                                         "letra minúscula escrita en mayúscula$",
+                                                         QRegularExpression::CaseInsensitiveOption)).isEmpty())
+        << salida.lineas.filter("rticulos").join('\n').left(3000).toStdString();
+    EXPECT_FALSE(salida.lineas.filter(QRegularExpression("^Valor ajustado en articulos_maestro, llave .*, columna \\w+: "
+                                                         "caracteres de control$",
+                                                         QRegularExpression::CaseInsensitiveOption)).isEmpty())
+        << salida.lineas.filter("rticulos").join('\n').left(3000).toStdString();
+    // the same catalogues in the workbook form, kept apart
+    QStringList librosMatriz;
+    {
+        const QHash<QString, std::function<bool()>> libros{
+            {"CATEGORIAS_DEFINICION", [] { return ExportaDefCategorias("A", "", "ZZZ", false, true); }},
+            {"CATEGORIAS_MAESTRO", [] { return ExportaCategorias("A", "", "ZZZ", false, true); }},
+            {"ARTICULOS_MAESTRO", [] { return ExportaArticulos(0, "A", "0", "Z", "TODAS", "", false, true, false, 0); }},
+        };
+        for (const QString& tabla : {QString("CATEGORIAS_DEFINICION"), QString("CATEGORIAS_MAESTRO"), QString("ARTICULOS_MAESTRO")}) {
+            const QStringList antes = Archivos();
+            EXPECT_TRUE(libros[tabla]()) << salida.Texto().toStdString();
+            for (const QString& f : Archivos())
+                if (!antes.contains(f) && f.endsWith(".xlsx") && QFile::rename(Ruta(f), Ruta("libro_" + f)))
+                    librosMatriz << tabla + "|libro_" + f;
+        }
+    }
     QMap<QString, qint64> enArchivos;
     for (const Escrita& e : escritas)
         for (auto it = e.renglones.cbegin(); it != e.renglones.cend(); ++it)
@@ -1080,11 +1150,33 @@ TEST_F(Importa, LoQueLaMatrizEscribeUnaSucursalLoToma)
     for (auto it = tablas.cbegin(); it != tablas.cend(); ++it)
         if (it.key() != "GENERALES")
             Ej("delete from " + it.key().toLower());
+    // the categories sent again the next day: the rows are here, and the
+    // same codes come as updates
+    QStringList otraVez;
+    for (const Escrita& e : escritas)
+        if (e.primera.startsWith("CATEGORIAS_") && QFile::copy(Ruta(e.archivo), Ruta("otra_" + e.archivo)))
+            otraVez << e.primera + "|otra_" + e.archivo;
+    EXPECT_GE(otraVez.size(), 2);
     for (const Escrita& e : escritas) {
         salida.lineas.clear();
         EXPECT_TRUE(ImportaTabla(Ruta(e.archivo), e.primera, false, QLatin1Char('0')))
             << e.archivo.toStdString() << "\n" << salida.Texto().toStdString();
     }
+    for (const QString& o : otraVez) {
+        salida.lineas.clear();
+        EXPECT_TRUE(ImportaTabla(Ruta(o.section('|', 1)), o.section('|', 0, 0), false, QLatin1Char('0')))
+            << o.toStdString() << "\n" << salida.Texto().toStdString();
+    }
+    // and the workbook form of the head office's categories and articles
+    for (const QString& libro : librosMatriz) {
+        salida.lineas.clear();
+        EXPECT_TRUE(ImportaTabla(Ruta(libro.section('|', 1)), libro.section('|', 0, 0), false, QLatin1Char('0')))
+            << libro.toStdString() << "\n" << salida.Texto().toStdString();
+    }
+    EXPECT_EQ(librosMatriz.size(), 3);
+    EXPECT_EQ(V("select count(*) from categorias_maestro where cod_categoria in ('a-1', 'b-7') or cod_categoria = "
+                + data::Quote(QString::fromUtf8("ñ.2"))), "3");
+    EXPECT_EQ(V("select descripcion_corta from articulos_maestro where cod_articulo = 'IMP1'"), "X Y POR IMPORTACION");
     for (auto it = enArchivos.cbegin(); it != enArchivos.cend(); ++it) {
         SCOPED_TRACE(it.key().toStdString());
         const QString t = it.key().toLower();

@@ -18,12 +18,15 @@
 #include "core/util/CvnTiposDirectorios.h"
 #include "core/util/CvnTiposUsuario.h"
 #include "core/util/CvnUtilsFechas.h"
+#include "core/util/CvnUtilsValida.h"
 #include "exchange/CvnImportaFarmacias.h"
+#include "exchange/CvnLayoutsMayoristas.h"
 #include "exchange/fmMenuExporta.h"
 #include "platform/data/FaultInjection.h"
 #include "platform/data/Query.h"
 #include "platform/ui/DialogScript.h"
 #include "support/CasosDorados.h"
+#include "support/TestDatabase.h"
 #include "tests/exchange/ArnesMayoristas.h"
 
 namespace {
@@ -82,6 +85,7 @@ protected:
         return s.date();
     }
     QString Dia() { return FormateaFechaHora(QStringLiteral("dd mmm yyyy"), QDateTime(Servidor(), QTime())); }
+    QString Foto(const QStringList& tablas) { return test::TableSnapshot(Con().Database(), tablas); }
 };
 
 // The memo and what the catalogue wrote, the server's day shown as {DIA}.
@@ -113,7 +117,10 @@ TEST_F(Mayoristas, CatalogoDroguerosComoElCasoDorado)
     EXPECT_TRUE(caso.Compara("tablas.txt", tablas.replace(dia, "{DIA}").toUtf8()));
 }
 
-TEST_F(Mayoristas, UnaLineaQueFallaAlGrabarNoDejaNadaYLaSiguienteSeEscribe)
+// A line the server refuses refuses its whole file: nothing of the lines
+// before it stays, not even the department made for them, and the memo
+// names the line in the shop's words, never the server's text.
+TEST_F(Mayoristas, UnaLineaQueFallaAlGrabarRechazaElArchivoEntero)
 {
     if (!dm)
         return;
@@ -121,24 +128,126 @@ TEST_F(Mayoristas, UnaLineaQueFallaAlGrabarNoDejaNadaYLaSiguienteSeEscribe)
         return LineaFija({{1, "000101"}, {7, "A"}, {8, "ARTICULO"}, {38, precio}, {47, "000001000"}, {65, "M"},
                           {66, barras}}, 108);
     };
-    Escribe("CAT.TXT", {linea(kNuevo, "000001500"), linea(kOtro, "000001600")});
+    Escribe("CAT.TXT", {linea(kOtro, "000001600"), linea(kNuevo, "000001500")});
     Fila("DROGUEROS", "ALTA ARTICULOS", Ruta("CAT.TXT"));
-    // the first supplier cost of the run is refused by the server
+    // the supplier cost of the second line is refused by the server
     int vistos = 0;
     data::SetStatementFault([&](data::Connection&, const QString& sql) {
-        return sql.contains("provedores_costos") && sql.startsWith("insert") && ++vistos == 1 ? QStringLiteral("caida")
-                                                                                             : QString();
+        return sql.contains("provedores_costos") && sql.startsWith("insert") && ++vistos == 2
+                   ? QStringLiteral("Data too long for column 'cod_articulo_provedor' at row 1 in `cvn_secreta`")
+                   : QString();
     });
     const QString memo = Importa();
     data::SetStatementFault({});
-    EXPECT_TRUE(memo.contains("Linea 1 Agrega Provedores costos: caida")) << memo.toStdString();
-    EXPECT_TRUE(memo.contains("2 registros procesados  1 actualizados")) << memo.toStdString();
-    for (const char* t : {"articulos_maestro", "articulos_existencias", "cambios_costos_detalle"})
-        EXPECT_EQ(V(QString("select count(*) from ") + t + " where cod_articulo = '" + kNuevo + "'"), "0") << t;
-    EXPECT_EQ(V("select count(*) from provedores_costos where cod_articulo_base = '" + kNuevo + "'"), "0");
-    EXPECT_EQ(V("select precio_venta from articulos_existencias where cod_articulo = '" + kOtro + "'"), "16");
-    // the department made for the failed line stays
-    EXPECT_EQ(V("select count(*) from categorias_maestro where cod_definicion = '2' and cod_categoria = 'FAR'"), "1");
+    EXPECT_TRUE(memo.contains("Línea 2: la base de datos rechazó el registro: un valor no cabe en su columna"))
+        << memo.toStdString();
+    EXPECT_TRUE(memo.contains("Archivo " + Ruta("CAT.TXT") + " rechazado: no se aplicó ninguna línea")) << memo.toStdString();
+    EXPECT_FALSE(memo.contains("cvn_secreta") || memo.contains("Data too long") || memo.contains("Termina"))
+        << memo.toStdString();
+    for (const QString& a : {kNuevo, kOtro}) {
+        for (const char* t : {"articulos_maestro", "articulos_existencias", "cambios_costos_detalle"})
+            EXPECT_EQ(V(QString("select count(*) from ") + t + " where cod_articulo = '" + a + "'"), "0") << t;
+        EXPECT_EQ(V("select count(*) from provedores_costos where cod_articulo_base = '" + a + "'"), "0");
+    }
+    EXPECT_EQ(V("select count(*) from categorias_maestro where cod_definicion = '2' and cod_categoria = 'FAR'"), "0");
+}
+
+// Every article layout of the wholesalers, its description written at the
+// field's whole width with every character of Windows-1252 above ASCII:
+// each description is stored in capitals as the column holds them (a
+// letter whose capital the code page lacks, "µ", or whose capital is two,
+// "ß", as written). The same file with the server refusing its last line
+// changes nothing, and the memo names that line.
+TEST_F(Mayoristas, CadaLetraDeWindows1252EnCadaLayoutOElArchivoEntero)
+{
+    if (!dm)
+        return;
+    // the oracle of capitals, written out: what each lower-case letter of
+    // the code page becomes
+    const QString minusculas = QString::fromUtf8("šœžàáâãäåæçèéêëìíîïðñòóôõöøùúûüýþÿ");
+    const QString mayusculas = QString::fromUtf8("ŠŒŽÀÁÂÃÄÅÆÇÈÉÊËÌÍÎÏÐÑÒÓÔÕÖØÙÚÛÜÝÞŸ");
+    const auto capitales = [&](const QString& t) {
+        QString r = t;
+        for (QChar& ch : r) {
+            if (ch >= QLatin1Char('a') && ch <= QLatin1Char('z'))
+                ch = QChar(ch.unicode() - 32);
+            else if (const qsizetype i = minusculas.indexOf(ch); i >= 0)
+                ch = mayusculas.at(i);
+        }
+        return r;
+    };
+    QString abc;
+    for (int b = 0x80; b <= 0xFF; ++b) {
+        const QString ch = files::FromWindows1252(QByteArray(1, char(b)));
+        if (ch.size() == 1 && ch.at(0).isPrint())
+            abc += ch;
+    }
+    ASSERT_GT(abc.size(), 120);
+    const QString muestra = QString::fromUtf8("jarabe 500µG straße");
+    const QStringList tablas{"articulos_maestro", "articulos_existencias", "provedores_costos", "categorias_maestro",
+                             "impuestos", "cambios_costos_maestro", "cambios_costos_detalle"};
+    for (const test::LayoutArticulos& l : test::LayoutsArticulos()) {
+        SCOPED_TRACE(std::string(l.mayorista) + " " + l.proceso);
+        const bool lista = QLatin1String(l.proceso) == QLatin1String("CAMBIO PRECIOS");
+        // the field's width, as the layout reads it
+        const TLineaArticuloMayorista sonda =
+            LeeLineaArticulo(MayoristaDe(l.mayorista), lista, l.linea(kExistente, QString(80, 'W')), false, 1);
+        const int ancho = int(sonda.descripcionLarga.count(QLatin1Char('W')));
+        ASSERT_GE(ancho, 20);
+        // the alphabet in descriptions of full width, each between two
+        // letters so that no blank of it stands at an end
+        QStringList descripciones{muestra};
+        for (qsizetype i = 0; i < abc.size(); i += ancho - 2)
+            descripciones << (QLatin1Char('a') + abc.mid(i, ancho - 2) + QLatin1Char('z')).leftJustified(ancho, 'x');
+        QStringList barras, lineas;
+        Ej("delete from articulos_maestro where cod_articulo like '7502%'");
+        Ej("delete from articulos_existencias where cod_articulo like '7502%'");
+        for (int i = 0; i < descripciones.size(); ++i) {
+            const QString digitos = QStringLiteral("750200000%1").arg(i + 10, 3, 10, QLatin1Char('0'));
+            barras << digitos + DigitoVerificador(digitos);
+            Ej("insert into articulos_maestro (cod_articulo, descripcion_corta, cod_iva, cod_cate1) values ('"
+               + barras.last() + "', 'VIEJA', 'A', 'IA')");
+            Ej("insert into articulos_existencias (cod_articulo, sucursal, cod_barras, precio_venta, existencia) values ('"
+               + barras.last() + "', '001', '" + barras.last() + "', 20, 0)");
+            lineas << l.linea(barras.last(), descripciones[i]);
+        }
+        const QString archivo = Escribe("ART1.TXT", lineas);
+        Fila(l.mayorista, l.proceso, archivo);
+        // the server refuses the last line: nothing changes
+        const QString antes = Foto(tablas);
+        {
+            TfrmImportaFarmacias forma;
+            forma.show();
+            data::SetStatementFault([&](data::Connection&, const QString& sql) {
+                return forma.LineasLeidas == int(lineas.size())
+                               && (sql.startsWith("update") || sql.startsWith("insert"))
+                           ? QStringLiteral("Incorrect string value: '\\xB5G' for column `cvn_secreta`.`articulos_maestro`")
+                           : QString();
+            });
+            const QString memo = Importa(forma);
+            data::SetStatementFault({});
+            EXPECT_EQ(Foto(tablas), antes) << memo.toStdString();
+            EXPECT_TRUE(memo.contains(QStringLiteral("Línea %1: la base de datos rechazó el registro: un texto lleva un "
+                                                     "carácter que la columna no guarda").arg(lineas.size())))
+                << memo.toStdString();
+            EXPECT_TRUE(memo.contains("rechazado: no se aplicó ninguna línea")) << memo.toStdString();
+            EXPECT_FALSE(memo.contains("cvn_secreta")) << memo.toStdString();
+        }
+        // as written: every line, every letter
+        const QString memo = Importa();
+        EXPECT_TRUE(memo.contains(QStringLiteral("%1 registros procesados  %1 actualizados").arg(lineas.size())))
+            << memo.toStdString();
+        for (int i = 0; i < descripciones.size(); ++i) {
+            SCOPED_TRACE(descripciones[i].toStdString());
+            const QString larga = capitales(descripciones[i]);
+            EXPECT_EQ(V("select descripcion_larga from articulos_maestro where cod_articulo = '" + barras[i] + "'"),
+                      larga.trimmed());
+            EXPECT_EQ(V("select descripcion_corta from articulos_maestro where cod_articulo = '" + barras[i] + "'"),
+                      larga.left(30).trimmed());
+        }
+        EXPECT_EQ(V("select descripcion_corta from articulos_maestro where cod_articulo = '" + barras[0] + "'"),
+                  QString::fromUtf8("JARABE 500µG STRAßE"));
+    }
 }
 
 TEST_F(Mayoristas, ElDocumentoPendienteSeAplicaConLaRutinaDeCambios)

@@ -829,26 +829,38 @@ TEST_F(MutantesDOS, CadaTipoDeRegistro)
 }
 
 // The forms an honest writer makes of a record, read from its layout's
-// table: each trailing figure, flag, date or time left blank together with
-// every field after it, as long as every field from there on may be blank
-// (under the switches `encendido`). A customer of layout A that ends, so,
-// within the older version's width is that version's record, which leaves
-// the fields it does not hold alone: its written form is the record at
-// that width.
+// table under the switches `encendido`: each trailing figure, flag, date or
+// time left blank together with every field after it, as long as every
+// field from there on may be blank; and each such field that may be blank
+// left blank alone, the fields after it written. A customer of layout A
+// holds the fields after the older version's width only as far as it
+// reaches them: its form without them is the record ending before them
+// (at that width, for the fields within it), which leaves them alone.
 QStringList FormasHonestas(const QString& linea, const importa::TFormatoDOS& f,
                            const importa::TInterruptorDOS& encendido)
 {
     using importa::TClaseDOS;
+    const auto enBlanco = [](const importa::TCampoDOS& c) {
+        return c.clase != TClaseDOS::Texto && c.clase != TClaseDOS::Codigo && c.clase != TClaseDOS::Llave;
+    };
     QStringList r;
     for (qsizetype i = f.campos.size() - 1; i >= 0; --i) {
         const importa::TCampoDOS& c = f.campos[i];
         if (importa::CampoDOSRequerido(c, encendido))
             break;
-        if (c.clase == TClaseDOS::Texto || c.clase == TClaseDOS::Codigo || c.clase == TClaseDOS::Llave)
+        if (!enBlanco(c))
             continue;
         QString forma = BlancoDesde(linea, c.desde);
-        if (f.anchoAnterior && Recorta(forma).size() <= f.anchoAnterior)
-            forma = forma.left(f.anchoAnterior);
+        if (f.anchoAnterior)
+            forma = c.desde - 1 > f.anchoAnterior ? Recorta(forma.left(c.desde - 1)) : forma.left(f.anchoAnterior);
+        if (forma != linea && !r.contains(forma))
+            r << forma;
+    }
+    for (const importa::TCampoDOS& c : f.campos) {
+        if (importa::CampoDOSRequerido(c, encendido) || !enBlanco(c) || c.Hasta() >= Recorta(linea).size())
+            continue;
+        QString forma = linea;
+        forma.replace(c.desde - 1, c.largo, QString(c.largo, QLatin1Char(' ')));
         if (forma != linea && !r.contains(forma))
             r << forma;
     }
@@ -856,32 +868,23 @@ QStringList FormasHonestas(const QString& linea, const importa::TFormatoDOS& f,
 }
 
 // The honest oracle over the forms above, for every record type of every
-// base: each form, as written, stripped of its trailing blanks, with CR LF,
-// LF or CR, with or without its last break, applies as written (or is
-// refused by a written judgement: a last line without its break short of
-// the figures the old system always writes, a code written short right
-// after a field written to its last column).
+// base and every state of the switches its layout names: each form, as
+// written, stripped of its trailing blanks, with CR LF, LF or CR, with or
+// without its last break, applies as written (or is refused by a written
+// judgement: a last line without its break short of the figures the old
+// system always writes, a code written short right after a field written
+// to its last column). The customers hold a value in every field a line
+// may leave alone.
 TEST_F(MutantesDOS, FormasHonestasDeCadaTipoDeRegistro)
 {
     if (!dm)
         return;
-    Ej("insert into clientes (numero_cliente, sucursal, nombre, limite_credito1, puntos_acumulados, puntos_utilizados) "
-       "values (7, '001', 'ANA', 0, 0, 0), (8, '001', 'LUIS', 0, 0, 0)");
-    Ej("update generales set importa_costo_entrada = 'S', importa_max_min_reorden = 'S', importa_localizaciones = 'S', "
-       "importa_costo_medio = 'S', importa_fecha_entrada = 'S', importa_fecha_salida = 'S'");
-    dm->RecargaGenerales();
-    const importa::TInterruptorDOS encendido = [this](const char* interruptor) {
-        return V(QStringLiteral("select %1 from generales").arg(QLatin1String(interruptor))).trimmed().toUpper()
-               == QLatin1String("S");
-    };
-    const auto texto = [](const QString& registro) {
-        Texto t{{test::CabeceraDOS(2), registro}, QChar(), true};
-        t.operacion = 3;
-        t.opIgual = QStringLiteral("13");
-        t.opBorra = QStringLiteral("2");
-        t.opNada = QStringLiteral("4");
-        return t;
-    };
+    Ej("insert into clientes (numero_cliente, sucursal, nombre, limite_credito1, puntos_acumulados, puntos_utilizados, "
+       "grupo_pertenece, cuenta_contable, tarjeta_cf, status_tarjeta_cf, limite_credito2, saldo_actual2, contacto1, "
+       "contacto2, numero_fax, email, tipo_cliente) values "
+       "(7, '001', 'ANA', 0, 41, 3, 9, 'CUENTA', 'T-VIEJA-7', 'B', 900, 55, 'VIEJO', 'VIEJA', '555', 'ana@viejo.mx', 'D'), "
+       "(8, '001', 'LUIS', 0, 42, 4, 9, 'CUENTA', 'T-VIEJA-8', 'B', 900, 55, 'VIEJO', 'VIEJA', '555', 'luis@viejo.mx', 'D')");
+    Ej("update generales set importa_localizaciones = 'S', importa_fecha_entrada = 'S', importa_fecha_salida = 'S'");
     struct Version {
         ~Version() { gVersionCorvantaDOS = QStringLiteral("2K14"); }
     } version;
@@ -899,24 +902,53 @@ TEST_F(MutantesDOS, FormasHonestasDeCadaTipoDeRegistro)
             SCOPED_TRACE(nombre.toStdString());
             const importa::TFormatoDOS* f = importa::FormatoDOS(tipo, variante);
             ASSERT_NE(f, nullptr);
-            const QStringList formas = FormasHonestas(r.linea, *f, encendido);
-            Lector l = Comun(nombre, QString::fromLatin1(k.archivo), k.importa);
-            l.valido = test::mutantes::Bytes(texto(r.linea));
-            for (const QString& forma : formas)
-                l.honestos << texto(forma);
-            if (formas.isEmpty())
-                continue;   // a record of text and codes only
-            const Cuenta c = ArnesDe(Con(), carpeta.path()).Corre(l);
-            EXPECT_EQ(c.fallas, 0) << c.detalles.join('\n').toStdString();
-            EXPECT_EQ(c.honestosFallas, 0) << c.detalles.join('\n').toStdString();
-            resumen << QStringLiteral("%1%2: %3 formas, %4 probadas, %5 aplicadas, %6 rechazos juzgados, %7 fallas")
-                           .arg(tipo)
-                           .arg(variante.isNull() ? QString() : QString(variante))
-                           .arg(formas.size())
-                           .arg(c.honestos)
-                           .arg(c.honestosIguales)
-                           .arg(c.honestosJuzgados)
-                           .arg(c.honestosFallas);
+            // the switches the layout names, in every state
+            QStringList interruptores;
+            for (const importa::TCampoDOS& c : f->campos)
+                if (c.interruptor && !interruptores.contains(QLatin1String(c.interruptor)))
+                    interruptores << QLatin1String(c.interruptor);
+            for (int estado = 0; estado < (1 << interruptores.size()); ++estado) {
+                QStringList asigna;
+                for (int i = 0; i < interruptores.size(); ++i)
+                    asigna << interruptores[i] + ((estado >> i) & 1 ? " = 'S'" : " = 'N'");
+                if (!asigna.isEmpty()) {
+                    Ej("update generales set " + asigna.join(", "));
+                    dm->RecargaGenerales();
+                }
+                const importa::TInterruptorDOS encendido = [&](const char* interruptor) {
+                    const int i = int(interruptores.indexOf(QLatin1String(interruptor)));
+                    return i >= 0 && ((estado >> i) & 1);
+                };
+                const QStringList formas = FormasHonestas(r.linea, *f, encendido);
+                if (formas.isEmpty())
+                    continue;   // a record of text and codes only
+                const auto texto = [](const QString& registro) {
+                    Texto t{{test::CabeceraDOS(2), registro}, QChar(), true};
+                    t.operacion = 3;
+                    t.opIgual = QStringLiteral("13");
+                    t.opBorra = QStringLiteral("2");
+                    t.opNada = QStringLiteral("4");
+                    return t;
+                };
+                Lector l = Comun(nombre, QString::fromLatin1(k.archivo), k.importa);
+                l.valido = test::mutantes::Bytes(texto(r.linea));
+                for (const QString& forma : formas)
+                    l.honestos << texto(forma);
+                const Cuenta c = ArnesDe(Con(), carpeta.path()).Corre(l);
+                EXPECT_EQ(c.fallas, 0) << asigna.join(", ").toStdString() << "\n" << c.detalles.join('\n').toStdString();
+                EXPECT_EQ(c.honestosFallas, 0) << asigna.join(", ").toStdString() << "\n"
+                                               << c.detalles.join('\n').toStdString();
+                resumen << QStringLiteral("%1%2 [%8]: %3 formas, %4 probadas, %5 aplicadas, %6 rechazos juzgados, %7 fallas")
+                               .arg(tipo)
+                               .arg(variante.isNull() ? QString() : QString(variante))
+                               .arg(formas.size())
+                               .arg(c.honestos)
+                               .arg(c.honestosIguales)
+                               .arg(c.honestosJuzgados)
+                               .arg(c.honestosFallas)
+                               .arg(asigna.join(", "));
+                ArnesActual().reset();
+            }
         }
     }
     std::printf("FORMAS HONESTAS\n  %s\n", resumen.join(QStringLiteral("\n  ")).toUtf8().constData());
