@@ -21,6 +21,7 @@
 #include "core/dialogs/CvnPreguntaSN.h"
 #include "core/movements/CvnMovimientosOperaciones.h"
 #include "core/util/CvnTransaccion.h"
+#include "core/util/CvnUtilsValida.h"
 #include "core/util/CvnFormato.h"
 #include "core/util/CvnReloj.h"
 #include "core/util/CvnTiposBaseDatos.h"
@@ -270,6 +271,14 @@ void TfrmCatArticulo::DeclaraRevisiones()
                   {"cod_articulo", "descripcion_corta", "descripcion_larga"}),
         ReglaArticulo(RevisaPromocionArticulo),
         ReglaArticulo(RevisaPromocionFijaArticulo),
+        // stored whole or refused, never cut to the column
+        Regla([this](QString& mensaje, QWidget*& control) {
+            mensaje = RevisaAnchoTexto(QStringLiteral("Observaciones"), dbmObservaciones->toPlainText(),
+                                       Datos()->FieldByName("observaciones").Size());
+            if (!mensaje.isEmpty())
+                control = dbmObservaciones;
+            return mensaje.isEmpty();
+        }),
     };
 }
 
@@ -440,7 +449,7 @@ void TfrmCatArticulo::EscribeControlesNoLigados()
         return;
     AsignaClasificacion();
     data::Query& d = *Datos();
-    const QString observaciones = dbmObservaciones->toPlainText().left(255);
+    const QString observaciones = dbmObservaciones->toPlainText();
     if (d.FieldByName("observaciones").AsString() != observaciones)
         d.FieldByName("observaciones").SetAsString(observaciones);
     d.FieldByName("modificado").SetAsString(QStringLiteral("S"));

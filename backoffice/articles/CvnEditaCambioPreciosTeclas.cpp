@@ -211,7 +211,7 @@ void TfrmEditaCambioPrecios::SaleProvedor()
 {
     if (!cmbProvedor->isEnabled())
         return;
-    const QString codigo = cmbProvedor->currentText().left(6).trimmed();
+    const QString codigo = CodigoDeCombo(*cmbProvedor, 6);
     if (!codigo.isEmpty()) {
         if (DMComun->LocalizaProvedor(codigo)) {
             const QString texto = codigo.leftJustified(7) + Texto(*DMComun->DataProvedores, "nombre").trimmed();
@@ -233,9 +233,15 @@ void TfrmEditaCambioPrecios::SaleSucursal()
 {
     if (!cmbSucursal->isEnabled())
         return;
-    QString s = cmbSucursal->currentText().left(3).trimmed();
+    QString s = CodigoDeCombo(*cmbSucursal, 3);
     if (s.startsWith(QLatin1String("Tod")))
         s.clear();
+    // a branch typed is one of the list, read whole
+    if (!s.isEmpty() && !DMComun->LocalizaSucursal(s)) {
+        MuestraAviso(false, false, "Sucursal " + s + " no existente");
+        QMetaObject::invokeMethod(cmbSucursal, qOverload<>(&QWidget::setFocus), Qt::QueuedConnection);
+        return;
+    }
     if (s != sucursal_) {
         sucursal_ = s;
         CargaDocumento(false);

@@ -664,7 +664,14 @@ void TfrmCatCliente::RecibeScanner(const QByteArray& datos)
         edtBusca->setText(codigo);
         BuscaEnRejilla();
     } else if (dbeCodigoAlterno->hasFocus()) {
-        dbeCodigoAlterno->setText(codigo.left(8));
+        // a code longer than the column is no customer's: refused, never cut
+        if (codigo.size() > dbeCodigoAlterno->maxLength()) {
+            MuestraMensaje(QStringLiteral("El código leído tiene %1 caracteres y Clave alterna admite %2")
+                               .arg(codigo.size())
+                               .arg(dbeCodigoAlterno->maxLength()));
+            return;
+        }
+        dbeCodigoAlterno->setText(codigo);
         focusNextChild();
     }
 }

@@ -24,6 +24,7 @@
 #include "core/datamodule/CvnDMComun.h"
 #include "core/dialogs/CvnPreguntaSN.h"
 #include "core/search/CvnBuscaCatalogo.h"
+#include "core/search/CvnCatUtilerias.h"
 #include "core/util/CvnTiposPerfil.h"
 #include "platform/data/Connection.h"
 #include "platform/data/FieldBinding.h"
@@ -512,6 +513,19 @@ void TfrmCatProveedor::MuestraImportacion()
     HabilitaMayoristas();
 }
 
+// Empty when the path fits its column, else why it does not.
+QString TfrmCatProveedor::RevisaArchivoProceso(const QString& archivo)
+{
+    const int ancho = AnchoColumna("importacion_farmacias", QStringLiteral("nombre_archivo"));
+    if (ancho <= 0 || archivo.size() <= ancho)
+        return {};
+    return QStringLiteral("La ruta del archivo tiene %1 caracteres y el campo Nombre del archivo admite %2: "
+                          "elija un archivo de una ruta más corta.\n%3")
+        .arg(archivo.size())
+        .arg(ancho)
+        .arg(archivo);
+}
+
 // The order file to export may be new; every file to import must exist.
 void TfrmCatProveedor::EligeArchivoProceso()
 {
@@ -533,7 +547,12 @@ void TfrmCatProveedor::EligeArchivoProceso()
     const QString elegido = d.selectedFiles().first();
     if (!QFileInfo(elegido).absoluteDir().exists())
         return;
-    dbgFarmacias->item(fila, 1)->setText(elegido.left(70));
+    // a path cut to the column names another file: refused whole
+    if (const QString mensaje = RevisaArchivoProceso(elegido); !mensaje.isEmpty()) {
+        MuestraMensaje(mensaje);
+        return;
+    }
+    dbgFarmacias->item(fila, 1)->setText(elegido);
 }
 
 void TfrmCatProveedor::MuestraRegistro() { MuestraImportacion(); }
@@ -686,6 +705,15 @@ bool TfrmCatProveedor::Valida(QString& mensaje, QWidget*& control)
         control = dbeDiasCredito;
         return false;
     }
+    // a file name typed into the grid is stored whole or refused
+    if (TabMayoristas && rdgMayorista->checkedId() > 0)
+        for (int i = 0; i < kProcesos.size(); ++i)
+            if (const QString m = RevisaArchivoProceso(dbgFarmacias->item(i, 1)->text().trimmed()); !m.isEmpty()) {
+                mensaje = kProcesos[i] + ": " + m;
+                control = dbgFarmacias;
+                dbgFarmacias->setCurrentCell(i, 1);
+                return false;
+            }
     return true;
 }
 

@@ -95,6 +95,7 @@ private:
     void EligeMayorista(int indice);
     void HabilitaMayoristas();
     bool GuardaImportacion(data::Connection& con, QString& error);
+    static QString RevisaArchivoProceso(const QString& archivo);
     QString clave_;        // the supplier being saved or deleted
     int mayoristaMostrado_ = 0;
     bool cambioMayorista_ = false;   // the old wholesaler's settings go at the save

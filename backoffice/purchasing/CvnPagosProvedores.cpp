@@ -30,6 +30,7 @@
 #include "core/dialogs/CvnAvisos.h"
 #include "core/dialogs/CvnPreguntaSN.h"
 #include "core/search/CvnBuscaCatalogo.h"
+#include "core/search/CvnCatUtilerias.h"
 #include "core/search/CvnDelegadoTeclas.h"
 #include "core/security/CvnPideUsuario.h"
 #include "core/util/CvnFormato.h"
@@ -333,7 +334,7 @@ void TFrmPagosProvedores::showEvent(QShowEvent* evento)
 
 QString TFrmPagosProvedores::Provedor() const
 {
-    return ExtraeCampo(cmbProvedor->currentText().trimmed(), QStringLiteral(" "), 1).trimmed().left(6);
+    return CodigoDeCombo(*cmbProvedor, 6).toUpper();
 }
 
 void TFrmPagosProvedores::CargaProvedores()
@@ -363,7 +364,7 @@ void TFrmPagosProvedores::CargaProvedores()
 
 void TFrmPagosProvedores::SaleProvedor()
 {
-    const QString codigo = cmbProvedor->currentText().left(6).trimmed().toUpper();
+    const QString codigo = CodigoDeCombo(*cmbProvedor, 6).toUpper();
     if (!codigo.isEmpty()) {
         if (DMComun && DMComun->LocalizaProvedor(codigo)) {
             cmbProvedor->blockSignals(true);

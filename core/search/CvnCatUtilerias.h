@@ -95,6 +95,15 @@ void RangoPedidos(int tipoFecha, bool porId, QLineEdit& desde, const QDate& fech
 // day after fechaHasta).
 QString CondicionRangoPedidos(int tipoFecha, const QDate& fechaDesde, const QDate& fechaHasta);
 void LlenaComboCampos(const data::DataSet& datos, QComboBox& combo);
+// The code in an editable list of codes, as its entries show it (the code
+// padded with blanks past `largo` characters, then its name) or as typed:
+// the first `largo` characters when a blank follows them, else the whole
+// text, trimmed. A typed code longer than `largo` is read whole, never cut
+// into another entry's code, so that its reader refuses it as no entry.
+QString CodigoDeCombo(const QComboBox& combo, int largo);
+// The characters a text column holds, as the database declares it (read
+// once per table); 0 when the column is no text or cannot be read.
+int AnchoColumna(TSQLFijo tabla, const QString& columna);
 int IndiceComboCampo(QComboBox& combo, const data::Field& campo);
 
 // --- typed codes through the search dialogs ----------------------------------

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHash>
 #include <QLineEdit>
 
 #include "core/datamodule/CvnDMComun.h"
@@ -384,6 +385,35 @@ void LlenaComboCampos(const data::DataSet& datos, QComboBox& combo)
 {
     combo.clear();
     combo.addItems(datos.FieldNames());
+}
+
+QString CodigoDeCombo(const QComboBox& combo, int largo)
+{
+    const QString texto = combo.currentText();
+    if (texto.size() > largo && texto.at(largo) == QLatin1Char(' '))
+        return texto.left(largo).trimmed();
+    return texto.trimmed();
+}
+
+int AnchoColumna(TSQLFijo tabla, const QString& columna)
+{
+    static QHash<QString, QHash<QString, int>> anchos;
+    const QString nombre = tabla.Texto();
+    auto it = anchos.constFind(nombre);
+    if (it == anchos.cend()) {
+        if (!DMComun || !DMComun->Conexion0())
+            return 0;
+        data::Query q(DMComun->Conexion0());
+        q.SetSQL("select * from " + nombre + " where 1=0");
+        if (!q.Open())
+            return 0;
+        QHash<QString, int> columnas;
+        for (int i = 0; i < q.FieldCount(); ++i)
+            if (q.Fields(i).DataType() == data::FieldType::String)
+                columnas.insert(q.Fields(i).FieldName().toLower(), q.Fields(i).Size());
+        it = anchos.insert(nombre, columnas);
+    }
+    return it->value(columna.toLower());
 }
 
 int IndiceComboCampo(QComboBox& combo, const data::Field& campo)

@@ -19,22 +19,9 @@
 #include "core/devices/CvnScanner.h"
 #include "core/util/CvnTiposScanner.h"
 #include "core/util/TPString.h"
+#include "platform/files/Encoding.h"
 
-QString CaracteresNoBuscables(const QString& texto)
-{
-    QString fuera;
-    for (qsizetype i = 0; i < texto.size(); ++i) {
-        const char32_t c = texto.at(i).isHighSurrogate() && i + 1 < texto.size()
-                               ? QChar::surrogateToUcs4(texto.at(i), texto.at(i + 1))
-                               : texto.at(i).unicode();
-        const QString letra = QString::fromUcs4(&c, 1);
-        if (c > 0xFF && !fuera.contains(letra))
-            fuera += letra;
-        if (c > 0xFFFF)
-            ++i;
-    }
-    return fuera;
-}
+QString CaracteresNoBuscables(const QString& texto) { return files::OutsideWindows1252(texto); }
 
 QString RevisaTextoBusqueda(const QString& texto)
 {
@@ -45,14 +32,24 @@ QString RevisaTextoBusqueda(const QString& texto)
            QString::fromUtf8(". Use solo letras, números y signos del español.");
 }
 
-TValidaMayusculas::TValidaMayusculas(int limite, QObject* parent, bool mayusculas)
-    : QValidator(parent), limite_(limite), mayusculas_(mayusculas)
+QString RevisaTextoDato(const QString& texto)
+{
+    const QString fuera = files::OutsideWindows1252(texto);
+    if (fuera.isEmpty())
+        return {};
+    return QString::fromUtf8("No se pueden guardar los caracteres: ") + fuera +
+           QString::fromUtf8(". Use solo letras, números y signos del español.");
+}
+
+TValidaMayusculas::TValidaMayusculas(int limite, QObject* parent, bool mayusculas, TUsoCaja uso)
+    : QValidator(parent), limite_(limite), mayusculas_(mayusculas), uso_(uso)
 {
 }
 
 QValidator::State TValidaMayusculas::validate(QString& texto, int&) const
 {
-    const QString aviso = RevisaTextoBusqueda(texto);
+    const QString aviso =
+        uso_ == TUsoCaja::Busqueda ? RevisaTextoBusqueda(texto) : RevisaTextoDato(texto);
     if (!aviso.isEmpty()) {
         // told once the box is left alone: never from inside its edit
         if (!avisoPendiente_) {

@@ -29,24 +29,35 @@ inline constexpr const char* kAyudaCajaBusqueda = "  F2 / Shift-F2 Cambia column
 inline constexpr const char* kAyudaRejillaBusqueda = "  Esc Salir";
 
 // The characters of a text to search that no row can hold: the database
-// keeps its texts in Latin-1, so "Ж" or "✓" match nothing and the server
-// refuses to compare them. Empty when the whole text can be searched.
+// keeps its texts in Windows-1252, so "Ж" or "✓" match nothing and the
+// server refuses to compare them, while "€" or a curly quote is compared
+// like any letter. Empty when the whole text can be searched.
 QString CaracteresNoBuscables(const QString& texto);
 // The notice that refuses such a text; empty when the text can be searched.
 QString RevisaTextoBusqueda(const QString& texto);
+// The same for a box whose text is stored: empty when every character has
+// its place in the column's code page.
+QString RevisaTextoDato(const QString& texto);
 
-// The text of a search box: a text RevisaTextoBusqueda refuses is never
-// taken (the notice shows, the box keeps what it had); upper case unless
-// mayusculas is false; at most `limite` typed characters when above 0. A
-// text put there by the program stays.
+// What a box's text is for: a search compares it with the rows, a data box
+// stores it in a column. Both take every character of the columns' code
+// page and refuse the rest, each with its own notice.
+enum class TUsoCaja { Busqueda, Dato };
+
+// The text of a search or data box: a text the check of its use refuses is
+// never taken (the notice shows, the box keeps what it had); upper case
+// unless mayusculas is false; at most `limite` typed characters when above
+// 0. A text put there by the program stays.
 class TValidaMayusculas final : public QValidator {
 public:
-    TValidaMayusculas(int limite, QObject* parent, bool mayusculas = true);
+    TValidaMayusculas(int limite, QObject* parent, bool mayusculas = true,
+                      TUsoCaja uso = TUsoCaja::Busqueda);
     State validate(QString& texto, int& posicion) const override;
 
 private:
     int limite_;
     bool mayusculas_;
+    TUsoCaja uso_;
     mutable bool avisoPendiente_ = false;
 };
 

@@ -139,6 +139,16 @@ bool ValidaRFC(const QString& rfc, QString& mensaje)
     return true;
 }
 
+QString RevisaAnchoTexto(const QString& campo, const QString& texto, int ancho)
+{
+    if (ancho <= 0 || texto.size() <= ancho)
+        return {};
+    return QStringLiteral("%1 admite %2 caracteres y el texto tiene %3: acórtelo.")
+        .arg(campo)
+        .arg(ancho)
+        .arg(texto.size());
+}
+
 bool ValidaCodigoBarras(const QString& codigo)
 {
     if (codigo.size() < 8)

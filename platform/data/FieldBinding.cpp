@@ -1,5 +1,6 @@
 #include "platform/data/FieldBinding.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -10,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QSpinBox>
+#include <QTextCursor>
 #include <climits>
 #include <vector>
 
@@ -26,7 +28,22 @@ std::vector<FieldBinding*>& Bindings()
     static std::vector<FieldBinding*> all;
     return all;
 }
+
+// The characters a text field's column holds; 0 when not known or no text.
+int Width(const Field* f)
+{
+    return f && (f->DataType() == FieldType::String) && f->Size() > 0 ? f->Size() : 0;
+}
+
+const char* const kColumn = "columna";
 } // namespace
+
+void DeclareColumn(QWidget* box, const QString& table, const QString& column)
+{
+    box->setProperty(kColumn, table + QLatin1Char('.') + column);
+}
+
+QString DeclaredColumn(const QWidget* box) { return box->property(kColumn).toString(); }
 
 struct FieldBinding::Private {
     struct Item {
@@ -179,6 +196,20 @@ QWidget* FieldBinding::UnreadIn(const QWidget* root)
     return nullptr;
 }
 
+std::vector<FieldBinding::Bound> FieldBinding::BoundIn(const QWidget* root)
+{
+    std::vector<Bound> r;
+    if (!root)
+        return r;
+    for (const FieldBinding* b : Bindings())
+        for (const auto& item : b->d->items) {
+            QWidget* w = item.widget;
+            if (w && (w == root || root->isAncestorOf(w)))
+                r.push_back({w, item.field, b->d->ds});
+        }
+    return r;
+}
+
 void FieldBinding::SetReadOnly(bool on)
 {
     d->readOnly = on;
@@ -229,6 +260,8 @@ void FieldBinding::Show(int index)
     const QString text = has && !fechaCero ? f->AsString() : QString();
     d->showing = true;
     if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        if (const int ancho = Width(f); ancho > 0 && e->maxLength() > ancho)
+            e->setMaxLength(ancho);
         if (e->text() != text)
             e->setText(text);
     } else if (auto* e = qobject_cast<QPlainTextEdit*>(w)) {
@@ -272,6 +305,16 @@ void FieldBinding::Write(QWidget* widget, const QVariant& value)
     Field* f = item && d->ds->Active() ? d->ds->FindField(item->field) : nullptr;
     if (!f)
         return;
+    if (auto* e = qobject_cast<QPlainTextEdit*>(widget); e && Width(f) > 0 && value.toString().size() > Width(f)) {
+        // more than the column holds: the edit is refused whole, as a line
+        // box refuses a key past its limit
+        d->showing = true;
+        e->setPlainText(f->AsString());
+        e->moveCursor(QTextCursor::End);
+        d->showing = false;
+        QApplication::beep();
+        return;
+    }
     QVariant valor = value;
     const FieldType tipo = f->DataType();
     const bool entero = tipo == FieldType::Integer || tipo == FieldType::LargeInt;

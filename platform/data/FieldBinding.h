@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <QVariant>
+#include <vector>
 
 class QWidget;
 class QCheckBox;
@@ -20,6 +21,16 @@ void ShowDate(QDateEdit& box, const QDate& value);
 
 class DataSet;
 
+// A text box that its window stores into table.column by a statement of its
+// own: the declaration that the check of box widths against the schema
+// reads (a bound box is known by its binding).
+void DeclareColumn(QWidget* box, const QString& table, const QString& column);
+// "table.column" as declared; empty when none.
+QString DeclaredColumn(const QWidget* box);
+
+// A box bound to a text field takes no more characters than the field's
+// column holds: a line box or an editable list by its length limit, a
+// multi-line box by keeping its text when an edit would pass it.
 class FieldBinding : public QObject {
     Q_OBJECT
 public:
@@ -48,6 +59,16 @@ public:
     static QWidget* UnreadIn(const QWidget* root);
     // No writes from the widgets (they are disabled for input).
     void SetReadOnly(bool on);
+
+    // A widget of a live binding and the field it writes.
+    struct Bound {
+        QWidget* widget = nullptr;
+        QString field;
+        const DataSet* dataSet = nullptr;
+    };
+    // Every bound widget under `root` (or `root` itself), whichever binding
+    // holds it.
+    static std::vector<Bound> BoundIn(const QWidget* root);
 
 private:
     struct Private;

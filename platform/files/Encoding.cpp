@@ -211,6 +211,22 @@ QByteArray ToWindows1252(const QString& text)
     return bytes;
 }
 
+QString OutsideWindows1252(const QString& text)
+{
+    QString fuera;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        const bool par = c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        const QString letra = par ? text.mid(i, 2) : QString(c);
+        if (par)
+            ++i;
+        if ((par || c.isSurrogate() || (ToByte(c.unicode()) == '?' && c != QLatin1Char('?'))) &&
+            !fuera.contains(letra))
+            fuera += letra;
+    }
+    return fuera;
+}
+
 static bool WriteBytes(const QString& path, QIODevice::OpenMode mode, const QByteArray& bytes,
                        QString* error)
 {

@@ -10,6 +10,10 @@ namespace files {
 QString FromWindows1252(const QByteArray& bytes);
 // Characters outside Windows-1252 become '?'.
 QByteArray ToWindows1252(const QString& text);
+// The characters of `text` that Windows-1252 lacks, each once in the order
+// met ("Ж✓"); empty when every one has its place in the code page, as in
+// every text column of the database ("€", curly quotes and dashes do).
+QString OutsideWindows1252(const QString& text);
 
 // Appends `line` + CR LF to `path` (created if missing) in Windows-1252; the
 // file is opened and closed for this one line. False with `error` on failure.

@@ -20,6 +20,7 @@
 #include "core/datamodule/CvnDMComun.h"
 #include "core/dialogs/CvnPreguntaSN.h"
 #include "core/search/CvnBuscaCatalogo.h"
+#include "core/search/CvnCatUtilerias.h"
 #include "core/search/CvnDelegadoTeclas.h"
 #include "core/util/CvnFormato.h"
 #include "core/util/CvnReloj.h"
@@ -28,9 +29,11 @@
 #include "core/util/CvnTiposVenta.h"
 #include "core/util/CvnUtilsFechas.h"
 #include "core/util/CvnUtilsFormas.h"
+#include "core/util/CvnUtilsValida.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Dialect.h"
+#include "platform/data/FieldBinding.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
 #include "platform/report/Output.h"
@@ -184,6 +187,8 @@ TfrmCapturaEntregas::TfrmCapturaEntregas(int numeroCotizacion, QWidget* parent)
     edtObservaciones = new QLineEdit;
     edtObservaciones->setObjectName("edtObservaciones");
     edtObservaciones->setMaxLength(80);
+    data::DeclareColumn(edtQuienRegala, QStringLiteral("cotiza_entrega_maestro"), QStringLiteral("nombre_quien_regala"));
+    data::DeclareColumn(edtObservaciones, QStringLiteral("cotiza_entrega_maestro"), QStringLiteral("observaciones"));
     lblCliente = new QLabel;
     lblCliente->setObjectName("lblCliente");
     lblVendedor = new QLabel;
@@ -497,6 +502,16 @@ bool TfrmCapturaEntregas::AceptaUnidad(int renglon)
     if (u.destinatario == u.destinatarioPrevio && u.tarjeta == u.tarjetaPrevio
         && u.observaciones == u.observacionesPrevio && u.fecha == u.fechaPrevio && u.entregado == u.entregadoPrevio)
         return true;
+    // stored whole or refused, never cut to the column
+    if (const QString mensaje = RevisaAnchoTexto(
+            QStringLiteral("Observaciones"), u.observaciones,
+            AnchoColumna("cotiza_entrega_detalle", QStringLiteral("observaciones")));
+        !mensaje.isEmpty()) {
+        ui::Message(mensaje);
+        u.observaciones = u.observacionesPrevio;
+        LlenaRejilla();
+        return false;
+    }
     u.destinatario = u.destinatario.trimmed();
     u.nombre.clear();
     if (!u.destinatario.isEmpty()) {
@@ -530,7 +545,6 @@ bool TfrmCapturaEntregas::AceptaUnidad(int renglon)
     }
     u.tarjeta = EtiquetaTarjeta(u.tarjeta);
     u.entregado = Entregado(u.entregado);
-    u.observaciones = u.observaciones.left(80);
     u.destinatarioPrevio = u.destinatario;
     u.tarjetaPrevio = u.tarjeta;
     u.observacionesPrevio = u.observaciones;
@@ -674,7 +688,7 @@ bool TfrmCapturaEntregas::Guarda()
                 + Quote(articulo.trimmed()) + "," + Quote(atributo1.trimmed()) + "," + Quote(atributo2.trimmed())
                 + "," + Quote(u.unidad) + "," + Quote(u.destinatario.trimmed().toInt()) + ","
                 + Quote(QDateTime(u.fecha, QTime(0, 0)).toString("yyyy/MM/dd hh:mm:ss")) + "," + Quote(tarjeta)
-                + "," + Quote(u.observaciones.left(80)) + "," + Quote(u.entregado.left(1).toUpper()) + ")",
+                + "," + Quote(u.observaciones) + "," + Quote(u.entregado.left(1).toUpper()) + ")",
             error);
         ++guardadas;
     }
@@ -684,7 +698,7 @@ bool TfrmCapturaEntregas::Guarda()
                                      + "insert into cotiza_entrega_maestro (num_cotiza, nombre_quien_regala,"
                                        " observaciones, sucursal_entrega, sucursal_produce) values ("
                                      + n + "," + Quote(edtQuienRegala->text().trimmed()) + ","
-                                     + Quote(edtObservaciones->text().left(80)) + ","
+                                     + Quote(edtObservaciones->text()) + ","
                                      + Quote(cmbEntrega->currentText().section(' ', 0, 0)) + ","
                                      + Quote(cmbProduce->currentText().section(' ', 0, 0)) + ")",
                                  error);

@@ -16,6 +16,7 @@
 
 #include "core/datamodule/CvnDMComun.h"
 #include "core/dialogs/CvnAvisos.h"
+#include "core/search/CvnCatUtilerias.h"
 #include "core/search/CvnConsulta.h"
 #include "core/search/CvnRejillaBusqueda.h"
 #include "core/util/CvnServicios.h"
@@ -27,6 +28,7 @@
 #include "core/util/TPString.h"
 #include "platform/data/Command.h"
 #include "platform/data/Connection.h"
+#include "platform/data/FieldBinding.h"
 #include "platform/data/Format.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
@@ -114,10 +116,9 @@ QLineEdit* TFrmPideAltasCliente::Caja(QWidget* padre, const char* nombre, int li
 {
     auto* c = new QLineEdit(padre);
     c->setObjectName(QLatin1String(nombre));
-    if (mayusculas)
-        c->setValidator(new TValidaMayusculas(limite, c));
-    else
-        c->setMaxLength(limite);
+    // every character its column holds, upper-cased where the field is
+    c->setValidator(new TValidaMayusculas(limite, c, mayusculas, TUsoCaja::Dato));
+    c->setMaxLength(limite);
     c->installEventFilter(this);
     return c;
 }
@@ -217,6 +218,18 @@ TFrmPideAltasCliente::TFrmPideAltasCliente(QWidget* owner) : QDialog(owner)
     edtPuntosUtilizados = Caja(grbDatos, "edtPuntosUtilizados", 12, false);
     for (QLineEdit* c : {edtSaldo1, edtSaldo2, edtPuntosAcumulados, edtPuntosUtilizados})
         c->setReadOnly(true);
+    // the columns the save writes each box into
+    const std::pair<QLineEdit*, const char*> columnas[] = {
+        {edtRfc, "rfc"}, {edtTarjetaCF, "tarjeta_cf"}, {edtAlterno, "codigo_alterno"},
+        {edtNombre, "nombre"}, {edtCalle, "direccion"}, {edtColonia, "colonia"},
+        {edtDelegacion, "delegacion"}, {edtCiudad, "ciudad"}, {edtCodigoPostal, "codigo_postal"},
+        {edtTelefono, "telefono"}, {edtCalleEntrega, "direccion_entrega"},
+        {edtColoniaEntrega, "colonia_entrega"}, {edtDelegacionEntrega, "delegacion_entrega"},
+        {edtCiudadEntrega, "ciudad_entrega"}, {edtCodigoPostalEntrega, "codigo_postal_entrega"},
+        {edtNombreComercial, "nombre_comercial"}, {edtContacto1, "contacto1"},
+        {edtContacto2, "contacto2"}, {edtCorreo, "email"}, {edtArea, "area_pertenece"}};
+    for (const auto& [caja, columna] : columnas)
+        data::DeclareColumn(caja, QStringLiteral("clientes"), QString::fromLatin1(columna));
     const QList<QPair<QString, QWidget*>> datos = {
         {"Grupo", cmbGrupo},
         {"Nombre Comercial", edtNombreComercial},
@@ -533,11 +546,11 @@ void TFrmPideAltasCliente::CargaCliente(int origen)
         // The look-ups below reopen other datasets only; DataClientes stays.
         QString textoGrupo = QString::number(grupo);
         if (DMComun->LocalizaGrupoClientes(grupo))
-            textoGrupo = RellenaDerecha(textoGrupo, 8) + Texto(*DMComun->DataClientesGrupos, "nombre");
+            textoGrupo = RellenaDerecha(textoGrupo, 9) + Texto(*DMComun->DataClientesGrupos, "nombre");
         cmbGrupo->setEditText(grupo == 0 ? kSinGrupo : textoGrupo);
         QString textoVendedor = vendedor;
         if (!vendedor.isEmpty() && DMComun->LocalizaUsuario(vendedor))
-            textoVendedor = RellenaDerecha(vendedor, 6) + Texto(*DMComun->DataUsuarios, "nombre");
+            textoVendedor = RellenaDerecha(vendedor, 7) + Texto(*DMComun->DataUsuarios, "nombre");
         cmbVendedor->setEditText(textoVendedor);
         edtContacto1->setText(contacto1);
         edtContacto2->setText(contacto2);
@@ -708,11 +721,23 @@ bool TFrmPideAltasCliente::Guarda()
 
     // The group as typed or chosen: a whole number by the typed rule, never
     // read as 0 (no group) when it is none.
+    // typed whole, so "123456789" is no group 12345678; a group is one of the list
     int grupo = 0;
-    const QString grupoTexto = cmbGrupo->currentText().left(8).trimmed();
-    if (!grupoTexto.isEmpty() && (!LeeEnteroCapturado(grupoTexto, grupo) || grupo < 0)) {
-        MuestraAviso(false, false, QStringLiteral("Grupo de cliente incorrecto"));
+    const QString grupoTexto = CodigoDeCombo(*cmbGrupo, 8);
+    QString mensajeGrupo;
+    if (!grupoTexto.isEmpty() && (!LeeEnteroCapturado(grupoTexto, grupo) || grupo < 0))
+        mensajeGrupo = QStringLiteral("Grupo de cliente incorrecto");
+    else if (grupo != 0 && !DMComun->LocalizaGrupoClientes(grupo))
+        mensajeGrupo = "Grupo de cliente " + QString::number(grupo) + " no existente";
+    if (!mensajeGrupo.isEmpty()) {
+        MuestraAviso(false, false, mensajeGrupo);
         cmbGrupo->setFocus();
+        return false;
+    }
+    const QString vendedor = CodigoDeCombo(*cmbVendedor, 6);
+    if (!vendedor.isEmpty() && !DMComun->LocalizaUsuario(vendedor)) {
+        MuestraAviso(false, false, "Vendedor " + vendedor + " no existente");
+        cmbVendedor->setFocus();
         return false;
     }
 
@@ -724,7 +749,6 @@ bool TFrmPideAltasCliente::Guarda()
         return false;
     }
 
-    const QString vendedor = cmbVendedor->currentText().left(6).trimmed();
     const QString estatus = cmbEstatus->currentText().left(1);
     auto t = [](const QLineEdit* c) { return data::Quote(QuitaEspacios(c->text())); };
 

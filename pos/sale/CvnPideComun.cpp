@@ -138,7 +138,7 @@ QLineEdit* CampoPide(QWidget* padre, const char* nombre, int largo, bool mayuscu
     auto* e = new QLineEdit(padre);
     e->setObjectName(QString::fromLatin1(nombre));
     if (mayusculas)
-        e->setValidator(new TValidaMayusculas(largo, e));
+        e->setValidator(new TValidaMayusculas(largo, e, true, TUsoCaja::Dato));
     else
         e->setMaxLength(largo);
     return e;

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -326,6 +327,10 @@ TEST_F(Articulos, ValidacionRehusaSinEscribir)
           QString::fromUtf8("Los días de entrega seleccionados no son válidos.")}},
         {"barras de otro", "XB", [this] { Escribe("edtCodigoBarras", "7501"); },
          {QString::fromUtf8("El código de barras: 7501, ya lo tiene registrado el artículo: 1001")}},
+        // stored whole or refused: it was cut to the column without a word
+        {"observaciones de mas", "XO",
+         [this] { Control<QPlainTextEdit>("dbmObservaciones")->setPlainText(QString(256, QLatin1Char('O'))); },
+         {QString::fromUtf8("Observaciones admite 255 caracteres y el texto tiene 256: acórtelo.")}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -348,9 +353,12 @@ TEST_F(Articulos, ValidacionRehusaSinEscribir)
     Captura("XE");
     Control<QTabWidget>("pagDetalle")->setCurrentWidget(Control("tabPrecio"));
     Escribe("dbeDiasEntrega", "300");
+    Control<QPlainTextEdit>("dbmObservaciones")->setPlainText(QString(255, QLatin1Char('O')));
     Tecla("F3");
     EXPECT_TRUE(test::Mensajes(script).isEmpty()) << script.Texts().join('|').toStdString();
     EXPECT_EQ(test::Valor("select dias_entrega from articulos_maestro where cod_articulo = 'XE'").toInt(), 300);
+    EXPECT_EQ(test::Valor("select observaciones from articulos_maestro where cod_articulo = 'XE'").toString(),
+              QString(255, QLatin1Char('O')));
 }
 
 TEST_F(Articulos, CadaRevisionConSuMensajeYSuFoco)

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -369,6 +370,52 @@ TEST_F(Mayoristas, TheFileOfAProcessIsChosenThroughTheDialog)
                           "proceso = 'EXPORTA PEDIDOS'")
                   .toString(),
               archivo);
+}
+
+// A file whose path is longer than the column is refused whole, chosen or
+// typed: cut to 70 characters it named another file, so the import found
+// none and the order export wrote under a clipped name.
+TEST_F(Mayoristas, APathLongerThanItsColumnIsRefusedNeverCut)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString carpeta = dir.filePath(QString(70, QLatin1Char('c')));
+    ASSERT_TRUE(QDir().mkpath(carpeta));
+    const QString archivo = carpeta + "/pedido.txt";
+    ASSERT_GT(archivo.size(), 70);
+    ASSERT_TRUE(forma->Datos()->Locate("cod_provedor", "P1"));
+    Tecla("F7");
+    forma->dbgFarmacias->setCurrentCell(3, 1);   // EXPORTA PEDIDOS
+    const QString antes = forma->dbgFarmacias->item(3, 1)->text();
+    const QString refusal = QStringLiteral("La ruta del archivo tiene %1 caracteres y el campo Nombre del archivo "
+                                           "admite 70: elija un archivo de una ruta más corta.\n%2")
+                                .arg(archivo.size())
+                                .arg(archivo);
+    {
+        Script script;
+        script.Modal([&carpeta](QDialog& d) {
+            auto& f = dynamic_cast<QFileDialog&>(d);
+            f.setDirectory(carpeta);
+            auto* nombre = f.findChild<QLineEdit*>("fileNameEdit");
+            EXPECT_TRUE(nombre);
+            if (nombre)
+                nombre->setText("pedido.txt");
+            return 1;
+        });
+        QTest::mouseClick(Control<QPushButton>("btnArchivo"), Qt::LeftButton);
+        EXPECT_EQ(test::Mensajes(script), QStringList{refusal});
+    }
+    EXPECT_EQ(forma->dbgFarmacias->item(3, 1)->text(), antes);
+
+    // typed into its cell: F3 refuses it, naming the process, and saves nothing
+    forma->dbgFarmacias->item(3, 1)->setText(archivo);
+    {
+        Script script;
+        Tecla("F3");
+        EXPECT_EQ(test::Mensajes(script), QStringList{"EXPORTA PEDIDOS: " + refusal});
+    }
+    EXPECT_EQ(forma->Estado, "MODIFICA");
+    EXPECT_EQ(test::CuentaFilas("importacion_farmacias", "cod_provedor = 'P1' and nombre_archivo like '%cccc%'"), 0);
 }
 
 // F3 pressed on the wholesalers' page disables the field that had the keys:

@@ -105,3 +105,47 @@ TEST(Encoding, TheRefusalNamesTheLineAndTheCharacters)
 }
 
 } // namespace
+
+// What a text column holds is what the file writer writes: every character
+// read from a byte of the code page is in it ("€", curly quotes, dashes and
+// the letters of 0x80-0x9F among them), and each character the writer would
+// make "?" is named once, in order.
+TEST(Encoding, TheCharactersOutsideTheCodePageAreTheOnesTheWriterLoses)
+{
+    QByteArray todos;
+    for (int b = 1; b < 256; ++b)
+        todos.append(char(b));
+    const QString pagina = files::FromWindows1252(todos);
+    EXPECT_EQ(files::OutsideWindows1252(pagina), QString());
+    EXPECT_EQ(files::ToWindows1252(pagina), todos);
+    for (const char* dentro : {"€", "“”‘’", "–—", "…", "ŠšŒœŽžŸ", "™•‰ƒ"})
+        EXPECT_EQ(files::OutsideWindows1252(QString::fromUtf8(dentro)), QString()) << dentro;
+
+    const struct {
+        QString texto, fuera;
+    } casos[] = {
+        {QString::fromUtf8("Ж✓"), QString::fromUtf8("Ж✓")},
+        {QString::fromUtf8("CAFÉ Ж € Ж"), QString::fromUtf8("Ж")},
+        {QString::fromUtf8("µ ΜΜ"), QString::fromUtf8("Μ")},   // a Greek capital Mu, not the micro sign
+        {QString::fromUtf8("Ā ß ÿ"), QString::fromUtf8("Ā")},
+        {QString::fromUtf8("a😀b😀"), QString::fromUtf8("😀")},
+        {QString(QChar(0x80)) + QChar(0x81), QString(QChar(0x80))},   // C1 0x80 has no byte; 0x81 does
+        {QString(QChar(0xD800)) + "A", QString(QChar(0xD800))},        // a lone surrogate
+        {QStringLiteral("?"), QString()},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto.toStdString());
+        EXPECT_EQ(files::OutsideWindows1252(c.texto), c.fuera);
+        // without them the text makes the round trip through the file whole
+        QString resto = c.texto;
+        for (qsizetype i = 0; i < c.fuera.size(); ++i) {
+            const bool par = c.fuera[i].isHighSurrogate() && i + 1 < c.fuera.size();
+            resto.remove(par ? c.fuera.mid(i, 2) : QString(c.fuera[i]));
+            i += par ? 1 : 0;
+        }
+        EXPECT_EQ(files::FromWindows1252(files::ToWindows1252(resto)), resto);
+        if (!c.fuera.isEmpty()) {
+            EXPECT_NE(files::FromWindows1252(files::ToWindows1252(c.texto)), c.texto);
+        }
+    }
+}

@@ -132,6 +132,27 @@ TEST_F(Entregas, EachUnitKeepsItsNumberAndAnUnknownRecipientIsRefused)
     EXPECT_TRUE(otra.btnGuardar->isEnabled());
 }
 
+// A unit's observations are stored as typed or refused: longer than the
+// column they were cut to 80 characters without a word.
+TEST_F(Entregas, AUnitsObservationsAreStoredWholeOrRefused)
+{
+    const QString ochenta = QString(79, QLatin1Char('O')) + QLatin1Char('Z');
+    Script script;
+    {
+        TfrmCapturaEntregas ventana(20);
+        EXPECT_TRUE(ventana.FijaDestinatario(0, "5"));
+        ventana.FijaObservaciones(0, ochenta);
+        ventana.FijaObservaciones(0, QString(83, QLatin1Char('L')));
+        EXPECT_EQ(ventana.Unidades[0].observaciones, ochenta);
+        ASSERT_TRUE(ventana.Guarda()) << script.Report().toStdString();
+    }
+    EXPECT_EQ(Mensajes(script),
+              QStringList({QString::fromUtf8("Observaciones admite 80 caracteres y el texto tiene 83: acórtelo.")}));
+    EXPECT_EQ(test::Valor("select observaciones from cotiza_entrega_detalle where num_cotiza=20 and id_articulo=1")
+                  .toString(),
+              ochenta);
+}
+
 TEST_F(Entregas, APlanWithoutRecipientsStillSetsTheStateAndAFailedSaveKeepsThePlan)
 {
     Script script;

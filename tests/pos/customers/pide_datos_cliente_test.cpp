@@ -302,18 +302,28 @@ TEST_F(PideDatosClienteTest, ANumberTypedByKeysStaysAndIsStored)
     }
 }
 
-// "Grupo" typed by keys is read by the one rule of a typed number: a text
-// that is no whole number is refused with the focus on the box and nothing
-// stored (it was stored as group 0, no group, without a word); "1,250" is
-// group 1250.
-TEST_F(PideDatosClienteTest, AGroupTypedByKeysIsReadByTheRuleOrRefused)
+// "Grupo" typed by keys is read whole by the one rule of a typed number and
+// must be a group of the list: a text that is no whole number, or a number
+// with no row in clientes_grupos, is refused with the focus on the box and
+// nothing stored ("123456789" was stored as group 12345678, a group that
+// does exist, and "2147483648" as 21474836); "1,250" is group 1250.
+TEST_F(PideDatosClienteTest, AGroupTypedByKeysIsReadWholeAndMustBeOfTheList)
 {
+    Ejecuta("delete from clientes_grupos");
+    for (const int g : {7, 1250, 12345678, 21474836})
+        ASSERT_EQ(test::InsertaFila("clientes_grupos", {{"num_grupo", g}, {"nombre", QString("GRUPO %1").arg(g)}}), "");
+    const QString incorrecto = QStringLiteral("Grupo de cliente incorrecto");
     const struct {
         const char* grupo;
-        int guardado;   // -1: refused
+        int guardado;   // -1: refused with mensaje
+        QString mensaje;
     } casos[] = {
-        {"12,5", -1}, {"1,2", -1}, {"1e3", -1}, {"1.5", -1}, {"ABC", -1}, {"7 SIETE", -1}, {"-3", -1},
-        {"1,250", 1250}, {"7", 7},
+        {"12,5", -1, incorrecto}, {"1,2", -1, incorrecto}, {"1e3", -1, incorrecto}, {"1.5", -1, incorrecto},
+        {"ABC", -1, incorrecto}, {"7 SIETE", -1, incorrecto}, {"-3", -1, incorrecto},
+        {"2147483648", -1, incorrecto},
+        {"123456789", -1, "Grupo de cliente 123456789 no existente"},
+        {"8", -1, "Grupo de cliente 8 no existente"},
+        {"1,250", 1250, {}}, {"7", 7, {}}, {"12345678", 12345678, {}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.grupo);
@@ -346,11 +356,140 @@ TEST_F(PideDatosClienteTest, AGroupTypedByKeysIsReadByTheRuleOrRefused)
         EXPECT_EQ(PideDatosCliente(true, true, false, 1, "", 0), c.guardado >= 0) << script.Report().toStdString();
         EXPECT_TRUE(script.Done()) << script.Report().toStdString();
         if (c.guardado < 0) {
-            EXPECT_EQ(Avisos(script), QStringList({"Grupo de cliente incorrecto"}));
+            EXPECT_EQ(Avisos(script), QStringList({c.mensaje}));
             EXPECT_EQ(test::Valor("select count(*) from clientes").toInt(), 0);
         } else {
             EXPECT_EQ(Avisos(script), QStringList());
             EXPECT_EQ(Campo(1, propia, "grupo_pertenece").toInt(), c.guardado);
         }
     }
+}
+
+// A group and a seller chosen from their lists are stored by their codes,
+// and shown again as the lists show them, so the customer saves again
+// unchanged; a seller typed is read whole and must be a user ("0000001"
+// was stored as "000000", any other text as it came).
+TEST_F(PideDatosClienteTest, GroupAndSellerAreEntriesOfTheirListsReadWhole)
+{
+    Ejecuta("delete from clientes_grupos");
+    ASSERT_EQ(test::InsertaFila("clientes_grupos", {{"num_grupo", 12345678}, {"nombre", "MAYOREO"}}), "");
+    Ejecuta("delete from fun_usuarios where clave_usuario in ('VEN1','000000')");
+    ASSERT_EQ(test::InsertaFila("fun_usuarios", {{"clave_usuario", "VEN1"}, {"nombre", "VENDEDOR UNO"}}), "");
+    ASSERT_EQ(test::InsertaFila("fun_usuarios", {{"clave_usuario", "000000"}, {"nombre", "CEROS"}}), "");
+    const struct {
+        const char* vendedor;   // typed; empty: chosen from the list
+        const char* guardado;   // nullptr: refused
+    } casos[] = {{"", "VEN1"}, {"VEN1", "VEN1"}, {"0000001", nullptr}, {"ZZ9", nullptr}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.vendedor);
+        ASSERT_EQ(test::Exec("delete from clientes"), "");
+        ui::testing::Script script;
+        script.Modal([&](QDialog& d) {
+            TFrmPideAltasCliente& f = Datos(d);
+            f.edtNombre->setText("CON VENDEDOR");
+            f.edtCorreo->setText("v@k.mx");
+            f.cmbGrupo->setCurrentIndex(f.cmbGrupo->findText("MAYOREO", Qt::MatchEndsWith));
+            if (QString(c.vendedor).isEmpty()) {
+                f.cmbVendedor->setCurrentIndex(f.cmbVendedor->findText("VENDEDOR UNO", Qt::MatchEndsWith));
+            } else {
+                f.cmbVendedor->setFocus();
+                f.cmbVendedor->lineEdit()->selectAll();
+                QTest::keyClicks(f.cmbVendedor->lineEdit(), c.vendedor);
+            }
+            f.accept();
+            if (c.guardado)
+                return ui::testing::DialogResult;
+            EXPECT_TRUE(f.isVisible());
+            return 0;
+        });
+        if (!c.guardado)
+            script.Modal(1);
+        EXPECT_EQ(PideDatosCliente(true, true, false, 1, "", 0), c.guardado != nullptr)
+            << script.Report().toStdString();
+        if (!c.guardado) {
+            EXPECT_EQ(Avisos(script), QStringList({"Vendedor " + QString(c.vendedor) + " no existente"}));
+            EXPECT_EQ(test::Valor("select count(*) from clientes").toInt(), 0);
+            continue;
+        }
+        EXPECT_EQ(Campo(1, propia, "cod_vendedor").toString(), c.guardado);
+        EXPECT_EQ(Campo(1, propia, "grupo_pertenece").toInt(), 12345678);
+        // shown again and saved unchanged
+        ui::testing::Script otra;
+        otra.Modal([&](QDialog& d) {
+            TFrmPideAltasCliente& f = Datos(d);
+            EXPECT_TRUE(f.cmbGrupo->currentText().startsWith("12345678 ")) << f.cmbGrupo->currentText().toStdString();
+            f.accept();
+            return ui::testing::DialogResult;
+        });
+        EXPECT_TRUE(PideDatosCliente(true, true, false, 1, "1", 0)) << otra.Report().toStdString();
+        EXPECT_EQ(Avisos(otra), QStringList());
+        EXPECT_EQ(Campo(1, propia, "cod_vendedor").toString(), c.guardado);
+        EXPECT_EQ(Campo(1, propia, "grupo_pertenece").toInt(), 12345678);
+    }
+}
+
+// Types a text key by key as a keyboard sends it, whatever its characters.
+void TecleaTexto(QWidget* w, const QString& texto)
+{
+    for (const QChar c : texto)
+        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+// A name and an address take every character their columns hold: "€",
+// curly quotes and dashes typed by keys are stored as typed (they were
+// refused with a notice about searching), and the customer search finds
+// the name by them. A character the columns cannot hold is refused where it
+// is typed, with a notice about storing.
+TEST_F(PideDatosClienteTest, EveryWindows1252CharacterIsStoredAsTypedAndSearched)
+{
+    const QString nombre = QString::fromUtf8("CAFÉ “EL SOL” – 5€ ‘Ñ’ — ŠŒŽ…");
+    const QString calle = QString::fromUtf8("calle „b“ nº 3 • 10‰");
+    ui::testing::Script script;
+    script.Modal([&](QDialog& d) {
+        TFrmPideAltasCliente& f = Datos(d);
+        d.activateWindow();
+        (void)QTest::qWaitForWindowActive(&d);
+        f.edtNombre->setFocus();
+        TecleaTexto(f.edtNombre, nombre + QString::fromUtf8("Ж"));
+        QApplication::processEvents();
+        EXPECT_EQ(f.edtNombre->text(), nombre);
+        // back from the notice
+        d.activateWindow();
+        (void)QTest::qWaitForWindowActive(&d);
+        f.edtCalle->setFocus();
+        TecleaTexto(f.edtCalle, calle);
+        EXPECT_EQ(f.edtCalle->text(), calle);
+        f.edtCorreo->setFocus();
+        QTest::keyClicks(f.edtCorreo, "e@k.mx");
+        QTest::keyClick(f.edtCorreo, Qt::Key_F10);
+        return ui::testing::DialogResult;
+    });
+    script.Modal(1);
+    EXPECT_TRUE(PideDatosCliente(true, true, false, 1, "", 0)) << script.Report().toStdString();
+    EXPECT_EQ(Avisos(script),
+              QStringList({QString::fromUtf8("No se pueden guardar los caracteres: Ж. Use solo letras, números y "
+                                             "signos del español.")}));
+    EXPECT_EQ(Campo(1, propia, "nombre").toString(), nombre);
+    EXPECT_EQ(Campo(1, propia, "direccion").toString(), calle);
+
+    ui::testing::Script busca;
+    busca.Modal([&](QDialog& d) {
+        auto* f = qobject_cast<TFrmPideCliente*>(&d);
+        EXPECT_TRUE(f);
+        if (!f)
+            return 0;
+        d.activateWindow();
+        (void)QTest::qWaitForWindowActive(&d);
+        f->edtBuscar->setFocus();
+        f->edtBuscar->clear();
+        TecleaTexto(f->edtBuscar, QString::fromUtf8("CAFÉ “EL SOL” – 5€"));
+        EXPECT_EQ(f->edtBuscar->text(), QString::fromUtf8("CAFÉ “EL SOL” – 5€"));
+        QTest::keyClick(f->edtBuscar, Qt::Key_Return);
+        EXPECT_EQ(f->qryConsulta->RecordCount(), 1);
+        EXPECT_EQ(f->qryConsulta->FieldByName("nombre").AsString().trimmed(), nombre);
+        return 0;
+    });
+    PideCliente(true, false, false);
+    EXPECT_TRUE(busca.Done()) << busca.Report().toStdString();
+    EXPECT_EQ(Avisos(busca), QStringList());
 }
