@@ -136,6 +136,12 @@ QString CabezaAgrupada(data::Kind k)
            Montos(k, true) + ":costo_grupo ";
 }
 
+// Whole customer numbers, as a shop writes them, before any layout runs.
+bool RangoValido(TfrmRepBase& f)
+{
+    return RangoClientesValido(f);
+}
+
 const TTablaReporte& Articulo()
 {
     static const TTablaReporte t{
@@ -167,6 +173,7 @@ const TTablaReporte& Articulo()
                    {.campo = "llave_cliente", .pie = "Total  cliente: {nombre_cliente}",
                     .texto = "CLIENTE: {num_cliente}      {codigo_alterno}      Suc: {sucursal_cliente}   {nombre_cliente}"}},
         .resumen = {.texto = "TOTAL GENERAL"},
+        .prepara = RangoValido,
     };
     return t;
 }
@@ -199,6 +206,7 @@ const TTablaReporte& Cliente()
         .altoColumnas = 34,
         .grupos = {{.campo = "num_grupo", .pie = "Total  grupo: {nombre_grupo}", .texto = "GRUPO: {num_grupo}  {nombre_grupo}"}},
         .resumen = {.texto = "Total general"},
+        .prepara = RangoValido,
     };
     return t;
 }
@@ -220,6 +228,7 @@ TTablaReporte GrupoOArea(bool area)
         .encabezado = Lineas(),
         .altoColumnas = 34,
         .resumen = {.texto = "Total general"},
+        .prepara = RangoValido,
     };
     t.columnas << TColumna{.campo = area ? "area_pertenece" : "num_grupo", .titulo = QString::fromUtf8("Código"),
                            .left = 0, .ancho = 30};
@@ -335,9 +344,9 @@ const TTablaReporte& TablaCteDet()
                 else if (nombre == QLatin1String("grupo_fin"))
                     sql = data::Quote(PalabraGrupo(f, "cmbGrupoFin"));
                 else if (nombre == QLatin1String("cte_ini"))
-                    sql = data::Quote(ClienteInicial(f));
+                    sql = data::Quote(NumeroClienteInicial(f));
                 else if (nombre == QLatin1String("cte_fin"))
-                    sql = data::Quote(ClienteFinal(f));
+                    sql = data::Quote(NumeroClienteFinal(f));
                 else if (nombre == QLatin1String("impuesto_total"))
                     sql = conImpuesto ? " 0 " : " (valor_iva + valor_ieps) ";
                 else if (nombre == QLatin1String("impuesto_neto"))

@@ -344,13 +344,31 @@ void Disena(report::Report& r, TfrmRepBase& f)
         sum.kind = report::ItemKind::Sum;
         sum.field = columnas[i];
         sum.expression = {};
-        sum.mask = "#,##0";
+        sum.mask = "#,##0";   // until its value gives the lines' mask
         sum.name = "Grupo0_" + columnas[i];
         if (pie)
             pie->Add(sum);
         sum.name = "Suma_" + columnas[i];
         resumen->Add(sum);
     }
+    // a weighed article's fractions show in its total as in its branches
+    for (report::Item& i : detalle->items)
+        if (i.name == QLatin1String("tot_existencia")) {
+            i.expression = [](const report::DataSource& s) { return QVariant(Cantidad(s.Value("tot_existencia"))); };
+            i.mask.clear();
+        }
+    auto mascaras = [columnas](report::Band& banda, const QString& prefijo) {
+        banda.beforePrint = [antes = banda.beforePrint, columnas, prefijo](report::PrintContext& c) {
+            if (antes)
+                antes(c);
+            for (const QString& columna : columnas)
+                if (report::Item* i = c.Item(prefijo + columna))
+                    DMComun->MascaraCantidadReportes(i->mask, c.SumValue(prefijo + columna));
+        };
+    };
+    if (pie)
+        mascaras(*pie, QStringLiteral("Grupo0_"));
+    mascaras(*resumen, QStringLiteral("Suma_"));
     for (report::Item& i : titulos->items)
         if (i.text == QLatin1String("Total Existencia") && agrupado)
             i.text = QStringLiteral("Total Existencias");
@@ -423,7 +441,7 @@ const TTablaReporte& TablaExistenciasTablaSucursales()
                       .ancho = 126},
                      {.campo = "tot_existencia", .titulo = "Total Existencia", .left = 712, .ancho = 50,
                       .mascara = "#,##0", .alinea = report::Align::Right, .sumaGrupo = "#,##0",
-                      .sumaTotal = "#,##0"}},
+                      .sumaTotal = "#,##0", .sumaConFormatos = true}},
         .grupos = {{.campo = "clave_categoria", .pie = " ", .anchoPie = 198}},
         .resumen = {.texto = "Totales"},
         .alMostrar = AlMostrar,

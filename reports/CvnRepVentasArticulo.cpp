@@ -205,9 +205,8 @@ void Disena(report::Report& r, TfrmRepBase& f)
     apartados.campoFecha = CampoFechaVenta(f, "ap.");
     QDateTime finHora;
     if (f.chbPorHora->isChecked()) {
-        reportes::CondicionHoras(TipoBase(), QString(),
-                                 QDateTime(f.dtpFechaIni->date(), f.DTPHoraIni->time()),
-                                 QDateTime(f.dtpFechaFin->date(), f.DTPHoraFin->time()), &finHora);
+        // the payments in the same hours of each day as the lines
+        apartados.condicion = Periodo(f, apartados.campoFecha, &finHora);
         apartados.desde = QDateTime(f.dtpFechaIni->date(), f.DTPHoraIni->time());
         apartados.hasta = finHora;
     }

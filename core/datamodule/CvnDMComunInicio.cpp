@@ -223,16 +223,17 @@ bool TDMComun::IniciaAutorizacionBancaria(bool muestraMensajes, QString& mensaje
         if (!encontrado) {
             const QString ruta = ProgramaPermitido(programa);
             if (ruta.isEmpty()) {
+                // not started, and the cashier is told so as for any program that did not run
                 EscribeBitacora("Programa de autorizacion bancaria fuera de las carpetas configuradas: " +
                                 programa);
-                return true;
+            } else {
+                // The path that was checked, with no arguments: the stored text
+                // names a program, it is no command line to split at its blanks.
+                if (!QProcess::startDetached(ruta, {}, gDirectorioPrograma))
+                    EscribeBitacora("No se pudo ejecutar " + ruta);
+                QThread::msleep(1000);
+                encontrado = sys::IsProgramRunning(programa);
             }
-            // The path that was checked, with no arguments: the stored text
-            // names a program, it is no command line to split at its blanks.
-            if (!QProcess::startDetached(ruta, {}, gDirectorioPrograma))
-                EscribeBitacora("No se pudo ejecutar " + ruta);
-            QThread::msleep(1000);
-            encontrado = sys::IsProgramRunning(programa);
             if (!encontrado)
                 mensaje = "No se pudo ejecutar el programa de autorización bancaria de " +
                           QrySucursales->FieldByName("autbanco_formato").AsString();

@@ -440,7 +440,7 @@ QString SentenciaApartados(data::Kind tipo, const TFiltroApartados& f)
                   "SELECT sum(ap.importe_pago) importe_pago FROM apartados_maestro am, "
                   "apartados_pagos ap WHERE am.num_apartado = ap.num_apartado and (am.estatus <>" +
                   data::Quote("G") + ") AND " + f.campoFecha + " >= " + data::Quote(f.desde) +
-                  " AND " + f.campoFecha + " <= " + data::Quote(f.hasta);
+                  " AND " + f.campoFecha + " <= " + data::Quote(f.hasta) + f.condicion;
     if (f.porSucursal)
         sql += " AND ap.sucursal >= " + data::Quote(f.sucursalIni) + " AND ap.sucursal <= " +
                data::Quote(f.sucursalFin);

@@ -181,6 +181,8 @@ struct TFiltroApartados {
     QString sucursalIni, sucursalFin;
     bool porArticulo = false;
     QString articuloIni, articuloFin;
+    // Added to the period (the hour window of a report by hour).
+    QString condicion;
 };
 QString SentenciaApartados(data::Kind tipo, const TFiltroApartados& f);
 // The window's period (FFechaInicial to FFechaFinal) and, when its branch

@@ -114,6 +114,14 @@ struct TRegistro {
     bool operacionCaja = false;
 
     bool Entrada() const { return tipoMovim == QLatin1String("E"); }
+    // A sale whose gift notes print after it (a layaway, a payment, a quote
+    // or an invoice of tickets prints none): its cards are numbered then.
+    bool ImprimeNotasRegalo() const
+    {
+        return tipoMovim == QLatin1String("S") && !operacionCaja && tipoOpera != QLatin1String("A") &&
+               tipoOpera != QLatin1String("B") && tipoOpera != QLatin1String("C") &&
+               tipoOpera != QLatin1String("F");
+    }
 };
 
 // --- movement rows and stock (CvnCorteMovimientos.cpp) ----------------------

@@ -215,7 +215,7 @@ bool Escribe(TRegistro& r)
                 r.mensaje = kSinTexto;
             return false;
         }
-        if (!r.global && r.tipoMovim == QLatin1String("S") && !GeneraTarjetasRegaloVenta(r))
+        if (!r.global && r.ImprimeNotasRegalo() && !GeneraTarjetasRegaloVenta(r))
             return false;
         if (gFolioCotizacionRecuperado > 0 && r.tipoOpera != QLatin1String("C") && !r.global) {
             int numero = gFolioCotizacionRecuperado;
@@ -350,8 +350,7 @@ void Imprime(TRegistro& r)
         MuestraAviso(false, true, mensaje.isEmpty() ? kSinTexto : mensaje);
         return;
     }
-    if (r.tipoMovim == QLatin1String("S") && !r.operacionCaja && r.tipoOpera != "A" &&
-        r.tipoOpera != "B" && r.tipoOpera != "C" && r.tipoOpera != "F" && r.notasRegalo) {
+    if (r.ImprimeNotasRegalo() && r.notasRegalo) {
         ImprimeNotasRegalo(r.folio, r.idMovimiento, mensaje, r.fechaHora);
         if (!mensaje.isEmpty())
             MuestraAviso(false, true, mensaje);

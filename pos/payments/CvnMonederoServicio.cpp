@@ -286,7 +286,8 @@ bool EnviaPedidoMonedero(const TConfiguracionMonedero& c, const TPedidoMonedero&
         case O::Cancelacion: r.Saldo = azar.bounded(1000); r.Descripcion = "Nada"; break;
         case O::Reversa: r.Saldo = azar.bounded(1000); r.Descripcion = "Shut Down"; break;
         }
-        r.Autorizacion = QString::number(r.Saldo, 'f', 0);
+        // the balance as it is: a recharge of 100.50 gives 101.5, never 102
+        r.Autorizacion = QString::number(r.Saldo, 'g', 15);
         return true;
     }
     net::HttpsRequest pedido;

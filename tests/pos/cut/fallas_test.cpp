@@ -168,6 +168,27 @@ TEST_F(FallasRegistro, GiftCardsSoldAreTheWholeUnits)
     }
 }
 
+// A layaway paid off at once moves its stock but prints no gift notes, so
+// its gift cards get no numbers either: a number belongs to a printed note.
+TEST_F(FallasRegistro, ALayawayPaidOffNumbersNoGiftCard)
+{
+    Ejecuta("delete from movimientos_tipos where codigo_movimiento='APA'");
+    Ejecuta("insert into movimientos_tipos (codigo_movimiento,descripcion,tipo_de_operacion,tipo_movim,"
+            "ticket_o_factura) values ('APA','APARTADOS','A','S','T')");
+    for (const char* t : {"apartados_maestro", "apartados_articulos", "apartados_pagos"})
+        Ejecuta(QString("delete from ") + t);
+    NuevaVenta("APA");
+    Renglon("1008", 2, 100, "I");
+    Totales(200);
+    Paga("EFE", 200);
+    Script script;
+    int folio = 0, id = 0;
+    ASSERT_TRUE(Registra("APA", folio, id, script)) << script.Report().toStdString();
+    EXPECT_GT(id, 0);   // paid off: the layaway's movement is written
+    EXPECT_TRUE(gTarjetasRegaloVenta.isEmpty());
+    EXPECT_EQ(Entero("select count(*) from tarjetas_regalo where id_movimiento_genera=" + QString::number(id)), 0);
+}
+
 TEST_F(FallasRegistro, StepFailingWithoutTextShowsTheGeneralMessage)
 {
     ASSERT_NO_FATAL_FAILURE(VentaCompleta());

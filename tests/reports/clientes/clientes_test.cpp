@@ -568,7 +568,7 @@ TEST_F(Clientes, SqlServerStatementTexts)
 
 TEST_F(Clientes, CustomerNumbersMustBeWhole)
 {
-    for (const char* id : {"ctesaldo", "ctepagos"}) {
+    for (const char* id : {"ctesaldo", "ctepagos", "ctedet"}) {
         Abre(id);
         Hijo<QCheckBox>("cbxTodoCliente")->setChecked(false);
         Hijo<QLineEdit>("edtCteIni")->setText("1 PUBLICO");
@@ -579,7 +579,7 @@ TEST_F(Clientes, CustomerNumbersMustBeWhole)
     }
     // typed as a shop writes them: "1,250" is customer 1250 (it was
     // refused), "12,5" is no number
-    for (const char* id : {"ctesaldo", "ctepagos", "ctefactura"}) {
+    for (const char* id : {"ctesaldo", "ctepagos", "ctefactura", "ctedet"}) {
         SCOPED_TRACE(id);
         Abre(id);
         Hijo<QCheckBox>("cbxTodoCliente")->setChecked(false);

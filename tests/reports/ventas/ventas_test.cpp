@@ -191,7 +191,10 @@ TEST_F(Ventas, SalesByArticleLayawayOnceAndHourWindow)
     EXPECT_TRUE(texto.contains("  GRATIS  JABON DE TOCADOR")) << texto.toStdString();
     EXPECT_TRUE(texto.contains("100.00")) << texto.toStdString();
 
-    // 09:00 to 13:00: sales from 09:00:00 to 14:00:00 each day
+    // 09:00 to 13:00: sales from 09:00:00 to 14:00:00 each day, and the
+    // layaway payments too: 40 paid at 18:00 of the first day is outside
+    Ejecuta("insert into apartados_pagos (num_apartado,id_pago,importe_pago,sucursal,fecha_hora_movim,"
+            "fecha_hora_corte) values (1,4,40,'001','2024-03-05 18:00:00','2024-03-05 18:00:00')");
     forma->chbPorHora->setChecked(true);
     forma->DTPHoraIni->setTime(QTime(9, 0));
     forma->DTPHoraFin->setTime(QTime(13, 0));
@@ -199,6 +202,7 @@ TEST_F(Ventas, SalesByArticleLayawayOnceAndHourWindow)
     texto = Texto();
     EXPECT_TRUE(texto.contains("de las 09:00 hrs.  a las 14:00 hrs.")) << texto.toStdString();
     EXPECT_TRUE(texto.contains("CAMISA")) << texto.toStdString();
+    EXPECT_TRUE(texto.simplified().contains("Anticipo por Apartados 150.00")) << texto.toStdString();
 
     // the default end 23:59:58: a sale at 15:00 still counts
     Ejecuta("update movimientos_maestro set fecha_hora_movim = '2024-03-05 15:00:00'");

@@ -428,8 +428,17 @@ TEST_F(AutorizacionBancariaTest, StartedOnlyFromAFolderOfTheLocalConfiguration)
     gModulo = "VENTAS";
     QString mensaje;
     gProgramaAutorizacionBancaria.clear();
-    EXPECT_TRUE(DMComun->IniciaAutorizacionBancaria(true, mensaje));
-    EXPECT_FALSE(QFile::exists(marca));
+    {
+        // outside them it is not started, and the cashier is told
+        ui::testing::Script script;
+        EXPECT_FALSE(DMComun->IniciaAutorizacionBancaria(true, mensaje));
+        EXPECT_FALSE(QFile::exists(marca));
+        const QString aviso = QString::fromUtf8("No se pudo ejecutar el programa de autorización bancaria de PRUEBA");
+        EXPECT_EQ(mensaje, aviso);
+        const auto mensajes = script.Records(ui::testing::Kind::Message);
+        ASSERT_EQ(mensajes.size(), 1) << script.Report().toStdString();
+        EXPECT_EQ(mensajes[0].text, aviso);
+    }
 
     gProgramaAutorizacionBancaria = programa;
     ui::testing::Script script;

@@ -233,6 +233,10 @@ TEST_F(ServicioMonedero, ModoSinServicio)
     EXPECT_EQ(r.Codigo, "01");
     EXPECT_EQ(r.Saldo, 251);
     EXPECT_EQ(r.Autorizacion, "251");
+    // a recharge with cents: its balance as it is, not rounded
+    p.Importe = 100.5;
+    ASSERT_TRUE(EnviaPedidoMonedero(c, p, r, error));
+    EXPECT_EQ(r.Autorizacion, "101.5");
     p.Operacion = TOperacionMonedero::Saldo;
     ASSERT_TRUE(EnviaPedidoMonedero(c, p, r, error));
     EXPECT_EQ(r.Autorizacion, "10");
