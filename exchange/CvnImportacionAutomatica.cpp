@@ -510,7 +510,7 @@ void TfrmImportacionAutomatica::FormShow()
     // dropped unasked
     dbgImportacion->EscCierraVentana = true;
     dbgImportacion->AntesDeDescartar = [this] {
-        if (!ui::Ask(QStringLiteral("Desea guardar los cambios antes de salir ?")))
+        if (!ui::Ask(QStringLiteral("Desea guardar los cambios antes de salir ?"), QString(), ui::Answer::Yes))
             return true;
         if (dbgImportacion->GuardaTecleado())
             QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);

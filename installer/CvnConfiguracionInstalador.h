@@ -28,7 +28,7 @@ bool LeeConfiguracionInstalador(bool mensajes);
 
 // The installer's Yes/No question: true only for "Si". timeout in ms, 0 for
 // none; `porOmision` the button Enter presses.
-bool PreguntaSNInstalador(quint16 timeout, const QString& pregunta, ui::Answer porOmision = ui::Answer::Yes);
+bool PreguntaSNInstalador(quint16 timeout, const QString& pregunta, ui::Answer porOmision);
 
 // Machine name as the server proposal: CLIENTNAME unless empty or
 // "CONSOLE", else COMPUTERNAME, else the host name.

@@ -414,7 +414,7 @@ bool TfrmEditaParcialesPoliza::FormCloseQuery()
     if (PermiteDiferencias) {
         FPuedeCerrar = true;
         if (diff != 0)
-            Ajusta = PreguntaSN(0, texto + "\r\n" + "Desea ajustar el Total de la Cuenta al salir ?");
+            Ajusta = PreguntaSN(0, texto + "\r\n" + "Desea ajustar el Total de la Cuenta al salir ?", ui::Answer::Yes);
     } else {
         FPuedeCerrar = diff == 0;
         if (!FPuedeCerrar)

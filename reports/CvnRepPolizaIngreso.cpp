@@ -483,7 +483,7 @@ void TfrmRepPolizaIngreso::ActualizaMemo()
 
 void TfrmRepPolizaIngreso::PreguntaGuardar()
 {
-    if (btnGuardar->isEnabled() && PreguntaSN(0, "Desea guardar antes los cambios ?"))
+    if (btnGuardar->isEnabled() && PreguntaSN(0, "Desea guardar antes los cambios ?", ui::Answer::Yes))
         mnuGuardarClick();
 }
 
@@ -560,7 +560,7 @@ void TfrmRepPolizaIngreso::btnGenerarClick()
     });
     PreguntaGuardar();
     if (HayCortesPendientes(FSucursal, FSucursal, FFin, FFin) &&
-        !PreguntaSN(0, QString::fromUtf8("Desea obtener la póliza con cortes pendientes de obtener ?")))
+        !PreguntaSN(0, QString::fromUtf8("Desea obtener la póliza con cortes pendientes de obtener ?"), ui::Answer::Yes))
         return;
     {
         TCursorEspera espera;

@@ -497,7 +497,7 @@ void TfrmCatArticulo::edtPromocionExit()
             ui::Message(error, {}, ui::Icon::Error);
         }
     };
-    if (PreguntaSN(0, verbo + " promoción " + promocion + " a todos los atributos de este artículo ?")) {
+    if (PreguntaSN(0, verbo + " promoción " + promocion + " a todos los atributos de este artículo ?", ui::Answer::Yes)) {
         asigna("UPDATE articulos_existencias SET  cod_promocion=" + data::Quote(promocion) +
                " WHERE cod_articulo = " + data::Quote(codigo));
         MuestraAtributos(codigo);
@@ -506,7 +506,7 @@ void TfrmCatArticulo::edtPromocionExit()
     data::Query precios(&c);
     precios.SetSQL("SELECT cod_articulo FROM articulos_precios_variables WHERE cod_articulo = " + data::Quote(codigo));
     if (precios.Open() && !precios.IsEmpty() &&
-        PreguntaSN(0, verbo + " promoción " + promocion + " a todos los precios variables de este artículo ?")) {
+        PreguntaSN(0, verbo + " promoción " + promocion + " a todos los precios variables de este artículo ?", ui::Answer::Yes)) {
         asigna("UPDATE articulos_precios_variables SET  cod_promocion=" + data::Quote(promocion) +
                " WHERE cod_articulo = " + data::Quote(codigo));
         if (qryPrecioVariable->Active()) {

@@ -386,7 +386,7 @@ bool TfrmCatArticulo::Valida(QString&, QWidget*&)
         if (!promocion.isEmpty() && promocion != edtPromocion->text().trimmed() &&
             PreguntaSN(0, "El Precio de " + FormateaNumero(gFormatoMoneda, precio).trimmed() +
                               " esta asignado a la promoción " + promocion + "\r\n" +
-                              "Desea asignar esta promoción a este artículo ?")) {
+                              "Desea asignar esta promoción a este artículo ?", ui::Answer::Yes)) {
             if (qryExistencia->State() == data::DataSetState::Browse)
                 qryExistencia->Edit();
             qryExistencia->FieldByName("cod_promocion").SetAsString(promocion);
@@ -400,7 +400,7 @@ bool TfrmCatArticulo::Valida(QString&, QWidget*&)
         MuestraTotalComponentes();
         const double precio = qryExistencia->FieldByName("precio_venta").AsFloat();
         if (RedondeaDecimales(2, TotalPrecioKit) != RedondeaDecimales(2, precio) &&
-            PreguntaSN(0, QStringLiteral("Desea cambiar el precio con el importe de los componentes ?")))
+            PreguntaSN(0, QStringLiteral("Desea cambiar el precio con el importe de los componentes ?"), ui::Answer::Yes))
             precioDeKit_ = true;
     }
     return true;

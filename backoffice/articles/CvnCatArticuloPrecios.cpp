@@ -200,7 +200,7 @@ void TfrmCatArticulo::CambiaMargen(QLineEdit* margen, double recordado, double c
     const double actual = ValorExistencia(QStringLiteral("precio_venta"));
     if (RedondeaDecimales(4, precio) != RedondeaDecimales(4, actual) &&
         PreguntaSN(0, "Desea cambiar el precio de venta por " + FormateaNumero(gFormatoMoneda, precio).trimmed() +
-                          " ?")) {
+                          " ?", ui::Answer::Yes)) {
         if (qryExistencia->State() == data::DataSetState::Browse)
             qryExistencia->Edit();
         qryExistencia->FieldByName("precio_venta").SetAsFloat(RedondeaDecimales(4, precio));
@@ -261,7 +261,7 @@ void TfrmCatArticulo::ActualizaPrecioEnKits()
     if (KitsDelComponente(c, codigo).isEmpty())
         return;
     if (!PreguntaSN(0, QStringLiteral("Este artículo es componente de otros.\r\nDesea actualizar este precio en los "
-                                      "componentes ?")))
+                                      "componentes ?"), ui::Answer::Yes))
         return;
     QString error;
     if (!ActualizaPrecioComponente(c, codigo, qryExistencia->FieldByName("precio_venta").AsFloat(), error))

@@ -621,7 +621,7 @@ void TfrmEditaCambioPrecios::QryGridCostosBeforePost(data::DataSet& d)
     ajustes.enUtilidad = ajustes.columna == cUtilidad && !agregando_;
     ajustes.camposCalculados = camposCalculados_;
     TConsultasRenglon consultas;
-    consultas.Pregunta = [](const QString& p) { return PreguntaSN(0, p); };
+    consultas.Pregunta = [](const QString& p) { return PreguntaSN(0, p, ui::Answer::Yes); };
     consultas.PromocionRango = [&](double precio) {
         QStringList categorias;
         for (int i = 1; i <= 6; ++i)

@@ -64,7 +64,7 @@ void TfrmEditaCambioPrecios::Aplica()
     QDateTime ahora;
     DMComun->FechaHoraServidor(ahora);
     const bool vencido = CambioVencido(fecha_, ahora);
-    if (!PreguntaSN(0, "Desea aplicar estos costos " + QString(vencido ? "y precios " : "") + "a los artículos ?"))
+    if (!PreguntaSN(0, "Desea aplicar estos costos " + QString(vencido ? "y precios " : "") + "a los artículos ?", ui::Answer::Yes))
         return;
     gDatosAuditoria = FormateaFechaHora(QStringLiteral("dd mmm yyyy hh:mm"), fecha_) + " provedor=" + provedor_;
     if (!TieneDerecho(gUsuario, 256))

@@ -857,8 +857,12 @@ void TfrmEditaConteo::Aplica(bool parcial)
         MuestraAviso(false, false, QStringLiteral("No hay articulos registrados para este conteo"));
         return;
     }
-    if (!PreguntaSN(0, parcial ? QStringLiteral("Desea aplicar el conteo solo de los articulos contados ?")
-                               : QString::fromUtf8("Desea aplicar el conteo a todos los articulos del catálogo ?")))
+    // applied to the whole catalogue it sets every article not counted to
+    // zero: Enter (the scanner's, after a code) answers No
+    if (!(parcial ? PreguntaSN(0, QStringLiteral("Desea aplicar el conteo solo de los articulos contados ?"),
+                               ui::Answer::Yes)
+                  : PreguntaSN(0, QString::fromUtf8("Desea aplicar el conteo a todos los articulos del catálogo ?"),
+                               ui::Answer::No)))
         return;
     gDatosAuditoria = "Conteo " + QString::number(llave_.conteo) + " del " +
                       FormateaFechaHora(QStringLiteral("dd mmm yyyy hh:mm"), llave_.fecha);

@@ -432,7 +432,7 @@ void TfrmEditaCambioPrecios::ProcesaRecalculo(const TOpcionesCambio& o)
 void TfrmEditaCambioPrecios::ImprimeListado()
 {
     GuardaRenglon(modoPromocion_, true, false);
-    const bool costos = PreguntaSN(0, QStringLiteral("Desea mostrar los costos ?"));
+    const bool costos = PreguntaSN(0, QStringLiteral("Desea mostrar los costos ?"), ui::Answer::Yes);
     const QString fecha = FormateaFechaHora(QStringLiteral("dd mmm yyyy hh:mm"), fecha_);
     report::Report r;
     r.title = costos ? "Costos actualizados y cambios de precio para el día:  " + fecha

@@ -795,7 +795,7 @@ bool TfrmVerificaProvedores::eventFilter(QObject* o, QEvent* e)
 void TfrmVerificaProvedores::reject()
 {
     if (cambiado_ &&
-        PreguntaSN(0, QStringLiteral("Desea guardar los cambios realizados antes de salir ?")))
+        PreguntaSN(0, QStringLiteral("Desea guardar los cambios realizados antes de salir ?"), ui::Answer::Yes))
         Guarda();
     QDialog::reject();
 }

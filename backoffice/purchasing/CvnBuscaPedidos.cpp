@@ -574,7 +574,7 @@ bool TFrmBuscaPedidos::ConfirmaReexporta()
     const data::DataSet& d = *DMPedidos->DataPedidoMaestro;
     return Txt(d, "exportado").trimmed() != QLatin1String("S") ||
            PreguntaSN(0, "Desea exportar de nuevo el pedido " + QString::number(IdSeleccionado()) +
-                             " ?");
+                             " ?", ui::Answer::Yes);
 }
 
 void TFrmBuscaPedidos::ExportaPedidoClick()
@@ -712,7 +712,7 @@ void TFrmBuscaPedidos::AjustaClick()
         "Ajustar" + QString(existencias ? " Existencias " : "") + (existencias && costo ? "y" : "") +
         (costo ? " Costo Promedio " : "") + "del pedido " + QString::number(id) + "\r\n" + " del  " +
         FormateaFechaHora(formato, anterior) + "  al  " + FormateaFechaHora(formato, fecha) + " ? ";
-    if (!PreguntaSN(0, pregunta))
+    if (!PreguntaSN(0, pregunta, ui::Answer::Yes))
         return;
     gDatosAuditoria = "Pedido " + QString::number(id) + " del " +
                       FormateaFechaHora(QStringLiteral("dd mmm yyyy"), anterior) + " al " +

@@ -264,7 +264,7 @@ void TFrmCapturaAtributos::SalirClick()
     if (!SoloLectura) {
         DMPedidos->DataCapturaAtributos->CheckBrowseMode();
         if (DMPedidos->AtributosModificados)
-            Guardado = PreguntaSN(0, QStringLiteral("Desea guardar los cambios antes de salir ?"));
+            Guardado = PreguntaSN(0, QStringLiteral("Desea guardar los cambios antes de salir ?"), ui::Answer::Yes);
     }
     Cierra();
 }

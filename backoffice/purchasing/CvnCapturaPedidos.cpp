@@ -290,7 +290,7 @@ void TfrmCapturaPedidos::TerminaOperacion()
 void TfrmCapturaPedidos::closeEvent(QCloseEvent* event)
 {
     if (!cerrando_ && mnuGuardar->isEnabled() && EncabezadoModificado()) {
-        if (PreguntaSN(0, QStringLiteral("Desea guardar los cambios realizados antes de salir ?"))) {
+        if (PreguntaSN(0, QStringLiteral("Desea guardar los cambios realizados antes de salir ?"), ui::Answer::Yes)) {
             p_.Afectando = false;
             // a save that failed keeps the window and what was typed
             if (!MnuGuardarClick()) {

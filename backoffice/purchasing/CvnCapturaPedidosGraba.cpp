@@ -101,10 +101,10 @@ bool TfrmCapturaPedidos::ConfirmaAfectacion(bool& faltante)
         return false;
     }
     if (!Abierto())
-        return PreguntaSN(0, QString::fromUtf8("Desea revertir la afectación de este pedido ya cerrado ?"));
+        return PreguntaSN(0, QString::fromUtf8("Desea revertir la afectación de este pedido ya cerrado ?"), ui::Answer::No);
     const QString verbo = entrada ? QStringLiteral("Recibir") : QStringLiteral("Surtir");
     if (recibida == pedida && !falta && !sobra)
-        return PreguntaSN(0, "Desea " + verbo + " este pedido actualizando el inventario ?");
+        return PreguntaSN(0, "Desea " + verbo + " este pedido actualizando el inventario ?", ui::Answer::Yes);
     QString palabras;
     if (recibida > pedida || sobra)
         palabras = QStringLiteral("excedentes");
@@ -112,7 +112,7 @@ bool TfrmCapturaPedidos::ConfirmaAfectacion(bool& faltante)
         palabras += (palabras.isEmpty() ? QString() : QStringLiteral(" y ")) +
                     QStringLiteral("faltantes ");
     const bool si = PreguntaSN(0, "Hay " + palabras + " en este pedido. Desea " + verbo +
-                                      QString::fromUtf8(" así ?"));
+                                      QString::fromUtf8(" así ?"), ui::Answer::Yes);
     faltante = si && falta;
     return si;
 }
@@ -172,7 +172,7 @@ void TfrmCapturaPedidos::MnuAfectarClick()
     if (!ok)
         return;
     if (faltante && !Abierto() &&
-        PreguntaSN(0, QStringLiteral("Desea generar un nuevo pedido por el faltante ?")))
+        PreguntaSN(0, QStringLiteral("Desea generar un nuevo pedido por el faltante ?"), ui::Answer::Yes))
         p_.GeneraPedidoFaltante(p_.IdPedidoActual);
     // the order as it was stored
     p_.DataCantidades->EmptyDataSet();

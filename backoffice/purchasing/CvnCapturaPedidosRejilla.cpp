@@ -548,7 +548,7 @@ void TfrmCapturaPedidos::GridPedidosCellClick(int columna)
     } else if (campo == QLatin1String("Total") && !Txt(g, "ProvedorMasBarato").trimmed().isEmpty()) {
         if (PreguntaSN(0, "El Provedor " + Txt(g, "ProvedorMasBarato").trimmed() + "\r\n" +
                               QString::fromUtf8(" tiene registrado un costo más bajo. Desea ver "
-                                                "los provedores ?")))
+                                                "los provedores ?"), ui::Answer::Yes))
             ConfiguraProvedor();
     } else if ((campo == QLatin1String("Codigo") || campo == QLatin1String("Cantidad") ||
                 campo == QLatin1String("CantidadRecibeSurte")) &&

@@ -69,7 +69,7 @@ void RevisaSerie(data::DataSet& s)
     bool limpia = false;
     if (EsEntrada()) {
         limpia = existe && !PreguntaSN(0, "Serie " + numero + QString::fromUtf8(" ya existente para artículo ") +
-                                               articulo + "\r\n" + "Desea asignarla de nuevo ?");
+                                               articulo + "\r\n" + "Desea asignarla de nuevo ?", ui::Answer::Yes);
     } else if (!existe) {
         mensaje = "Serie " + numero + QString::fromUtf8(" no existente para artículo ") + articulo;
     } else if (Txt(*DMComun->DataSeries, "disponible").trimmed() != QLatin1String("S")) {

@@ -464,7 +464,7 @@ void TfrmPlanCompras::closeEvent(QCloseEvent* evento)
         const int fila = celda.row(), columna = celda.column();
         emit GridPlanCompras->itemDelegateForIndex(celda)->closeEditor(editor,
                                                                        QAbstractItemDelegate::RevertModelCache);
-        const ui::Answer r = ui::AskYesNoCancel(QStringLiteral("Desea guardar los cambios antes de salir ?"));
+        const ui::Answer r = ui::AskYesNoCancel(QStringLiteral("Desea guardar los cambios antes de salir ?"), QString(), ui::Answer::Yes);
         // kept ("Si"), dropped ("No"); refused or "Cancelar": the window
         // stays, the cell open again on what was typed
         if (r == ui::Answer::No || (r == ui::Answer::Yes && modelo_->Graba(modelo_->index(fila, columna), tecleado))) {

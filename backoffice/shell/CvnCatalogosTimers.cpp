@@ -119,7 +119,7 @@ void TfrmMenuCatalogos::mnuRespaldoClick()
     MuestraUsuario();
     if (!permitido)
         return;
-    if (PreguntaSN(0, "Desea iniciar el respaldo de la base de datos \r\n" + gSQLBaseDatos)) {
+    if (PreguntaSN(0, "Desea iniciar el respaldo de la base de datos \r\n" + gSQLBaseDatos, ui::Answer::Yes)) {
         QString mensaje;
         RespaldaBaseDatos(false, mensaje);
     }

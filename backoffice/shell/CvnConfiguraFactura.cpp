@@ -543,7 +543,7 @@ void TfrmConfiguraFactura::BtnCargarClick()
         return;
     }
     if (DatFactura->Modificado &&
-        ui::Ask(QStringLiteral("Desea guardar los cambios antes de cambiar de formato ?")))
+        ui::Ask(QStringLiteral("Desea guardar los cambios antes de cambiar de formato ?"), QString(), ui::Answer::Yes))
         BtnGuardarClick();
     if (!CargaFormato(archivo))
         return;
@@ -571,7 +571,7 @@ void TfrmConfiguraFactura::BtnVistaPreviaClick()
 
 void TfrmConfiguraFactura::BtnSalirClick()
 {
-    if (DatFactura->Modificado && ui::Ask(QStringLiteral("Desea guardar los cambios antes de salir ?"))) {
+    if (DatFactura->Modificado && ui::Ask(QStringLiteral("Desea guardar los cambios antes de salir ?"), QString(), ui::Answer::Yes)) {
         BtnGuardarClick();
         // a save cancelled or failed keeps the editor with what was typed
         if (DatFactura->Modificado)

@@ -204,7 +204,7 @@ void TfrmDepuracion::BtnAceptarClick()
     const QDate dia = dtpFechaDepura->date();
     if (!PreguntaSN(0, "Desea borrar información anterior al " + TextoDia(dia) + " ?", ui::Answer::No) ||
         !PreguntaSN(0, QStringLiteral("Ya efectuó el respaldo correspondiente ?"), ui::Answer::No) ||
-        PreguntaSN(0, QStringLiteral("Desea Cancelar la depuración ?")))
+        PreguntaSN(0, QStringLiteral("Desea Cancelar la depuración ?"), ui::Answer::Yes))
         return;
 
     for (int area : OrdenDerechosDepuracion()) {

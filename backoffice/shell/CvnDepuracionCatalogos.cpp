@@ -753,7 +753,7 @@ void TDepuracionCatalogos::btnProcesarClick()
         return;
     if (!PreguntaSN(0, QStringLiteral("Ya efectuó los respaldos adecuados ?"), ui::Answer::No))
         return;
-    if (PreguntaSN(0, QStringLiteral("Cancelar la depuración ?")))
+    if (PreguntaSN(0, QStringLiteral("Cancelar la depuración ?"), ui::Answer::Yes))
         return;
     if (!PideAutorizacion(depuracion::FuncionDepuracion(modo)))
         return;

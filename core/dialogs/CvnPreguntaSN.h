@@ -39,6 +39,7 @@ extern TFrmPreguntaSN* FrmPreguntaSN;   // the question while it is shown
 // True only when the user answers Yes. With timeout > 0 (milliseconds) the
 // question answers No by itself once that time has passed, as long as its
 // window stayed active; once it loses the focus it waits for the user.
-// `porOmision` is the button Enter presses (No for a question whose Yes
-// ends a program or drops what was typed).
-bool PreguntaSN(quint16 timeout, const QString& pregunta, ui::Answer porOmision = ui::Answer::Yes);
+// `porOmision` is the button Enter presses, named by every call (No for a
+// question whose Yes ends a program, drops what was typed or changes data
+// the user did not ask for): a scanner's Enter must not answer it.
+bool PreguntaSN(quint16 timeout, const QString& pregunta, ui::Answer porOmision);

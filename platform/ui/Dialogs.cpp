@@ -506,11 +506,6 @@ void Message(const QString& text, const QString& caption, Icon icon)
     box.exec();
 }
 
-bool Ask(const QString& question, const QString& caption)
-{
-    return Ask(question, caption, Answer::Yes, Icon::Question);
-}
-
 bool Ask(const QString& question, const QString& caption, Answer defaultButton, Icon icon)
 {
     if (testing::Scripted())

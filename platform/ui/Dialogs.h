@@ -17,14 +17,13 @@ enum class Answer { Yes, No, Cancel };
 // application's name.
 void Message(const QString& text, const QString& caption = QString(), Icon icon = Icon::None);
 
-// Yes/No question ("&Sí" is the default button); true = Yes. Esc answers No.
-bool Ask(const QString& question, const QString& caption = QString());
-// Yes/No question with the default button chosen (Answer::No makes Enter answer No).
+// Yes/No question; true = Yes. Esc answers No. Every call names the button
+// Enter presses (Answer::No makes Enter answer No).
 bool Ask(const QString& question, const QString& caption, Answer defaultButton,
          Icon icon = Icon::Question);
 // Yes/No/Cancel question; Esc answers Cancel.
-Answer AskYesNoCancel(const QString& question, const QString& caption = QString(),
-                      Answer defaultButton = Answer::Yes, Icon icon = Icon::Question);
+Answer AskYesNoCancel(const QString& question, const QString& caption, Answer defaultButton,
+                      Icon icon = Icon::Question);
 
 // One-line text prompt with "Aceptar" and "Cancelar"; `value` is shown at
 // first and receives the typed text on "Aceptar". True = "Aceptar".

@@ -302,7 +302,7 @@ bool TFrmBuscaCotizaciones::RecuperaCotizacion(QString& mensaje, bool delRenglon
     if (CampoTipoActual("tipo_de_operacion") == QLatin1String("T")
         && c.FieldByName("num_factura").AsInteger() >= 1
         && !PreguntaSN(0, QString::fromUtf8("Facturar de nuevo la cotización ") + QString::number(numero)
-                              + " ?")) {
+                              + " ?", ui::Answer::Yes)) {
         FijaBusqueda(QString());
         return false;
     }

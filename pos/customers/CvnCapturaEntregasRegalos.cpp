@@ -1069,7 +1069,7 @@ void TfrmCapturaEntregas::reject()
         return;
     const bool aqui = focusWidget() == edtQuienRegala || focusWidget() == btnSalir;
     if (SinGuardar && aqui) {
-        if (PreguntaSN(0, QStringLiteral("Desea guardar los cambios ?"))) {
+        if (PreguntaSN(0, QStringLiteral("Desea guardar los cambios ?"), ui::Answer::Yes)) {
             if (!Guarda())
                 return;
             QDialog::done(QDialog::Accepted);

@@ -217,7 +217,7 @@ bool ConfirmaRecuperarMostrador(QChar estatus)
         return true;
     const QString pregunta = QStringLiteral("Venta de mostrador ya ") +
                              (estatus == 'T' ? "cobrada" : "cancelada") + ". Recuperarla de nuevo ?";
-    return PreguntaSN(0, pregunta) && PideAutorizacion(32);
+    return PreguntaSN(0, pregunta, ui::Answer::Yes) && PideAutorizacion(32);
 }
 
 bool TerminaVentaMostrador()
@@ -230,7 +230,7 @@ bool TerminaVentaMostrador()
             accion = 'T';
         else if (opcion == '2' && PideAutorizacion(7))
             accion = 'C';
-    } else if (PreguntaSN(0, "Terminar " + descripcion + " ?")) {
+    } else if (PreguntaSN(0, "Terminar " + descripcion + " ?", ui::Answer::Yes)) {
         accion = 'T';
     }
     if (accion == ' ')

@@ -121,7 +121,7 @@ bool VerificaVentasMostrador(const QDateTime& fin, const QDateTime& inicio)
         return true;
     return PreguntaSN(0, QStringLiteral("Aún hay ventas de mostrador por cobrar el ") +
                              FormateaFechaHora(QStringLiteral("dd mmm yyyy"), fin) +
-                             QStringLiteral("\r\n") + QStringLiteral(" Desea continuar ?")) &&
+                             QStringLiteral("\r\n") + QStringLiteral(" Desea continuar ?"), ui::Answer::Yes) &&
            PideAutorizacion(48);
 }
 
@@ -320,7 +320,7 @@ bool TFrmBuscaCortes::VerificaVentasPendientes()
         return true;
     return PreguntaSN(0, QStringLiteral(
                              "Se dejaron ventas pendientes por cobrar en este corte. \r\nDesea "
-                             "continuar ?")) &&
+                             "continuar ?"), ui::Answer::Yes) &&
            PideAutorizacion(51);
 }
 

@@ -95,7 +95,7 @@ bool AbreCorte(QString& mensaje)
             return false;
         if (inicio.date() < ahora.date() &&
             !PreguntaSN(0, "Desea seguir vendiendo con el corte del " +
-                               FormateaFechaHora("dd mmm yyyy", inicio)))
+                               FormateaFechaHora("dd mmm yyyy", inicio), ui::Answer::Yes))
             return false;
         gFechaHoraCorte = inicio;
         gFolioCorte = folio;

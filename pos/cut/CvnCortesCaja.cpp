@@ -72,10 +72,10 @@ bool MarcaCorteEnProceso()
     const QString proceso = Texto(c, "estatus_proceso");
     bool obstaculo = false;
     if (proceso == QLatin1String("VP"))
-        obstaculo = !(PreguntaSN(0, QStringLiteral("Venta en proceso. Desea continuar")) &&
+        obstaculo = !(PreguntaSN(0, QStringLiteral("Venta en proceso. Desea continuar"), ui::Answer::Yes) &&
                       PideAutorizacion(44));
     else if (proceso == QLatin1String("CP"))
-        obstaculo = !(PreguntaSN(0, QStringLiteral("Corte en proceso. Desea continuar")) &&
+        obstaculo = !(PreguntaSN(0, QStringLiteral("Corte en proceso. Desea continuar"), ui::Answer::Yes) &&
                       PideAutorizacion(44));
     if (obstaculo) {
         MuestraAviso(false, false,
@@ -371,7 +371,7 @@ void TFrmCortesCaja::MnuFinalizaCortesClick()
         return;
     // No keeps the window, and a count keeps its cut in process until the
     // window goes (it is released there)
-    if (!PreguntaSN(0, QStringLiteral("Estan los datos correctos ?")))
+    if (!PreguntaSN(0, QStringLiteral("Estan los datos correctos ?"), ui::Answer::Yes))
         return;
     const bool guardado = GuardaCorte(cajero_, folio_, gModoDeclaracion, inicio_);
     if (guardado)

@@ -134,7 +134,7 @@ void TFrmPagos::OfreceModificarCliente(const QString& mensaje, int modo, bool& o
 {
     if (mensaje.isEmpty())
         return;
-    if (!PreguntaSN(0, mensaje + QStringLiteral("\r\nDesea modificar datos del cliente ?")))
+    if (!PreguntaSN(0, mensaje + QStringLiteral("\r\nDesea modificar datos del cliente ?"), ui::Answer::Yes))
         return;
     if (TieneDerecho(T(V(), "Cajero"), 27)) {
         const QString numero = T(V(), "NombreCliente").isEmpty()
@@ -396,7 +396,7 @@ void TFrmPagos::OfreceFormaPagoAlterna(const QString& sigla)
         QString codigo = QStringLiteral("EFE"), descripcion;
         if (!BuscaCatalogo(0, QString(), QString(), QStringLiteral("Formas de Pago"),
                            QStringLiteral("pagos"), codigo, descripcion)) {
-            if (!PreguntaSN(0, QStringLiteral("Desea elegir una forma de pago alterna ?")))
+            if (!PreguntaSN(0, QStringLiteral("Desea elegir una forma de pago alterna ?"), ui::Answer::Yes))
                 break;
             continue;
         }
@@ -414,7 +414,7 @@ void TFrmPagos::OfreceFormaPagoAlterna(const QString& sigla)
             break;
         }
         if (!PreguntaSN(0, QStringLiteral("Forma de Pago alterna ") + codigo +
-                               QStringLiteral(" no permitida. Desea elegir otra ?")))
+                               QStringLiteral(" no permitida. Desea elegir otra ?"), ui::Answer::Yes))
             break;
     }
     // the caller goes on with the card's row (the list is kept in display order)

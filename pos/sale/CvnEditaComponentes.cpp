@@ -219,7 +219,7 @@ void TfrmEditaComponentes::SaleRejilla()
 {
     if (!btnGuardar->isEnabled() || !isVisible())
         return;
-    if (PreguntaSN(0, QStringLiteral("Desea guardar los cambios realizados antes de salir ?")))
+    if (PreguntaSN(0, QStringLiteral("Desea guardar los cambios realizados antes de salir ?"), ui::Answer::Yes))
         Guarda();
     else
         btnGuardar->setEnabled(false);
@@ -706,7 +706,7 @@ void TfrmEditaComponentes::done(int resultado)
         return;
     }
     if (resultado != QDialog::Accepted && btnGuardar->isEnabled() &&
-        PreguntaSN(0, QStringLiteral("Desea guardar los cambios realizados antes de salir ?")))
+        PreguntaSN(0, QStringLiteral("Desea guardar los cambios realizados antes de salir ?"), ui::Answer::Yes))
         Guarda();
     LiberaEdicion();
     Kit.clear();

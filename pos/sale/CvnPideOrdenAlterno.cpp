@@ -81,7 +81,7 @@ void TFrmPideOrdenAlterno::done(int resultado)
     if (resultado == 1 && !numero.isEmpty() &&
         (ExisteOrdenServicio(numero) || UsadoEnOtroRenglon(numero)) &&
         !ui::Ask("Numero de Orden Alterno " + numero + " ya utilizado." + "\r\n" +
-                 "Desea asignarlo de nuevo ?")) {
+                 "Desea asignarlo de nuevo ?", QString(), ui::Answer::Yes)) {
         edtNumeroOrden->setText(NumeroInicial);
         edtNumeroOrden->setFocus();
         return;

@@ -441,7 +441,7 @@ QString TFrmRecuperaVentas::RevisaMovimiento(bool& salta, bool& preguntado, bool
                 return {};
             }
             preguntado = true;
-            if (!PreguntaSN(0, "Facturar de nuevo " + l + " ?")) {
+            if (!PreguntaSN(0, "Facturar de nuevo " + l + " ?", ui::Answer::Yes)) {
                 salta = true;
                 return {};
             }

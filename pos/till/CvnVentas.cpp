@@ -819,7 +819,7 @@ bool TfrmVentas::IniciaOperacion(QObject* sender)
                         CierraScanner();
                         const bool asocia = PreguntaSN(0,
                             QStringLiteral("Desea asociar la devolución con algún movimiento de "
-                                           "venta previo ?"));
+                                           "venta previo ?"), ui::Answer::Yes);
                         if (asocia) {
                             int id = 0, cliente = 0;
                             QString sucursal, aviso;

@@ -183,7 +183,7 @@ void TfrmVentas::mnuRetiroFondoInicioClick()
         else if (fondo == 0)
             MuestraAviso(false, false, QStringLiteral("No hay fondo de inicio a retirar"));
         else if (ui::Ask(QStringLiteral("Desea retirar el fondo de inicio de ") +
-                         FormateaNumero(gFormatoMoneda, fondo) + QStringLiteral(" ?"))) {
+                         FormateaNumero(gFormatoMoneda, fondo) + QStringLiteral(" ?"), QString(), ui::Answer::Yes)) {
             CargaFormasPago(data::Fragment());
             RegistraFondo(QStringLiteral("FOIR"), -fondo, 47, QStringLiteral("retirado"));
         }

@@ -82,9 +82,9 @@ TEST_F(DialogSeam, AnswersInOrderAndRecordsWhatWasShown)
     script.Yes().No().Cancel().Cancel().Input("abc").CancelInput();
 
     ui::Message("Hola", "Aviso", ui::Icon::Warning);
-    EXPECT_TRUE(ui::Ask("¿Seguro?", "Confirmación"));
-    EXPECT_FALSE(ui::Ask("¿Otra vez?"));
-    EXPECT_EQ(ui::AskYesNoCancel("¿Guardar?"), ui::Answer::Cancel);
+    EXPECT_TRUE(ui::Ask("¿Seguro?", "Confirmación", ui::Answer::Yes));
+    EXPECT_FALSE(ui::Ask("¿Otra vez?", {}, ui::Answer::Yes));
+    EXPECT_EQ(ui::AskYesNoCancel("¿Guardar?", {}, ui::Answer::Yes), ui::Answer::Cancel);
     EXPECT_FALSE(ui::Ask("Cancel answers a yes/no box as No", {}, ui::Answer::No));
     QString value = "inicial";
     EXPECT_TRUE(ui::Input("Clave", "Escriba la clave", value));
@@ -146,7 +146,7 @@ TEST_F(DialogSeam, TheBoxAnswersTheKeysItIsGiven)
     // a box its handler leaves open fails, and answers as Esc would
     Script script;
     script.Box([](QDialog&) { return 0; });
-    EXPECT_EQ(ui::AskYesNoCancel("¿Guardar?"), ui::Answer::Cancel);
+    EXPECT_EQ(ui::AskYesNoCancel("¿Guardar?", {}, ui::Answer::Yes), ui::Answer::Cancel);
     ASSERT_EQ(reported.size(), 1);
     EXPECT_TRUE(reported[0].contains("left open")) << reported[0].toStdString();
     EXPECT_TRUE(QApplication::topLevelWidgets().end() ==
@@ -159,8 +159,8 @@ TEST_F(DialogSeam, UnansweredOrMismatchedCallsFailWithoutBlocking)
     Script script;
     script.Modal(1);
     // The queue holds a Modal answer: the question must not take it.
-    EXPECT_FALSE(ui::Ask("¿Borrar?"));
-    EXPECT_EQ(ui::AskYesNoCancel("¿Guardar?"), ui::Answer::Cancel);
+    EXPECT_FALSE(ui::Ask("¿Borrar?", {}, ui::Answer::Yes));
+    EXPECT_EQ(ui::AskYesNoCancel("¿Guardar?", {}, ui::Answer::Yes), ui::Answer::Cancel);
     QString value = "x";
     EXPECT_FALSE(ui::Input("C", "P", value));
     EXPECT_EQ(value, "x");
@@ -187,7 +187,7 @@ TEST_F(DialogSeam, UnansweredOrMismatchedCallsFailWithoutBlocking)
 TEST_F(DialogSeam, NoScriptOnTheOffscreenPlatformStillNeverBlocks)
 {
     ASSERT_TRUE(ui::testing::Scripted());
-    EXPECT_FALSE(ui::Ask("¿Sin guion?"));
+    EXPECT_FALSE(ui::Ask("¿Sin guion?", {}, ui::Answer::Yes));
     NameDialog dialog;
     EXPECT_EQ(ui::RunModal(dialog), QDialog::Rejected);
     ui::Message("solo se registra");
@@ -278,7 +278,7 @@ TEST_F(DialogSeam, DialogsOpenedFromInsideAModalTakeTheNextAnswers)
     QStringList order;
     script.Modal([&](QDialog& d) {
         order << "modal";
-        if (ui::Ask("¿Dentro?"))
+        if (ui::Ask("¿Dentro?", {}, ui::Answer::Yes))
             order << "yes";
         d.done(3);
         return ui::testing::DialogResult;
@@ -299,7 +299,7 @@ TEST_F(DialogSeam, ScriptsNestAndUnusedAnswersAreReported)
     {
         Script inner;
         inner.No().No();
-        EXPECT_FALSE(ui::Ask("interior"));
+        EXPECT_FALSE(ui::Ask("interior", {}, ui::Answer::Yes));
         EXPECT_EQ(inner.Records().size(), 1);
     }
     // Each answer left is named, with the place the script was made.
@@ -308,7 +308,7 @@ TEST_F(DialogSeam, ScriptsNestAndUnusedAnswersAreReported)
         << reported[0].toStdString();
     EXPECT_TRUE(reported[0].contains("dialogs_test.cpp:")) << reported[0].toStdString();
     EXPECT_TRUE(reported[0].endsWith("): No")) << reported[0].toStdString();
-    EXPECT_TRUE(ui::Ask("exterior"));
+    EXPECT_TRUE(ui::Ask("exterior", {}, ui::Answer::Yes));
     EXPECT_EQ(outer.Texts(), QStringList({"exterior"}));
     EXPECT_TRUE(outer.Done()) << outer.Report().toStdString();
 }
@@ -317,7 +317,7 @@ TEST_F(DialogSeam, ClearingAScriptReportsTheAnswersItDrops)
 {
     Script script;
     script.Yes().Input("7").CancelInput().Modal(2).Modal([](QDialog&) { return 0; }).Cancel();
-    EXPECT_TRUE(ui::Ask("primera"));
+    EXPECT_TRUE(ui::Ask("primera", {}, ui::Answer::Yes));
     EXPECT_EQ(script.PendingAnswers(),
               QStringList({"Input(\"7\")", "CancelInput", "Modal(2)", "Modal(handler)", "Cancel"}));
     EXPECT_TRUE(script.Report().endsWith("5 answer(s) pending: Input(\"7\"), CancelInput, Modal(2), "
@@ -380,7 +380,7 @@ TEST_F(DialogSeam, TheKeysGoBackToTheFieldThatOpenedTheDialog)
             NameDialog dialogo;
             ui::RunModal(dialogo);
         } else {
-            ui::Ask("Pregunta");
+            ui::Ask("Pregunta", {}, ui::Answer::Yes);
         }
         QApplication::processEvents();
         EXPECT_EQ(area->activeSubWindow(), marcos[0]);

@@ -280,9 +280,9 @@ TEST(PreguntaSN, WithoutTimeOutWaitsForTheUser)
         d.close();
         return ui::testing::DialogResult;
     });
-    EXPECT_TRUE(PreguntaSN(0, "¿Imprimir el ticket?"));
-    EXPECT_FALSE(PreguntaSN(0, "¿Imprimir el ticket?"));
-    EXPECT_FALSE(PreguntaSN(0, "¿Cerrar?"));
+    EXPECT_TRUE(PreguntaSN(0, "¿Imprimir el ticket?", ui::Answer::Yes));
+    EXPECT_FALSE(PreguntaSN(0, "¿Imprimir el ticket?", ui::Answer::Yes));
+    EXPECT_FALSE(PreguntaSN(0, "¿Cerrar?", ui::Answer::Yes));
     EXPECT_EQ(FrmPreguntaSN, nullptr);
     EXPECT_TRUE(script.Done()) << script.Report().toStdString();
     EXPECT_EQ(script.Records()[0].text, "¿Imprimir el ticket?");
@@ -319,14 +319,14 @@ TEST(PreguntaSN, StandsOverTheMiddleOfItsWindowOrOfTheScreen)
         sobreVentana = d.frameGeometry();
         return 6;
     });
-    EXPECT_TRUE(PreguntaSN(0, "¿Cerrar?"));
+    EXPECT_TRUE(PreguntaSN(0, "¿Cerrar?", ui::Answer::Yes));
     ventana.close();
     QApplication::setActiveWindow(nullptr);
     script.Modal([&](QDialog& d) {
         sobrePantalla = d.frameGeometry();
         return 7;
     });
-    EXPECT_FALSE(PreguntaSN(0, "¿Cerrar?"));
+    EXPECT_FALSE(PreguntaSN(0, "¿Cerrar?", ui::Answer::Yes));
     EXPECT_TRUE(script.Done()) << script.Report().toStdString();
     EXPECT_LE((sobreVentana.center() - ventana.frameGeometry().center()).manhattanLength(), 8)
         << sobreVentana.x() << "," << sobreVentana.y();
@@ -360,7 +360,7 @@ TEST(PreguntaSN, TheLetterOfAnAnswerAnswers)
                 d.close();
             return ui::testing::DialogResult;
         });
-        EXPECT_EQ(PreguntaSN(0, "Desea guardar los cambios realizados antes de salir ?"), c.si)
+        EXPECT_EQ(PreguntaSN(0, "Desea guardar los cambios realizados antes de salir ?", ui::Answer::Yes), c.si)
             << QKeySequence(c.tecla | c.mods).toString().toStdString();
         EXPECT_TRUE(script.Done()) << script.Report().toStdString();
     }
@@ -381,7 +381,7 @@ TEST(PreguntaSN, TimeOutAnswersNoWhileTheWindowStaysActive)
         }, 10000));
         return ui::testing::DialogResult;
     });
-    EXPECT_FALSE(PreguntaSN(2500, "¿Continuar?"));
+    EXPECT_FALSE(PreguntaSN(2500, "¿Continuar?", ui::Answer::Yes));
     EXPECT_EQ(vistos, QStringList({"2", "1", "0"}));
     EXPECT_EQ(gSegundosPreguntaSN, 0);
     EXPECT_TRUE(script.Done()) << script.Report().toStdString();
@@ -408,7 +408,7 @@ TEST(PreguntaSN, OnceDeactivatedItWaitsForTheUser)
         QTest::mouseClick(f.BtnSi, Qt::LeftButton);
         return ui::testing::DialogResult;
     });
-    EXPECT_TRUE(PreguntaSN(1000, "¿Guardar?"));
+    EXPECT_TRUE(PreguntaSN(1000, "¿Guardar?", ui::Answer::Yes));
     EXPECT_TRUE(script.Done()) << script.Report().toStdString();
 }
 

@@ -1,11 +1,12 @@
-// Every yes/no question of the programs whose Yes loses work (ends a
-// program, leaves a window dropping what was typed, deletes) has No as the
-// button Enter presses: a scanner sends Enter after every code, and an
-// Enter meant for the field before must not answer it. The check reads each
-// question's call in the sources (its text from the call, the variable it
-// was put in, or the Pregunta* function that builds it) and names every
-// one whose text speaks of leaving, ending or deleting and that Enter would
-// answer Yes. A second run over trial files proves it names them.
+// Every yes/no question of the programs names the button Enter presses: the
+// question routines have no default answer, so the compiler finds each new
+// one. A scanner sends Enter after every code, so a question that Enter
+// answers Yes must be one whose Yes keeps the work: each is listed below, by
+// its whole text, with why. The check reads each call in the sources (its
+// text from the call, the variables it was put in, or the Pregunta* function
+// that builds it); a part it cannot read (a parameter, a number, a name)
+// reads "…", so a text built from a parameter stands only when listed as
+// such. A second run over trial files proves it names what is not listed.
 #include <QDirIterator>
 #include <QFile>
 #include <QMap>
@@ -16,24 +17,87 @@
 
 namespace {
 
-// Texts whose words say loss but whose Yes keeps the work, with the reason.
+const QString kGuarda = QStringLiteral("Sí graba lo capturado; No lo deja");
+const QString kSigue = QStringLiteral("Sí sigue con lo que el usuario pidió; No lo deja sin tocar nada");
+const QString kMuestra = QStringLiteral("Sí solo muestra o abre otra ventana; no cambia datos");
+const QString kAutoriza = QStringLiteral("Sí pide además la autorización de su derecho");
+
+// The questions that Enter answers Yes, by their whole text as read, with
+// why Yes keeps the work.
 const QMap<QString, QString> kSiConservan = {
-    // Yes stops the purge: nothing is deleted
-    {"cancelar la depuracion", "Sí detiene la depuración"},
-    // Yes takes the article's new promotion (or its removal, just made by
-    // the user) to its attribute rows and variable prices
-    {"a todos los atributos de este articulo", "Sí lleva a los atributos el cambio recién hecho"},
-    {"a todos los precios variables de este articulo", "Sí lleva a los precios el cambio recién hecho"},
-    // Yes finishes the counter sale: it is kept, to be charged
-    {"terminar ", "Sí conserva la venta de mostrador terminada"},
+    // the answers that save what was typed
+    {"desea guardar los cambios antes de salir ?", kGuarda},
+    {"desea guardar los cambios realizados antes de salir ?", kGuarda},
+    {"desea guardar los cambios antes de cambiar de formato ?", kGuarda},
+    {"desea guardar los cambios ?", kGuarda},
+    {"desea guardar antes los cambios ?", kGuarda},
+    {"se modificaron parametros. desea guardar los cambios?", kGuarda},
+    // Yes stops the purge: nothing more is deleted
+    {"desea cancelar la depuracion ?", "Sí detiene la depuración"},
+    {"cancelar la depuracion ?", "Sí detiene la depuración"},
+    // Yes takes the article's promotion, just chosen (or removed) by the
+    // user, to its attribute rows and variable prices; No leaves them
+    {"{quitar|asignar} promocion … a todos los atributos de este articulo ?",
+     "Sí lleva a los atributos el cambio recién hecho"},
+    {"{quitar|asignar} promocion … a todos los precios variables de este articulo ?",
+     "Sí lleva a los precios el cambio recién hecho"},
+    {"{no hay filtros definidos. desea … esta promocion{…|…}de todos los articulos que la contengan ?|desea … "
+     "esta promocion{…|…}?}",
+     "Sí aplica la promoción que el usuario pidió; al cancelarla, la pregunta está en No"},
+    {"el precio de … esta asignado a la promocion … desea asignar esta promocion a este articulo ?",
+     "Sí asigna la promoción del rango del precio recién capturado"},
+    {"proveedor … no surte articulo … desea agregarlo a la lista de precios ?",
+     "Sí agrega el artículo pedido a la lista; No lo omite"},
+    {"desea cambiar el precio con el importe de los componentes ?", "Sí toma el precio de los componentes"},
+    {"desea cambiar el precio de venta por … ?", "Sí toma el precio recién calculado"},
+    {"este articulo es componente de otros. desea actualizar este precio en los componentes ?",
+     "Sí lleva el precio recién capturado a los paquetes"},
+    {"desea aplicar estos costos {y precios |}a los articulos ?", "Sí aplica el cambio de costos capturado"},
+    {"desea aplicar el conteo solo de los articulos contados ?",
+     "Sí aplica solo lo contado (nada no contado cambia) y pide el derecho 246"},
+    {"desea mostrar los costos ?", kMuestra},
+    {"el provedor … tiene registrado un costo mas bajo. desea ver los provedores ?", kMuestra},
+    {"desea asociar la devolucion con algun movimiento de venta previo ?", kMuestra},
+    {"desea elegir una forma de pago alterna ?", kMuestra},
+    {"forma de pago alterna … no permitida. desea elegir otra ?", kMuestra},
+    {"… desea modificar datos del cliente ?", kMuestra},
+    // an order saved, received or exported as the user just asked
+    {"desea exportar de nuevo el pedido … ?", "Sí escribe otra vez el archivo del pedido; no cambia datos"},
+    {"ajustar{ existencias |}{y|}{ costo promedio |}del pedido … del … al … ?", kAutoriza},
+    {"desea {recibir|surtir} este pedido actualizando el inventario ?",
+     "Sí recibe o surte lo capturado, la tarea de la tecla que el usuario oprimió"},
+    {"hay … en este pedido. desea {recibir|surtir} asi ?",
+     "Sí recibe o surte lo capturado, la tarea de la tecla que el usuario oprimió"},
+    {"desea generar un nuevo pedido por el faltante ?", "Sí crea un pedido más; nada se pierde"},
+    {"serie … ya existente para articulo … desea asignarla de nuevo ?", "Sí asigna la serie tecleada"},
+    {"numero de orden alterno … ya utilizado. desea asignarlo de nuevo ?", "Sí asigna el número tecleado"},
+    {"desea iniciar el respaldo de la base de datos …", "Sí respalda; nada se borra"},
+    // the till and its cuts
+    {"terminar … ?", "Sí conserva la venta de mostrador terminada, para cobrarla"},
+    {"venta de mostrador ya {cobrada|cancelada}. recuperarla de nuevo ?", kAutoriza},
+    {"facturar de nuevo la cotizacion … ?", "Sí factura otra vez; la factura anterior queda"},
+    {"facturar de nuevo el movimiento … ?", "Sí factura otra vez; la factura anterior queda"},
+    {"aun hay ventas de mostrador por cobrar el … desea continuar ?",
+     "las ventas pendientes quedan para cobrarse; Sí sigue al corte"},
+    {"se dejaron ventas pendientes por cobrar en este corte. desea continuar ?",
+     "las ventas pendientes quedan para cobrarse; Sí sigue al corte"},
+    {"desea seguir vendiendo con el corte del …", "Sí sigue vendiendo; nada se cierra"},
+    {"venta en proceso. desea continuar", kAutoriza},
+    {"corte en proceso. desea continuar", kAutoriza},
+    {"estan los datos correctos ?", "Sí graba el corte con los datos que el usuario revisó"},
+    {"desea retirar el fondo de inicio de … ?", "Sí registra el retiro que el usuario pidió"},
+    {"desea obtener la poliza con cortes pendientes de obtener ?", "Sí genera la póliza; nada se borra"},
     // both answers leave; Yes makes the account's total the partials' sum
-    {"desea ajustar el total de la cuenta al salir", "las dos respuestas salen; Sí ajusta"},
+    {"hay diferencia de … entre el total cuenta y subcuenta. desea ajustar el total de la cuenta al salir ?",
+     "las dos respuestas salen; Sí ajusta"},
 };
 
-// Calls that only pass a question on (its text is read where it is asked).
+// Files that only pass a question on, with its answer as a parameter (its
+// text and answer are read where it is asked).
 const QStringList kReenvian = {
-    "backoffice/articles/CvnEditaCambioPrecios.cpp",    // the rules' question, asked by PreguntaSN
-    "installer/CvnConfiguracionInstalador.cpp",         // PreguntaSNInstalador itself
+    "installer/CvnConfiguracionInstalador.cpp",   // PreguntaSNInstalador itself
+    "installer/CvnInstalacion.cpp",               // the installer's questions, to PreguntaSNInstalador
+    "backoffice/articles/CvnEditaCambioPrecios.cpp",   // the rules' questions, asked at Yes
 };
 
 struct Hallazgo {
@@ -50,39 +114,56 @@ QString Normaliza(const QString& s)
     return r;
 }
 
-// The string literals of a piece of code, joined.
-QString Literales(const QString& codigo)
-{
-    static const QRegularExpression literal(R"RX("((?:[^"\\\n]|\\.)*)")RX");
-    QString r;
-    for (auto it = literal.globalMatch(codigo); it.hasNext();)
-        r += it.next().captured(1).replace(QLatin1String("\\r\\n"), QLatin1String(" ")).replace(QLatin1String("\\n"), QLatin1String(" ")) +
-             QLatin1Char(' ');
-    return r;
-}
-
-// Index just past the parenthesis that closes the one at `abre`, strings
-// skipped; -1 when it never closes.
+// Index of the character that closes the bracket at `abre`, strings and
+// characters skipped; -1 when it never closes.
 int Cierre(const QString& s, int abre)
 {
     int nivel = 0;
-    bool cadena = false;
+    QChar cadena;
     for (int i = abre; i < s.size(); ++i) {
         const QChar c = s[i];
-        if (cadena) {
+        if (!cadena.isNull()) {
             if (c == '\\')
                 ++i;
-            else if (c == '"')
-                cadena = false;
-        } else if (c == '"') {
-            cadena = true;
-        } else if (c == '(') {
+            else if (c == cadena)
+                cadena = QChar();
+        } else if (c == '"' || c == '\'') {
+            cadena = c;
+        } else if (c == '(' || c == '{' || c == '[') {
             ++nivel;
-        } else if (c == ')' && --nivel == 0) {
-            return i + 1;
+        } else if ((c == ')' || c == '}' || c == ']') && --nivel == 0) {
+            return i;
         }
     }
     return -1;
+}
+
+// `s` cut at each `separador` outside brackets and strings.
+QStringList Parte(const QString& s, QChar separador)
+{
+    QStringList partes;
+    int desde = 0;
+    for (int i = 0; i < s.size(); ++i) {
+        const QChar c = s[i];
+        if (c == '"' || c == '\'' || c == '(' || c == '{' || c == '[') {
+            if (c == '"' || c == '\'') {
+                for (++i; i < s.size() && s[i] != c; ++i)
+                    if (s[i] == '\\')
+                        ++i;
+            } else {
+                const int fin = Cierre(s, i);
+                if (fin < 0)
+                    break;
+                i = fin;
+            }
+        } else if (c == separador && (separador != ':' || (i + 1 < s.size() && s[i + 1] != ':' &&
+                                                             (i == 0 || s[i - 1] != ':')))) {
+            partes << s.mid(desde, i - desde).trimmed();
+            desde = i + 1;
+        }
+    }
+    partes << s.mid(desde).trimmed();
+    return partes;
 }
 
 struct Fuente {
@@ -107,44 +188,80 @@ QList<Fuente> Fuentes(const QString& raiz)
     return r;
 }
 
-// The text a question's arguments give: their literals, those put in a
-// variable they name (in the same file), and those of a Pregunta* function
-// they call (anywhere).
-QString TextoDeLaPregunta(const QString& argumentos, const Fuente& fuente, const QList<Fuente>& todas)
+// The text an expression gives: its literals, what the variables it names
+// are given in the same file, a Pregunta* function's literals; both sides of
+// a choice as {a|b}; anything else "…".
+QString Lee(QString e, const Fuente& fuente, const QList<Fuente>& todas, int hondo = 0)
 {
-    QString texto = Literales(argumentos);
-    static const QRegularExpression nombre(R"((?<![\w.>])([A-Za-z_]\w*)\b(\s*\()?)");
-    for (auto it = nombre.globalMatch(argumentos); it.hasNext();) {
-        const auto m = it.next();
-        const QString n = m.captured(1);
-        if (!m.captured(2).isEmpty()) {
-            if (!n.startsWith(QLatin1String("Pregunta")))
-                continue;
-            const QRegularExpression cuerpo("QString\\s+(?:\\w+::)?" + n + R"(\s*\([^)]*\)\s*\{)");
-            for (const Fuente& f : todas)
-                if (const auto c = cuerpo.match(f.texto); c.hasMatch()) {
-                    const int fin = f.texto.indexOf(QLatin1String("\n}"), c.capturedEnd());
-                    texto += Literales(f.texto.mid(c.capturedEnd(), fin - c.capturedEnd()));
-                }
-            continue;
-        }
-        const QRegularExpression asigna("\\b" + n + R"(\s*\+?=(?!=)([^;]*);)");
-        for (auto a = asigna.globalMatch(fuente.texto); a.hasNext();)
-            texto += Literales(a.next().captured(1));
+    e = e.trimmed();
+    if (e.isEmpty())
+        return {};
+    if (hondo > 4)
+        return QStringLiteral("…");
+    if (const QStringList lados = Parte(e, '?'); lados.size() == 2) {
+        const QStringList ramas = Parte(lados[1], ':');
+        if (ramas.size() == 2)
+            return "{" + Lee(ramas[0], fuente, todas, hondo + 1) + "|" + Lee(ramas[1], fuente, todas, hondo + 1) +
+                   "}";
     }
-    return texto;
+    if (const QStringList sumandos = Parte(e, '+'); sumandos.size() > 1) {
+        QString r;
+        for (const QString& s : sumandos)
+            r += Lee(s, fuente, todas, hondo + 1);
+        return r;
+    }
+    // adjacent literals
+    static const QRegularExpression literales(R"RX(^(?:u8|L)?"(?:[^"\\\n]|\\.)*"(?:\s*"(?:[^"\\\n]|\\.)*")*$)RX");
+    if (literales.match(e).hasMatch()) {
+        static const QRegularExpression literal(R"RX("((?:[^"\\\n]|\\.)*)")RX");
+        QString r;
+        for (auto it = literal.globalMatch(e); it.hasNext();)
+            r += it.next().captured(1);
+        return r.replace(QLatin1String("\\r\\n"), QLatin1String(" ")).replace(QLatin1String("\\n"), QLatin1String(" "));
+    }
+    // a wrapper of a text, or brackets
+    static const QRegularExpression envoltura(
+        R"(^(QStringLiteral|QString::fromUtf8|QString::fromLatin1|QLatin1String|QString|U|tr)?\s*\()");
+    if (const auto m = envoltura.match(e); m.hasMatch() && Cierre(e, m.capturedEnd() - 1) == e.size() - 1)
+        return Lee(e.mid(m.capturedEnd(), e.size() - 1 - m.capturedEnd()), fuente, todas, hondo + 1);
+    static const QRegularExpression nombre(R"(^[A-Za-z_]\w*$)");
+    if (nombre.match(e).hasMatch()) {
+        QStringList valores;
+        const QRegularExpression asigna("\\b" + e + R"(\s*(?:\+?=(?!=)([^;]*);|\(([^;]*)\);))");
+        for (auto a = asigna.globalMatch(fuente.texto); a.hasNext();) {
+            const auto m = a.next();
+            valores << Lee(m.captured(1).isEmpty() ? m.captured(2) : m.captured(1), fuente, todas, hondo + 1);
+        }
+        // a name given its text once; given several, or none here (a
+        // parameter), it is read as chosen at run time
+        return valores.size() == 1 ? valores.first() : QStringLiteral("…");
+    }
+    static const QRegularExpression preguntaFn(R"(^(Pregunta\w*)\s*\(\s*\)$)");
+    if (const auto m = preguntaFn.match(e); m.hasMatch()) {
+        const QRegularExpression cuerpo("QString\\s+(?:\\w+::)?" + m.captured(1) + R"(\s*\([^)]*\)\s*\{)");
+        for (const Fuente& f : todas)
+            if (const auto c = cuerpo.match(f.texto); c.hasMatch()) {
+                const int fin = f.texto.indexOf(QLatin1String("\n}"), c.capturedEnd());
+                const QString devuelve = f.texto.mid(c.capturedEnd(), fin - c.capturedEnd());
+                static const QRegularExpression retorno(R"(return\s+([^;]*);)");
+                QStringList valores;
+                for (auto r = retorno.globalMatch(devuelve); r.hasNext();)
+                    valores << Lee(r.next().captured(1), f, todas, hondo + 1);
+                return valores.join(' ');
+            }
+    }
+    return QStringLiteral("…");
 }
 
-// The questions that lose work and that Enter answers Yes, and the calls
-// whose text could not be read.
-void Revisa(const QString& raiz, QList<Hallazgo>& pierden, QList<Hallazgo>& ilegibles)
+// The questions that Enter answers Yes and that are not listed, and those
+// whose text or answer cannot be read (built from a parameter, not listed).
+void Revisa(const QString& raiz, QList<Hallazgo>& pierden, QList<Hallazgo>& ilegibles, QStringList* listadas = nullptr)
 {
     const QList<Fuente> todas = Fuentes(raiz);
     ASSERT_FALSE(todas.isEmpty()) << raiz.toStdString();
     static const QRegularExpression llamada(
         R"((?:\b(\w+)[ \t]+)?(?<![\w])(?:ui::)?(PreguntaSN|PreguntaSNInstalador|Ask|AskYesNoCancel|Pregunta)\s*\()");
-    static const QRegularExpression pierde(
-        R"(\b(salir|eliminar\w*|eliminando|borrar\w*|depurar|cancelar\w*|quitar|finalizar|terminar|perder\w*)\b)");
+    static const QRegularExpression respuesta(R"(^(?:ui::)?Answer::(Yes|No|Cancel)$)");
     for (const Fuente& f : todas) {
         for (auto it = llamada.globalMatch(f.texto); it.hasNext();) {
             const auto m = it.next();
@@ -156,22 +273,32 @@ void Revisa(const QString& raiz, QList<Hallazgo>& pierden, QList<Hallazgo>& ileg
             const int cierra = Cierre(f.texto, abre);
             if (cierra < 0)
                 continue;
-            const QString argumentos = f.texto.mid(abre + 1, cierra - abre - 2);
+            const QStringList argumentos = Parte(f.texto.mid(abre + 1, cierra - abre - 1), ',');
             const int linea = f.texto.left(m.capturedStart(2)).count('\n') + 1;
             const QString donde = f.relativo + ":" + QString::number(linea);
-            const QString texto = Normaliza(TextoDeLaPregunta(argumentos, f, todas)).simplified();
-            if (texto.isEmpty()) {
-                if (!kReenvian.contains(f.relativo))
-                    ilegibles << Hallazgo{donde, argumentos.simplified()};
+            QString enter;
+            for (const QString& a : argumentos)
+                if (const auto r = respuesta.match(a); r.hasMatch())
+                    enter = r.captured(1);
+            if (enter == QLatin1String("No") || enter == QLatin1String("Cancel"))
+                continue;
+            if (kReenvian.contains(f.relativo))
+                continue;
+            // a question without an answer named (a function object that
+            // passes it on) is taken as Yes
+            const bool conTiempo = m.captured(2).startsWith(QLatin1String("PreguntaSN"));
+            const QString argumento = argumentos.value(conTiempo ? 1 : 0);
+            static const QRegularExpression variasPartes(QStringLiteral("…(?:\\s*…)+"));
+            const QString texto =
+                Normaliza(Lee(argumento, f, todas)).simplified().replace(variasPartes, QStringLiteral("…"));
+            if (kSiConservan.contains(texto)) {
+                if (listadas)
+                    *listadas << texto;
                 continue;
             }
-            if (argumentos.contains(QLatin1String("Answer::No")) || !pierde.match(texto).hasMatch() ||
-                texto.contains(QLatin1String("desea guardar")))
-                continue;
-            bool conserva = false;
-            for (auto k = kSiConservan.keyBegin(); k != kSiConservan.keyEnd(); ++k)
-                conserva = conserva || texto.contains(*k);
-            if (!conserva)
+            if (texto.isEmpty() || texto.contains(QStringLiteral("…")) || texto.contains('%'))
+                ilegibles << Hallazgo{donde, texto.isEmpty() ? argumento.simplified() : texto};
+            else
                 pierden << Hallazgo{donde, texto};
         }
     }
@@ -188,29 +315,39 @@ QString Lista(const QList<Hallazgo>& l)
 TEST(PreguntasQuePierden, EnterContestaNoEnCadaUna)
 {
     QList<Hallazgo> pierden, ilegibles;
-    ASSERT_NO_FATAL_FAILURE(Revisa(test::CarpetaFuentes(), pierden, ilegibles));
-    EXPECT_TRUE(pierden.isEmpty()) << "Preguntas cuyo Sí pierde trabajo, con Sí por omisión:\n"
+    QStringList listadas;
+    ASSERT_NO_FATAL_FAILURE(Revisa(test::CarpetaFuentes(), pierden, ilegibles, &listadas));
+    // the list names only questions the programs ask
+    for (auto k = kSiConservan.keyBegin(); k != kSiConservan.keyEnd(); ++k)
+        EXPECT_TRUE(listadas.contains(*k)) << "en la lista sin pregunta que la haga: " << k->toStdString();
+    EXPECT_TRUE(pierden.isEmpty()) << "Preguntas que Enter contesta Sí sin razón en la lista:\n"
                                    << Lista(pierden).toStdString();
-    EXPECT_TRUE(ilegibles.isEmpty()) << "Preguntas cuyo texto no se lee:\n" << Lista(ilegibles).toStdString();
+    EXPECT_TRUE(ilegibles.isEmpty()) << "Preguntas con Sí por omisión cuyo texto no se lee:\n"
+                                     << Lista(ilegibles).toStdString();
 }
 
-// The trial files: a deletion asked by its literal, a leave asked with its
-// text in a variable, a purge whose text a Pregunta* function builds (with
-// Yes given by hand) and a text that cannot be read are named; the same
-// words at No, a question that saves, and a purge's cancel are not.
+// The trial files: questions at Yes that nobody listed (a deletion, a leave
+// with its text in a variable, a purge a Pregunta* function builds, a
+// discard, a void, a close without saving, a clearing, a count applied to
+// the whole catalogue) are named, whatever their words; texts built from a
+// parameter or a %1 are unreadable; the same at No, and a listed text at
+// Yes, are not named.
 TEST(PreguntasQuePierden, LaRevisionLasNombra)
 {
     QList<Hallazgo> pierden, ilegibles;
     ASSERT_NO_FATAL_FAILURE(
         Revisa(test::CarpetaFuentes() + "/tests/core/dialogs/avisos/caso_preguntas", pierden, ilegibles));
-    QStringList nombradas;
+    QStringList nombradas, sinLeer;
     for (const Hallazgo& h : pierden)
         nombradas << h.donde;
-    EXPECT_EQ(nombradas, (QStringList{"pos/CvnMuroPreguntas.cpp:7", "pos/CvnMuroPreguntas.cpp:10",
-                                      "pos/CvnMuroPreguntas.cpp:12"}))
-        << Lista(pierden).toStdString();
-    ASSERT_EQ(ilegibles.size(), 1) << Lista(ilegibles).toStdString();
-    EXPECT_EQ(ilegibles[0].donde, "pos/CvnMuroPreguntas.cpp:20");
+    for (const Hallazgo& h : ilegibles)
+        sinLeer << h.donde;
+    const QString archivo = QStringLiteral("pos/CvnMuroPreguntas.cpp:");
+    QStringList esperadas;
+    for (const int l : {7, 10, 12, 20, 22, 24, 26, 28})
+        esperadas << archivo + QString::number(l);
+    EXPECT_EQ(nombradas, esperadas) << Lista(pierden).toStdString();
+    EXPECT_EQ(sinLeer, (QStringList{archivo + "30", archivo + "32"})) << Lista(ilegibles).toStdString();
 }
 
 } // namespace
