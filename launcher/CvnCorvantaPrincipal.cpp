@@ -39,9 +39,9 @@ TfrmCorvantaPrincipal::TfrmCorvantaPrincipal(QWidget* parent)
     auto* principal = new QVBoxLayout(central);
 
     auto* encabezado = EncabezadoCorvanta(central, pnlEncabezado, imgLogoCorvanta);
-    btnMinimizar = new QPushButton(QStringLiteral("Minimizar"), pnlEncabezado);
+    btnMinimizar = new QPushButton(QStringLiteral("&Minimizar"), pnlEncabezado);
     btnMinimizar->setObjectName(QStringLiteral("btnMinimizar"));
-    btnTerminar = new QPushButton(QStringLiteral("Terminar"), pnlEncabezado);
+    btnTerminar = new QPushButton(QStringLiteral("&Terminar"), pnlEncabezado);
     btnTerminar->setObjectName(QStringLiteral("btnTerminar"));
     encabezado->addStretch();
     encabezado->addWidget(btnMinimizar);

@@ -609,7 +609,7 @@ const TTablaReporte& TablaEspecialesBalance()
                        {"QRLblSucursal", "Sucursal:  {sucursales}"},
                        {"QRLblTipoMovto", "Tipo Movimientos: {tipos}"},
                        {"QRLblArticulos", ""}},
-        .columnas = {{.campo = "cod_articulo", .titulo = "Codigo", .ancho = 80},
+        .columnas = {{.campo = "cod_articulo", .titulo = QString::fromUtf8("Código"), .ancho = 80},
                      {.campo = "nombre", .titulo = "Nombre", .left = 82, .ancho = 138},
                      Cantidades("inv_inicial", "Inventario Inicial", 222, 50, "", "#,##0"),
                      // a cost of thousands beside a quantity keeps a blank from it

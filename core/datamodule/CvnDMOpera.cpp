@@ -385,6 +385,9 @@ void ListaFechasFaltantes(const data::Fragment& sql, const QString& sucursalInic
         textoDia = TextoDia(dia);
         cierraRango(false);
         linea += prefijo + union_ + inicio;
+        // a run closed by the last day leaves its separator with nothing after it
+        while (linea.endsWith(QLatin1Char(' ')) || linea.endsWith(QLatin1Char(',')))
+            linea.chop(1);
         if (!conTitulo) {
             lineas << "Sucursales y Fechas NO Consideradas en el reporte";
             conTitulo = true;

@@ -10,8 +10,10 @@
 #include <QLabel>
 #include <QMenu>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -155,6 +157,34 @@ TEST_F(Lanzador, TrayMenuAndMinimising)
     w->mnuTerminar->trigger();
     EXPECT_FALSE(w->isVisible());
     EXPECT_FALSE(w->TrayIcon1->Active());
+}
+
+// Every button of the window has a letter of its own: Alt and it press the
+// button (Minimizar minimises, Terminar closes).
+TEST_F(Lanzador, EachButtonHasItsOwnLetter)
+{
+    EscribeIni();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    QHash<QString, QStringList> porLetra;
+    for (QPushButton* b : w->findChildren<QPushButton*>()) {
+        const QKeySequence letra = QKeySequence::mnemonic(b->text());
+        EXPECT_FALSE(letra.isEmpty()) << b->objectName().toStdString() << " sin letra";
+        if (!letra.isEmpty())
+            porLetra[letra.toString()] << b->objectName();
+    }
+    for (auto it = porLetra.cbegin(); it != porLetra.cend(); ++it)
+        EXPECT_EQ(it->size(), 1) << it.key().toStdString() << ": " << it->join(", ").toStdString();
+    // through the window, as the keyboard gives them: a button's Alt key
+    // presses it a moment later, as a click does
+    QTest::keyClick(w->windowHandle(), Qt::Key_M, Qt::AltModifier);
+    QTest::qWait(300);
+    EXPECT_TRUE(w->isMinimized());
+    w->showNormal();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    QTest::keyClick(w->windowHandle(), Qt::Key_T, Qt::AltModifier);
+    QTest::qWait(300);
+    EXPECT_FALSE(w->isVisible());
 }
 
 TEST_F(Lanzador, ColourButtonsHoverYellowAndGiveBackTheColourOfTheirEntry)

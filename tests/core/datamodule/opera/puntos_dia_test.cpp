@@ -246,11 +246,11 @@ TEST_F(GeneralesTest, MissingDaysOfAReportPerBranch)
     };
     const Caso casos[] = {
         {"1 y 3 faltan", Datos({{"091", 2}, {"091", 4}, {"091", 5}, {"092", 1}, {"092", 2}, {"092", 3}, {"092", 4}, {"092", 5}}),
-         {titulo, "Sucursal 091:   01Ene2024, 03Ene2024 "}},
+         {titulo, "Sucursal 091:   01Ene2024, 03Ene2024"}},
         {"1 al 3 faltan", Datos({{"091", 4}, {"091", 5}, {"092", 1}, {"092", 2}, {"092", 3}, {"092", 4}, {"092", 5}}),
-         {titulo, "Sucursal 091:   01Ene2024 al 03Ene2024, "}},
+         {titulo, "Sucursal 091:   01Ene2024 al 03Ene2024"}},
         {"las dos", Datos({{"091", 1}, {"091", 2}, {"091", 5}, {"092", 1}, {"092", 3}, {"092", 5}}),
-         {titulo, "Sucursal 091:   03Ene2024 al 04Ene2024, ", "Sucursal 092:   02Ene2024, 04Ene2024 "}},
+         {titulo, "Sucursal 091:   03Ene2024 al 04Ene2024", "Sucursal 092:   02Ene2024, 04Ene2024"}},
         {"completas", Datos({{"091", 1}, {"091", 2}, {"091", 3}, {"091", 4}, {"091", 5}, {"092", 1}, {"092", 2}, {"092", 3}, {"092", 4}, {"092", 5}}),
          {}},
         {"sin datos", "select fecha, sucursal from (select '2024/01/01' fecha, '091' sucursal) t where 1=0", {}},
