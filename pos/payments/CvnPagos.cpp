@@ -160,8 +160,6 @@ void TFrmPagos::CreaControles()
             e->installEventFilter(this);
             lay->addWidget(e);
         }
-        connect(DBDescuento, &QLineEdit::editingFinished, this, [this] { SalDescuento(); });
-        connect(DBBonifica, &QLineEdit::editingFinished, this, [this] { SalDescuento(); });
     }
     totales->addWidget(grbDescuentos);
     caja(grbIva, "grbIva", QStringLiteral("IVA"), DBIva, "DBIva");
@@ -566,6 +564,15 @@ bool TFrmPagos::eventFilter(QObject* objeto, QEvent* evento)
                 });
             }
         }
+        return false;
+    }
+    // the box is judged each time it is left, changed or not since the last
+    // time (a text refused once is refused again); not for the notice that
+    // refuses it, nor a menu
+    if ((objeto == DBDescuento || objeto == DBBonifica) && evento->type() == QEvent::FocusOut) {
+        const Qt::FocusReason razon = static_cast<QFocusEvent*>(evento)->reason();
+        if (razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason && isVisible())
+            SalDescuento();
         return false;
     }
     if ((objeto == DBDescuento || objeto == DBBonifica) && evento->type() == QEvent::KeyPress) {

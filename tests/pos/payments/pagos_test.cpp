@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <filesystem>
+#include <functional>
+#include <iterator>
 
 #include "DialogoPagos.h"
 #include "core/search/CvnBuscaCatalogo.h"
@@ -617,6 +619,40 @@ TEST_F(DialogoPagos, TheEndOfSaleDiscountBoxesKeepWhatIsTypedAndRefuseNoNumber)
             EXPECT_EQ(test::Foco(), "GridPagos");
             EXPECT_TRUE(script.Done()) << script.Report().toStdString();
         }
+    }
+}
+
+// A text refused once is refused again each time its box is left (Enter,
+// Tab, Shift+Tab, a click on the other box), never let pass because it was
+// not typed again.
+TEST_F(DialogoPagos, ARefusedRebateIsRefusedEachTimeItsBoxIsLeft)
+{
+    Venta(100);
+    Abre();
+    QLineEdit* caja = forma->DBBonifica;
+    Script script;
+    QApplication::setActiveWindow(forma.get());
+    caja->setFocus();
+    caja->selectAll();
+    test::Teclea("1e3");
+    const std::function<void()> salidas[] = {
+        [] { test::Tecla(Qt::Key_Return); },
+        [] { test::Tecla(Qt::Key_Tab); },
+        [] { test::Tecla(Qt::Key_Backtab, Qt::ShiftModifier); },
+        [this] { QTest::mouseClick(forma->DBDescuento, Qt::LeftButton); },
+    };
+    for (size_t i = 0; i < std::size(salidas); ++i) {
+        SCOPED_TRACE(i);
+        script.Modal(1);
+        QApplication::setActiveWindow(forma.get());
+        salidas[i]();
+        QApplication::processEvents();
+        EXPECT_EQ(Avisos(script), QStringList{"Valor numerico invalido"}) << script.Report().toStdString();
+        EXPECT_EQ(caja->text(), "1e3");
+        EXPECT_EQ(forma->focusWidget(), caja);
+        EXPECT_EQ(venta->DataVenta->FieldByName("BonificaFinVenta").AsFloat(), 0);
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+        script.Clear();
     }
 }
 
