@@ -198,9 +198,11 @@ public:
                                  QLineEdit*& ini, QLineEdit*& fin, QLabel** lblIni = nullptr,
                                  QLabel** lblFin = nullptr);
     // F2 in the combo opens the catalogue search over tabla and selects the
-    // item whose first `longitud` characters equal the chosen key.
+    // item whose first `longitud` characters equal the chosen key. With a
+    // category definition the search lists that definition's categories,
+    // titled with its description, and hands back the category's code.
     void AgregaBusquedaF2(QComboBox* combo, const QString& tabla, const QString& titulo,
-                          int longitud);
+                          int longitud, const QString& definicion = {});
     // A control of the page by its object name (a report's own groups).
     template <typename T>
     T* Control(const char* nombre) const
@@ -260,6 +262,7 @@ private:
     struct TBusquedaF2 {
         QString tabla, titulo;
         int longitud = 0;
+        QString definicion;
     };
     QHash<QObject*, TBusquedaF2> FBusquedas;
     bool FMostrada = false;

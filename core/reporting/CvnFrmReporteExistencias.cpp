@@ -130,8 +130,8 @@ QWidget* TfrmRepBase::GrupoExistencias(reportes::TParametro parametro)
         cbxTodoDepto->setObjectName("cbxTodoDepto");
         cmbDeptoIni->setObjectName("cmbDeptoIni");
         cmbDeptoFin->setObjectName("cmbDeptoFin");
-        AgregaBusquedaF2(cmbDeptoIni, "categorias_maestro", "Departamento", 7);
-        AgregaBusquedaF2(cmbDeptoFin, "categorias_maestro", "Departamento", 7);
+        AgregaBusquedaF2(cmbDeptoIni, "categorias_maestro", "Departamento", 7, QStringLiteral("1"));
+        AgregaBusquedaF2(cmbDeptoFin, "categorias_maestro", "Departamento", 7, QStringLiteral("1"));
         return g;
     }
     case TParametro::FiltroExistencia: {

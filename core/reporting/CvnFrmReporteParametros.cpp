@@ -384,9 +384,9 @@ QGroupBox* TfrmRepBase::RangoTodos(const QString& titulo, const QString& nombre,
 }
 
 void TfrmRepBase::AgregaBusquedaF2(QComboBox* combo, const QString& tabla, const QString& titulo,
-                                   int longitud)
+                                   int longitud, const QString& definicion)
 {
-    FBusquedas.insert(combo, TBusquedaF2{tabla, titulo, longitud});
+    FBusquedas.insert(combo, TBusquedaF2{tabla, titulo, longitud, definicion});
     combo->installEventFilter(this);
 }
 
@@ -396,7 +396,10 @@ void TfrmRepBase::BuscaEnCatalogo(QComboBox* combo)
     QString codigo = CodigoCombo(*combo);
     QString descripcion;
     const int antes = combo->currentIndex();
-    if (!BuscaCatalogo(0, QString(), QString(), b.titulo, b.tabla, codigo, descripcion))
+    QString titulo = b.titulo;
+    if (!b.definicion.isEmpty() && DMComun->LocalizaDefinicionCategoria(b.definicion))
+        titulo = DMComun->DataDefCategorias->FieldByName("descripcion").AsString().trimmed();
+    if (!BuscaCatalogo(0, b.definicion, QString(), titulo, b.tabla, codigo, descripcion))
         return;
     const int i = BuscaEnCombo(combo, codigo, b.longitud);
     combo->setCurrentIndex(i >= 0 ? i : antes);

@@ -13,6 +13,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "core/datamodule/CvnDMOperaImpresora.h"
@@ -25,6 +26,7 @@
 #include "core/util/CvnFormato.h"
 #include "core/util/CvnReloj.h"
 #include "core/util/CvnTiposBaseDatos.h"
+#include "core/util/CvnTiposFormatos.h"
 #include "core/util/CvnTiposSucursal.h"
 #include "core/util/CvnTiposVenta.h"
 #include "core/util/CvnUtilsFechas.h"
@@ -70,6 +72,14 @@ QString NombreDestinatario(const QString& numero, bool& existe)
         return {};
     existe = true;
     return q.FieldByName("nombre").AsString().trimmed();
+}
+
+// The RFC's prefix of the general settings.
+QString SiglaRfc()
+{
+    const data::DataSet* g = DMComun->DataGenerales.get();
+    const data::Field* f = g && g->Active() ? g->FindField(QStringLiteral("sigla_rfc")) : nullptr;
+    return f ? f->AsString().trimmed() : QString();
 }
 
 QString Entregado(const QString& texto)
@@ -162,6 +172,64 @@ QString NombreCopiaNota(int copias, int& contador)
     return nombre;
 }
 
+namespace {
+
+// "Tarjeta" and "Entregado" are chosen from their lists or typed (their
+// first letter is read as ever); the other cells are typed.
+class TDelegadoEntregas : public TDelegadoTeclas {
+public:
+    using TDelegadoTeclas::TDelegadoTeclas;
+
+    QWidget* createEditor(QWidget* padre, const QStyleOptionViewItem& opcion,
+                          const QModelIndex& indice) const override
+    {
+        const QStringList lista = Lista(indice.column());
+        if (lista.isEmpty())
+            return TDelegadoTeclas::createEditor(padre, opcion, indice);
+        auto* c = new QComboBox(padre);
+        c->setEditable(true);
+        c->addItems(lista);
+        return c;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& indice) const override
+    {
+        if (auto* c = qobject_cast<QComboBox*>(editor)) {
+            // the cell's "SI" is the list's "Si"
+            const QString texto = indice.data().toString().trimmed();
+            const int i = c->findText(texto, Qt::MatchFixedString);
+            if (i >= 0)
+                c->setCurrentIndex(i);
+            else
+                c->setEditText(texto);
+            // what is typed replaces it, as in every cell
+            if (QLineEdit* caja = c->lineEdit())
+                caja->selectAll();
+            return;
+        }
+        TDelegadoTeclas::setEditorData(editor, indice);
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* modelo, const QModelIndex& indice) const override
+    {
+        if (auto* c = qobject_cast<QComboBox*>(editor)) {
+            modelo->setData(indice, c->currentText());
+            return;
+        }
+        TDelegadoTeclas::setModelData(editor, modelo, indice);
+    }
+
+private:
+    static QStringList Lista(int columna)
+    {
+        if (columna == cTarjeta)
+            return {QStringLiteral("Personal"), QStringLiteral("Orvalia"), QString()};
+        if (columna == cEntregado)
+            return {QStringLiteral("No"), QStringLiteral("Si")};
+        return {};
+    }
+};
+
+} // namespace
+
 QString EtiquetaTarjeta(const QString& texto)
 {
     const QString t = texto.trimmed();
@@ -195,6 +263,10 @@ TfrmCapturaEntregas::TfrmCapturaEntregas(int numeroCotizacion, QWidget* parent)
     lblVendedor->setObjectName("lblVendedor");
     lblStatus = new QLabel;
     lblStatus->setObjectName("lblStatus");
+    lblNumero = new QLabel;
+    lblNumero->setObjectName("lblNumero");
+    lblFechaCotiza = new QLabel;
+    lblFechaCotiza->setObjectName("lblFechaCotiza");
     cmbEstatus = new QComboBox;
     cmbEstatus->setObjectName("cmbEstatus");
     cmbEstatus->addItems({QStringLiteral("Sin producir"), QStringLiteral("Producida"), QStringLiteral("Entregada")});
@@ -223,6 +295,8 @@ TfrmCapturaEntregas::TfrmCapturaEntregas(int numeroCotizacion, QWidget* parent)
     btnEntregas = boton("btnEntregas", QStringLiteral("F8 &Entregas"));
 
     auto* cabecera = new QFormLayout;
+    cabecera->addRow(QStringLiteral("Numero"), lblNumero);
+    cabecera->addRow(QStringLiteral("Fecha Cotiza"), lblFechaCotiza);
     cabecera->addRow(QStringLiteral("Status"), lblStatus);
     cabecera->addRow(QStringLiteral("Quien Regala"), edtQuienRegala);
     cabecera->addRow(QStringLiteral("Cliente"), lblCliente);
@@ -281,7 +355,7 @@ TfrmCapturaEntregas::TfrmCapturaEntregas(int numeroCotizacion, QWidget* parent)
         connect(c, &QComboBox::currentIndexChanged, this, [this] { Modifica(); });
     connect(Grid, &QTableWidget::cellChanged, this, &TfrmCapturaEntregas::CeldaCambiada);
     // a cell's edit ends on the keys that leave it, and the key goes on to the grid
-    Grid->setItemDelegate(new TDelegadoTeclas(Grid));
+    Grid->setItemDelegate(new TDelegadoEntregas(Grid));
     Grid->installEventFilter(this);
     // the header is walked in the order it is read, then the grid
     camposCabecera_ = {edtQuienRegala, cmbEstatus, edtObservaciones, cmbProduce, cmbEntrega};
@@ -345,6 +419,8 @@ void TfrmCapturaEntregas::Carga()
     const QString sucursalCliente = m.FieldByName("suc_cliente").AsString().trimmed();
     const QString vendedor = m.FieldByName("cod_vendedor").AsString().trimmed();
     FechaCotiza = Fecha(m.FieldByName("fecha_hora_cotiza").AsDate());
+    lblNumero->setText("No. " + FormateaNumero(gFormatoEntero, Cotizacion));
+    lblFechaCotiza->setText(FechaCotiza);
     EstadoPago = m.FieldByName("id_movimiento_cobro").AsInteger() >= 1 ? QStringLiteral("Pagada")
                                                                         : QStringLiteral("Sin Pagar");
     lblStatus->setText(EstadoPago);
@@ -371,6 +447,8 @@ void TfrmCapturaEntregas::Carga()
         for (int i = 0; i < 5; ++i)
             if (const data::Field* f = cliente.FindField(QLatin1String(campos[i])))
                 direccionCliente_[i] = f->AsString().trimmed();
+        if (const data::Field* f = cliente.FindField(QStringLiteral("rfc")))
+            rfcCliente_ = f->AsString().trimmed();
     }
     lblCliente->setText(TextoCliente);
     TextoVendedor = vendedor;
@@ -821,8 +899,8 @@ bool TfrmCapturaEntregas::Pedido()
     Titulo(r, QStringLiteral("Listado de Entregas "),
            {"Cotización:  " + EstadoPago, "Estatus: " + cmbEstatus->currentText(), TextoCliente,
             direccionCliente_[0], direccionCliente_[1], direccionCliente_[2],
-            direccionCliente_[3] + " " + direccionCliente_[4], edtObservaciones->text(),
-            "Quien Regala:  " + edtQuienRegala->text(), "Fecha Cotiza: " + FechaCotiza,
+            direccionCliente_[3] + " " + direccionCliente_[4], SiglaRfc() + " " + rfcCliente_,
+            edtObservaciones->text(), "Quien Regala:  " + edtQuienRegala->text(), "Fecha Cotiza: " + FechaCotiza,
             "No.Cotizacion: " + QString::number(Cotizacion), "Sucursal: " + gNombreSucursal + " (" + gSucursal + ")",
             "Telefono: " + TelefonoSucursal, "Vendedor: " + TextoVendedor});
     report::Band& cab = r.AddBand(report::BandKind::ColumnHeader, 14, "Columnas");

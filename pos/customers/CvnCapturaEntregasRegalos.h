@@ -61,6 +61,7 @@ public:
 
     QLineEdit *edtQuienRegala = nullptr, *edtObservaciones = nullptr;
     QLabel *lblCliente = nullptr, *lblVendedor = nullptr, *lblStatus = nullptr;
+    QLabel *lblNumero = nullptr, *lblFechaCotiza = nullptr;
     QComboBox *cmbEstatus = nullptr, *cmbProduce = nullptr, *cmbEntrega = nullptr;
     QTableWidget* Grid = nullptr;
     QPushButton *btnBusca = nullptr, *btnGuardar = nullptr, *btnSalir = nullptr, *btnProduccion = nullptr,
@@ -107,6 +108,7 @@ private:
     bool rechazada_ = false;   // the last cell typed was refused
     QString TextoCliente, TextoVendedor, FechaCotiza, EstadoPago, TelefonoSucursal;
     QString direccionCliente_[5];
+    QString rfcCliente_;
     std::optional<TUnidad> copiada_;
     int numeroCliente_ = 0;
     bool llenando_ = false;

@@ -1,6 +1,7 @@
 #include "pos/customers/CvnEditaListaRegalos.h"
 
 #include <QAction>
+#include <QBrush>
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -33,6 +34,7 @@
 #include "core/util/CvnReloj.h"
 #include "core/util/CvnServicios.h"
 #include "core/util/CvnTiposBaseDatos.h"
+#include "core/util/CvnTiposEstado.h"
 #include "core/util/CvnTiposFormatos.h"
 #include "core/util/CvnTiposPerfil.h"
 #include "core/util/CvnTiposSucursal.h"
@@ -115,8 +117,10 @@ bool Consulta(data::Query& q, const QString& sql)
 
 void Aviso(const QString& texto) { ui::Message(texto); }
 
-// The net price and stock of this branch's row (DataExistencias current).
-void PrecioExistencia(double& precio, double& existencia)
+// The net price and stock of this branch's row (DataExistencias current,
+// read while CalculaExistencias held): the stock itself, and as the till's
+// setting shows it.
+void PrecioExistencia(double& precio, double& existencia, QString& mostrada)
 {
     const data::DataSet& e = *DMComun->DataExistencias;
     if (!e.Active() || e.IsEmpty())
@@ -124,7 +128,16 @@ void PrecioExistencia(double& precio, double& existencia)
     const data::Field* neto = e.FindField(QStringLiteral("Precio_neto_a_mostrar"));
     precio = neto && neto->AsFloat() != 0 ? neto->AsFloat() : e.FieldByName("precio_venta").AsFloat();
     existencia = e.FieldByName("existencia").AsFloat();
+    const data::Field* texto = e.FindField(QStringLiteral("Existencia_a_mostrar"));
+    mostrada = texto ? texto->AsString().trimmed() : QString();
 }
+
+// The stock's shown text is calculated while the look-ups run.
+struct CalculaExistencias {
+    bool antes = gCalculaCamposExistencias;
+    CalculaExistencias() { gCalculaCamposExistencias = true; }
+    ~CalculaExistencias() { gCalculaCamposExistencias = antes; }
+};
 
 // Whether the article current in DataArticulos is kept by attribute 1 and 2.
 void UsaAtributos(bool& usa1, bool& usa2)
@@ -624,9 +637,10 @@ bool TfrmEditaListaRegalos::CargaEvento(const QString& codigo, bool avisa)
                         DMComun->DataArticulos->FieldByName("descripcion_larga").AsString().trimmed();
                     UsaAtributos(r.usa1, r.usa2);
                 }
+                const CalculaExistencias calcula;
                 if (DMComun->LocalizaExistencia(r.articulo, r.atributo1, r.atributo2, QString(), gSucursal,
                                                 error))
-                    PrecioExistencia(r.precio, r.existencia);
+                    PrecioExistencia(r.precio, r.existencia, r.existenciaMostrada);
                 Renglones << r;
             }
         }
@@ -653,7 +667,7 @@ void TfrmEditaListaRegalos::LlenaRejilla()
         const TRenglon r = !nuevo ? Renglones[i] : pendiente_.value_or(TRenglon());
         const QStringList textos{r.articulo, r.atributo1, r.atributo2, r.descripcion,
                                  nuevo ? QString() : FormateaNumero(gFormatoImporte, r.precio),
-                                 nuevo ? QString() : Cantidad(r.existencia),
+                                 nuevo ? QString() : r.existenciaMostrada,
                                  nuevo ? QString() : Cantidad(r.cantidad),
                                  nuevo ? QString() : Cantidad(r.comprar)};
         for (int c = 0; c < textos.size(); ++c) {
@@ -672,6 +686,10 @@ void TfrmEditaListaRegalos::LlenaRejilla()
                 && ((c == cArticulo && nuevo && r.articulo.isEmpty()) || (nuevo && gUsaAtributos && atributo)
                     || (!nuevo && (c == cSolicitada || c == cComprar)));
             item->setFlags(editable ? item->flags() | Qt::ItemIsEditable : item->flags() & ~Qt::ItemIsEditable);
+            // short of a requested quantity: the stock in red
+            if (c == cExistencia)
+                item->setForeground(!nuevo && r.cantidad != 0 && r.existencia < r.cantidad ? QBrush(Qt::red)
+                                                                                           : QBrush());
         }
     }
     llenando_ = false;
@@ -765,6 +783,7 @@ bool TfrmEditaListaRegalos::AgregaArticulo(const QString& llaveTecleada, double 
     cantidad = std::fabs(cantidad);
     double existencia = 0;
     QString llave = llaveTecleada.trimmed(), promocion, promocionFija, error;
+    const CalculaExistencias calcula;
     if (!ValidaArticulo(true, existencia, llave, promocion, promocionFija, error)) {
         Aviso(error);
         LlenaRejilla();
@@ -781,7 +800,7 @@ bool TfrmEditaListaRegalos::AgregaArticulo(const QString& llaveTecleada, double 
     r.descripcion = a.FieldByName("descripcion_larga").AsString().trimmed();
     UsaAtributos(r.usa1, r.usa2);
     r.existencia = existencia;
-    PrecioExistencia(r.precio, r.existencia);
+    PrecioExistencia(r.precio, r.existencia, r.existenciaMostrada);
     r.cantidad = cantidad;
     const int ya = Busca(r.articulo, r.atributo1, r.atributo2);
     if (ya >= 0) {

@@ -44,6 +44,7 @@ public:
     struct TRenglon {
         QString articulo, atributo1, atributo2, descripcion;
         double precio = 0, existencia = 0, cantidad = 0;
+        QString existenciaMostrada;   // the stock as this till shows it
         double comprar = 0;   // this editor's own: what the guest takes now
         bool usa1 = false, usa2 = false;   // the article is kept by attribute 1, 2
     };

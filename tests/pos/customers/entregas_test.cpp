@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QTableWidget>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -473,6 +474,55 @@ TEST_F(Entregas, ARecipientNumberTypedWithItsThousandsIsThatRecipient)
     EXPECT_EQ(numero, "1250");
     EXPECT_EQ(Mensajes(dialogo), QStringList());
     EXPECT_EQ(test::Valor("select count(*) from cotiza_entrega_destinatarios").toInt(), 3);
+}
+
+// The header names the quotation's number and date; "Tarjeta" and
+// "Entregado" are chosen from their lists; the order listing carries the
+// customer's RFC after its prefix.
+TEST_F(Entregas, TheWindowNamesItsQuotationOffersItsListsAndTheListingTheRfc)
+{
+    Cliente(77, {{"rfc", "XAXX010101000"}});
+    Ejecuta("update cotiza_maestro set num_cliente=77, fecha_hora_cotiza='2024-05-03' where num_cotiza=20");
+    Ejecuta("update generales set sigla_rfc='RFC'");
+    ASSERT_TRUE(dm->CargaGenerales());
+    Script script;
+    TfrmCapturaEntregas ventana(20);
+    ventana.show();
+    EXPECT_EQ(ventana.lblNumero->text(), "No. 20");
+    EXPECT_TRUE(ventana.lblFechaCotiza->text().startsWith("03 ")) << ventana.lblFechaCotiza->text().toStdString();
+    EXPECT_TRUE(ventana.lblFechaCotiza->text().endsWith(" 2024")) << ventana.lblFechaCotiza->text().toStdString();
+    struct Caso {
+        int columna;
+        QStringList lista;
+    };
+    for (const Caso& c : {Caso{3, {"Personal", "Orvalia", ""}}, Caso{5, {"No", "Si"}}}) {
+        SCOPED_TRACE(c.columna);
+        ventana.Grid->setFocus();
+        ventana.Grid->setCurrentCell(0, c.columna);
+        ventana.Grid->edit(ventana.Grid->currentIndex());
+        QApplication::processEvents();
+        QComboBox* lista = nullptr;
+        for (QComboBox* e : ventana.Grid->viewport()->findChildren<QComboBox*>())
+            if (e->isVisible())
+                lista = e;
+        ASSERT_TRUE(lista);
+        QStringList elementos;
+        for (int i = 0; i < lista->count(); ++i)
+            elementos << lista->itemText(i);
+        EXPECT_EQ(elementos, c.lista);
+        lista->setCurrentIndex(1);
+        QTest::keyClick(lista, Qt::Key_Return);
+        QApplication::processEvents();
+    }
+    const TfrmCapturaEntregas::TUnidad& u = ventana.Unidades[0];
+    EXPECT_EQ(QStringList({u.tarjeta, u.entregado}), QStringList({"Orvalia", "SI"}));
+
+    ventana.FijaDestinatario(0, "5");
+    ASSERT_TRUE(ventana.Guarda());
+    script.Modal(0);
+    ASSERT_TRUE(ventana.Pedido());
+    const QString texto = report::TextOf(*gUltimoReporteEntregas);
+    EXPECT_TRUE(texto.contains("RFC XAXX010101000")) << texto.toStdString();
 }
 
 // By keys: Up, Down and Enter walk the header in the order it reads, then

@@ -18,6 +18,7 @@
 #include "TeclasCaja.h"
 #include "core/util/CvnTiposPerfil.h"
 #include "core/util/CvnTiposPrograma.h"
+#include "core/util/CvnTiposSucursal.h"
 #include "platform/report/Output.h"
 #include "core/search/CvnBuscaArticulo.h"
 #include "core/search/CvnBuscaCatalogo.h"
@@ -125,6 +126,48 @@ TEST_F(MesaRegalos, ShortCodeLoadsTheEventAndArticlesArePostedToTheList)
     const auto mensajes = script.Records(ui::testing::Kind::Message);
     ASSERT_EQ(mensajes.size(), 1) << script.Report().toStdString();
     EXPECT_EQ(mensajes[0].text, "Articulo 1007 no esta programado para aceptar cantidades fraccionarias");
+}
+
+// "Existencia" is the stock as the till's setting shows it, in red when it
+// is short of the requested quantity.
+TEST_F(MesaRegalos, TheStockShowsAsTheTillShowsItAndInRedWhenShort)
+{
+    Ejecuta("update articulos_existencias set existencia=3 where cod_articulo='1001'");
+    Ejecuta("update articulos_existencias set existencia=5 where cod_articulo='1002'");
+    struct Caso {
+        const char* muestra;
+        QString uno, dos;
+    };
+    const Caso casos[] = {{"H", "Si hay", "Si hay"}, {"N", "", ""}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.muestra);
+        QString error;
+        const QString caja = QString::number(gCaja);
+        Ejecuta("delete from cajas where numero=" + caja);
+        ASSERT_EQ(test::InsertaFila("cajas", {{"numero", gCaja}, {"nombre", "CAJA"},
+                                              {"muestra_existencias_pantalla", c.muestra}}),
+                  "");
+        ASSERT_TRUE(dm->AbreConsulta(false, false, *dm->DataCajas, "select * from cajas where numero=" + caja,
+                                     error));
+        ASSERT_FALSE(dm->DataCajas->IsEmpty());
+        TfrmEditaListaRegalos editor(false);
+        editor.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+        editor.edtEvento->setFocus();
+        QTest::keyClicks(editor.edtEvento, "00145");
+        QTest::keyClick(editor.edtEvento, Qt::Key_Return);
+        ASSERT_EQ(editor.Renglones.size(), 2);
+        int existencia = -1;
+        for (int i = 0; i < editor.Grid->columnCount(); ++i)
+            if (editor.Grid->horizontalHeaderItem(i)->text() == "Existencia")
+                existencia = i;
+        ASSERT_GE(existencia, 0);
+        EXPECT_EQ(editor.Grid->item(0, existencia)->text(), c.uno);
+        EXPECT_EQ(editor.Grid->item(1, existencia)->text(), c.dos);
+        // 1001: 3 in stock, 4 requested; 1002: 5 for 2
+        EXPECT_EQ(editor.Grid->item(0, existencia)->foreground().color(), QColor(Qt::red));
+        EXPECT_NE(editor.Grid->item(1, existencia)->foreground().color(), QColor(Qt::red));
+    }
 }
 
 TEST_F(MesaRegalos, TheEventsOfADayAreOfferedAndTheChosenOneLoaded)

@@ -2,6 +2,7 @@
 // today's prices, the count of profile 027, the branch columns of the
 // matrix, the business state's figures that the golden case does not show,
 // a failed statement ending the run, and the work tables of each till.
+#include <QAbstractItemModel>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -9,9 +10,12 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QRegularExpression>
+#include <QTableView>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "core/articles/CvnAplicaConteo.h"
+#include "core/search/CvnBuscaCatalogo.h"
 #include "core/movements/CvnMovimientos.h"
 #include "core/movements/CvnTransaccion.h"
 #include "core/search/CvnCatUtilerias.h"
@@ -20,6 +24,7 @@
 #include "platform/data/FaultInjection.h"
 #include "platform/files/Zip.h"
 #include "platform/report/Output.h"
+#include "platform/ui/DialogScript.h"
 #include "core/reporting/CvnFrmReporte.h"
 #include "reports/CvnRegistroReportes.h"
 #include "reports/CvnRepEstadoNegocio.h"
@@ -90,6 +95,46 @@ protected:
 
     TfrmRepBase* forma = nullptr;
 };
+
+// F2 in a department combo searches the departments (categories of
+// definition 1) under that definition's name, and the chosen one is picked,
+// not the first item whose code starts like the definition's.
+TEST_F(Formas, F2InADepartmentComboPicksTheChosenDepartment)
+{
+    Ejecuta("delete from categorias_maestro where cod_definicion in ('1','2')");
+    Ejecuta("delete from categorias_definicion where cod_definicion in ('1','2')");
+    Ejecuta("insert into categorias_definicion (cod_definicion,descripcion) values "
+            "('1','DEPARTAMENTO'),('2','FAMILIA')");
+    Ejecuta("insert into categorias_maestro (cod_definicion,cod_categoria,descripcion) values "
+            "('1','1','ABARROTES'),('1','DUL','DULCES'),('1','LIM','LIMPIEZA'),('2','LIM','LIMONES')");
+    Abre("existenciaymovimientos", QDate(2024, 3, 7));
+    auto* todos = Caja("cbxTodoDepto");
+    auto* combo = forma->findChild<QComboBox*>("cmbDeptoIni");
+    ASSERT_TRUE(todos && combo);
+    todos->setChecked(false);
+    combo->setCurrentIndex(0);
+    QString titulo;
+    QStringList filas;
+    ui::testing::Script script;
+    script.Modal([&](QDialog& d) {
+        auto& b = static_cast<TFrmBuscaCatalogo&>(d);
+        titulo = d.windowTitle();
+        QAbstractItemModel* m = b.GridDatos->model();
+        for (int i = 0; i < m->rowCount(); ++i) {
+            filas << m->index(i, 1).data().toString().trimmed();
+            if (m->index(i, 1).data().toString().trimmed() == "LIM")
+                b.GridDatos->setCurrentIndex(m->index(i, 2));
+        }
+        b.BtnAceptar->click();
+        return ui::testing::DialogResult;
+    });
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_F2);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_EQ(titulo, QString::fromUtf8("Búsqueda de DEPARTAMENTO"));
+    EXPECT_EQ(filas, QStringList({"1", "DUL", "LIM"}));
+    EXPECT_EQ(TfrmRepBase::CodigoCombo(*combo), "LIM") << combo->currentText().toStdString();
+}
 
 TEST_F(Formas, StockAtDateRefusesTheFutureAndValuesTodaysPrices)
 {
