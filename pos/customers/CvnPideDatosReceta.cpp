@@ -30,9 +30,6 @@
 #include "platform/data/TypedCell.h"
 #include "pos/sale/CvnPideComun.h"
 
-QString gUltimaCedulaReceta;
-QDate gUltimaFechaReceta;
-
 // The sale document asks for the prescription of an accepted line here.
 [[maybe_unused]] const bool kPreguntaRecetaRenglon =
     (gPreguntasRenglonVenta.PideDatosReceta = &PideDatosReceta, true);

@@ -5,16 +5,13 @@
 #include <QDialog>
 #include <QString>
 
+#include "pos/sale/CvnDMVentas.h"   // the remembered licence and date of the operation
+
 class QDateEdit;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QGroupBox;
-
-// The last prescription entered since the program started: proposed for
-// the next controlled line.
-extern QString gUltimaCedulaReceta;
-extern QDate gUltimaFechaReceta;
 
 // Units per box read from an article description: the three characters
 // after the first "C/", trimmed, as a whole number; 0 when there is none.

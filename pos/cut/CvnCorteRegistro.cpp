@@ -23,6 +23,7 @@
 #include "pos/customers/CvnUtilsVenta.h"
 #include "pos/cut/CvnCorte.h"
 #include "pos/cut/CvnCorteInterno.h"
+#include "pos/invoices/CvnImprimeComprobanteFiscal.h"
 #include "pos/invoices/CvnImprimeDocumento.h"
 #include "pos/payments/CvnImprimeTicket.h"
 #include "pos/sale/CvnDMVentas.h"
@@ -87,17 +88,17 @@ void RenombraArchivoFirmado()
                              "E" ||
                          gGenerandoNotaCreditoGlobal) &&
                         !gNotaCreditoGlobalRecuperada;
-    const QString texto = gCfdSerie + gCfdFolio + (egreso ? "_egr" : "_ing") + "_a_" + rfcCliente;
-    if (pac == QLatin1String("EDICOM")) {
-        nombre.remove(19, 6).insert(19, texto).insert(9, "_de_" + rfcEmisor);
-        if (nombre.startsWith(QLatin1String("SIGN_")))
-            nombre.remove(0, 5);
-    } else if (pac == QLatin1String("CFD2")) {
-        nombre.remove(13, 6).insert(13, texto).insert(3, "_de_" + rfcEmisor);
-    } else {
+    // the date of the generated name "[SIGN_]CFDI_yyyyMMdd_HHmmss" / "CFD_yyyyMMdd_HHmmss";
+    // the reprint finds the file by the same name
+    const bool cfdi = pac == QLatin1String("EDICOM");
+    if (!cfdi && pac != QLatin1String("CFD2"))
         return;
-    }
-    const QString nuevo = info.dir().filePath(nombre);
+    if (nombre.startsWith(QLatin1String("SIGN_")))
+        nombre.remove(0, 5);
+    const QString fecha = nombre.mid(cfdi ? 5 : 4, 8);
+    const QString nuevo = info.dir().filePath(
+        NombreComprobanteFirmado(cfdi, rfcEmisor, fecha, gCfdSerie + gCfdFolio, egreso, rfcCliente) + "." +
+        info.suffix());
     QFile::remove(nuevo);
     if (QFile::rename(gCfdArchivoFirmado, nuevo))
         gCfdArchivoFirmado = nuevo;

@@ -106,9 +106,12 @@ TComprobanteCFD ComprobanteDeModulos(const TArgumentosCFD& a)
 bool GeneraComprobante(const TArgumentosCFD& a, QString& error)
 {
     error.clear();
-    gCfdSello.clear();
-    gCfdCertificado.clear();
-    gCfdNoCertificado.clear();
+    // nothing of a document read or made before stays with this one: a CFD
+    // is stamped by nobody, and its row and printout take no other's stamp
+    for (QString* valor : {&gCfdSello, &gCfdCertificado, &gCfdNoCertificado, &gCfdUUID, &gCfdFecha,
+                           &gCfdSelloCadena, &gCfdSelloSAT, &gCfdCadenaTimbre, &gCfdArchivoXML,
+                           &gCfdArchivoFirmado, &gCfdArchivoPDF})
+        valor->clear();
     if (!DMComun->LocalizaSucursal(gSucursal)) {
         error = "No existe sucursal " + gSucursal + " en catalogo sucursales";
         return false;

@@ -1,6 +1,7 @@
 #include "pos/invoices/CvnImprimeComprobanteFiscal.h"
 
 #include <QFile>
+#include <QXmlStreamReader>
 #include <QTextStream>
 
 #include "core/datamodule/CvnDMComun.h"
@@ -46,6 +47,26 @@ struct Contenido {
         leyenda, pagare;
     QImage qr;
 };
+
+// The XML's own series and number are the printed document's (the number
+// without the zeros in front: the file holds it without them).
+bool XMLDelDocumento(const QByteArray& xml, const QString& serie, const QString& folio)
+{
+    const auto sinCeros = [](QString t) {
+        t = t.trimmed();
+        while (t.size() > 1 && t.startsWith(QLatin1Char('0')))
+            t.remove(0, 1);
+        return t;
+    };
+    QXmlStreamReader lector(xml);
+    while (!lector.atEnd())
+        if (lector.readNext() == QXmlStreamReader::StartElement) {
+            const QXmlStreamAttributes a = lector.attributes();
+            return a.value(QStringLiteral("serie")).toString() == serie.trimmed() &&
+                   sinCeros(a.value(QStringLiteral("folio")).toString()) == sinCeros(folio);
+        }
+    return false;
+}
 
 void AgregaLinea(QString& texto, const QString& linea)
 {
@@ -111,10 +132,21 @@ QString TextoPagare(const TDatosImpresionCFD& d, const QDate& vencimiento)
     return texto;
 }
 
+QString NombreComprobanteFirmado(bool cfdi, const QString& rfcEmisor, const QString& fecha,
+                                 const QString& serieFolio, bool egreso, const QString& rfcCliente)
+{
+    return QString::fromLatin1(cfdi ? "CFDI" : "CFD") + "_de_" + rfcEmisor + "_" + fecha + "_" + serieFolio +
+           (egreso ? "_egr" : "_ing") + "_a_" + rfcCliente;
+}
+
 bool LeeDatosComprobante(int idMovimiento, const QDateTime& fechaDocumento, QDateTime& fechaFactura,
                          QString& error)
 {
     error.clear();
+    // the files of the document printed before are not this one's
+    gCfdArchivoXML.clear();
+    gCfdArchivoFirmado.clear();
+    gCfdArchivoPDF.clear();
     AgregaEstatusComprobante(QStringLiteral("Obteniendo informacion del documento a imprimir"));
     const QString donde = " WHERE id_movimiento=" + data::QuoteAsText(idMovimiento) +
                           " AND sucursal=" + data::Quote(gSucursal);
@@ -163,6 +195,15 @@ bool LeeDatosComprobante(int idMovimiento, const QDateTime& fechaDocumento, QDat
             if (!ch.isLetterOrNumber() && ch != QLatin1Char('-') && ch != QLatin1Char('_') && ch != QLatin1Char('&'))
                 ch = QLatin1Char('_');
         gCfdArchivoPDF = carpeta + nombre + ".PDF";
+        // the signed file under the name its posting gave it
+        const QString firmado =
+            carpeta + NombreComprobanteFirmado(version == QLatin1String("3.0"),
+                                               Txt(DMComun->DataGenerales.get(), "rfc").trimmed(),
+                                               fechaDocumento.toString("yyyyMMdd"), gCfdSerie + gCfdFolio, !ingreso,
+                                               Txt(DMComun->DataClientes.get(), "rfc").trimmed()) +
+            ".xml";
+        if (QFile::exists(firmado))
+            gCfdArchivoFirmado = firmado;
     }
     return true;
 }
@@ -300,11 +341,13 @@ bool ImprimeComprobante(const TDatosImpresionCFD& d, QString& mensaje, QString& 
                     EspaciaTexto(gCfdCadenaTimbre = CadenaTimbreCFDI());
         k.leyenda = QStringLiteral("Este documento es una representación impresa de un CFDI");
     } else {
-        // the original string of the document as it was sealed: rebuilt from its stored XML
+        // the original string of the document as it was sealed: rebuilt from its stored XML,
+        // when that file is this document's
         QByteArray cadena;
         QFile xml(gCfdArchivoFirmado);
         QString error;
-        if (!xml.open(QIODevice::ReadOnly) || !CadenaOriginalDeXMLCFD(xml.readAll(), cadena, error))
+        const QByteArray contenido = xml.open(QIODevice::ReadOnly) ? xml.readAll() : QByteArray();
+        if (!XMLDelDocumento(contenido, gCfdSerie, gCfdFolio) || !CadenaOriginalDeXMLCFD(contenido, cadena, error))
             cadena.clear();
         k.sellos = "Sello Digital\n" + EspaciaTexto(gCfdSello) + "\nCadena original\n" +
                    EspaciaTexto(QString::fromUtf8(cadena));

@@ -28,10 +28,19 @@ QString CadenaTimbreCFDI();
 // filled; empty when the sale is not on credit or there is no template.
 QString TextoPagare(const TDatosImpresionCFD& datos, const QDate& vencimiento);
 
+// The name (no folder, no extension) under which the posting keeps a
+// document's signed file: "CFDI" or "CFD", "_de_" + issuer's RFC + "_" +
+// date "yyyyMMdd" + "_" + series and number + "_ing" or "_egr" + "_a_" +
+// customer's RFC.
+QString NombreComprobanteFirmado(bool cfdi, const QString& rfcEmisor, const QString& fecha,
+                                 const QString& serieFolio, bool egreso, const QString& rfcCliente);
+
 // A reprint: the stored document of the movement (its invoice date, number,
-// stamp and seals into the cfd globals) and the reprint's PDF name in
-// gCfdArchivoPDF. False with "No hubo datos para recuperar el movimiento " /
-// "... el documento " + id.
+// stamp and seals into the cfd globals), its own signed file in
+// gCfdArchivoFirmado (empty when it is not there) and the reprint's PDF name
+// in gCfdArchivoPDF (empty for a branch version other than 2.0 and 3.0).
+// Nothing of the document printed before stays. False with "No hubo datos
+// para recuperar el movimiento " / "... el documento " + id.
 bool LeeDatosComprobante(int idMovimiento, const QDateTime& fechaDocumento, QDateTime& fechaFactura,
                          QString& error);
 

@@ -153,6 +153,9 @@ struct Trabajo {
 
     void UUIDCancela()
     {
+        // only a cancelling note of this document cancels anything: the
+        // next invoice must not cancel the last note's invoice again
+        gCfdUUIDCancela.clear();
         if (tipo != QLatin1Char('E') || !gEsFormatoCFDI || gOperacionReimpresion)
             return;
         data::Query q;

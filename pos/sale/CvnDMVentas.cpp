@@ -95,6 +95,8 @@ QString gIdOperaMonedero;
 int gStanMonedero = 0;
 int gIdReceta = 0;
 double gImporteMonedero = 0;
+QString gUltimaCedulaReceta;
+QDate gUltimaFechaReceta;
 
 void InicializaEstadoVenta()
 {
@@ -118,8 +120,9 @@ void InicializaEstadoVenta()
           &gCfdSello, &gCfdVersion, &gCfdUUID, &gCfdFecha, &gCfdSelloCadena, &gCfdSelloSAT,
           &gCfdCadenaTimbre, &gTarjetaMonedero, &gAutorizacionMonedero, &gTransaccionMonedero,
           &gVentaPendienteElegida, &gCodigoMovimientoRecuperado, &gTipoOperacionRecuperada,
-          &gNombreCajeroRecuperado, &gFormatoReimpresion, &gIdOperaMonedero})
+          &gNombreCajeroRecuperado, &gFormatoReimpresion, &gIdOperaMonedero, &gUltimaCedulaReceta})
         texto->clear();
+    gUltimaFechaReceta = QDate();
     gTipoCambio = 1.0;
     gDescuentoMonederoDevolucion = gDescuentoCotizacionRecuperada = gSaldoMonedero = 0;
     gAgrupaArticulos = gVentaPendienteRecuperada = gGenerandoNotaCreditoGlobal = false;

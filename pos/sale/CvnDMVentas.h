@@ -10,6 +10,7 @@
 // empty, else foreign at gTipoCambio local units per foreign unit.
 // A line priced exactly gTolerancia (0.000001) is a free article of a
 // promotion.
+#include <QDate>
 #include <QDateTime>
 #include <QObject>
 #include <QString>
@@ -309,6 +310,11 @@ extern QString gIdOperaMonedero;
 extern int gStanMonedero;
 // Prescription number of the operation (taken by its first controlled line).
 extern int gIdReceta;
+// The doctor's licence and the date of the operation's last prescription:
+// proposed for its next controlled line; a new operation starts without
+// them (an invalid date: today at the prompt).
+extern QString gUltimaCedulaReceta;
+extern QDate gUltimaFechaReceta;
 // Amount of the sale's own wallet operation (credited, or taken back in a return).
 extern double gImporteMonedero;
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "DocumentosCliente.h"
+#include "core/util/CvnReloj.h"
 #include "core/util/CvnTiposPerfil.h"
 #include "pos/customers/CvnPideDatosDoctores.h"
 #include "pos/customers/CvnPideDatosReceta.h"
@@ -162,6 +163,23 @@ TEST_F(Recetas, AcceptedLineHoldsDoctorDateAndQuantityAndTheNextProposesTheDocto
     EXPECT_TRUE(PideDatosReceta(true));
     EXPECT_EQ(propuesta, "C77 2024-03-01");
     EXPECT_EQ(Linea().FieldByName("Cantidad").AsFloat(), 3);
+
+    // the next sale is another customer's: its prompt proposes no doctor and today
+    venta->LimpiaOperacion();
+    gCalculaTotales = false;
+    Encabezado({{"Cajero", "03"}});
+    Controlado("CLONAZEPAM", 1);
+    Script siguiente;
+    siguiente.Modal([&propuesta](QDialog& d) {
+        auto& f = static_cast<TFrmPideDatosReceta&>(d);
+        propuesta = f.edtCedula->text() + " " + f.dtpFecha->date().toString("yyyy-MM-dd");
+        Teclea(f.edtCedula, "C77");
+        QTest::mouseClick(f.btnAceptar, Qt::LeftButton);
+        return ui::testing::DialogResult;
+    });
+    EXPECT_TRUE(PideDatosReceta(true));
+    EXPECT_EQ(propuesta, " " + HoyReloj().toString("yyyy-MM-dd"));
+    EXPECT_EQ(Linea().FieldByName("FechaReceta").AsDate(), HoyReloj());
 }
 
 TEST_F(Recetas, UnknownDoctorAndWrongQuantityKeepTheDialog)

@@ -267,6 +267,38 @@ TEST_F(ImprimeDoc, TheCfdNumberIsTakenInItsOwnTransactionOnly)
     EXPECT_EQ(gCfdFolio.toInt(), primero + 1) << "the rolled back number is taken again";
 }
 
+// The invoice issued after a cancelling credit note is an invoice: it
+// cancels nothing of the note's.
+TEST_F(ImprimeDoc, AnInvoiceAfterACancellingNoteCancelsNothing)
+{
+    AgregaRenglon("1001", 1, 10);
+    Ejecuta("delete from movimientos_facturas where id_movimiento=9401");
+    ASSERT_EQ(test::InsertaFila("movimientos_facturas", {{"id_movimiento", 9401},
+                                                         {"sucursal", gSucursal},
+                                                         {"tipo_movimiento", "F"},
+                                                         {"serie_documento", "B"},
+                                                         {"num_documento", 7},
+                                                         {"cfd_UUID", "6F1A2B3C-4D5E-4F60-8A1B-2C3D4E5F6A7B"}}),
+              "");
+    ServiciosValidaCFD.ValidaConfiguracionCFD = [](const QString& f, QString&) {
+        gFormatoImpresion = f;
+        gEsFormatoCFDI = f.contains("CFDI_");
+        return true;
+    };
+    QStringList cancela;
+    ServiciosComprobanteFiscal.GeneraComprobanteFiscal = [&](const TDatosComprobanteFiscal&, QString&) {
+        cancela << gCfdUUIDCancela;
+        return true;
+    };
+    gIdMovimientoRecuperado = 9401;
+    Tipo("tipo_movim='E', formato_impresion='NOTA_CFDI_CANCELA_CARTA.FDI'");
+    ASSERT_TRUE(Imprime(true)) << mensaje.toStdString();
+    gIdMovimientoRecuperado = 0;
+    Tipo("tipo_movim='S', formato_impresion='CFDI_CARTA.FDI'");
+    ASSERT_TRUE(Imprime(true)) << mensaje.toStdString();
+    EXPECT_EQ(cancela, QStringList({"6F1A2B3C-4D5E-4F60-8A1B-2C3D4E5F6A7B", ""}));
+}
+
 TEST_F(ImprimeDoc, TheFileDropOfASeveralSheetInvoiceGetsTheWholeDocument)
 {
     for (int i = 1; i <= 5; ++i)

@@ -498,9 +498,10 @@ TEST_F(Esquema, AFailedChainedStatementStopsTheLaterStepsOnly)
 
 TEST_F(Esquema, AFailedDataUpgradeRunsNoSchemaStepTwice)
 {
+    // below 2.11: the purge of suspended sales is one of the steps above it
     Base base(CreaBase("datos"));
-    base.RegresaA(2.51);
-    base.Estampa(2.51);
+    base.RegresaA(2.10);
+    base.Estampa(2.10);
     // 2.52 renames YYYY to FAFD: with both present the rename fails.
     ASSERT_EQ(base.Exec("insert into movimientos_tipos (codigo_movimiento, descripcion) "
                         "values ('YYYY', 'FACTURA GLOBAL')"),
@@ -513,10 +514,14 @@ TEST_F(Esquema, AFailedDataUpgradeRunsNoSchemaStepTwice)
         EXPECT_FALSE(datosOk);
         EXPECT_FALSE(estampada);
         EXPECT_EQ(script.Records().size(), 1) << script.Report().toStdString();
-        EXPECT_EQ(Texto(registro.Pasos()), Texto({2.53, 2.54, 2.55, 2.66, 0, 2.52}));
+        // every step above 2.10, the schema's stamp, then the data upgrades
+        // up to the one that fails
+        const QList<double> pasos = registro.Pasos();
+        EXPECT_TRUE(pasos.contains(2.11) && pasos.contains(2.55)) << Texto(pasos);
+        EXPECT_EQ(Texto(pasos.mid(pasos.size() - 3)), Texto({0, 2.40, 2.52}));
         // The schema is done and says so; the data upgrades owe 2.52.
         EXPECT_EQ(base.Valor("select version_corvanta from generales"), "2.68");
-        EXPECT_EQ(base.Valor(marca), "2.51");
+        EXPECT_EQ(base.Valor(marca), "2.4");
     }
 
     // The shop works on: a suspended sale with its file, a status row of
@@ -552,7 +557,7 @@ TEST_F(Esquema, AFailedDataUpgradeRunsNoSchemaStepTwice)
         EXPECT_FALSE(datosOk);
         EXPECT_FALSE(estampada);
         EXPECT_EQ(Texto(registro.Pasos()), Texto({0, 2.52}));
-        EXPECT_EQ(base.Valor(marca), "2.51");
+        EXPECT_EQ(base.Valor(marca), "2.4");
         kept();
     }
 

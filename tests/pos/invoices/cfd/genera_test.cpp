@@ -14,6 +14,7 @@
 #include "PacPrueba.h"
 #include "core/datamodule/CvnDMOperaCatalogos.h"
 #include "core/util/CvnTiposDirectorios.h"
+#include "core/util/CvnTiposImpresora.h"
 #include "core/util/CvnTiposSucursal.h"
 #include "platform/crypto/Base64.h"
 #include "platform/files/Zip.h"
@@ -431,4 +432,126 @@ TEST_F(GeneraCFD, LaNotaQueCancelaGuardaElTimbreDeLaRespuestaYSeImprime)
     EXPECT_TRUE(impreso) << mensaje.toStdString();
     EXPECT_EQ(mensaje, "");
     SinLlaveEnClaro();
+}
+
+// A reprint prints the stored document's own original string, seal, UUID and
+// QR: not those of the document made just before in the same run, and the
+// same after a restart.
+TEST_F(GeneraCFD, UnaReimpresionImprimeSuPropioDocumento)
+{
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty() || QStandardPaths::findExecutable("zbarimg").isEmpty())
+        GTEST_SKIP() << "pdftotext o zbarimg no instalados";
+    const auto corre = [](const QString& programa, const QStringList& argumentos) {
+        QProcess p;
+        p.start(programa, argumentos);
+        p.waitForFinished(60000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    };
+    // the label may wrap anywhere: compared without blanks and line breaks
+    const auto junto = [](QString t) { return t.remove(QRegularExpression("\\s")); };
+    const QDateTime fecha(QDate(2019, 4, 15), QTime(13, 5, 9));
+    const auto guarda = [&](int id, const QString& serie, int folio, const QString& version, const QString& uuid,
+                            const QString& sello) {
+        Ejecuta("delete from movimientos_facturas where id_movimiento=" + QString::number(id));
+        Ejecuta("delete from movimientos_maestro where id_movimiento=" + QString::number(id));
+        ASSERT_EQ(test::InsertaFila("movimientos_maestro",
+                                    {{"id_movimiento", id}, {"sucursal", gSucursal}, {"fecha_hora_factura", fecha}}),
+                  "");
+        ASSERT_EQ(test::InsertaFila("movimientos_facturas",
+                                    {{"id_movimiento", id},
+                                     {"sucursal", gSucursal},
+                                     {"tipo_movimiento", "F"},
+                                     {"serie_documento", serie},
+                                     {"num_documento", folio},
+                                     {"estatus", "N"},
+                                     {"cfd_version", version},
+                                     {"cfd_UUID", uuid},
+                                     {"cfd_fecha", uuid.isEmpty() ? QString() : "2019-04-15T13:06:00"},
+                                     {"cfd_certificado", "30001000000300023708"},
+                                     {"cfd_sello_cadena", sello},
+                                     {"cfd_sello_sat", uuid.isEmpty() ? QString() : "U0FU"}}),
+                  "");
+    };
+    // the reprint's PDF as text, and what its QR code says
+    const auto reimprime = [&](int id, const QString& formato, QString& qr) {
+        gOperacionReimpresion = true;
+        gImpresora.vista_previa = true;
+        gFormatoImpresion = formato;
+        TDatosComprobanteFiscal d;
+        d.idMovimiento = id;
+        d.titulo = "FACTURA";
+        d.total = 232;
+        d.fechaHora = fecha;
+        QString mensaje;
+        {
+            ui::testing::Script script;
+            script.Modal(0);   // the preview
+            EXPECT_TRUE(GeneraComprobanteFiscal(d, mensaje)) << mensaje.toStdString();
+        }
+        gOperacionReimpresion = false;
+        gImpresora.vista_previa = false;
+        const QString png = trabajo.filePath("pagina");
+        QFile::remove(png + ".png");
+        corre("pdftoppm", {"-r", "150", "-png", "-f", "1", "-l", "1", "-singlefile", gCfdArchivoPDF, png});
+        qr = corre("zbarimg", {"--raw", "-q", png + ".png"}).trimmed();
+        return corre("pdftotext", {"-raw", gCfdArchivoPDF, "-"});
+    };
+    const auto cadenaDe = [](const QString& archivo) {
+        QFile f(archivo);
+        QByteArray cadena;
+        QString error;
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly) && CadenaOriginalDeXMLCFD(f.readAll(), cadena, error))
+            << archivo.toStdString();
+        return QString::fromUtf8(cadena);
+    };
+    QString error, qr;
+
+    // CFD 2.0. B was sealed and posted before: its file under the name the
+    // posting gave it, its row. A is made now, in this run.
+    Sucursal("2.0", "CFD2", "12345678a");
+    gCfdSerie = "B";
+    gCfdFolio = "126";
+    ASSERT_TRUE(GeneraComprobante(Argumentos(), error)) << error.toStdString();
+    const QString cadenaB = cadenaDe(gCfdArchivoFirmado), selloB = gCfdSello;
+    ASSERT_TRUE(QFile::rename(gCfdArchivoFirmado, trabajo.path() + "/cfd/2019/04/"
+                                                  "CFD_de_AAA010101AAA_20190415_B00000126_ing_a_XAXX010101000.xml"));
+    guarda(9301, "B", 126, "2.0", "", selloB);
+    gCfdSerie = "A";
+    gCfdFolio = "77";
+    TArgumentosCFD a = Argumentos();
+    a.Fecha = a.Fecha.addDays(1);
+    ASSERT_TRUE(GeneraComprobante(a, error)) << error.toStdString();
+    const QString cadenaA = cadenaDe(gCfdArchivoFirmado), selloA = gCfdSello;
+    ASSERT_NE(cadenaA, cadenaB);
+    for (const bool reinicia : {false, true}) {
+        SCOPED_TRACE(reinicia ? "CFD tras reiniciar" : "CFD tras generar otro");
+        if (reinicia)
+            InicializaEstadoVenta();
+        const QString texto = junto(reimprime(9301, "CFD_CARTA.FDI", qr));
+        EXPECT_TRUE(texto.contains(junto("Cadena original" + cadenaB))) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(junto("Sello Digital" + selloB)));
+        EXPECT_FALSE(texto.contains(junto(cadenaA)));
+        EXPECT_FALSE(texto.contains(junto(selloA)));
+        EXPECT_EQ(qr, "");
+    }
+
+    // CFDI: C stored with its stamp; D stamped now.
+    Sucursal("3.0", "EDICOM", "12345678a");
+    const QString uuidC = "0A1B2C3D-4E5F-4A6B-8C7D-8E9F0A1B2C3D", selloC = QString(171, u'C') + "=";
+    guarda(9302, "C", 300, "1.0", uuidC, selloC);
+    gCfdSerie = "D";
+    gCfdFolio = "301";
+    ASSERT_TRUE(GeneraComprobante(Argumentos(), error)) << error.toStdString();
+    const QString uuidD = gCfdUUID;
+    ASSERT_EQ(uuidD.size(), 36);
+    for (const bool reinicia : {false, true}) {
+        SCOPED_TRACE(reinicia ? "CFDI tras reiniciar" : "CFDI tras generar otro");
+        if (reinicia)
+            InicializaEstadoVenta();
+        const QString texto = reimprime(9302, "CFDI_CARTA.FDI", qr);
+        EXPECT_TRUE(texto.contains(uuidC)) << texto.toStdString();
+        EXPECT_FALSE(texto.contains(uuidD));
+        EXPECT_TRUE(junto(texto).contains(junto("Sello Digital del CFDI" + selloC)));
+        EXPECT_TRUE(qr.endsWith("&id=" + uuidC)) << qr.toStdString();
+    }
 }
