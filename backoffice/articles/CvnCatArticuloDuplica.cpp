@@ -1,9 +1,12 @@
 // Ctrl+D: a new article as a copy of the one shown, which the form then shows.
 #include "backoffice/articles/CvnCatArticulo.h"
 
+#include <QLineEdit>
+
 #include "backoffice/articles/CvnDuplicaArticulo.h"
 #include "backoffice/articles/CvnPideNuevoCodigo.h"
 #include "core/datamodule/CvnDMComun.h"
+#include "core/dialogs/CvnAvisos.h"
 #include "core/security/CvnPideUsuario.h"
 #include "core/util/CvnTiposUsuario.h"
 #include "platform/data/Query.h"
@@ -30,9 +33,13 @@ void TfrmCatArticulo::DuplicaArticulo()
     DMComun->FechaHoraServidor(ahora);
     QString error;
     if (!::DuplicaArticulo(*DMComun->Conexion0(), origen, codigo, corta, larga, ahora, error)) {
+        EscribeBitacora("No se duplicó el artículo " + origen + " como " + codigo + ": " + error);
         ui::Message(error, {}, ui::Icon::Error);
         return;
     }
-    sMnRefreshClick();
+    // the whole list: a search may have left out the copy
+    edtBusca->clear();
+    RestauraConsulta();
     Datos()->Locate("cod_articulo", codigo);
+    HabilitaBotones(true);
 }

@@ -14,6 +14,7 @@
 #include "core/datamodule/CvnDMComun.h"
 #include "core/datamodule/CvnDMOperaArticulos.h"
 #include "core/datamodule/CvnDMOperaImportacion.h"
+#include "core/dialogs/CvnAvisos.h"
 #include "core/dialogs/fmEstatusExportacion.h"
 #include "core/movements/CvnTransaccion.h"
 #include "core/util/CvnTiposEstado.h"
@@ -138,7 +139,8 @@ void TfrmSugierePedido::GeneraPedidosOfertas()
     const double bonificacion = p.DataPedido->FieldByName("BonificaFinVenta").AsFloat();
     QString error;
     int n = 0;
-    for (int i = 0; i < renglones.size() && error.isEmpty() && !Cancela;) {
+    int fallido = -1;   // the first line of the supplier whose order failed
+    for (int i = 0; i < renglones.size() && fallido < 0 && !Cancela;) {
         const QString provedor = renglones[i].Provedor;
         int j = i;
         double subtotal = 0, totalIva = 0, totalIeps = 0;
@@ -157,12 +159,13 @@ void TfrmSugierePedido::GeneraPedidosOfertas()
         DMComun->FechaHoraServidor(ahora);
         int numero = 0;
         const double tc = tipoCambio > 0 ? tipoCambio : 1;
-        if (transaccion.Inicia(error) &&
-            p.InsertaPedidoMaestro(QString(), QStringLiteral("A"), observaciones, provedor, ahora,
-                                   ahora, descuento, bonificacion, subtotal, totalIva / tc,
-                                   totalIeps / tc, 0, QString(), 0, int(gCaja), numero, error)) {
+        bool ok = transaccion.Inicia(error) &&
+                  p.InsertaPedidoMaestro(QString(), QStringLiteral("A"), observaciones, provedor, ahora,
+                                         ahora, descuento, bonificacion, subtotal, totalIva / tc,
+                                         totalIeps / tc, 0, QString(), 0, int(gCaja), numero, error);
+        if (ok) {
             int contador = 0;
-            for (int k = i; k < j && error.isEmpty(); ++k) {
+            for (int k = i; k < j && ok; ++k) {
                 const sugerencia::TRenglonOferta& r = renglones[k];
                 if (r.Articulo.isEmpty() || r.Cantidad <= 0)
                     continue;
@@ -172,23 +175,45 @@ void TfrmSugierePedido::GeneraPedidosOfertas()
                 QString codigo, a1, a2;
                 DMComun->SeparaLlaveArticulo(r.Articulo, codigo, a1, a2);
                 int idComponente = 0;
-                p.InsertaRenglonPedido(codigo, a1, a2, 0, r.Cantidad, 0, 0, importe.Costo,
-                                       importe.Neto, iva, ieps, 0, QStringLiteral("N"), codigo,
-                                       numero, contador, idComponente, error);
+                ok = p.InsertaRenglonPedido(codigo, a1, a2, 0, r.Cantidad, 0, 0, importe.Costo,
+                                            importe.Neto, iva, ieps, 0, QStringLiteral("N"), codigo,
+                                            numero, contador, idComponente, error);
             }
         }
-        if (error.isEmpty() && transaccion.Confirma(error))
+        if (ok && transaccion.Confirma(error)) {
             MemoAgrega("Pedido " + QString::number(numero) + "  para el proveedor " + provedor +
                        QString::fromUtf8("  para el día ") +
                        FormateaFechaHora(QStringLiteral("dd mmm yyyy"), ahora));
-        else
+            i = j;
+        } else {
             transaccion.Deshace();
-        i = j;
+            fallido = i;
+        }
     }
     gCalculaCamposExistencias = campos;
     if (enPantalla > 0) {
         QString fallo;
         p.LocalizaPedidoMaestro(enPantalla, gSucursal, fallo);
+    }
+    if (fallido >= 0) {
+        // the run ends here: what no order took goes back to the order on
+        // screen, at its own cost, so that nothing suggested is lost
+        const QString texto = "No se pudo generar el pedido con ofertas para el proveedor " +
+                              renglones[fallido].Provedor + ": " +
+                              (error.isEmpty() ? QStringLiteral("No se pudo completar esta operación.")
+                                               : error);
+        MemoAgrega(texto);
+        EscribeBitacora(texto);
+        int devueltos = 0;
+        for (int k = fallido; k < renglones.size(); ++k)
+            devueltos += AgregaRenglon(renglones[k].Articulo, renglones[k].Cantidad, 0, QString(), false,
+                                       {})
+                             ? 1
+                             : 0;
+        p.CalculaSubtotalPedido();
+        MemoAgrega(QString::fromUtf8("Sus artículos y los de los proveedores siguientes quedan en el pedido "
+                                     "en pantalla: ") +
+                   QString::number(devueltos) + " de " + QString::number(renglones.size() - fallido));
     }
     if (lineasMemo_ > 0) {
         gCancelaProceso = true;

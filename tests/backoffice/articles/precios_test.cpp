@@ -545,6 +545,10 @@ TEST_F(PreciosArticulo, DuplicarArticulo)
     }
     const auto antes = test::AuditoriaCambios(223).size();
     Ubica("DU1");
+    // found by a search: the list holds DU1 alone, and the copy still shows
+    forma->edtBusca->setText("DU1");
+    forma->BuscaEnRejilla();
+    ASSERT_EQ(forma->Datos()->RecordCount(), 1);
     {
         Script script;
         script.Modal([](QDialog& d) {
@@ -588,7 +592,12 @@ TEST_F(PreciosArticulo, DuplicarArticulo)
                             [](const test::FilaAuditoria& f) { return f.operacion == "A" && f.datos == "Artículo: DU2"; }),
               1);
 
-    // a failing supplier insert leaves nothing of the copy
+    EXPECT_TRUE(forma->edtBusca->text().isEmpty());
+
+    // a failing supplier insert leaves nothing of the copy, and the log says why
+    QTemporaryDir dir;
+    const QString trabajo = gDirectorioTrabajo;
+    gDirectorioTrabajo = dir.path() + "/";
     data::SetStatementFault([](data::Connection&, const QString& sql) {
         return sql.contains("INSERT INTO provedores_costos") ? QStringLiteral("falla simulada") : QString();
     });
@@ -602,7 +611,11 @@ TEST_F(PreciosArticulo, DuplicarArticulo)
     });
     Tecla("Ctrl+D");
     data::SetStatementFault({});
+    gDirectorioTrabajo = trabajo;
     EXPECT_EQ(test::Mensajes(script), QStringList{"falla simulada"});
+    QFile bitacora(dir.filePath(QDate::currentDate().toString("yyyyMMdd") + "SQL.LOG"));
+    const QString log = bitacora.open(QIODevice::ReadOnly) ? QString::fromLatin1(bitacora.readAll()) : QString();
+    EXPECT_TRUE(log.contains("DU1 como DU3: falla simulada")) << log.toStdString();
     for (const char* t : {"articulos_maestro", "articulos_existencias", "articulos_precios_variables"})
         EXPECT_EQ(test::CuentaFilas(t, "cod_articulo = 'DU3'"), 0) << t;
     EXPECT_EQ(test::CuentaFilas("articulos_componentes", "cod_articulo_base = 'DU3'"), 0);

@@ -3,10 +3,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimeEdit>
 #include <functional>
@@ -16,6 +18,7 @@
 #include "core/dialogs/fmEstatusExportacion.h"
 #include "core/search/CvnCatUtilerias.h"
 #include "core/util/CvnReloj.h"
+#include "core/util/CvnTiposDirectorios.h"
 #include "core/util/CvnTiposPerfil.h"
 #include "platform/data/FaultInjection.h"
 #include "platform/ui/DialogScript.h"
@@ -487,13 +490,20 @@ TEST_F(Sugerencia, OfertaGratisSinExistenciaCuestaCero)
     EXPECT_EQ(Valor("select count(*) from pedidos_maestro where cod_provedor='PRVB'").toInt(), 0);
 }
 
+// A failed offer order undoes that order alone and ends the walk: the
+// memo and the log say which supplier failed and why, and its lines and
+// those of the suppliers after it come back to the order on screen.
 TEST_F(Sugerencia, FalloDeUnPedidoDeOfertasSoloDeshaceEse)
 {
     gEsFarmacia = true;
+    ASSERT_EQ(Exec("delete from provedores_maestro where cod_provedor='PRVD'"), "");
+    ASSERT_EQ(InsertaFila("provedores_maestro", {{"cod_provedor", "PRVD"}, {"nombre", "DELTA"}}), "");
     Movimiento(kDia, "VTA", "A100", "", -3);
     Movimiento(kDia, "VTA", "G600", "", -3);
+    Movimiento(kDia, "VTA", "E500", "", -2);
     Oferta("A100", "PRVB", "P", 5.00);
     Oferta("G600", "PRVC", "P", 5.00);
+    Oferta("E500", "PRVD", "P", 4.00);
     Nuevo("080", "PRV01");
     int vistas = 0;
     bool fallar = false;
@@ -504,13 +514,30 @@ TEST_F(Sugerencia, FalloDeUnPedidoDeOfertasSoloDeshaceEse)
         return QStringLiteral("falla inyectada");
     });
     fallar = true;
+    QTemporaryDir trabajo;
+    const QString directorio = gDirectorioTrabajo;
+    gDirectorioTrabajo = trabajo.path() + "/";
     ui::testing::Script script;
     EXPECT_EQ(Sugiere({.hasta = "G600", .diaOferta = "10/06/2024"}, script), QDialog::Accepted);
+    gDirectorioTrabajo = directorio;
     data::SetStatementFault({});
     EXPECT_EQ(vistas, 1);
     EXPECT_EQ(Valor("select count(*) from pedidos_maestro where cod_provedor='PRVB'").toInt(), 1);
-    EXPECT_EQ(Valor("select count(*) from pedidos_maestro where cod_provedor='PRVC'").toInt(), 0);
-    EXPECT_EQ(Valor("select count(*) from pedidos_detalle where codigo_articulo='G600'").toInt(), 0);
+    for (const char* provedor : {"PRVC", "PRVD"})
+        EXPECT_EQ(Valor(QString("select count(*) from pedidos_maestro where cod_provedor='%1'").arg(provedor))
+                      .toInt(),
+                  0)
+            << provedor;
+    EXPECT_EQ(Valor("select count(*) from pedidos_detalle where codigo_articulo in ('G600','E500')").toInt(), 0);
+    const QString falla = "No se pudo generar el pedido con ofertas para el proveedor PRVC: falla inyectada";
+    EXPECT_TRUE(Memo().contains(falla)) << Memo().toStdString();
+    EXPECT_TRUE(Memo().contains(QString::fromUtf8("quedan en el pedido en pantalla: 2 de 2")))
+        << Memo().toStdString();
+    // nothing that no order took is lost: it is on the order on screen
+    EXPECT_EQ(Lineas(), (Lista{{"G600", 3}, {"E500", 2}}));
+    QFile bitacora(trabajo.filePath("20240610SQL.LOG"));
+    const QString log = bitacora.open(QIODevice::ReadOnly) ? QString::fromLatin1(bitacora.readAll()) : QString();
+    EXPECT_TRUE(log.contains("proveedor PRVC: falla inyectada")) << log.toStdString();
 }
 
 TEST_F(Sugerencia, EligeLaOfertaYTerminarNoEscribePedidos)
