@@ -4,6 +4,10 @@
 #include "backoffice/base/ObjCatalogo.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -239,6 +243,49 @@ static void MuestraCampo(QWidget* control)
     control->setFocus();
 }
 
+// The column the server names when a required one is missing: MariaDB's
+// "Column 'x' cannot be null" and "Field 'x' doesn't have a default value",
+// SQL Server's "Cannot insert the value NULL into column 'x'".
+static QString ColumnaRequerida(const QString& error)
+{
+    static const QRegularExpression columna(QStringLiteral(R"((?:column|field)\s+'([^']+)')"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = columna.match(error);
+    return m.hasMatch() ? m.captured(1).trimmed() : QString();
+}
+
+// A box's caption as the user reads it: the label that names it, or the
+// one before it on its row of the page.
+static QString EtiquetaDe(QWidget* control)
+{
+    const auto limpia = [](QString t) {
+        t.remove(QLatin1Char('&'));
+        t = t.simplified();
+        if (t.endsWith(QLatin1Char(':')))
+            t.chop(1);
+        return t.trimmed();
+    };
+    if (auto* casilla = qobject_cast<QCheckBox*>(control))
+        return limpia(casilla->text());
+    QWidget* padre = control->parentWidget();
+    if (!padre)
+        return {};
+    for (QLabel* l : padre->findChildren<QLabel*>())
+        if (l->buddy() == control)
+            return limpia(l->text());
+    if (auto* rejilla = qobject_cast<QGridLayout*>(padre->layout())) {
+        const int i = rejilla->indexOf(control);
+        int renglon = 0, columna = 0, alto = 0, ancho = 0;
+        if (i >= 0)
+            rejilla->getItemPosition(i, &renglon, &columna, &alto, &ancho);
+        for (int c = columna - 1; i >= 0 && c >= 0; --c)
+            if (QLayoutItem* item = rejilla->itemAtPosition(renglon, c))
+                if (auto* l = qobject_cast<QLabel*>(item->widget()))
+                    return limpia(l->text());
+    }
+    return {};
+}
+
 // --- Aceptar ---------------------------------------------------------------------------------
 
 void TFrmCatalogo::sMnAceptarClick()
@@ -325,6 +372,7 @@ bool TFrmCatalogo::Guarda()
     // the server's number of a failed write or commit picks the user's text
     int codigo = 0;
     bool renglonEscrito = false;
+    bool falloRenglon = false;   // the record's own row refused, not a table beside it
     bool ok = AntesDelRenglon(*conexion, error);
     if (ok) {
         QString operacion, auditoria = TextoAuditoria;
@@ -348,6 +396,7 @@ bool TFrmCatalogo::Guarda()
         if (!ok) {
             error = datos_->LastError();
             codigo = conexion->LastErrorCode();
+            falloRenglon = true;
         }
         renglonEscrito = ok;
         // the audit row only once the row itself is written
@@ -384,8 +433,30 @@ bool TFrmCatalogo::Guarda()
             for (const auto& [campo, valor] : tecleado)
                 datos_->FieldByName(campo).SetAsVariant(valor);
     }
-    const QString texto = TraduceErrorBD(error, codigo);
+    QString texto = TraduceErrorBD(error, codigo);
+    // a required field left empty: the message names it and the focus
+    // goes to its box
+    QWidget* vacio = nullptr;
+    if (const QString columna = falloRenglon ? ColumnaRequerida(error) : QString();
+        !columna.isEmpty() && !texto.isEmpty()) {
+        for (auto it = edits_.cbegin(); it != edits_.cend() && !vacio; ++it)
+            if (it.value().compare(columna, Qt::CaseInsensitive) == 0)
+                vacio = it.key();
+        for (auto it = casillas_.cbegin(); it != casillas_.cend() && !vacio; ++it)
+            if (it.value().compare(columna, Qt::CaseInsensitive) == 0)
+                vacio = it.key();
+        QString titulo;
+        for (auto it = titulosCampos_.cbegin(); it != titulosCampos_.cend() && titulo.isEmpty(); ++it)
+            if (it.key().compare(columna, Qt::CaseInsensitive) == 0)
+                titulo = it.value();
+        if (titulo.isEmpty() && vacio)
+            titulo = EtiquetaDe(vacio);
+        if (!titulo.isEmpty())
+            texto += QStringLiteral(": ") + titulo;
+    }
     ui::Message(texto.isEmpty() ? error : texto, {}, ui::Icon::Error);
+    if (vacio && vacio->isVisible() && vacio->isEnabled())
+        MuestraCampo(vacio);
     return false;
 }
 

@@ -117,7 +117,9 @@ protected:
                 swallow_ = nullptr;
                 return true;
             }
-            swallow_ = nullptr;
+            // the window system's window has the press before the field
+            if (o->isWidgetType())
+                swallow_ = nullptr;
             if (DateKey(o, *static_cast<QKeyEvent*>(e)))
                 return true;
             LeaveDateOnTab(o, static_cast<QKeyEvent*>(e));

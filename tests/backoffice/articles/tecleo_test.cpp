@@ -684,6 +684,28 @@ TEST_F(TecleoArticulo, RangosDeLaCopiaEntreSucursalesConF2)
     EXPECT_TRUE(dialogo.StBarCat->currentMessage().isEmpty());
 }
 
+// A required box left empty (the server refuses the record's row) is named
+// when F3 is refused, and has the keys again.
+TEST_F(TecleoArticulo, UnDatoRequeridoVacioSeNombraYTieneElFoco)
+{
+    Ubica("TG1");
+    Tecla("F7");
+    Control<QTabWidget>("pagDetalle")->setCurrentWidget(Control("tabPrecio"));
+    auto* unidades = Control<QLineEdit>("dbeUnidades");
+    ASSERT_TRUE(unidades);
+    unidades->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    Pulsa(Qt::Key_End);
+    Pulsa(Qt::Key_Home, Qt::ShiftModifier);
+    Pulsa(Qt::Key_Backspace);
+    ASSERT_EQ(unidades->text(), "");
+    Script script;
+    Tecla("F3");
+    EXPECT_EQ(script.Texts(), QStringList{"Faltan datos requeridos: Unidades"}) << script.Report().toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), unidades);
+    EXPECT_EQ(forma->Estado, "MODIFICA");
+}
+
 // Tab and Shift+Tab out of a grid land on a field of the record that takes
 // what is typed next, from the grid and from a cell being typed in.
 TEST_F(TecleoArticulo, TabDeLaRejillaDeComponentesVaAlSiguienteCampo)
