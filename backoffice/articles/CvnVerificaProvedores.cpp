@@ -379,7 +379,6 @@ void TModeloProvedores::FijaPrincipal(const QString& provedor)
 // --- the dialog -----------------------------------------------------------------------------
 
 #include <QAction>
-#include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
@@ -694,11 +693,7 @@ void TfrmVerificaProvedores::Busca()
     if (BuscaCatalogo(0, QString(), QString(), QStringLiteral("Proveedores"),
                       QStringLiteral("provedores_maestro"), codigo, nombre)) {
         modelo_->setData(modelo_->index(r, TModeloProvedores::Provedor), codigo);
-        // the chosen supplier goes on as if typed: its line is checked and
-        // Enter takes the cursor on from "Provedor"
-        GridProvedores->setCurrentIndex(modelo_->index(r, TModeloProvedores::Provedor));
-        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-        QApplication::sendEvent(GridProvedores, &enter);
+        RevisaActual();
     }
 }
 
