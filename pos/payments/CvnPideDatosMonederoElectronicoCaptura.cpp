@@ -494,10 +494,9 @@ void TfrmPideDatosMonederoElectronico::Aceptar()
         bool ok = false;
         const double v = Numero(edtImporte->text(), &ok);
         if (!ok || (v <= 0 && Operacion != QLatin1Char('A'))) {
-            Cambiando = true;
-            RechazaCaptura(edtImporte, ok ? QStringLiteral("El importe debe ser una cantidad mayor que cero")
-                                          : kValorNumericoInvalido);
-            Cambiando = false;
+            MuestraAviso(false, false, QStringLiteral("El importe debe ser una cantidad mayor que cero"));
+            edtImporte->setText(QStringLiteral("0.00"));
+            edtImporte->setFocus();
             return;
         }
     }
@@ -664,16 +663,16 @@ bool TfrmPideDatosMonederoElectronico::eventFilter(QObject* objeto, QEvent* even
             bool ok = false;
             const double v = Numero(edtImporte->text(), &ok);
             QString mensaje;
-            if (!ok)
-                mensaje = kValorNumericoInvalido;
-            else if (v < 0)
+            if (!ok || v < 0)
                 mensaje = QStringLiteral("El importe debe ser mayor que cero");
             else if (Multiplo > 0 &&
                      (v / Multiplo != std::floor(v / Multiplo) || v / Multiplo == 0))
                 mensaje = "El importe debe ser multiplo de " + NumeroATextoSQL(Multiplo);
-            // refused, the box keeps what was typed, to be corrected
-            if (!mensaje.isEmpty())
-                RechazaCaptura(edtImporte, mensaje);
+            if (!mensaje.isEmpty()) {
+                ui::Message(mensaje);
+                edtImporte->setText(QStringLiteral("0.00"));
+                edtImporte->setFocus();
+            }
         } else if (objeto == edtCliente) {
             const QString t = edtCliente->text().trimmed();
             QString mensaje;
