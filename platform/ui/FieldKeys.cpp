@@ -117,9 +117,7 @@ protected:
                 swallow_ = nullptr;
                 return true;
             }
-            // the window system's window has the press before the field
-            if (o->isWidgetType())
-                swallow_ = nullptr;
+            swallow_ = nullptr;
             if (DateKey(o, *static_cast<QKeyEvent*>(e)))
                 return true;
             LeaveDateOnTab(o, static_cast<QKeyEvent*>(e));
