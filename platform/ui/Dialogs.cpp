@@ -19,7 +19,6 @@
 #include <QScreen>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
-#include <QTimer>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -295,63 +294,6 @@ using testing::Record;
 
 namespace {
 
-// Under a window manager the program's window is given back after the
-// dialog has gone, and the work area then makes a child of its own choosing
-// the active one, with the keys in it. The opener's child is activated
-// again explicitly once that happens: on the window's next activation, if
-// it comes before the user does anything (a key, a click) and soon.
-class VuelveAlMarco : public QObject {
-public:
-    VuelveAlMarco(QWidget* ventana, QMdiSubWindow* marco, QWidget* foco)
-        : QObject(ventana), ventana_(ventana), marco_(marco), foco_(foco)
-    {
-        QCoreApplication::instance()->installEventFilter(this);
-        QTimer::singleShot(1500, this, &QObject::deleteLater);
-    }
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        switch (e->type()) {
-        case QEvent::KeyPress:
-        case QEvent::MouseButtonPress:
-            deleteLater();
-            break;
-        case QEvent::WindowActivate:
-            if (o == ventana_ && !hecho_) {
-                hecho_ = true;
-                // after the area has made its own choice
-                QTimer::singleShot(0, this, [this] {
-                    Activa();
-                    deleteLater();
-                });
-            }
-            break;
-        default:
-            break;
-        }
-        return false;
-    }
-
-private:
-    void Activa()
-    {
-        if (!marco_ || !marco_->isVisible() || !marco_->mdiArea() || QApplication::activeModalWidget() ||
-            QApplication::activeWindow() != ventana_)
-            return;
-        QMdiArea* area = marco_->mdiArea();
-        if (area->activeSubWindow() != marco_)
-            area->setActiveSubWindow(marco_);
-        if (foco_ && marco_->isAncestorOf(foco_) && foco_->isVisible() && foco_->isEnabled())
-            foco_->setFocus(Qt::ActiveWindowFocusReason);
-    }
-
-    QPointer<QWidget> ventana_;
-    QPointer<QMdiSubWindow> marco_;
-    QPointer<QWidget> foco_;
-    bool hecho_ = false;
-};
-
 // A dialog gives the keys back to the window that opened it: the window
 // manager, or the work area, may otherwise activate another window once the
 // dialog is gone (another child of the area, with the keys on its first
@@ -373,10 +315,6 @@ public:
     ~RegresaFoco()
     {
         Corrige(foco_, ventana_, marco_);
-        // after its own activation: the watch is for the window manager's
-        if (ventana_ && ventana_->isVisible() && marco_ && marco_->isVisible() && marco_->mdiArea() &&
-            !QApplication::activeModalWidget())
-            new VuelveAlMarco(ventana_, marco_, foco_);
     }
     RegresaFoco(const RegresaFoco&) = delete;
     RegresaFoco& operator=(const RegresaFoco&) = delete;

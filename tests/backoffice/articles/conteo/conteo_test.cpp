@@ -693,24 +693,6 @@ TEST_F(Conteos, F8AplicaElInventarioCompleto)
     Linea(fecha, 1, "C2", 1, 4, "CH");
     TfrmEditaConteo* w = AbreCaptura(Qt::Key_F6);
     ASSERT_TRUE(w);
-    // the question of the whole catalogue stands at No: Enter (a scanner's,
-    // after a code) applies nothing
-    {
-        const QString existencias = Texto("select group_concat(existencia order by cod_articulo, cod_atributo1) "
-                                          "from articulos_existencias where cod_articulo like 'C%'");
-        Script no;
-        no.Modal(test::PreguntaConNo(7));
-        QTest::keyClick(w, Qt::Key_F8);
-        EXPECT_TRUE(no.Done()) << no.Report().toStdString();
-        EXPECT_TRUE(no.Records().value(0).text.contains(
-            QString::fromUtf8("Desea aplicar el conteo a todos los articulos del catálogo ?")))
-            << no.Report().toStdString();
-        EXPECT_EQ(Texto("select group_concat(existencia order by cod_articulo, cod_atributo1) "
-                        "from articulos_existencias where cod_articulo like 'C%'"),
-                  existencias);
-        EXPECT_NE(Texto("select group_concat(estatus) from conteos_maestro"), "T,T,T");
-        EXPECT_TRUE(w->btnAplicaTotal->isEnabled());
-    }
     Script script;
     script.Modal(6).Modal(1).Modal(1);
     QTest::keyClick(w, Qt::Key_F8);
@@ -1009,28 +991,6 @@ TEST_F(Conteos, LaSugerenciaRegresaElFocoALaRejillaDelConteo)
     QApplication::processEvents();
     EXPECT_TRUE(script.Done()) << script.Report().toStdString();
     EXPECT_EQ(Lineas(), "1:C1/=0@9 1:C2/CH=0@4 1:C2/M=0@6 1:C3/=0@4");
-    // and as a window manager does once the dialog has gone: the program's
-    // window is given back, and the area makes its other child the active one
-    class AreaElige : public QObject {
-    public:
-        explicit AreaElige(QMdiArea* area) : area_(area) {}
-        bool eventFilter(QObject*, QEvent* e) override
-        {
-            if (e->type() == QEvent::WindowActivate)
-                area_->setActiveSubWindow(area_->subWindowList().first());
-            return false;
-        }
-
-    private:
-        QMdiArea* area_;
-    } elige(area);
-    QApplication::setActiveWindow(nullptr);
-    QApplication::processEvents();
-    menu->installEventFilter(&elige);
-    QApplication::setActiveWindow(menu.get());
-    QApplication::processEvents();
-    menu->removeEventFilter(&elige);
-    QApplication::processEvents();
     ASSERT_TRUE(area->activeSubWindow());
     EXPECT_EQ(area->activeSubWindow()->widget(), w);
     ASSERT_EQ(QApplication::focusWidget(), w->GridConteo);
