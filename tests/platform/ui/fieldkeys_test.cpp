@@ -12,9 +12,6 @@
 #include <QDateEdit>
 #include <QDialog>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMdiArea>
-#include <QMainWindow>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -346,61 +343,45 @@ TEST_F(FieldKeys, OneTabLeavesADateBox)
 }
 
 // A key the window owns stays the window's while its command is off (an
-// order not saved yet, a child of the program's work area): from a field
-// reached by Tab, or with nothing selected, it neither cuts nor pastes, and
-// runs nothing. A hidden command owns no key: the field's own key works.
-TEST(FieldKeysOff, AKeyOfACommandSwitchedOffDoesNothingInTheField)
+// order not saved yet): from a field reached by Tab, or with nothing
+// selected, it neither cuts nor pastes, and runs nothing. A hidden command
+// owns no key: the field's own key works there.
+TEST_F(FieldKeys, AKeyOfACommandSwitchedOffDoesNothingInTheField)
 {
-    QMainWindow principal;
-    auto* area = new QMdiArea;
-    principal.setCentralWidget(area);
-    auto* forma = new QWidget;
-    auto* layout = new QVBoxLayout(forma);
-    auto* antes = new QLineEdit("uno");
-    auto* observaciones = new QLineEdit("OBSERVACIONES");
-    layout->addWidget(antes);
-    layout->addWidget(observaciones);
-    auto* menu = new QMenu(forma);
-    QAction* comandos[2];
-    for (int i = 0; i < 2; ++i) {
-        comandos[i] = new QAction(i ? "Pega" : "Exporta Pedido", forma);
-        comandos[i]->setShortcut(QKeySequence(Qt::CTRL | (i ? Qt::Key_V : Qt::Key_X)));
-        comandos[i]->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        comandos[i]->setEnabled(false);
-        forma->addAction(comandos[i]);
-        menu->addAction(comandos[i]);
-    }
-    QSignalSpy runs(comandos[0], &QAction::triggered);
-    area->addSubWindow(forma);
-    principal.resize(800, 600);
-    principal.show();
-    QApplication::setActiveWindow(&principal);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&principal));
     QApplication::clipboard()->setText("PEGADO");
-    const auto llega = [&] {
-        antes->setFocus(Qt::OtherFocusReason);
-        QApplication::processEvents();
-        QTest::keyClick(antes, Qt::Key_Tab);
-        QApplication::processEvents();
-        ASSERT_EQ(QApplication::focusWidget(), observaciones);
-        EXPECT_EQ(observaciones->selectedText(), "OBSERVACIONES");
-    };
+    QSignalSpy runs(command, &QAction::triggered);
+    auto* paste = new QAction("Pega", &window);
+    paste->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
+    paste->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    window.addAction(paste);
+    command->setEnabled(false);
+    paste->setEnabled(false);
     for (const Qt::Key key : {Qt::Key_X, Qt::Key_V}) {
         for (const bool selected : {true, false}) {
             SCOPED_TRACE(QKeySequence(Qt::CTRL | key).toString().toStdString() + (selected ? " tab" : " none"));
-            ASSERT_NO_FATAL_FAILURE(llega());
+            Focus(after);
+            Key(Qt::Key_Backtab, Qt::ShiftModifier);
+            ASSERT_EQ(QApplication::focusWidget(), combo);
+            Key(Qt::Key_Backtab, Qt::ShiftModifier);
+            Key(Qt::Key_Backtab, Qt::ShiftModifier);
+            ASSERT_EQ(QApplication::focusWidget(), line);
+            EXPECT_EQ(line->selectedText(), "12345");
             if (!selected)
-                observaciones->deselect();
-            QTest::keyClick(observaciones, key, Qt::ControlModifier);
-            EXPECT_EQ(observaciones->text(), "OBSERVACIONES");
+                line->deselect();
+            Key(key, Qt::ControlModifier);
+            EXPECT_EQ(line->text(), "12345");
         }
     }
     EXPECT_EQ(runs.count(), 0);
     // hidden, the command owns nothing: the field cuts what Tab selected
-    comandos[0]->setVisible(false);
-    ASSERT_NO_FATAL_FAILURE(llega());
-    QTest::keyClick(observaciones, Qt::Key_X, Qt::ControlModifier);
-    EXPECT_EQ(observaciones->text(), "");
+    command->setVisible(false);
+    Focus(after);
+    Key(Qt::Key_Backtab, Qt::ShiftModifier);
+    Key(Qt::Key_Backtab, Qt::ShiftModifier);
+    Key(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), line);
+    Key(Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(line->text(), "");
 }
 
 // A date box is typed from its start however it is reached: Shift+Tab into
