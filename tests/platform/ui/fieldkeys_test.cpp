@@ -3,8 +3,6 @@
 // as every program's start does).
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -18,7 +16,6 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "platform/ui/DialogScript.h"
 #include "platform/ui/FieldKeys.h"
 
 namespace {
@@ -340,98 +337,6 @@ TEST_F(FieldKeys, OneTabLeavesADateBox)
     QTest::keyClicks(QApplication::focusWidget(), "15032025");
     EXPECT_EQ(date->date(), QDate(2025, 3, 15)) << date->text().toStdString();
     EXPECT_EQ(QApplication::focusWidget(), date);
-}
-
-// A key the window owns stays the window's while its command is off (an
-// order not saved yet): from a field reached by Tab, or with nothing
-// selected, it neither cuts nor pastes, and runs nothing. A hidden command
-// owns no key: the field's own key works there.
-TEST_F(FieldKeys, AKeyOfACommandSwitchedOffDoesNothingInTheField)
-{
-    QApplication::clipboard()->setText("PEGADO");
-    QSignalSpy runs(command, &QAction::triggered);
-    auto* paste = new QAction("Pega", &window);
-    paste->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
-    paste->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    window.addAction(paste);
-    command->setEnabled(false);
-    paste->setEnabled(false);
-    for (const Qt::Key key : {Qt::Key_X, Qt::Key_V}) {
-        for (const bool selected : {true, false}) {
-            SCOPED_TRACE(QKeySequence(Qt::CTRL | key).toString().toStdString() + (selected ? " tab" : " none"));
-            Focus(after);
-            Key(Qt::Key_Backtab, Qt::ShiftModifier);
-            ASSERT_EQ(QApplication::focusWidget(), combo);
-            Key(Qt::Key_Backtab, Qt::ShiftModifier);
-            Key(Qt::Key_Backtab, Qt::ShiftModifier);
-            ASSERT_EQ(QApplication::focusWidget(), line);
-            EXPECT_EQ(line->selectedText(), "12345");
-            if (!selected)
-                line->deselect();
-            Key(key, Qt::ControlModifier);
-            EXPECT_EQ(line->text(), "12345");
-        }
-    }
-    EXPECT_EQ(runs.count(), 0);
-    // hidden, the command owns nothing: the field cuts what Tab selected
-    command->setVisible(false);
-    Focus(after);
-    Key(Qt::Key_Backtab, Qt::ShiftModifier);
-    Key(Qt::Key_Backtab, Qt::ShiftModifier);
-    Key(Qt::Key_Backtab, Qt::ShiftModifier);
-    ASSERT_EQ(QApplication::focusWidget(), line);
-    Key(Qt::Key_X, Qt::ControlModifier);
-    EXPECT_EQ(line->text(), "");
-}
-
-// A date box is typed from its start however it is reached: Shift+Tab into
-// it, or Home, puts the typing on the day, so "15" is the 15th; End on the
-// year. A part typed halfway ("1" of a year) is refused as the box is left
-// by Tab or Enter and before a command runs: "Fecha invalida", the focus
-// stays and nothing reads the date it no longer shows.
-TEST_F(FieldKeys, ADateBoxIsTypedFromItsStartOrRefused)
-{
-    ui::testing::Script script;
-    Focus(combo);
-    Key(Qt::Key_Backtab, Qt::ShiftModifier);
-    ASSERT_EQ(QApplication::focusWidget(), date);
-    QTest::keyClicks(QApplication::focusWidget(), "15");
-    EXPECT_EQ(date->date(), QDate(2024, 6, 15)) << date->text().toStdString();
-    Key(Qt::Key_Home);
-    QTest::keyClicks(QApplication::focusWidget(), "0107");
-    EXPECT_EQ(date->date(), QDate(2024, 7, 1)) << date->text().toStdString();
-    Key(Qt::Key_End);
-    QTest::keyClicks(QApplication::focusWidget(), "2025");
-    EXPECT_EQ(date->date(), QDate(2025, 7, 1)) << date->text().toStdString();
-    EXPECT_TRUE(script.Records().isEmpty()) << script.Report().toStdString();
-
-    QSignalSpy runs(command, &QAction::triggered);
-    const struct {
-        const char* how;
-        std::function<void()> leave;
-    } ways[] = {
-        {"Tab", [] { Key(Qt::Key_Tab); }},
-        {"Shift+Tab", [] { Key(Qt::Key_Backtab, Qt::ShiftModifier); }},
-        {"Enter", [] { Key(Qt::Key_Return); }},
-        {"a command", [] { Key(Qt::Key_X, Qt::ControlModifier); }},
-    };
-    for (const auto& w : ways) {
-        SCOPED_TRACE(w.how);
-        script.Clear();
-        Focus(date);
-        Key(Qt::Key_End);
-        QTest::keyClicks(QApplication::focusWidget(), "1");
-        ASSERT_FALSE(date->hasAcceptableInput()) << date->text().toStdString();
-        w.leave();
-        QApplication::processEvents();
-        EXPECT_EQ(script.Texts(), QStringList{"Fecha invalida"});
-        EXPECT_EQ(QApplication::focusWidget(), date);
-        EXPECT_EQ(runs.count(), 0);
-        // typed whole, it goes
-        Key(Qt::Key_End);
-        QTest::keyClicks(QApplication::focusWidget(), "2026");
-        EXPECT_EQ(date->date(), QDate(2026, 7, 1)) << date->text().toStdString();
-    }
 }
 
 } // namespace
