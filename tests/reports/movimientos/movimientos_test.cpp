@@ -158,7 +158,7 @@ TEST_F(Movimientos, BalanceHasAColumnPerTypeUpToSevenThenEntriesAndExits)
     Siembra(f);
     Abre("balance");
     EXPECT_TRUE(Acepta().isEmpty());
-    const QString titulos = Texto().section("Codigo", 1, 1).section('\n', 0, 0);
+    const QString titulos = Texto().section("Código", 1, 1).section('\n', 0, 0);
     for (const char* c : {"E_100", "E_102", "E_201", "E_202", "E_203", "S_301", "S_302"})
         EXPECT_TRUE(titulos.contains(c)) << c << " " << titulos.toStdString();
     EXPECT_EQ(Linea("ARTB"), "ARTB ARTICULO B 0 4 0 1 1 1 -1 -1 7 24.00 -2 0.00 5 24.00");
