@@ -1,6 +1,7 @@
 // The catalogue base form: widgets, actions, enabling, navigation, closing,
 // keys and the grid search.
 #include "backoffice/base/ObjCatalogo.h"
+#include "backoffice/base/CvnEtiquetas.h"
 
 #include <QAction>
 #include <QApplication>
@@ -1196,13 +1197,7 @@ void TFrmCatalogo::OrdenInicial()
 
 QHash<QString, QString> TFrmCatalogo::TitulosDeCampos() const
 {
-    const auto limpia = [](QString t) {
-        t.remove(QLatin1Char('&'));
-        t = t.trimmed();
-        if (t.endsWith(QLatin1Char(':')))
-            t.chop(1);
-        return t.simplified();
-    };
+    const auto limpia = LimpiaEtiqueta;
     QHash<QString, QString> titulos;
     for (QLabel* l : findChildren<QLabel*>()) {
         auto* caja = qobject_cast<QLineEdit*>(l->buddy());

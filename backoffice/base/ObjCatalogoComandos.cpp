@@ -2,6 +2,7 @@
 // timer, the states, the save transaction with its audit row, the search by
 // template and the readable save errors.
 #include "backoffice/base/ObjCatalogo.h"
+#include "backoffice/base/CvnEtiquetas.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -258,13 +259,7 @@ static QString ColumnaRequerida(const QString& error)
 // one before it on its row of the page.
 static QString EtiquetaDe(QWidget* control)
 {
-    const auto limpia = [](QString t) {
-        t.remove(QLatin1Char('&'));
-        t = t.simplified();
-        if (t.endsWith(QLatin1Char(':')))
-            t.chop(1);
-        return t.trimmed();
-    };
+    const auto limpia = LimpiaEtiqueta;
     if (auto* casilla = qobject_cast<QCheckBox*>(control))
         return limpia(casilla->text());
     QWidget* padre = control->parentWidget();
