@@ -7,9 +7,11 @@
 #include <QStringDecoder>
 #include <cmath>
 
+#include "core/dialogs/CvnAvisos.h"
 #include "core/movements/CvnTransaccion.h"
 #include "core/util/CvnReloj.h"
 #include "core/util/CvnUtilsFechas.h"
+#include "exchange/CvnTextosIntercambio.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Dialect.h"
 #include "platform/data/Query.h"
@@ -356,6 +358,9 @@ bool LeeArchivoConteo(data::Connection& c, const TLecturaConteo& l, TFormatoCole
     // of none, every line refused, keeps its name to be mended and read again
     int tomadas = 0;
     bool cancelado = false, fallo = false;
+    // a statement the server refused: its words name the database and go
+    // to the log; the shop reads the line and why
+    bool servidor = false;
     // a line ends with CR LF, LF or a lone CR alike: a file whose line ends
     // a transfer changed is read line by line all the same
     files::LineReader lineas(f);
@@ -426,7 +431,7 @@ bool LeeArchivoConteo(data::Connection& c, const TLecturaConteo& l, TFormatoCole
             if (!LeeFila(c, "SELECT * FROM articulos_existencias WHERE  cod_barras=" + data::Quote(r.barras) +
                                 " and sucursal=" + b + " order by cod_barras,sucursal",
                          fila, error)) {
-                fallo = true;
+                fallo = servidor = true;
                 break;
             }
             if (fila.hay) {
@@ -436,7 +441,7 @@ bool LeeArchivoConteo(data::Connection& c, const TLecturaConteo& l, TFormatoCole
                 q.SetSQL("SELECT cod_articulo FROM articulos_maestro  WHERE cod_articulo = " + data::Quote(r.barras));
                 if (!q.Open()) {
                     error = q.LastError();
-                    fallo = true;
+                    fallo = servidor = true;
                     break;
                 }
                 if (!q.IsEmpty())
@@ -454,7 +459,7 @@ bool LeeArchivoConteo(data::Connection& c, const TLecturaConteo& l, TFormatoCole
                                 " and cod_atributo1=" + data::Quote(a1) + " and cod_atributo2=" + data::Quote(a2) +
                                 " and sucursal=" + b + " order by cod_articulo,cod_atributo1,cod_atributo2,sucursal",
                          fila, error)) {
-                fallo = true;
+                fallo = servidor = true;
                 break;
             }
             if (!fila.hay) {
@@ -468,7 +473,7 @@ bool LeeArchivoConteo(data::Connection& c, const TLecturaConteo& l, TFormatoCole
                    data::Quote(fila.codigo));
         if (!art.Open()) {
             error = art.LastError();
-            fallo = true;
+            fallo = servidor = true;
             break;
         }
         if (!art.IsEmpty() && !art.FieldByName("cod_subcate1").AsString().trimmed().isEmpty() &&
@@ -491,7 +496,7 @@ bool LeeArchivoConteo(data::Connection& c, const TLecturaConteo& l, TFormatoCole
         if (cantidad < 0) {
             TLineaGuardada contado;
             if (!LeeLineaGuardada(c, l.llave, contada, contado, error)) {
-                fallo = true;
+                fallo = servidor = true;
                 break;
             }
             if (contado.cantidad + cantidad < 0) {
@@ -500,7 +505,7 @@ bool LeeArchivoConteo(data::Connection& c, const TLecturaConteo& l, TFormatoCole
             }
         }
         if (!SumaLineaConteo(c, l.llave, l.operacion, contada, error)) {
-            fallo = true;
+            fallo = servidor = true;
             break;
         }
         ++tomadas;
@@ -511,7 +516,11 @@ bool LeeArchivoConteo(data::Connection& c, const TLecturaConteo& l, TFormatoCole
     }
     f.close();
     bool ok = false;
-    if (fallo) {
+    if (fallo && servidor) {
+        EscribeBitacora(archivo + QStringLiteral(" línea ") + QString::number(n) + QStringLiteral(": ") + error);
+        dice(QStringLiteral("Línea ") + QString::number(n) + QStringLiteral(": ") + intercambio::RechazoDeLaBase(error) +
+             QStringLiteral("; no se aplicó el archivo ") + archivo);
+    } else if (fallo) {
         dice(error);
     } else if (cancelado) {
         dice(QStringLiteral("Proceso cancelado"));
@@ -525,7 +534,8 @@ bool LeeArchivoConteo(data::Connection& c, const TLecturaConteo& l, TFormatoCole
             dice("No se puede renombrar archivo " + archivo);
         } else if (!t.Confirma(error)) {
             QFile::rename(nuevo, archivo);
-            dice(error);
+            EscribeBitacora(archivo + QStringLiteral(": ") + error);
+            dice(QStringLiteral("La base de datos no confirmó el conteo; no se aplicó el archivo ") + archivo);
         } else {
             ok = true;
             dice("Archivo procesado " + archivo + "  renombrado como  " + nuevo);

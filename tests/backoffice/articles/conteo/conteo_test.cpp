@@ -1342,6 +1342,33 @@ TEST_F(Colectores, MutantesPidion)
     EXPECT_EQ(c.honestosFallas, 0) << c.detalles.join('\n').toStdString();
 }
 
+// A line the server refuses refuses the whole file: the lines before it
+// are not kept, the file keeps its name, and the shop reads the line and
+// why in its own words; the server's text (the database's name, its
+// tables) goes to the log.
+TEST_F(Colectores, UnaLineaQueElServidorRechazaRechazaElArchivoEntero)
+{
+    const QString archivo = Archivo("conteos6.txt", {Propia("C1", "", "2", "1"), Propia("C1", "", "1", "1"),
+                                                     Propia("C3", "", "1", "1")});
+    data::SetStatementFault([](data::Connection&, const QString& sql) {
+        return sql.contains("conteos_detalle") && sql.contains("'C3'") && !sql.trimmed().startsWith("SELECT", Qt::CaseInsensitive)
+                   ? QString("Data too long for column 'cod_articulo' at row 1 in cvn_prueba.conteos_detalle")
+                   : QString();
+    });
+    EXPECT_FALSE(Lee(TFormatoColector::Propio, archivo));
+    data::SetStatementFault({});
+    const QString todo = mensajes.join("\n");
+    EXPECT_TRUE(todo.contains("Línea 3: la base de datos rechazó el registro: un valor no cabe en su columna; "
+                              "no se aplicó el archivo " + archivo))
+        << todo.toStdString();
+    EXPECT_FALSE(todo.contains("conteos_detalle")) << todo.toStdString();
+    EXPECT_FALSE(todo.contains("Data too long")) << todo.toStdString();
+    EXPECT_EQ(Lineas(), "");
+    EXPECT_EQ(Texto("select count(*) from conteos_maestro"), "0");
+    EXPECT_TRUE(QFile::exists(archivo));
+    EXPECT_FALSE(QFile::exists(dir.filePath("202406091000CO.001")));
+}
+
 TEST_F(Colectores, CancelarOSinNombreLibreNoCambiaNada)
 {
     const QString archivo = Archivo("conteos2.txt", {Propia("C1", "", "2", ""), Propia("C3", "", "1", "")});
