@@ -355,7 +355,8 @@ bool TCorrida::ExisteCategoria(const QString& d, const QString& cat)
 
 bool TCorrida::ExisteImpuesto(const QString& i)
 {
-    return Contiene(impuestos_, QStringLiteral("I|") + i.toUpper(),
+    // the key AnotaImpuesto writes: a tax made in this run is known to it
+    return Contiene(impuestos_, i.toUpper(),
                     QStringLiteral("select cod_impuesto from impuestos where cod_impuesto=") + data::Quote(i));
 }
 

@@ -12,9 +12,13 @@
 #include <QSqlDatabase>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "core/datamodule/CvnDMOperaImportacion.h"
 #include "core/dialogs/CvnAvisos.h"
 #include "core/dialogs/fmEstatusExportacion.h"
 #include "core/util/CvnReloj.h"
@@ -24,6 +28,7 @@
 #include "exchange/CvnExporta.h"
 #include "exchange/CvnImporta.h"
 #include "exchange/CvnImportacionAutomatica.h"
+#include "exchange/CvnImportaFarmacias.h"
 #include "exchange/CvnTiposExporta.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Cursor.h"
@@ -31,6 +36,7 @@
 #include "platform/data/Sql.h"
 #include "platform/files/Encoding.h"
 #include "platform/files/Workbook.h"
+#include "support/CasosDorados.h"
 #include "support/corvanta/BaseCorvanta.h"
 #include "tests/exchange/ArnesImporta.h"
 #include "tests/exchange/ArnesMayoristas.h"
@@ -955,7 +961,6 @@ TEST_F(Importa, LoQueLaMatrizEscribeUnaSucursalLoToma)
         Ej("insert into " + t + " select * from " + a + "." + t);
     }
     Ej("insert into importacion_automatica (id_proceso, tabla, nombre_archivo) values ('X','PEDIDOS','Pedidos-*.txt')");
-    Ej("insert into importacion_farmacias (cod_provedor, mayorista, proceso, nombre_archivo) values ('P1','SUR','A','sur*.txt')");
     // Values entered through the head office's own imports, which no form
     // lets a user type: the categories an article file creates, the old
     // system's definition and category.
@@ -973,6 +978,40 @@ TEST_F(Importa, LoQueLaMatrizEscribeUnaSucursalLoToma)
     EXPECT_EQ(V("select count(*) from categorias_maestro where cod_categoria in ('a-1', 'b-7') or cod_categoria = "
                 + data::Quote(QString::fromUtf8("ñ.2"))), "3");
     EXPECT_EQ(V("select count(*) from categorias_definicion where cod_definicion = 'Z'"), "1");
+    // The wholesaler door: the departments (named by their rates), families
+    // and control classes a catalogue makes, with the taxes it names.
+    {
+        const test::CasoDorado caso(QStringLiteral("exchange"), QStringLiteral("drogueros"));
+        ASSERT_TRUE(QFile::copy(caso.RutaEntrada("CATALOGO.TXT"), Ruta("CATALOGO.TXT")));
+        Ej("delete from provedores_maestro where cod_provedor = 'P01'");
+        Ej("insert into provedores_maestro (cod_provedor, nombre) values ('P01', 'DROGUERIA')");
+        Ej("delete from fun_funciones where id_funcion = 605");
+        Ej("insert into fun_funciones (id_funcion, descripcion, con_clave, registra_auditoria) values (605, 'ALTA "
+           "ARTICULOS', 'S', 'N')");
+        Ej("delete from fun_derechos where funcion = 605");
+        Ej("update fun_usuarios set grupo = 'U' where clave_usuario = '00'");
+        Ej("insert into fun_derechos (grupo_usuario, clave, funcion, permite, otorga) values ('U', '00', 605, 'S', "
+           "'S')");
+        const QString usuario = gUsuario;
+        gUsuario = QStringLiteral("00");
+        Ej("insert into importacion_farmacias (cod_provedor, mayorista, proceso, nombre_archivo, id_negocio, "
+           "afecta_clasificacion, afecta_descripcion, afecta_costo_provedor, aplica_descuento, afecta_costo_medio, "
+           "afecta_costo_ultimo, suma_impuesto_precio, afecta_precios_en_linea, genera_cambio_precios, "
+           "agrega_en_cambio_precios) values ('P01', 'DROGUEROS', 'ALTA ARTICULOS', " + data::Quote(Ruta("CATALOGO.TXT"))
+           + ", '12345', 'S', 'S', 'S', 'N', 'N', 'S', 'N', 'S', 'S', 'S')");
+        ASSERT_TRUE(BuscaImportacionFarmacias(QString(), QString(), QStringLiteral("EXPORTA PEDIDOS")));
+        TfrmImportaFarmacias forma;
+        forma.show();
+        forma.DBGridFarmacias->setFocus();
+        QTest::keyClick(forma.btnImportar, Qt::Key_Space);
+        const QString memo = forma.Memo1->toPlainText();
+        gUsuario = usuario;
+        EXPECT_EQ(V("select count(*) from categorias_maestro where descripcion like 'IVA=%' or cod_categoria in "
+                    "('ABA', 'CON')"),
+                  "4")
+            << memo.toStdString();
+    }
+    Ej("insert into importacion_farmacias (cod_provedor, mayorista, proceso, nombre_archivo) values ('P1','SUR','A','sur*.txt')");
 
     // Every kind of the export screens writes its files; a kind without a
     // way to write it here fails the test, so a new kind is never left out.
