@@ -401,8 +401,9 @@ void TfrmCatArticulo::HabilitaRejillas()
         DMCorvanta->DescripcionDefinicion(Datos()->FieldByName("cod_subcate2").AsString(), t2);
     tituloAtributo1_ = a1 && !t1.trimmed().isEmpty() ? t1.trimmed() : QStringLiteral("Atributo1");
     tituloAtributo2_ = a2 && !t2.trimmed().isEmpty() ? t2.trimmed() : QStringLiteral("Atributo2");
-    dbgPrecioVariable->FijaColumna(0, tituloAtributo1_, true);
-    dbgPrecioVariable->FijaColumna(1, tituloAtributo2_, true);
+    // a price by an attribute the article lacks is never typed
+    dbgPrecioVariable->FijaColumna(0, tituloAtributo1_, true, !a1);
+    dbgPrecioVariable->FijaColumna(1, tituloAtributo2_, true, !a2);
     dbgComponente->FijaColumna(1, tituloAtributo1_, true);
     dbgComponente->FijaColumna(2, tituloAtributo2_, true);
 }

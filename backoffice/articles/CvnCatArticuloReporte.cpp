@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -252,6 +253,16 @@ void TfrmCatArticulo::CreaPaginaReporte()
     filtros->insertWidget(0, seleccion);
     filtros->insertWidget(1, rango);
     filtros->insertWidget(3, detalle);
+    // the article's filters stand taller than its frame gives at 1024x768
+    // under the menus: the page scrolls them rather than cut them
+    tabFiltroReporte->layout()->removeWidget(pnlFiltroReporte);
+    auto* desplaza = new QScrollArea;
+    desplaza->setObjectName("ScrollFiltroReporte");
+    desplaza->setWidgetResizable(true);
+    desplaza->setFrameShape(QFrame::NoFrame);
+    desplaza->setFocusPolicy(Qt::NoFocus);
+    desplaza->setWidget(pnlFiltroReporte);
+    tabFiltroReporte->layout()->addWidget(desplaza);
     PageControl->addTab(tabFiltroReporte, QStringLiteral("&Filtros del reporte"));
 }
 

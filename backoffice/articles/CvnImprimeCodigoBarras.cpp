@@ -461,6 +461,10 @@ void TfrmImprimeCodigoBarras::Busca()
         d.Post();
         validando_ = false;
     }
+    // then as Enter in the grid, by the key or the button: the line checked,
+    // on to its labels
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    TeclaRejilla(&enter);
 }
 
 void TfrmImprimeCodigoBarras::BorraEtiquetas()
@@ -854,13 +858,9 @@ void TfrmImprimeCodigoBarras::keyPressEvent(QKeyEvent* evento)
     case Qt::Key_F1:
         Localiza();
         return;
-    case Qt::Key_F2: {
+    case Qt::Key_F2:
         Busca();
-        // then as Enter in the grid: the line checked, on to its labels
-        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-        TeclaRejilla(&enter);
         return;
-    }
     default:
         QDialog::keyPressEvent(evento);
     }

@@ -46,7 +46,8 @@ public:
 
     // The current row checked again after its code changed.
     bool ValidaRenglon();
-    // F1, F2, F4, F7 (with the file chosen), F8.
+    // F1, F2, F4, F7 (with the file chosen), F8. The search (key or button)
+    // goes on as Enter in the grid.
     void Localiza();
     void Busca();
     void BorraEtiquetas();

@@ -379,6 +379,7 @@ void TModeloProvedores::FijaPrincipal(const QString& provedor)
 // --- the dialog -----------------------------------------------------------------------------
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
@@ -693,8 +694,15 @@ void TfrmVerificaProvedores::Busca()
     if (BuscaCatalogo(0, QString(), QString(), QStringLiteral("Proveedores"),
                       QStringLiteral("provedores_maestro"), codigo, nombre)) {
         modelo_->setData(modelo_->index(r, TModeloProvedores::Provedor), codigo);
-        RevisaActual();
+        // the chosen supplier goes on as if typed: its line is checked and
+        // Enter takes the cursor on from "Provedor"
+        GridProvedores->setCurrentIndex(modelo_->index(r, TModeloProvedores::Provedor));
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(GridProvedores, &enter);
     }
+    // a click on the button took the keys: they go back to the grid, where
+    // Enter goes on along the line instead of searching again
+    GridProvedores->setFocus();
 }
 
 // Fixing needs a line with a supplier; removing, an article that has a main one.

@@ -234,6 +234,13 @@ TfrmCatCategoriaActualizacion::TfrmCatCategoriaActualizacion(QWidget* parent)
     };
     Inicia(ConsultaPropia(this, QStringLiteral("qryCategoriaMaestro")));
     LlenaRangoReporte();
+    // promotions and taxes added meanwhile in other windows: read again
+    // after a refresh, as after a save or a cancel
+    if (QAction* refresca = Accion(QStringLiteral("Refresh")))
+        connect(refresca, &QAction::triggered, this, [this] {
+            LlenaListas();
+            MuestraRegistro();
+        });
 }
 
 bool TfrmCatCategoriaActualizacion::EsArticulo() const
@@ -288,6 +295,21 @@ void TfrmCatCategoriaActualizacion::EscribeControlesNoLigados()
         if (lista->currentIndex() >= 0)
             escribe(campo, PrimeraPalabra(lista));
     escribe("cod_categoria", Codigo(d, "cod_categoria"));
+}
+
+void TfrmCatCategoriaActualizacion::DespuesDeConfirmar()
+{
+    LlenaListas();
+    if (Datos() && Datos()->Active()) {
+        Posiciona(cmbPromocion, Datos()->FieldByName("cod_promocion").AsString());
+        Posiciona(cmbIva, Datos()->FieldByName("cod_iva").AsString());
+        Posiciona(cmbIeps, Datos()->FieldByName("cod_ieps").AsString());
+    }
+}
+
+void TfrmCatCategoriaActualizacion::AlCancelar(const QString&)
+{
+    LlenaListas();
 }
 
 void TfrmCatCategoriaActualizacion::MuestraRegistro()

@@ -47,6 +47,8 @@ protected:
     bool RehusaOperacion(Operacion op) override;
     bool DespuesDeIniciar(Operacion op) override;
     void EscribeControlesNoLigados() override;
+    void DespuesDeConfirmar() override;
+    void AlCancelar(const QString& llaveTecleada) override;
     void MuestraRegistro() override;
     bool BuscaConsulta(QString& codigo) override;
     void SolicitaReporte() override;

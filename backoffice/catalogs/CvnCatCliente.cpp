@@ -106,7 +106,10 @@ TfrmCatCliente::TfrmCatCliente(QWidget* parent) : TFrmCatalogo(parent)
     cmbEstatusTarjeta = new QComboBox(grbClienteFrecuente);
     cmbEstatusTarjeta->setObjectName("cmbEstatusTarjeta");
     cmbEstatusTarjeta->addItems(kEstatusTarjeta);
-    gf->addWidget(new QLabel(QStringLiteral("E&status:"), grbClienteFrecuente), 0, 2);
+    auto* lblEstatusTarjeta = new QLabel(QStringLiteral("E&status:"), grbClienteFrecuente);
+    // its letter takes the list: without the buddy the label shows the "&"
+    lblEstatusTarjeta->setBuddy(cmbEstatusTarjeta);
+    gf->addWidget(lblEstatusTarjeta, 0, 2);
     gf->addWidget(cmbEstatusTarjeta, 0, 3);
     Caja(grbClienteFrecuente, gf, 1, 0, QStringLiteral("Puntos acumulados:"), "dbePuntosAcumulados",
          "puntos_acumulados", 0, false)->setReadOnly(true);

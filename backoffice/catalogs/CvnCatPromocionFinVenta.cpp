@@ -9,6 +9,7 @@
 #include "core/datamodule/CvnDMOperaArticulos.h"
 #include "core/datamodule/CvnDMOperaAuditoria.h"
 #include "core/search/CvnBuscaArticulo.h"
+#include "core/search/CvnBuscaAtributo.h"
 #include "core/search/CvnBuscaCatalogo.h"
 #include "core/util/CvnReloj.h"
 #include "core/util/CvnTiposPerfil.h"
@@ -201,6 +202,8 @@ bool ValidaDescuentoFinVenta(data::DataSet& d, bool nuevo, QString& mensaje, int
 TRejillaFinVenta::TRejillaFinVenta(QWidget* parent) : TRejillaDetalle(parent)
 {
     setObjectName("dbgDescuentosFinVenta");
+    // rows are added by moving past the last one: Insert adds none
+    InsAgrega = false;
     qry_ = std::make_unique<data::Query>(DMComun->Conexion0());
     qry_->SetName(QStringLiteral("qryDescuentosFinVenta"));
     qry_->SetUpdateTable(QStringLiteral("promociones_fin_venta"),
@@ -281,6 +284,21 @@ TRejillaFinVenta::TRejillaFinVenta(QWidget* parent) : TRejillaDetalle(parent)
     };
     auto articulo = [](QString& valor) { return BuscaArticulo(false, valor); };
     data::Query* q = qry_.get();
+    // the article's attribute pairs: the choice sets both attributes
+    auto atributos = [q](bool primero) {
+        return [q, primero](QString& valor) {
+            const QString codigo = Texto(*q, "cod_articulo");
+            if (codigo.isEmpty())
+                return false;
+            QString a1 = Texto(*q, "cod_atributo1"), a2 = Texto(*q, "cod_atributo2");
+            if (!BuscaAtributos(codigo, Texto(*q, "nombre_articulo"), Texto(*q, "ConAtributo1"),
+                                Texto(*q, "ConAtributo2"), a1, a2))
+                return false;
+            q->FieldByName(primero ? "cod_atributo2" : "cod_atributo1").SetAsString(primero ? a2 : a1);
+            valor = primero ? a1 : a2;
+            return true;
+        };
+    };
     Asigna(q, {{"sucursal", QStringLiteral("Sucursal"), 6, true, false, catalogo("Sucursales", "sucursales")},
                {"num_grupo_clientes", QStringLiteral("Grupo Clientes"), 8, false, false,
                 catalogo("Grupos de clientes", "clientes_grupos")},
@@ -313,8 +331,8 @@ TRejillaFinVenta::TRejillaFinVenta(QWidget* parent) : TRejillaDetalle(parent)
                 }},
                {"nombre_categoria", QStringLiteral("Nombre Categoria"), 20, false, true, {}},
                {"cod_articulo", QStringLiteral("Codigo Artículo"), 12, true, false, articulo},
-               {"cod_atributo1", QStringLiteral("Atributo1"), 6, true, false, {}},
-               {"cod_atributo2", QStringLiteral("Atributo2"), 6, true, false, {}},
+               {"cod_atributo1", QStringLiteral("Atributo1"), 6, true, false, atributos(true)},
+               {"cod_atributo2", QStringLiteral("Atributo2"), 6, true, false, atributos(false)},
                {"nombre_articulo", QStringLiteral("Nombre del Articulo a Promocionar"), 30, false, true, {}},
                {"importe_venta_minimo", QStringLiteral("Importe Venta Mínimo"), 12, false, false, {}},
                {"importe_venta_maximo", QStringLiteral("Importe Venta Máximo"), 12, false, false, {}},

@@ -347,14 +347,14 @@ void TRejillaDetalle::Asigna(data::Query* datos, const QList<Columna>& columnas)
     SincronizaVista();
 }
 
-void TRejillaDetalle::FijaColumna(int columna, const QString& titulo, bool visible)
+void TRejillaDetalle::FijaColumna(int columna, const QString& titulo, bool visible, bool fijaSoloLectura)
 {
     if (columna < 0 || columna >= columnas_.size() || !modelo_)
         return;
     columnas_[columna].titulo = titulo;
     QList<data::DataSetModel::Column> cols = modelo_->Columns();
     // set again on every article shown: a change of nothing resets nothing
-    const bool soloLectura = columnas_[columna].soloLectura || !visible;
+    const bool soloLectura = columnas_[columna].soloLectura || !visible || fijaSoloLectura;
     if (columna < cols.size() && cols[columna].title == titulo && cols[columna].readOnly == soloLectura &&
         isColumnHidden(columna) == !visible) {
         SincronizaVista();

@@ -71,8 +71,9 @@ public:
     void Asigna(data::Query* datos, const QList<Columna>& columnas);
     data::Query* Datos() const { return datos_; }
 
-    // Title and visibility of a column; a hidden column is not editable.
-    void FijaColumna(int columna, const QString& titulo, bool visible);
+    // Title and visibility of a column; a hidden column is not editable, nor
+    // one shown soloLectura.
+    void FijaColumna(int columna, const QString& titulo, bool visible, bool soloLectura = false);
     // Typing into cells allowed (default true).
     void FijaEditable(bool editable);
     bool Editable() const { return editable_; }

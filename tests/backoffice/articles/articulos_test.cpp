@@ -791,6 +791,12 @@ TEST_F(Articulos, RejillaDePreciosVariables)
               "001/9");
     EXPECT_EQ(CapturaRenglon(rejilla, {{"cantidad_maxima", 20}}), QStringList{"Precio ya registrado"});
     EXPECT_EQ(Filas("articulos_precios_variables", "cod_articulo = 'XV'"), 1);
+    // an article without attribute axes: no attribute is typed into its prices
+    QAbstractItemModel* m = rejilla->model();
+    ASSERT_GT(m->rowCount(), 0);
+    for (int c : {0, 1})
+        EXPECT_FALSE(m->flags(m->index(0, c)) & Qt::ItemIsEditable) << c;
+    EXPECT_TRUE(m->flags(m->index(0, 2)) & Qt::ItemIsEditable);
     Tecla("F4");
 }
 

@@ -275,6 +275,34 @@ TEST_F(Etiquetas, F2SigueComoEnterYUnRenglonRechazadoRetieneElCursor)
     }
 }
 
+// The "F2 Buscar" button goes on as the key does: on to "No.Etiquetas".
+TEST_F(Etiquetas, ElBotonBuscarSigueComoEnter)
+{
+    Script script;
+    ASSERT_TRUE(forma->CargaArticulosEtiquetas(0, "", {}, "7003"));
+    QTableView* rejilla = forma->dbgArticulos;
+    rejilla->setFocus();
+    QTest::keyClick(rejilla, Qt::Key_Return);
+    QTest::keyClick(rejilla, Qt::Key_Return);
+    ASSERT_EQ(rejilla->currentIndex(), forma->DSEtiquetas->index(1, 0));
+    QString elegido;
+    script.Modal([&elegido](QDialog& d) {
+        auto* b = qobject_cast<TFrmBuscaArticulos*>(&d);
+        if (!b || b->GridArticulos->model()->rowCount() == 0)
+            return 0;
+        elegido = b->GridArticulos->model()->index(0, 0).data().toString().trimmed();
+        b->GridArticulos->selectionModel()->clearSelection();
+        b->GridArticulos->setCurrentIndex(b->GridArticulos->model()->index(0, 0));
+        b->BtnAceptar->click();
+        return ui::testing::DialogResult;
+    });
+    forma->btnBuscar->click();
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    ASSERT_FALSE(elegido.isEmpty());
+    EXPECT_EQ(Renglones().value(1).first, elegido);
+    EXPECT_EQ(rejilla->currentIndex(), forma->DSEtiquetas->index(1, 1));
+}
+
 TEST_F(Etiquetas, FormatoDeTexto)
 {
     for (const test::CasoDorado& caso : test::ListaCasosDorados("backoffice")) {

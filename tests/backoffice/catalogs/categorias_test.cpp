@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "backoffice/catalogs/CvnCatCategoria.h"
@@ -129,6 +130,45 @@ TEST_F(Categorias, PromocionConF2)
     EXPECT_EQ(titulo, "Búsqueda de Promociones");
     EXPECT_TRUE(cinco->cmbPromocion->currentText().startsWith("PCX")) << cinco->cmbPromocion->currentText().toStdString();
     cinco->sMnCancelarClick();
+}
+
+// A promotion or a tax added while the window is open is offered after a
+// refresh (Ctrl+A), a cancel (F4) or a save, not only when the window opens.
+TEST_F(Categorias, LasListasSeLlenanDeNuevoAlActualizarCancelarYGrabar)
+{
+    ASSERT_EQ(test::Exec("delete from promociones where cod_promocion like 'PN%'"), "");
+    auto* depto = AbreCategorias("1");
+    ASSERT_TRUE(depto);
+    const auto ofrece = [depto](const QString& codigo) {
+        for (int i = 0; i < depto->cmbPromocion->count(); ++i)
+            if (depto->cmbPromocion->itemText(i).startsWith(codigo))
+                return true;
+        return false;
+    };
+    struct Caso {
+        const char* como;
+        const char* promocion;
+        std::function<void()> hace;
+    };
+    const Caso casos[] = {
+        {"Ctrl+A", "PN1", [depto] { depto->Accion("Refresh")->trigger(); }},
+        {"F4", "PN2",
+         [depto] {
+             depto->sMnNuevoClick();
+             depto->sMnCancelarClick();
+         }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.como);
+        ASSERT_EQ(test::InsertaFila("promociones", {{"cod_promocion", c.promocion}, {"descripcion", "NUEVA"}}), "");
+        EXPECT_FALSE(ofrece(c.promocion));
+        c.hace();
+        EXPECT_TRUE(ofrece(c.promocion));
+    }
+    ASSERT_EQ(test::InsertaFila("promociones", {{"cod_promocion", "PN3"}, {"descripcion", "NUEVA"}}), "");
+    EXPECT_TRUE(Alta(depto, "PNX", "0").isEmpty());
+    EXPECT_TRUE(ofrece("PN3"));
+    ASSERT_EQ(test::Exec("delete from categorias_maestro where cod_definicion = '1' and cod_categoria = 'PNX'"), "");
 }
 
 TEST_F(Categorias, CodigosComisionYVentanaPorDefinicion)

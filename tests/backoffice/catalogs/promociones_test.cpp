@@ -17,6 +17,7 @@
 #include "FuncionesClientes.h"
 #include "backoffice/catalogs/CvnCatPromocion.h"
 #include "backoffice/catalogs/CvnCatPromocionFinVenta.h"
+#include "core/search/CvnBuscaAtributo.h"
 #include "core/search/CvnRejillaDetalle.h"
 #include "core/util/CvnTiposPerfil.h"
 #include "core/util/CvnTiposPrograma.h"
@@ -24,6 +25,7 @@
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
 #include "platform/report/Output.h"
+#include "platform/ui/DialogScript.h"
 #include "support/Teclado.h"
 #include "support/TextosEncimados.h"
 #include "support/corvanta/ArnesCatalogo.h"
@@ -728,6 +730,48 @@ TEST_F(Promociones, EndOfSaleRowsAreCheckedBeforeTheyAreWritten)
     // saved: the grid is read-only again
     Tecla("F3");
     EXPECT_FALSE(rejilla.Editable());
+}
+
+// On an end-of-sale row Insert adds no row, and F2 on an attribute opens
+// the article's attribute pairs: the chosen pair sets both attributes.
+TEST_F(Promociones, EndOfSaleInsertAddsNoRowAndF2OnAnAttributeTakesThePair)
+{
+    ASSERT_EQ(test::Exec("update articulos_maestro set cod_subcate1 = '2' where cod_articulo = 'PA1'"), "");
+    ASSERT_EQ(test::Exec("update articulos_existencias set cod_atributo1 = 'OFE' where cod_articulo = 'PA1'"), "");
+    const bool atributos = gUsaAtributos;
+    gUsaAtributos = true;
+    forma->PageControl->setCurrentWidget(forma->TabDescuentosFinVenta);
+    Tecla("F7");
+    TRejillaFinVenta& rejilla = *forma->dbgDescuentosFinVenta;
+    ASSERT_TRUE(rejilla.Editable());
+    data::Query& q = *rejilla.Consulta();
+    const int filas = rejilla.model()->rowCount();
+    rejilla.setFocus();
+    rejilla.IrAColumna(finventa::Sucursal);
+    QTest::keyClick(&rejilla, Qt::Key_Insert);
+    EXPECT_EQ(rejilla.model()->rowCount(), filas);
+
+    if (q.State() == data::DataSetState::Browse)
+        q.Edit();
+    q.FieldByName("cod_articulo").SetAsString("PA1");
+    rejilla.IrAColumna(finventa::Atributo1);
+    QString articulo;
+    ui::testing::Script script;
+    script.Modal([&articulo](QDialog& d) {
+        auto* b = qobject_cast<TFrmBuscaAtributos*>(&d);
+        if (!b)
+            return 0;
+        articulo = b->CodigoArticulo;
+        b->GridAtributos->setCurrentIndex(b->GridAtributos->model()->index(0, 0));
+        b->accept();
+        return ui::testing::DialogResult;
+    });
+    QTest::keyClick(&rejilla, Qt::Key_F2);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_EQ(articulo.trimmed(), "PA1");
+    EXPECT_EQ(q.FieldByName("cod_atributo1").AsString().trimmed(), "OFE");
+    forma->sMnCancelarClick();
+    gUsaAtributos = atributos;
 }
 
 // Each grid of the form takes what is typed into it, by keys to the focused

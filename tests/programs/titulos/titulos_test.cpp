@@ -5,15 +5,20 @@
 // through every column), and no search label, status text or visible grid
 // title may show a column's own name ("id_movimiento", "sucursal").
 #include <QApplication>
+#include <QDirIterator>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QRegularExpression>
+#include <QMap>
 #include <QSet>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTest>
+#include <QTextDocument>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -21,6 +26,7 @@
 #include "backoffice/base/CvnFormasCatalogo.h"
 #include "backoffice/base/ObjCatalogo.h"
 #include "backoffice/purchasing/CvnBuscaPedidos.h"
+#include "backoffice/purchasing/CvnBuscaSeries.h"
 #include "backoffice/purchasing/CvnDMPedidos.h"
 #include "backoffice/purchasing/CvnSeleccionaOferta.h"
 #include "backoffice/shell/CvnCatalogos.h"
@@ -35,12 +41,15 @@
 #include "pos/customers/CvnBuscaMostrador.h"
 #include "pos/customers/CvnBuscaOrdenes.h"
 #include "pos/customers/CvnPideCliente.h"
+#include "pos/cut/CvnBuscaCortes.h"
+#include "pos/payments/CvnBuscaPromocionesPagos.h"
 #include "pos/sale/CvnBuscaVentas.h"
 #include "pos/sale/CvnBuscaVentasPendientes.h"
 #include "pos/till/CvnPideVentasRecuperar.h"
 #include "programs/VentanasProgramas.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "platform/data/Query.h"
+#include "support/Carpetas.h"
 
 namespace {
 
@@ -102,9 +111,19 @@ private:
 // its visible grids' visible columns.
 void Lee(QWidget& ventana, const QString& nombre, Revisor& r)
 {
-    for (QLabel* l : ventana.findChildren<QLabel*>())
+    // a letter marked with "&" underlines only in a label that hands its
+    // key to a field; without one the label shows the "&" itself
+    static const QRegularExpression letra(QStringLiteral("(^|[^&])&[^&\\s]"));
+    for (QLabel* l : ventana.findChildren<QLabel*>()) {
         if (l->isVisible())
             r.Texto(nombre + " " + l->objectName(), l->text());
+        if (!l->buddy() && l->textFormat() != Qt::RichText && !Qt::mightBeRichText(l->text()) &&
+            letra.match(l->text()).hasMatch()) {
+            const QString falla = nombre + " " + l->objectName() + ": \"" + l->text() + "\" muestra su &";
+            if (!r.fallas.contains(falla))
+                r.fallas << falla;
+        }
+    }
     for (QStatusBar* b : ventana.findChildren<QStatusBar*>())
         r.Texto(nombre + " barra", b->currentMessage());
     for (QTableView* g : ventana.findChildren<QTableView*>()) {
@@ -170,10 +189,51 @@ TEST_F(Titulos, TheCatalogueFormsNameTheirColumnsInSpanish)
     EXPECT_TRUE(r.fallas.isEmpty()) << r.fallas.join('\n').toStdString();
 }
 
+// Every class derived, at any depth, from the search dialogs' base, read
+// from the sources' declarations.
+QStringList ClasesDeBusqueda()
+{
+    const QString raiz = test::CarpetaFuentes();
+    static const QRegularExpression declaracion(
+        QStringLiteral("class\\s+(\\w+)\\s*(?:final\\s*)?:\\s*public\\s+(\\w+)"));
+    QMultiMap<QString, QString> hijas;   // base -> class
+    for (const char* carpeta : {"backoffice", "core", "exchange", "pos", "reports"}) {
+        QDirIterator it(raiz + "/" + carpeta, {"*.h"}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile f(it.next());
+            if (!f.open(QIODevice::ReadOnly))
+                continue;
+            const QString texto = QString::fromUtf8(f.readAll());
+            for (auto m = declaracion.globalMatch(texto); m.hasNext();) {
+                const QRegularExpressionMatch d = m.next();
+                hijas.insert(d.captured(2), d.captured(1));
+            }
+        }
+    }
+    QStringList clases, pendientes{QStringLiteral("TFrmBusquedaBase")};
+    while (!pendientes.isEmpty()) {
+        const QString base = pendientes.takeFirst();
+        for (const QString& h : hijas.values(base))
+            if (!clases.contains(h)) {
+                clases << h;
+                pendientes << h;
+            }
+    }
+    return clases;
+}
+
 TEST_F(Titulos, TheSearchDialogsNameTheirColumnsInSpanish)
 {
     ui::testing::Script script;
+    // the order search reads the orders' module, whatever ran before
+    if (!DMPedidos)
+        CreaDMPedidos();
     Revisor r(Columnas());
+    // walked elsewhere or never shown by themselves, each with its reason
+    const QMap<QString, QString> aparte = {
+        {"TFrmBuscaCatalogo", "every table of the database, below"},
+        {"TFrmBuscaDocumentosBase", "the base of the till's document searches"},
+    };
     const std::vector<std::pair<const char*, std::function<QWidget*()>>> dialogos = {
         {"TFrmBuscaArticulos", [] { return new TFrmBuscaArticulos; }},
         {"TFrmBuscaAtributos", [] { return new TFrmBuscaAtributos; }},
@@ -189,7 +249,18 @@ TEST_F(Titulos, TheSearchDialogsNameTheirColumnsInSpanish)
         {"TFrmBuscaVentas", [] { return new TFrmBuscaVentas; }},
         {"TFrmBuscaVentasPendientes", [] { return new TFrmBuscaVentasPendientes; }},
         {"TFrmRecuperaVentas", [] { return new TFrmRecuperaVentas; }},
+        {"TFrmBuscaSeries", [] { return new TFrmBuscaSeries("1001"); }},
+        {"TFrmBuscaCortes", [] { return new TFrmBuscaCortes(5, false); }},
+        {"TfrmBuscaPromocionesPagos", [] { return new TfrmBuscaPromocionesPagos; }},
     };
+    // every search dialog of the base is walked here (or has its reason above)
+    const QStringList clases = ClasesDeBusqueda();
+    ASSERT_GT(clases.size(), 10);
+    for (const QString& c : clases) {
+        const bool recorrido = std::any_of(dialogos.begin(), dialogos.end(),
+                                           [&c](const auto& d) { return c == QLatin1String(d.first); });
+        EXPECT_TRUE(recorrido || aparte.contains(c)) << c.toStdString() << " no se recorre";
+    }
     for (const auto& [nombre, crea] : dialogos) {
         std::unique_ptr<QWidget> d(crea());
         d->show();

@@ -79,10 +79,12 @@
 #include "core/util/CvnTiposDirectorios.h"
 #include "core/util/CvnTiposSucursal.h"
 #include "core/util/CvnTiposUsuario.h"
+#include "exchange/CvnImportaFarmacias.h"
 #include "exchange/fmMenuExporta.h"
 #include "installer/CvnInstala.h"
 #include "launcher/CvnCorvantaPrincipal.h"
 #include "platform/ui/DialogScript.h"
+#include "platform/ui/Mdi.h"
 #include "platform/ui/Titulos.h"
 #include "pos/sale/CvnDMVentas.h"
 #include "pos/till/CvnVentas.h"
@@ -705,25 +707,81 @@ TEST_F(Ventanas, TheArticleFormFitsAndTabsAlongItsRows)
     }
 }
 
-// Every window of the back office's list of forms and of the reports menu,
-// opened one after another as a user opens them on a 1024x768 screen (the
-// program maximised under a window manager's title bar), each placed where
-// its work area puts it beside those already open: each lies inside the
-// visible area. A window opened from another opens where it belongs.
+// What lies outside a work area's visible part: a child's frame beyond it,
+// or a form cut by its frame (its frame bounded to the area while the form
+// keeps a larger size, or is squeezed below its own minimum), unless the
+// form scrolls its contents.
+QStringList FueraDelArea(QMdiArea& area)
+{
+    QStringList fallas;
+    const QRect visible(QPoint(0, 0), area.viewport()->size());
+    for (QMdiSubWindow* sub : area.subWindowList()) {
+        if (!sub->isVisible())
+            continue;
+        if (!visible.contains(sub->geometry()))
+            fallas << sub->windowTitle() + QStringLiteral(" fuera del área: %1,%2 %3x%4 en %5x%6")
+                                               .arg(sub->x()).arg(sub->y()).arg(sub->width())
+                                               .arg(sub->height()).arg(visible.width()).arg(visible.height());
+        QWidget* forma = sub->widget();
+        if (!forma || qobject_cast<QScrollArea*>(forma))
+            continue;
+        const QSize minimo = forma->minimumSize().expandedTo(forma->minimumSizeHint());
+        const bool cabe = sub->contentsRect().contains(forma->geometry());
+        if (!cabe || forma->width() < minimo.width() || forma->height() < minimo.height())
+            fallas << sub->windowTitle() + QStringLiteral(" cortada por su marco: %1x%2 (mínimo %3x%4) en %5x%6")
+                                               .arg(forma->width()).arg(forma->height()).arg(minimo.width())
+                                               .arg(minimo.height()).arg(sub->contentsRect().width())
+                                               .arg(sub->contentsRect().height());
+    }
+    return fallas;
+}
+
+// The guard above on a form no window has: fixed larger than the area, its
+// frame bounded to the area (as a registered form of that size would be).
+TEST_F(Ventanas, TheWorkAreaGuardNamesAFormCutByItsFrame)
+{
+    QMainWindow ventana;
+    auto* area = new QMdiArea;
+    ventana.setCentralWidget(area);
+    ventana.resize(1024, 728);
+    ventana.show();
+    QApplication::processEvents();
+    auto* forma = new QWidget;
+    forma->setWindowTitle("Forma fija");
+    forma->setFixedSize(1200, 900);
+    QMdiSubWindow* marco = area->addSubWindow(forma);
+    ui::MuestraSubventana(area, marco);
+    QApplication::processEvents();
+    // its frame alone lies inside: a guard of frames passes it
+    EXPECT_TRUE(QRect(QPoint(0, 0), area->viewport()->size()).contains(marco->geometry()));
+    const QStringList fallas = FueraDelArea(*area);
+    ASSERT_FALSE(fallas.isEmpty());
+    EXPECT_TRUE(fallas.join('\n').contains("Forma fija cortada por su marco")) << fallas.join('\n').toStdString();
+
+    // the same form scrolled in its frame is whole
+    CierraSubventanas(*area);
+    auto* desplaza = new QScrollArea;
+    desplaza->setWindowTitle("Forma con desplazamiento");
+    auto* contenido = new QWidget;
+    contenido->setFixedSize(1200, 900);
+    desplaza->setWidget(contenido);
+    ui::MuestraSubventana(area, area->addSubWindow(desplaza));
+    QApplication::processEvents();
+    EXPECT_TRUE(FueraDelArea(*area).isEmpty()) << FueraDelArea(*area).join('\n').toStdString();
+    CierraSubventanas(*area);
+}
+
+// Every window of the back office's list of forms, of the reports menu and
+// of the exchange program, opened one after another as a user opens them on
+// a 1024x768 screen (the program maximised under a window manager's title
+// bar), each placed where its work area puts it beside those already open:
+// each lies inside the visible area, and no form is cut by its frame. A
+// window opened from another opens where it belongs.
 TEST_F(Ventanas, EveryWindowOpensInsideTheWorkArea)
 {
     ui::testing::Script script;
     const QSize pantalla(1024, 728);
-    const auto revisa = [](QMdiArea& area) {
-        QStringList fallas;
-        const QRect visible(QPoint(0, 0), area.viewport()->size());
-        for (QMdiSubWindow* sub : area.subWindowList())
-            if (sub->isVisible() && !visible.contains(sub->geometry()))
-                fallas << sub->windowTitle() + QStringLiteral(" fuera del área: %1,%2 %3x%4 en %5x%6")
-                                                   .arg(sub->x()).arg(sub->y()).arg(sub->width())
-                                                   .arg(sub->height()).arg(visible.width()).arg(visible.height());
-        return fallas;
-    };
+    const auto revisa = [](QMdiArea& area) { return FueraDelArea(area); };
     {
         if (!DMPedidos)
             CreaDMPedidos();
@@ -778,6 +836,31 @@ TEST_F(Ventanas, EveryWindowOpensInsideTheWorkArea)
             EXPECT_TRUE(fallas.isEmpty()) << fallas.join('\n').toStdString();
         }
         CierraSubventanas(*area);
+    }
+    {
+        TfrmMenuExporta menu;
+        menu.resize(pantalla);
+        menu.show();
+        QApplication::processEvents();
+        const std::vector<std::pair<QString, std::function<void()>>> formas = {
+            {"catalogos", [&menu] { menu.MnuCatalogos->trigger(); }},
+            {"movimientos", [&menu] { menu.MnuMovimientos->trigger(); }},
+            {"importa catalogos", [&menu] { menu.Catlogos1->trigger(); }},
+            {"importa movimientos", [&menu] { menu.Movimientos1->trigger(); }},
+            {"farmacias",
+             [&menu] {
+                 menu.AbreForma("frmImportaFarmacias", [] { return static_cast<QWidget*>(new TfrmImportaFarmacias); });
+             }},
+        };
+        for (const auto& [nombre, abre] : formas) {
+            SCOPED_TRACE(nombre.toStdString());
+            abre();
+            QApplication::processEvents();
+            const QStringList fallas = revisa(*menu.mdiArea);
+            EXPECT_TRUE(fallas.isEmpty()) << fallas.join('\n').toStdString();
+        }
+        EXPECT_EQ(menu.mdiArea->subWindowList().size(), int(formas.size()));
+        CierraSubventanas(*menu.mdiArea);
     }
 }
 

@@ -5,15 +5,18 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QMenu>
+#include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <functional>
 #include <map>
 #include <memory>
 
 #include "backoffice/articles/CvnVerificaProvedores.h"
+#include "core/search/CvnBuscaCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/util/CvnTiposPerfil.h"
 #include "core/util/CvnTiposSucursal.h"
@@ -498,6 +501,64 @@ TEST_F(ProvedoresArticulo, ACodeTypedIntoTheCellIsCheckedByEnterOrTab)
     EXPECT_EQ(m->index(1, 1).data().toString(), "DOS");
     tecla(Qt::Key_F10);
     EXPECT_EQ(Filas(), "P1 0  D|P2 0  N");
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+}
+
+// A supplier chosen by F2, or by a click on its button, goes on as one
+// typed and entered: its line is checked, the cursor moves on to "Ultimo
+// Costo" and the keys that follow are the grid's, not the button's.
+TEST_F(ProvedoresArticulo, ASupplierChosenBySearchGoesOnAsEnter)
+{
+    Ejecuta("delete from provedores_costos");
+    TfrmVerificaProvedores forma("1001", "PRUEBA");
+    forma.show();
+    QApplication::setActiveWindow(&forma);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&forma));
+    auto* grid = forma.findChild<QTableView*>("GridProvedores");
+    auto* boton = forma.findChild<QPushButton*>("BtnBuscar");
+    ASSERT_TRUE(grid && boton);
+    QAbstractItemModel* m = grid->model();
+    ui::testing::Script script;
+    const auto elige = [&script](const QString& codigo) {
+        script.Modal([codigo](QDialog& d) {
+            auto& b = static_cast<TFrmBuscaCatalogo&>(d);
+            QAbstractItemModel* datos = b.GridDatos->model();
+            for (int i = 0; i < datos->rowCount(); ++i)
+                if (datos->index(i, 0).data().toString().trimmed() == codigo)
+                    b.GridDatos->setCurrentIndex(datos->index(i, 1));
+            b.BtnAceptar->click();
+            return ui::testing::DialogResult;
+        });
+    };
+    struct Caso {
+        const char* como;
+        const char* codigo;
+        const char* nombre;
+        std::function<void()> busca;
+    };
+    const Caso casos[] = {
+        {"F2", "P1", "UNO", [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2); }},
+        {"boton", "P2", "DOS", [boton] { QTest::mouseClick(boton, Qt::LeftButton); }},
+    };
+    int renglon = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.como);
+        ASSERT_LT(renglon, m->rowCount());
+        grid->setFocus();
+        grid->setCurrentIndex(m->index(renglon, 0));
+        elige(c.codigo);
+        c.busca();
+        QApplication::setActiveWindow(&forma);
+        EXPECT_EQ(m->index(renglon, 0).data().toString().trimmed(), c.codigo);
+        EXPECT_EQ(m->index(renglon, 1).data().toString(), c.nombre);
+        EXPECT_EQ(grid->currentIndex(), m->index(renglon, 2));
+        ASSERT_EQ(QApplication::focusWidget(), grid);
+        // on along the line to a new one, as the keys go
+        QTest::keyClick(grid, Qt::Key_Return);
+        EXPECT_EQ(grid->currentIndex(), m->index(renglon, 3));
+        QTest::keyClick(grid, Qt::Key_Return);
+        ++renglon;
+    }
     EXPECT_TRUE(script.Done()) << script.Report().toStdString();
 }
 
