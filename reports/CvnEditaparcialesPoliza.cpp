@@ -55,8 +55,10 @@ TfrmEditaParcialesPoliza::TfrmEditaParcialesPoliza(QWidget* parent)
     GridEntrega->setSelectionBehavior(QAbstractItemView::SelectItems);
     GridEntrega->setSelectionMode(QAbstractItemView::SingleSelection);
     GridEntrega->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked);
-    GridEntrega->setItemDelegate(new TDelegadoTeclas(
-        GridEntrega, {Qt::Key_End, Qt::Key_Home, Qt::Key_F4, Qt::Key_F7}));
+    delegado_ = new TDelegadoTeclas(GridEntrega, {Qt::Key_End, Qt::Key_Home, Qt::Key_F4, Qt::Key_F7});
+    // a row left by a click on another one is checked as a key checks it
+    delegado_->RevisaAlSalir([this](const QModelIndex& celda, const QVariant&) { return ValidaParcialDejado(celda.row()); });
+    GridEntrega->setItemDelegate(delegado_);
     GridEntrega->installEventFilter(this);
     GridEntrega->setMinimumSize(560, 220);
     static data::DataSet sinModulo;   // only without the report module (never in the program)
@@ -245,6 +247,26 @@ bool TfrmEditaParcialesPoliza::ValidaParcial()
     return aceptado;
 }
 
+bool TfrmEditaParcialesPoliza::ValidaParcialDejado(int fila)
+{
+    data::DataSet* p = Parciales();
+    if (!p || fila < 0 || fila >= p->RecordCount())
+        return true;
+    if (p->CurrentRow() == fila)
+        return ValidaParcial();
+    if (!p->CheckBrowseMode())
+        return false;
+    const auto destino = p->GetBookmark();
+    const int columna = GridEntrega->currentIndex().isValid() ? GridEntrega->currentIndex().column() : kSubCuenta;
+    p->SetRecNo(fila + 1);
+    if (!ValidaParcial())
+        return false;   // the cursor stays on the row refused
+    if (p->BookmarkValid(destino))
+        p->GotoBookmark(destino);
+    GridEntrega->setCurrentIndex(DsCuentasParciales->index(qMax(0, p->CurrentRow()), columna));
+    return true;
+}
+
 void TfrmEditaParcialesPoliza::EliminaParcial()
 {
     data::DataSet* p = Parciales();
@@ -390,7 +412,8 @@ void TfrmEditaParcialesPoliza::mnuTransfiereRestaClick()
 
 void TfrmEditaParcialesPoliza::mnuGuardarClick()
 {
-    FPuedeCerrar = ValidaParcial();
+    // a row left by a click and not checked yet is checked first
+    FPuedeCerrar = delegado_->RevisaPendientes() && ValidaParcial();
     FModoCierre = 'A';
     close();
 }

@@ -42,6 +42,9 @@ public:
     void FormShow();
     void SumaParciales();
     bool ValidaParcial();
+    // The same of a row whose cell was left by a click, wherever the cursor
+    // is now: it goes back there when the row passes.
+    bool ValidaParcialDejado(int fila);
     void EliminaParcial();
     void mnuBuscarClick();
     void mnuTransfiereRestaClick();
@@ -62,6 +65,7 @@ private:
     bool FPuedeCerrar = false;
     QChar FModoCierre = 'S';
     bool FCerrando = false;
+    class TDelegadoTeclas* delegado_ = nullptr;
 };
 
 // Opens the editor modally on the account's partials. modificado: whether

@@ -86,7 +86,11 @@ TFrmCapturaAtributos::TFrmCapturaAtributos(int modo, QWidget* owner) : QDialog(o
     GridCaptura = rejilla("GridCaptura", gbxCaptura, QString());
     GridCaptura->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
                                  QAbstractItemView::EditKeyPressed);
-    GridCaptura->setItemDelegate(new TDelegadoTeclas(GridCaptura));
+    delegado_ = new TDelegadoTeclas(GridCaptura);
+    // a quantity left by a click or Tab is checked as Enter checks it
+    delegado_->RevisaAlSalir(
+        [this](const QModelIndex& celda, const QVariant&) { return RevisaExistencia(celda.row(), celda.column()); });
+    GridCaptura->setItemDelegate(delegado_);
     GridConsulta = rejilla("GridConsulta", gbxConsulta, QString());
     GridConsulta->setEditTriggers(QAbstractItemView::NoEditTriggers);
     raiz->addWidget(gbxCaptura, 1);
@@ -179,17 +183,38 @@ void TFrmCapturaAtributos::FormShow()
 
 bool TFrmCapturaAtributos::RevisaExistencia()
 {
+    const QModelIndex actual = GridCaptura->currentIndex();
+    return !actual.isValid() || RevisaExistencia(actual.row(), actual.column());
+}
+
+bool TFrmCapturaAtributos::RevisaSalida()
+{
+    revisada_ = QPersistentModelIndex();
+    if (!delegado_->RevisaPendientes())
+        return false;
+    // the cell just typed is the current one: checked once
+    if (revisada_.isValid() && revisada_ == GridCaptura->currentIndex())
+        return true;
+    return RevisaExistencia();
+}
+
+bool TFrmCapturaAtributos::RevisaExistencia(int fila, int columna)
+{
     TDMPedidos& p = *DMPedidos;
     data::DataSet& d = *p.DataCapturaAtributos;
     const TMatrizAtributos& m = MatrizAtributos();
-    const int columna = GridCaptura->currentIndex().column();
     if (SoloLectura || columna < 1 || columna > m.columnas.size() || !inventariable_ || !Salida() ||
         p.EstatusPedido.trimmed() != QLatin1String("A"))
         return true;
     d.CheckBrowseMode();
+    if (fila < 0 || fila >= d.RecordCount())
+        return true;
+    revisada_ = captura_->index(fila, columna);
+    // the cell's own row, wherever the cursor has gone since it was left
+    const int campo = captura_->FieldIndex(columna);
     QString a1, a2, error;
-    ParAtributosCelda(Txt(d, "Atributo1"), m.columnas[columna - 1], a1, a2);
-    const int cantidad = d.Fields(columna).AsInteger();
+    ParAtributosCelda(d.RowValue(fila, captura_->FieldIndex(0)).toString(), m.columnas[columna - 1], a1, a2);
+    const int cantidad = d.RowValue(fila, campo).toInt();
     if (!DMComun->LocalizaExistencia(m.articulo, a1, a2, QString(), gSucursal, error) ||
         Num(*DMComun->DataExistencias, "existencia") >= cantidad)
         return true;
@@ -205,9 +230,12 @@ bool TFrmCapturaAtributos::RevisaExistencia()
     gDatosAuditoria = "Cantidad=" + QString::number(cantidad) + ", Articulo " + llave;
     if (PideAutorizacion(16))
         return true;
+    // refused: the cell is 0, and the cursor on it
+    d.SetRecNo(fila + 1);
     d.Edit();
-    d.Fields(columna).SetAsInteger(0);
+    d.Fields(campo).SetAsInteger(0);
     d.Post();
+    GridCaptura->setCurrentIndex(captura_->index(fila, columna));
     return false;
 }
 
@@ -252,7 +280,7 @@ void TFrmCapturaAtributos::GuardarClick()
     if (SoloLectura)
         return;
     DMPedidos->DataCapturaAtributos->CheckBrowseMode();
-    if (!RevisaExistencia())
+    if (!RevisaSalida())
         return;
     Guardado = true;
     Cierra();
@@ -265,6 +293,9 @@ void TFrmCapturaAtributos::SalirClick()
         DMPedidos->DataCapturaAtributos->CheckBrowseMode();
         if (DMPedidos->AtributosModificados)
             Guardado = PreguntaSN(0, QStringLiteral("Desea guardar los cambios antes de salir ?"), ui::Answer::Yes);
+        // what is saved passed its check
+        if (Guardado && !delegado_->RevisaPendientes())
+            return;
     }
     Cierra();
 }
@@ -285,6 +316,8 @@ bool TFrmCapturaAtributos::eventFilter(QObject* watched, QEvent* event)
     const int columnas = MatrizAtributos().columnas.size();
     if (tecla == Qt::Key_Tab || tecla == Qt::Key_Backtab) {
         d.CheckBrowseMode();
+        if (watched == GridCaptura && !RevisaSalida())
+            return true;
         focusNextPrevChild(tecla == Qt::Key_Tab && !(k->modifiers() & Qt::ShiftModifier));
         return true;
     }
@@ -314,7 +347,7 @@ bool TFrmCapturaAtributos::eventFilter(QObject* watched, QEvent* event)
     if (!revisa.contains(tecla))
         return QDialog::eventFilter(watched, event);
     d.CheckBrowseMode();
-    if (!RevisaExistencia())
+    if (!RevisaSalida())
         return true;
     const QModelIndex i = g->currentIndex();
     const bool ultima = i.row() + 1 >= g->model()->rowCount();

@@ -8,6 +8,7 @@
 // gives the values in column order) and "Total". The save writes into the
 // module's attribute rows (DataAtributosPedido), stored by the order's save.
 #include <QDialog>
+#include <QPersistentModelIndex>
 #include <QStringList>
 
 class QAction;
@@ -15,6 +16,7 @@ class QGroupBox;
 class QMenu;
 class QPushButton;
 class QTableView;
+class TDelegadoTeclas;
 
 namespace data {
 class DataSetModel;
@@ -68,6 +70,8 @@ public:
     // The stock check of the current cell on an outgoing type; false when
     // the key is to be dropped.
     bool RevisaExistencia();
+    // The same of one cell (a row and a column of the capture grid).
+    bool RevisaExistencia(int fila, int columna);
 
     void reject() override;
 
@@ -76,6 +80,11 @@ protected:
 
 private:
     void Cierra();
+    // The cells typed and left, however, then the current one: a key or F10
+    // acts on none above stock unchecked.
+    bool RevisaSalida();
+    TDelegadoTeclas* delegado_ = nullptr;
+    QPersistentModelIndex revisada_;   // the last cell the check read
     int modo_;
     bool inventariable_ = false;
     data::DataSetModel* captura_ = nullptr;

@@ -81,7 +81,10 @@ TfrmCapturaManual::TfrmCapturaManual(QWidget* owner) : QDialog(owner)
                                  QAbstractItemView::EditKeyPressed);
     GridEntrega->setTabKeyNavigation(false);
     GridEntrega->verticalHeader()->setDefaultSectionSize(20);
-    GridEntrega->setItemDelegate(new TDelegadoTeclas(GridEntrega));
+    delegado_ = new TDelegadoTeclas(GridEntrega);
+    // a row left by a click on another one is checked as a key checks it
+    delegado_->RevisaAlSalir([this](const QModelIndex& celda, const QVariant&) { return ValidaRenglonDejado(celda.row()); });
+    GridEntrega->setItemDelegate(delegado_);
     GridEntrega->installEventFilter(this);
     modelo_ = new TModeloCaptura(DMPedidos->DataCantidades.get(), this);
     auto columna = [](const char* campo, const QString& titulo, int ancho, const QString& formato,
@@ -273,6 +276,26 @@ bool TfrmCapturaManual::ValidaRenglonCaptura()
     return valido;
 }
 
+bool TfrmCapturaManual::ValidaRenglonDejado(int fila)
+{
+    data::DataSet& c = *DMPedidos->DataCantidades;
+    if (fila < 0 || fila >= c.RecordCount())
+        return true;
+    if (c.CurrentRow() == fila)
+        return ValidaRenglonCaptura();
+    if (!c.CheckBrowseMode())
+        return false;
+    const auto destino = c.GetBookmark();
+    const int columna = GridEntrega->currentIndex().isValid() ? GridEntrega->currentIndex().column() : kCodigo;
+    c.SetRecNo(fila + 1);
+    if (!ValidaRenglonCaptura())
+        return false;   // the cursor stays on the row refused
+    if (c.BookmarkValid(destino))
+        c.GotoBookmark(destino);
+    SeleccionaColumna(columna);
+    return true;
+}
+
 void TfrmCapturaManual::BorraRenglonCaptura()
 {
     data::DataSet& c = *DMPedidos->DataCantidades;
@@ -302,7 +325,8 @@ void TfrmCapturaManual::mnuBuscaArticuloClick()
 
 void TfrmCapturaManual::mnuGuardarClick()
 {
-    PuedeCerrar = ValidaRenglonCaptura();
+    // a row left by a click and not checked yet is checked first
+    PuedeCerrar = delegado_->RevisaPendientes() && ValidaRenglonCaptura();
     Modo = QLatin1Char('A');
     done(QDialog::Accepted);
 }

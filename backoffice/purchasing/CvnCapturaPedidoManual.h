@@ -9,6 +9,7 @@
 class QLineEdit;
 class QPushButton;
 class QTableView;
+class TDelegadoTeclas;
 
 namespace data {
 class DataSetModel;
@@ -32,6 +33,9 @@ public:
 
     void FormShow();
     bool ValidaRenglonCaptura();
+    // The same of a row whose cell was left by a click, wherever the cursor
+    // is now: it goes back there when the row passes.
+    bool ValidaRenglonDejado(int fila);
     void TotalizaCaptura();
     void BorraRenglonCaptura();
     void mnuBuscaArticuloClick();
@@ -51,6 +55,7 @@ private:
     void MuestraTotales();
     void SeleccionaColumna(int columna);
     data::DataSetModel* modelo_ = nullptr;
+    TDelegadoTeclas* delegado_ = nullptr;
 };
 
 // The capture of the order; true when it ended with "F10 &Guardar".

@@ -1,9 +1,12 @@
 #include "core/search/CvnDelegadoTeclas.h"
 
+#include <algorithm>
+
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTimer>
 
 #include "core/util/CvnUtilsFormas.h"
 #include "platform/data/TypedCell.h"
@@ -56,6 +59,56 @@ bool GuardaCeldaAntesDelComando(QAbstractItemView* vista, QWidget* editor, QKeyE
 TDelegadoTeclas::TDelegadoTeclas(QAbstractItemView* vista, QList<int> teclasExtra)
     : QStyledItemDelegate(vista), vista_(vista), extra_(std::move(teclasExtra))
 {
+}
+
+void TDelegadoTeclas::RevisaAlSalir(Revision revisa)
+{
+    revisa_ = std::move(revisa);
+}
+
+bool TDelegadoTeclas::RevisaPendientes()
+{
+    bool ok = true;
+    while (!pendientes_.isEmpty()) {
+        const Pendiente p = pendientes_.takeFirst();
+        if (p.celda.isValid() && revisa_ && !revisa_(p.celda, p.antes))
+            ok = false;
+    }
+    return ok;
+}
+
+void TDelegadoTeclas::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    // the first time only: the cell's value changed under an open editor
+    // is no value it had before the edit
+    if (revisa_ && !abiertos_.contains(editor))
+        abiertos_.insert(editor, index.data(Qt::EditRole));
+    QStyledItemDelegate::setEditorData(editor, index);
+}
+
+void TDelegadoTeclas::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
+{
+    const quint64 antes = data::TypedCellRefusals();
+    QStyledItemDelegate::setModelData(editor, model, index);
+    escrito_ = data::TypedCellRefusals() == antes ? editor : nullptr;
+}
+
+void TDelegadoTeclas::destroyEditor(QWidget* editor, const QModelIndex& index) const
+{
+    const bool escrito = editor == escrito_;
+    escrito_ = nullptr;
+    const QVariant antes = abiertos_.take(editor);
+    QStyledItemDelegate::destroyEditor(editor, index);
+    if (!revisa_ || !escrito || !index.isValid())
+        return;
+    // after the grid's own steps (the row it moves to, the commit's end):
+    // nothing that opens a window may run inside them
+    const bool yaPendiente = std::any_of(pendientes_.cbegin(), pendientes_.cend(),
+                                         [&index](const Pendiente& p) { return p.celda == index; });
+    if (!yaPendiente)
+        pendientes_.append({QPersistentModelIndex(index), antes});
+    auto* propio = const_cast<TDelegadoTeclas*>(this);
+    QTimer::singleShot(0, propio, [propio] { propio->RevisaPendientes(); });
 }
 
 bool TDelegadoTeclas::eventFilter(QObject* editor, QEvent* event)

@@ -3,7 +3,9 @@
 // Tab, page keys, F-keys) end its edit, store the text and go on to the
 // grid, which decides what they do. A screen may name further keys. A text
 // the cell refuses stops the key: the cell opens again on it.
+#include <QHash>
 #include <QList>
+#include <QPersistentModelIndex>
 #include <QStyledItemDelegate>
 #include <functional>
 
@@ -14,12 +16,41 @@ class TDelegadoTeclas : public QStyledItemDelegate {
 public:
     explicit TDelegadoTeclas(QAbstractItemView* vista, QList<int> teclasExtra = {});
 
+    // `revisa` runs on the cell of each editor the grid lets go, however it
+    // was left (a key, a click on another cell or row, the focus going to
+    // another box), once the grid is done with it: a cell's check reads the
+    // cell it was made for, not the one current by then. Only a text
+    // written into its cell is checked: one the cell refused opens again,
+    // one dropped by Esc changed nothing. False from `revisa`: the cell was
+    // refused. `antes` is what the cell held when its editor opened.
+    using Revision = std::function<bool(const QModelIndex& celda, const QVariant& antes)>;
+    void RevisaAlSalir(Revision revisa);
+    // The checks of the cells left and not checked yet, now (a key or
+    // command acting on the cell before the grid's turn comes): false when
+    // one was refused.
+    bool RevisaPendientes();
+    bool HayPendientes() const { return !pendientes_.isEmpty(); }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+    void destroyEditor(QWidget* editor, const QModelIndex& index) const override;
+
 protected:
     bool eventFilter(QObject* editor, QEvent* event) override;
+    // Whether the editor's text was written into its cell (as it closes).
+    bool Escrito(const QWidget* editor) const { return editor && editor == escrito_; }
 
 private:
     QAbstractItemView* vista_;
     QList<int> extra_;
+    Revision revisa_;
+    struct Pendiente {
+        QPersistentModelIndex celda;
+        QVariant antes;
+    };
+    mutable QList<Pendiente> pendientes_;   // cells left, not checked yet
+    mutable QHash<const QWidget*, QVariant> abiertos_;   // each editor open: its cell's value then
+    mutable const QWidget* escrito_ = nullptr;   // the editor whose text was just written
 };
 
 // The commands that act on what a cell holds (save, look up, print, F1 to

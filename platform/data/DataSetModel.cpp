@@ -597,4 +597,9 @@ bool EditorRefused(const QWidget* editor)
     return editor && editor->property(kRefusedEditor).toBool();
 }
 
+quint64 TypedCellRefusals()
+{
+    return refusals;
+}
+
 } // namespace data

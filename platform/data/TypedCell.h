@@ -57,5 +57,8 @@ bool CommitTypedCell(QAbstractItemView* view, QWidget* editor);
 // True for an editor closed by its cell's refusal: keys still sent to it
 // before it goes are dropped. An editor merely not shown yet takes them.
 bool EditorRefused(const QWidget* editor);
+// How many typed cells were refused so far: a commit after which it grew
+// was refused.
+quint64 TypedCellRefusals();
 
 } // namespace data

@@ -46,6 +46,7 @@ struct TPagoVenta {
     QString idStanMonedero;
     double saldoMonedero = 0;
     int doctosEntregados = 0;
+    QString quienAutorizo;      // who let a card be keyed; empty: the posting's user
 };
 
 // The sale's figures and tenders the posting writes, read once from the

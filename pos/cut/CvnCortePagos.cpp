@@ -38,11 +38,12 @@ double F(const data::DataSet& d, const char* campo)
 
 bool Detalle(TRegistro& r, const QString& sigla, const QString& documento,
              const QString& autorizacion, const QString& seguimiento, double venta, double pesos,
-             double dolares, double tipoCambio, int doctos)
+             double dolares, double tipoCambio, int doctos, const QString& quienAutorizo = {})
 {
     return RegistraCorteDetalle(r.venta.cajero, gFolioCorte, r.idMovimiento, gFechaHoraCorte,
                                 r.folio, r.apartado, r.fechaHora, sigla, r.codigo, documento,
-                                autorizacion, seguimiento, r.usuario, venta, pesos, dolares,
+                                autorizacion, seguimiento,
+                                quienAutorizo.isEmpty() ? r.usuario : quienAutorizo, venta, pesos, dolares,
                                 tipoCambio, doctos, r.venta.numeroCliente, r.venta.sucursalCliente,
                                 r.idPago, r.mensaje);
 }
@@ -103,7 +104,8 @@ bool RegistraPagosCorte(TRegistro& r)
         }
         const QString& sigla = fp.sigla;
         ok = Detalle(r, sigla, DocumentoCorte(fp, fp.numTarjeta), fp.numAutorizacion,
-                     fp.idSeguimientoBanco, venta, pesos, dolares, tc, fp.doctosEntregados);
+                     fp.idSeguimientoBanco, venta, pesos, dolares, tc, fp.doctosEntregados,
+                     fp.quienAutorizo);
         if (!ok)
             break;
         if (sigla == QLatin1String("EFE"))

@@ -444,6 +444,7 @@ TVentaRegistro LeeVenta()
         p.idStanMonedero = S(fp, "IdStanMonedero");
         p.saldoMonedero = fp.FieldByName("SaldoMonedero").AsFloat();
         p.doctosEntregados = fp.FieldByName("DoctosEntregados").AsInteger();
+        p.quienAutorizo = S(fp, "QuienAutorizo").trimmed();
         t.pagos.push_back(p);
     }
     fp.First();

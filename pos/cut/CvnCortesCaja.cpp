@@ -186,7 +186,11 @@ TFrmCortesCaja::TFrmCortesCaja(QWidget* owner) : QDialog(owner)
     Modelo->SetReadOnly(false);
     Modelo->AttachView(GridPagos);
     // Enter and the moving keys end the amount being typed and reach the grid
-    GridPagos->setItemDelegate(new TDelegadoTeclas(GridPagos));
+    auto* delegado = new TDelegadoTeclas(GridPagos);
+    // an amount left by a click on another tender is checked as a key checks it
+    delegado->RevisaAlSalir(
+        [this](const QModelIndex& celda, const QVariant& antes) { return ValidaRenglonDejado(celda, antes); });
+    GridPagos->setItemDelegate(delegado);
 
     auto* abajo = new QHBoxLayout;
     const auto caja = [&](const QString& titulo, const char* nombre) {
@@ -291,10 +295,39 @@ bool TFrmCortesCaja::ValidaRenglon()
         CalculaTotales();
         return true;
     }
-    const auto previo = [&](const char* campo) {
+    return RevisaRenglon([&fp](const char* campo) {
         const QVariant v = fp.FieldByName(QLatin1String(campo)).OldValue();
         return v.isValid() ? v : QVariant(0);
-    };
+    });
+}
+
+bool TFrmCortesCaja::ValidaRenglonDejado(const QModelIndex& celda, const QVariant& antes)
+{
+    data::DataSet& fp = FP();
+    if (celda.row() == fp.CurrentRow())
+        return ValidaRenglon();
+    if (celda.row() < 0 || celda.row() >= fp.RecordCount())
+        return true;
+    // the row was posted by the move: what the cell held when its typing
+    // began is its previous value, the other amounts are as they are
+    const auto destino = fp.GetBookmark();
+    fp.SetRecNo(celda.row() + 1);
+    const QString editado = fp.Fields(Modelo->FieldIndex(celda.column())).FieldName();
+    bool ok = true;
+    if (fp.Edit())
+        ok = RevisaRenglon([&](const char* campo) {
+            if (editado.compare(QLatin1String(campo), Qt::CaseInsensitive) == 0)
+                return antes.isValid() ? antes : QVariant(0);
+            return fp.FieldByName(QLatin1String(campo)).AsVariant();
+        });
+    if (fp.BookmarkValid(destino))
+        fp.GotoBookmark(destino);
+    return ok;
+}
+
+bool TFrmCortesCaja::RevisaRenglon(const std::function<QVariant(const char*)>& previo)
+{
+    data::DataSet& fp = FP();
     const QVariant doctos = previo("DoctosEntregados");
     const QVariant pesos = previo("ImporteEntregadoPesos");
     const QVariant dolares = previo("ImporteEntregadoDolares");

@@ -6,10 +6,13 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QString>
+#include <QVariant>
+#include <functional>
 
 class QAction;
 class QLabel;
 class QMenu;
+class QModelIndex;
 class QPushButton;
 class QTableView;
 namespace data {
@@ -54,6 +57,9 @@ public:
     // While a row is being edited: the tender's rules put back what it may
     // not hold.
     bool ValidaRenglon();   // false: the cell refused what was typed
+    // The same of a row whose amount was left by a click on another one,
+    // wherever the cursor is now; `antes`: what the cell held before.
+    bool ValidaRenglonDejado(const QModelIndex& celda, const QVariant& antes);
     void MnuDesglosaClick();
     void MnuFinalizaCortesClick();
     void MnuSalirClick();
@@ -72,6 +78,8 @@ private:
     void LiberaCorte();
     void Cierra(int resultado);
     data::DataSet& FP() const;
+    // The rules on the row being edited, each field's previous value given.
+    bool RevisaRenglon(const std::function<QVariant(const char*)>& previo);
 
     QString sucursal_, cajero_, nombre_;
     int folio_ = 0;

@@ -56,7 +56,11 @@ TfrmDesglosaEntregas::TfrmDesglosaEntregas(const QString& sigla, const QString& 
                                  QAbstractItemView::EditKeyPressed);
     GridEntrega->installEventFilter(this);
     // a key that leaves the cell stores the count and reaches the grid
-    GridEntrega->setItemDelegate(new TDelegadoTeclas(GridEntrega, {Qt::Key_Backtab}));
+    auto* delegado = new TDelegadoTeclas(GridEntrega, {Qt::Key_Backtab});
+    // a row left by a click on another one is checked as a key checks it
+    delegado->RevisaAlSalir(
+        [this](const QModelIndex& celda, const QVariant& antes) { return ValidaRenglonDejado(celda.row(), antes); });
+    GridEntrega->setItemDelegate(delegado);
     GridEntrega->setContextMenuPolicy(Qt::CustomContextMenu);
     raiz->addWidget(GridEntrega, 1);
     auto* abajo = new QHBoxLayout;
@@ -175,6 +179,29 @@ bool TfrmDesglosaEntregas::ValidaRenglon()
         if (!e.Post())
             e.Cancel();
     }
+    SumaDesglose();
+    return valido;
+}
+
+bool TfrmDesglosaEntregas::ValidaRenglonDejado(int fila, const QVariant& viejo)
+{
+    data::DataSet& e = E();
+    if (fila == e.CurrentRow() &&
+        (e.State() == data::DataSetState::Edit || e.State() == data::DataSetState::Insert))
+        return ValidaRenglon();
+    if (fila < 0 || fila >= e.RecordCount())
+        return true;
+    const auto destino = e.GetBookmark();
+    e.SetRecNo(fila + 1);
+    const double nuevo = e.FieldByName("Cantidad").AsFloat();
+    const bool valido = nuevo >= 0 && (!EsEfectivo() || nuevo == std::floor(nuevo));
+    if (!valido && e.Edit()) {
+        e.FieldByName("Cantidad").SetAsFloat(viejo.isValid() ? viejo.toDouble() : 0.0);
+        if (!e.Post())
+            e.Cancel();
+    }
+    if (e.BookmarkValid(destino))
+        e.GotoBookmark(destino);
     SumaDesglose();
     return valido;
 }

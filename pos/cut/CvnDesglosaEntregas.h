@@ -5,6 +5,7 @@
 // them, so opening it again shows the earlier entries.
 #include <QDialog>
 #include <QString>
+#include <QVariant>
 
 class QLabel;
 class QMenu;
@@ -39,6 +40,9 @@ public:
     // While a row is being edited: a quantity below 0, or a broken coin,
     // puts the previous one back. False then.
     bool ValidaRenglon();
+    // The same of a row left by a click, wherever the cursor is now: its
+    // quantity goes back to `viejo`, what it held when typing began.
+    bool ValidaRenglonDejado(int fila, const QVariant& viejo);
     void MnuSalirClick();
 
 protected:

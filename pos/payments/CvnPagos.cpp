@@ -18,6 +18,8 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <functional>
+#include <utility>
 
 #include "core/datamodule/CvnDMOperaAuditoria.h"
 #include "core/datamodule/CvnDMOperaParametros.h"
@@ -59,6 +61,28 @@ QString ColorBgr(int bgr)
     const QColor c(bgr & 0xff, (bgr >> 8) & 0xff, (bgr >> 16) & 0xff);
     return QStringLiteral("background-color: %1;").arg(c.name());
 }
+
+// The grid's delegate, telling the dialog the cell each editor opens on.
+class TDelegadoPagos final : public TDelegadoTeclas {
+public:
+    using TDelegadoTeclas::TDelegadoTeclas;
+    std::function<void(const QModelIndex&)> abre;
+    std::function<void(bool escrito)> cierra;
+
+    QWidget* createEditor(QWidget* padre, const QStyleOptionViewItem& opcion,
+                          const QModelIndex& celda) const override
+    {
+        if (abre)
+            abre(celda);
+        return TDelegadoTeclas::createEditor(padre, opcion, celda);
+    }
+    void destroyEditor(QWidget* editor, const QModelIndex& celda) const override
+    {
+        if (cierra)
+            cierra(Escrito(editor));
+        TDelegadoTeclas::destroyEditor(editor, celda);
+    }
+};
 
 } // namespace
 
@@ -120,9 +144,19 @@ void TFrmPagos::CreaControles()
         // Enter in a cell writes it before the grid's keys go on from the
         // row (the view's own delegate would write it once more afterwards,
         // through an editor already let go)
-        GridPagos->setItemDelegate(new TDelegadoTeclas(GridPagos));
-        connect(GridPagos->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
-                [this] { QTimer::singleShot(0, this, [this] { AceptaPago(); }); });
+        auto* delegado = new TDelegadoPagos(GridPagos);
+        delegado->abre = [this](const QModelIndex& celda) { NotaEdicion(celda); };
+        // a cell left waits for its judgement, whatever opens next; one left
+        // by Esc wrote nothing
+        delegado->cierra = [this](bool escrito) {
+            if (escrito && edicion_)
+                cerrada_ = std::exchange(edicion_, std::nullopt);
+            edicion_.reset();
+        };
+        // however the cell is left (a click on another row or cell too),
+        // its edit is judged
+        delegado->RevisaAlSalir([this](const QModelIndex&, const QVariant&) { return AceptaPago(); });
+        GridPagos->setItemDelegate(delegado);
         connect(GridPagos, &QTableView::clicked, this, [this] {
             if (DMVenta)
                 DMVenta->CalculaPagosVenta();
@@ -650,10 +684,41 @@ bool TFrmPagos::eventFilter(QObject* objeto, QEvent* evento)
 // ----------------------------------------------------------------------------
 // committing a tender row
 
+void TFrmPagos::NotaEdicion(const QModelIndex& celda)
+{
+    data::DataSet& fp = FP();
+    if (!celda.isValid() || celda.row() != fp.CurrentRow())
+        return;
+    TEdicionPago e;
+    e.fila = fp.GetBookmark();
+    e.columna = celda.column();
+    // a row still being edited: what it held before that edit
+    const data::Field& numero = fp.FieldByName(QStringLiteral("NumTarjeta"));
+    const data::Field& importe = fp.FieldByName(QStringLiteral("CantPagada"));
+    const QVariant numeroViejo = numero.OldValue(), importeViejo = importe.OldValue();
+    e.numero = (numeroViejo.isValid() ? numeroViejo.toString() : numero.AsString()).trimmed();
+    e.previo = ADocumento(importeViejo.isValid() ? importeViejo.toDouble() : importe.AsFloat(),
+                          N(fp, "TipoCambio"));
+    edicion_ = e;
+}
+
 bool TFrmPagos::AceptaPago()
 {
     if (!DMVenta || EsDocumentoSinPagos())
         return true;
+    // a judgement waiting on its question is not judged again by the turn
+    // of a cell left meanwhile
+    static bool aceptando = false;
+    if (aceptando)
+        return true;
+    aceptando = true;
+    const bool ok = AceptaPagoEnTurno();
+    aceptando = false;
+    return ok;
+}
+
+bool TFrmPagos::AceptaPagoEnTurno()
+{
     // a cell still being typed in is taken first (an F-key reaches the
     // window before the cell's editor lets go of its text)
     {
@@ -663,29 +728,77 @@ bool TFrmPagos::AceptaPago()
             !data::CommitTypedCell(GridPagos, editor))
             return false;
     }
+    // an editor still open without the keys (they went to another box) is
+    // taken as well: nothing goes on without what it holds
+    if (!cerrada_ && edicion_)
+        if (QWidget* abierto = GridPagos->indexWidget(ModeloPagos->index(FP().CurrentRow(), edicion_->columna)))
+            if (!data::CommitTypedCell(GridPagos, abierto))
+                return false;
+    std::optional<TEdicionPago> edicion = std::exchange(cerrada_, std::nullopt);
     data::DataSet& fp = FP();
-    if (fp.State() != data::DataSetState::Edit && fp.State() != data::DataSetState::Insert)
+    if (edicion && !fp.BookmarkValid(edicion->fila))
+        edicion.reset();
+    if (!edicion || edicion->fila == fp.GetBookmark())
+        return AceptaRenglon(edicion);
+    // the cell was left by a click on another row: that row's edit is
+    // judged on it, then the cursor goes where the click put it
+    if ((fp.State() == data::DataSetState::Edit || fp.State() == data::DataSetState::Insert) && !fp.Post())
+        fp.Cancel();
+    const auto destino = fp.GetBookmark();
+    const int columna = GridPagos->currentIndex().isValid() ? GridPagos->currentIndex().column() : kColImporte;
+    fp.GotoBookmark(edicion->fila);
+    const bool ok = AceptaRenglon(edicion);
+    if (fp.BookmarkValid(destino))
+        fp.GotoBookmark(destino);
+    GridPagos->setCurrentIndex(ModeloPagos->index(qMax(0, fp.CurrentRow()), columna));
+    AplicaColumnasEditables();
+    return ok;
+}
+
+bool TFrmPagos::AceptaRenglon(const std::optional<TEdicionPago>& edicion)
+{
+    data::DataSet& fp = FP();
+    const bool editando = fp.State() == data::DataSetState::Edit || fp.State() == data::DataSetState::Insert;
+    // nothing typed: nothing to judge (a row posted by the move to another
+    // one is judged by its edit)
+    if (!editando && !edicion)
         return true;
-    const int columna = GridPagos->currentIndex().isValid() ? GridPagos->currentIndex().column()
-                                                            : kColImporte;
-    const double tipoCambio = N(fp, "TipoCambio");
-    const QVariant viejo = fp.FieldByName(QStringLiteral("CantPagada")).OldValue();
-    const double previo = ADocumento(viejo.isValid() ? viejo.toDouble() : 0.0, tipoCambio);
-    // the number the row held before this edit (a swiped card's)
-    const QVariant numeroViejo = fp.FieldByName(QStringLiteral("NumTarjeta")).OldValue();
-    const QString numeroPrevio = numeroViejo.isValid() ? numeroViejo.toString().trimmed() : QString();
-    if (!fp.Post()) {
+    // the column whose editor was opened; a row edited without one, by the
+    // current cell
+    const int columna = edicion ? edicion->columna
+                                : GridPagos->currentIndex().isValid() ? GridPagos->currentIndex().column()
+                                                                      : kColImporte;
+    double previo = 0;
+    QString numeroPrevio;
+    if (edicion) {
+        previo = edicion->previo;
+        numeroPrevio = edicion->numero;
+    } else {
+        const QVariant viejo = fp.FieldByName(QStringLiteral("CantPagada")).OldValue();
+        previo = ADocumento(viejo.isValid() ? viejo.toDouble() : 0.0, N(fp, "TipoCambio"));
+        // the number the row held before this edit (a swiped card's)
+        const QVariant numeroViejo = fp.FieldByName(QStringLiteral("NumTarjeta")).OldValue();
+        numeroPrevio = numeroViejo.isValid() ? numeroViejo.toString().trimmed() : QString();
+    }
+    if (editando && !fp.Post()) {
         fp.Cancel();
         return false;
     }
+    // a card's number goes with what was read or granted with it
+    const auto limpiaNumero = [&fp](std::initializer_list<const char*> otros) {
+        for (const char* c : {"NumTarjeta", "FechaVence", "TrackDos", "CvvTrack", "FormaLecturaTarjeta",
+                              "QuienAutorizo"})
+            Fija(fp, c, QString());
+        for (const char* c : otros)
+            Fija(fp, c, QString());
+    };
     const bool editoImporte = columna == kColImporte;
     bool ok = editoImporte ? ValidaPago(true, true, previo) : true;
     if (!ok) {
         fp.Edit();
         if (T(fp, "IdSeguimientoBanco").isEmpty()) {
             Fija(fp, "CantPagada", 0.0);
-            for (const char* c : {"NumTarjeta", "FechaVence", "NumAutorizacion"})
-                Fija(fp, c, QString());
+            limpiaNumero({"NumAutorizacion"});
         }
         Fija(fp, "SaldoMonedero", 0.0);
         Fija(fp, "IdStanMonedero", QString());
@@ -697,15 +810,17 @@ bool TFrmPagos::AceptaPago()
         const QString tipoPago = T(fp, "TipoPago");
         if ((T(fp, "ConNumero") != QLatin1String("S") && !EsTenderMonedero(tipoPago)) ||
             N(fp, "CantPagada") == 0) {
-            for (const char* c : {"NumTarjeta", "FechaVence", "IdSeguimientoBanco", "IdStanMonedero"})
-                Fija(fp, c, QString());
+            limpiaNumero({"IdSeguimientoBanco", "IdStanMonedero"});
             Fija(fp, "SaldoMonedero", 0.0);
         }
-        if (!T(fp, "NumTarjeta").isEmpty() && T(fp, "EsTarjetaCredito") == QLatin1String("S")) {
+        const QString numero = T(fp, "NumTarjeta").trimmed();
+        if (numero != numeroPrevio)
+            Fija(fp, "QuienAutorizo", QString());   // granted for another number
+        if (!numero.isEmpty() && T(fp, "EsTarjetaCredito") == QLatin1String("S")) {
             // a number typed over the row is a keyed card, whatever was read
             // there before: the swiped card's expiry and track go with it (a
             // reader typing a track into the cell reads as a swipe again)
-            const bool tecleado = columna == kColNumero && numeroPrevio != T(fp, "NumTarjeta");
+            const bool tecleado = columna == kColNumero && numeroPrevio != numero;
             if (tecleado && T(fp, "FormaLecturaTarjeta") == QLatin1String("S"))
                 for (const char* c : {"FechaVence", "TrackDos", "CvvTrack"})
                     Fija(fp, c, QString());
@@ -714,16 +829,17 @@ bool TFrmPagos::AceptaPago()
             LeeTarjeta(T(fp, "NumTarjeta"));
             if (columna == kColNumero && T(fp, "FormaLecturaTarjeta") == QLatin1String("K")) {
                 // the audit keeps only the last digits of a keyed card
-                const QString numero = T(fp, "NumTarjeta");
                 gDatosAuditoria = Moneda(N(fp, "CantPagada")) + QStringLiteral(" tarjeta **") +
-                                  numero.right(4);
+                                  T(fp, "NumTarjeta").right(4);
+                const bool conClave = FuncionRequiereClave(13);
                 if (!PideAutorizacion(13)) {
                     if (T(fp, "IdSeguimientoBanco").isEmpty())
-                        for (const char* c : {"NumTarjeta", "FechaVence", "NumAutorizacion", "TrackDos",
-                                              "CvvTrack", "FormaLecturaTarjeta"})
-                            Fija(fp, c, QString());
+                        limpiaNumero({"NumAutorizacion"});
                     Fija(fp, "SaldoMonedero", 0.0);
                     Fija(fp, "IdStanMonedero", QString());
+                } else if (conClave) {
+                    // the cut names who let the card be keyed, not the cashier
+                    Fija(fp, "QuienAutorizo", gUsuario.trimmed());
                 }
                 gDatosAuditoria.clear();
             }

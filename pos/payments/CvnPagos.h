@@ -24,6 +24,7 @@ class QSerialPort;
 class QStatusBar;
 class QTableView;
 class QMenu;
+class QModelIndex;
 
 namespace data {
 class DataSetModel;
@@ -158,6 +159,20 @@ private:
     std::optional<double> LeeCajaDescuento(const QLineEdit* caja) const;
     void MuestraCajaDescuento(QLineEdit* caja);
     bool rehusandoDescuento_ = false;   // the refusal's notice is up
+    // The cell a tender's editor was opened on and what its row held then:
+    // the edit is judged by it however the cell is left, wherever the
+    // current cell has gone since.
+    struct TEdicionPago {
+        qint64 fila = 0;   // the row's bookmark
+        int columna = 0;
+        QString numero;
+        double previo = 0;   // the amount, in the document's currency
+    };
+    std::optional<TEdicionPago> edicion_;   // of the editor open
+    std::optional<TEdicionPago> cerrada_;   // of the one left, not judged yet
+    void NotaEdicion(const QModelIndex& celda);
+    bool AceptaRenglon(const std::optional<TEdicionPago>& edicion);
+    bool AceptaPagoEnTurno();
     void PreparaPuntos();
     bool RevierteAutorizaciones();
     void DevuelveCobros();

@@ -131,7 +131,10 @@ TfrmCapturaDevolucionManual::TfrmCapturaDevolucionManual(int idMovimiento, QWidg
     modelo_->SetReadOnly(false);
     modelo_->AttachView(GridEntrega);
     // a cell's text goes into the row before Enter, an arrow, F2 or F10 acts on it
-    GridEntrega->setItemDelegate(new TDelegadoTeclas(GridEntrega));
+    auto* delegado = new TDelegadoTeclas(GridEntrega);
+    // a row left by a click on another one is checked as a key checks it
+    delegado->RevisaAlSalir([this](const QModelIndex& celda, const QVariant&) { return ValidaRenglonDejado(celda.row()); });
+    GridEntrega->setItemDelegate(delegado);
     // typing opens the cell; F2 is the dialog's search
     GridEntrega->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked);
     lblTotImporte = new QLabel(this);
@@ -476,6 +479,29 @@ bool TfrmCapturaDevolucionManual::ValidaRenglon()
     valido_ = valido;
     if (!mensaje.isEmpty())
         MuestraAviso(false, false, mensaje);
+    return valido;
+}
+
+bool TfrmCapturaDevolucionManual::ValidaRenglonDejado(int fila)
+{
+    data::DataSet& c = Captura();
+    if (fila < 0 || fila >= c.RecordCount())
+        return true;
+    if (fila == c.CurrentRow())
+        return ValidaRenglon();
+    if (c.State() != data::DataSetState::Browse && !c.Post())
+        return false;
+    const auto destino = c.GetBookmark();
+    const int columna = GridEntrega->currentIndex().isValid() ? GridEntrega->currentIndex().column()
+                                                              : kColumnaCodigo;
+    const int filas = c.RecordCount();
+    c.SetRecNo(fila + 1);
+    const bool valido = ValidaRenglon();
+    // rows unchanged: the cursor goes where the click put it; else it
+    // stays on the row the check left current
+    if (valido && c.RecordCount() == filas && c.BookmarkValid(destino))
+        c.GotoBookmark(destino);
+    GridEntrega->setCurrentIndex(modelo_->index(std::max(0, c.CurrentRow()), columna));
     return valido;
 }
 

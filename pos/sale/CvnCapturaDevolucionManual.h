@@ -35,6 +35,9 @@ public:
     // The current row checked (the article resolved and filled from the
     // sale, or its quantity taken). False when refused.
     bool ValidaRenglon();
+    // The same of a row whose cell was left by a click, wherever the cursor
+    // is now.
+    bool ValidaRenglonDejado(int fila);
     // The rows of one article from the sale; false (message) when refused.
     bool CargaArticuloDevolucion(const QString& llave, QString& mensaje);
     // The rows into recovered sale lines; how many rows went.

@@ -223,7 +223,8 @@ void DefineFormasPago(data::DataSet& c)
             {"ImportePorEntregarPesos", C}, {"ImporteEntregadoPesos", C},
             {"ImportePorEntregarDolares", F}, {"ImporteEntregadoDolares", F},
             {"AfiliacionPagare", I}, {"FechaPagare", D}, {"HoraPagare", T::Time},
-            {"SaldoMonedero", F}, {"IdStanMonedero", S, 6}, {"Voucher", T::Memo}});
+            {"SaldoMonedero", F}, {"IdStanMonedero", S, 6}, {"Voucher", T::Memo},
+            {"QuienAutorizo", S, 6}});
 }
 
 void DefineImpresionFacturas(data::DataSet& c)

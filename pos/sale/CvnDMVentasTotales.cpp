@@ -176,7 +176,8 @@ void LimpiaImportesPago(data::DataSet& fp)
     for (const char* campo : {"AfiliacionPagare", "DoctosPorEntregar", "DoctosEntregados"})
         Fija(fp, campo, 0);
     for (const char* campo : {"NumTarjeta", "FechaVence", "NumAutorizacion", "FormaLecturaTarjeta",
-                              "TrackDos", "CvvTrack", "IdSeguimientoBanco", "IdStanMonedero"})
+                              "TrackDos", "CvvTrack", "IdSeguimientoBanco", "IdStanMonedero",
+                              "QuienAutorizo"})
         Fija(fp, campo, QString());
     fp.FieldByName(QStringLiteral("FechaPagare")).Clear();
     fp.FieldByName(QStringLiteral("HoraPagare")).Clear();

@@ -80,7 +80,8 @@ permite(backoffice/purchasing/CvnAtributosPedido.cpp "model"
   "at.RowValue(i, at.FieldByName(\"cantidad_recibe_surte\").Index()).toDouble()")
 permite(backoffice/purchasing/CvnCapturaAtributos.cpp "model"
   "c.RowValue(index.row(), index.column()).toDouble()"
-  "k.RowValue(i, index.column()).toDouble()")
+  "k.RowValue(i, index.column()).toDouble()"
+  "d.RowValue(fila, campo).toInt()")
 permite(backoffice/purchasing/CvnCapturaPedidoManual.cpp "model"
   "d.RowValue(index.row(), d.FieldByName(\"CantidadPedido\").Index()).toDouble()"
   "d.RowValue(index.row(), d.FieldByName(\"Cantidad\").Index()).toDouble()"
@@ -222,7 +223,8 @@ permite(pos/payments/CvnAbonosClientes.cpp "before"
 permite(pos/payments/CvnBuscaPromocionesPagosAplica.cpp "stored: the level of a promotion's row"
   "const int n = nivel.toInt()")
 permite(pos/payments/CvnPagos.cpp "before"
-  "viejo.isValid() ? viejo.toDouble() : 0.0")
+  "viejo.isValid() ? viejo.toDouble() : 0.0"
+  "importeViejo.isValid() ? importeViejo.toDouble() : importe.AsFloat()")
 permite(pos/payments/CvnPagosComision.cpp "code: the card's id inside a commission card's number"
   "parteTarjeta.toLongLong(&esNumero)")
 permite(pos/payments/CvnPideDatosMonederoElectronicoOperaciones.cpp "built: the trace number the wallet server gave last"

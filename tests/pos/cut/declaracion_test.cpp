@@ -393,6 +393,47 @@ TEST_F(Declaracion, ACountAnsweredNoStaysInProcessUntilItsWindowCloses)
     EXPECT_TRUE(script.Done()) << script.Report().toStdString();
 }
 
+// An amount typed into a tender that takes none and left by a click on
+// another tender is refused as a key refuses it: said, and back to 0.
+TEST_F(Declaracion, AnAmountLeftByAClickIsCheckedAsByAKey)
+{
+    Ejecuta("update pagos set pide_imp_docto_corte='U' where cod_pago='EFE'");
+    Ejecuta("update pagos set pide_imp_docto_corte='N' where cod_pago='BAN'");
+    Corte("03", 0, {100, -20});
+    int avisosAlClic = -1;
+    double tarjeta = -1;
+    Script script;
+    script.Modal(Con<TFrmBuscaCortes>([&](TFrmBuscaCortes& f) {
+        Elige(f, "03");
+        QTest::mouseClick(f.BtnCancelar, Qt::LeftButton);
+    }));
+    script.Modal(Con<TFrmCortesCaja>([&](TFrmCortesCaja& f) {
+        data::DataSet& fp = *DMVenta->DataFormasPago;
+        ASSERT_TRUE(fp.Locate("Sigla", "EFE"));
+        const int efectivo = fp.CurrentRow();
+        ASSERT_TRUE(fp.Locate("Sigla", "BAN"));
+        const int ban = fp.CurrentRow();
+        const QAbstractItemModel* m = f.GridPagos->model();
+        f.GridPagos->setFocus();
+        f.GridPagos->setCurrentIndex(m->index(ban, TFrmCortesCaja::kColPesos));
+        for (const QChar c : QString("10"))
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+        const QRect r = f.GridPagos->visualRect(m->index(efectivo, TFrmCortesCaja::kColPesos));
+        QTest::mouseClick(f.GridPagos->viewport(), Qt::LeftButton, {}, r.center());
+        QApplication::processEvents();
+        avisosAlClic = int(Avisos(script).size());
+        tarjeta = fp.RowValue(ban, fp.FieldByName("ImporteEntregadoPesos").Index()).toDouble();
+        f.MnuSalirClick();
+    }));
+    script.Modal(1);                          // the refusal
+    script.Modal(test::PreguntaConNo(kSi));   // "Desea salir sin conservar la captura ?"
+    EXPECT_FALSE(ObtieneCorte(true, 40, 1));
+    EXPECT_EQ(avisosAlClic, 1) << script.Report().toStdString();
+    EXPECT_EQ(Avisos(script), QStringList{"Pago programado para no pedir importe de documentos"});
+    EXPECT_EQ(tarjeta, 0);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+}
+
 // A declaration left by Esc, or whose save failed, leaves nothing behind:
 // declared again from the list, the suggested cash is the cut's 80 once,
 // and the saved comparison counts what the cut took once.

@@ -407,9 +407,10 @@ TEST_F(CajaDialogos, BreakdownCountsCoinsAndDocuments)
     EXPECT_TRUE(script.Done()) << script.Report().toStdString();
 }
 
-// Each row typed as a cashier does and left by Enter, an arrow, Tab or
-// Shift+Tab: what the row keeps, where the cursor goes (Tab and Shift+Tab
-// leave the grid), the total and the documents counted.
+// Each row typed as a cashier does and left by Enter, an arrow, Tab,
+// Shift+Tab or a click on another row: what the row keeps, where the cursor
+// goes (Tab and Shift+Tab leave the grid), the total and the documents
+// counted.
 TEST_F(CajaDialogos, BreakdownRowsTypedIntoTheGridAreKeptByEveryKeyThatLeavesThem)
 {
     test::EditoresAjenos editores;
@@ -422,6 +423,7 @@ TEST_F(CajaDialogos, BreakdownRowsTypedIntoTheGridAreKeptByEveryKeyThatLeavesThe
         double cantidad;
         const char* despues;   // the row current afterwards, or the control focused
         bool rechazado = false;   // "Valor numerico invalido", the cell open again on the text
+        const char* clic = nullptr;   // without a key: the row clicked
     };
     const struct {
         const char* sigla;
@@ -437,6 +439,7 @@ TEST_F(CajaDialogos, BreakdownRowsTypedIntoTheGridAreKeptByEveryKeyThatLeavesThe
           {"50 centavos", "2", Qt::Key_Down, {}, 2, "1 Peso"},
           {"1 Peso", "1.5", Qt::Key_Tab, {}, 0, "1 Peso", true},   // no half coins: the point is refused
           {"2 Pesos", "-1", Qt::Key_Up, {}, 0, "2 Pesos"},      // nor negative ones
+          {"5 Pesos", "-2", 0, {}, 0, "100 Pesos", false, "100 Pesos"},   // however the row is left
           {"1,000 Pesos", "1", Qt::Key_Backtab, Qt::ShiftModifier, 1, "BtnSalir"}},
          1301,
          0,
@@ -445,6 +448,7 @@ TEST_F(CajaDialogos, BreakdownRowsTypedIntoTheGridAreKeptByEveryKeyThatLeavesThe
          "Vales",
          {{"1 Vales", "250", Qt::Key_Return, {}, 250, "2 Vales"},
           {"2 Vales", "40.5", Qt::Key_Tab, {}, 40.5, "BtnSalir"},
+          {"2 Vales", "-10", 0, {}, 40.5, "1 Vales", false, "1 Vales"},   // what it held goes back
           {"1 Vales", "260", Qt::Key_Down, {}, 260, "2 Vales"}},
          300.5,
          2,
@@ -462,7 +466,17 @@ TEST_F(CajaDialogos, BreakdownRowsTypedIntoTheGridAreKeptByEveryKeyThatLeavesThe
                 f.GridEntrega->setCurrentIndex(f.Modelo->index(e.CurrentRow(), 1));
                 test::Teclea(c.tecleado);
                 const qsizetype avisos = script.Texts().size();
-                test::Tecla(c.tecla, c.mod);
+                if (c.tecla) {
+                    test::Tecla(c.tecla, c.mod);
+                } else {
+                    int otra = 0;
+                    while (otra < f.Modelo->rowCount() && f.Modelo->index(otra, 0).data().toString() != c.clic)
+                        ++otra;
+                    f.GridEntrega->scrollTo(f.Modelo->index(otra, 1));
+                    const QRect r = f.GridEntrega->visualRect(f.Modelo->index(otra, 1));
+                    EXPECT_TRUE(f.GridEntrega->viewport()->rect().contains(r.center()));
+                    QTest::mouseClick(f.GridEntrega->viewport(), Qt::LeftButton, {}, r.center());
+                }
                 QApplication::processEvents();
                 if (c.rechazado) {
                     EXPECT_TRUE(QTest::qWaitFor([&] { return script.Texts().size() > avisos; }, 2000));

@@ -148,6 +148,28 @@ TEST_F(DialogoPagos, TendersThatGiveNoChange)
     EXPECT_TRUE(forma->ValidaFinPago()) << Avisos(script).join("|").toStdString();
 }
 
+// An amount refused on a swiped card's row takes the card with it: no
+// track or CVV is left behind a number that went.
+TEST_F(DialogoPagos, ARefusedAmountTakesTheCardReadWithIt)
+{
+    Tenders("update pagos set pide_numero_doc='S' where cod_pago='BAN'");
+    Venta(100);
+    Script script;
+    Abre();
+    const int tarjeta = Fila("BAN");
+    Captura(tarjeta, kColImporte, 100.0);
+    Captura(tarjeta, kColNumero, ";4111111111111111=2512101123?");
+    ASSERT_EQ(Celda(tarjeta, "FormaLecturaTarjeta"), "S") << script.Report().toStdString();
+    script.Modal(1);
+    Captura(tarjeta, kColImporte, 150.0);
+    EXPECT_EQ(Avisos(script), QStringList({"TARJETA BANCARIA no permite dar cambio"}));
+    QStringList fila;
+    for (const char* c : {"NumTarjeta", "FechaVence", "TrackDos", "CvvTrack", "FormaLecturaTarjeta"})
+        fila << Celda(tarjeta, c);
+    EXPECT_EQ(fila.join('|'), "||||");
+    EXPECT_EQ(Importe(tarjeta), 0);
+}
+
 TEST_F(DialogoPagos, DailyLimitsCountTodaysUseOnTheServersDay)
 {
     Venta(500);
@@ -326,6 +348,179 @@ TEST_F(DialogoPagos, ANumberKeyedOverASwipedCardIsAKeyedCard)
         }
         EXPECT_DOUBLE_EQ(Importe(tarjeta), 100);
     }
+}
+
+// The number cell left by the mouse, not by Enter: a click on another row,
+// on the row's "Vence" or "Importe", and Tab, over a swiped card and over a
+// row never swiped. Each time the number typed is a keyed card: right 13
+// is asked and audited, and the swiped card's expiry, track and CVV go;
+// refused, the number goes with all it carried.
+TEST_F(DialogoPagos, ANumberKeyedAsksRightThirteenHoweverItsCellIsLeft)
+{
+    Ejecuta("update fun_funciones set con_clave='S', registra_auditoria='S' where id_funcion=13");
+    Ejecuta("update fun_usuarios set clave_secreta=" + data::Quote(CifraClaveUsuario("CAJA3")) +
+            ", estatus='A', intentos_uso_clave=0, fecha_expira='2099-12-31', grupo='' where clave_usuario='03'");
+    Ejecuta("delete from fun_derechos where grupo_usuario='U' and clave='03'");
+    Ejecuta("insert into fun_derechos (grupo_usuario, clave, funcion, permite, otorga) values "
+            "('U','03',13,'S','N')");
+    Tenders("update pagos set pide_numero_doc='S' where cod_pago='BAN'");
+    Venta(100);
+    Abre();
+    QApplication::setActiveWindow(forma.get());
+    const int tarjeta = Fila("BAN"), efectivo = Fila("EFE");
+    // the card row's cell reached from the cash row by Down, as by the
+    // cashier, then typed key by key
+    const auto teclea = [&](int columna, const QString& texto) {
+        QApplication::setActiveWindow(forma.get());
+        forma->GridPagos->setFocus();
+        forma->GridPagos->setCurrentIndex(forma->ModeloPagos->index(efectivo, columna));
+        test::Tecla(Qt::Key_Down);
+        QApplication::processEvents();
+        ASSERT_EQ(forma->GridPagos->currentIndex(), forma->ModeloPagos->index(tarjeta, columna));
+        for (const QChar c : texto) {
+            test::Teclea(QString(c));
+            QApplication::processEvents();
+        }
+    };
+    const auto clic = [&](int fila, int columna) {
+        QWidget* vista = forma->GridPagos->viewport();
+        const QRect r = forma->GridPagos->visualRect(forma->ModeloPagos->index(fila, columna));
+        QTest::mouseClick(vista, Qt::LeftButton, {}, r.center());
+        QApplication::processEvents();
+        QApplication::processEvents();
+    };
+    const auto fila = [&] {
+        QStringList r;
+        for (const char* c : {"NumTarjeta", "FechaVence", "TrackDos", "CvvTrack", "FormaLecturaTarjeta"})
+            r << Celda(tarjeta, c);
+        return r.join('|');
+    };
+    {
+        Script script;
+        teclea(kColImporte, "100");
+        test::Tecla(Qt::Key_Return);
+        QApplication::processEvents();
+        ASSERT_EQ(Importe(tarjeta), 100) << script.Report().toStdString();
+    }
+    const auto concede = [](QDialog& d) {
+        auto* p = qobject_cast<TFrmIdentificacion*>(&d);
+        if (!p)
+            return 0;
+        p->CmbUsuarios->setEditText("03");
+        QTest::keyClicks(p->EdtContrasena, "CAJA3");
+        QTest::mouseClick(p->BitAceptar, Qt::LeftButton);
+        return ui::testing::DialogResult;
+    };
+    struct Caso {
+        const char* como;
+        bool pasada;   // a card swiped first
+        bool concede;
+        std::function<void()> sale;
+    };
+    const Caso casos[] = {
+        {"clic en otra fila", true, true, [&] { clic(efectivo, kColImporte); }},
+        {"clic en Vence", true, true, [&] { clic(tarjeta, kColVence); }},
+        {"clic en Importe", true, false, [&] { clic(tarjeta, kColImporte); }},
+        {"Tab", true, true, [&] { test::Tecla(Qt::Key_Tab); QApplication::processEvents(); }},
+        {"clic en otra fila, sin pasar la tarjeta", false, true, [&] { clic(efectivo, kColImporte); }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.como);
+        Ejecuta("delete from auditoria");
+        Script script;
+        if (c.pasada) {
+            teclea(kColNumero, ";4111111111111111=2512101123?");   // the reader's swipe: nothing asked
+            test::Tecla(Qt::Key_Return);
+            QApplication::processEvents();
+            ASSERT_EQ(fila(), QString::fromUtf8("4111111111111111|1225|4111111111111111¿2512101123|101123|S"))
+                << script.Report().toStdString();
+        } else {
+            data::DataSet& fp = *venta->DataFormasPago;
+            fp.SetRecNo(tarjeta + 1);
+            fp.Edit();
+            for (const char* campo : {"NumTarjeta", "FechaVence", "TrackDos", "CvvTrack", "FormaLecturaTarjeta",
+                                      "QuienAutorizo"})
+                fp.FieldByName(campo).SetAsString(QString());
+            fp.Post();
+        }
+        ASSERT_TRUE(script.Records().isEmpty()) << script.Report().toStdString();
+        if (c.concede)
+            script.Modal(concede);
+        else
+            script.Modal(0);
+        teclea(kColNumero, "5500000000000004");
+        c.sale();
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+        if (c.concede) {
+            EXPECT_EQ(fila(), "5500000000000004||||K");
+            EXPECT_EQ(test::Valor("select group_concat(datos) from auditoria where id_funcion=13").toString(),
+                      "$ 100.00 tarjeta **0004");
+        } else {
+            EXPECT_EQ(fila(), "||||");
+            EXPECT_EQ(test::Valor("select count(*) from auditoria where id_funcion=13").toInt(), 0);
+        }
+        EXPECT_DOUBLE_EQ(Importe(tarjeta), 100);
+    }
+}
+
+// A keyed card's cut row names who granted right 13, the cashier's own
+// rows the cashier.
+TEST_F(DialogoPagos, TheCutNamesWhoLetTheCardBeKeyed)
+{
+    Ejecuta("update fun_funciones set con_clave='S' where id_funcion=13");
+    Ejecuta("delete from fun_usuarios where clave_usuario='20'");
+    Ejecuta("insert into fun_usuarios (clave_usuario, nombre, estatus, grupo, clave_secreta, "
+            "intentos_uso_clave, fecha_expira) values ('20', 'JEFE', 'A', '', " +
+            data::Quote(CifraClaveUsuario("JEFE1")) + ", 0, '2099-12-31')");
+    Ejecuta("delete from fun_derechos where grupo_usuario='U' and clave='20'");
+    Ejecuta("insert into fun_derechos (grupo_usuario, clave, funcion, permite, otorga) values "
+            "('U','20',13,'S','N')");
+    Tenders("update pagos set pide_numero_doc='S' where cod_pago='BAN'");
+    Venta(100);
+    Script script;
+    script.Modal([&](QDialog& d) {
+        auto& f = static_cast<TFrmPagos&>(d);
+        QApplication::setActiveWindow(&f);
+        const int efectivo = Fila("EFE"), tarjeta = Fila("BAN");
+        // a cell typed by keys; the card row reached from the cash row by Down
+        const auto teclea = [&](int fila, int columna, const QString& texto) {
+            QApplication::setActiveWindow(&f);
+            f.GridPagos->setFocus();
+            f.GridPagos->setCurrentIndex(f.ModeloPagos->index(efectivo, columna));
+            if (fila != efectivo)
+                test::Tecla(Qt::Key_Down);
+            QApplication::processEvents();
+            EXPECT_EQ(f.GridPagos->currentIndex(), f.ModeloPagos->index(fila, columna));
+            for (const QChar c : texto) {
+                test::Teclea(QString(c));
+                QApplication::processEvents();
+            }
+            test::Tecla(Qt::Key_Return);
+            QApplication::processEvents();
+        };
+        teclea(efectivo, kColImporte, "40");
+        teclea(tarjeta, kColImporte, "60");
+        teclea(tarjeta, kColNumero, "5500000000000004");
+        EXPECT_EQ(Celda(tarjeta, "FormaLecturaTarjeta"), "K");
+        QApplication::setActiveWindow(&f);
+        f.GridPagos->setFocus();
+        QTest::keyClick(f.GridPagos, Qt::Key_F3);
+        return ui::testing::DialogResult;
+    });
+    script.Modal([](QDialog& d) {
+        auto* p = qobject_cast<TFrmIdentificacion*>(&d);
+        if (!p)
+            return 0;
+        p->CmbUsuarios->setEditText("20");
+        QTest::keyClicks(p->EdtContrasena, "JEFE1");
+        QTest::mouseClick(p->BitAceptar, Qt::LeftButton);
+        return ui::testing::DialogResult;
+    });
+    EXPECT_EQ(CobraOperacion(nullptr), 1) << script.Report().toStdString();
+    EXPECT_EQ(test::Valor("select group_concat(concat(trim(sigla_pago), ' ', trim(quien_autorizo)) "
+                          "order by sigla_pago) from cortes_detalle where id_movimiento<>0")
+                  .toString(),
+              "BAN 20,EFE 03");
 }
 
 TEST_F(DialogoPagos, BankCommissionLineAndTheRestInAForeignTender)

@@ -928,6 +928,40 @@ TEST_F(EditorParciales, F7GivesTheDifferenceToTheRowAndSubAccountsAreChecked)
     EXPECT_FALSE(p->Filtered());
 }
 
+// A sub-account typed and left by a click on another row is checked as
+// Enter checks it: an unknown one is said and the row keeps its own.
+TEST_F(EditorParciales, ASubAccountLeftByAClickIsChecked)
+{
+    ui::testing::Script script;
+    int avisosAlSalir = -1;
+    script.Modal([&](QDialog& d) {
+        auto& e = static_cast<TfrmEditaParcialesPoliza&>(d);
+        e.GridEntrega->setFocus();
+        e.GridEntrega->setCurrentIndex(e.DsCuentasParciales->index(0, 0));
+        QTest::keyClicks(e.GridEntrega, "Z");
+        auto* editor = e.GridEntrega->viewport()->findChild<QLineEdit*>();
+        EXPECT_TRUE(editor);
+        if (editor)
+            QTest::keyClicks(editor, "ZZ");
+        const QRect r = e.GridEntrega->visualRect(e.DsCuentasParciales->index(1, 3));
+        QTest::mouseClick(e.GridEntrega->viewport(), Qt::LeftButton, {}, r.center());
+        QApplication::processEvents();
+        avisosAlSalir = int(script.Records(Kind::Modal).size()) - 1;
+        QTest::keyClick(&e, Qt::Key_Escape);
+        return ui::testing::DialogResult;
+    });
+    script.Modal(0);   // the unknown sub-account's notice
+    bool modificado = false;
+    double ajustado = -1;
+    EditaParcialesPoliza("1101", "CAJA", 'I', "C", false, 900, modificado, ajustado);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_EQ(avisosAlSalir, 1) << script.Report().toStdString();
+    ASSERT_GE(script.Records(Kind::Modal).size(), 2);
+    EXPECT_TRUE(script.Records(Kind::Modal)[1].text.contains("Cuenta ZZZ no existente para sucursal 001"));
+    EXPECT_DOUBLE_EQ(Importe("S1"), 400);   // the row keeps its own sub-account
+    EXPECT_DOUBLE_EQ(Importe("ZZZ"), -1);
+}
+
 TEST_F(EditorParciales, ClosingChecksTheDifferenceRoundedToCents)
 {
     p->EmptyDataSet();

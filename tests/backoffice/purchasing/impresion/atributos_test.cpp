@@ -2,10 +2,12 @@
 // rows and the stock, typed by keys, written back into the module's rows
 // (stored only by the order's save), read-only on a closed order, the
 // stock notice of an exit, and no work table in the database.
+#include <QApplication>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "backoffice/purchasing/CvnAtributosPedido.h"
@@ -267,6 +269,75 @@ TEST_F(Atributos, AlSurtirSinExistenciaDecideElDerecho16)
     EXPECT_EQ(gDatosAuditoria, "Cantidad=5, Articulo T800-L");
     EXPECT_EQ(recibida, 0);
     EXPECT_EQ(Filas(), QStringList{"L/=5/0"});   // a line with stored cells shows only them
+}
+
+// A quantity above stock is checked however its cell is left: a click on
+// another cell, or Tab, asks right 16 at once as Enter does, and what is
+// saved after it is what the right allowed.
+TEST_F(Atributos, LaExistenciaSeRevisaComoSeaQueSeDejeLaCelda)
+{
+    ASSERT_EQ(test::Exec("update fun_funciones set con_clave='S' where id_funcion=16"), "");
+    const struct {
+        const char* como;
+        std::function<void(TFrmCapturaAtributos&)> sale;
+    } casos[] = {
+        {"clic en otra celda", [](TFrmCapturaAtributos& f) {
+             const QRect r = f.GridCaptura->visualRect(f.GridCaptura->model()->index(0, 2));
+             QTest::mouseClick(f.GridCaptura->viewport(), Qt::LeftButton, {}, r.center());
+         }},
+        {"Tab", [](TFrmCapturaAtributos&) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.como);
+        Nuevo("SAL", QString(), QLatin1Char('R'));
+        ASSERT_TRUE(RenglonMatriz("T800", 60, 5, 0, 10));
+        Celda(60, "T800", "L", "", 5, 0);
+        double pedida = 5, recibida = 0;
+        int avisosAlSalir = -1;
+        ui::testing::Script script;
+        script.Modal([&](QDialog& d) {
+            auto& f = static_cast<TFrmCapturaAtributos&>(d);
+            f.GridCaptura->setFocus();
+            f.GridCaptura->setCurrentIndex(f.GridCaptura->model()->index(0, 1));
+            QTest::keyClick(f.GridCaptura, '5');
+            c.sale(f);
+            QApplication::processEvents();
+            avisosAlSalir = int(test::Avisos(script).size());
+            QTest::mouseClick(f.btnGuardar, Qt::LeftButton);
+            return ui::testing::DialogResult;
+        });
+        script.Modal(1).Modal(0);   // the notice; the authorisation cancelled
+        EXPECT_TRUE(CapturaAtributosPedido("T800", "7", "", 2, pedida, recibida)) << script.Report().toStdString();
+        EXPECT_EQ(avisosAlSalir, 1) << script.Report().toStdString();
+        EXPECT_EQ(test::Avisos(script), QStringList{"No hay existencia de 5 para TALLA L"});
+        EXPECT_EQ(recibida, 0);
+        EXPECT_EQ(Filas(), QStringList{"L/=5/0"});
+    }
+    test::Exec("update fun_funciones set con_clave='N' where id_funcion=16");
+}
+
+// Clicked away and saved at once by F10, before the grid's turn comes: the
+// cell left is checked first, and one below the stock never asks twice.
+TEST_F(Atributos, F10TrasUnClicRevisaLaCeldaDejada)
+{
+    Nuevo("SAL");
+    ASSERT_TRUE(RenglonMatriz("T800", 60, 0, 0, 10));
+    double pedida = 0, recibida = 0;
+    ui::testing::Script script;
+    script.Modal([](QDialog& d) {
+        auto& f = static_cast<TFrmCapturaAtributos&>(d);
+        f.GridCaptura->setFocus();
+        f.GridCaptura->setCurrentIndex(f.GridCaptura->model()->index(0, 1));
+        QTest::keyClick(f.GridCaptura, '5');
+        const QRect r = f.GridCaptura->visualRect(f.GridCaptura->model()->index(0, 2));
+        QTest::mouseClick(f.GridCaptura->viewport(), Qt::LeftButton, {}, r.center());
+        QTest::keyClick(f.GridCaptura, Qt::Key_F10);
+        return ui::testing::DialogResult;
+    });
+    script.Modal(1);   // the notice of the cell left
+    EXPECT_TRUE(CapturaAtributosPedido("T800", "7", "", 1, pedida, recibida)) << script.Report().toStdString();
+    EXPECT_EQ(test::Avisos(script), QStringList{"No hay existencia de 5 para TALLA L"});
+    EXPECT_EQ(pedida, 5);   // outside receive mode the cell stays
 }
 
 TEST_F(Atributos, RecibeTodoConLaMismaPreparacion)

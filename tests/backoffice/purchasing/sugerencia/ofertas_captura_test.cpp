@@ -390,6 +390,39 @@ TEST_F(Captura, CodigoConCantidadYErrores)
     EXPECT_DOUBLE_EQ(pedidos->DataGridPedido->FieldByName("CantidadRecibeSurte").AsFloat(), 10);
 }
 
+// A code typed over a row and left by a click on another row is checked
+// then, as Enter checks it: the notice comes at the click, the row gets its
+// code back, and F10 saves no article outside the order.
+TEST_F(Captura, UnCodigoDejadoConUnClicSeRevisa)
+{
+    ui::testing::Script script;
+    int avisosAlClic = -1;
+    script.Modal([&](QDialog& d) {
+        auto& f = static_cast<TfrmCapturaManual&>(d);
+        Escanea(f, "A100");   // row 0; the cursor goes to a new row 1
+        f.GridEntrega->setCurrentIndex(f.GridEntrega->model()->index(0, 0));
+        f.GridEntrega->setFocus();
+        QTest::keyClick(f.GridEntrega, 'E');
+        QWidget* editor = QApplication::focusWidget();
+        EXPECT_TRUE(editor && editor != f.GridEntrega);
+        if (editor)
+            QTest::keyClicks(editor, "500");
+        const QRect r = f.GridEntrega->visualRect(f.GridEntrega->model()->index(1, 1));
+        QTest::mouseClick(f.GridEntrega->viewport(), Qt::LeftButton, {}, r.center());
+        QApplication::processEvents();
+        avisosAlClic = int(Avisos(script).size());
+        QTest::keyClick(f.GridEntrega, Qt::Key_F10);
+        return ui::testing::DialogResult;
+    });
+    script.Modal(1);
+    EXPECT_TRUE(ArnesPedidos::Captura()) << script.Report().toStdString();
+    EXPECT_EQ(avisosAlClic, 1) << script.Report().toStdString();
+    EXPECT_EQ(Avisos(script), QStringList{QString::fromUtf8("Artículo E500 no existente en este pedido")});
+    const Lista filas = Filas();
+    ASSERT_FALSE(filas.isEmpty());
+    EXPECT_EQ(filas[0], qMakePair(QString("A100"), 1.0));
+}
+
 TEST_F(Captura, ColoresDeRenglon)
 {
     data::DataSet& c = *pedidos->DataCantidades;

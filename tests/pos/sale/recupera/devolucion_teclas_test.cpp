@@ -256,3 +256,41 @@ TEST_F(Recupera, TheKeysThatGoOnOpenTheNextRowFromTheLastQuantity)
         EXPECT_EQ(Avisos(script), QStringList());
     }
 }
+
+// A code typed into the new row and left by a click on the row above is
+// checked then, as Enter checks it: the article fills its row and F10
+// returns it with the other, instead of a typed code left without price.
+TEST_F(Recupera, ACodeLeftByAClickOnAnotherRowIsChecked)
+{
+    Maestro(500, "010", 77, 39.5, hoy);
+    Detalle(500, 1, "1001", -3, 6.5);
+    Detalle(500, 2, "1002", -2, 10);
+    ASSERT_TRUE(BuscaTipoMovimiento("020"));
+    Script script;
+    QString filas;
+    script.Modal([&](QDialog&) {
+        Escribe("500");
+        Tecla(Qt::Key_Return);
+        TeclaBoton(Qt::Key_F5);
+        return ui::testing::DialogResult;
+    });
+    script.Modal([&](QDialog& d) {
+        auto& w = static_cast<TfrmCapturaDevolucionManual&>(d);
+        Escribe("1001");
+        Tecla(Qt::Key_Return);
+        Escribe("1");
+        Tecla(Qt::Key_Down);   // a new row, the cursor in its code
+        Escribe("1002");
+        const QRect r = w.GridEntrega->visualRect(w.GridEntrega->model()->index(0, 1));
+        QTest::mouseClick(w.GridEntrega->viewport(), Qt::LeftButton, {}, r.center());
+        QApplication::processEvents();
+        filas = Filas().join(",");
+        w.GridEntrega->setFocus();
+        Tecla(Qt::Key_F10);
+        return ui::testing::DialogResult;
+    });
+    ASSERT_TRUE(RecuperaVentas()) << script.Report().toStdString();
+    EXPECT_EQ(filas, "1001 1 3,1002 2 2");
+    EXPECT_EQ(Lineas(), (QStringList{"1001 1 6.5", "1002 2 10"}));
+    EXPECT_EQ(Avisos(script), QStringList());
+}
