@@ -1,11 +1,14 @@
 #include "platform/ui/FieldKeys.h"
 
+#include "platform/ui/Dialogs.h"
+
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateTimeEdit>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -97,12 +100,28 @@ protected:
     {
         if (e->type() == QEvent::ShortcutOverride)
             return Override(o, static_cast<QKeyEvent*>(e));
+        // a command runs only on a date its box shows whole (Esc still
+        // leaves)
+        if (e->type() == QEvent::Shortcut &&
+            static_cast<QShortcutEvent*>(e)->key() != QKeySequence(Qt::Key_Escape) && RefuseUnreadDate())
+            return true;
         if (e->type() == QEvent::Shortcut && static_cast<QShortcutEvent*>(e)->isAmbiguous())
             return Nearest(static_cast<QShortcutEvent*>(e)->key());
+        if (e->type() == QEvent::FocusIn && o != arriving_ && DateFromItsStart(o, static_cast<QFocusEvent*>(e)))
+            return true;
         if (e->type() == QEvent::Shortcut)
             FocusDefaultButton(o);
         decided_ = nullptr;
         if (e->type() == QEvent::KeyPress) {
+            if (o == swallow_ && static_cast<QKeyEvent*>(e)->keyCombination() == swallowKey_) {
+                swallow_ = nullptr;
+                return true;
+            }
+            // the window system's window has the press before the field
+            if (o->isWidgetType())
+                swallow_ = nullptr;
+            if (DateKey(o, *static_cast<QKeyEvent*>(e)))
+                return true;
             LeaveDateOnTab(o, static_cast<QKeyEvent*>(e));
             NoteKey(o, *static_cast<QKeyEvent*>(e));
         }
@@ -138,9 +157,42 @@ private:
         delivering_ = before;
         decidedAccepted_ = held == k;
         held = nullptr;
+        if (!decidedAccepted_ && !k->matches(QKeySequence::SelectAll) && OwnedOff(k->keyCombination())) {
+            // the window's command is off (an order not yet saved): the key
+            // stays the window's and does nothing, it never cuts or pastes
+            // in the field. Select all changes neither the text nor the
+            // clipboard: it stays the field's, as a record being edited (its
+            // catalogue's refresh off) needs it to retype a box or a cell.
+            swallow_ = o;
+            swallowKey_ = k->keyCombination();
+            decidedAccepted_ = true;
+        }
         k->setAccepted(decidedAccepted_);
         decided_ = k;
         return true;
+    }
+
+    // True when the nearest widget up from the focus with a shown command
+    // on the key has none of them enabled.
+    static bool OwnedOff(QKeyCombination key)
+    {
+        const QKeySequence sequence(key);
+        QWidget* focus = QApplication::focusWidget();
+        for (QWidget* w = focus; w; w = w->parentWidget()) {
+            bool owned = false;
+            for (QAction* a : w->actions()) {
+                if (!a->isVisible() || !a->shortcuts().contains(sequence))
+                    continue;
+                if (a->shortcutContext() == Qt::WidgetShortcut && w != focus)
+                    continue;
+                if (a->isEnabled())
+                    return false;
+                owned = true;
+            }
+            if (owned || w->isWindow())
+                return owned;
+        }
+        return false;
     }
 
     // A dialog whose Enter walks the fields accepts only from its OK button
@@ -220,6 +272,70 @@ private:
         }
     }
 
+    // A date box is typed from its start: the focus arriving by the keys
+    // (Shift+Tab too) selects its first part, so "15122026" is the 15th of
+    // December 2026 whichever way the box was reached. The box has the
+    // focus event first (it selects the part its reason asks).
+    bool DateFromItsStart(QObject* o, QFocusEvent* e)
+    {
+        QDateTimeEdit* box = qobject_cast<QDateTimeEdit*>(o);
+        if (!box || e->reason() == Qt::MouseFocusReason || box->sectionCount() == 0)
+            return false;
+        NoteSelection(o, e);
+        const QObject* before = arriving_;
+        arriving_ = o;
+        QCoreApplication::sendEvent(o, e);
+        arriving_ = before;
+        SelectSection(box, 0);
+        return true;
+    }
+
+    static void SelectSection(QDateTimeEdit* box, int index)
+    {
+        box->setCurrentSectionIndex(index);
+        box->setSelectedSection(box->currentSection());
+    }
+
+    // Home and End in a date box select its first and last part, so the
+    // digits typed next replace it instead of typing nothing into a full
+    // part. Tab, Enter or a command never leave a part typed halfway: the
+    // date it would read is not the one it shows.
+    static bool DateKey(QObject* o, const QKeyEvent& k)
+    {
+        QDateTimeEdit* box = DateBox(o);
+        if (!box || box->sectionCount() == 0 ||
+            (k.modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) != Qt::NoModifier)
+            return false;
+        const bool shift = k.modifiers() & Qt::ShiftModifier;
+        switch (k.key()) {
+        case Qt::Key_Home:
+        case Qt::Key_End:
+            if (shift)
+                return false;
+            SelectSection(box, k.key() == Qt::Key_Home ? 0 : box->sectionCount() - 1);
+            return true;
+        case Qt::Key_Tab: case Qt::Key_Backtab: case Qt::Key_Return: case Qt::Key_Enter:
+            return RefuseUnreadDate();
+        default:
+            return false;
+        }
+    }
+
+    // The date box that holds the focus with a part typed halfway ("1" of
+    // a year) is refused: "Fecha invalida", the focus and the text stay.
+    static bool RefuseUnreadDate()
+    {
+        QDateTimeEdit* box = DateBox(QApplication::focusWidget());
+        if (!box || box->hasAcceptableInput() || refusing_)
+            return false;
+        refusing_ = true;
+        Message(QStringLiteral("Fecha invalida"), QString(), Icon::Warning);
+        refusing_ = false;
+        if (box->isVisible())
+            box->setFocus();
+        return true;
+    }
+
     // Tab from the last part (Shift+Tab from the first) leaves the box: the
     // box is put there before it sees the key.
     static void LeaveDateOnTab(QObject* o, const QKeyEvent* k)
@@ -237,6 +353,10 @@ private:
 
     const QEvent* delivering_ = nullptr;
     const QEvent* decided_ = nullptr;
+    QPointer<const QObject> swallow_;
+    const QObject* arriving_ = nullptr;
+    static inline bool refusing_ = false;
+    QKeyCombination swallowKey_;
     bool decidedAccepted_ = false;
 };
 

@@ -6,11 +6,17 @@
 // edits with (Ctrl+A, Ctrl+C, Ctrl+V, Ctrl+X, Ctrl+Z and, under the Linux
 // key schemes, Ctrl+E, Ctrl+U ...) before any shortcut. With the rule, a
 // window's own enabled command on that key runs instead; a key with no
-// command still edits the field. Copy and Cut on a selection the user made
-// are the field's (see FieldTakesKey).
+// command, or whose command is hidden, still edits the field. A key whose
+// command is shown but off stays the window's and does nothing (Ctrl+X never
+// cuts what Tab selected while an export is off), except Ctrl+A, which
+// changes nothing and selects. Copy and Cut on a selection the user made are
+// the field's (see FieldTakesKey).
 //
 // A date or time box leaves on one Tab (Shift+Tab): its parts are reached
-// by the arrows and by typing, not by Tab.
+// by the arrows and by typing, not by Tab. It is typed from its first part
+// however the keys reach it (Shift+Tab too); Home and End select its first
+// and last part. A part typed halfway is refused ("Fecha invalida") before
+// Tab, Enter or a command would read a date the box no longer shows.
 //
 // The letter of a dialog's default (OK) button gives it the focus before
 // it clicks: the dialogs whose Enter walks the fields accept only from it.

@@ -694,7 +694,12 @@ void TfrmCapturaEntregas::FocoCambiado(QWidget* ahora)
 
 void TfrmCapturaEntregas::HabilitaCopia(const QWidget* foco)
 {
+    // away from the grid the commands are put away, not only switched off:
+    // a key of a command that is off stays the window's, one put away is the
+    // field's (or a cell editor's), to copy and paste text
     const bool rejilla = foco == Grid;
+    mnuCopiar->setVisible(rejilla);
+    mnuPegar->setVisible(rejilla);
     mnuCopiar->setEnabled(rejilla);
     mnuPegar->setEnabled(rejilla && pegaArmado_);
 }
@@ -706,6 +711,7 @@ void TfrmCapturaEntregas::Copia()
         return;
     copiada_ = Unidades[renglon];
     pegaArmado_ = true;
+    mnuPegar->setVisible(true);
     mnuPegar->setEnabled(true);
     Grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
 }

@@ -493,7 +493,15 @@ void TfrmPideDatosMonederoElectronico::Aceptar()
     if (edtImporte->isEnabled()) {
         bool ok = false;
         const double v = Numero(edtImporte->text(), &ok);
-        if (!ok || (v <= 0 && Operacion != QLatin1Char('A'))) {
+        // a text that is no number is refused as every prompt refuses it,
+        // kept to be corrected
+        if (!ok) {
+            Cambiando = true;
+            RechazaCaptura(edtImporte, kValorNumericoInvalido);
+            Cambiando = false;
+            return;
+        }
+        if (v <= 0 && Operacion != QLatin1Char('A')) {
             MuestraAviso(false, false, QStringLiteral("El importe debe ser una cantidad mayor que cero"));
             edtImporte->setText(QStringLiteral("0.00"));
             edtImporte->setFocus();
@@ -663,11 +671,16 @@ bool TfrmPideDatosMonederoElectronico::eventFilter(QObject* objeto, QEvent* even
             bool ok = false;
             const double v = Numero(edtImporte->text(), &ok);
             QString mensaje;
-            if (!ok || v < 0)
+            if (!ok) {
+                // no number: refused as every prompt refuses it, the text
+                // kept to be corrected
+                RechazaCaptura(edtImporte, kValorNumericoInvalido);
+            } else if (v < 0) {
                 mensaje = QStringLiteral("El importe debe ser mayor que cero");
-            else if (Multiplo > 0 &&
-                     (v / Multiplo != std::floor(v / Multiplo) || v / Multiplo == 0))
+            } else if (Multiplo > 0 &&
+                       (v / Multiplo != std::floor(v / Multiplo) || v / Multiplo == 0)) {
                 mensaje = "El importe debe ser multiplo de " + NumeroATextoSQL(Multiplo);
+            }
             if (!mensaje.isEmpty()) {
                 ui::Message(mensaje);
                 edtImporte->setText(QStringLiteral("0.00"));

@@ -3,6 +3,8 @@
 // as every program's start does).
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -10,12 +12,16 @@
 #include <QDateEdit>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMdiArea>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "platform/ui/DialogScript.h"
 #include "platform/ui/FieldKeys.h"
 
 namespace {
@@ -337,6 +343,130 @@ TEST_F(FieldKeys, OneTabLeavesADateBox)
     QTest::keyClicks(QApplication::focusWidget(), "15032025");
     EXPECT_EQ(date->date(), QDate(2025, 3, 15)) << date->text().toStdString();
     EXPECT_EQ(QApplication::focusWidget(), date);
+}
+
+// A key the window owns stays the window's while its command is off (an
+// order not saved yet, a child of the program's work area): from a field
+// reached by Tab, or with nothing selected, it neither cuts nor pastes, and
+// runs nothing. A hidden command owns no key: the field's own key works.
+TEST(FieldKeysOff, AKeyOfACommandSwitchedOffDoesNothingInTheField)
+{
+    QMainWindow principal;
+    auto* area = new QMdiArea;
+    principal.setCentralWidget(area);
+    auto* forma = new QWidget;
+    auto* layout = new QVBoxLayout(forma);
+    auto* antes = new QLineEdit("uno");
+    auto* observaciones = new QLineEdit("OBSERVACIONES");
+    layout->addWidget(antes);
+    layout->addWidget(observaciones);
+    auto* menu = new QMenu(forma);
+    QAction* comandos[2];
+    for (int i = 0; i < 2; ++i) {
+        comandos[i] = new QAction(i ? "Pega" : "Exporta Pedido", forma);
+        comandos[i]->setShortcut(QKeySequence(Qt::CTRL | (i ? Qt::Key_V : Qt::Key_X)));
+        comandos[i]->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        comandos[i]->setEnabled(false);
+        forma->addAction(comandos[i]);
+        menu->addAction(comandos[i]);
+    }
+    QSignalSpy runs(comandos[0], &QAction::triggered);
+    area->addSubWindow(forma);
+    principal.resize(800, 600);
+    principal.show();
+    QApplication::setActiveWindow(&principal);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&principal));
+    QApplication::clipboard()->setText("PEGADO");
+    const auto llega = [&] {
+        antes->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        QTest::keyClick(antes, Qt::Key_Tab);
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), observaciones);
+        EXPECT_EQ(observaciones->selectedText(), "OBSERVACIONES");
+    };
+    for (const Qt::Key key : {Qt::Key_X, Qt::Key_V}) {
+        for (const bool selected : {true, false}) {
+            SCOPED_TRACE(QKeySequence(Qt::CTRL | key).toString().toStdString() + (selected ? " tab" : " none"));
+            ASSERT_NO_FATAL_FAILURE(llega());
+            if (!selected)
+                observaciones->deselect();
+            QTest::keyClick(observaciones, key, Qt::ControlModifier);
+            EXPECT_EQ(observaciones->text(), "OBSERVACIONES");
+        }
+    }
+    EXPECT_EQ(runs.count(), 0);
+    // select all changes nothing: with its command off (a catalogue's
+    // refresh while a record is edited) it selects, so that typing replaces,
+    // and what it selected is the user's to cut
+    auto* actualiza = new QAction("Actualizar", forma);
+    actualiza->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    actualiza->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    actualiza->setEnabled(false);
+    forma->addAction(actualiza);
+    ASSERT_NO_FATAL_FAILURE(llega());
+    observaciones->deselect();
+    QTest::keyClick(observaciones, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(observaciones->selectedText(), "OBSERVACIONES");
+    QTest::keyClick(observaciones, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(observaciones->text(), "");
+    EXPECT_EQ(QApplication::clipboard()->text(), "OBSERVACIONES");
+    observaciones->setText("OBSERVACIONES");
+    // hidden, the command owns nothing: the field cuts what Tab selected
+    comandos[0]->setVisible(false);
+    ASSERT_NO_FATAL_FAILURE(llega());
+    QTest::keyClick(observaciones, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(observaciones->text(), "");
+}
+
+// A date box is typed from its start however it is reached: Shift+Tab into
+// it, or Home, puts the typing on the day, so "15" is the 15th; End on the
+// year. A part typed halfway ("1" of a year) is refused as the box is left
+// by Tab or Enter and before a command runs: "Fecha invalida", the focus
+// stays and nothing reads the date it no longer shows.
+TEST_F(FieldKeys, ADateBoxIsTypedFromItsStartOrRefused)
+{
+    ui::testing::Script script;
+    Focus(combo);
+    Key(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), date);
+    QTest::keyClicks(QApplication::focusWidget(), "15");
+    EXPECT_EQ(date->date(), QDate(2024, 6, 15)) << date->text().toStdString();
+    Key(Qt::Key_Home);
+    QTest::keyClicks(QApplication::focusWidget(), "0107");
+    EXPECT_EQ(date->date(), QDate(2024, 7, 1)) << date->text().toStdString();
+    Key(Qt::Key_End);
+    QTest::keyClicks(QApplication::focusWidget(), "2025");
+    EXPECT_EQ(date->date(), QDate(2025, 7, 1)) << date->text().toStdString();
+    EXPECT_TRUE(script.Records().isEmpty()) << script.Report().toStdString();
+
+    QSignalSpy runs(command, &QAction::triggered);
+    const struct {
+        const char* how;
+        std::function<void()> leave;
+    } ways[] = {
+        {"Tab", [] { Key(Qt::Key_Tab); }},
+        {"Shift+Tab", [] { Key(Qt::Key_Backtab, Qt::ShiftModifier); }},
+        {"Enter", [] { Key(Qt::Key_Return); }},
+        {"a command", [] { Key(Qt::Key_X, Qt::ControlModifier); }},
+    };
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.how);
+        script.Clear();
+        Focus(date);
+        Key(Qt::Key_End);
+        QTest::keyClicks(QApplication::focusWidget(), "1");
+        ASSERT_FALSE(date->hasAcceptableInput()) << date->text().toStdString();
+        w.leave();
+        QApplication::processEvents();
+        EXPECT_EQ(script.Texts(), QStringList{"Fecha invalida"});
+        EXPECT_EQ(QApplication::focusWidget(), date);
+        EXPECT_EQ(runs.count(), 0);
+        // typed whole, it goes
+        Key(Qt::Key_End);
+        QTest::keyClicks(QApplication::focusWidget(), "2026");
+        EXPECT_EQ(date->date(), QDate(2026, 7, 1)) << date->text().toStdString();
+    }
 }
 
 } // namespace

@@ -250,16 +250,21 @@ std::vector<Pregunta> Preguntas()
                      EXPECT_TRUE(s.Failures().isEmpty()) << s.Report().toStdString();
                      return l;
                  }});
-    // the card capture's amount (a recharge), checked as the box is left
-    r.push_back({"PideDatosMonederoElectronico", "El importe debe ser mayor que cero", false,
-                 [](const QString& t, bool) {
+    // the card capture's amount (a recharge), checked as the box is left:
+    // refused, the focus stays in it
+    r.push_back({"PideDatosMonederoElectronico", "Valor numerico invalido", true,
+                 [](const QString& t, bool rehusa) {
                      Lectura l;
                      Script s;
-                     s.Modal(Teclea("edtImporte", t, l.enCaja, [&l](QDialog& d) {
-                         test::Tecla(Qt::Key_Tab);
-                         // refused: the box back to 0.00; read: what was typed stays
-                         l.aceptado = d.findChild<QLineEdit*>("edtImporte")->text() == l.enCaja;
-                     }));
+                     s.Modal(Teclea(
+                         "edtImporte", t, l.enCaja,
+                         [&l](QDialog& d) {
+                             test::Tecla(Qt::Key_Tab);
+                             l.aceptado = d.focusWidget() != d.findChild<QLineEdit*>("edtImporte");
+                         },
+                         &l.trasConfirmar));
+                     if (rehusa)
+                         s.Modal(1);
                      gUsaMonedero = true;
                      QString tarjeta;
                      int cliente = 0;
@@ -284,6 +289,7 @@ TEST_F(NumeroTecleado, EveryPromptReadsATypedNumberByTheOneRule)
         {"12,5", std::nullopt},   // never 125, never 12.5
         {"1,2", std::nullopt},    // never 12
         {"1e3", std::nullopt},    // no exponent
+        {"abc", std::nullopt},    // no number at all, never 0
     };
     for (const Pregunta& p : Preguntas()) {
         for (const auto& c : casos) {

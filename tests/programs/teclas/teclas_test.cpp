@@ -1,9 +1,10 @@
 // Every window of the back office and of the reports program, opened from
 // its menu as a user opens it, and the point of sale's windows: each of its
-// Ctrl commands that leaves the data alone runs from each kind of field it
-// shows on each of its pages (line edit, date box, editable combo) and
+// Ctrl commands that leaves the data alone runs from every field it shows on
+// each of its pages (line edit, date or spin box, editable combo) and
 // leaves the field's text alone, a command that changes data never runs from
-// a field on a key the field edits with, a key that a window and its main
+// a field on a key the field edits with, a command switched off does nothing
+// there (the key neither cuts nor pastes), a key that a window and its main
 // window both claim runs the window's, and each date box is left by one Tab.
 // No key anywhere is left ambiguous. Every grid a window opens ready to take
 // typing is named, with the test that types into it, in
@@ -13,6 +14,7 @@
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDirIterator>
@@ -53,28 +55,22 @@ bool Visible(const QWidget* w)
     return w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus);
 }
 
-// The first field of each kind the window shows; an editor inside a box is
-// the box's.
+// Every field the window shows (line edit, date or spin box, editable
+// combo); an editor inside a box is the box's.
 QList<QWidget*> Campos(QWidget& forma)
 {
-    QWidget* linea = nullptr;
-    QWidget* fecha = nullptr;
-    QWidget* combo = nullptr;
+    QList<QWidget*> campos;
     for (QWidget* w : forma.findChildren<QWidget*>()) {
         if (!Visible(w))
             continue;
-        if (auto* c = qobject_cast<QComboBox*>(w); c && c->isEditable() && !combo)
-            combo = w;
-        else if (qobject_cast<QDateTimeEdit*>(w) && !fecha)
-            fecha = w;
-        else if (qobject_cast<QLineEdit*>(w) && !linea && !qobject_cast<QComboBox*>(w->parentWidget()) &&
-                 !qobject_cast<QAbstractSpinBox*>(w->parentWidget()))
-            linea = w;
-    }
-    QList<QWidget*> campos;
-    for (QWidget* w : {linea, fecha, combo})
-        if (w)
+        if (auto* c = qobject_cast<QComboBox*>(w); c && c->isEditable())
             campos << w;
+        else if (qobject_cast<QAbstractSpinBox*>(w))
+            campos << w;
+        else if (qobject_cast<QLineEdit*>(w) && !qobject_cast<QComboBox*>(w->parentWidget()) &&
+                 !qobject_cast<QAbstractSpinBox*>(w->parentWidget()))
+            campos << w;
+    }
     return campos;
 }
 
@@ -347,12 +343,52 @@ protected:
         return QApplication::focusWidget() == w;
     }
 
-    // Each command of the window on a field's key, from each kind of field
-    // on each of its pages: one that leaves the data alone runs and the
-    // field keeps its text; one that changes data, even when it was offered
-    // before the field took the focus, does not run (its work is left out:
-    // the windows hold no data here). Names the window when it has a field.
-    static void RevisaComandos(const QString& nombre, QWidget& forma, QStringList& conComandos)
+    // Each command of the window on a field's key, switched off, from a
+    // field reached by Tab (its text selected as Tab selects it) and from one
+    // with nothing selected: the key is the window's, so nothing happens and
+    // the field keeps its text (Ctrl+X cuts nothing, Ctrl+V pastes nothing;
+    // Ctrl+A, which changes nothing, only selects).
+    static void RevisaApagado(QWidget& campo, QAction& a)
+    {
+        SCOPED_TRACE("apagado");
+        QSignalSpy corre(&a, &QAction::triggered);
+        const QKeyCombination tecla = a.shortcut()[0];
+        QApplication::clipboard()->setText(QStringLiteral("PEGADO"));
+        // an empty box (a new order's remarks) is given a text to lose; a
+        // combo's text names a record, and stays
+        auto* vacia = qobject_cast<QLineEdit*>(&campo);
+        if (vacia && (!vacia->text().isEmpty() || vacia->isReadOnly()))
+            vacia = nullptr;
+        if (vacia)
+            vacia->setText(QStringLiteral("TEXTO"));
+        campo.clearFocus();
+        ASSERT_TRUE(Enfoca(&campo));
+        // shown and off once the focus is there (a window may put a command
+        // away as the focus leaves its grid)
+        a.setVisible(true);
+        a.setEnabled(false);
+        const QString antes = Texto(&campo);
+        for (const bool conSeleccion : {true, false}) {
+            if (QLineEdit* linea = Linea(&campo); linea && !conSeleccion)
+                linea->deselect();
+            QTest::keyClick(QApplication::focusWidget(), tecla.key(), tecla.keyboardModifiers());
+            EXPECT_EQ(corre.count(), 0);
+            EXPECT_EQ(Texto(&campo), antes) << (conSeleccion ? "con el texto que Tab seleccionó" : "sin selección");
+        }
+        if (vacia)
+            vacia->clear();
+        a.setEnabled(true);
+    }
+
+    // Each command of the window on a field's key, from every field on each
+    // of its pages: one that leaves the data alone runs and the field keeps
+    // its text; one that changes data, even when it was offered before the
+    // field took the focus, does not run (its work is left out: the windows
+    // hold no data here); switched off, none does anything. Names the window
+    // when it has a field. With `comoAbre` the commands are left as the
+    // window set them and only those it has off are tried.
+    static void RevisaComandos(const QString& nombre, QWidget& forma, QStringList& conComandos,
+                               bool comoAbre = false)
     {
         const QList<QAction*> comandos = ComandosCtrl(forma);
         if (comandos.isEmpty())
@@ -369,6 +405,13 @@ protected:
                     conComandos << nombre;
                 for (QAction* a : comandos) {
                     SCOPED_TRACE((a->objectName() + " " + a->shortcut().toString()).toStdString());
+                    if (comoAbre) {
+                        if (a->isVisible() && !a->isEnabled()) {
+                            RevisaApagado(*campo, *a);
+                            a->setEnabled(false);
+                        }
+                        continue;
+                    }
                     a->setVisible(true);
                     a->setEnabled(true);
                     const bool cambia = CambiaDatos(a);
@@ -409,10 +452,11 @@ protected:
                     QTest::keyClick(QApplication::focusWidget(), tecla.key(), tecla.keyboardModifiers());
                     if (cambia) {
                         EXPECT_EQ(corre.count(), 0) << "changes data from a field";
-                        continue;
+                    } else {
+                        EXPECT_EQ(corre.count(), 1);
+                        EXPECT_EQ(Texto(campo), antes);
                     }
-                    EXPECT_EQ(corre.count(), 1);
-                    EXPECT_EQ(Texto(campo), antes);
+                    RevisaApagado(*campo, *a);
                 }
             }
         });
@@ -429,17 +473,24 @@ TEST_F(Teclas, EveryCtrlCommandOfAWindowRunsFromItsFields)
     gEsFarmacia = true;
     ui::testing::Script script;
     QStringList conComandos;
-    CadaVentana([&](const QString& nombre, QWidget& forma) {
+    CadaVentana([&](const QString& nombre, QWidget& forma, QMainWindow& principal) {
         // the order's commands follow its document: they are driven with
-        // one in the order window's own tests
-        if (nombre == "frmCapturaPedidos")
-            return;
-        RevisaComandos(nombre, forma, conComandos);
+        // one in the order window's own tests; here, a new order's that are
+        // off until it is saved (its export on Ctrl+X among them)
+        const bool pedido = nombre == "frmCapturaPedidos";
+        RevisaComandos(nombre, forma, conComandos, pedido);
+        if (pedido) {
+            // its header visited, the new order asks before it is closed
+            ui::testing::Script cierre;
+            cierre.Modal(0);   // No
+            CierraSubventanas(*principal.findChild<QMdiArea*>());
+            EXPECT_EQ(cierre.Texts(), QStringList{"Desea guardar los cambios realizados antes de salir ?"});
+        }
     });
     // the windows whose commands were lost from a field, among them
     for (const char* nombre : {"frmCatImpuesto", "frmCatArticulo", "FrmBuscaPedidos", "FrmBuscaConteo",
-                               "frmCambioCostos", "frmEditaCambioPrecios", "FrmBuscaMovimientos",
-                               "frmRepPolizaIngreso"})
+                               "frmCapturaPedidos", "frmCambioCostos", "frmEditaCambioPrecios",
+                               "FrmBuscaMovimientos", "frmRepPolizaIngreso"})
         EXPECT_TRUE(conComandos.contains(nombre)) << nombre << " en " << conComandos.join(", ").toStdString();
 }
 

@@ -16,6 +16,7 @@
 #include "backoffice/articles/CvnImprimeCodigoBarras.h"
 #include "backoffice/articles/CvnMuestraFechasArticulo.h"
 #include "backoffice/purchasing/CvnImprimePedido.h"
+#include "backoffice/shell/CvnCatalogos.h"
 #include "core/util/CvnReloj.h"
 #include "core/util/CvnTiposDirectorios.h"
 #include "core/util/CvnTiposImpresora.h"
@@ -263,6 +264,58 @@ TEST_F(Comandos, CtrlXExportaDesdeLosCamposDelEncabezadoYCortaSoloLoQueElUsuario
     EXPECT_TRUE(script.Records().isEmpty()) << script.Report().toStdString();
     EXPECT_EQ(f->edtNumPedido->text(), "OC-");
     EXPECT_EQ(QApplication::clipboard()->text(), "7");
+}
+
+// A new order is exported only once saved: while "Exporta Pedido" is off,
+// Ctrl+X in a header field, on the text Tab selected or with nothing
+// selected, does nothing (the remarks and the operation keep their text,
+// nothing is asked, the clipboard is left alone), in the program's work
+// area as the menu opens it.
+TEST_F(Comandos, CtrlXEnUnPedidoNuevoNoCortaNada)
+{
+    TfrmMenuCatalogos menu;
+    menu.resize(1024, 768);
+    menu.show();
+    QApplication::processEvents();
+    TfrmCapturaPedidos* f = AbreVentana('N');
+    ASSERT_TRUE(f);
+    ASSERT_TRUE(menu.isAncestorOf(f));
+    ASSERT_FALSE(f->mnuExportaPedido->isEnabled());
+    f->edtNumPedido->setText("OC-9");
+    f->MemoObservaciones->setText("URGENTE");
+    QStringList probados;
+    for (int i = 0; i < 12 && !probados.contains("MemoObservaciones"); ++i) {
+        QWidget* campo = Foco();
+        ASSERT_TRUE(campo);
+        auto* combo = qobject_cast<QComboBox*>(campo);
+        QLineEdit* linea = combo ? combo->lineEdit() : qobject_cast<QLineEdit*>(campo);
+        if (campo == f->cmbProvedor && linea->text().isEmpty()) {
+            // the supplier is required before the next field
+            Escribe("PRV01");
+            Tecla(Qt::Key_Tab);
+            continue;
+        }
+        if (linea && !linea->text().isEmpty() && !probados.contains(campo->objectName())) {
+            SCOPED_TRACE(campo->objectName().toStdString());
+            probados << campo->objectName();
+            const QString antes = linea->text();
+            for (const bool seleccionado : {true, false}) {
+                if (seleccionado && i > 0)   // reached by Tab
+                    EXPECT_EQ(linea->selectedText(), antes);
+                else
+                    linea->deselect();
+                ui::testing::Script script;
+                QApplication::clipboard()->setText("antes");
+                Tecla(Qt::Key_X, Qt::ControlModifier);
+                EXPECT_TRUE(script.Records().isEmpty()) << script.Report().toStdString();
+                EXPECT_EQ(linea->text(), antes);
+                EXPECT_EQ(QApplication::clipboard()->text(), "antes");
+            }
+        }
+        Tecla(Qt::Key_Tab);
+    }
+    EXPECT_TRUE(probados.contains("cmbOperacion") && probados.contains("MemoObservaciones"))
+        << probados.join(", ").toStdString();
 }
 
 } // namespace
