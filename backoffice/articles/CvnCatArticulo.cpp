@@ -953,9 +953,11 @@ bool TfrmCatArticulo::eventFilter(QObject* objeto, QEvent* evento)
                 focusNextPrevChild(true);
         });
     if (auto* rejilla = qobject_cast<TRejillaDetalle*>(objeto)) {
-        // an editable grid entered without rows offers the first one
+        // an editable grid entered without rows offers the first one (not
+        // while the record is being saved and its fields let the focus go)
         if (tipo == QEvent::FocusIn && rejilla->Editable() && rejilla->Datos() && rejilla->Datos()->Active() &&
-            rejilla->Datos()->IsEmpty())
+            rejilla->Datos()->IsEmpty() &&
+            (Estado == QLatin1String("ALTA") || Estado == QLatin1String("MODIFICA")))
             rejilla->Agrega();
         if (tipo == QEvent::FocusIn || tipo == QEvent::FocusOut)
             MuestraAyudaConsulta(*Barra(), tipo == QEvent::FocusIn && rejilla->Editable() && rejilla != dbgSeries);

@@ -15,7 +15,6 @@
 #include <QTabBar>
 #include <QTableView>
 #include <QTabWidget>
-#include <QTimer>
 #include <QGridLayout>
 #include <QVBoxLayout>
 #include <cmath>
@@ -88,14 +87,14 @@ int Columna(const QList<TRejillaDetalle::Columna>& columnas, const QString& camp
 // A refused row: its message and column. A refusal that says why keeps
 // what was typed, pending, with the cursor on what to correct (Esc drops
 // it); a row refused silently (nothing in it worth keeping) goes once the
-// grid is done with the post.
+// grid is done with the post, and holds nothing up.
 bool Rehusa(TRejillaDetalle* rejilla, const QList<TRejillaDetalle::Columna>& columnas, const ResultadoRenglon& r,
             QString& mensaje, int& columna)
 {
     mensaje = r.mensaje;
     columna = r.columna.isEmpty() ? -1 : Columna(columnas, r.columna);
     if (r.accion != AccionRenglon::Ninguna && r.mensaje.isEmpty())
-        QTimer::singleShot(0, rejilla, [rejilla] { rejilla->Cancela(); });
+        rejilla->DescartaRenglon();
     return false;
 }
 
@@ -390,6 +389,14 @@ void TfrmCatArticulo::HabilitaRejillas()
     dbgPrecioVariable->FijaEditable(captura);
     dbgSeries->FijaEditable(captura && DBPideNumeroSerie->isChecked());
     dbgGenericos->FijaEditable(captura);
+    // out of capture a grid shows only what its table holds: a row offered
+    // and never typed (the focus passing through while the record was
+    // saved) goes
+    if (!captura)
+        for (TRejillaDetalle* r : {dbgComponente, dbgProveedores, dbgPrecioVariable, dbgSeries, dbgGenericos})
+            if (data::Query* d = r->Datos(); d && d->Active() &&
+                (d->State() == data::DataSetState::Insert || d->State() == data::DataSetState::Edit))
+                d->Cancel();
     HabilitaPreciosSucursales();
     // the attribute columns only for the article's axes
     const bool a1 = Datos() && !Datos()->FieldByName("cod_subcate1").AsString().trimmed().isEmpty();

@@ -837,6 +837,8 @@ void TfrmEditaConteo::Sugiere()
     else if (procesados == 0)
         MuestraAviso(false, false, "No hay articulos a procesar en ese rango de " + dialogo.NombreRango());
     NuevaLinea();
+    // the lines disable the date: the keys go where a loaded count puts them
+    (dtpFechaConteo->isEnabled() ? static_cast<QWidget*>(dtpFechaConteo) : GridConteo)->setFocus();
 }
 
 void TfrmEditaConteo::Aplica(bool parcial)

@@ -10,6 +10,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QStyledItemDelegate>
+#include <QTimer>
 
 #include "core/search/CvnDelegadoTeclas.h"
 #include "platform/data/Connection.h"
@@ -314,10 +315,16 @@ void TRejillaDetalle::Asigna(data::Query* datos, const QList<Columna>& columnas)
             return;
         QString mensaje;
         int columna = -1;
+        descartar_ = false;
         if (Valida(d, mensaje, columna))
             return;
         rechazado_ = true;
         d.Abort(mensaje);
+        // posted from elsewhere than Guarda: dropped once that post is over
+        if (descartar_ && !guardando_) {
+            descartar_ = false;
+            QTimer::singleShot(0, this, [this] { Cancela(); });
+        }
         if (!mensaje.isEmpty())
             ui::Message(mensaje);
         if (columna >= 0)
@@ -466,8 +473,18 @@ bool TRejillaDetalle::Guarda()
     if (!datos_->Modified() || (estado == data::DataSetState::Insert && nuevoIntacto_))
         return datos_->Cancel();
     rechazado_ = false;
-    if (datos_->Post())
+    descartar_ = false;
+    guardando_ = true;
+    const bool escrito = datos_->Post();
+    guardando_ = false;
+    if (escrito)
         return true;
+    if (rechazado_ && descartar_) {
+        descartar_ = false;
+        rechazado_ = false;
+        datos_->Cancel();
+        return true;
+    }
     if (!rechazado_) {
         const QString error = datos_->LastError();
         const int codigo = datos_->GetConnection() ? datos_->GetConnection()->LastErrorCode() : 0;

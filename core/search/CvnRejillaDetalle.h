@@ -133,6 +133,10 @@ public:
     // The cell being typed in kept, then the pending row posted; false when
     // the cell refused its text (it opens again on it) or the row was refused.
     bool GuardaTecleado();
+    // From Valida, refusing a row that holds nothing worth keeping: the row
+    // is dropped once the post is over, and a step that was posting it goes
+    // on as if it had been written (nothing of it shown, nothing stored).
+    void DescartaRenglon() { descartar_ = true; }
 
     // The column (index in the columns given) of the current cell; -1 none.
     int ColumnaActual() const;
@@ -160,6 +164,8 @@ private:
     bool editable_ = true;
     bool sincronizando_ = false;
     bool rechazado_ = false;      // the last post was refused by Valida
+    bool descartar_ = false;      // the refused row is dropped (DescartaRenglon)
+    bool guardando_ = false;      // inside Guarda, which drops it
     bool enNuevo_ = false;        // the new-row defaults are being written
     bool nuevoIntacto_ = false;   // the new row holds only its defaults
     QChar operacion_;

@@ -19,6 +19,7 @@
 #include <QScreen>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
+#include <QTimer>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -294,6 +295,140 @@ using testing::Record;
 
 namespace {
 
+// A window manager hands the program's window back some time after the
+// dialog has gone. When by then the window holds no field with the keys (the
+// dialog's work disabled the one that had them while the window waited), the
+// application gives them to the first field of the work area's first child:
+// the opener's child is activated again instead. Once, on the first
+// activation of the window after it had lost it, within a moment; not after
+// a key, a click or another window's activation, and not when the keys were
+// moved again after that activation placed them.
+class VuelveAlMarco : public QObject {
+public:
+    VuelveAlMarco(QWidget* ventana, QMdiSubWindow* marco, QWidget* foco)
+        : QObject(ventana), ventana_(ventana), marco_(marco), foco_(foco),
+          activa_(QApplication::activeWindow() == ventana)
+    {
+        Pendiente() = this;
+        qApp->installEventFilter(this);
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* ahora) {
+            // where the keys were last inside the opener's child
+            if (!hecho_ && ahora && marco_ && marco_->isAncestorOf(ahora))
+                foco_ = ahora;
+            // where the activation placed them
+            if (esperando_ && !colocados_) {
+                colocados_ = true;
+                colocado_ = ahora;
+            }
+        });
+        QTimer::singleShot(2000, this, &VuelveAlMarco::Termina);
+    }
+
+    // The watch still waiting for the given window (null: any), taken over by
+    // a dialog opened before the window came back.
+    static VuelveAlMarco* Toma(QWidget* ventana)
+    {
+        VuelveAlMarco* p = Pendiente();
+        if (!p || p->hecho_ || (ventana && ventana != p->ventana_))
+            return nullptr;
+        p->Termina();
+        return p;
+    }
+    QWidget* Ventana() const { return ventana_; }
+    QMdiSubWindow* Marco() const { return marco_; }
+    QWidget* Foco() const { return foco_; }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (hecho_)
+            return false;
+        switch (e->type()) {
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+            Termina();
+            break;
+        case QEvent::WindowDeactivate:
+            if (o == ventana_)
+                activa_ = false;
+            break;
+        case QEvent::WindowActivate:
+            if (o != ventana_) {
+                if (auto* w = qobject_cast<QWidget*>(o); w && w->isWindow())
+                    Termina();   // another window came first: its own dialog's watch
+            } else if (!activa_) {
+                hecho_ = true;
+                // a field the window still holds gets the keys again: the
+                // program's or the user's choice stands
+                if (ventana_->focusWidget()) {
+                    Termina();
+                    break;
+                }
+                esperando_ = true;
+                // after the application has placed the keys
+                QTimer::singleShot(0, this, [this] {
+                    Activa();
+                    Termina();
+                });
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    static QPointer<VuelveAlMarco>& Pendiente()
+    {
+        static QPointer<VuelveAlMarco> pendiente;
+        return pendiente;
+    }
+    void Termina()
+    {
+        hecho_ = true;
+        esperando_ = false;
+        qApp->removeEventFilter(this);
+        if (Pendiente() == this)
+            Pendiente() = nullptr;
+        deleteLater();
+    }
+    void Activa()
+    {
+        if (!marco_ || !marco_->isVisible() || !marco_->mdiArea() || QApplication::activeModalWidget() ||
+            QApplication::activeWindow() != ventana_)
+            return;
+        QWidget* ahora = QApplication::focusWidget();
+        if (ahora != colocado_ || (ahora && marco_->isAncestorOf(ahora)))
+            return;
+        // the field that had the keys, or when it no longer takes them the
+        // next one of the child that does
+        const auto puede = [this](QWidget* w) {
+            return w && w != marco_ && marco_->isAncestorOf(w) && w->isVisible() && w->isEnabled();
+        };
+        QWidget* destino = puede(foco_) ? foco_.data() : nullptr;
+        QWidget* inicio = foco_ && marco_->isAncestorOf(foco_) ? foco_.data() : marco_->widget();
+        for (QWidget* w = inicio && !destino ? inicio->nextInFocusChain() : nullptr; w && w != inicio;
+             w = w->nextInFocusChain())
+            if (puede(w) && (w->focusPolicy() & Qt::TabFocus)) {
+                destino = w;
+                break;
+            }
+        marco_->mdiArea()->setActiveSubWindow(marco_);
+        if (destino)
+            destino->setFocus(Qt::ActiveWindowFocusReason);
+    }
+
+    QPointer<QWidget> ventana_;
+    QPointer<QMdiSubWindow> marco_;
+    QPointer<QWidget> foco_;
+    QPointer<QWidget> colocado_;
+    bool activa_ = false;
+    bool hecho_ = false;
+    bool esperando_ = false;
+    bool colocados_ = false;
+};
+
 // A dialog gives the keys back to the window that opened it: the window
 // manager, or the work area, may otherwise activate another window once the
 // dialog is gone (another child of the area, with the keys on its first
@@ -311,10 +446,21 @@ public:
                 marco_ = sub;
                 break;
             }
+        // opened before the window manager gave the window back after the
+        // last dialog: that dialog's opener is this one's too
+        if (!marco_ && (!ventana_ || !QApplication::activeModalWidget()))
+            if (VuelveAlMarco* previo = VuelveAlMarco::Toma(ventana_)) {
+                ventana_ = previo->Ventana();
+                marco_ = previo->Marco();
+                foco_ = previo->Foco();
+            }
     }
     ~RegresaFoco()
     {
         Corrige(foco_, ventana_, marco_);
+        if (ventana_ && ventana_->isVisible() && marco_ && marco_->isVisible() && marco_->mdiArea() &&
+            marco_->window() == ventana_ && !QApplication::activeModalWidget())
+            new VuelveAlMarco(ventana_, marco_, foco_);
     }
     RegresaFoco(const RegresaFoco&) = delete;
     RegresaFoco& operator=(const RegresaFoco&) = delete;

@@ -706,6 +706,57 @@ TEST_F(TecleoArticulo, UnDatoRequeridoVacioSeNombraYTieneElFoco)
     EXPECT_EQ(forma->Estado, "MODIFICA");
 }
 
+// After F3 the variable prices' grid shows what the table holds, however the
+// keys went: a required box refused then filled and saved, or a row typed
+// with both limits 0 (dropped without a word, the article saved all the same).
+TEST_F(TecleoArticulo, TrasF3LaRejillaDePreciosVariablesMuestraLoGuardado)
+{
+    struct Caso {
+        const char* nombre;
+        std::function<void()> teclas;
+        QStringList mensajes;
+    };
+    const Caso casos[] = {
+        {"Unidades vacía, luego llena",
+         [this] {
+             Control<QTabWidget>("pagDetalle")->setCurrentWidget(Control("tabPrecio"));
+             auto* unidades = Control<QLineEdit>("dbeUnidades");
+             unidades->setFocus(Qt::TabFocusReason);
+             QApplication::processEvents();
+             Pulsa(Qt::Key_End);
+             Pulsa(Qt::Key_Home, Qt::ShiftModifier);
+             Pulsa(Qt::Key_Backspace);
+             Tecla("F3");
+             Teclea("1");
+             Pulsa(Qt::Key_Tab);
+             Teclea("0");
+         },
+         {"Faltan datos requeridos: Unidades"}},
+        {"ambos límites en 0",
+         [this] {
+             TRejillaDetalle* rejilla = EntraARejilla("tabPrecio", "dbgPrecioVariable");
+             ClicEnColumna(rejilla, 7);   // "Precio Venta"
+             Teclea("9");
+         },
+         {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Ubica("TG1");
+        Tecla("F7");
+        Script script;
+        c.teclas();
+        Tecla("F3");
+        EXPECT_EQ(script.Texts(), c.mensajes) << script.Report().toStdString();
+        EXPECT_EQ(forma->Estado, "");
+        auto* rejilla = Control<TRejillaDetalle>("dbgPrecioVariable");
+        QApplication::processEvents();
+        EXPECT_EQ(rejilla->model()->rowCount(),
+                  test::CuentaFilas("articulos_precios_variables", "cod_articulo = 'TG1'"));
+        EXPECT_EQ(rejilla->Datos()->State(), data::DataSetState::Browse);
+    }
+}
+
 // Tab and Shift+Tab out of a grid land on a field of the record that takes
 // what is typed next, from the grid and from a cell being typed in.
 TEST_F(TecleoArticulo, TabDeLaRejillaDeComponentesVaAlSiguienteCampo)

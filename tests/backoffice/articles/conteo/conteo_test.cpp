@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -972,8 +973,9 @@ TEST_F(Conteos, LaSugerenciaRegresaElFocoALaRejillaDelConteo)
     ASSERT_TRUE(w);
     auto* area = menu->findChild<QMdiArea*>();
     ASSERT_TRUE(area);
-    w->GridConteo->setFocus();
+    // the keys where a new count puts them: on the date, which the lines disable
     QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), w->dtpFechaConteo);
     Script script;
     script.Modal([&](QDialog& d) {
         // as the window manager does when the dialog goes: the program's
@@ -991,10 +993,73 @@ TEST_F(Conteos, LaSugerenciaRegresaElFocoALaRejillaDelConteo)
     QApplication::processEvents();
     EXPECT_TRUE(script.Done()) << script.Report().toStdString();
     EXPECT_EQ(Lineas(), "1:C1/=0@9 1:C2/CH=0@4 1:C2/M=0@6 1:C3/=0@4");
+    // then as under a window manager, some time after the dialog has gone:
+    // the program's window loses the activation, the field with the keys is
+    // given up meanwhile (disabled by the dialog's work, as the date is), and
+    // when the window is given the activation back the area makes its first
+    // child the active one, the keys on its first field
+    struct AreaElige : QObject {
+        QMdiArea* area;
+        explicit AreaElige(QMdiArea* a) : area(a) {}
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() != QEvent::WindowActivate)
+                return false;
+            QMdiSubWindow* primera = area->subWindowList().first();
+            area->setActiveSubWindow(primera);
+            for (QWidget* c : primera->widget()->findChildren<QWidget*>())
+                if (c->isVisible() && c->isEnabled() && (c->focusPolicy() & Qt::TabFocus)) {
+                    c->setFocus(Qt::ActiveWindowFocusReason);
+                    break;
+                }
+            return false;
+        }
+    };
+    const auto devuelve = [&](QWidget* suelta) {
+        QApplication::setActiveWindow(nullptr);
+        QApplication::processEvents();
+        if (suelta)
+            suelta->clearFocus();
+        AreaElige elige(area);
+        menu->installEventFilter(&elige);
+        QApplication::setActiveWindow(menu.get());
+        menu->removeEventFilter(&elige);
+        QApplication::processEvents();
+    };
+    devuelve(w->GridConteo);
     ASSERT_TRUE(area->activeSubWindow());
     EXPECT_EQ(area->activeSubWindow()->widget(), w);
     ASSERT_EQ(QApplication::focusWidget(), w->GridConteo);
+    // once: given back again later, the area's choice stands
+    devuelve(w->GridConteo);
+    ASSERT_TRUE(area->activeSubWindow());
+    EXPECT_NE(area->activeSubWindow()->widget(), w);
+    for (QMdiSubWindow* marco : area->subWindowList())
+        if (marco->widget() == w)
+            area->setActiveSubWindow(marco);
+    ASSERT_EQ(area->activeSubWindow()->widget(), w);
+    w->GridConteo->setFocus();
     EXPECT_TRUE(w->GridConteo->currentIndex().isValid());
+    // the keys moved by the program to another child right after the
+    // activation stay there
+    {
+        Script cancela;
+        cancela.Modal(0);
+        QTest::keyClick(w->GridConteo, Qt::Key_F6);
+        EXPECT_TRUE(cancela.Done()) << cancela.Report().toStdString();
+        QWidget* otra = area->subWindowList().first()->widget();
+        ASSERT_NE(otra, w);
+        QApplication::setActiveWindow(nullptr);
+        QApplication::processEvents();
+        w->GridConteo->clearFocus();
+        QApplication::setActiveWindow(menu.get());
+        otra->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), otra);
+    }
+    for (QMdiSubWindow* marco : area->subWindowList())
+        if (marco->widget() == w)
+            area->setActiveSubWindow(marco);
     // from the header, Tab reaches the grid
     w->cmbOperacion->setFocus();
     for (int i = 0; i < 20 && QApplication::focusWidget() != w->GridConteo; ++i)
