@@ -342,10 +342,12 @@ int main(int argc, char** argv)
     const QString libro = libros + xlsx.first();
     const QString textoLibro = libros + txt.first();
     const QString copiaTexto = carpeta.path() + QStringLiteral("/texto_libro.txt");
+    const QString copiaLibro = carpeta.path() + QStringLiteral("/libro.xlsx");
     QFile::copy(textoLibro, copiaTexto);
+    QFile::copy(libro, copiaLibro);
     const double mbLibro = QFileInfo(libro).size() / 1048576.0;
     // in turns, each in a process of its own (an imported file is renamed:
-    // the text is put back before its run)
+    // both are put back before their runs)
     CorridaHijo texto, h;
     std::vector<double> razones;
     std::vector<double> msTexto, msLibro;
@@ -353,6 +355,8 @@ int main(int argc, char** argv)
     for (int i = 0; i < 3; ++i) {
         QFile::remove(textoLibro);
         QFile::copy(copiaTexto, textoLibro);
+        QFile::remove(libro);
+        QFile::copy(copiaLibro, libro);
         if (!enHijo(textoLibro, texto) || !enHijo(libro, h))
             return 1;
         msTexto.push_back(texto.ms);

@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include "exchange/CvnExporta.h"
 #include "exchange/CvnImporta.h"
 #include "platform/data/FaultInjection.h"
 #include "tests/exchange/ArnesImporta.h"
@@ -92,6 +93,35 @@ TEST_F(Diario, ElMismoArchivoOtraVezNoEscribeNada)
     // the stock rows of forty articles in a few reads, not two a row
     EXPECT_LE(Cuenta(sentencias, "SELECT", "ARTICULOS_EXISTENCIAS"), 4);
     EXPECT_EQ(Cuenta(sentencias, "SELECT", "FROM ARTICULOS_MAESTRO WHERE COD_ARTICULO="), 0);
+}
+
+// The export's own file of the articles with their stock, taken back over
+// the rows it came from: nothing is written, the stock rows in a few reads.
+TEST_F(Diario, LaExportacionDeVueltaSobreSusRenglones)
+{
+    if (!dm || !Usa("exportado"))
+        return;
+    Ej("insert into articulos_maestro (cod_articulo, descripcion_corta) select concat('ART', seq), "
+       "concat('ARTICULO ', seq) from seq_1_to_300");
+    Ej("insert into articulos_existencias (cod_articulo, sucursal, precio_venta) select concat('ART', seq), '001', "
+       "10 + seq % 90 from seq_1_to_300");
+    ASSERT_TRUE(ExportaArticulos(0, "A", "", "ZZZZZZZZZZ", "TODAS", "TODAS", false, false, false, 0))
+        << salida.Texto().toStdString();
+    const QStringList tablas{"articulos_maestro", "articulos_existencias", "importacion_cambios_precios_detalle"};
+    const QString foto = Foto(tablas);
+    QStringList sentencias;
+    data::SetStatementFault([&sentencias](data::Connection&, const QString& sql) {
+        sentencias << sql.simplified().toUpper();
+        return QString();
+    });
+    salida.lineas.clear();
+    const bool ok = ImportaArticulos(Ruta("Articulos.txt"), false);
+    data::SetStatementFault({});
+    ASSERT_TRUE(ok) << salida.Texto().toStdString();
+    EXPECT_EQ(Foto(tablas), foto);
+    EXPECT_EQ(sentencias.filter(QRegularExpression("^(UPDATE|INSERT|DELETE)")), QStringList());
+    EXPECT_LE(Cuenta(sentencias, "SELECT", "ARTICULOS_EXISTENCIAS"), 10)
+        << sentencias.filter("ARTICULOS_EXISTENCIAS").mid(0, 20).join("\n").toStdString();
 }
 
 // One value of one row changed in the file: written exactly when the stored
