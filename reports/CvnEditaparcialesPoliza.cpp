@@ -250,19 +250,13 @@ bool TfrmEditaParcialesPoliza::ValidaParcial()
 bool TfrmEditaParcialesPoliza::ValidaParcialDejado(int fila)
 {
     data::DataSet* p = Parciales();
-    if (!p || fila < 0 || fila >= p->RecordCount())
+    if (!p)
         return true;
     if (p->CurrentRow() == fila)
         return ValidaParcial();
-    if (!p->CheckBrowseMode())
-        return false;
-    const auto destino = p->GetBookmark();
     const int columna = GridEntrega->currentIndex().isValid() ? GridEntrega->currentIndex().column() : kSubCuenta;
-    p->SetRecNo(fila + 1);
-    if (!ValidaParcial())
+    if (!RevisaFilaDejada(*p, fila, [this] { return ValidaParcial(); }))
         return false;   // the cursor stays on the row refused
-    if (p->BookmarkValid(destino))
-        p->GotoBookmark(destino);
     GridEntrega->setCurrentIndex(DsCuentasParciales->index(qMax(0, p->CurrentRow()), columna));
     return true;
 }

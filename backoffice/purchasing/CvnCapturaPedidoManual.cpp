@@ -279,19 +279,11 @@ bool TfrmCapturaManual::ValidaRenglonCaptura()
 bool TfrmCapturaManual::ValidaRenglonDejado(int fila)
 {
     data::DataSet& c = *DMPedidos->DataCantidades;
-    if (fila < 0 || fila >= c.RecordCount())
-        return true;
     if (c.CurrentRow() == fila)
         return ValidaRenglonCaptura();
-    if (!c.CheckBrowseMode())
-        return false;
-    const auto destino = c.GetBookmark();
     const int columna = GridEntrega->currentIndex().isValid() ? GridEntrega->currentIndex().column() : kCodigo;
-    c.SetRecNo(fila + 1);
-    if (!ValidaRenglonCaptura())
+    if (!RevisaFilaDejada(c, fila, [this] { return ValidaRenglonCaptura(); }))
         return false;   // the cursor stays on the row refused
-    if (c.BookmarkValid(destino))
-        c.GotoBookmark(destino);
     SeleccionaColumna(columna);
     return true;
 }

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "core/util/CvnUtilsFormas.h"
+#include "platform/data/DataSet.h"
 #include "platform/data/TypedCell.h"
 #include "platform/ui/FieldKeys.h"
 
@@ -109,6 +110,23 @@ void TDelegadoTeclas::destroyEditor(QWidget* editor, const QModelIndex& index) c
         pendientes_.append({QPersistentModelIndex(index), antes});
     auto* propio = const_cast<TDelegadoTeclas*>(this);
     QTimer::singleShot(0, propio, [propio] { propio->RevisaPendientes(); });
+}
+
+bool RevisaFilaDejada(data::DataSet& d, int fila, const std::function<bool()>& revisa)
+{
+    if (fila < 0 || fila >= d.RecordCount())
+        return true;
+    if (d.CurrentRow() == fila)
+        return revisa();
+    if (!d.CheckBrowseMode())
+        return false;
+    const auto destino = d.GetBookmark();
+    d.SetRecNo(fila + 1);
+    if (!revisa())
+        return false;
+    if (d.BookmarkValid(destino))
+        d.GotoBookmark(destino);
+    return true;
 }
 
 bool TDelegadoTeclas::eventFilter(QObject* editor, QEvent* event)

@@ -9,6 +9,10 @@
 #include <QStyledItemDelegate>
 #include <functional>
 
+namespace data {
+class DataSet;
+}
+
 class QAbstractItemView;
 class QKeyEvent;
 
@@ -52,6 +56,11 @@ private:
     mutable QHash<const QWidget*, QVariant> abiertos_;   // each editor open: its cell's value then
     mutable const QWidget* escrito_ = nullptr;   // the editor whose text was just written
 };
+
+// A row's check run for a row the user left by a click: on that row, then
+// the dataset back on the row the click chose; a row refused stays
+// current. True when it passed (or the row is gone).
+bool RevisaFilaDejada(data::DataSet& d, int fila, const std::function<bool()>& revisa);
 
 // The commands that act on what a cell holds (save, look up, print, F1 to
 // F3, F8, F10, Ctrl+Return): a window's enabled command on such a key, pressed while
