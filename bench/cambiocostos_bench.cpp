@@ -1,10 +1,12 @@
 // Change documents: applying a document of 20,000 lines (10,000 stock rows,
 // 10,000 variable prices) against its three bare UPDATEs in one
 // transaction, in turns; and the editor's suggestion over 5,000 stock rows
-// against 30 s.
+// against the reads that give its lines: its own statement and the variable
+// prices of its articles, read whole.
 #include <QApplication>
 #include <QDateTime>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -137,14 +139,50 @@ void BM_Sugerencia(benchmark::State& state)
 }
 BENCHMARK(BM_Sugerencia)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The suggestion's reads bare: its statement and the variable prices of the
+// articles it names, every row and column read.
+void BM_LecturasSugerencia(benchmark::State& state)
+{
+    QSqlDatabase db = DMComun->Conexion0()->Database();
+    const QString sql = SentenciaSugiereCambio(data::Kind::MySql, QStringLiteral("001"), QString(),
+                                               TRangoSugerencia::Categoria, 1, QStringLiteral("SG"),
+                                               QStringLiteral("SG"));
+    for (auto _ : state) {
+        int filas = 0;
+        for (const QString& s : {sql, QStringLiteral("select pv.* from articulos_precios_variables pv join "
+                                                     "articulos_maestro m on m.cod_articulo = pv.cod_articulo "
+                                                     "where m.cod_cate1 = 'SG' and pv.sucursal = '001'")}) {
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            if (!q.exec(s)) {
+                state.SkipWithError("falló una lectura");
+                return;
+            }
+            const int columnas = q.record().count();
+            while (q.next()) {
+                for (int i = 0; i < columnas; ++i)
+                    benchmark::DoNotOptimize(q.value(i));
+                ++filas;
+            }
+        }
+        if (filas < kSugeridas) {
+            state.SkipWithError("la sentencia no leyó los 5,000 renglones");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_LecturasSugerencia)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 void Resumen(std::map<std::string, double>& ms)
 {
     std::printf("\nAplicar un documento de %d renglones (%d existencias, %d precios variables): %.1f ms; frente a "
                 "sus tres UPDATE en una transacción (%.1f ms): %s\n",
                 kExistencias + kVariables, kExistencias, kVariables, ms["BM_AplicaCambio"], ms["BM_UpdatesDirectos"],
                 TextoRazon(RazonPares("BM_AplicaCambio", "BM_UpdatesDirectos"), "1.5").c_str());
-    std::printf("Sugerencia sobre %d renglones de existencia: %.1f ms; frente a 30 s: %s\n", kSugeridas,
-                ms["BM_Sugerencia"], TextoRazon(RazonFija("BM_Sugerencia", 30000), "1").c_str());
+    std::printf("Sugerencia sobre %d renglones de existencia: %.1f ms; frente a las lecturas que dan sus renglones "
+                "(%.1f ms): %s\n",
+                kSugeridas, ms["BM_Sugerencia"], ms["BM_LecturasSugerencia"],
+                TextoRazon(RazonPares("BM_Sugerencia", "BM_LecturasSugerencia"), "3").c_str());
 }
 
 } // namespace

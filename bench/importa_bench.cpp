@@ -1,20 +1,28 @@
 // The import of a text file of 100,000 articulos_maestro rows into the
 // empty table against LOAD DATA of the same rows into it emptied, run in
 // turns (A B A B ...): the goal line gives the median of the pairs' ratios
-// and their spread; then the time of importing the file again over the
-// rows it wrote (every row an update). Then the export's own workbook of
-// the 100,000 articles (every column, with their stock rows) imported in a
-// process of its own: its time and peak memory against the 256 MB an import
-// may hold.
+// and their spread. Then a branch's daily path, each against the bare
+// statements of the same writes, in turns: the same file again over the rows
+// it wrote (nothing changes) against LOAD DATA ... REPLACE of them; the
+// exchange's file of the articles with their stock rows, 1 % of its
+// descriptions and prices changed, against REPLACE of both tables and the
+// price-change journal of those rows. Then the export's own workbook of the
+// 100,000 articles (every column, with their stock rows) against the text
+// export of the same rows, each imported in a process of its own: times,
+// and the workbook's peak memory against the 256 MB an import may hold.
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "BaseBench.h"
+#include "Intercalado.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/util/CvnTiposDirectorios.h"
 #include "core/util/CvnTiposSucursal.h"
@@ -23,6 +31,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/Sql.h"
 
+#include <QSqlDatabase>
 #include <QSqlQuery>
 
 namespace {
@@ -33,7 +42,14 @@ constexpr int kPares = 5;
 // Only what went wrong reaches the console.
 class SinSalida : public TSalidaExporta {
 public:
-    void Linea(const QString& texto) override { ultima = texto; }
+    void Linea(const QString& texto) override
+    {
+        ultimas << texto;
+        if (ultimas.size() > 4)
+            ultimas.removeFirst();
+        ultima = ultimas.join(QStringLiteral(" | "));
+    }
+    QStringList ultimas;
     QString ultima;
 };
 
@@ -54,9 +70,65 @@ bool ImportaComoHijo()
     FijaSalidaExporta(&salida);
     const bool hijo = CorreComoHijo(
         [](const QString& archivo) { return ImportaArticulos(archivo, false) && !QFile::exists(archivo); },
-        [&](bool ok) { return QStringList{ok ? QString::number(Filas()) : salida.ultima.left(200)}; });
+        [&](bool ok) { return QStringList{ok ? QString::number(Filas()) : salida.ultima.left(400)}; });
     FijaSalidaExporta(nullptr);
     return hijo;
+}
+
+
+// A copy of an exchange file with the short description of one row in a
+// hundred of articulos_maestro and the price of one in a hundred of
+// articulos_existencias changed; the prices changed, or -1.
+int CambiaUnoPorCiento(const QString& origen, const QString& destino)
+{
+    QFile f(origen), g(destino);
+    if (!f.open(QIODevice::ReadOnly) || !g.open(QIODevice::WriteOnly))
+        return -1;
+    const QChar sep = gSeparadorCampos;
+    QString tabla;
+    QStringList encabezado;
+    int renglon = 0, precios = 0;
+    bool esperaEncabezado = false;
+    auto columna = [&](const char* nombre) {
+        for (qsizetype i = 0; i < encabezado.size(); ++i)
+            if (encabezado[i].trimmed().compare(QLatin1String(nombre), Qt::CaseInsensitive) == 0)
+                return i;
+        return qsizetype(-1);
+    };
+    while (!f.atEnd()) {
+        QString linea = QString::fromLatin1(f.readLine());
+        QString fin;
+        while (linea.endsWith(QLatin1Char('\n')) || linea.endsWith(QLatin1Char('\r'))) {
+            fin.prepend(linea.back());
+            linea.chop(1);
+        }
+        if (linea.startsWith(QLatin1String("*FIN"))) {
+            tabla.clear();
+        } else if (tabla.isEmpty()) {
+            tabla = linea.split(sep).value(0).trimmed().toUpper();
+            esperaEncabezado = true;
+            renglon = 0;
+        } else if (esperaEncabezado) {
+            encabezado = linea.split(sep);
+            esperaEncabezado = false;
+        } else if (renglon++ % 100 == 0) {
+            QStringList campos = linea.split(sep);
+            if (tabla == QLatin1String("ARTICULOS_MAESTRO")) {
+                const qsizetype i = columna("DESCRIPCION_CORTA");
+                if (i > 0 && i < campos.size())
+                    campos[i] = QStringLiteral("DESCRIPCION CAMBIADA");
+            } else if (tabla == QLatin1String("ARTICULOS_EXISTENCIAS")) {
+                const qsizetype i = columna("PRECIO_VENTA");
+                if (i > 0 && i < campos.size()) {
+                    campos[i] = QString::number(campos[i].toDouble() + 1, 'f', 2);
+                    ++precios;
+                }
+            }
+            linea = campos.join(sep);
+        }
+        g.write((linea + fin).toLatin1());
+    }
+    return g.error() == QFileDevice::NoError ? precios : -1;
 }
 
 } // namespace
@@ -120,17 +192,123 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "la importación o la carga falló\n");
         return 1;
     }
-    QElapsedTimer t;
-    t.start();
-    if (!importa()) {
-        std::fprintf(stderr, "la reimportación falló\n");
+    std::printf("Importación de %d artículos desde texto a la tabla vacía: %.0f ms; LOAD DATA: %.0f ms "
+                "(medianas de %d pares); razón %.2f (meta <= 4); dispersión %.2f a %.2f\n",
+                kArticulosBench, r.msMedido, r.msBase, kPares, r.mediana, r.bajo, r.alto);
+
+    // the same file again over the rows it wrote: nothing changes
+    auto reemplaza = [&] {
+        return Con().Execute(QStringLiteral("load data infile ") + data::Quote(plano)
+                             + QStringLiteral(" replace into table articulos_maestro"))
+               && Filas() == filas;
+    };
+    if (!CorreParIntercalado(kPares, {"reimporta", importa}, {"reemplaza", reemplaza})) {
+        std::fprintf(stderr, "la reimportación o el reemplazo falló: %s\n", qPrintable(salida.ultima));
         return 1;
     }
-    const double otraVez = t.nsecsElapsed() / 1e6;
-    std::printf("Importación de %d artículos desde texto a la tabla vacía: %.0f ms; LOAD DATA: %.0f ms "
-                "(medianas de %d pares); razón %.2f (meta <= 4); dispersión %.2f a %.2f; reimportación sobre los "
-                "mismos renglones: %.0f ms\n",
-                kArticulosBench, r.msMedido, r.msBase, kPares, r.mediana, r.bajo, r.alto, otraVez);
+    std::printf("El mismo archivo otra vez sobre sus renglones (%d artículos, ninguno cambia): %.0f ms; "
+                "LOAD DATA ... REPLACE de los mismos renglones: %.0f ms; %s\n",
+                kArticulosBench, MedianaMs("reimporta"), MedianaMs("reemplaza"),
+                TextoRazon(RazonPares("reimporta", "reemplaza"), "3").c_str());
+
+    // the exchange's file of the articles with their stock rows, sent by the
+    // head office to every branch (its rows carry no branch: they are this
+    // one's, prices included), 1 % of its descriptions and prices changed
+    const QString diario = carpeta.path() + QStringLiteral("/diario/");
+    QDir().mkpath(diario);
+    gDirectorioExporta = diario;
+    const bool exportado = ExportaArticulos(0, QStringLiteral("A"), QString(), QStringLiteral("ZZZZZZZZZZ"),
+                                            QStringLiteral("TODAS"), QStringLiteral("TODAS"), false, false, false, 0);
+    gDirectorioExporta = carpeta.path() + QLatin1Char('/');
+    const QStringList textos = QDir(diario).entryList({QStringLiteral("Articulos*.txt")});
+    if (!exportado || textos.size() != 1) {
+        std::fprintf(stderr, "no se pudo exportar el archivo de artículos: %s\n", qPrintable(salida.ultima));
+        return 1;
+    }
+    const QString completo = diario + textos.first();
+    const QString cambiado = carpeta.path() + QStringLiteral("/cambiado.txt");
+    const QString aplica = carpeta.path() + QStringLiteral("/Cambios.txt");
+    const int cambiados = CambiaUnoPorCiento(completo, cambiado);
+    if (cambiados <= 0) {
+        std::fprintf(stderr, "no se pudo cambiar el archivo de artículos\n");
+        return 1;
+    }
+    // the rows before and after the changes, as the server's own files
+    const QString m0 = carpeta.path() + QStringLiteral("/m0.tsv"), e0 = carpeta.path() + QStringLiteral("/e0.tsv");
+    const QString m1 = carpeta.path() + QStringLiteral("/m1.tsv"), e1 = carpeta.path() + QStringLiteral("/e1.tsv");
+    const QString d1 = carpeta.path() + QStringLiteral("/d1.tsv");
+    auto saca = [](const QString& tabla, const QString& ruta) {
+        return Con().Execute(QStringLiteral("select * into outfile ") + data::Quote(ruta) + QStringLiteral(" from ")
+                             + tabla);
+    };
+    auto reemplazaTabla = [](const QString& tabla, const QString& ruta) {
+        return Con().Execute(QStringLiteral("load data infile ") + data::Quote(ruta)
+                             + QStringLiteral(" replace into table ") + tabla);
+    };
+    auto sinDiario = [] {
+        return Con().Execute(QStringLiteral("delete from importacion_cambios_precios_detalle"))
+               && Con().Execute(QStringLiteral("delete from importacion_cambios_precios_maestro"));
+    };
+    // both sides start from the rows as the file had them
+    auto restaura = [&] {
+        return reemplazaTabla(QStringLiteral("articulos_maestro"), m0)
+               && reemplazaTabla(QStringLiteral("articulos_existencias"), e0) && sinDiario();
+    };
+    auto cuenta = [](const QString& sql) {
+        QSqlQuery q(Con().Database());
+        return q.exec(sql) && q.next() ? q.value(0).toInt() : -1;
+    };
+    auto importaCambios = [&] {
+        QFile::remove(aplica);
+        QFile::copy(cambiado, aplica);
+        return ImportaArticulos(aplica, false)
+               && cuenta(QStringLiteral("select count(*) from importacion_cambios_precios_detalle")) == cambiados;
+    };
+    QString fechaDiario;
+    if (!saca(QStringLiteral("articulos_maestro"), m0) || !saca(QStringLiteral("articulos_existencias"), e0)
+        || !sinDiario() || !importaCambios()) {
+        std::fprintf(stderr, "el archivo cambiado no se importó: %s (%d renglones en el diario)\n",
+                     qPrintable(salida.ultima),
+                     cuenta(QStringLiteral("select count(*) from importacion_cambios_precios_detalle")));
+        return 1;
+    }
+    {
+        QSqlQuery q(Con().Database());
+        if (q.exec(QStringLiteral("select fecha_cambio, tipo_cambio from importacion_cambios_precios_maestro"))
+            && q.next())
+            fechaDiario = q.value(0).toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    }
+    if (fechaDiario.isEmpty() || !saca(QStringLiteral("articulos_maestro"), m1)
+        || !saca(QStringLiteral("articulos_existencias"), e1)
+        || !saca(QStringLiteral("importacion_cambios_precios_detalle"), d1)) {
+        std::fprintf(stderr, "%s\n", qPrintable(Con().LastError()));
+        return 1;
+    }
+    // the same writes as bare statements in one transaction: every row of
+    // both tables, the journal and its lines
+    auto directas = [&] {
+        QSqlDatabase db = Con().Database();
+        db.transaction();
+        const bool ok = reemplazaTabla(QStringLiteral("articulos_maestro"), m1)
+                        && reemplazaTabla(QStringLiteral("articulos_existencias"), e1)
+                        && Con().Execute(QStringLiteral("insert into importacion_cambios_precios_maestro values ('")
+                                         + fechaDiario + QStringLiteral("', 'D', 'N')"))
+                        && Con().Execute(QStringLiteral("load data infile ") + data::Quote(d1)
+                                         + QStringLiteral(" into table importacion_cambios_precios_detalle"));
+        db.commit();
+        return ok;
+    };
+    const int existencias = cuenta(QStringLiteral("select count(*) from articulos_existencias"));
+    if (!CorreParIntercalado(kPares, {"cambios", importaCambios, restaura}, {"directas", directas, restaura})) {
+        std::fprintf(stderr, "la importación de los cambios o sus sentencias fallaron: %s\n", qPrintable(salida.ultima));
+        return 1;
+    }
+    std::printf("El archivo de %d artículos con sus %d existencias, %d precios y descripciones cambiados (1 %%): "
+                "%.0f ms; REPLACE de las dos tablas con el diario de cambios de precios: %.0f ms; %s\n",
+                kArticulosBench, existencias, cambiados, MedianaMs("cambios"), MedianaMs("directas"),
+                TextoRazon(RazonPares("cambios", "directas"), "3").c_str());
+    if (!restaura())
+        return 1;
 
     // a file imported in a process of its own, into the emptied tables:
     // rows, milliseconds and peak memory, or false (after a line on stderr)
@@ -145,33 +323,56 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "%s no se importó: %s\n", qPrintable(ruta), qPrintable(h.datos.join(QLatin1Char(' '))));
         return h.ok;
     };
-    // the export's own workbook, every column, back into the emptied tables
-    if (!ExportaArticulos(0, QStringLiteral("A"), QString(), QStringLiteral("ZZZZZZZZZZ"), QStringLiteral("TODAS"),
-                          QString(), false, true, false, 0)) {
-        std::fprintf(stderr, "no se pudo exportar el libro: %s\n", qPrintable(salida.ultima));
+    // the export's own workbook, every column, back into the emptied tables,
+    // and its text form of the same rows
+    const QString libros = carpeta.path() + QStringLiteral("/libro/");
+    QDir().mkpath(libros);
+    gDirectorioExporta = libros;
+    const bool conLibro = ExportaArticulos(0, QStringLiteral("A"), QString(), QStringLiteral("ZZZZZZZZZZ"),
+                                           QStringLiteral("TODAS"), QString(), false, true, false, 0);
+    const bool conTexto = ExportaArticulos(0, QStringLiteral("A"), QString(), QStringLiteral("ZZZZZZZZZZ"),
+                                           QStringLiteral("TODAS"), QString(), false, false, false, 0);
+    gDirectorioExporta = carpeta.path() + QLatin1Char('/');
+    const QStringList xlsx = QDir(libros).entryList({QStringLiteral("Articulos*.xlsx")});
+    const QStringList txt = QDir(libros).entryList({QStringLiteral("Articulos*.txt")});
+    if (!conLibro || !conTexto || xlsx.size() != 1 || txt.size() != 1) {
+        std::fprintf(stderr, "no se pudo exportar el libro o su texto: %s\n", qPrintable(salida.ultima));
         return 1;
     }
-    const QStringList libros = QDir(carpeta.path()).entryList({QStringLiteral("Articulos*.xlsx")});
-    if (libros.size() != 1) {
-        std::fprintf(stderr, "el libro exportado no está: %s\n", qPrintable(libros.join(QLatin1Char(' '))));
-        return 1;
-    }
-    const QString libro = carpeta.path() + QLatin1Char('/') + libros.first();
+    const QString libro = libros + xlsx.first();
+    const QString textoLibro = libros + txt.first();
+    const QString copiaTexto = carpeta.path() + QStringLiteral("/texto_libro.txt");
+    const QString copiaLibro = carpeta.path() + QStringLiteral("/libro.xlsx");
+    QFile::copy(textoLibro, copiaTexto);
+    QFile::copy(libro, copiaLibro);
     const double mbLibro = QFileInfo(libro).size() / 1048576.0;
-    CorridaHijo texto;
-    QFile::remove(archivo);
-    QFile::copy(copia, archivo);
-    if (!enHijo(archivo, texto))
-        return 1;
-    std::printf("El mismo archivo de texto en un proceso propio: %.0f ms, memoria máxima %.0f MB\n", texto.ms, texto.mb);
-
-    CorridaHijo h;
-    if (!enHijo(libro, h))
-        return 1;
-    const double mb = h.mb;
+    // in turns, each in a process of its own (an imported file is renamed:
+    // both are put back before their runs)
+    CorridaHijo texto, h;
+    std::vector<double> razones;
+    std::vector<double> msTexto, msLibro;
+    double mb = 0;
+    for (int i = 0; i < 3; ++i) {
+        QFile::remove(textoLibro);
+        QFile::copy(copiaTexto, textoLibro);
+        QFile::remove(libro);
+        QFile::copy(copiaLibro, libro);
+        if (!enHijo(textoLibro, texto) || !enHijo(libro, h))
+            return 1;
+        msTexto.push_back(texto.ms);
+        msLibro.push_back(h.ms);
+        razones.push_back(h.ms / texto.ms);
+        mb = std::max(mb, h.mb);
+    }
+    std::sort(razones.begin(), razones.end());
+    std::sort(msTexto.begin(), msTexto.end());
+    std::sort(msLibro.begin(), msLibro.end());
     std::printf("Libro de la exportación de %d artículos (todas las columnas, con sus existencias; %.1f MB): "
-                "importado entero, %s artículos, en %.0f ms; memoria máxima %.0f MB frente a 256 MB (meta <= 1: %.2f)\n",
-                kArticulosBench, mbLibro, qPrintable(h.datos.value(0)), h.ms, mb, mb / 256);
+                "importado entero, %s artículos, en %.0f ms; el texto de los mismos renglones: %.0f ms "
+                "(medianas de 3 pares, cada uno en un proceso propio); razón %.2f (meta <= 2); dispersión %.2f a %.2f; "
+                "memoria máxima %.0f MB frente a 256 MB (meta <= 1: %.2f)\n",
+                kArticulosBench, mbLibro, qPrintable(h.datos.value(0)), msLibro[1], msTexto[1], razones[1],
+                razones.front(), razones.back(), mb, mb / 256);
     FijaSalidaExporta(nullptr);
     delete DMComun;
     DMComun = nullptr;

@@ -3,6 +3,8 @@
 // the same writes (bound, prepared once, one transaction per line), run in
 // turns (A B A B ...). Each run has its own articles, so neither side finds
 // the other's rows; the goal line gives the median of the pairs' ratios.
+// Then the daily catalogue: 20,000 lines all of articles already here, their
+// prices changed each run, the same way.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -55,6 +57,8 @@ QString Linea(qint64 n, int precio)
 // ones of round r follow.
 qint64 Existente(int lado, int i) { return lado * 500000LL + i + 1; }
 qint64 Nuevo(int lado, int ronda, int i) { return lado * 500000LL + 100000LL * (ronda + 1) + i + 1; }
+// The articles of the daily catalogue of a side, apart from both.
+qint64 Diario(int lado, int i) { return 900000LL + lado * 40000LL + i + 1; }
 
 bool Siembra()
 {
@@ -72,13 +76,14 @@ bool Siembra()
         "afecta_descripcion, afecta_costo_provedor, aplica_descuento, afecta_costo_medio, afecta_costo_ultimo, "
         "suma_impuesto_precio, afecta_precios_en_linea, genera_cambio_precios, agrega_en_cambio_precios) values "
         "('P01', 'DROGUEROS', 'ALTA ARTICULOS', 'x', 'S', 'S', 'S', 'N', 'N', 'S', 'N', 'S', 'S', 'S')"};
-    for (int lado = 0; lado < 2; ++lado) {
+    for (int lado = 0; lado < 4; ++lado) {
         QStringList m, e;
-        for (int i = 0; i < kLineas / 2; ++i) {
-            const QString b = Ean(Existente(lado, i));
+        const int existentes = lado < 2 ? kLineas / 2 : kLineas;
+        for (int i = 0; i < existentes; ++i) {
+            const QString b = Ean(lado < 2 ? Existente(lado, i) : Diario(lado - 2, i));
             m << "('" + b + "', 'ARTICULO', 'A', 'IA', 'FAR')";
             e << "('" + b + "', '001', '" + b + "', 10)";
-            if (m.size() == 1000 || i == kLineas / 2 - 1) {
+            if (m.size() == 1000 || i == existentes - 1) {
                 s << "insert into articulos_maestro (cod_articulo, descripcion_corta, cod_iva, cod_cate1, cod_cate2) values "
                          + m.join(',');
                 s << "insert into articulos_existencias (cod_articulo, sucursal, cod_barras, precio_venta) values "
@@ -94,13 +99,15 @@ bool Siembra()
     return true;
 }
 
-bool EscribeArchivo(const QString& ruta, int lado, int ronda)
+bool EscribeArchivo(const QString& ruta, int lado, int ronda, bool diario = false)
 {
     QStringList l;
-    for (int i = 0; i < kLineas / 2; ++i) {
+    for (int i = 0; i < kLineas / 2 && !diario; ++i) {
         l << Linea(Existente(lado, i), 1000 + ronda * 10 + (i % 7));
         l << Linea(Nuevo(lado, ronda, i), 2000 + (i % 9));
     }
+    for (int i = 0; i < kLineas && diario; ++i)
+        l << Linea(Diario(lado, i), 1000 + ronda * 10 + (i % 7));
     QFile f(ruta);
     return f.open(QIODevice::WriteOnly)
            && f.write(files::ToWindows1252(l.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"))) > 0;
@@ -139,6 +146,13 @@ public:
                    "nuevo_costo_actualizacion, nuevo_precio_venta, costo_anterior, precio_anterior, cod_promocion, "
                    "ptje_utilidad) values ('001', ?, 'P01', ?, '', '', 0, 0, '', 0, 0, 0, ?, 0, ?, '', 0) on duplicate "
                    "key update precio_anterior = ?, nuevo_precio_venta = ?, cod_promocion = ''");
+    }
+    bool CorreDiario(int lado, int ronda)
+    {
+        for (int i = 0; i < kLineas; ++i)
+            if (!Una(Ean(Diario(lado, i)), 10.0 + ronda * 0.1 + (i % 7) * 0.01, true))
+                return false;
+        return true;
     }
     bool Corre(int lado, int ronda)
     {
@@ -219,6 +233,28 @@ int main(int argc, char** argv)
     std::printf("Catálogo DROGUEROS de %d renglones (%d nuevos): %.0f ms; sentencias directas de las mismas "
                 "escrituras: %.0f ms; %s\n",
                 kLineas, kLineas / 2, r.msMedido, r.msBase, TextoRazon(r, "3").c_str());
+    std::fflush(stdout);
+    // the daily catalogue: every line an article already here
+    ronda = rondaBase = 0;
+    if (!CorreParIntercalado(
+        kPares,
+        {"diario", [&] {
+            const QString archivo = QDir(carpeta.path()).filePath(QStringLiteral("DIA%1.TXT").arg(ronda));
+            if (!EscribeArchivo(archivo, 0, ronda++, true))
+                return false;
+            forma.ImportaArticulos(archivo, false, false);
+            fallo = forma.LineasActualizadas != kLineas;
+            if (fallo)
+                std::fprintf(stderr, "%d de %d renglones: %s\n", forma.LineasActualizadas, kLineas,
+                             qPrintable(forma.Memo1->toPlainText().right(400)));
+            return !fallo;
+        }},
+        {"directoDiario", [&] { return directo.CorreDiario(1, rondaBase++); }}))
+        return 1;
+    const RazonBench d = RazonPares("diario", "directoDiario");
+    std::printf("Catálogo DROGUEROS de %d renglones, todos de artículos existentes: %.0f ms; sentencias directas de "
+                "las mismas escrituras: %.0f ms; %s\n",
+                kLineas, d.msMedido, d.msBase, TextoRazon(d, "3").c_str());
     delete DMComun;
     DMComun = nullptr;
     return 0;

@@ -137,6 +137,7 @@ void TCorrida::IniciaBloque()
 {
     guardadosAntes = gRegistrosImportados;
     omitidos.clear();
+    previstos.reset();
 }
 
 int TCorrida::Guardados() const { return gRegistrosImportados - guardadosAntes; }
@@ -382,6 +383,36 @@ bool TCorrida::ArticuloSinExcepcion(const QString& sucursal, const QStringList& 
     return true;
 }
 
+namespace {
+
+// A stored value of these types reads back as exactly what it holds: a file's
+// value equal to it would leave it as it is. A single-precision float is
+// read back rounded, money and times in forms of their own: they are written.
+TColumna::Igual IgualdadDe(const QString& tipoDato, int precision)
+{
+    static const QSet<QString> textos{QStringLiteral("char"), QStringLiteral("varchar"), QStringLiteral("nchar"),
+                                      QStringLiteral("nvarchar"), QStringLiteral("text"), QStringLiteral("tinytext"),
+                                      QStringLiteral("mediumtext"), QStringLiteral("longtext")};
+    static const QSet<QString> enteros{QStringLiteral("tinyint"), QStringLiteral("smallint"),
+                                       QStringLiteral("mediumint"), QStringLiteral("int"), QStringLiteral("integer"),
+                                       QStringLiteral("bigint")};
+    if (textos.contains(tipoDato))
+        return TColumna::Igual::Texto;
+    if (enteros.contains(tipoDato))
+        return TColumna::Igual::Entero;
+    // MySQL's double; SQL Server's float is a double at its 53 bits
+    if (tipoDato == QLatin1String("double") || (tipoDato == QLatin1String("float") && precision == 53))
+        return TColumna::Igual::Doble;
+    if (tipoDato == QLatin1String("decimal") || tipoDato == QLatin1String("numeric"))
+        return TColumna::Igual::Decimal;
+    // whole seconds on both servers: a file's fraction of a second is written
+    if (tipoDato == QLatin1String("datetime") || tipoDato == QLatin1String("date"))
+        return TColumna::Igual::Fecha;
+    return TColumna::Igual::Ninguna;
+}
+
+} // namespace
+
 bool TCorrida::Describe(const QString& tablaArchivo, TBloque& bloque)
 {
     const QString mayus = tablaArchivo.trimmed().toUpper();
@@ -482,8 +513,10 @@ bool TCorrida::Describe(const QString& tablaArchivo, TBloque& bloque)
         return false;
     QHash<QString, std::pair<double, double>> limites;
     QHash<QString, int> largos;   // what a text column holds
+    QHash<QString, TColumna::Igual> igualdades;
     for (q.First(); !q.Eof(); q.Next()) {
         const QString t = q.Fields(1).AsString().trimmed().toLower();
+        igualdades.insert(q.Fields(0).AsString().trimmed().toUpper(), IgualdadDe(t, q.Fields(2).AsString().toInt()));
         const qint64 largo = q.Fields(5).AsString().toLongLong();   // -1: max on SQL Server
         if (largo > 0 && largo < 0x7fffffff)
             largos.insert(q.Fields(0).AsString().trimmed().toUpper(), int(largo));
@@ -525,6 +558,17 @@ bool TCorrida::Describe(const QString& tablaArchivo, TBloque& bloque)
         }
         if (c.tipo == data::ColumnKind::Text || c.tipo == data::ColumnKind::Other)
             c.largo = largos.value(c.mayus);
+        c.igual = igualdades.value(c.mayus, TColumna::Igual::Ninguna);
+        // what the driver reads must be what the catalogue says it is
+        const bool deSuClase = c.igual == TColumna::Igual::Texto ? c.tipo == data::ColumnKind::Text
+                               : c.igual == TColumna::Igual::Entero
+                                   ? c.tipo == data::ColumnKind::Integer || c.tipo == data::ColumnKind::SmallInt
+                               : c.igual == TColumna::Igual::Doble ? c.tipo == data::ColumnKind::Float
+                               : c.igual == TColumna::Igual::Fecha
+                                   ? c.tipo == data::ColumnKind::DateTime || c.tipo == data::ColumnKind::Date
+                                   : c.tipo == data::ColumnKind::Decimal;
+        if (!deSuClase)
+            c.igual = TColumna::Igual::Ninguna;
         c.identidad = bloque.identidad.contains(c.mayus);
         c.llave = bloque.llaves.contains(c.mayus);
         c.omitida = c.identidad || c.mayus == QLatin1String("ACCION_CM") || c.mayus.contains(QLatin1String("HUELLA"));
@@ -539,8 +583,6 @@ bool EsNumero(data::ColumnKind tipo)
 {
     return data::IsNumberKind(tipo) || tipo == data::ColumnKind::Boolean;
 }
-
-namespace {
 
 // [+-] digits [. digits], with a digit before or after the point: no
 // spaces, no thousands separators, no comma, and no exponent ("1e3" is no
@@ -582,8 +624,6 @@ QDateTime FechaTexto(const QString& t)
         return QDateTime(QDate(1899, 12, 30), h);
     return {};
 }
-
-} // namespace
 
 double Numero(const QString& texto)
 {

@@ -1,5 +1,7 @@
 // The blocks with appliers of their own: stock rows, orders, frequent
 // customers and the workbook sheet of articles with their stock.
+#include <algorithm>
+
 #include "core/datamodule/CvnDMComun.h"
 #include "core/datamodule/CvnDMOperaTiposMov.h"
 #include "core/movements/CvnMovimientos.h"
@@ -8,6 +10,7 @@
 #include "core/util/CvnUtilsTextoSQL.h"
 #include "exchange/CvnImporta.h"
 #include "exchange/CvnImportaInterno.h"
+#include "exchange/CvnTextosIntercambio.h"
 #include "platform/data/Dialect.h"
 #include "platform/data/Sql.h"
 
@@ -51,6 +54,139 @@ bool Condicion(TCorrida& c, const TBloque& b, const QStringList& lit, QString& c
 
 } // namespace
 
+// The stock rows of the articles that follow in a stock block, read ahead in
+// the order of their code with their article's categories: a file sorted as
+// the export writes it is applied with a read every many rows, not two reads
+// a row. An article is known whole or not at all; one written is forgotten.
+struct TPrevistos {
+    const TBloque* bloque = nullptr;
+    struct Articulo {
+        bool enMaestro = false;
+        QStringList categorias;
+        QString subcate1, subcate2;
+        QHash<QString, QVariantList> filas;    // normalised key -> the block's columns
+    };
+    QHash<QString, Articulo> articulos;         // normalised code
+    int limite = 64;            // rows of the next read
+    int aciertos = 0;           // rows served by the last read
+    int sinLeer = 0;            // rows to go without reading ahead, after reads that served none
+    int fallidas = 0;           // reads in a row that did not hold their article
+};
+
+namespace {
+
+QString CodigoNormal(const QString& codigo) { return intercambio::MayusculasWindows1252(codigo.trimmed()); }
+
+QString LlaveExistencia(const TBloque& b, const QStringList& v)
+{
+    QStringList partes;
+    for (const QString& k : b.llaves)
+        partes << intercambio::MayusculasWindows1252(v.value(b.Indice(k)).trimmed());
+    return partes.join(QLatin1Char('\x1f'));
+}
+
+// The article's stock rows as the read ahead knows them; nullptr when it
+// does not (then the row is looked up on its own). A read ahead starts at
+// the article, in the order of the code.
+const TPrevistos::Articulo* Previsto(TCorrida& c, const TBloque& b, const QString& articulo)
+{
+    if (!c.previstos || c.previstos->bloque != &b) {
+        c.previstos = std::make_shared<TPrevistos>();
+        c.previstos->bloque = &b;
+    }
+    TPrevistos& p = *c.previstos;
+    const QString codigo = CodigoNormal(articulo);
+    const auto hay = p.articulos.constFind(codigo);
+    if (hay != p.articulos.cend()) {
+        ++p.aciertos;
+        return &*hay;
+    }
+    // a file the read ahead does not serve (new articles, another order)
+    // is looked up row by row, with a read ahead now and then
+    if (p.sinLeer > 0) {
+        --p.sinLeer;
+        return nullptr;
+    }
+    p.limite = std::clamp(p.aciertos * 2, 16, 4000);
+    p.aciertos = 0;
+    p.articulos.clear();
+    data::Cursor cursor(&c.con);
+    if (!c.Abre(cursor, c.Prefijo() + QStringLiteral("select ") + data::dialect::Top(c.tipo, p.limite)
+                            + QStringLiteral("e.*, m.cod_articulo, m.cod_cate1, m.cod_cate2, m.cod_cate3, m.cod_cate4, "
+                                             "m.cod_cate5, m.cod_cate6, m.cod_subcate1, m.cod_subcate2 from ")
+                            + b.tabla + QStringLiteral(" e left join articulos_maestro m on m.cod_articulo = e.cod_articulo"
+                                                       " where e.cod_articulo >= ")
+                            + data::Quote(articulo) + QStringLiteral(" order by e.cod_articulo")
+                            + data::dialect::Limit(c.tipo, p.limite)))
+        return nullptr;
+    // the block's columns among the read's
+    const QList<data::Column> columnas = cursor.Columns();
+    const int extra = int(columnas.size()) - 9;
+    QList<int> deColumna(b.columnas.size(), -1);
+    int deArticulo = -1;
+    for (int j = 0; j < extra; ++j) {
+        const QString nombre = columnas[j].name.trimmed().toUpper();
+        const int i = b.Indice(nombre);
+        if (i >= 0)
+            deColumna[i] = j;
+        if (nombre == QLatin1String("COD_ARTICULO"))
+            deArticulo = j;
+    }
+    if (deArticulo < 0)
+        return nullptr;
+    int leidas = 0;
+    QString ultimo;
+    while (cursor.Next()) {
+        ++leidas;
+        QStringList v(b.columnas.size());
+        QVariantList guardados(b.columnas.size());
+        for (int i = 0; i < b.columnas.size(); ++i)
+            if (deColumna[i] >= 0) {
+                guardados[i] = cursor.Value(deColumna[i]);
+                v[i] = guardados[i].toString();
+            }
+        ultimo = CodigoNormal(cursor.Value(deArticulo).toString());
+        const auto nuevo = p.articulos.find(ultimo);
+        TPrevistos::Articulo& a = nuevo != p.articulos.end() ? *nuevo : *p.articulos.insert(ultimo, {});
+        if (nuevo == p.articulos.end()) {
+            a.enMaestro = !cursor.Value(extra).isNull();
+            for (int k = 1; k <= 6; ++k)
+                a.categorias << cursor.Value(extra + k).toString().trimmed();
+            a.subcate1 = cursor.Value(extra + 7).toString().trimmed();
+            a.subcate2 = cursor.Value(extra + 8).toString().trimmed();
+        }
+        a.filas.insert(LlaveExistencia(b, v), guardados);
+    }
+    if (!cursor.LastError().isEmpty()) {
+        c.FallaConsulta(cursor.LastError(), b.tabla);
+        p.articulos.clear();
+        return nullptr;
+    }
+    // the last article may go on past the read
+    if (leidas >= p.limite)
+        p.articulos.remove(ultimo);
+    const auto buscado = p.articulos.constFind(codigo);
+    if (buscado == p.articulos.cend()) {
+        // not here by this read's codes: looked up on its own; after reads
+        // that hold nothing the next rows go without one
+        if (++p.fallidas >= 4)
+            p.sinLeer = 256;
+        return nullptr;
+    }
+    p.fallidas = 0;
+    ++p.aciertos;
+    return &*buscado;
+}
+
+// A written article is read again when a later row names it.
+void Olvida(TCorrida& c, const QString& articulo)
+{
+    if (c.previstos)
+        c.previstos->articulos.remove(CodigoNormal(articulo));
+}
+
+} // namespace
+
 void AplicaExistencias(TCorrida& c, const TBloque& b, const TRenglon& r)
 {
     const int n = b.columnas.size();
@@ -77,7 +213,25 @@ void AplicaExistencias(TCorrida& c, const TBloque& b, const TRenglon& r)
 
     QStringList categorias;
     QString subcate1, subcate2;
-    const bool existe = CategoriasArticulo(c, clas.articulo, categorias, &subcate1, &subcate2);
+    const TPrevistos::Articulo* previsto = r.operacion == QLatin1String("B") ? nullptr : Previsto(c, b, clas.articulo);
+    if (!c.error.isEmpty())
+        return;
+    // the stock row as read ahead; a key the read does not name is not here
+    const QVariantList* guardado = nullptr;
+    if (previsto) {
+        const auto fila = previsto->filas.constFind(LlaveExistencia(b, v));
+        if (fila != previsto->filas.cend())
+            guardado = &*fila;
+        if (previsto->enMaestro) {
+            categorias = previsto->categorias;
+            subcate1 = previsto->subcate1;
+            subcate2 = previsto->subcate2;
+        }
+    }
+    // an article with no stock row yet is looked up on its own
+    const bool existe = previsto && previsto->enMaestro
+                            ? true
+                            : CategoriasArticulo(c, clas.articulo, categorias, &subcate1, &subcate2);
     if (!c.error.isEmpty())
         return;
     if (gHayExcepcionesArticulos) {
@@ -91,18 +245,34 @@ void AplicaExistencias(TCorrida& c, const TBloque& b, const TRenglon& r)
         QString sentencia = QStringLiteral("B");
         const int s = b.Indice(QStringLiteral("SUCURSAL"));
         ValidaBajaArticulo(c, clas.articulo, clas.atributo1, sentencia, s >= 0 ? v[s] : gSucursal, clas.atributo2);
+        Olvida(c, clas.articulo);
         if (!sentencia.isEmpty() && c.error.isEmpty() && c.Borra(b.tabla, condicion))
             ++gRegistrosImportados;
         return;
     }
     if (!ValidaCodigoArticuloImportado(c, b, r, clas.articulo))
         return;
-    data::Cursor buscado(&c.con);
-    if (!c.Abre(buscado, c.Prefijo() + QStringLiteral("Select precio_venta from ") + b.tabla + condicion))
-        return;
-    const bool hay = buscado.Next();
-    const double precioAnterior = hay ? buscado.Value(0).toDouble() : 0;
-    buscado.Close();
+    bool hay = false;
+    double precioAnterior = 0;
+    if (previsto) {
+        hay = guardado != nullptr;
+        const int p = b.Indice(QStringLiteral("PRECIO_VENTA"));
+        if (hay && p >= 0)
+            precioAnterior = guardado->value(p).toDouble();
+        else if (hay) {
+            // the price is not among the block's columns: read as before
+            previsto = nullptr;
+        }
+    }
+    if (!previsto) {
+        data::Cursor buscado(&c.con);
+        if (!c.Abre(buscado, c.Prefijo() + QStringLiteral("Select precio_venta from ") + b.tabla + condicion))
+            return;
+        hay = buscado.Next();
+        precioAnterior = hay ? buscado.Value(0).toDouble() : 0;
+        buscado.Close();
+        guardado = nullptr;
+    }
     bool escribePrecio = false;
     bool ok = false;
     if (hay) {
@@ -119,7 +289,21 @@ void AplicaExistencias(TCorrida& c, const TBloque& b, const TRenglon& r)
             c.Omite(QStringLiteral("ninguna de sus columnas se importa en esta sucursal (generales)"));
             return;
         }
-        ok = c.Actualiza(b.tabla, asignaciones, condicion);
+        // stored as the file has it: what its update would have done
+        bool igual = guardado != nullptr;
+        for (int i = 0; igual && i < n; ++i) {
+            const TColumna& col = b.columnas[i];
+            if (col.omitida || col.llave || !AsignaEnActualizacion(lit[i])
+                || !ImportaColumnaExistencia(c, col.mayus, true, true, sucursalRenglon, QString()))
+                continue;
+            igual = IgualAlGuardado(col, v[i], guardado->value(i));
+        }
+        if (igual)
+            ok = true;
+        else {
+            Olvida(c, clas.articulo);
+            ok = c.Actualiza(b.tabla, asignaciones, condicion);
+        }
     } else {
         // a branch does not create stock rows of a third branch
         if (!sucursalRenglon.isEmpty() && sucursalRenglon != gSucursal && sucursalRenglon != c.Matriz() && !c.EsMatriz()) {
@@ -139,6 +323,7 @@ void AplicaExistencias(TCorrida& c, const TBloque& b, const TRenglon& r)
             valores << lit[i];
             escribePrecio |= col.mayus == QLatin1String("PRECIO_VENTA");
         }
+        Olvida(c, clas.articulo);
         ok = c.Inserta(b.tabla, columnas, {valores});
     }
     if (!ok)

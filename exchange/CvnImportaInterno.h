@@ -1,6 +1,7 @@
 #pragma once
 // Shared by the sources of the import engine only: the run of one file, a
 // block's table as the database describes it, and one data row.
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QMap>
@@ -32,6 +33,9 @@ struct TColumna {
     double maximo = 0;
     // the characters a text column holds; 0: not known
     int largo = 0;
+    // how a stored value read back shows that writing the file's value would
+    // leave it as it is; Ninguna: it cannot show it, the row is written
+    enum class Igual { Ninguna, Texto, Entero, Doble, Decimal, Fecha } igual = Igual::Ninguna;
 };
 
 // A block: its table and how a row of it is matched.
@@ -61,6 +65,7 @@ struct TPromocionPendiente {
 };
 
 struct TLote;
+struct TPrevistos;
 
 // One file's run: its connection and transaction, its output, what it
 // learned of the database and what stopped it.
@@ -81,6 +86,7 @@ public:
     QHash<QString, QString> generales;   // lower-case column -> value
     QList<TPromocionPendiente> promociones;
     std::shared_ptr<TLote> lote;    // rows waiting for one multi-row insert
+    std::shared_ptr<TPrevistos> previstos;  // a stock block's rows read ahead
     QSet<QString> categoriasVistas; // (definition, category, taxes) handled
     QSet<QString> pedidosRenovados; // "number|branch" of re-sent orders whose lines still stand
     // rows of the current block that the file would change but that stay as
@@ -211,6 +217,13 @@ bool LiteralDe(TCorrida& corrida, const TBloque& b, const TRenglon& r, int indic
                const QString& campo, QString& literal);
 bool EsNumero(data::ColumnKind tipo);
 double Numero(const QString& texto);    // 0 when not a number
+// [+-] digits [. digits] and nothing else: the only number a file writes.
+bool NumeroEstricto(const QString& texto, double& valor);
+// A date of the file in the forms it writes; invalid when none.
+QDateTime FechaTexto(const QString& texto);
+// Whether writing the file's value `valor` over the stored one would leave it
+// as it is: only where the value read back shows it exactly (TColumna::igual).
+bool IgualAlGuardado(const TColumna& columna, const QString& valor, const QVariant& guardado);
 
 // --- shared routines (CvnImportaReglas.cpp) ------------------------------------
 void CreaCategoriasFaltantes(TCorrida& c, const QString& definicion, const QString& categoria,

@@ -382,16 +382,84 @@ struct TPendiente {
     QString llave;                  // normalised key values
     QString condicion;
     QStringList valores;            // the insert, in the batch's columns
+    QStringList crudos;             // the file's values, in the batch's columns
     QString valorLlave;             // the literal of a one-column key
     int linea = 0;                  // the file's line of the row
 };
 
 } // namespace
 
+// A decimal's figures: no '+', no leading zeros, no trailing zeros of its
+// fraction; empty when the text is not a plain decimal.
+static QString DecimalNormal(const QString& t)
+{
+    qsizetype i = 0;
+    const bool negativo = t.startsWith(QLatin1Char('-'));
+    if (negativo || t.startsWith(QLatin1Char('+')))
+        ++i;
+    QString enteros, fraccion;
+    bool punto = false;
+    for (; i < t.size(); ++i) {
+        const QChar ch = t.at(i);
+        if (ch == QLatin1Char('.') && !punto)
+            punto = true;
+        else if (ch.unicode() >= '0' && ch.unicode() <= '9')
+            (punto ? fraccion : enteros) += ch;
+        else
+            return {};
+    }
+    if (enteros.isEmpty() && fraccion.isEmpty())
+        return {};
+    qsizetype ceros = 0;
+    while (ceros < enteros.size() && enteros.at(ceros) == QLatin1Char('0'))
+        ++ceros;
+    enteros.remove(0, ceros);
+    while (fraccion.endsWith(QLatin1Char('0')))
+        fraccion.chop(1);
+    if (enteros.isEmpty() && fraccion.isEmpty())
+        return QStringLiteral("0");
+    return (negativo ? QStringLiteral("-") : QString()) + (enteros.isEmpty() ? QStringLiteral("0") : enteros)
+           + (fraccion.isEmpty() ? QString() : QLatin1Char('.') + fraccion);
+}
+
+// Whether the file's value written over the stored one would leave it as
+// it is: only where the value read back shows it exactly; any doubt writes.
+bool IgualAlGuardado(const TColumna& col, const QString& valor, const QVariant& guardado)
+{
+    if (guardado.isNull())
+        return false;
+    bool ok = false;
+    switch (col.igual) {
+    case TColumna::Igual::Texto:
+        return valor == guardado.toString();
+    case TColumna::Igual::Entero: {
+        const qlonglong v = valor.toLongLong(&ok);
+        bool okGuardado = false;
+        return ok && guardado.toLongLong(&okGuardado) == v && okGuardado;
+    }
+    case TColumna::Igual::Doble: {
+        double v = 0;
+        return NumeroEstricto(valor, v) && guardado.toDouble(&ok) == v && ok;
+    }
+    case TColumna::Igual::Decimal: {
+        const QString v = DecimalNormal(valor);
+        return !v.isEmpty() && v == DecimalNormal(guardado.toString());
+    }
+    case TColumna::Igual::Fecha: {
+        const QDateTime v = FechaTexto(valor);
+        return v.isValid() && v == guardado.toDateTime();
+    }
+    case TColumna::Igual::Ninguna:
+        break;
+    }
+    return false;
+}
+
 struct TLote {
     const TBloque* bloque = nullptr;
     QString tabla;
     QStringList columnas;           // what every row of it writes
+    QList<int> indices;             // each one's column in the block
     QList<bool> planos;             // columns held as plain texts
     QList<TPendiente> renglones;
     QSet<QString> llaves;
@@ -436,6 +504,23 @@ QStringList Asignaciones(const TCorrida& c, const TBloque& b, const QStringList&
     return asignaciones;
 }
 
+// A batch row found here whose update would write nothing new: every column
+// the update assigns holds the file's value already.
+bool SinCambios(const TCorrida& c, const TBloque& b, const TLote& lote, const TPendiente& p,
+                const QVariantList& guardados)
+{
+    const TReglas& reglas = ReglasDe(b.mayus);
+    for (int j = 0; j < lote.columnas.size(); ++j) {
+        // as Asignaciones makes the update: a plain text is always assigned
+        if (!ColumnaImportable(c, reglas, lote.columnas[j])
+            || (!lote.planos[j] && !AsignaEnActualizacion(p.valores[j])))
+            continue;
+        if (!IgualAlGuardado(b.columnas[lote.indices[j]], p.crudos[j], guardados.value(j)))
+            return false;
+    }
+    return true;
+}
+
 // A text column of a batch row is kept as the file has it: quoted only when
 // a statement needs it.
 bool Plano(const TColumna& col)
@@ -472,9 +557,13 @@ void VaciaLote(TCorrida& c)
     } else
         for (const TPendiente& p : lote.renglones)
             condiciones << QStringLiteral("(") + p.condicion.mid(QStringLiteral(" Where ").size()) + QStringLiteral(")");
-    QSet<QString> hallados;
+    // the stored values come with the keys: a row the file brings unchanged
+    // is not written again (a key matching two rows is always written)
+    QHash<QString, QVariantList> hallados;
+    QSet<QString> repetidos;
     data::Cursor cursor(&c.con);
     if (!c.Abre(cursor, c.Prefijo() + QStringLiteral("Select ") + b.llaves.join(QStringLiteral(", "))
+                            + QStringLiteral(", ") + lote.columnas.join(QStringLiteral(", "))
                             + QStringLiteral(" from ") + b.tabla + QStringLiteral(" Where ")
                             + condiciones.join(QStringLiteral(" or "))))
         return;
@@ -482,18 +571,29 @@ void VaciaLote(TCorrida& c)
         QStringList partes;
         for (int i = 0; i < indices.size(); ++i)
             partes << LlaveNormal(b.columnas[indices[i]].tipo, cursor.Value(i).toString());
-        hallados.insert(partes.join(QLatin1Char('\x1f')));
+        const QString llave = partes.join(QLatin1Char('\x1f'));
+        if (hallados.contains(llave))
+            repetidos.insert(llave);
+        QVariantList guardados;
+        guardados.reserve(lote.columnas.size());
+        for (int j = 0; j < lote.columnas.size(); ++j)
+            guardados << cursor.Value(indices.size() + j);
+        hallados.insert(llave, guardados);
     }
     cursor.Close();
     QList<const TPendiente*> nuevos;
     QList<QStringList> filas;
     for (const TPendiente& p : lote.renglones) {
-        if (hallados.contains(p.llave)) {
+        const auto guardado = hallados.constFind(p.llave);
+        if (guardado != hallados.cend()) {
             c.linea = p.linea;
-            const QStringList literales = Literales(p.valores, lote.planos);
             if (ReglasDe(b.mayus).Tiene(kSoloAltas))
-                Conserva(c, b, p.condicion, lote.columnas, literales);
-            else if (c.Actualiza(b.tabla, Asignaciones(c, b, lote.columnas, literales), p.condicion))
+                Conserva(c, b, p.condicion, lote.columnas, Literales(p.valores, lote.planos));
+            else if (!repetidos.contains(p.llave) && SinCambios(c, b, lote, p, *guardado))
+                // stored as the file has it: what its update would have done
+                ++gRegistrosImportados;
+            else if (c.Actualiza(b.tabla, Asignaciones(c, b, lote.columnas, Literales(p.valores, lote.planos)),
+                                 p.condicion))
                 ++gRegistrosImportados;
             if (!c.error.isEmpty())
                 return;
@@ -521,7 +621,11 @@ void VaciaLote(TCorrida& c)
 
 } // namespace
 
-void TerminaBloque(TCorrida& c, const TBloque&) { VaciaLote(c); }
+void TerminaBloque(TCorrida& c, const TBloque&)
+{
+    VaciaLote(c);
+    c.previstos.reset();
+}
 
 void AplicaRegistro(TCorrida& c, const TBloque& b, const TRenglon& r)
 {
@@ -659,7 +763,7 @@ void AplicaRegistro(TCorrida& c, const TBloque& b, const TRenglon& r)
     }
 
     // the statement's columns: never identity, ACCION_CM nor fingerprints
-    QStringList columnas, valores, asignaciones;
+    QStringList columnas, valores, crudos, asignaciones;
     const int iNumero = clientes ? b.Indice(QStringLiteral("NUMERO_CLIENTE")) : -1;
     const int iSucursal = clientes ? b.Indice(QStringLiteral("SUCURSAL")) : -1;
     columnas.reserve(n);
@@ -671,6 +775,8 @@ void AplicaRegistro(TCorrida& c, const TBloque& b, const TRenglon& r)
         if (!agrupa)
             columnas << col.mayus;   // a batch has them once
         valores << (agrupa && Plano(col) ? v[i] : lit[i]);
+        if (agrupa)
+            crudos << v[i];
         // a batched row makes its assignments only when it is found
         if (!agrupa && ColumnaImportable(c, reglas, col.mayus) && AsignaEnActualizacion(lit[i])
             && !(clientes && (i == iNumero || i == iSucursal)))
@@ -700,11 +806,12 @@ void AplicaRegistro(TCorrida& c, const TBloque& b, const TRenglon& r)
             for (const TColumna& col : b.columnas)
                 if (Escrita(b, col)) {
                     actual.columnas << col.mayus;
+                    actual.indices << b.Indice(col.mayus);
                     actual.planos << Plano(col);
                 }
         }
         actual.llaves.insert(llave);
-        actual.renglones.append({llave, condicion, valores,
+        actual.renglones.append({llave, condicion, valores, crudos,
                                  b.llaves.size() == 1 ? lit[b.Indice(b.llaves.first())] : QString(), r.linea});
         for (TEscrito escrito : reglas.escritos)
             escrito(c, b, r, clas);

@@ -1,0 +1,218 @@
+// A branch's daily import: the head office's catalogue again over the rows
+// it wrote. A row the file brings as it is stored is not written again, a
+// value that differs in any way is, and the stock rows are read ahead
+// rather than looked up row by row; what is stored, the memo and the price
+// journal stay what writing every row gave.
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+#include "exchange/CvnExporta.h"
+#include "exchange/CvnImporta.h"
+#include "platform/data/FaultInjection.h"
+#include "tests/exchange/ArnesImporta.h"
+
+namespace {
+
+using test::Fila;
+
+class Diario : public test::ImportaBaseTest {
+protected:
+    void TearDown() override
+    {
+        data::SetStatementFault({});
+        ExportaTest::TearDown();
+    }
+    bool Usa(const QString& sufijo) { return !CreaBase(sufijo, "001", "001").isEmpty(); }
+
+    static QString Codigo(int i) { return QStringLiteral("C%1").arg(i, 2, 10, QLatin1Char('0')); }
+    static Fila Maestro(int i)
+    {
+        return {{"cod_articulo", Codigo(i)}, {"descripcion_corta", "ART " + QString::number(i)},
+                {"descripcion_larga", "ARTICULO " + QString::number(i)}, {"cobro_minimo", "1.5"},
+                {"dias_entrega", "7"}, {"inventariable", "S"}};
+    }
+    static Fila Existencia(int i)
+    {
+        return {{"cod_articulo", Codigo(i)}, {"sucursal", "001"}, {"precio_venta", QString::number(10 + i)},
+                {"costo_promedio", "4.25"}, {"existencia", "5"}, {"fecha_ultima_entrada", "2024/03/01 10:00:00"}};
+    }
+    QList<QPair<QString, Fila>> Filas(Fila (*fila)(int), int n)
+    {
+        QList<QPair<QString, Fila>> filas;
+        for (int i = 1; i <= n; ++i)
+            filas.append({"A", fila(i)});
+        return filas;
+    }
+    // The file imported, the statements it sent (upper case) kept.
+    bool Importa(const QString& texto, QStringList* sentencias = nullptr)
+    {
+        salida.lineas.clear();
+        if (sentencias)
+            data::SetStatementFault([sentencias](data::Connection&, const QString& sql) {
+                *sentencias << sql.simplified().toUpper();
+                return QString();
+            });
+        const bool ok = ImportaArticulos(Escribe("Articulos.txt", texto), false);
+        data::SetStatementFault({});
+        return ok;
+    }
+    static int Cuenta(const QStringList& sentencias, const QString& inicio, const QString& tabla)
+    {
+        int n = 0;
+        for (const QString& s : sentencias)
+            n += s.startsWith(inicio) && s.contains(tabla) ? 1 : 0;
+        return n;
+    }
+    QStringList Cuentas() const
+    {
+        return salida.lineas.filter(QRegularExpression("registros (procesados|actualizados)"));
+    }
+};
+
+// The same file twice: the second run writes nothing, reads the stock rows
+// ahead, and says what the first one said.
+TEST_F(Diario, ElMismoArchivoOtraVezNoEscribeNada)
+{
+    if (!dm || !Usa("otravez"))
+        return;
+    const QString texto = Bloque("articulos_maestro", Filas(&Maestro, 40))
+                          + Bloque("articulos_existencias", Filas(&Existencia, 40));
+    ASSERT_TRUE(Importa(texto)) << salida.Texto().toStdString();
+    const QStringList tablas{"articulos_maestro", "articulos_existencias", "importacion_cambios_precios_maestro",
+                             "importacion_cambios_precios_detalle"};
+    const QString foto = Foto(tablas);
+    const QStringList cuentas = Cuentas();
+    ASSERT_TRUE(cuentas.contains("40 registros procesados de articulos_existencias, 40 guardados"))
+        << salida.Texto().toStdString();
+
+    QStringList sentencias;
+    ASSERT_TRUE(Importa(texto, &sentencias)) << salida.Texto().toStdString();
+    EXPECT_EQ(Foto(tablas), foto);
+    EXPECT_EQ(Cuentas(), cuentas) << salida.Texto().toStdString();
+    EXPECT_EQ(sentencias.filter(QRegularExpression("^(UPDATE|INSERT|DELETE)")), QStringList());
+    // the stock rows of forty articles in a few reads, not two a row
+    EXPECT_LE(Cuenta(sentencias, "SELECT", "ARTICULOS_EXISTENCIAS"), 4);
+    EXPECT_EQ(Cuenta(sentencias, "SELECT", "FROM ARTICULOS_MAESTRO WHERE COD_ARTICULO="), 0);
+}
+
+// The export's own file of the articles with their stock, taken back over
+// the rows it came from: nothing is written, the stock rows in a few reads.
+TEST_F(Diario, LaExportacionDeVueltaSobreSusRenglones)
+{
+    if (!dm || !Usa("exportado"))
+        return;
+    Ej("insert into articulos_maestro (cod_articulo, descripcion_corta) select concat('ART', seq), "
+       "concat('ARTICULO ', seq) from seq_1_to_300");
+    Ej("insert into articulos_existencias (cod_articulo, sucursal, precio_venta) select concat('ART', seq), '001', "
+       "10 + seq % 90 from seq_1_to_300");
+    ASSERT_TRUE(ExportaArticulos(0, "A", "", "ZZZZZZZZZZ", "TODAS", "TODAS", false, false, false, 0))
+        << salida.Texto().toStdString();
+    const QStringList tablas{"articulos_maestro", "articulos_existencias", "importacion_cambios_precios_detalle"};
+    const QString foto = Foto(tablas);
+    QStringList sentencias;
+    data::SetStatementFault([&sentencias](data::Connection&, const QString& sql) {
+        sentencias << sql.simplified().toUpper();
+        return QString();
+    });
+    salida.lineas.clear();
+    const bool ok = ImportaArticulos(Ruta("Articulos.txt"), false);
+    data::SetStatementFault({});
+    ASSERT_TRUE(ok) << salida.Texto().toStdString();
+    EXPECT_EQ(Foto(tablas), foto);
+    EXPECT_EQ(sentencias.filter(QRegularExpression("^(UPDATE|INSERT|DELETE)")), QStringList());
+    EXPECT_LE(Cuenta(sentencias, "SELECT", "ARTICULOS_EXISTENCIAS"), 10)
+        << sentencias.filter("ARTICULOS_EXISTENCIAS").mid(0, 20).join("\n").toStdString();
+}
+
+// One value of one row changed in the file: written exactly when the stored
+// value would change, whatever its column's kind.
+TEST_F(Diario, UnValorDistintoSeEscribeYUnoIgualNo)
+{
+    if (!dm || !Usa("clases"))
+        return;
+    struct Caso {
+        const char* tabla;
+        const char* columna;
+        QString valor;      // in the file
+        QString guardado;   // stored after it
+        bool escribe;
+    };
+    const Caso casos[] = {
+        {"articulos_maestro", "descripcion_corta", "art 3", "art 3", true},    // case only
+        {"articulos_maestro", "descripcion_corta", "ART 3 ", "ART 3", false},  // trimmed as it is stored
+        {"articulos_maestro", "cobro_minimo", "1.50", "1.5", false},
+        {"articulos_maestro", "cobro_minimo", "1.5000000001", "1.5000000001", true},
+        {"articulos_maestro", "dias_entrega", "+07", "7", false},
+        {"articulos_maestro", "dias_entrega", "8", "8", true},
+        {"articulos_maestro", "dias_entrega", "", "7", false},                // empty keeps the stored value
+        {"articulos_existencias", "precio_venta", "13.00", "13", false},
+        {"articulos_existencias", "precio_venta", "13.01", "13.01", true},
+        {"articulos_existencias", "existencia", "5.0", "5", false},
+        {"articulos_existencias", "existencia", "-5", "-5", true},
+        {"articulos_existencias", "fecha_ultima_entrada", "2024-03-01 10:00:00", "2024-03-01 10:00:00", false},
+        {"articulos_existencias", "fecha_ultima_entrada", "2024/03/01 10:00:01", "2024-03-01 10:00:01", true},
+        {"articulos_existencias", "fecha_ultima_entrada", "2024/03/01", "2024-03-01 00:00:00", true},
+    };
+    const QString base = Bloque("articulos_maestro", Filas(&Maestro, 5))
+                         + Bloque("articulos_existencias", Filas(&Existencia, 5));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.columna) + " = '" + c.valor.toStdString() + "'");
+        ASSERT_TRUE(Importa(base)) << salida.Texto().toStdString();
+        const bool maestro = QLatin1String(c.tabla) == QLatin1String("articulos_maestro");
+        auto filas = Filas(maestro ? &Maestro : &Existencia, 5);
+        filas[2].second[c.columna] = c.valor;
+        const QString texto = maestro ? Bloque("articulos_maestro", filas)
+                                      : Bloque("articulos_existencias", filas);
+        const QString diario = Foto({"importacion_cambios_precios_detalle"});
+        QStringList sentencias;
+        ASSERT_TRUE(Importa(texto, &sentencias)) << salida.Texto().toStdString();
+        EXPECT_EQ(V(QStringLiteral("select concat(%1, '') from %2 where cod_articulo='C03'").arg(c.columna, c.tabla)),
+                  c.guardado);
+        EXPECT_EQ(Cuenta(sentencias, "UPDATE", QString(c.tabla).toUpper()), c.escribe ? 1 : 0);
+        EXPECT_TRUE(salida.lineas.contains(QStringLiteral("5 registros procesados de %1, 5 guardados").arg(c.tabla)))
+            << salida.Texto().toStdString();
+        // the journal tells a price written, from the one stored before it
+        if (c.escribe && QLatin1String(c.columna) == QLatin1String("precio_venta"))
+            EXPECT_EQ(V("select concat(precio_anterior, '>', nuevo_precio) from importacion_cambios_precios_detalle "
+                        "where cod_articulo='C03' order by fecha_cambio desc limit 1"),
+                      "13>" + c.guardado);
+        else
+            EXPECT_EQ(Foto({"importacion_cambios_precios_detalle"}), diario);
+    }
+}
+
+// Stock rows read ahead, among rows the read does not name: a new stock row
+// of a known article, the same row twice, a deletion and an article with
+// no stock row yet. Each ends as the row-by-row look-ups left it, and the
+// journal tells each price written from the one stored before it.
+TEST_F(Diario, LasExistenciasLeidasPorAdelantado)
+{
+    if (!dm || !Usa("adelanto"))
+        return;
+    ASSERT_TRUE(Importa(Bloque("articulos_maestro", Filas(&Maestro, 30))
+                        + Bloque("articulos_existencias", Filas(&Existencia, 30))))
+        << salida.Texto().toStdString();
+    Ej("delete from articulos_existencias where cod_articulo in ('C10', 'C20')");
+    Ej("update articulos_existencias set existencia = 0 where cod_articulo = 'C25'");
+    Ej("delete from importacion_cambios_precios_detalle");
+    QList<QPair<QString, Fila>> filas = Filas(&Existencia, 30);
+    filas[4].second["precio_venta"] = "99";                // C05 changed
+    filas[10].second["precio_venta"] = "40";               // C11 twice: 21, 40 and 41
+    filas.insert(11, {"A", [] { Fila f = Existencia(11); f["precio_venta"] = "41"; return f; }()});
+    filas[25].first = "B";                                 // C25 deleted
+    filas.append({"A", [] { Fila f = Existencia(31); f["cod_articulo"] = "C31"; return f; }()});   // no article
+    QStringList sentencias;
+    ASSERT_TRUE(Importa(Bloque("articulos_existencias", filas), &sentencias)) << salida.Texto().toStdString();
+    EXPECT_EQ(V("select group_concat(concat(cod_articulo, '=', precio_venta) order by cod_articulo) from "
+                "articulos_existencias where cod_articulo in ('C05', 'C10', 'C11', 'C20', 'C25', 'C31')"),
+              "C05=99,C10=20,C11=41,C20=30,C31=41");
+    EXPECT_EQ(V("select group_concat(concat(cod_articulo, ':', precio_anterior, '>', nuevo_precio) order by "
+                "cod_articulo) from importacion_cambios_precios_detalle"),
+              "C05:15>99,C10:0>20,C11:40>41,C20:0>30,C31:0>41");
+    EXPECT_TRUE(salida.lineas.contains("32 registros procesados de articulos_existencias, 32 guardados"))
+        << salida.Texto().toStdString();
+    // thirty-two rows: a few reads ahead and the rows the reads could not name
+    EXPECT_LE(Cuenta(sentencias, "SELECT", "ARTICULOS_EXISTENCIAS"), 16);
+}
+
+} // namespace
