@@ -18,6 +18,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/Sql.h"
 #include "platform/files/IniFile.h"
+#include "platform/sys/Environment.h"
 
 QString SocketBench()
 {
@@ -118,6 +119,8 @@ void SelectDirectoPorCodigoBarras(benchmark::State& state)
 
 bool IniciaModulosBench(const char* modulo)
 {
+    // as every program's start does before its application object
+    sys::NombraZonaLocal();
     InicializaVariablesGlobales();
     gModulo = modulo;
     return CreaDMComun();

@@ -611,8 +611,52 @@ bool NumeroEstricto(const QString& texto, double& valor)
     return ok;
 }
 
+namespace {
+
+// The digits at [desde, desde + n) as a number; -1 when one is no digit.
+int Digitos(const QString& t, qsizetype desde, int n)
+{
+    int v = 0;
+    for (qsizetype i = desde; i < desde + n; ++i) {
+        const char16_t ch = t.at(i).unicode();
+        if (ch < u'0' || ch > u'9')
+            return -1;
+        v = v * 10 + (ch - u'0');
+    }
+    return v;
+}
+
+// The forms the exchange writes, every part at its full width, read by
+// hand: Qt's parser of a format takes most of a row's time. Invalid when
+// the text is not one of them (then the parser judges it).
+QDateTime FechaExacta(const QString& t)
+{
+    const qsizetype n = t.size();
+    if ((n != 10 && n != 16 && n != 19) || (t.at(4) != u'/' && t.at(4) != u'-') || t.at(7) != t.at(4))
+        return {};
+    const bool guion = t.at(4) == u'-';
+    // a dash date has no hours and minutes alone
+    if (n > 10 && ((t.at(10) != u' ' && !(guion && t.at(10) == u'T')) || t.at(13) != u':' || (n == 16 && guion)
+                   || (n == 19 && t.at(16) != u':')))
+        return {};
+    const int anio = Digitos(t, 0, 4), mes = Digitos(t, 5, 2), dia = Digitos(t, 8, 2);
+    const int hora = n > 10 ? Digitos(t, 11, 2) : 0, minuto = n > 10 ? Digitos(t, 14, 2) : 0,
+              segundo = n == 19 ? Digitos(t, 17, 2) : 0;
+    if (anio < 0 || mes < 0 || dia < 0 || hora < 0 || minuto < 0 || segundo < 0)
+        return {};
+    const QDate fecha(anio, mes, dia);
+    const QTime hora_(hora, minuto, segundo);
+    if (!fecha.isValid() || !hora_.isValid())
+        return {};
+    return QDateTime(fecha, hora_);
+}
+
+} // namespace
+
 QDateTime FechaTexto(const QString& t)
 {
+    if (const QDateTime d = FechaExacta(t); d.isValid())
+        return d;
     for (const char* f : {"yyyy/MM/dd HH:mm:ss", "yyyy/MM/dd H:mm:ss", "yyyy/MM/dd HH:mm", "yyyy/MM/dd",
                           "yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd", "yyyy-MM-ddTHH:mm:ss"}) {
         const QDateTime d = QDateTime::fromString(t, QLatin1String(f));

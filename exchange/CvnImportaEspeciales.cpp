@@ -138,12 +138,13 @@ const TPrevistos::Articulo* Previsto(TCorrida& c, const TBloque& b, const QStrin
     QString ultimo;
     while (cursor.Next()) {
         ++leidas;
-        QStringList v(b.columnas.size());
+        QStringList v(b.columnas.size());   // the key's texts alone
         QVariantList guardados(b.columnas.size());
         for (int i = 0; i < b.columnas.size(); ++i)
             if (deColumna[i] >= 0) {
                 guardados[i] = cursor.Value(deColumna[i]);
-                v[i] = guardados[i].toString();
+                if (b.columnas[i].llave)
+                    v[i] = guardados[i].toString();
             }
         ultimo = CodigoNormal(cursor.Value(deArticulo).toString());
         const auto nuevo = p.articulos.find(ultimo);

@@ -44,6 +44,7 @@ void PreparaIdiomaSistema()
     }
     // LC_ALL comes before every other variable in Qt's reading
     qputenv(kVariableIdioma, QByteArrayLiteral("es_MX.UTF-8"));
+    sys::NombraZonaLocal();
 }
 
 void IniciaModulo(const QString& modulo, QApplication& app)

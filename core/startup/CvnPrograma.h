@@ -7,7 +7,8 @@ class QApplication;
 
 // Before the QApplication: Qt takes the system's locale (the dates of the
 // file dialogs) from the environment when the application object is made;
-// this makes it Spanish (Mexico) whatever the environment says.
+// this makes it Spanish (Mexico) whatever the environment says. It also
+// names the local zone once (sys::NombraZonaLocal).
 void PreparaIdiomaSistema();
 
 // Sets gModulo first, then the program folder and the application names,

@@ -41,7 +41,29 @@ QString Quote(double value)
 
 QString DateTimeText(const QDateTime& value)
 {
-    return value.toString(QStringLiteral("yyyy/MM/dd hh:mm:ss"));
+    // written by hand: Qt's formatting of a pattern is most of the time of
+    // a statement that names dates; any other year goes through it
+    const QDate d = value.date();
+    if (!value.isValid() || d.year() < 1 || d.year() > 9999)
+        return value.toString(QStringLiteral("yyyy/MM/dd hh:mm:ss"));
+    const QTime t = value.time();
+    char texto[19];
+    auto pon = [&texto](int desde, int ancho, int valor) {
+        for (int i = desde + ancho - 1; i >= desde; --i, valor /= 10)
+            texto[i] = char('0' + valor % 10);
+    };
+    pon(0, 4, d.year());
+    texto[4] = '/';
+    pon(5, 2, d.month());
+    texto[7] = '/';
+    pon(8, 2, d.day());
+    texto[10] = ' ';
+    pon(11, 2, t.hour());
+    texto[13] = ':';
+    pon(14, 2, t.minute());
+    texto[16] = ':';
+    pon(17, 2, t.second());
+    return QString::fromLatin1(texto, 19);
 }
 
 QString Quote(const QDateTime& value)

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <ctime>
 
 namespace sys {
 
@@ -13,6 +15,16 @@ QString ProgramFolder()
     if (!dir.endsWith('/'))
         dir += '/';
     return dir;
+}
+
+void NombraZonaLocal()
+{
+    // the leading colon is the form both the C library and Qt read as the
+    // system's own zone file
+    if (!qEnvironmentVariableIsSet("TZ") && QFile::exists(QStringLiteral("/etc/localtime"))) {
+        qputenv("TZ", QByteArrayLiteral(":/etc/localtime"));
+        tzset();
+    }
 }
 
 } // namespace sys

@@ -8,6 +8,7 @@
 
 #include "exchange/CvnExporta.h"
 #include "exchange/CvnImporta.h"
+#include "exchange/CvnImportaInterno.h"
 #include "platform/data/FaultInjection.h"
 #include "tests/exchange/ArnesImporta.h"
 
@@ -68,6 +69,38 @@ protected:
         return salida.lineas.filter(QRegularExpression("registros (procesados|actualizados)"));
     }
 };
+
+// A file's date is read by hand in the forms the exchange writes, and by
+// Qt's parser in every form it took before: both give what the parser
+// alone gave, over every day of three years and texts near those forms.
+TEST(FechaTexto, LeeLoQueElAnalizadorDeQtLeia)
+{
+    auto qt = [](const QString& t) {
+        for (const char* f : {"yyyy/MM/dd HH:mm:ss", "yyyy/MM/dd H:mm:ss", "yyyy/MM/dd HH:mm", "yyyy/MM/dd",
+                              "yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd", "yyyy-MM-ddTHH:mm:ss"}) {
+            const QDateTime d = QDateTime::fromString(t, QLatin1String(f));
+            if (d.isValid())
+                return d;
+        }
+        const QTime h = QTime::fromString(t, QStringLiteral("HH:mm:ss"));
+        return h.isValid() ? QDateTime(QDate(1899, 12, 30), h) : QDateTime();
+    };
+    QStringList textos;
+    for (QDate d(2024, 1, 1); d <= QDate(2026, 12, 31); d = d.addDays(1)) {
+        const QTime t(d.day() % 24, d.month() * 4, d.dayOfYear() % 60);
+        for (const char* f : {"yyyy/MM/dd HH:mm:ss", "yyyy/MM/dd HH:mm", "yyyy/MM/dd", "yyyy-MM-dd HH:mm:ss",
+                              "yyyy-MM-dd", "yyyy-MM-ddTHH:mm:ss"})
+            textos << QDateTime(d, t).toString(QLatin1String(f));
+    }
+    textos << "2024/02/30" << "2023/02/29 10:00:00" << "2024/13/01" << "2024/00/10" << "2024/01/32 00:00"
+           << "2024/01/05 24:00:00" << "2024/01/05 23:60:00" << "2024/01/05 23:59:60" << "2024/1/5"
+           << "2024/01/05 9:07:03" << "2024/01/05 09:07" << "2024-01-05 09:07" << "2024/01/05T09:07:03"
+           << "2024-01-05T09:07" << "2024/01-05" << "2024-01/05" << " 2024/01/05" << "2024/01/05 " << "2024/01/0x"
+           << "+024/01/05" << "0001/01/01" << "9999/12/31 23:59:59" << "10:20:30" << "25:00:00" << "" << "fecha"
+           << "2024/01/05  09:07:03" << "2024/01/05 09:07:03.5" << "２０２４/01/05";
+    for (const QString& t : textos)
+        EXPECT_EQ(importa::FechaTexto(t), qt(t)) << qPrintable(t);
+}
 
 // The same file twice: the second run writes nothing, reads the stock rows
 // ahead, and says what the first one said.

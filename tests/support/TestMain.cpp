@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include "platform/sys/Environment.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/FieldKeys.h"
 #include "support/TestDatabase.h"
@@ -11,6 +12,8 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
                                                                     : qgetenv("QT_QPA_PLATFORM"));
+    // the local zone named once, as every program's start does
+    sys::NombraZonaLocal();
     QApplication app(argc, argv);
     // the keys of the fields, as every program's start sets them
     ui::InstallFieldKeys(app);

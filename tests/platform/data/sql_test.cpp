@@ -31,6 +31,28 @@ TEST(Quote, DoublesSingleQuotesAndNothingElse)
     EXPECT_EQ(data::dialect::QuoteName(data::Kind::SqlServer, "dbo.articulos"), "[dbo].[articulos]");
 }
 
+// The hand-written date text is Qt's pattern's, for every day of the years
+// that matter, the ends of the range, the hours' edges and what it passes on.
+TEST(Quote, DateTimeTextIsThePatternsText)
+{
+    const QString patron = QStringLiteral("yyyy/MM/dd hh:mm:ss");
+    for (QDate d(1899, 12, 25); d <= QDate(1900, 1, 5); d = d.addDays(1))
+        for (const QTime& t : {QTime(0, 0), QTime(23, 59, 59, 999), QTime(9, 7, 3, 1)}) {
+            const QDateTime f(d, t);
+            EXPECT_EQ(data::DateTimeText(f), f.toString(patron));
+        }
+    for (QDate d(2024, 1, 1); d <= QDate(2026, 12, 31); d = d.addDays(1)) {
+        const QDateTime f(d, QTime(d.day() % 24, d.month() * 4, d.dayOfYear() % 60));
+        EXPECT_EQ(data::DateTimeText(f), f.toString(patron)) << qPrintable(f.toString(patron));
+    }
+    for (const QDate& d : {QDate(1, 1, 1), QDate(999, 12, 31), QDate(9999, 12, 31), QDate(-1, 6, 1),
+                           QDate(10000, 1, 1), QDate()}) {
+        const QDateTime f(d, QTime(12, 30, 45));
+        EXPECT_EQ(data::DateTimeText(f), f.toString(patron)) << d.year();
+    }
+    EXPECT_EQ(data::DateTimeText(QDateTime()), QString());
+}
+
 // The date shapes differ only in what an invalid value becomes.
 TEST(Quote, DayAndDateTimeShapesAndTheirEmptyValues)
 {
