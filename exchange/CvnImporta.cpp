@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -606,6 +607,17 @@ bool NumeroEstricto(const QString& texto, double& valor)
     }
     if (cifras == 0 || i != n)
         return false;
+    // plain ASCII by now: read without Qt's locale machinery, which a row
+    // of many figures pays for each; a long or out-of-range one goes to Qt
+    char cifrasTexto[64];
+    const qsizetype desde = texto.startsWith(QLatin1Char('+')) ? 1 : 0;
+    if (n - desde <= qsizetype(sizeof cifrasTexto)) {
+        for (qsizetype k = desde; k < n; ++k)
+            cifrasTexto[k - desde] = char(texto.at(k).unicode());
+        const auto [fin, error] = std::from_chars(cifrasTexto, cifrasTexto + (n - desde), valor);
+        if (error == std::errc() && fin == cifrasTexto + (n - desde))
+            return true;
+    }
     bool ok = false;
     valor = texto.toDouble(&ok);
     return ok;
@@ -627,36 +639,36 @@ int Digitos(const QString& t, qsizetype desde, int n)
 }
 
 // The forms the exchange writes, every part at its full width, read by
-// hand: Qt's parser of a format takes most of a row's time. Invalid when
-// the text is not one of them (then the parser judges it).
-QDateTime FechaExacta(const QString& t)
+// hand: Qt's parser of a format takes most of a row's time. False when the
+// text is not one of them (then the parser judges it).
+bool PartesExactas(const QString& t, QDate& fecha, QTime& hora)
 {
     const qsizetype n = t.size();
     if ((n != 10 && n != 16 && n != 19) || (t.at(4) != u'/' && t.at(4) != u'-') || t.at(7) != t.at(4))
-        return {};
+        return false;
     const bool guion = t.at(4) == u'-';
     // a dash date has no hours and minutes alone
     if (n > 10 && ((t.at(10) != u' ' && !(guion && t.at(10) == u'T')) || t.at(13) != u':' || (n == 16 && guion)
                    || (n == 19 && t.at(16) != u':')))
-        return {};
+        return false;
     const int anio = Digitos(t, 0, 4), mes = Digitos(t, 5, 2), dia = Digitos(t, 8, 2);
-    const int hora = n > 10 ? Digitos(t, 11, 2) : 0, minuto = n > 10 ? Digitos(t, 14, 2) : 0,
-              segundo = n == 19 ? Digitos(t, 17, 2) : 0;
-    if (anio < 0 || mes < 0 || dia < 0 || hora < 0 || minuto < 0 || segundo < 0)
-        return {};
-    const QDate fecha(anio, mes, dia);
-    const QTime hora_(hora, minuto, segundo);
-    if (!fecha.isValid() || !hora_.isValid())
-        return {};
-    return QDateTime(fecha, hora_);
+    const int h = n > 10 ? Digitos(t, 11, 2) : 0, m = n > 10 ? Digitos(t, 14, 2) : 0,
+              seg = n == 19 ? Digitos(t, 17, 2) : 0;
+    if (anio < 0 || mes < 0 || dia < 0 || h < 0 || m < 0 || seg < 0)
+        return false;
+    fecha = QDate(anio, mes, dia);
+    hora = QTime(h, m, seg);
+    return fecha.isValid() && hora.isValid();
 }
 
 } // namespace
 
 QDateTime FechaTexto(const QString& t)
 {
-    if (const QDateTime d = FechaExacta(t); d.isValid())
-        return d;
+    QDate fecha;
+    QTime hora;
+    if (PartesExactas(t, fecha, hora))
+        return QDateTime(fecha, hora);
     for (const char* f : {"yyyy/MM/dd HH:mm:ss", "yyyy/MM/dd H:mm:ss", "yyyy/MM/dd HH:mm", "yyyy/MM/dd",
                           "yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd", "yyyy-MM-ddTHH:mm:ss"}) {
         const QDateTime d = QDateTime::fromString(t, QLatin1String(f));
@@ -667,6 +679,16 @@ QDateTime FechaTexto(const QString& t)
     if (h.isValid())
         return QDateTime(QDate(1899, 12, 30), h);
     return {};
+}
+
+bool FechaPartes(const QString& texto, QDate& fecha, QTime& hora)
+{
+    if (PartesExactas(texto, fecha, hora))
+        return true;
+    const QDateTime d = FechaTexto(texto);
+    fecha = d.date();
+    hora = d.time();
+    return d.isValid();
 }
 
 double Numero(const QString& texto)

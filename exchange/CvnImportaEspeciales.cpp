@@ -276,12 +276,16 @@ void AplicaExistencias(TCorrida& c, const TBloque& b, const TRenglon& r)
     }
     bool escribePrecio = false;
     bool ok = false;
+    // what this branch takes of each column, asked once a row
+    QList<bool> importa(n);
+    for (int i = 0; i < n; ++i)
+        importa[i] = !b.columnas[i].omitida
+                     && ImportaColumnaExistencia(c, b.columnas[i].mayus, true, true, sucursalRenglon, QString());
     if (hay) {
         QStringList asignaciones;
         for (int i = 0; i < n; ++i) {
             const TColumna& col = b.columnas[i];
-            if (col.omitida || col.llave || !AsignaEnActualizacion(lit[i])
-                || !ImportaColumnaExistencia(c, col.mayus, true, true, sucursalRenglon, QString()))
+            if (!importa[i] || col.llave || !AsignaEnActualizacion(lit[i]))
                 continue;
             asignaciones << col.nombre + QStringLiteral(" = ") + lit[i];
             escribePrecio |= col.mayus == QLatin1String("PRECIO_VENTA");
@@ -294,8 +298,7 @@ void AplicaExistencias(TCorrida& c, const TBloque& b, const TRenglon& r)
         bool igual = guardado != nullptr;
         for (int i = 0; igual && i < n; ++i) {
             const TColumna& col = b.columnas[i];
-            if (col.omitida || col.llave || !AsignaEnActualizacion(lit[i])
-                || !ImportaColumnaExistencia(c, col.mayus, true, true, sucursalRenglon, QString()))
+            if (!importa[i] || col.llave || !AsignaEnActualizacion(lit[i]))
                 continue;
             igual = IgualAlGuardado(col, v[i], guardado->value(i));
         }
@@ -318,7 +321,7 @@ void AplicaExistencias(TCorrida& c, const TBloque& b, const TRenglon& r)
         QStringList columnas, valores;
         for (int i = 0; i < n; ++i) {
             const TColumna& col = b.columnas[i];
-            if (col.omitida || !ImportaColumnaExistencia(c, col.mayus, true, true, sucursalRenglon, QString()))
+            if (!importa[i])
                 continue;
             columnas << col.mayus;
             valores << lit[i];

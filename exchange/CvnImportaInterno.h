@@ -221,6 +221,8 @@ double Numero(const QString& texto);    // 0 when not a number
 bool NumeroEstricto(const QString& texto, double& valor);
 // A date of the file in the forms it writes; invalid when none.
 QDateTime FechaTexto(const QString& texto);
+// The same as its local date and time, without making the instant.
+bool FechaPartes(const QString& texto, QDate& fecha, QTime& hora);
 // Whether writing the file's value `valor` over the stored one would leave it
 // as it is: only where the value read back shows it exactly (TColumna::igual).
 bool IgualAlGuardado(const TColumna& columna, const QString& valor, const QVariant& guardado);

@@ -446,8 +446,11 @@ bool IgualAlGuardado(const TColumna& col, const QString& valor, const QVariant& 
         return !v.isEmpty() && v == DecimalNormal(guardado.toString());
     }
     case TColumna::Igual::Fecha: {
-        const QDateTime v = FechaTexto(valor);
-        return v.isValid() && v == guardado.toDateTime();
+        // the same local date and time is the same instant
+        QDate fecha;
+        QTime hora;
+        const QDateTime g = guardado.toDateTime();
+        return FechaPartes(valor, fecha, hora) && g.isValid() && g.date() == fecha && g.time() == hora;
     }
     case TColumna::Igual::Ninguna:
         break;

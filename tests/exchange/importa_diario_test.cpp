@@ -98,8 +98,46 @@ TEST(FechaTexto, LeeLoQueElAnalizadorDeQtLeia)
            << "2024-01-05T09:07" << "2024/01-05" << "2024-01/05" << " 2024/01/05" << "2024/01/05 " << "2024/01/0x"
            << "+024/01/05" << "0001/01/01" << "9999/12/31 23:59:59" << "10:20:30" << "25:00:00" << "" << "fecha"
            << "2024/01/05  09:07:03" << "2024/01/05 09:07:03.5" << "２０２４/01/05";
-    for (const QString& t : textos)
-        EXPECT_EQ(importa::FechaTexto(t), qt(t)) << qPrintable(t);
+    for (const QString& t : textos) {
+        const QDateTime esperada = qt(t);
+        EXPECT_EQ(importa::FechaTexto(t), esperada) << qPrintable(t);
+        QDate fecha;
+        QTime hora;
+        EXPECT_EQ(importa::FechaPartes(t, fecha, hora), esperada.isValid()) << qPrintable(t);
+        if (esperada.isValid()) {
+            EXPECT_EQ(fecha, esperada.date()) << qPrintable(t);
+            EXPECT_EQ(hora, esperada.time()) << qPrintable(t);
+        }
+    }
+}
+
+// A file's figure is read by hand where it is plain, by Qt where it is long
+// or out of range: always Qt's value, and refused where Qt refused it.
+TEST(NumeroEstricto, LeeLoQueQtLeia)
+{
+    QStringList textos{"0", "-0", "+0", "1.5", "+1.50", "-12.345", ".5", "5.", "007", "0.1", "0.30000000000000004",
+                       "123456789012345678901234567890", "9007199254740993", "1.7976931348623157",
+                       "179769313486231570000000000000000000000000000000000000000000000000000000000000000000000000"
+                       "00000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+                       "00000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+                       "00000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000",
+                       "0." + QString(400, QLatin1Char('0')) + "1", QString(70, QLatin1Char('9')) + ".5"};
+    for (int i = 0; i < 2000; ++i)
+        textos << QString::number(i * 7919 % 100000 / 100.0, 'f', i % 4) << QString::number(-i * 0.37, 'f', 2);
+    for (const QString& t : textos) {
+        double valor = -1;
+        bool ok = false;
+        const double qt = t.toDouble(&ok);
+        ASSERT_EQ(importa::NumeroEstricto(t, valor), ok) << qPrintable(t);
+        if (ok) {
+            EXPECT_EQ(valor, qt) << qPrintable(t);
+        }
+    }
+    // what is no plain figure is refused before any reading
+    for (const char* t : {"1e3", "1,5", " 1", "1 ", "", "+", "-", ".", "1.2.3", "0x10", "inf", "nan", "１"}) {
+        double valor = 0;
+        EXPECT_FALSE(importa::NumeroEstricto(QString::fromUtf8(t), valor)) << t;
+    }
 }
 
 // The same file twice: the second run writes nothing, reads the stock rows
