@@ -110,18 +110,29 @@ const TPrevistos::Articulo* Previsto(TCorrida& c, const TBloque& b, const QStrin
     p.limite = std::clamp(p.aciertos * 2, 16, 4000);
     p.aciertos = 0;
     p.articulos.clear();
+    // a date is read as its text: the driver's making of each one's instant
+    // would be most of the read, and the comparison needs its parts alone
+    QStringList fechas;
+    QList<int> deFecha;
+    for (int i = 0; i < b.columnas.size(); ++i)
+        if (b.columnas[i].igual == TColumna::Igual::Fecha && !b.columnas[i].llave) {
+            fechas << data::dialect::DateTimeTextOfColumn(c.tipo, QStringLiteral("e.") + b.columnas[i].mayus);
+            deFecha << i;
+        }
     data::Cursor cursor(&c.con);
     if (!c.Abre(cursor, c.Prefijo() + QStringLiteral("select ") + data::dialect::Top(c.tipo, p.limite)
                             + QStringLiteral("e.*, m.cod_articulo, m.cod_cate1, m.cod_cate2, m.cod_cate3, m.cod_cate4, "
-                                             "m.cod_cate5, m.cod_cate6, m.cod_subcate1, m.cod_subcate2 from ")
-                            + b.tabla + QStringLiteral(" e left join articulos_maestro m on m.cod_articulo = e.cod_articulo"
-                                                       " where e.cod_articulo >= ")
+                                             "m.cod_cate5, m.cod_cate6, m.cod_subcate1, m.cod_subcate2")
+                            + (fechas.isEmpty() ? QString() : QStringLiteral(", ") + fechas.join(QStringLiteral(", ")))
+                            + QStringLiteral(" from ") + b.tabla
+                            + QStringLiteral(" e left join articulos_maestro m on m.cod_articulo = e.cod_articulo"
+                                             " where e.cod_articulo >= ")
                             + data::Quote(articulo) + QStringLiteral(" order by e.cod_articulo")
                             + data::dialect::Limit(c.tipo, p.limite)))
         return nullptr;
     // the block's columns among the read's
     const QList<data::Column> columnas = cursor.Columns();
-    const int extra = int(columnas.size()) - 9;
+    const int extra = int(columnas.size()) - 9 - int(fechas.size());
     QList<int> deColumna(b.columnas.size(), -1);
     int deArticulo = -1;
     for (int j = 0; j < extra; ++j) {
@@ -132,6 +143,9 @@ const TPrevistos::Articulo* Previsto(TCorrida& c, const TBloque& b, const QStrin
         if (nombre == QLatin1String("COD_ARTICULO"))
             deArticulo = j;
     }
+    for (int k = 0; k < deFecha.size(); ++k)
+        if (deColumna[deFecha[k]] >= 0)
+            deColumna[deFecha[k]] = extra + 9 + k;
     if (deArticulo < 0)
         return nullptr;
     int leidas = 0;

@@ -446,11 +446,21 @@ bool IgualAlGuardado(const TColumna& col, const QString& valor, const QVariant& 
         return !v.isEmpty() && v == DecimalNormal(guardado.toString());
     }
     case TColumna::Igual::Fecha: {
-        // the same local date and time is the same instant
-        QDate fecha;
-        QTime hora;
-        const QDateTime g = guardado.toDateTime();
-        return FechaPartes(valor, fecha, hora) && g.isValid() && g.date() == fecha && g.time() == hora;
+        // the same local date and time is the same instant; a look-up may
+        // read the stored one as its text (DateTimeTextOfColumn)
+        QDate fecha, fechaGuardada;
+        QTime hora, horaGuardada;
+        if (guardado.typeId() == QMetaType::QString) {
+            if (!FechaPartes(guardado.toString(), fechaGuardada, horaGuardada))
+                return false;
+        } else {
+            const QDateTime g = guardado.toDateTime();
+            if (!g.isValid())
+                return false;
+            fechaGuardada = g.date();
+            horaGuardada = g.time();
+        }
+        return FechaPartes(valor, fecha, hora) && fecha == fechaGuardada && hora == horaGuardada;
     }
     case TColumna::Igual::Ninguna:
         break;
@@ -564,9 +574,16 @@ void VaciaLote(TCorrida& c)
     // is not written again (a key matching two rows is always written)
     QHash<QString, QVariantList> hallados;
     QSet<QString> repetidos;
+    // a date comes as its text: the driver's making of each one's instant
+    // would be most of the look-up, and the comparison needs its parts alone
+    QStringList leidas;
+    for (int j = 0; j < lote.columnas.size(); ++j)
+        leidas << (b.columnas[lote.indices[j]].igual == TColumna::Igual::Fecha
+                       ? data::dialect::DateTimeTextOfColumn(c.tipo, lote.columnas[j])
+                       : lote.columnas[j]);
     data::Cursor cursor(&c.con);
     if (!c.Abre(cursor, c.Prefijo() + QStringLiteral("Select ") + b.llaves.join(QStringLiteral(", "))
-                            + QStringLiteral(", ") + lote.columnas.join(QStringLiteral(", "))
+                            + QStringLiteral(", ") + leidas.join(QStringLiteral(", "))
                             + QStringLiteral(" from ") + b.tabla + QStringLiteral(" Where ")
                             + condiciones.join(QStringLiteral(" or "))))
         return;

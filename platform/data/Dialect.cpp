@@ -103,6 +103,13 @@ QString DayTextOfColumn(Kind kind, const QString& column)
     return QStringLiteral("convert (char (10),") + column + QStringLiteral(",111)");
 }
 
+QString DateTimeTextOfColumn(Kind kind, const QString& column)
+{
+    if (kind == Kind::MySql)
+        return QStringLiteral("DATE_FORMAT(") + column + QStringLiteral(",'%Y-%m-%d %H:%i:%s')");
+    return QStringLiteral("convert (char (19),") + column + QStringLiteral(",120)");
+}
+
 QString DmyTextOfColumn(Kind kind, const QString& column)
 {
     if (kind == Kind::MySql)

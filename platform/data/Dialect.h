@@ -43,6 +43,9 @@ QString DateOfColumn(Kind kind, const QString& column);
 // The day of a column as "yyyy/mm/dd" text, for listing and sorting days:
 // convert (char (10), c, 111) on SQL Server, DATE_FORMAT(c,'%Y/%m/%d').
 QString DayTextOfColumn(Kind kind, const QString& column);
+// A date and time column as "yyyy-mm-dd hh:mm:ss" text: convert (char
+// (19), c, 120) on SQL Server, DATE_FORMAT(c,'%Y-%m-%d %H:%i:%s') on MySQL.
+QString DateTimeTextOfColumn(Kind kind, const QString& column);
 // The day of a column as "dd/mm/yyyy" text: convert (char(10),c,103) on SQL
 // Server, DATE_FORMAT(c,'%d/%m/%Y') on MySQL.
 QString DmyTextOfColumn(Kind kind, const QString& column);

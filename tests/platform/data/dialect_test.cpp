@@ -38,6 +38,7 @@ TEST(Dialect, SqlServerFormsAsTheSystemSendsThem)
         {dialect::DayKeyOfColumn(k, "fecha"), "convert(char(8),fecha,112)"},
         {dialect::MonthKeyOfColumn(k, "fecha"), "convert(char(6),fecha,112)"},
         {dialect::TimeTextOfColumn(k, "fecha"), "convert (char (8),fecha,108)"},
+        {dialect::DateTimeTextOfColumn(k, "fecha"), "convert (char (19),fecha,120)"},
         {dialect::WorkTextColumn(k, 3), "varchar(3) COLLATE SQL_Latin1_General_CP1_CI_AS"},
         {dialect::Upsert(k, "t", "insert into t (id, v) values (1, 2)", "v = 2", "id = 1"),
          "if exists (select * from t where id = 1) update t set v = 2 where id = 1 "
@@ -251,6 +252,8 @@ TEST_F(DialectMySql, TopLimitConcatIsNullAndDates)
               "1");
     EXPECT_EQ(Row("select " + dialect::DayTextOfColumn(k, "fecha") + " from dial_filas where id = 1"),
               "2024/02/29");
+    EXPECT_EQ(Row("select " + dialect::DateTimeTextOfColumn(k, "fecha") + " from dial_filas where id = 1"),
+              "2024-02-29 23:05:09");
     EXPECT_EQ(Row("select " + dialect::DayMonthYearOfColumn(k, "fecha") + " from dial_filas where id = 1"),
               "29/02/2024");
     // a date-time one day back is one day old whatever its hour
