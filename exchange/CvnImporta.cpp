@@ -139,6 +139,7 @@ void TCorrida::IniciaBloque()
     guardadosAntes = gRegistrosImportados;
     omitidos.clear();
     previstos.reset();
+    columnasExistencia.clear();
 }
 
 int TCorrida::Guardados() const { return gRegistrosImportados - guardadosAntes; }

@@ -146,6 +146,12 @@ const TPrevistos::Articulo* Previsto(TCorrida& c, const TBloque& b, const QStrin
     for (int k = 0; k < deFecha.size(); ++k)
         if (deColumna[deFecha[k]] >= 0)
             deColumna[deFecha[k]] = extra + 9 + k;
+    // read: the key, the price, and what can show a row unchanged; a column
+    // that cannot (TColumna::Igual::Ninguna) makes its row written anyway
+    QList<bool> leida(b.columnas.size());
+    for (int i = 0; i < b.columnas.size(); ++i)
+        leida[i] = b.columnas[i].llave || b.columnas[i].mayus == QLatin1String("PRECIO_VENTA")
+                   || b.columnas[i].igual != TColumna::Igual::Ninguna;
     if (deArticulo < 0)
         return nullptr;
     int leidas = 0;
@@ -155,7 +161,7 @@ const TPrevistos::Articulo* Previsto(TCorrida& c, const TBloque& b, const QStrin
         QStringList v(b.columnas.size());   // the key's texts alone
         QVariantList guardados(b.columnas.size());
         for (int i = 0; i < b.columnas.size(); ++i)
-            if (deColumna[i] >= 0) {
+            if (deColumna[i] >= 0 && leida[i]) {
                 guardados[i] = cursor.Value(deColumna[i]);
                 if (b.columnas[i].llave)
                     v[i] = guardados[i].toString();
@@ -211,7 +217,9 @@ void AplicaExistencias(TCorrida& c, const TBloque& b, const TRenglon& r)
     double precioNuevo = 0;
     for (int i = 0; i < n; ++i) {
         const QString& m = b.columnas[i].mayus;
-        clas.Asigna(b.mayus, m, v[i]);
+        // the classification is read from the COD_ columns alone
+        if (m.startsWith(QLatin1String("COD_")))
+            clas.Asigna(b.mayus, m, v[i]);
         if (EsAtributo(m))
             v[i] = Atributo(v[i]);
         else if (m == QLatin1String("SUCURSAL")) {
@@ -290,11 +298,17 @@ void AplicaExistencias(TCorrida& c, const TBloque& b, const TRenglon& r)
     }
     bool escribePrecio = false;
     bool ok = false;
-    // what this branch takes of each column, asked once a row
-    QList<bool> importa(n);
-    for (int i = 0; i < n; ++i)
-        importa[i] = !b.columnas[i].omitida
-                     && ImportaColumnaExistencia(c, b.columnas[i].mayus, true, true, sucursalRenglon, QString());
+    // what this branch takes of each column, asked once a block for each
+    // branch its rows name
+    auto tomadas = c.columnasExistencia.find(sucursalRenglon);
+    if (tomadas == c.columnasExistencia.end()) {
+        QList<bool> t(n);
+        for (int i = 0; i < n; ++i)
+            t[i] = !b.columnas[i].omitida
+                   && ImportaColumnaExistencia(c, b.columnas[i].mayus, true, true, sucursalRenglon, QString());
+        tomadas = c.columnasExistencia.insert(sucursalRenglon, t);
+    }
+    const QList<bool>& importa = *tomadas;
     if (hay) {
         QStringList asignaciones;
         for (int i = 0; i < n; ++i) {

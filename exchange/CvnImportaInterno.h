@@ -87,6 +87,9 @@ public:
     QList<TPromocionPendiente> promociones;
     std::shared_ptr<TLote> lote;    // rows waiting for one multi-row insert
     std::shared_ptr<TPrevistos> previstos;  // a stock block's rows read ahead
+    // what this branch takes of each column of the current stock block, by
+    // the row's branch (ImportaColumnaExistencia, asked once a block)
+    QHash<QString, QList<bool>> columnasExistencia;
     QSet<QString> categoriasVistas; // (definition, category, taxes) handled
     QSet<QString> pedidosRenovados; // "number|branch" of re-sent orders whose lines still stand
     // rows of the current block that the file would change but that stay as

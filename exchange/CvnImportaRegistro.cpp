@@ -645,6 +645,7 @@ void TerminaBloque(TCorrida& c, const TBloque&)
 {
     VaciaLote(c);
     c.previstos.reset();
+    c.columnasExistencia.clear();
 }
 
 void AplicaRegistro(TCorrida& c, const TBloque& b, const TRenglon& r)
