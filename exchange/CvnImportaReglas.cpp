@@ -124,22 +124,21 @@ void RegistraCambioPreciosDetalle(TCorrida& c, const QString& articulo, const QS
             return;
     }
     const QString fecha = data::QuoteMinute(gFechaCambioPreciosImportacion);
-    const QString llave = QStringLiteral(" where fecha_cambio=") + fecha + QStringLiteral(" and cod_articulo=")
+    const QString llave = QStringLiteral("fecha_cambio=") + fecha + QStringLiteral(" and cod_articulo=")
                           + data::Quote(articulo) + QStringLiteral(" and cod_atributo1=") + data::Quote(atributo1)
                           + QStringLiteral(" and cod_atributo2=") + data::Quote(atributo2);
-    data::Cursor existe(&c.con);
-    if (!c.Abre(existe, c.Prefijo() + QStringLiteral("select cod_articulo from importacion_cambios_precios_detalle") + llave))
-        return;
-    const bool hay = existe.Next();
-    existe.Close();
-    if (hay)
-        c.Ejecuta(c.Prefijo() + QStringLiteral("update importacion_cambios_precios_detalle set  precio_anterior=")
-                      + data::QuoteAsText(anterior) + QStringLiteral(", nuevo_precio=") + data::QuoteAsText(nuevo) + llave);
-    else
-        c.Ejecuta(c.Prefijo() + QStringLiteral("insert into importacion_cambios_precios_detalle values (") + fecha
-                      + QLatin1Char(',') + data::Quote(articulo) + QLatin1Char(',') + data::Quote(atributo1) + QLatin1Char(',')
+    // the line of an article already in this minute's journal takes the new
+    // prices: one statement, by the journal's key
+    c.Ejecuta(c.Prefijo()
+              + data::dialect::Upsert(
+                  c.tipo, QStringLiteral("importacion_cambios_precios_detalle"),
+                  QStringLiteral("insert into importacion_cambios_precios_detalle values (") + fecha + QLatin1Char(',')
+                      + data::Quote(articulo) + QLatin1Char(',') + data::Quote(atributo1) + QLatin1Char(',')
                       + data::Quote(atributo2) + QLatin1Char(',') + data::QuoteAsText(anterior) + QLatin1Char(',')
-                      + data::QuoteAsText(nuevo) + QLatin1Char(')'));
+                      + data::QuoteAsText(nuevo) + QLatin1Char(')'),
+                  QStringLiteral("precio_anterior=") + data::QuoteAsText(anterior) + QStringLiteral(", nuevo_precio=")
+                      + data::QuoteAsText(nuevo),
+                  llave));
 }
 
 void ValidaBajaArticulo(TCorrida& c, const QString& articulo, const QString& atributo1,
