@@ -4,9 +4,10 @@
 // the same writes (bound, prepared once, one transaction for the file, as
 // the import applies a file), run in turns (A B A B ...). Each side has its
 // own articles, so neither finds the other's rows; the price-change journal
-// is emptied before each run, so every run writes it whole. The goal line
-// gives the median of the pairs' ratios, and the statements each sends per
-// line.
+// is emptied before each run, so every run writes it whole. A first run of
+// each, before the pairs, counts the statements each sends per line and
+// checks that both left the same rows and journal lines. The goal line
+// gives the median of the pairs' ratios.
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
