@@ -72,6 +72,59 @@ bool Graba(TCorrida& c, const QString& tabla, const TValores& llave, const TValo
 
 QString SiVacio(const QString& t, const char* omision) { return t.isEmpty() ? QString::fromLatin1(omision) : t; }
 
+namespace {
+
+TDepartamentoDOS LeeDepartamento(TCorrida& c, const QString& codigo)
+{
+    TDepartamentoDOS d;
+    QVariantList f;
+    d.hay = Fila(c, QStringLiteral("select cod_iva, cod_ieps from categorias_maestro where cod_definicion = '1' and cod_categoria = ")
+                        + data::Quote(codigo),
+                 f);
+    if (d.hay) {
+        d.iva = f[0].toString();
+        d.ieps = f[1].toString();
+    }
+    return d;
+}
+
+// The checks in their order; the department is read only once the
+// article's own fields pass.
+QString Impuestos(const QString& iva, const QString& ieps, const QString& categoria1,
+                  const std::function<TDepartamentoDOS()>& departamento)
+{
+    if (iva.trimmed().isEmpty())
+        return QStringLiteral("Articulo sin impuesto");
+    if (categoria1.trimmed().isEmpty())
+        return QStringLiteral("Articulo sin categoria 1 definida");
+    const TDepartamentoDOS d = departamento();
+    if (!d.hay)
+        return QStringLiteral("Categoria 1 ") + categoria1 + QStringLiteral(" no existe");
+    if (iva.trimmed() != d.iva.trimmed())
+        return QStringLiteral("IVA articulo/depto. diferente");
+    if (ieps.trimmed() != d.ieps.trimmed())
+        return QStringLiteral("IEPS articulo/depto. diferente");
+    return {};
+}
+
+} // namespace
+
+TDepartamentoDOS Departamento(TArchivoDOS& a, const QString& codigo)
+{
+    if (const auto it = a.departamentos.constFind(codigo); it != a.departamentos.cend())
+        return it.value();
+    const TDepartamentoDOS d = LeeDepartamento(a.c, codigo);
+    // a failed read stops the file: nothing to keep
+    if (a.c.error.isEmpty())
+        a.departamentos.insert(codigo, d);
+    return d;
+}
+
+QString ValidaImpuestos(TArchivoDOS& a, const QString& iva, const QString& ieps, const QString& categoria1)
+{
+    return Impuestos(iva, ieps, categoria1, [&] { return Departamento(a, categoria1); });
+}
+
 TLlave Llave(const QString& texto)
 {
     const QString t = texto.trimmed();
@@ -88,20 +141,7 @@ using namespace dos;
 
 QString ValidaImpuestosArticulo(TCorrida& c, const QString& iva, const QString& ieps, const QString& categoria1)
 {
-    if (iva.trimmed().isEmpty())
-        return QStringLiteral("Articulo sin impuesto");
-    if (categoria1.trimmed().isEmpty())
-        return QStringLiteral("Articulo sin categoria 1 definida");
-    QVariantList f;
-    if (!Fila(c, QStringLiteral("select cod_iva, cod_ieps from categorias_maestro where cod_definicion = '1' and cod_categoria = ")
-                     + data::Quote(categoria1),
-              f))
-        return QStringLiteral("Categoria 1 ") + categoria1 + QStringLiteral(" no existe");
-    if (iva.trimmed() != f[0].toString().trimmed())
-        return QStringLiteral("IVA articulo/depto. diferente");
-    if (ieps.trimmed() != f[1].toString().trimmed())
-        return QStringLiteral("IEPS articulo/depto. diferente");
-    return {};
+    return Impuestos(iva, ieps, categoria1, [&] { return LeeDepartamento(c, categoria1); });
 }
 
 bool CreaImpuesto(TCorrida& c, QChar tipo, double porcentaje, QString& codigo)
@@ -302,7 +342,7 @@ void Termina(TArchivoDOS& a)
 
 bool ImportaArchivoDOS(TCorrida& c, const QString& archivo, QChar tipo)
 {
-    TArchivoDOS a{c, archivo, {}, {}};
+    TArchivoDOS a{c, archivo, {}, {}, 0, 0, {}, {}};
     if (tipo == QLatin1Char('P')) {
         if (!QFileInfo(archivo).fileName().toUpper().startsWith(QLatin1String("PXE")))
             return false;

@@ -2,6 +2,7 @@
 // Shared by the sources of the old-system import only.
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -12,6 +13,22 @@
 
 namespace importa {
 
+// A department (category of definition '1') as an article record reads it.
+struct TDepartamentoDOS {
+    bool hay = false;
+    QString iva, ieps;
+};
+
+// What the article record just applied left in its rows: the article's
+// taxes and department, and its stock row's price in this branch when known.
+struct TArticuloEscritoDOS {
+    bool hay = false;
+    QString codigo, atributo1, atributo2;
+    QString iva, ieps, categoria1;
+    bool conPrecio = false;
+    double precio = 0;
+};
+
 // One old-system file being read.
 struct TArchivoDOS {
     TCorrida& c;
@@ -20,6 +37,13 @@ struct TArchivoDOS {
     QChar operacion;        // '1' add, '3' change, '2' delete
     int lineas = 0;         // read, header and blank lines included
     int actualizados = 0;
+    // The departments read, by code as written: inside the file's
+    // transaction no article record writes them (a category record empties
+    // this).
+    QHash<QString, TDepartamentoDOS> departamentos;
+    // Kept for the next record alone: a price line right after its
+    // article's line reads neither row again.
+    TArticuloEscritoDOS escrito;
     bool Borra() const { return operacion == QLatin1Char('2'); }
 };
 
@@ -131,6 +155,11 @@ bool Fila(TCorrida& c, const QString& sql, QVariantList& fila);
 bool Graba(TCorrida& c, const QString& tabla, const TValores& llave, const TValores& campos, bool existe);
 
 QString SiVacio(const QString& t, const char* omision);
+
+// The department of that code, read once a file.
+TDepartamentoDOS Departamento(TArchivoDOS& a, const QString& codigo);
+// ValidaImpuestosArticulo against the file's departments.
+QString ValidaImpuestos(TArchivoDOS& a, const QString& iva, const QString& ieps, const QString& categoria1);
 
 } // namespace dos
 } // namespace importa

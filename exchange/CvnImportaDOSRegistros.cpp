@@ -1,5 +1,6 @@
 // The record appliers of the old system's catalogue files.
 #include <cmath>
+#include <utility>
 
 #include "core/datamodule/CvnDMComun.h"
 #include "core/security/CvnClaves.h"
@@ -82,9 +83,10 @@ void Articulo(TArchivoDOS& a)
     const TLlave k = Llave(R(a, 6, 15));
     const TValores llaveM{{QStringLiteral("cod_articulo"), data::Quote(k.codigo)}};
     const TValores llaveE = LlaveExistencia(k, gSucursal);
-    QVariantList m;
+    QVariantList m, e;
     const bool hayM = Fila(c, QStringLiteral("select cod_iva, cod_ieps from articulos_maestro") + Donde(llaveM), m);
-    bool hayE = Hay(c, QStringLiteral("articulos_existencias"), llaveE);
+    // its price too, for the price line that follows
+    bool hayE = Fila(c, QStringLiteral("select precio_venta from articulos_existencias") + Donde(llaveE), e);
     TValores dondeE = llaveE;
     bool mueveFila = false;
     const QString barras = C(a, 93, 20);
@@ -108,12 +110,9 @@ void Articulo(TArchivoDOS& a)
                 otro))
         alterno.clear();
     QString iva = hayM ? m[0].toString().trimmed() : QString(), ieps = hayM ? m[1].toString().trimmed() : QString();
-    QVariantList cat;
-    if (Fila(c, QStringLiteral("select cod_iva, cod_ieps from categorias_maestro where cod_definicion = '1' and cod_categoria = ")
-                    + data::Quote(cate1),
-             cat)) {
-        iva = cat[0].toString().trimmed();
-        ieps = cat[1].toString().trimmed();
+    if (const TDepartamentoDOS d = Departamento(a, cate1); d.hay) {
+        iva = d.iva.trimmed();
+        ieps = d.ieps.trimmed();
     }
     TValores maestro{{QStringLiteral("descripcion_corta"), data::Quote(C(a, 21, 30))},
                      {QStringLiteral("cod_provedor"), data::Quote(C(a, 51, 6))},
@@ -146,7 +145,7 @@ void Articulo(TArchivoDOS& a)
                         {QStringLiteral("piezas_por_empaque"), data::Quote(piezas)}};
     if (Interruptor(c, "importa_existencia"))
         existencia << qMakePair(QStringLiteral("existencia"), data::Quote(N(a, 187, 10, 3)));
-    const QString falla = ValidaImpuestosArticulo(c, iva, ieps, cate1);
+    const QString falla = ValidaImpuestos(a, iva, ieps, cate1);
     if (!falla.isEmpty()) {
         c.Memo(falla);
         return;
@@ -167,21 +166,34 @@ void Articulo(TArchivoDOS& a)
                       false))
             return;
     }
+    // a row moved here by its barcode, or new, has a price not read
+    const bool conPrecio = hayE && !mueveFila;
+    a.escrito = {true, k.codigo, k.atributo1, k.atributo2, iva, ieps, cate1, conPrecio, conPrecio ? e[0].toDouble() : 0.0};
     ++a.actualizados;
 }
 
-// Record '3': prices and stock values of an existing article.
-void Precios(TArchivoDOS& a)
+// Record '3': prices and stock values of an existing article. Right after
+// the record that stored the article (`escrito`), what that one left is
+// taken instead of read again.
+void Precios(TArchivoDOS& a, const TArticuloEscritoDOS& escrito)
 {
     TCorrida& c = a.c;
     const TLlave k = Llave(R(a, 6, 15));
     const TValores llaveM{{QStringLiteral("cod_articulo"), data::Quote(k.codigo)}};
+    const bool mismo = escrito.hay && escrito.codigo == k.codigo && escrito.atributo1 == k.atributo1
+                       && escrito.atributo2 == k.atributo2;
     QVariantList m;
-    if (!Fila(c, QStringLiteral("select cod_iva, cod_ieps, cod_cate1 from articulos_maestro") + Donde(llaveM), m))
+    if (mismo)
+        m = {escrito.iva, escrito.ieps, escrito.categoria1};
+    else if (!Fila(c, QStringLiteral("select cod_iva, cod_ieps, cod_cate1 from articulos_maestro") + Donde(llaveM), m))
         return;
     const TValores llaveE = LlaveExistencia(k, gSucursal);
     QVariantList e;
-    const bool hayE = Fila(c, QStringLiteral("select precio_venta from articulos_existencias") + Donde(llaveE), e);
+    bool hayE = mismo && escrito.conPrecio;
+    if (hayE)
+        e = {escrito.precio};
+    else
+        hayE = Fila(c, QStringLiteral("select precio_venta from articulos_existencias") + Donde(llaveE), e);
     const double anterior = hayE ? e[0].toDouble() : 0.0;
     const double nuevo = N(a, 81, 10);
     const TValores maestro{{QStringLiteral("descripcion_larga"), data::Quote(C(a, 21, 60))},
@@ -215,7 +227,7 @@ void Precios(TArchivoDOS& a)
     if (Interruptor(c, "importa_existencia"))
         existencia << qMakePair(QStringLiteral("existencia"), data::Quote(N(a, 171, 10, 3)));
     const QString falla =
-        ValidaImpuestosArticulo(c, m[0].toString().trimmed(), m[1].toString().trimmed(), m[2].toString().trimmed());
+        ValidaImpuestos(a, m[0].toString().trimmed(), m[1].toString().trimmed(), m[2].toString().trimmed());
     if (!falla.isEmpty()) {
         c.Memo(falla);
         return;
@@ -234,6 +246,8 @@ void Precios(TArchivoDOS& a)
     }
     if (nuevo != anterior && nuevo != 0)
         RegistraCambioPreciosDetalle(c, k.codigo, k.atributo1, k.atributo2, nuevo, anterior);
+    // the stock row now holds the new price, inserted or not
+    a.escrito = {true, k.codigo, k.atributo1, k.atributo2, m[0].toString(), m[1].toString(), m[2].toString(), true, nuevo};
     ++a.actualizados;
 }
 
@@ -280,7 +294,7 @@ void PrecioVariable(TArchivoDOS& a)
         return;
     }
     const QString falla =
-        ValidaImpuestosArticulo(c, m[0].toString().trimmed(), m[1].toString().trimmed(), m[2].toString().trimmed());
+        ValidaImpuestos(a, m[0].toString().trimmed(), m[1].toString().trimmed(), m[2].toString().trimmed());
     if (!falla.isEmpty()) {
         c.Memo(falla);
         return;
@@ -364,6 +378,8 @@ void Categoria(TArchivoDOS& a)
              {{QStringLiteral("cod_definicion"), data::Quote(intercambio::MayusculasWindows1252(C(a, 6, 1)))},
               {QStringLiteral("cod_categoria"), data::Quote(C(a, 7, 6))}},
              campos);
+    // the departments read before may be this one
+    a.departamentos.clear();
 }
 
 void Proveedor(TArchivoDOS& a)
@@ -524,6 +540,9 @@ void ClienteDOS(TArchivoDOS& a);
 
 void AplicaRegistroDOS(TArchivoDOS& a, QChar registro)
 {
+    // what the record before left is for this one alone: any other record
+    // in between may have changed those rows
+    const TArticuloEscritoDOS escrito = std::exchange(a.escrito, {});
     switch (registro.unicode()) {
     case '2':
     case '3':
@@ -533,7 +552,7 @@ void AplicaRegistroDOS(TArchivoDOS& a, QChar registro)
         else if (registro == QLatin1Char('2'))
             Articulo(a);
         else
-            Precios(a);
+            Precios(a, escrito);
         break;
     case '4': Componente(a); break;
     case '5': PrecioVariable(a); break;

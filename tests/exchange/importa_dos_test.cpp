@@ -195,6 +195,56 @@ TEST_F(ArchivoDOS, CategoriaConUnIvaNuevoYClienteCortoDelFormatoAnterior)
 }
 
 
+// A price line right after its article's line takes what that line read
+// and wrote instead of reading it again, and a department is read once a
+// file; a refused, deleted or other article's line is read as before.
+TEST_F(ArchivoDOS, LineaDePreciosTrasSuArticuloNoLeeDeNuevoLoQueEsteDejo)
+{
+    if (!dm)
+        return;
+    const QString archivo = Archivo(
+        "EXPORTA.DOS",
+        {// a new article: its stock row's price is the table's, read by its price line
+         R("1", "2", {{6, "ART01"}, {21, "UNO"}, {57, "D1"}, {187, "0000000000"}}),
+         R("3", "3", {{6, "ART01"}, {81, "0000001250"}, {171, "0000000000"}}),
+         // the old price is the line before's
+         R("3", "3", {{6, "ART01"}, {81, "0000001300"}, {171, "0000000000"}}),
+         // the price it had: no journal line
+         R("3", "2", {{6, "ART03"}, {21, "TRES"}, {57, "D1"}, {187, "0000000000"}}),
+         R("3", "3", {{6, "ART03"}, {81, "0000001000"}, {171, "0000000000"}}),
+         // deleted: its price line finds no article
+         R("2", "2", {{6, "ART03"}}),
+         R("3", "3", {{6, "ART03"}, {81, "0000001100"}, {171, "0000000000"}}),
+         // refused, nothing stored: its price line reads the stored IVA "B"
+         R("3", "2", {{6, "ART02"}, {21, "DOS"}, {57, "NOEX"}, {187, "0000000000"}}),
+         R("3", "3", {{6, "ART02"}, {81, "0000001100"}, {171, "0000000000"}})});
+    QMap<QString, int> lecturas;
+    data::SetStatementFault([&](data::Connection&, const QString& sql) {
+        for (const char* tabla : {"categorias_maestro", "articulos_maestro", "articulos_existencias"})
+            if (sql.trimmed().startsWith("select", Qt::CaseInsensitive) && sql.contains(" from " + QString(tabla)))
+                ++lecturas[tabla];
+        return QString();
+    });
+    EXPECT_TRUE(ImportaArticulos(archivo, false)) << Salida().toStdString();
+    data::SetStatementFault({});
+    const QString s = Salida();
+    EXPECT_TRUE(s.contains("Categoria 1 NOEX no existe")) << s.toStdString();
+    EXPECT_TRUE(s.contains("IVA articulo/depto. diferente")) << s.toStdString();
+    EXPECT_TRUE(s.contains("10 lineas leidas, 6 registros actualizados")) << s.toStdString();
+    EXPECT_EQ(Filas("select cod_articulo, precio_anterior, nuevo_precio from importacion_cambios_precios_detalle"),
+              "ART01|12.5|13");
+    EXPECT_EQ(Filas("select cod_articulo, precio_venta from articulos_existencias order by cod_articulo"),
+              "ART01|13\nART02|10\nART04|10");
+    EXPECT_EQ(Filas("select cod_articulo, cod_iva, cod_cate1 from articulos_maestro order by cod_articulo"),
+              "ART01|A|D1\nART02|B|D1\nART04|A|D1");
+    // D1 and NOEX once each; the article and its stock row by the article
+    // lines, the deletion, the price line of the new row, of the deleted
+    // article (its article only) and of the refused one
+    EXPECT_EQ(lecturas.value("categorias_maestro"), 2);
+    EXPECT_EQ(lecturas.value("articulos_maestro"), 6);
+    EXPECT_EQ(lecturas.value("articulos_existencias"), 6);
+}
+
 // A kit mark written in lower case is stored as the kit rule reads it.
 TEST_F(ArchivoDOS, MarcaDeKitEnMinusculaSeGuardaEnMayuscula)
 {
