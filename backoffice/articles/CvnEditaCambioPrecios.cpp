@@ -533,18 +533,30 @@ bool TfrmEditaCambioPrecios::EscribeRenglones(const QStringList& filas, QString&
 {
     if (filas.isEmpty())
         return true;
-    const QString sql = Prefijo() + "INSERT INTO cambios_costos_detalle (" + ColumnasRenglon().join(", ") + ") VALUES (" +
-                        filas.join("),(") + ")";
     auto& q = static_cast<TQryGridCostos&>(*QryGridCostos);
-    const bool ok = q.Escribe([&] {
-        QString e;
-        if (DMComun->EjecutaSQL(false, false, sql, e))
-            return true;
-        q.SetLastError(e);
-        return false;
-    });
-    if (!ok)
-        error = q.LastError();
+    const bool encabezado = encabezadoEscrito_;
+    movimientos::Transaccion t(*q.GetConnection());
+    bool ok = t.Inicia(error);
+    // at most 1000 rows a statement, which every server takes
+    for (qsizetype i = 0; ok && i < filas.size(); i += 1000) {
+        const QString sql = Prefijo() + "INSERT INTO cambios_costos_detalle (" + ColumnasRenglon().join(", ") +
+                            ") VALUES (" + filas.mid(i, 1000).join("),(") + ")";
+        ok = q.Escribe([&] {
+            QString e;
+            if (DMComun->EjecutaSQL(false, false, sql, e))
+                return true;
+            q.SetLastError(e);
+            return false;
+        });
+        if (!ok)
+            error = q.LastError();
+    }
+    ok = ok && t.Confirma(error);
+    if (!ok) {
+        t.Deshace();
+        // the header went back with the lines
+        encabezadoEscrito_ = encabezado;
+    }
     return ok;
 }
 
@@ -575,22 +587,29 @@ void TfrmEditaCambioPrecios::PrecargaCalculos()
         return;
     QHash<QString, TDatosCalculo> datos;
     QHash<QString, std::pair<double, double>> impuestos;
+    const data::Field &fa = q.FieldByName("cod_articulo"), &f1 = q.FieldByName("cod_atributo1"),
+                      &f2 = q.FieldByName("cod_atributo2"), &fd = q.FieldByName("descripcion_larga"),
+                      &fs1 = q.FieldByName("cod_subcate1"), &fs2 = q.FieldByName("cod_subcate2"),
+                      &fi = q.FieldByName("cod_iva"), &fe = q.FieldByName("cod_ieps"),
+                      &fp = q.FieldByName("costo_promedio"), &fu = q.FieldByName("costo_ultima_entrada"),
+                      &fx = q.FieldByName("estatus");
     for (q.First(); !q.Eof(); q.Next()) {
-        const QString articulo = Texto(q, "cod_articulo"), a1 = Texto(q, "cod_atributo1"),
-                      a2 = Texto(q, "cod_atributo2");
+        const QString articulo = fa.AsString(), a1 = f1.AsString(), a2 = f2.AsString();
         // a code with blanks around it is read by its trimmed form, line by
         // line, as before
         if (articulo != articulo.trimmed() || a1 != a1.trimmed() || a2 != a2.trimmed())
             return;
         if (articulo.isEmpty())
             continue;
+        const QString llave = articulo + "|" + a1 + "|" + a2;
+        if (datos.contains(llave))
+            continue;
         TDatosCalculo c;
-        c.descripcion = Texto(q, "descripcion_larga");
-        c.con1 = Texto(q, "cod_subcate1").trimmed();
-        c.con2 = Texto(q, "cod_subcate2").trimmed();
-        c.estatus = !provedor_.isEmpty() && !q.FieldByName("estatus").IsNull() ? Texto(q, "estatus")
-                                                                                : QStringLiteral("N");
-        const QString iva = Texto(q, "cod_iva").trimmed(), ieps = Texto(q, "cod_ieps").trimmed();
+        c.descripcion = fd.AsString();
+        c.con1 = fs1.AsString().trimmed();
+        c.con2 = fs2.AsString().trimmed();
+        c.estatus = !provedor_.isEmpty() && !fx.IsNull() ? fx.AsString() : QStringLiteral("N");
+        const QString iva = fi.AsString().trimmed(), ieps = fe.AsString().trimmed();
         auto it = impuestos.find(iva + "|" + ieps);
         if (it == impuestos.end()) {
             std::pair<double, double> p;
@@ -599,9 +618,9 @@ void TfrmEditaCambioPrecios::PrecargaCalculos()
         }
         c.iva = it->first;
         c.ieps = it->second;
-        c.promedio = Numero(q, "costo_promedio");
-        c.ultimo = Numero(q, "costo_ultima_entrada");
-        datos.insert(articulo + "|" + a1 + "|" + a2, c);
+        c.promedio = fp.AsFloat();
+        c.ultimo = fu.AsFloat();
+        datos.insert(llave, c);
     }
     cache_ = std::move(datos);
 }
@@ -687,7 +706,7 @@ TConsultasRenglon TfrmEditaCambioPrecios::ConsultasRenglon(const QStringList& ca
     TConsultasRenglon consultas;
     consultas.Pregunta = [](const QString& p) { return PreguntaSN(0, p, ui::Answer::Yes); };
     const QString provedor = PrimeraPalabra(cmbProvedor->currentText());
-    consultas.PromocionRango = [provedor, categorias](double precio) {
+    consultas.PromocionRango = [provedor, &categorias](double precio) {
         QString promocion, error;
         RangoPromocionImportacion(provedor, categorias.value(0), categorias.value(1), categorias.value(2),
                                   categorias.value(3), categorias.value(4), categorias.value(5), precio, promocion,

@@ -211,9 +211,9 @@ private:
     // supplier question); false when refused, the line left pending.
     bool AgregaRenglon(const TRenglonCambio& r);
     // Writes lines the checks accepted, each a row of literal values in the
-    // order of ColumnasRenglon(), in one statement (with the header when it
-    // is not written yet); false + error when the server refused them, none
-    // written.
+    // order of ColumnasRenglon(), in one transaction (with the header when
+    // it is not written yet); false + error when the server refused one,
+    // none written.
     bool EscribeRenglones(const QStringList& filas, QString& error);
     static QStringList ColumnasRenglon();
     // The article data of the calculated fields of every line of the

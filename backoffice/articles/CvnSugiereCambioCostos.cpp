@@ -27,6 +27,7 @@
 #include "core/printing/CvnPiezasListado.h"
 #include "core/search/CvnCatUtilerias.h"
 #include "core/util/CvnReloj.h"
+#include "core/util/CvnTiposPerfil.h"
 #include "core/util/CvnTiposPrograma.h"
 #include "core/util/CvnTiposSucursal.h"
 #include "core/util/CvnUtilsFechas.h"
@@ -374,34 +375,47 @@ public:
     }
     bool LeeArticulos(const QStringList& articulos, const QStringList& llaves, const QString& sucursal)
     {
+        // the categories only where a price range may give a promotion
+        const bool categorias = gEsFarmacia;
         for (const QString& lista : ListasIn(articulos)) {
             data::Query q(DMComun->Conexion0());
             QString error;
             if (!DMComun->AbreConsulta(
                     false, false, q,
                     "select ae.cod_articulo, ae.cod_atributo1, ae.cod_atributo2, ae.precio_venta, "
-                    "ae.costo_reposicion, ae.cod_promocion, am.cod_provedor, am.cod_iva, am.cod_ieps, am.cod_cate1, "
-                    "am.cod_cate2, am.cod_cate3, am.cod_cate4, am.cod_cate5, am.cod_cate6 from articulos_existencias "
-                    "ae inner join articulos_maestro am on am.cod_articulo = ae.cod_articulo where ae.sucursal=" +
+                    "ae.costo_reposicion, ae.cod_promocion, am.cod_provedor, am.cod_iva, am.cod_ieps" +
+                        QString(categorias ? ", am.cod_cate1, am.cod_cate2, am.cod_cate3, am.cod_cate4, am.cod_cate5, "
+                                             "am.cod_cate6"
+                                           : "") +
+                        " from articulos_existencias ae inner join articulos_maestro am on am.cod_articulo = "
+                        "ae.cod_articulo where ae.sucursal=" +
                         data::Quote(sucursal) + " and ae.cod_articulo in (" + lista + ")",
                     error))
                 return false;
+            const data::Field &fa = q.FieldByName("cod_articulo"), &f1 = q.FieldByName("cod_atributo1"),
+                              &f2 = q.FieldByName("cod_atributo2"), &fp = q.FieldByName("precio_venta"),
+                              &fc = q.FieldByName("costo_reposicion"), &fr = q.FieldByName("cod_promocion"),
+                              &fv = q.FieldByName("cod_provedor"), &fi = q.FieldByName("cod_iva"),
+                              &fe = q.FieldByName("cod_ieps");
+            std::vector<const data::Field*> fcat;
+            for (int i = 1; categorias && i <= 6; ++i)
+                fcat.push_back(&q.FieldByName(QString("cod_cate%1").arg(i)));
             for (q.First(); !q.Eof(); q.Next()) {
                 TExistencia e;
                 TArticuloCambio& a = e.articulo;
                 a.valido = true;
-                DMComun->UneLlaveArticulo(Texto(q, "cod_articulo"), Texto(q, "cod_atributo1"),
-                                          Texto(q, "cod_atributo2"), a.llave);
-                a.articulo = Texto(q, "cod_articulo").trimmed();
-                a.atributo1 = Texto(q, "cod_atributo1").trimmed();
-                a.atributo2 = Texto(q, "cod_atributo2").trimmed();
-                a.provedorPrincipal = Texto(q, "cod_provedor").trimmed();
-                a.precioVenta = Numero(q, "precio_venta");
-                a.costoReposicion = Numero(q, "costo_reposicion");
-                a.promocion = Texto(q, "cod_promocion").trimmed();
-                Impuestos(Texto(q, "cod_iva").trimmed(), Texto(q, "cod_ieps").trimmed(), a.ptjeIva, a.ptjeIeps);
-                for (int i = 1; i <= 6; ++i)
-                    e.categorias << Texto(q, QString("cod_cate%1").arg(i).toLatin1().constData()).trimmed();
+                const QString articulo = fa.AsString(), atributo1 = f1.AsString(), atributo2 = f2.AsString();
+                DMComun->UneLlaveArticulo(articulo, atributo1, atributo2, a.llave);
+                a.articulo = articulo.trimmed();
+                a.atributo1 = atributo1.trimmed();
+                a.atributo2 = atributo2.trimmed();
+                a.provedorPrincipal = fv.AsString().trimmed();
+                a.precioVenta = fp.AsFloat();
+                a.costoReposicion = fc.AsFloat();
+                a.promocion = fr.AsString().trimmed();
+                Impuestos(fi.AsString().trimmed(), fe.AsString().trimmed(), a.ptjeIva, a.ptjeIeps);
+                for (const data::Field* f : fcat)
+                    e.categorias << f->AsString().trimmed();
                 const QString llave = Plegada(a.articulo, a.atributo1, a.atributo2);
                 e.filas = existencias_.value(llave).filas + 1;
                 existencias_.insert(llave, e);
@@ -486,6 +500,10 @@ void TfrmEditaCambioPrecios::ProcesaSugerencia(const TOpcionesCambio& o)
     QString error;
     SinCamposCalculados sinCalculos;
     if (DMComun->AbreConsulta(false, false, q, sql, error)) {
+        const data::Field &fa = q.FieldByName("cod_articulo"), &f1 = q.FieldByName("cod_atributo1"),
+                          &f2 = q.FieldByName("cod_atributo2"), &fp = q.FieldByName("precio_venta"),
+                          &fm = q.FieldByName("costo_promedio"), &fu = q.FieldByName("costo_ultima_entrada"),
+                          &fr = q.FieldByName("costo_reposicion");
         // what the lines' checks read, for all of them at once; a read that
         // fails leaves each line to its own look-ups
         TDatosSugerencia datos;
@@ -493,7 +511,7 @@ void TfrmEditaCambioPrecios::ProcesaSugerencia(const TOpcionesCambio& o)
         {
             QSet<QString> vistos;
             for (q.First(); !q.Eof(); q.Next()) {
-                const QString a = Texto(q, "cod_articulo").trimmed();
+                const QString a = fa.AsString().trimmed();
                 if (!vistos.contains(Plegado(a))) {
                     vistos.insert(Plegado(a));
                     articulos << a;
@@ -513,8 +531,8 @@ void TfrmEditaCambioPrecios::ProcesaSugerencia(const TOpcionesCambio& o)
                 }
             };
             for (q.First(); !q.Eof(); q.Next()) {
-                const QString a = Texto(q, "cod_articulo").trimmed();
-                const QString a1 = Texto(q, "cod_atributo1").trimmed(), a2 = Texto(q, "cod_atributo2").trimmed();
+                const QString a = fa.AsString().trimmed();
+                const QString a1 = f1.AsString().trimmed(), a2 = f2.AsString().trimmed();
                 agrega(a, a1, a2);
                 for (const TRenglonCambio& v : datos.Variables(a, a1, a2))
                     agrega(v.articulo, v.atributo1, v.atributo2);
@@ -523,9 +541,36 @@ void TfrmEditaCambioPrecios::ProcesaSugerencia(const TOpcionesCambio& o)
         }
         // lines the checks accepted wait to be written together, in their
         // order; a line that needs its own look-ups writes them first
-        TAjustesRenglon ajustes;
-        QHash<QString, bool> promociones;
+        // as AgregaRenglon posts a line: the promotion taken, no supplier
+        // question, the line's own price whatever the cursor's column
+        const QString modoPrevio = modoPromocion_;
+        const bool preguntaPrevia = preguntaProvedor_;
+        modoPromocion_ = QStringLiteral("D");
+        preguntaProvedor_ = false;
+        TAjustesRenglon ajustes = AjustesRenglon();
+        ajustes.enUtilidad = false;
+        modoPromocion_ = modoPrevio;
+        preguntaProvedor_ = preguntaPrevia;
+        QStringList categorias;
+        TConsultasRenglon consultas = ConsultasRenglon(categorias);
         QHash<QString, QString> rangos;
+        consultas.PromocionRango = [&, rango = consultas.PromocionRango](double precio) {
+            const QString llave = categorias.join(QChar(0x1f)) + QChar(0x1f) + Literal(precio);
+            auto it = rangos.find(llave);
+            if (it == rangos.end())
+                it = rangos.insert(llave, rango(precio));
+            return *it;
+        };
+        QHash<QString, bool> promociones;
+        consultas.ExistePromocion = [&, existe = consultas.ExistePromocion](const QString& p) {
+            auto it = promociones.find(p);
+            if (it == promociones.end())
+                it = promociones.insert(p, existe(p));
+            return *it;
+        };
+        // the document's key, the same in every line
+        const QString documento = data::Quote(sucursal_.trimmed()) + ',' + data::QuoteMinute(fecha_) + ',' +
+                                  data::Quote(provedor_) + ',';
         std::vector<TRenglonCambio> pendientes;
         QStringList filas;
         const auto escribePendientes = [&]() {
@@ -534,8 +579,9 @@ void TfrmEditaCambioPrecios::ProcesaSugerencia(const TOpcionesCambio& o)
                 pendientes.clear();
                 return true;
             }
-            // refused together: one by one, so the lines before the refused
-            // one stay and its own message is the one shown
+            // refused (none of them written): one by one, so the lines
+            // before the refused one stay and its own message is the one
+            // shown
             error.clear();
             const std::vector<TRenglonCambio> lineas = std::move(pendientes);
             filas.clear();
@@ -553,41 +599,21 @@ void TfrmEditaCambioPrecios::ProcesaSugerencia(const TOpcionesCambio& o)
             modoPromocion_ = QStringLiteral("D");
             preguntaProvedor_ = false;
             TArticuloCambio a;
-            QStringList categorias;
             if (enLote && datos.Articulo(r, a, categorias)) {
-                ajustes = AjustesRenglon();
-                ajustes.enUtilidad = false;
-                TConsultasRenglon consultas = ConsultasRenglon(categorias);
-                const auto rango = consultas.PromocionRango;
-                consultas.PromocionRango = [&, rango, categorias](double precio) {
-                    const QString llave = categorias.join(QChar(0x1f)) + QChar(0x1f) + Literal(precio);
-                    auto it = rangos.find(llave);
-                    if (it == rangos.end())
-                        it = rangos.insert(llave, rango(precio));
-                    return *it;
-                };
-                const auto existe = consultas.ExistePromocion;
-                consultas.ExistePromocion = [&, existe](const QString& p) {
-                    auto it = promociones.find(p);
-                    if (it == promociones.end())
-                        it = promociones.insert(p, existe(p));
-                    return *it;
-                };
                 const TResultadoRenglon v = RevisaRenglonCambio(r, a, ajustes, consultas);
                 if (v.aceptado) {
                     for (const QString& m : v.mensajes)
                         MuestraAviso(false, false, m);
                     const TRenglonCambio& l = v.renglon;
-                    filas << QStringList({data::Quote(sucursal_.trimmed()), data::QuoteMinute(fecha_),
-                                         data::Quote(provedor_), data::Quote(l.articulo), data::Quote(l.atributo1),
-                                         data::Quote(l.atributo2), QString::number(l.grupoClientes),
-                                         QString::number(l.cliente), data::Quote(l.sucursalCliente),
-                                         Literal(l.cantidadMinima), Literal(l.cantidadMaxima), Literal(l.nuevoCosto),
-                                         Literal(l.nuevoPrecio), Literal(l.costoAnterior), Literal(l.precioAnterior),
-                                         data::Quote(l.promocion), Literal(l.utilidad)})
-                                 .join(QLatin1Char(','));
+                    const QChar c(',');
+                    filas << documento + data::Quote(l.articulo) + c + data::Quote(l.atributo1) + c +
+                                 data::Quote(l.atributo2) + c + QString::number(l.grupoClientes) + c +
+                                 QString::number(l.cliente) + c + data::Quote(l.sucursalCliente) + c +
+                                 Literal(l.cantidadMinima) + c + Literal(l.cantidadMaxima) + c + Literal(l.nuevoCosto) +
+                                 c + Literal(l.nuevoPrecio) + c + Literal(l.costoAnterior) + c +
+                                 Literal(l.precioAnterior) + c + data::Quote(l.promocion) + c + Literal(l.utilidad);
                     pendientes.push_back(r);
-                    return filas.size() < 500 || escribePendientes();
+                    return true;
                 }
             }
             if (!escribePendientes())
@@ -604,10 +630,10 @@ void TfrmEditaCambioPrecios::ProcesaSugerencia(const TOpcionesCambio& o)
         for (q.First(); !q.Eof() && !puedeCerrar_; q.Next()) {
             ++n;
             Progreso(QStringLiteral("Procesando artículo "), n, total);
-            const QString articulo = Texto(q, "cod_articulo").trimmed();
-            const QString a1 = Texto(q, "cod_atributo1").trimmed(), a2 = Texto(q, "cod_atributo2").trimmed();
-            const double bases[] = {0, Numero(q, "costo_promedio"), Numero(q, "costo_ultima_entrada"),
-                                    Numero(q, "costo_reposicion")};
+            const QString articulo = fa.AsString().trimmed();
+            const QString a1 = f1.AsString().trimmed(), a2 = f2.AsString().trimmed();
+            const double bases[] = {0, fm.AsFloat(), fu.AsFloat(),
+                                    fr.AsFloat()};
             std::vector<std::pair<TRenglonCambio, bool>> lineas;   // with whether a variable price
             if (enLote) {
                 for (const TRenglonCambio& v : datos.Variables(articulo, a1, a2))
@@ -623,7 +649,7 @@ void TfrmEditaCambioPrecios::ProcesaSugerencia(const TOpcionesCambio& o)
                 r.articulo = articulo;
                 r.atributo1 = a1;
                 r.atributo2 = a2;
-                r.precioAnterior = Numero(q, "precio_venta");
+                r.precioAnterior = fp.AsFloat();
                 lineas.push_back({r, false});
             }
             bool falla = false;
@@ -634,7 +660,7 @@ void TfrmEditaCambioPrecios::ProcesaSugerencia(const TOpcionesCambio& o)
                     continue;
                 const double base = o.base == 0 ? r.precioAnterior : bases[qBound(0, o.base, 3)];
                 r.nuevoPrecio = NuevoPrecioBase(base, o.importe, o.variacion, o.paso);
-                r.nuevoCosto = Numero(q, "costo_reposicion");
+                r.nuevoCosto = fr.AsFloat();
                 if (!agrega(r)) {
                     falla = true;
                     break;

@@ -774,6 +774,23 @@ TEST_F(EditaCambio, SugerenciaDeMuchosArticulos)
     // a handful of reads, the lines written together, the two lines that
     // need their own look-ups and the document loaded again
     EXPECT_LE(sentencias, 30) << sentencias;
+
+    // a line the server refuses: the lines before it stay, its error shown
+    ASSERT_EQ(test::Exec(QString("delete from cambios_costos_detalle where ") + Propios), "");
+    ASSERT_EQ(test::Exec("create trigger falla_cambio before insert on cambios_costos_detalle for each row "
+                         "if new.cod_articulo = '8420' then signal sqlstate '45000' set message_text = "
+                         "'renglon rechazado'; end if"),
+              "");
+    e->CargaDocumento(false);
+    script.Clear();
+    script.Modal(0);
+    e->ProcesaSugerencia(o);
+    const QStringList antes = Lineas();
+    ASSERT_EQ(antes.size(), 20) << antes.join('\n').toStdString();
+    EXPECT_EQ(antes.front().section('|', 0, 0), "8400");
+    EXPECT_EQ(antes.back().section('|', 0, 0), "8419");
+    EXPECT_TRUE(Avisos(script).join('\n').contains("renglon rechazado")) << script.Report().toStdString();
+    EXPECT_EQ(e->QryGridCostos->RecordCount(), 20);
 }
 
 TEST_F(EditaCambio, SugerenciaPorProveedorYSinExistencia)
