@@ -327,12 +327,13 @@ QString Plegada(const QString& articulo, const QString& atributo1, const QString
     return Plegado(articulo) + QChar(0x1f) + Plegado(atributo1) + QChar(0x1f) + Plegado(atributo2);
 }
 
-// The codes in lists of at most 1000, for "in (...)".
+// The codes in lists of at most 5000, for "in (...)": a few long lists
+// cost the server less than many short ones.
 QStringList ListasIn(const QStringList& codigos)
 {
     QStringList listas;
-    for (qsizetype i = 0; i < codigos.size(); i += 1000)
-        listas << data::QuoteList(codigos.mid(i, 1000));
+    for (qsizetype i = 0; i < codigos.size(); i += 5000)
+        listas << data::QuoteList(codigos.mid(i, 5000));
     return listas;
 }
 
@@ -375,47 +376,68 @@ public:
     }
     bool LeeArticulos(const QStringList& articulos, const QStringList& llaves, const QString& sucursal)
     {
+        // each table by its own key, so that no plan of a join changes with
+        // the table's figures
         // the categories only where a price range may give a promotion
         const bool categorias = gEsFarmacia;
+        QHash<QString, TMaestro> maestros;
         for (const QString& lista : ListasIn(articulos)) {
             data::Query q(DMComun->Conexion0());
             QString error;
             if (!DMComun->AbreConsulta(
                     false, false, q,
-                    "select ae.cod_articulo, ae.cod_atributo1, ae.cod_atributo2, ae.precio_venta, "
-                    "ae.costo_reposicion, ae.cod_promocion, am.cod_provedor, am.cod_iva, am.cod_ieps" +
-                        QString(categorias ? ", am.cod_cate1, am.cod_cate2, am.cod_cate3, am.cod_cate4, am.cod_cate5, "
-                                             "am.cod_cate6"
-                                           : "") +
-                        " from articulos_existencias ae inner join articulos_maestro am on am.cod_articulo = "
-                        "ae.cod_articulo where ae.sucursal=" +
-                        data::Quote(sucursal) + " and ae.cod_articulo in (" + lista + ")",
+                    "select cod_articulo, cod_provedor, cod_iva, cod_ieps" +
+                        QString(categorias ? ", cod_cate1, cod_cate2, cod_cate3, cod_cate4, cod_cate5, cod_cate6" : "") +
+                        " from articulos_maestro where cod_articulo in (" + lista + ")",
                     error))
                 return false;
-            const data::Field &fa = q.FieldByName("cod_articulo"), &f1 = q.FieldByName("cod_atributo1"),
-                              &f2 = q.FieldByName("cod_atributo2"), &fp = q.FieldByName("precio_venta"),
-                              &fc = q.FieldByName("costo_reposicion"), &fr = q.FieldByName("cod_promocion"),
-                              &fv = q.FieldByName("cod_provedor"), &fi = q.FieldByName("cod_iva"),
-                              &fe = q.FieldByName("cod_ieps");
+            const data::Field &fa = q.FieldByName("cod_articulo"), &fv = q.FieldByName("cod_provedor"),
+                              &fi = q.FieldByName("cod_iva"), &fe = q.FieldByName("cod_ieps");
             std::vector<const data::Field*> fcat;
             for (int i = 1; categorias && i <= 6; ++i)
                 fcat.push_back(&q.FieldByName(QString("cod_cate%1").arg(i)));
             for (q.First(); !q.Eof(); q.Next()) {
+                TMaestro& m = maestros[Plegado(fa.AsString())];
+                ++m.filas;
+                m.provedor = fv.AsString().trimmed();
+                Impuestos(fi.AsString().trimmed(), fe.AsString().trimmed(), m.iva, m.ieps);
+                m.categorias.clear();
+                for (const data::Field* f : fcat)
+                    m.categorias << f->AsString().trimmed();
+            }
+        }
+        for (const QString& lista : ListasIn(articulos)) {
+            data::Query q(DMComun->Conexion0());
+            QString error;
+            if (!DMComun->AbreConsulta(false, false, q,
+                                       "select cod_articulo, cod_atributo1, cod_atributo2, precio_venta, "
+                                       "costo_reposicion, cod_promocion from articulos_existencias where sucursal=" +
+                                           data::Quote(sucursal) + " and cod_articulo in (" + lista + ")",
+                                       error))
+                return false;
+            const data::Field &fa = q.FieldByName("cod_articulo"), &f1 = q.FieldByName("cod_atributo1"),
+                              &f2 = q.FieldByName("cod_atributo2"), &fp = q.FieldByName("precio_venta"),
+                              &fc = q.FieldByName("costo_reposicion"), &fr = q.FieldByName("cod_promocion");
+            for (q.First(); !q.Eof(); q.Next()) {
+                const QString articulo = fa.AsString(), atributo1 = f1.AsString(), atributo2 = f2.AsString();
+                // the article found by its code, once
+                const auto m = maestros.constFind(Plegado(articulo));
+                if (m == maestros.cend() || m->filas != 1)
+                    continue;
                 TExistencia e;
                 TArticuloCambio& a = e.articulo;
                 a.valido = true;
-                const QString articulo = fa.AsString(), atributo1 = f1.AsString(), atributo2 = f2.AsString();
                 DMComun->UneLlaveArticulo(articulo, atributo1, atributo2, a.llave);
                 a.articulo = articulo.trimmed();
                 a.atributo1 = atributo1.trimmed();
                 a.atributo2 = atributo2.trimmed();
-                a.provedorPrincipal = fv.AsString().trimmed();
+                a.provedorPrincipal = m->provedor;
                 a.precioVenta = fp.AsFloat();
                 a.costoReposicion = fc.AsFloat();
                 a.promocion = fr.AsString().trimmed();
-                Impuestos(fi.AsString().trimmed(), fe.AsString().trimmed(), a.ptjeIva, a.ptjeIeps);
-                for (const data::Field* f : fcat)
-                    e.categorias << f->AsString().trimmed();
+                a.ptjeIva = m->iva;
+                a.ptjeIeps = m->ieps;
+                e.categorias = m->categorias;
                 const QString llave = Plegada(a.articulo, a.atributo1, a.atributo2);
                 e.filas = existencias_.value(llave).filas + 1;
                 existencias_.insert(llave, e);
@@ -468,6 +490,12 @@ private:
         ptjeIva = it->first;
         ptjeIeps = it->second;
     }
+    struct TMaestro {
+        int filas = 0;
+        QString provedor;
+        double iva = 0, ieps = 0;
+        QStringList categorias;
+    };
     struct TExistencia {
         TArticuloCambio articulo;
         QStringList categorias;
@@ -539,10 +567,9 @@ void TfrmEditaCambioPrecios::ProcesaSugerencia(const TOpcionesCambio& o)
             }
             enLote = datos.LeeArticulos(articulos, claves, gSucursal);
         }
-        // lines the checks accepted wait to be written together, in their
-        // order; a line that needs its own look-ups writes them first
-        // as AgregaRenglon posts a line: the promotion taken, no supplier
-        // question, the line's own price whatever the cursor's column
+        // the checks as AgregaRenglon posts a line: the promotion taken, no
+        // supplier question, the line's own price whatever the cursor's
+        // column; what they look up is asked once
         const QString modoPrevio = modoPromocion_;
         const bool preguntaPrevia = preguntaProvedor_;
         modoPromocion_ = QStringLiteral("D");
@@ -571,6 +598,8 @@ void TfrmEditaCambioPrecios::ProcesaSugerencia(const TOpcionesCambio& o)
         // the document's key, the same in every line
         const QString documento = data::Quote(sucursal_.trimmed()) + ',' + data::QuoteMinute(fecha_) + ',' +
                                   data::Quote(provedor_) + ',';
+        // lines the checks accepted wait to be written together, in their
+        // order; a line that needs its own look-ups writes them first
         std::vector<TRenglonCambio> pendientes;
         QStringList filas;
         const auto escribePendientes = [&]() {
@@ -632,8 +661,7 @@ void TfrmEditaCambioPrecios::ProcesaSugerencia(const TOpcionesCambio& o)
             Progreso(QStringLiteral("Procesando artículo "), n, total);
             const QString articulo = fa.AsString().trimmed();
             const QString a1 = f1.AsString().trimmed(), a2 = f2.AsString().trimmed();
-            const double bases[] = {0, fm.AsFloat(), fu.AsFloat(),
-                                    fr.AsFloat()};
+            const double bases[] = {0, fm.AsFloat(), fu.AsFloat(), fr.AsFloat()};
             std::vector<std::pair<TRenglonCambio, bool>> lineas;   // with whether a variable price
             if (enLote) {
                 for (const TRenglonCambio& v : datos.Variables(articulo, a1, a2))
