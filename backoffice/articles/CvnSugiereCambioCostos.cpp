@@ -532,6 +532,12 @@ void TfrmEditaCambioPrecios::ProcesaSugerencia(const TOpcionesCambio& o)
                           &f2 = q.FieldByName("cod_atributo2"), &fp = q.FieldByName("precio_venta"),
                           &fm = q.FieldByName("costo_promedio"), &fu = q.FieldByName("costo_ultima_entrada"),
                           &fr = q.FieldByName("costo_reposicion");
+        // the lines are written at the end: the document's key stays as it
+        // is until then, as once its first line is written (the reload
+        // puts these back as the document is)
+        for (QWidget* w : {static_cast<QWidget*>(dtpFechaCambio), static_cast<QWidget*>(DTPHoraCambio),
+                           static_cast<QWidget*>(cmbProvedor), static_cast<QWidget*>(cmbSucursal)})
+            w->setEnabled(false);
         // what the lines' checks read, for all of them at once; a read that
         // fails leaves each line to its own look-ups
         TDatosSugerencia datos;
