@@ -75,7 +75,7 @@ protected:
         return Escribe([&] { return data::Query::ApplyUpdate(o, v); });
     }
 
-private:
+public:
     template <class F>
     bool Escribe(F escribe)
     {
@@ -100,6 +100,8 @@ private:
             w->setEnabled(false);
         return true;
     }
+
+private:
     TfrmEditaCambioPrecios* forma_;
 };
 
@@ -412,6 +414,7 @@ void TfrmEditaCambioPrecios::CargaDocumento(bool conFoco)
     q.SetSQL(Prefijo() + "SELECT * FROM cambios_costos_detalle" + " WHERE sucursal= " + data::Quote(sucursal_) +
              " and fecha_cambio= " + data::QuoteMinute(fecha_) + " and cod_provedor= " + data::Quote(provedor_) +
              " ORDER BY autoinc");
+    PrecargaCalculos();
     if (!q.Open())
         MuestraAviso(false, true, q.LastError());
     q.SetUpdateTable(QStringLiteral("cambios_costos_detalle"),
@@ -518,6 +521,110 @@ void TfrmEditaCambioPrecios::QryGridCostosNewRecord(data::DataSet& d)
         d.FieldByName(QLatin1String(c)).SetAsFloat(0);
 }
 
+QStringList TfrmEditaCambioPrecios::ColumnasRenglon()
+{
+    return {"sucursal", "fecha_cambio", "cod_provedor", "cod_articulo", "cod_atributo1", "cod_atributo2",
+            "num_grupo_clientes", "num_cliente", "suc_cliente", "cantidad_minima", "cantidad_maxima",
+            "nuevo_costo_actualizacion", "nuevo_precio_venta", "costo_anterior", "precio_anterior", "cod_promocion",
+            "ptje_utilidad"};
+}
+
+bool TfrmEditaCambioPrecios::EscribeRenglones(const QStringList& filas, QString& error)
+{
+    if (filas.isEmpty())
+        return true;
+    auto& q = static_cast<TQryGridCostos&>(*QryGridCostos);
+    const bool encabezado = encabezadoEscrito_;
+    movimientos::Transaccion t(*q.GetConnection());
+    bool ok = t.Inicia(error);
+    // at most 1000 rows a statement, which every server takes
+    for (qsizetype i = 0; ok && i < filas.size(); i += 1000) {
+        const QString sql = Prefijo() + "INSERT INTO cambios_costos_detalle (" + ColumnasRenglon().join(", ") +
+                            ") VALUES (" + filas.mid(i, 1000).join("),(") + ")";
+        ok = q.Escribe([&] {
+            QString e;
+            if (DMComun->EjecutaSQL(false, false, sql, e))
+                return true;
+            q.SetLastError(e);
+            return false;
+        });
+        if (!ok)
+            error = q.LastError();
+    }
+    ok = ok && t.Confirma(error);
+    if (!ok) {
+        t.Deshace();
+        // the header went back with the lines
+        encabezadoEscrito_ = encabezado;
+    }
+    return ok;
+}
+
+void TfrmEditaCambioPrecios::PrecargaCalculos()
+{
+    if (!camposCalculados_)
+        return;
+    // what the calculated fields read line by line, for every line at once:
+    // the article, its stock row of the document's branch and the
+    // supplier's cost row
+    const QString sucursalCostos = sucursal_.isEmpty() ? gSucursal : sucursal_;
+    data::Query q(DMComun->Conexion0());
+    QString error;
+    if (!DMComun->AbreConsulta(
+            false, false, q,
+            Prefijo() +
+                "SELECT cd.cod_articulo, cd.cod_atributo1, cd.cod_atributo2, am.descripcion_larga, am.cod_subcate1, "
+                "am.cod_subcate2, am.cod_iva, am.cod_ieps, ae.costo_promedio, ae.costo_ultima_entrada, pc.estatus "
+                "FROM cambios_costos_detalle cd INNER JOIN articulos_maestro am ON am.cod_articulo = cd.cod_articulo "
+                "LEFT JOIN articulos_existencias ae ON ae.cod_articulo = cd.cod_articulo AND "
+                "ae.cod_atributo1 = cd.cod_atributo1 AND ae.cod_atributo2 = cd.cod_atributo2 AND ae.sucursal = " +
+                data::Quote(sucursalCostos) +
+                " LEFT JOIN provedores_costos pc ON pc.cod_articulo_base = cd.cod_articulo AND pc.cod_provedor = " +
+                data::Quote(provedor_) + " WHERE cd.sucursal= " + data::Quote(sucursal_) +
+                " and cd.fecha_cambio= " + data::QuoteMinute(fecha_) + " and cd.cod_provedor= " +
+                data::Quote(provedor_),
+            error))
+        return;
+    QHash<QString, TDatosCalculo> datos;
+    QHash<QString, std::pair<double, double>> impuestos;
+    const data::Field &fa = q.FieldByName("cod_articulo"), &f1 = q.FieldByName("cod_atributo1"),
+                      &f2 = q.FieldByName("cod_atributo2"), &fd = q.FieldByName("descripcion_larga"),
+                      &fs1 = q.FieldByName("cod_subcate1"), &fs2 = q.FieldByName("cod_subcate2"),
+                      &fi = q.FieldByName("cod_iva"), &fe = q.FieldByName("cod_ieps"),
+                      &fp = q.FieldByName("costo_promedio"), &fu = q.FieldByName("costo_ultima_entrada"),
+                      &fx = q.FieldByName("estatus");
+    for (q.First(); !q.Eof(); q.Next()) {
+        const QString articulo = fa.AsString(), a1 = f1.AsString(), a2 = f2.AsString();
+        // a code with blanks around it is read by its trimmed form, line by
+        // line, as before
+        if (articulo != articulo.trimmed() || a1 != a1.trimmed() || a2 != a2.trimmed())
+            return;
+        if (articulo.isEmpty())
+            continue;
+        const QString llave = articulo + "|" + a1 + "|" + a2;
+        if (datos.contains(llave))
+            continue;
+        TDatosCalculo c;
+        c.descripcion = fd.AsString();
+        c.con1 = fs1.AsString().trimmed();
+        c.con2 = fs2.AsString().trimmed();
+        c.estatus = !provedor_.isEmpty() && !fx.IsNull() ? fx.AsString() : QStringLiteral("N");
+        const QString iva = fi.AsString().trimmed(), ieps = fe.AsString().trimmed();
+        auto it = impuestos.find(iva + "|" + ieps);
+        if (it == impuestos.end()) {
+            std::pair<double, double> p;
+            PorcentajesImpuestos(iva, ieps, p.first, p.second);
+            it = impuestos.insert(iva + "|" + ieps, p);
+        }
+        c.iva = it->first;
+        c.ieps = it->second;
+        c.promedio = fp.AsFloat();
+        c.ultimo = fu.AsFloat();
+        datos.insert(llave, c);
+    }
+    cache_ = std::move(datos);
+}
+
 void TfrmEditaCambioPrecios::QryGridCostosCalcFields(data::DataSet& d)
 {
     if (!camposCalculados_)
@@ -579,6 +686,38 @@ TRenglonCambio TfrmEditaCambioPrecios::RenglonActual() const
     return r;
 }
 
+TAjustesRenglon TfrmEditaCambioPrecios::AjustesRenglon() const
+{
+    TAjustesRenglon ajustes;
+    ajustes.preciosConImpuesto = PreciosIncluyenImpuesto();
+    ajustes.costosConImpuesto = CostosIncluyenImpuesto();
+    ajustes.usaFarmacia = gEsFarmacia;
+    ajustes.modoPromocion = modoPromocion_;
+    ajustes.preguntaProvedor = preguntaProvedor_;
+    ajustes.provedor = provedor_;
+    ajustes.columna = ColumnaActual();
+    ajustes.enUtilidad = ajustes.columna == cUtilidad && !agregando_;
+    ajustes.camposCalculados = camposCalculados_;
+    return ajustes;
+}
+
+TConsultasRenglon TfrmEditaCambioPrecios::ConsultasRenglon(const QStringList& categorias) const
+{
+    TConsultasRenglon consultas;
+    consultas.Pregunta = [](const QString& p) { return PreguntaSN(0, p, ui::Answer::Yes); };
+    const QString provedor = PrimeraPalabra(cmbProvedor->currentText());
+    consultas.PromocionRango = [provedor, &categorias](double precio) {
+        QString promocion, error;
+        RangoPromocionImportacion(provedor, categorias.value(0), categorias.value(1), categorias.value(2),
+                                  categorias.value(3), categorias.value(4), categorias.value(5), precio, promocion,
+                                  error);
+        return promocion;
+    };
+    consultas.ExistePromocion = [](const QString& p) { return DMComun->LocalizaPromocion(p); };
+    consultas.FormatoMoneda = [](double v) { return FormateaNumero(gFormatoMoneda, v); };
+    return consultas;
+}
+
 void TfrmEditaCambioPrecios::QryGridCostosBeforePost(data::DataSet& d)
 {
     if (soloLectura_)
@@ -610,29 +749,12 @@ void TfrmEditaCambioPrecios::QryGridCostosBeforePost(data::DataSet& d)
             }
         }
     }
-    TAjustesRenglon ajustes;
-    ajustes.preciosConImpuesto = PreciosIncluyenImpuesto();
-    ajustes.costosConImpuesto = CostosIncluyenImpuesto();
-    ajustes.usaFarmacia = gEsFarmacia;
-    ajustes.modoPromocion = modoPromocion_;
-    ajustes.preguntaProvedor = preguntaProvedor_;
-    ajustes.provedor = provedor_;
-    ajustes.columna = ColumnaActual();
-    ajustes.enUtilidad = ajustes.columna == cUtilidad && !agregando_;
-    ajustes.camposCalculados = camposCalculados_;
-    TConsultasRenglon consultas;
-    consultas.Pregunta = [](const QString& p) { return PreguntaSN(0, p, ui::Answer::Yes); };
-    consultas.PromocionRango = [&](double precio) {
-        QStringList categorias;
+    QStringList categorias;
+    if (a.valido)
         for (int i = 1; i <= 6; ++i)
             categorias << Texto(*DMComun->DataArticulos, QString("cod_cate%1").arg(i).toLatin1().constData()).trimmed();
-        QString promocion, error;
-        RangoPromocionImportacion(PrimeraPalabra(cmbProvedor->currentText()), categorias[0], categorias[1],
-                                  categorias[2], categorias[3], categorias[4], categorias[5], precio, promocion, error);
-        return promocion;
-    };
-    consultas.ExistePromocion = [](const QString& p) { return DMComun->LocalizaPromocion(p); };
-    consultas.FormatoMoneda = [](double v) { return FormateaNumero(gFormatoMoneda, v); };
+    const TAjustesRenglon ajustes = AjustesRenglon();
+    const TConsultasRenglon consultas = ConsultasRenglon(categorias);
     const TResultadoRenglon r = RevisaRenglonCambio(linea, a, ajustes, consultas);
     for (const QString& m : r.mensajes)
         MuestraAviso(false, false, m);

@@ -199,6 +199,10 @@ protected:
 
 private:
     void QryGridCostosBeforePost(data::DataSet& ds);
+    // What the checks of a line take from the window, and ask or look up
+    // (the promotion of a price range with the article's categories).
+    TAjustesRenglon AjustesRenglon() const;
+    TConsultasRenglon ConsultasRenglon(const QStringList& categorias) const;
     void QryGridCostosCalcFields(data::DataSet& ds);
     void QryGridCostosNewRecord(data::DataSet& ds);
     bool EscribeEncabezado(QString& error);
@@ -206,6 +210,15 @@ private:
     // Appends the line and posts it through the checks (promotion taken, no
     // supplier question); false when refused, the line left pending.
     bool AgregaRenglon(const TRenglonCambio& r);
+    // Writes lines the checks accepted, each a row of literal values in the
+    // order of ColumnasRenglon(), in one transaction (with the header when
+    // it is not written yet); false + error when the server refused one,
+    // none written.
+    bool EscribeRenglones(const QStringList& filas, QString& error);
+    static QStringList ColumnasRenglon();
+    // The article data of the calculated fields of every line of the
+    // document, read at once before its lines are loaded.
+    void PrecargaCalculos();
     void Progreso(const QString& texto, int n, int total);
     // What a suggestion or recalculation switches off, and back on at its
     // end (also after an error, which is shown).

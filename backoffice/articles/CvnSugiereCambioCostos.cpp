@@ -20,17 +20,22 @@
 #include "backoffice/base/ObjCatalogo.h"
 #include "core/datamodule/CvnCamposCalculados.h"
 #include "core/datamodule/CvnDMComun.h"
+#include "core/datamodule/CvnDMOperaPagos.h"
+#include "core/datamodule/CvnPreciosVariables.h"
 #include "core/dialogs/CvnAvisos.h"
 #include "core/dialogs/CvnPreguntaSN.h"
 #include "core/printing/CvnPiezasListado.h"
 #include "core/search/CvnCatUtilerias.h"
 #include "core/util/CvnReloj.h"
+#include "core/util/CvnTiposPerfil.h"
+#include "core/util/CvnTiposPrograma.h"
 #include "core/util/CvnTiposSucursal.h"
 #include "core/util/CvnUtilsFechas.h"
 #include "core/util/CvnUtilsNumeros.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSetModel.h"
 #include "platform/data/Query.h"
+#include "platform/data/Sql.h"
 #include "platform/data/TypedCell.h"
 #include "platform/report/Output.h"
 #include "platform/report/Report.h"
@@ -312,6 +317,198 @@ void TfrmEditaCambioPrecios::TerminaCorrida(const QString& error, bool conFoco)
     HabilitaOpciones();
 }
 
+namespace {
+
+// Codes as the database compares them: upper and lower case alike, blanks
+// at the end ignored.
+QString Plegado(const QString& codigo) { return codigo.trimmed().toUpper(); }
+QString Plegada(const QString& articulo, const QString& atributo1, const QString& atributo2)
+{
+    return Plegado(articulo) + QChar(0x1f) + Plegado(atributo1) + QChar(0x1f) + Plegado(atributo2);
+}
+
+// The codes in lists of at most 5000, for "in (...)": a few long lists
+// cost the server less than many short ones.
+QStringList ListasIn(const QStringList& codigos)
+{
+    QStringList listas;
+    for (qsizetype i = 0; i < codigos.size(); i += 5000)
+        listas << data::QuoteList(codigos.mid(i, 5000));
+    return listas;
+}
+
+QString Literal(double v) { return QString::number(v, 'g', 17); }
+
+// What the suggestion's lines need of their articles, read once for all of
+// them: the variable prices, the stock rows of this branch with their
+// articles, and which of the lines' keys are also bar codes here.
+class TDatosSugerencia {
+public:
+    bool LeeVariables(const QStringList& articulos, const QString& sucursal)
+    {
+        for (const QString& lista : ListasIn(articulos)) {
+            data::Query q(DMComun->Conexion0());
+            QString error;
+            if (!DMComun->AbreConsulta(false, false, q,
+                                       "select * from articulos_precios_variables where cod_articulo in (" + lista +
+                                           ")" + CondicionSucursalPreciosVariables(sucursal) + kOrdenPreciosVariables,
+                                       error))
+                return false;
+            for (q.First(); !q.Eof(); q.Next())
+                variables_[Plegado(Texto(q, "cod_articulo"))].push_back(RenglonPrecioVariable(q));
+        }
+        return true;
+    }
+    // The variable prices of the article (of the attributes given), in
+    // their order.
+    std::vector<TRenglonCambio> Variables(const QString& articulo, const QString& atributo1,
+                                          const QString& atributo2) const
+    {
+        std::vector<TRenglonCambio> r;
+        const auto it = variables_.find(Plegado(articulo));
+        if (it == variables_.end())
+            return r;
+        for (const TRenglonCambio& v : *it)
+            if ((atributo1.isEmpty() || Plegado(v.atributo1) == Plegado(atributo1)) &&
+                (atributo2.isEmpty() || Plegado(v.atributo2) == Plegado(atributo2)))
+                r.push_back(v);
+        return r;
+    }
+    bool LeeArticulos(const QStringList& articulos, const QStringList& llaves, const QString& sucursal)
+    {
+        // each table by its own key, so that no plan of a join changes with
+        // the table's figures
+        // the categories only where a price range may give a promotion
+        const bool categorias = gEsFarmacia;
+        QHash<QString, TMaestro> maestros;
+        for (const QString& lista : ListasIn(articulos)) {
+            data::Query q(DMComun->Conexion0());
+            QString error;
+            if (!DMComun->AbreConsulta(
+                    false, false, q,
+                    "select cod_articulo, cod_provedor, cod_iva, cod_ieps" +
+                        QString(categorias ? ", cod_cate1, cod_cate2, cod_cate3, cod_cate4, cod_cate5, cod_cate6" : "") +
+                        " from articulos_maestro where cod_articulo in (" + lista + ")",
+                    error))
+                return false;
+            const data::Field &fa = q.FieldByName("cod_articulo"), &fv = q.FieldByName("cod_provedor"),
+                              &fi = q.FieldByName("cod_iva"), &fe = q.FieldByName("cod_ieps");
+            std::vector<const data::Field*> fcat;
+            for (int i = 1; categorias && i <= 6; ++i)
+                fcat.push_back(&q.FieldByName(QString("cod_cate%1").arg(i)));
+            for (q.First(); !q.Eof(); q.Next()) {
+                TMaestro& m = maestros[Plegado(fa.AsString())];
+                ++m.filas;
+                m.provedor = fv.AsString().trimmed();
+                Impuestos(fi.AsString().trimmed(), fe.AsString().trimmed(), m.iva, m.ieps);
+                m.categorias.clear();
+                for (const data::Field* f : fcat)
+                    m.categorias << f->AsString().trimmed();
+            }
+        }
+        for (const QString& lista : ListasIn(articulos)) {
+            data::Query q(DMComun->Conexion0());
+            QString error;
+            if (!DMComun->AbreConsulta(false, false, q,
+                                       "select cod_articulo, cod_atributo1, cod_atributo2, precio_venta, "
+                                       "costo_reposicion, cod_promocion from articulos_existencias where sucursal=" +
+                                           data::Quote(sucursal) + " and cod_articulo in (" + lista + ")",
+                                       error))
+                return false;
+            const data::Field &fa = q.FieldByName("cod_articulo"), &f1 = q.FieldByName("cod_atributo1"),
+                              &f2 = q.FieldByName("cod_atributo2"), &fp = q.FieldByName("precio_venta"),
+                              &fc = q.FieldByName("costo_reposicion"), &fr = q.FieldByName("cod_promocion");
+            for (q.First(); !q.Eof(); q.Next()) {
+                const QString articulo = fa.AsString(), atributo1 = f1.AsString(), atributo2 = f2.AsString();
+                // the article found by its code, once
+                const auto m = maestros.constFind(Plegado(articulo));
+                if (m == maestros.cend() || m->filas != 1)
+                    continue;
+                TExistencia e;
+                TArticuloCambio& a = e.articulo;
+                a.valido = true;
+                DMComun->UneLlaveArticulo(articulo, atributo1, atributo2, a.llave);
+                a.articulo = articulo.trimmed();
+                a.atributo1 = atributo1.trimmed();
+                a.atributo2 = atributo2.trimmed();
+                a.provedorPrincipal = m->provedor;
+                a.precioVenta = fp.AsFloat();
+                a.costoReposicion = fc.AsFloat();
+                a.promocion = fr.AsString().trimmed();
+                a.ptjeIva = m->iva;
+                a.ptjeIeps = m->ieps;
+                e.categorias = m->categorias;
+                const QString llave = Plegada(a.articulo, a.atributo1, a.atributo2);
+                e.filas = existencias_.value(llave).filas + 1;
+                existencias_.insert(llave, e);
+            }
+        }
+        for (const QString& lista : ListasIn(llaves)) {
+            data::Query q(DMComun->Conexion0());
+            QString error;
+            if (!DMComun->AbreConsulta(false, false, q,
+                                       "select cod_barras from articulos_existencias where sucursal=" +
+                                           data::Quote(sucursal) + " and cod_barras in (" + lista + ")",
+                                       error))
+                return false;
+            for (q.First(); !q.Eof(); q.Next())
+                barras_.insert(Plegado(Texto(q, "cod_barras")));
+        }
+        return true;
+    }
+    // The line's article as resolving its key gives it (ValidaArticulo):
+    // false when only that look-up can tell (a key that is also a bar code,
+    // that its split does not give back, without a single stock row here).
+    bool Articulo(const TRenglonCambio& r, TArticuloCambio& a, QStringList& categorias) const
+    {
+        if (r.articulo.isEmpty() || gModulo == QLatin1String("VENTAS"))
+            return false;
+        QString llave, articulo, atributo1, atributo2;
+        DMComun->UneLlaveArticulo(r.articulo, r.atributo1, r.atributo2, llave);
+        llave = llave.trimmed();
+        DMComun->SeparaLlaveArticulo(llave, articulo, atributo1, atributo2);
+        if (articulo != r.articulo || atributo1 != r.atributo1 || atributo2 != r.atributo2 ||
+            barras_.contains(Plegado(llave)))
+            return false;
+        const auto it = existencias_.find(Plegada(articulo, atributo1, atributo2));
+        if (it == existencias_.end() || it->filas != 1)
+            return false;
+        a = it->articulo;
+        categorias = it->categorias;
+        return true;
+    }
+
+private:
+    void Impuestos(const QString& iva, const QString& ieps, double& ptjeIva, double& ptjeIeps)
+    {
+        auto it = impuestos_.find(iva + QChar(0x1f) + ieps);
+        if (it == impuestos_.end()) {
+            std::pair<double, double> p;
+            PorcentajesImpuestos(iva, ieps, p.first, p.second);
+            it = impuestos_.insert(iva + QChar(0x1f) + ieps, p);
+        }
+        ptjeIva = it->first;
+        ptjeIeps = it->second;
+    }
+    struct TMaestro {
+        int filas = 0;
+        QString provedor;
+        double iva = 0, ieps = 0;
+        QStringList categorias;
+    };
+    struct TExistencia {
+        TArticuloCambio articulo;
+        QStringList categorias;
+        int filas = 0;
+    };
+    QHash<QString, std::vector<TRenglonCambio>> variables_;
+    QHash<QString, TExistencia> existencias_;
+    QSet<QString> barras_;
+    QHash<QString, std::pair<double, double>> impuestos_;
+};
+
+} // namespace
+
 void TfrmEditaCambioPrecios::ProcesaSugerencia(const TOpcionesCambio& o)
 {
     IniciaCorrida();
@@ -331,27 +528,162 @@ void TfrmEditaCambioPrecios::ProcesaSugerencia(const TOpcionesCambio& o)
     QString error;
     SinCamposCalculados sinCalculos;
     if (DMComun->AbreConsulta(false, false, q, sql, error)) {
+        const data::Field &fa = q.FieldByName("cod_articulo"), &f1 = q.FieldByName("cod_atributo1"),
+                          &f2 = q.FieldByName("cod_atributo2"), &fp = q.FieldByName("precio_venta"),
+                          &fm = q.FieldByName("costo_promedio"), &fu = q.FieldByName("costo_ultima_entrada"),
+                          &fr = q.FieldByName("costo_reposicion");
+        // the lines are written at the end: the document's key stays as it
+        // is until then, as once its first line is written (the reload
+        // puts these back as the document is)
+        for (QWidget* w : {static_cast<QWidget*>(dtpFechaCambio), static_cast<QWidget*>(DTPHoraCambio),
+                           static_cast<QWidget*>(cmbProvedor), static_cast<QWidget*>(cmbSucursal)})
+            w->setEnabled(false);
+        // what the lines' checks read, for all of them at once; a read that
+        // fails leaves each line to its own look-ups
+        TDatosSugerencia datos;
+        QStringList articulos;
+        {
+            QSet<QString> vistos;
+            for (q.First(); !q.Eof(); q.Next()) {
+                const QString a = fa.AsString().trimmed();
+                if (!vistos.contains(Plegado(a))) {
+                    vistos.insert(Plegado(a));
+                    articulos << a;
+                }
+            }
+        }
+        bool enLote = datos.LeeVariables(articulos, gSucursal.trimmed());
+        if (enLote) {
+            QStringList claves;
+            QSet<QString> vistas;
+            const auto agrega = [&](const QString& a, const QString& a1, const QString& a2) {
+                QString llave;
+                DMComun->UneLlaveArticulo(a, a1, a2, llave);
+                if (!vistas.contains(Plegado(llave))) {
+                    vistas.insert(Plegado(llave));
+                    claves << llave.trimmed();
+                }
+            };
+            for (q.First(); !q.Eof(); q.Next()) {
+                const QString a = fa.AsString().trimmed();
+                const QString a1 = f1.AsString().trimmed(), a2 = f2.AsString().trimmed();
+                agrega(a, a1, a2);
+                for (const TRenglonCambio& v : datos.Variables(a, a1, a2))
+                    agrega(v.articulo, v.atributo1, v.atributo2);
+            }
+            enLote = datos.LeeArticulos(articulos, claves, gSucursal);
+        }
+        // the checks as AgregaRenglon posts a line: the promotion taken, no
+        // supplier question, the line's own price whatever the cursor's
+        // column; what they look up is asked once
+        const QString modoPrevio = modoPromocion_;
+        const bool preguntaPrevia = preguntaProvedor_;
+        modoPromocion_ = QStringLiteral("D");
+        preguntaProvedor_ = false;
+        TAjustesRenglon ajustes = AjustesRenglon();
+        ajustes.enUtilidad = false;
+        modoPromocion_ = modoPrevio;
+        preguntaProvedor_ = preguntaPrevia;
+        QStringList categorias;
+        TConsultasRenglon consultas = ConsultasRenglon(categorias);
+        QHash<QString, QString> rangos;
+        consultas.PromocionRango = [&, rango = consultas.PromocionRango](double precio) {
+            const QString llave = categorias.join(QChar(0x1f)) + QChar(0x1f) + Literal(precio);
+            auto it = rangos.find(llave);
+            if (it == rangos.end())
+                it = rangos.insert(llave, rango(precio));
+            return *it;
+        };
+        QHash<QString, bool> promociones;
+        consultas.ExistePromocion = [&, existe = consultas.ExistePromocion](const QString& p) {
+            auto it = promociones.find(p);
+            if (it == promociones.end())
+                it = promociones.insert(p, existe(p));
+            return *it;
+        };
+        // the document's key, the same in every line
+        const QString documento = data::Quote(sucursal_.trimmed()) + ',' + data::QuoteMinute(fecha_) + ',' +
+                                  data::Quote(provedor_) + ',';
+        // lines the checks accepted wait to be written together, in their
+        // order; a line that needs its own look-ups writes them first
+        std::vector<TRenglonCambio> pendientes;
+        QStringList filas;
+        const auto escribePendientes = [&]() {
+            if (filas.isEmpty() || EscribeRenglones(filas, error)) {
+                filas.clear();
+                pendientes.clear();
+                return true;
+            }
+            // refused (none of them written): one by one, so the lines
+            // before the refused one stay and its own message is the one
+            // shown
+            error.clear();
+            const std::vector<TRenglonCambio> lineas = std::move(pendientes);
+            filas.clear();
+            pendientes.clear();
+            for (const TRenglonCambio& r : lineas)
+                if (!AgregaRenglon(r)) {
+                    error = d.LastError();
+                    d.Cancel();
+                    return false;
+                }
+            return true;
+        };
+        const auto agrega = [&](const TRenglonCambio& r) {
+            // as AgregaRenglon posts it
+            modoPromocion_ = QStringLiteral("D");
+            preguntaProvedor_ = false;
+            TArticuloCambio a;
+            if (enLote && datos.Articulo(r, a, categorias)) {
+                const TResultadoRenglon v = RevisaRenglonCambio(r, a, ajustes, consultas);
+                if (v.aceptado) {
+                    for (const QString& m : v.mensajes)
+                        MuestraAviso(false, false, m);
+                    const TRenglonCambio& l = v.renglon;
+                    const QChar c(',');
+                    filas << documento + data::Quote(l.articulo) + c + data::Quote(l.atributo1) + c +
+                                 data::Quote(l.atributo2) + c + QString::number(l.grupoClientes) + c +
+                                 QString::number(l.cliente) + c + data::Quote(l.sucursalCliente) + c +
+                                 Literal(l.cantidadMinima) + c + Literal(l.cantidadMaxima) + c + Literal(l.nuevoCosto) +
+                                 c + Literal(l.nuevoPrecio) + c + Literal(l.costoAnterior) + c +
+                                 Literal(l.precioAnterior) + c + data::Quote(l.promocion) + c + Literal(l.utilidad);
+                    pendientes.push_back(r);
+                    return true;
+                }
+            }
+            if (!escribePendientes())
+                return false;
+            if (!AgregaRenglon(r)) {
+                error = d.LastError();
+                d.Cancel();
+                return false;
+            }
+            return true;
+        };
         const int total = q.RecordCount();
         int n = 0;
         for (q.First(); !q.Eof() && !puedeCerrar_; q.Next()) {
             ++n;
             Progreso(QStringLiteral("Procesando artículo "), n, total);
-            const QString articulo = Texto(q, "cod_articulo").trimmed();
-            const QString a1 = Texto(q, "cod_atributo1").trimmed(), a2 = Texto(q, "cod_atributo2").trimmed();
-            const double bases[] = {0, Numero(q, "costo_promedio"), Numero(q, "costo_ultima_entrada"),
-                                    Numero(q, "costo_reposicion")};
+            const QString articulo = fa.AsString().trimmed();
+            const QString a1 = f1.AsString().trimmed(), a2 = f2.AsString().trimmed();
+            const double bases[] = {0, fm.AsFloat(), fu.AsFloat(), fr.AsFloat()};
             std::vector<std::pair<TRenglonCambio, bool>> lineas;   // with whether a variable price
-            if (DMComun->BuscaPreciosVariables(articulo, a1, a2, gSucursal.trimmed(), -1, -1, QString(), -1) &&
-                !DMComun->DataPreciosVariables->IsEmpty()) {
+            if (enLote) {
+                for (const TRenglonCambio& v : datos.Variables(articulo, a1, a2))
+                    lineas.push_back({v, true});
+            } else if (DMComun->BuscaPreciosVariables(articulo, a1, a2, gSucursal.trimmed(), -1, -1, QString(), -1) &&
+                       !DMComun->DataPreciosVariables->IsEmpty()) {
                 data::DataSet& pv = *DMComun->DataPreciosVariables;
                 for (pv.First(); !pv.Eof(); pv.Next())
                     lineas.push_back({RenglonPrecioVariable(pv), true});
-            } else {
+            }
+            if (lineas.empty()) {
                 TRenglonCambio r;
                 r.articulo = articulo;
                 r.atributo1 = a1;
                 r.atributo2 = a2;
-                r.precioAnterior = Numero(q, "precio_venta");
+                r.precioAnterior = fp.AsFloat();
                 lineas.push_back({r, false});
             }
             bool falla = false;
@@ -362,10 +694,8 @@ void TfrmEditaCambioPrecios::ProcesaSugerencia(const TOpcionesCambio& o)
                     continue;
                 const double base = o.base == 0 ? r.precioAnterior : bases[qBound(0, o.base, 3)];
                 r.nuevoPrecio = NuevoPrecioBase(base, o.importe, o.variacion, o.paso);
-                r.nuevoCosto = Numero(q, "costo_reposicion");
-                if (!AgregaRenglon(r)) {
-                    error = d.LastError();
-                    d.Cancel();
+                r.nuevoCosto = fr.AsFloat();
+                if (!agrega(r)) {
                     falla = true;
                     break;
                 }
@@ -374,6 +704,8 @@ void TfrmEditaCambioPrecios::ProcesaSugerencia(const TOpcionesCambio& o)
             if (falla)
                 break;
         }
+        if (error.isEmpty())
+            escribePendientes();
     }
     // the end also after an error
     TerminaCorrida(error, true);

@@ -4,6 +4,7 @@
 
 #include "core/datamodule/CvnCamposCalculados.h"
 #include "core/datamodule/CvnDMComun.h"
+#include "core/datamodule/CvnPreciosVariables.h"
 #include "core/util/CvnFormato.h"
 #include "core/util/CvnTiposBaseDatos.h"
 #include "core/util/CvnTiposEstado.h"
@@ -263,6 +264,19 @@ bool TDMComun::LocalizaExistencia(const QString& codigo, const QString& atributo
     return DataExistencias->RecordCount() == 1;
 }
 
+const char* const kOrdenPreciosVariables =
+    " order by cod_articulo,cod_atributo1,cod_atributo2,sucursal,num_grupo_clientes,"
+    "num_cliente,suc_cliente,cantidad_minima";
+
+QString CondicionSucursalPreciosVariables(const QString& sucursal)
+{
+    if (sucursal == QLatin1String("Todas"))
+        return " and sucursal=" + data::Quote(QString());
+    if (!sucursal.isEmpty())
+        return " and (sucursal=" + data::Quote(sucursal) + " or sucursal=" + data::Quote(QString()) + ")";
+    return {};
+}
+
 bool TDMComun::BuscaPreciosVariables(const QString& codigo, const QString& atributo1,
                                      const QString& atributo2, const QString& sucursal,
                                      int grupoClientes, int numeroCliente,
@@ -285,13 +299,7 @@ bool TDMComun::BuscaPreciosVariables(const QString& codigo, const QString& atrib
         const QString q = data::QuoteAsText(cantidad);
         sql += " and " + q + ">=cantidad_minima and " + q + "<= cantidad_maxima";
     }
-    if (sucursal == QLatin1String("Todas"))
-        sql += " and sucursal=" + data::Quote(QString());
-    else if (!sucursal.isEmpty())
-        sql += " and (sucursal=" + data::Quote(sucursal) + " or sucursal=" + data::Quote(QString()) +
-               ")";
-    sql += " order by cod_articulo,cod_atributo1,cod_atributo2,sucursal,num_grupo_clientes,"
-           "num_cliente,suc_cliente,cantidad_minima";
+    sql += CondicionSucursalPreciosVariables(sucursal) + kOrdenPreciosVariables;
     UsaConexion0(*this, *DataPreciosVariables);
     QString error;
     if (!AbreConsulta(true, false, *DataPreciosVariables, sql, error))

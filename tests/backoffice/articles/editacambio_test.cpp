@@ -35,6 +35,7 @@
 #include "platform/report/Output.h"
 #include "platform/ui/DialogScript.h"
 #include "support/CasosDorados.h"
+#include "support/SentenciasServidor.h"
 #include "support/corvanta/ArnesCatalogo.h"
 #include "backoffice/articles/Avisos.h"
 
@@ -687,6 +688,109 @@ TEST_F(EditaCambio, Sugerencia)
     EXPECT_EQ(test::CuentaFilas("cambios_costos_detalle", Propios), 1);
     EXPECT_TRUE(e->GridCostos->isEnabled());
     EXPECT_TRUE(e->btnSugiere->isEnabled());
+}
+
+// A suggestion over many articles stores what posting each line stored: the
+// variable prices of the branch (those for every branch first), a key that
+// is also a bar code here taken as that bar code's article, a line the
+// document holds not added again, and a refused line that ends the run with
+// its message, the lines before it kept. The server gets a few statements,
+// not a look-up and an insert for every line.
+TEST_F(EditaCambio, SugerenciaDeMuchosArticulos)
+{
+    struct Limpia {
+        ~Limpia()
+        {
+            for (const char* t : {"articulos_maestro", "articulos_existencias", "articulos_precios_variables"})
+                test::Exec(QString("delete from %1 where cod_articulo like '84%'").arg(t));
+        }
+    } limpia;
+    // 8400..8439 plain, price 20 + n, cost 10 + n
+    ASSERT_EQ(test::Exec("insert into articulos_maestro (cod_articulo, descripcion_larga, cod_provedor, cod_iva, "
+                         "cod_cate1) select concat('84', lpad(seq, 2, '0')), concat('ART ', seq), 'Q1', '1', 'SL' "
+                         "from seq_0_to_39"),
+              "");
+    ASSERT_EQ(test::Exec("insert into articulos_existencias (cod_articulo, sucursal, precio_venta, costo_reposicion) "
+                         "select concat('84', lpad(seq, 2, '0')), '001', 20 + seq, 10 + seq from seq_0_to_39"),
+              "");
+    const auto articulo = [](const char* codigo, const char* categoria, double precio, double costo,
+                             const QString& barras = {}) {
+        Fila("articulos_maestro", {{"cod_articulo", codigo}, {"descripcion_larga", codigo}, {"cod_provedor", "Q1"},
+                                   {"cod_iva", "1"}, {"cod_cate1", categoria}});
+        Fila("articulos_existencias", {{"cod_articulo", codigo}, {"sucursal", "001"}, {"precio_venta", precio},
+                                       {"costo_reposicion", costo}, {"cod_barras", barras}});
+    };
+    const auto variable = [](const char* codigo, const char* sucursal, int grupo, const char* atributo,
+                             double precio) {
+        Fila("articulos_precios_variables", {{"cod_articulo", codigo}, {"sucursal", sucursal},
+                                             {"num_grupo_clientes", grupo}, {"cod_atributo1", atributo},
+                                             {"cantidad_minima", 1}, {"cantidad_maxima", 10}, {"precio_venta", precio}});
+    };
+    articulo("8450", "SL", 20, 8);
+    variable("8450", "001", 1, "", 18);
+    variable("8450", "", 2, "", 17);
+    variable("8450", "002", 3, "", 99);   // another branch's
+    articulo("8451", "SL", 30, 12);
+    articulo("8452", "XX", 40, 15, "8451");   // its bar code is 8451's code
+    articulo("8453", "SL", 10, 5);
+    variable("8453", "001", 1, "X1", 9);   // no stock row of 8453/X1: refused
+
+    Script script;
+    TfrmEditaCambioPrecios* e = Nuevo();
+    ASSERT_TRUE(e);
+    TOpcionesCambio o;
+    o.importe = 10;
+    o.paso = 0.05;
+    o.rango = TRangoSugerencia::Articulo;
+    o.inicial = o.final = "8405";
+    e->ProcesaSugerencia(o);
+    ASSERT_EQ(Lineas(), QStringList{"8405|||0|0|15.00|27.50|83.33"});
+    EXPECT_EQ(test::CuentaFilas("cambios_costos_maestro", Propios), 1);
+
+    o.rango = TRangoSugerencia::Categoria;
+    o.definicion = 1;
+    o.inicial = o.final = "SL";
+    script.Modal(0).Modal(0);   // the refusal's message, then the run's error
+    test::SentenciasServidor cuenta;
+    e->ProcesaSugerencia(o);
+    const qint64 sentencias = cuenta.Desde();
+    const QStringList l = Lineas();
+    ASSERT_EQ(l.size(), 43) << l.join('\n').toStdString();
+    QStringList codigos;
+    for (int i = 1; i < 40; ++i)
+        codigos << l[i].section('|', 0, 0);
+    QStringList esperados;
+    for (int n = 0; n < 40; ++n)
+        if (n != 5)
+            esperados << QString("84%1").arg(n, 2, 10, QChar('0'));
+    EXPECT_EQ(codigos, esperados);
+    EXPECT_EQ(l[1], "8400|||0|0|10.00|22.00|120.00");
+    EXPECT_EQ(l.mid(40), (QStringList{"8450|||2|1|8.00|18.70|133.75", "8450|||1|1|8.00|19.80|147.50",
+                                      "8452|||0|0|12.00|33.00|175.00"}))
+        << l.join('\n').toStdString();
+    EXPECT_EQ(Avisos(script), (QStringList{"Código 8453/X1 no existente", "Código 8453/X1 no existente"}));
+    EXPECT_EQ(e->QryGridCostos->RecordCount(), 43);
+    EXPECT_TRUE(e->btnSugiere->isEnabled());
+    // a handful of reads, the lines written together, the two lines that
+    // need their own look-ups and the document loaded again
+    EXPECT_LE(sentencias, 30) << sentencias;
+
+    // a line the server refuses: the lines before it stay, its error shown
+    ASSERT_EQ(test::Exec(QString("delete from cambios_costos_detalle where ") + Propios), "");
+    ASSERT_EQ(test::Exec("create trigger falla_cambio before insert on cambios_costos_detalle for each row "
+                         "if new.cod_articulo = '8420' then signal sqlstate '45000' set message_text = "
+                         "'renglon rechazado'; end if"),
+              "");
+    e->CargaDocumento(false);
+    script.Clear();
+    script.Modal(0);
+    e->ProcesaSugerencia(o);
+    const QStringList antes = Lineas();
+    ASSERT_EQ(antes.size(), 20) << antes.join('\n').toStdString();
+    EXPECT_EQ(antes.front().section('|', 0, 0), "8400");
+    EXPECT_EQ(antes.back().section('|', 0, 0), "8419");
+    EXPECT_TRUE(Avisos(script).join('\n').contains("renglon rechazado")) << script.Report().toStdString();
+    EXPECT_EQ(e->QryGridCostos->RecordCount(), 20);
 }
 
 TEST_F(EditaCambio, SugerenciaPorProveedorYSinExistencia)
