@@ -11,10 +11,12 @@
 #include <QRawFont>
 #include <QTextLayout>
 #include <QTextOption>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -358,6 +360,32 @@ struct Face {
 // ---------------------------------------------------------------------------
 // The file
 
+QByteArray Pack(const QByteArray& data) { return qCompress(data, 1); }
+
+// Pages' contents packed on another thread while the next pages are drawn:
+// a long report spends a third of its writing in packing. They go by
+// batches, since waking a thread costs as much as packing a page. Without a
+// free thread of the pool they are packed here when asked for.
+class PackLater {
+public:
+    explicit PackLater(std::vector<QByteArray> data)
+    {
+        auto task = std::make_shared<std::packaged_task<std::vector<QByteArray>()>>(
+            [data = std::move(data)] {
+                std::vector<QByteArray> packed;
+                packed.reserve(data.size());
+                for (const QByteArray& d : data) packed.push_back(Pack(d));
+                return packed;
+            });
+        packed_ = task->get_future();
+        if (!QThreadPool::globalInstance()->tryStart([task] { (*task)(); })) (*task)();
+    }
+    std::vector<QByteArray> Get() { return packed_.get(); }
+
+private:
+    std::future<std::vector<QByteArray>> packed_;
+};
+
 class Writer {
 public:
     explicit Writer(const QString& path) : file_(path) {}
@@ -380,8 +408,13 @@ public:
 
     void Stream(int number, const QByteArray& data, const QByteArray& extra = {})
     {
+        Packed(number, Pack(data), extra);
+    }
+
+    // What Pack gave for the stream's data.
+    void Packed(int number, const QByteArray& packed, const QByteArray& extra = {})
+    {
         // qCompress puts the length before zlib's own stream
-        const QByteArray packed = qCompress(data, 1);
         const QByteArrayView zlib = QByteArrayView(packed).sliced(4);
         Begin(number);
         buf_ += "<< /Length ";
@@ -444,6 +477,10 @@ private:
 // ---------------------------------------------------------------------------
 // Pages
 
+// The characters a text put together from pieces may hold: below the
+// combining marks.
+constexpr char16_t kPieced = 0x300;
+
 class PageWriter {
 public:
     // Draws the document's pages into `out`; false when a font is not ours to embed.
@@ -458,6 +495,42 @@ public:
         Num(box, height);
         box += "]";
         const int count = std::max(1, document.PageCount());
+        // pages drawn and not handed over yet, and the batch handed over
+        // before them, written once these go
+        struct Numbers {
+            int page, contents;
+        };
+        std::vector<Numbers> drawn;
+        std::vector<QByteArray> contents;
+        struct Handed {
+            std::vector<Numbers> numbers;
+            PackLater packed;
+        };
+        std::optional<Handed> handed;
+        const auto write = [&]() {
+            if (!handed) return true;
+            const std::vector<QByteArray> packed = handed->packed.Get();
+            for (size_t k = 0; k < packed.size(); ++k) {
+                out.Object(handed->numbers[k].page,
+                           "<< /Type /Page /Parent " + QByteArray::number(pagesObject) + " 0 R " + box
+                               + " /Resources " + QByteArray::number(resourcesObject) + " 0 R /Contents "
+                               + QByteArray::number(handed->numbers[k].contents) + " 0 R >>");
+                out.Packed(handed->numbers[k].contents, packed[k]);
+                if (out.Failed()) return false;
+            }
+            handed.reset();
+            return true;
+        };
+        const auto handOver = [&]() {
+            std::optional<Handed> next;
+            if (!drawn.empty()) next.emplace(Handed{std::move(drawn), PackLater(std::move(contents))});
+            drawn.clear();
+            contents.clear();
+            const bool ok = write();
+            handed = std::move(next);
+            return ok;
+        };
+        constexpr size_t kBatch = 16;
         for (int i = 0; i < count; ++i) {
             graphics_.clear();
             text_.clear();
@@ -474,14 +547,13 @@ public:
             if (!text_.isEmpty()) content += "BT\n" + text_ + "ET\n";
             content += after_;
             const int page = out.Reserve();
-            const int contents = out.Reserve();
+            const int contentsObject = out.Reserve();
             pageObjects.push_back(page);
-            out.Object(page, "<< /Type /Page /Parent " + QByteArray::number(pagesObject) + " 0 R " + box
-                                 + " /Resources " + QByteArray::number(resourcesObject) + " 0 R /Contents "
-                                 + QByteArray::number(contents) + " 0 R >>");
-            out.Stream(contents, content);
-            if (out.Failed()) return true;
+            drawn.push_back({page, contentsObject});
+            contents.push_back(std::move(content));
+            if (drawn.size() == kBatch && !handOver()) return true;
         }
+        if (handOver()) write();
         return true;
     }
 
@@ -517,10 +589,12 @@ private:
         QHash<QString, Shaped> shaped;
         // pieces of texts shaped once (their places stay put as more come)
         std::unordered_map<QString, Shaped, TextHash> pieces;
-        // pairs of characters known to shape as each alone, or not
-        QHash<quint32, bool> apart;
+        // pairs of characters known to shape as each alone (1), or not (0),
+        // by first * kPieced + second; -1: not tried yet. Made on the first
+        // text put together from pieces, read for every pair of every one.
+        std::vector<signed char> apart;
         // the one-character pieces by character (most pieces are one)
-        std::vector<const Shaped*> single = std::vector<const Shaped*>(0x300, nullptr);
+        std::vector<const Shaped*> single = std::vector<const Shaped*>(kPieced, nullptr);
     };
 
     void ResetState()
@@ -621,7 +695,7 @@ private:
     {
         if (text.size() < 2) return false;
         return std::all_of(text.begin(), text.end(),
-                           [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x300; });
+                           [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < kPieced; });
     }
 
     // A piece shaped whole, once; null when it cannot be.
@@ -640,8 +714,9 @@ private:
     // second where the first ends.
     bool Apart(Slot& slot, QChar a, QChar b)
     {
-        const quint32 key = (quint32(a.unicode()) << 16) | b.unicode();
-        if (auto it = slot.apart.constFind(key); it != slot.apart.cend()) return *it;
+        if (slot.apart.empty()) slot.apart.assign(size_t(kPieced) * kPieced, -1);
+        signed char& known = slot.apart[size_t(a.unicode()) * kPieced + b.unicode()];
+        if (known >= 0) return known;
         bool apart = false;
         const Shaped* one = Piece(slot, QString(a));
         const Shaped* two = Piece(slot, QString(b));
@@ -658,7 +733,7 @@ private:
                     && both->width == one->width + two->width && both->ascent == one->ascent
                     && two->ascent == one->ascent;
         }
-        slot.apart.insert(key, apart);
+        known = apart;
         return apart;
     }
 
@@ -671,6 +746,9 @@ private:
         if (!Piecewise(text)) return ShapeWhole(slot, text);
         Shaped s;
         Run run;
+        // most pieces are one glyph each
+        run.glyphs.reserve(text.size());
+        run.positions.reserve(text.size());
         double x = 0;
         qsizetype start = 0;
         for (qsizetype i = 1; i <= text.size(); ++i) {
