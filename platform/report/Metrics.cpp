@@ -81,6 +81,10 @@ struct Medida {
     // (the Latin ones, the only ones guessed, in a table: a guess reads
     // every character of a text on every row); negative: not measured yet
     std::vector<double> advances = std::vector<double>(kGuessed, -1);
+    // asked of every text and field of every row
+    double ascent = metrics.ascent();
+    double height = metrics.height();
+    double blank = -1;
 };
 
 Medida& MedidaDe(const Font& font)
@@ -99,12 +103,12 @@ Medida& MedidaDe(const Font& font)
 
 double LineHeight(const Font& font)
 {
-    return MedidaDe(font).metrics.height();
+    return MedidaDe(font).height;
 }
 
 double Ascent(const Font& font)
 {
-    return MedidaDe(font).metrics.ascent();
+    return MedidaDe(font).ascent;
 }
 
 QStringList WrapLines(const QString& text, const Font& font, double width)
@@ -214,6 +218,14 @@ QString LongestStart(const QString& text, Medida& m, double width, const QString
 }
 
 } // namespace
+
+double BlankWidth(const Font& font)
+{
+    Medida& m = MedidaDe(font);
+    if (m.blank < 0)
+        m.blank = TextWidth(QStringLiteral(" "), font);
+    return m.blank;
+}
 
 double TextWidth(const QString& text, const Font& font)
 {

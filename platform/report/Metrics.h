@@ -26,6 +26,8 @@ double Ascent(const Font& font);
 QStringList WrapLines(const QString& text, const Font& font, double width);
 // Width of a one-line text in the font (measured once per font and text).
 double TextWidth(const QString& text, const Font& font);
+// TextWidth of one blank, kept with the font.
+double BlankWidth(const Font& font);
 // A one-line text's width from its characters' own advances, within a few
 // hundredths of its shaped width (shaped for other scripts); for guesses.
 double RoughWidth(const QString& text, const Font& font);
