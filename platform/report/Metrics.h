@@ -14,6 +14,12 @@ class QPaintDevice;
 
 namespace report {
 
+// Font's ==, a different size found without comparing the families' names.
+inline bool SameFont(const Font& a, const Font& b)
+{
+    return a.pointSize == b.pointSize && a.bold == b.bold && a == b;
+}
+
 // The drawing font of a report font for a device of `dpi` dots per inch
 // whose painter maps 1/96 inch to one unit.
 QFont MakeFont(const Font& font, double dpi = 96);
