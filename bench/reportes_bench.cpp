@@ -84,7 +84,7 @@ int main(int argc, char** argv)
         std::printf("\nReporte de auditoría a PDF (%d filas, %d páginas): %.1f ms; sentencia sola: "
                     "%.1f ms; %s\n",
                     kFilas, gPaginas, medido * 1e3, base * 1e3,
-                    TextoRazon(RazonPares("BM_ReporteAuditoriaPdf", "BM_SentenciaAuditoria"), "10").c_str());
+                    TextoRazon(RazonPares("BM_ReporteAuditoriaPdf", "BM_SentenciaAuditoria"), "5").c_str());
     });
     CorreIntercalados(argc, argv, razon);
     delete gForma;

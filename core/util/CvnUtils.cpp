@@ -307,6 +307,9 @@ QString FormateaFechaHora(const QString& formato, const QDateTime& valor)
     const QDate fecha = valor.date();
     const QTime hora = valor.time();
     QString r;
+    // a long report formats a date on every row: its pieces go straight
+    // into the text, with no text made for each
+    r.reserve(formato.size() + 8);
     bool despuesDeHora = false;
     qsizetype i = 0;
     auto corrida = [&](QChar c) {
@@ -315,49 +318,69 @@ QString FormateaFechaHora(const QString& formato, const QDateTime& valor)
             ++n;
         return n;
     };
-    auto dos = [](int v) { return RellenaIzquierdaCon(QString::number(v), QLatin1Char('0'), 2); };
+    auto numero = [&r](int v) {
+        if (v >= 0 && v < 10)
+            r += QChar(u'0' + v);
+        else
+            r += QString::number(v);
+    };
+    auto dos = [&r](int v) {
+        if (v >= 0 && v < 100) {
+            r += QChar(u'0' + v / 10);
+            r += QChar(u'0' + v % 10);
+        } else {
+            r += RellenaIzquierdaCon(QString::number(v), QLatin1Char('0'), 2);
+        }
+    };
+    // n >= 2: two digits at least
+    auto dosSi = [&](bool dosDigitos, int v) { dosDigitos ? dos(v) : numero(v); };
     while (i < formato.size()) {
         const QChar c = formato.at(i).toLower();
         if (formato.at(i) == QLatin1Char('"') || formato.at(i) == QLatin1Char('\'')) {
             const QChar comilla = formato.at(i);
             const qsizetype fin = formato.indexOf(comilla, i + 1);
             const qsizetype hasta = fin < 0 ? formato.size() : fin;
-            r += formato.mid(i + 1, hasta - i - 1);
+            r += QStringView(formato).mid(i + 1, hasta - i - 1);
             i = hasta + 1;
             continue;
         }
         const qsizetype n = corrida(c);
         if (c == QLatin1Char('y')) {
-            r += n <= 2 ? dos(fecha.year() % 100) : QString::number(fecha.year());
+            if (n <= 2)
+                dos(fecha.year() % 100);
+            else
+                numero(fecha.year());
             despuesDeHora = false;
         } else if (c == QLatin1Char('m')) {
             if (despuesDeHora && n <= 2)
-                r += n == 2 ? dos(hora.minute()) : QString::number(hora.minute());
+                dosSi(n == 2, hora.minute());
             else if (n >= 4)
                 r += NombreMes(fecha.month());
             else if (n == 3)
                 r += NombreMesCorto(fecha.month());
             else
-                r += n == 2 ? dos(fecha.month()) : QString::number(fecha.month());
+                dosSi(n == 2, fecha.month());
             despuesDeHora = false;
         } else if (c == QLatin1Char('d')) {
-            r += n >= 2 ? dos(fecha.day()) : QString::number(fecha.day());
+            dosSi(n >= 2, fecha.day());
             despuesDeHora = false;
         } else if (c == QLatin1Char('h')) {
-            r += n >= 2 ? dos(hora.hour()) : QString::number(hora.hour());
+            dosSi(n >= 2, hora.hour());
             despuesDeHora = true;
         } else if (c == QLatin1Char('n')) {
-            r += n >= 2 ? dos(hora.minute()) : QString::number(hora.minute());
+            dosSi(n >= 2, hora.minute());
             despuesDeHora = false;
         } else if (c == QLatin1Char('s')) {
-            r += n >= 2 ? dos(hora.second()) : QString::number(hora.second());
+            dosSi(n >= 2, hora.second());
             despuesDeHora = false;
         } else if (c == QLatin1Char('z')) {
-            r += n >= 3 ? RellenaIzquierdaCon(QString::number(hora.msec()), QLatin1Char('0'), 3)
-                        : QString::number(hora.msec());
+            if (n >= 3)
+                r += RellenaIzquierdaCon(QString::number(hora.msec()), QLatin1Char('0'), 3);
+            else
+                numero(hora.msec());
             despuesDeHora = false;
         } else {
-            r += formato.mid(i, n);
+            r += QStringView(formato).mid(i, n);
         }
         i += n;
     }

@@ -43,7 +43,13 @@ QString OneLine(const QString& text)
     const auto breaks = [](QChar c) {
         return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::LineSeparator;
     };
-    if (std::none_of(text.begin(), text.end(), breaks)) return text;
+    // every character looked at, with no early way out: a loop the
+    // compiler does many characters at a time, for every text of every row
+    bool any = false;
+    const char16_t* c = reinterpret_cast<const char16_t*>(text.constData());
+    for (qsizetype i = 0, n = text.size(); i < n; ++i)
+        any |= (c[i] == u'\n') | (c[i] == u'\r') | (c[i] == char16_t(QChar::LineSeparator));
+    if (!any) return text;
     QString line = text;
     for (QChar& c : line)
         if (breaks(c)) c = QLatin1Char(' ');
@@ -81,13 +87,18 @@ struct Medida {
     // (the Latin ones, the only ones guessed, in a table: a guess reads
     // every character of a text on every row); negative: not measured yet
     std::vector<double> advances = std::vector<double>(kGuessed, -1);
+    // asked of every text and field of every row
+    double ascent = metrics.ascent();
+    double height = metrics.height();
+    double blank = -1;
 };
 
 Medida& MedidaDe(const Font& font)
 {
     static std::vector<std::unique_ptr<Medida>> hechas;
+    // most fonts kept differ from the one asked in size or weight
     for (const auto& m : hechas)
-        if (m->font == font) return *m;
+        if (SameFont(m->font, font)) return *m;
     // a bound for a run that shrinks many texts: the oldest goes
     if (hechas.size() >= 128) hechas.erase(hechas.begin());
     const QFont f = MakeFont(font, LayoutDevice()->logicalDpiY());
@@ -99,12 +110,12 @@ Medida& MedidaDe(const Font& font)
 
 double LineHeight(const Font& font)
 {
-    return MedidaDe(font).metrics.height();
+    return MedidaDe(font).height;
 }
 
 double Ascent(const Font& font)
 {
-    return MedidaDe(font).metrics.ascent();
+    return MedidaDe(font).ascent;
 }
 
 QStringList WrapLines(const QString& text, const Font& font, double width)
@@ -214,6 +225,14 @@ QString LongestStart(const QString& text, Medida& m, double width, const QString
 }
 
 } // namespace
+
+double BlankWidth(const Font& font)
+{
+    Medida& m = MedidaDe(font);
+    if (m.blank < 0)
+        m.blank = TextWidth(QStringLiteral(" "), font);
+    return m.blank;
+}
 
 double TextWidth(const QString& text, const Font& font)
 {

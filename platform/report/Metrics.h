@@ -14,6 +14,12 @@ class QPaintDevice;
 
 namespace report {
 
+// Font's ==, a different size found without comparing the families' names.
+inline bool SameFont(const Font& a, const Font& b)
+{
+    return a.pointSize == b.pointSize && a.bold == b.bold && a == b;
+}
+
 // The drawing font of a report font for a device of `dpi` dots per inch
 // whose painter maps 1/96 inch to one unit.
 QFont MakeFont(const Font& font, double dpi = 96);
@@ -26,6 +32,8 @@ double Ascent(const Font& font);
 QStringList WrapLines(const QString& text, const Font& font, double width);
 // Width of a one-line text in the font (measured once per font and text).
 double TextWidth(const QString& text, const Font& font);
+// TextWidth of one blank, kept with the font.
+double BlankWidth(const Font& font);
 // A one-line text's width from its characters' own advances, within a few
 // hundredths of its shaped width (shaped for other scripts); for guesses.
 double RoughWidth(const QString& text, const Font& font);

@@ -11,13 +11,14 @@
 #include <QRawFont>
 #include <QTextLayout>
 #include <QTextOption>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <future>
 #include <memory>
 #include <optional>
-#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -31,17 +32,12 @@ namespace {
 // A number with up to three decimals, as short as it goes ("12", "0.75").
 long long Thousandths(double v) { return static_cast<long long>(v * 1000 + (v < 0 ? -0.5 : 0.5)); }
 
-// Writes into a QByteArray or, for the many small pieces of a glyph
-// string, a std::string appended once (a QByteArray append costs more than
-// the few bytes it adds).
-template <class Out>
-void Num(Out& out, double v)
+// The number's text at `p` (at most 24 characters); the end of it.
+char* NumAt(char* p, double v)
 {
     long long n = Thousandths(v);
-    char buf[32];
-    int len = 0;
     if (n < 0) {
-        buf[len++] = '-';
+        *p++ = '-';
         n = -n;
     }
     long long whole = n / 1000;
@@ -52,24 +48,51 @@ void Num(Out& out, double v)
         digits[d++] = char('0' + whole % 10);
         whole /= 10;
     } while (whole);
-    while (d) buf[len++] = digits[--d];
+    while (d) *p++ = digits[--d];
     if (frac) {
-        buf[len++] = '.';
-        for (int unit = 100; frac; unit /= 10) {
-            buf[len++] = char('0' + frac / unit);
-            frac %= unit;
+        // the thousandths without the zeros they end in
+        *p++ = '.';
+        *p++ = char('0' + frac / 100);
+        if (frac % 100) {
+            *p++ = char('0' + frac / 10 % 10);
+            if (frac % 10) *p++ = char('0' + frac % 10);
         }
     }
-    out.append(buf, len);
+    return p;
+}
+
+// The text of a literal at `p`; the end of it.
+template <size_t N>
+char* TextAt(char* p, const char (&text)[N])
+{
+    std::memcpy(p, text, N - 1);
+    return p + N - 1;
+}
+
+template <class Out>
+void Num(Out& out, double v)
+{
+    char buf[32];
+    out.append(buf, NumAt(buf, v) - buf);
 }
 
 double Rounded3(double v) { return double(Thousandths(v)) / 1000; }
 
+char* Hex4At(char* p, quint32 value)
+{
+    static const char kHex[] = "0123456789ABCDEF";
+    p[0] = kHex[(value >> 12) & 15];
+    p[1] = kHex[(value >> 8) & 15];
+    p[2] = kHex[(value >> 4) & 15];
+    p[3] = kHex[value & 15];
+    return p + 4;
+}
+
 template <class Out>
 void Hex4(Out& out, quint32 value)
 {
-    static const char kHex[] = "0123456789ABCDEF";
-    const char b[4] = {kHex[(value >> 12) & 15], kHex[(value >> 8) & 15], kHex[(value >> 4) & 15], kHex[value & 15]};
+    char b[4];
+    Hex4At(b, value);
     out.append(b, 4);
 }
 
@@ -358,6 +381,32 @@ struct Face {
 // ---------------------------------------------------------------------------
 // The file
 
+QByteArray Pack(const QByteArray& data) { return qCompress(data, 1); }
+
+// Pages' contents packed on another thread while the next pages are drawn:
+// a long report spends a third of its writing in packing. They go by
+// batches, since waking a thread costs as much as packing a page. Without a
+// free thread of the pool they are packed here when asked for.
+class PackLater {
+public:
+    explicit PackLater(std::vector<QByteArray> data)
+    {
+        auto task = std::make_shared<std::packaged_task<std::vector<QByteArray>()>>(
+            [data = std::move(data)] {
+                std::vector<QByteArray> packed;
+                packed.reserve(data.size());
+                for (const QByteArray& d : data) packed.push_back(Pack(d));
+                return packed;
+            });
+        packed_ = task->get_future();
+        if (!QThreadPool::globalInstance()->tryStart([task] { (*task)(); })) (*task)();
+    }
+    std::vector<QByteArray> Get() { return packed_.get(); }
+
+private:
+    std::future<std::vector<QByteArray>> packed_;
+};
+
 class Writer {
 public:
     explicit Writer(const QString& path) : file_(path) {}
@@ -380,8 +429,13 @@ public:
 
     void Stream(int number, const QByteArray& data, const QByteArray& extra = {})
     {
+        Packed(number, Pack(data), extra);
+    }
+
+    // What Pack gave for the stream's data.
+    void Packed(int number, const QByteArray& packed, const QByteArray& extra = {})
+    {
         // qCompress puts the length before zlib's own stream
-        const QByteArray packed = qCompress(data, 1);
         const QByteArrayView zlib = QByteArrayView(packed).sliced(4);
         Begin(number);
         buf_ += "<< /Length ";
@@ -444,6 +498,10 @@ private:
 // ---------------------------------------------------------------------------
 // Pages
 
+// The characters a text put together from pieces may hold: below the
+// combining marks.
+constexpr char16_t kPieced = 0x300;
+
 class PageWriter {
 public:
     // Draws the document's pages into `out`; false when a font is not ours to embed.
@@ -458,10 +516,47 @@ public:
         Num(box, height);
         box += "]";
         const int count = std::max(1, document.PageCount());
+        // pages drawn and not handed over yet, and the batch handed over
+        // before them, written once these go
+        struct Numbers {
+            int page, contents;
+        };
+        std::vector<Numbers> drawn;
+        std::vector<QByteArray> contents;
+        struct Handed {
+            std::vector<Numbers> numbers;
+            PackLater packed;
+        };
+        std::optional<Handed> handed;
+        const auto write = [&]() {
+            if (!handed) return true;
+            const std::vector<QByteArray> packed = handed->packed.Get();
+            for (size_t k = 0; k < packed.size(); ++k) {
+                out.Object(handed->numbers[k].page,
+                           "<< /Type /Page /Parent " + QByteArray::number(pagesObject) + " 0 R " + box
+                               + " /Resources " + QByteArray::number(resourcesObject) + " 0 R /Contents "
+                               + QByteArray::number(handed->numbers[k].contents) + " 0 R >>");
+                out.Packed(handed->numbers[k].contents, packed[k]);
+                if (out.Failed()) return false;
+            }
+            handed.reset();
+            return true;
+        };
+        const auto handOver = [&]() {
+            std::optional<Handed> next;
+            if (!drawn.empty()) next.emplace(Handed{std::move(drawn), PackLater(std::move(contents))});
+            drawn.clear();
+            contents.clear();
+            const bool ok = write();
+            handed = std::move(next);
+            return ok;
+        };
+        constexpr size_t kBatch = 16;
         for (int i = 0; i < count; ++i) {
-            graphics_.clear();
-            text_.clear();
-            after_.clear();
+            // emptied keeping their room: a page's texts take as much as the last one's
+            graphics_.resize(0);
+            text_.resize(0);
+            after_.resize(0);
             ResetState();
             graphics_ += "0.75 0 0 -0.75 0 ";
             Num(graphics_, height);
@@ -470,18 +565,23 @@ public:
                 for (const PrintedBand& band : document.pages[size_t(i)].bands)
                     for (const Element& e : band.elements)
                         if (!Draw(e)) return false;
-            QByteArray content = graphics_;
-            if (!text_.isEmpty()) content += "BT\n" + text_ + "ET\n";
+            QByteArray content;
+            content.reserve(graphics_.size() + text_.size() + after_.size() + 6);
+            content += graphics_;
+            if (!text_.isEmpty()) {
+                content += "BT\n";
+                content += text_;
+                content += "ET\n";
+            }
             content += after_;
             const int page = out.Reserve();
-            const int contents = out.Reserve();
+            const int contentsObject = out.Reserve();
             pageObjects.push_back(page);
-            out.Object(page, "<< /Type /Page /Parent " + QByteArray::number(pagesObject) + " 0 R " + box
-                                 + " /Resources " + QByteArray::number(resourcesObject) + " 0 R /Contents "
-                                 + QByteArray::number(contents) + " 0 R >>");
-            out.Stream(contents, content);
-            if (out.Failed()) return true;
+            drawn.push_back({page, contentsObject});
+            contents.push_back(std::move(content));
+            if (drawn.size() == kBatch && !handOver()) return true;
         }
+        if (handOver()) write();
         return true;
     }
 
@@ -513,14 +613,21 @@ private:
         QFont qfont;
         std::optional<QFontMetricsF> metrics;
         double ascent = 0;
-        QHash<QString, int> seen;
-        QHash<QString, Shaped> shaped;
+        // the texts drawn: how often, and the glyphs of those seen twice
+        struct Known {
+            int seen = 0;
+            std::optional<Shaped> shaped;
+        };
+        std::unordered_map<QString, Known, TextHash> texts;
         // pieces of texts shaped once (their places stay put as more come)
         std::unordered_map<QString, Shaped, TextHash> pieces;
-        // pairs of characters known to shape as each alone, or not
-        QHash<quint32, bool> apart;
+        // pairs of characters known to shape as each alone (1), or not (0),
+        // by first and second; -1: not tried yet. A first character's row
+        // is made when a text put together from pieces has it.
+        std::vector<std::unique_ptr<signed char[]>> apart =
+            std::vector<std::unique_ptr<signed char[]>>(kPieced);
         // the one-character pieces by character (most pieces are one)
-        std::vector<const Shaped*> single = std::vector<const Shaped*>(0x300, nullptr);
+        std::vector<const Shaped*> single = std::vector<const Shaped*>(kPieced, nullptr);
     };
 
     void ResetState()
@@ -585,7 +692,7 @@ private:
     Slot& SlotFor(const Font& f)
     {
         for (const auto& s : slots_)
-            if (s->font == f) return *s;
+            if (SameFont(s->font, f)) return *s;
         slots_.push_back(std::make_unique<Slot>());
         Slot& s = *slots_.back();
         s.font = f;
@@ -621,7 +728,7 @@ private:
     {
         if (text.size() < 2) return false;
         return std::all_of(text.begin(), text.end(),
-                           [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x300; });
+                           [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < kPieced; });
     }
 
     // A piece shaped whole, once; null when it cannot be.
@@ -640,8 +747,13 @@ private:
     // second where the first ends.
     bool Apart(Slot& slot, QChar a, QChar b)
     {
-        const quint32 key = (quint32(a.unicode()) << 16) | b.unicode();
-        if (auto it = slot.apart.constFind(key); it != slot.apart.cend()) return *it;
+        std::unique_ptr<signed char[]>& row = slot.apart[a.unicode()];
+        if (!row) {
+            row = std::make_unique<signed char[]>(kPieced);
+            std::fill_n(row.get(), kPieced, -1);
+        }
+        signed char& known = row[b.unicode()];
+        if (known >= 0) return known;
         bool apart = false;
         const Shaped* one = Piece(slot, QString(a));
         const Shaped* two = Piece(slot, QString(b));
@@ -658,7 +770,7 @@ private:
                     && both->width == one->width + two->width && both->ascent == one->ascent
                     && two->ascent == one->ascent;
         }
-        slot.apart.insert(key, apart);
+        known = apart;
         return apart;
     }
 
@@ -671,6 +783,9 @@ private:
         if (!Piecewise(text)) return ShapeWhole(slot, text);
         Shaped s;
         Run run;
+        // most pieces are one glyph each
+        run.glyphs.reserve(text.size());
+        run.positions.reserve(text.size());
         double x = 0;
         qsizetype start = 0;
         for (qsizetype i = 1; i <= text.size(); ++i) {
@@ -698,8 +813,13 @@ private:
                        || p->ascent != s.ascent) {
                 return ShapeWhole(slot, text);
             }
-            run.glyphs += r.glyphs;
-            for (const QPointF& at : r.positions) run.positions.push_back(at + QPointF(x, 0));
+            if (r.glyphs.size() == 1 && r.positions.size() == 1) {
+                run.glyphs.push_back(r.glyphs.front());
+                run.positions.push_back(r.positions.front() + QPointF(x, 0));
+            } else {
+                run.glyphs += r.glyphs;
+                for (const QPointF& at : r.positions) run.positions.push_back(at + QPointF(x, 0));
+            }
             x += p->width;
             start = i;
         }
@@ -746,16 +866,16 @@ private:
         // seen twice keeps its glyphs.
         std::optional<Shaped> once;
         const Shaped* shaped = nullptr;
-        if (auto it = slot.shaped.constFind(text); it != slot.shaped.cend()) {
-            shaped = &*it;
+        Slot::Known& known = slot.texts[text];
+        if (known.shaped) {
+            shaped = &*known.shaped;
         } else {
             once = Shape(slot, text);
             if (!once) return false;
-            int& seen = slot.seen[text];
-            if (++seen >= 2) {
-                slot.seen.remove(text);
+            if (++known.seen >= 2) {
                 KeepBodies(*once);
-                shaped = &*slot.shaped.insert(text, std::move(*once));
+                known.shaped = std::move(*once);
+                shaped = &*known.shaped;
             } else {
                 shaped = &*once;
             }
@@ -773,29 +893,43 @@ private:
     // "[<glyphs> adjustment <glyphs>] TJ" for glyphs [from, to) drawn from
     // `pen`, with the shaping's own positions where they differ from the
     // advances; gives the pen after them.
-    static double Body(QByteArray& target, const Run& r, qsizetype from, qsizetype to, double pen, double shift)
+    // The most BodyAt writes for `glyphs` glyphs: four characters each, an
+    // adjustment before it at most 30 more.
+    static qsizetype BodyRoom(qsizetype glyphs) { return 8 + glyphs * 34; }
+
+    static char* BodyAt(char* p, const Run& r, qsizetype from, qsizetype to, double& pen, double shift)
     {
-        thread_local std::string out;
-        out.clear();
-        out += "[<";
+        const quint32* glyphs = r.glyphs.constData();
+        const QPointF* positions = r.positions.constData();
+        const double* widths = r.face->widths.data();
+        std::vector<bool>& used = r.face->used;
+        const double size = r.size;
+        p = TextAt(p, "[<");
         for (qsizetype j = from; j < to; ++j) {
             if (j > from) {
-                const double gap = r.positions[j].x() + shift - pen;
+                const double gap = positions[j].x() + shift - pen;
                 if (std::abs(gap) > 0.01) {
-                    const double adjust = Rounded3(-gap * 1000 / r.size);
-                    out += "> ";
-                    Num(out, adjust);
-                    out += " <";
-                    pen -= adjust * r.size / 1000;
+                    const double adjust = Rounded3(-gap * 1000 / size);
+                    p = TextAt(p, "> ");
+                    p = NumAt(p, adjust);
+                    p = TextAt(p, " <");
+                    pen -= adjust * size / 1000;
                 }
             }
-            const quint32 g = r.glyphs[j];
-            r.face->used[g] = true;
-            Hex4(out, g);
-            pen += r.face->widths[g] * r.size / 1000;
+            const quint32 g = glyphs[j];
+            used[g] = true;
+            p = Hex4At(p, g);
+            pen += widths[g] * size / 1000;
         }
-        out += ">] TJ\n";
-        target.append(out.data(), qsizetype(out.size()));
+        return TextAt(p, ">] TJ\n");
+    }
+
+    static double Body(QByteArray& target, const Run& r, qsizetype from, qsizetype to, double pen, double shift)
+    {
+        const qsizetype start = target.size();
+        target.resize(start + BodyRoom(to - from));
+        char* const begin = target.data() + start;
+        target.resize(start + (BodyAt(begin, r, from, to, pen, shift) - begin));
         return pen;
     }
 
@@ -820,36 +954,48 @@ private:
         if (&face != face_ || r.size != size_) {
             face_ = &face;
             size_ = r.size;
-            text_ += "/F";
-            text_ += QByteArray::number(face.id);
-            text_ += ' ';
-            Num(text_, r.size);
-            text_ += " Tf\n";
+            char buf[64];
+            char* p = TextAt(buf, "/F");
+            p = NumAt(p, face.id);
+            *p++ = ' ';
+            p = NumAt(p, r.size);
+            p = TextAt(p, " Tf\n");
+            text_.append(buf, p - buf);
         }
         if (!textColor_ || *textColor_ != color.rgba()) {
             textColor_ = color.rgba();
             Color(text_, color, " rg\n");
         }
+        // the positions and glyph strings written straight into the page's
+        // room, made once for the most they can take
         const qsizetype n = r.glyphs.size();
+        const qsizetype start = text_.size();
+        constexpr qsizetype kPlace = 64;   // "1 0 0 -1 x y Tm "
+        // a glyph may stand on a line of its own: a place and a string each
+        text_.resize(start + (r.body.isEmpty() ? n * (kPlace + BodyRoom(1)) : kPlace + r.body.size()));
+        char* const begin = text_.data() + start;
+        char* p = begin;
         double pen = 0;
         for (qsizetype i = 0; i < n;) {
             const double y = Rounded3(r.positions[i].y() + origin.y());
             pen = Rounded3(r.positions[i].x() + origin.x());
-            text_ += "1 0 0 -1 ";
-            Num(text_, pen);
-            text_ += ' ';
-            Num(text_, y);
-            text_ += " Tm ";
+            p = TextAt(p, "1 0 0 -1 ");
+            p = NumAt(p, pen);
+            *p++ = ' ';
+            p = NumAt(p, y);
+            p = TextAt(p, " Tm ");
             if (!r.body.isEmpty()) {
-                text_ += r.body;
+                std::memcpy(p, r.body.constData(), size_t(r.body.size()));
+                p += r.body.size();
                 pen += r.advance;
                 break;
             }
             qsizetype j = i;
             while (j < n && Rounded3(r.positions[j].y() + origin.y()) == y) ++j;
-            pen = Body(text_, r, i, j, pen, origin.x());
+            p = BodyAt(p, r, i, j, pen, origin.x());
             i = j;
         }
+        text_.resize(start + (p - begin));
         if (r.underline && r.lineThickness > 0) {
             // where a painter puts it: a whole pixel under the glyphs, inside the descent
             double offset = std::ceil(r.underlinePosition) + 0.5;

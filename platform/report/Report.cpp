@@ -16,7 +16,6 @@
 #include <cmath>
 #include <iterator>
 #include <limits>
-#include <map>
 #include <optional>
 
 namespace report {
@@ -162,7 +161,7 @@ struct Room {
     double next = std::numeric_limits<double>::infinity();
     double At(const Font& font) const
     {
-        const double blank = std::isinf(next) ? 0 : TextWidth(QStringLiteral(" "), font);
+        const double blank = std::isinf(next) ? 0 : BlankWidth(font);
         return std::min(page, next - blank);
     }
 };
@@ -587,6 +586,7 @@ private:
         // texts whose first baselines are shared: each its first element
         // and how many lines it printed
         std::vector<std::pair<size_t, size_t>> oneLine;
+        if (band.sharedBaseline) oneLine.reserve(band.items.size());
         double bottom = band.height;
         for (int i = 0; i < int(band.items.size()); ++i) {
             const size_t before = elements.size();
@@ -683,15 +683,22 @@ private:
                                  const std::vector<std::pair<size_t, size_t>>& texts)
     {
         double bottom = 0;
-        std::map<double, double> highest;  // top -> largest ascent
+        // top -> largest ascent; a band holds a line or two
+        std::vector<std::pair<double, double>> highest;
+        highest.reserve(texts.size());
+        const auto highestAt = [&highest](double top) -> double& {
+            for (auto& [t, a] : highest)
+                if (t == top) return a;
+            return highest.emplace_back(top, 0.0).second;
+        };
         for (const auto& [i, n] : texts)
             if (!elements[i].text.isEmpty()) {
-                double& a = highest[elements[i].rect.top()];
+                double& a = highestAt(elements[i].rect.top());
                 a = std::max(a, Ascent(elements[i].font));
             }
         for (const auto& [i, n] : texts)
             if (!elements[i].text.isEmpty()) {
-                const double dy = highest[elements[i].rect.top()] - Ascent(elements[i].font);
+                const double dy = highestAt(elements[i].rect.top()) - Ascent(elements[i].font);
                 for (size_t k = i; k < i + n; ++k) {
                     elements[k].rect.translate(0, dy);
                     if (dy > 0) bottom = std::max(bottom, elements[k].rect.bottom());

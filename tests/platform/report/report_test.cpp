@@ -1131,6 +1131,37 @@ TEST(ReportePdf, ElPdfPropioSeVeComoElDeQt)
     }
 }
 
+// A long document's pages are packed by batches while the next ones are
+// drawn: each page still holds its own texts in its place, over several
+// batches, both the texts every page repeats and those seen once.
+TEST(ReportePdf, CadaHojaDeUnDocumentoLargoLlevaSusTextos)
+{
+    if (!HayPdfToText()) GTEST_SKIP() << "sin pdftotext";
+    LoadFonts();
+    Document d;
+    constexpr int kHojas = 40;
+    for (int hoja = 1; hoja <= kHojas; ++hoja) {
+        d.pages.emplace_back();
+        d.pages.back().number = hoja;
+        PrintedBand banda;
+        banda.elements.push_back(Texto(QStringLiteral("Encabezado de cada hoja"), QRectF(48, 40, 400, 18), Align::Left));
+        banda.elements.push_back(
+            Texto(QStringLiteral("Renglón único %1 de la hoja").arg(hoja * 7919), QRectF(48, 70, 400, 18), Align::Left));
+        d.pages.back().bands.push_back(banda);
+    }
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("largo.pdf"));
+    QString error;
+    ASSERT_TRUE(ExportPdf(d, pdf, error)) << error.toStdString();
+    const QStringList hojas = PdfATexto(pdf).split(QLatin1Char('\f'));
+    ASSERT_GE(hojas.size(), kHojas);
+    for (int hoja = 1; hoja <= kHojas; ++hoja) {
+        const QString texto = hojas[hoja - 1].simplified();
+        EXPECT_EQ(texto, QStringLiteral("Encabezado de cada hoja Renglón único %1 de la hoja").arg(hoja * 7919))
+            << "hoja " << hoja;
+    }
+}
+
 // A font without TrueType outlines is Qt's writer's to embed: the file is
 // still written whole, with its text.
 TEST(ReportePdf, UnaFuenteSinContornosTrueTypeLaEscribeQt)
