@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Intercalado.h"
+#include "exchange/CvnExporta.h"
 
 // Creates (again) the database `base` with the installer's own code and
 // writes CORVANTASQL.INI for it in `carpeta`, which becomes the current
@@ -135,3 +136,18 @@ bool InsercionMasivaBench(const QString& base, const QString& tabla, const QStri
 // This program's own budget for its data and rounds (PresupuestoRondas), in
 // seconds, unless CORVANTA_BENCH_SEGUNDOS was set for the run. Called first.
 void PresupuestoBench(int segundos);
+
+// An import's or export's memo kept off the console: its last four lines,
+// and them joined, to say why a run was refused.
+class SalidaBench : public TSalidaExporta {
+public:
+    void Linea(const QString& texto) override
+    {
+        ultimas << texto;
+        if (ultimas.size() > 4)
+            ultimas.removeFirst();
+        ultima = ultimas.join(QStringLiteral(" | "));
+    }
+    QStringList ultimas;
+    QString ultima;
+};

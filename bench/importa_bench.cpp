@@ -39,20 +39,6 @@ namespace {
 const char* kBase = "cvn_bench_importa";
 constexpr int kPares = 5;
 
-// Only what went wrong reaches the console.
-class SinSalida : public TSalidaExporta {
-public:
-    void Linea(const QString& texto) override
-    {
-        ultimas << texto;
-        if (ultimas.size() > 4)
-            ultimas.removeFirst();
-        ultima = ultimas.join(QStringLiteral(" | "));
-    }
-    QStringList ultimas;
-    QString ultima;
-};
-
 data::Connection& Con() { return *DMComun->ADOConnectionCorvanta; }
 
 int Filas()
@@ -66,7 +52,7 @@ int Filas()
 // the memo's last line when it was refused.
 bool ImportaComoHijo()
 {
-    SinSalida salida;
+    SalidaBench salida;
     FijaSalidaExporta(&salida);
     const bool hijo = CorreComoHijo(
         [](const QString& archivo) { return ImportaArticulos(archivo, false) && !QFile::exists(archivo); },
@@ -144,7 +130,7 @@ int main(int argc, char** argv)
         return 1;
     if (!IniciaModulosBench("IMPORTACION"))
         return 1;
-    SinSalida salida;
+    SalidaBench salida;
     FijaSalidaExporta(&salida);
     gDirectorioExporta = carpeta.path() + QLatin1Char('/');
     gSucursal = QStringLiteral("001");

@@ -39,17 +39,6 @@ const char* kBase = "cvn_bench_sistema_anterior";
 constexpr int kArticulos = 10000;   // two lines each
 constexpr int kPares = 3;
 
-class SinSalida : public TSalidaExporta {
-public:
-    void Linea(const QString& texto) override
-    {
-        ultimas << texto;
-        if (ultimas.size() > 4)
-            ultimas.removeFirst();
-    }
-    QStringList ultimas;
-};
-
 data::Connection& Con() { return *DMComun->ADOConnectionCorvanta; }
 
 // The articles of a side: A000001.. (the import's) and B000001.. (the bare
@@ -259,7 +248,7 @@ int main(int argc, char** argv)
     QTemporaryDir carpeta;
     if (!PreparaBaseBench(kBase, carpeta.path()) || !IniciaModulosBench("IMPORTACION") || !Siembra())
         return 1;
-    SinSalida salida;
+    SalidaBench salida;
     FijaSalidaExporta(&salida);
     gSucursal = QStringLiteral("001");
     gLongitudCodArticuloDOS = 10;
