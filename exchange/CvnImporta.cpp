@@ -692,6 +692,23 @@ bool FechaPartes(const QString& texto, QDate& fecha, QTime& hora)
     return d.isValid();
 }
 
+bool FechaExactaValida(QHash<qint64, bool>& dias, const QString& texto)
+{
+    QDate fecha;
+    QTime hora;
+    if (!PartesExactas(texto, fecha, hora))
+        return false;
+    // a day whose local midnights are a whole day apart holds no gap, so
+    // every time of it is a valid local date and time
+    auto dia = dias.constFind(fecha.toJulianDay());
+    if (dia == dias.cend()) {
+        const QDateTime desde(fecha, QTime(0, 0)), hasta(fecha.addDays(1), QTime(0, 0));
+        dia = dias.insert(fecha.toJulianDay(),
+                          desde.isValid() && hasta.isValid() && desde.secsTo(hasta) == 86400);
+    }
+    return *dia;
+}
+
 double Numero(const QString& texto)
 {
     double v = 0;

@@ -25,14 +25,43 @@ bool EsAtributo(const QString& m)
     return m == QLatin1String("COD_ATRIBUTO1") || m == QLatin1String("COD_ATRIBUTO2");
 }
 
-// The literals of a row for its block's columns; false when one stops the file.
-bool Literales(TCorrida& c, const TBloque& b, const TRenglon& r, const QStringList& v, QStringList& lit)
+// A text column out of the key: its literal cannot stop the file, and is
+// made only for a row that is written.
+bool TextoDespues(const TColumna& col)
+{
+    return !col.llave && (col.tipo == data::ColumnKind::Text || col.tipo == data::ColumnKind::Other);
+}
+
+// Nor can a date out of the key that the file writes in its own forms and
+// that exists on the local clock (an empty one is the column's DEFAULT).
+bool FechaDespues(TCorrida& c, const TColumna& col, const QString& campo)
+{
+    return !col.llave && (col.tipo == data::ColumnKind::Date || col.tipo == data::ColumnKind::DateTime)
+           && FechaExactaValida(c.diasSinSalto, campo);
+}
+
+// The literals of a row for its block's columns; false when one stops the
+// file. With `despues`, those of TextoDespues and FechaDespues are left null.
+bool Literales(TCorrida& c, const TBloque& b, const TRenglon& r, const QStringList& v, QStringList& lit,
+               bool despues = false)
 {
     lit = QStringList(b.columnas.size());
-    for (int i = 0; i < b.columnas.size(); ++i)
+    for (int i = 0; i < b.columnas.size(); ++i) {
+        const TColumna& col = b.columnas[i];
+        if (despues && (TextoDespues(col) || FechaDespues(c, col, v.value(i))))
+            continue;
         if (!LiteralDe(c, b, r, i, v.value(i), lit[i]))
             return false;
+    }
     return true;
+}
+
+// The literals Literales left for later.
+void CompletaLiterales(TCorrida& c, const TBloque& b, const TRenglon& r, const QStringList& v, QStringList& lit)
+{
+    for (int i = 0; i < b.columnas.size(); ++i)
+        if (lit[i].isNull())
+            LiteralDe(c, b, r, i, v.value(i), lit[i]);
 }
 
 // " Where " + the key's terms; a key column the block lacks stops the file
@@ -64,7 +93,8 @@ struct TPrevistos {
         bool enMaestro = false;
         QStringList categorias;
         QString subcate1, subcate2;
-        QHash<QString, QVariantList> filas;    // normalised key -> the block's columns
+        // normalised key and the block's columns: an article has a few
+        QList<std::pair<QString, QVariantList>> filas;
     };
     QHash<QString, Articulo> articulos;         // normalised code
     int limite = 64;            // rows of the next read
@@ -110,73 +140,78 @@ const TPrevistos::Articulo* Previsto(TCorrida& c, const TBloque& b, const QStrin
     p.limite = std::clamp(p.aciertos * 2, 16, 4000);
     p.aciertos = 0;
     p.articulos.clear();
-    // a date is read as its text: the driver's making of each one's instant
-    // would be most of the read, and the comparison needs its parts alone
-    QStringList fechas;
-    QList<int> deFecha;
-    for (int i = 0; i < b.columnas.size(); ++i)
-        if (b.columnas[i].igual == TColumna::Igual::Fecha && !b.columnas[i].llave) {
-            fechas << data::dialect::DateTimeTextOfColumn(c.tipo, QStringLiteral("e.") + b.columnas[i].mayus);
-            deFecha << i;
+    // read: the key and what can show a row unchanged, the price among them;
+    // a column that cannot (TColumna::Igual::Ninguna) makes its row written
+    // anyway. A date is read as its text: the driver's making of each one's
+    // instant would be most of the read, and the comparison needs its parts
+    QStringList llaves{QStringLiteral("e.cod_articulo")}, comparadas;
+    QList<int> deLlave, deComparada;
+    QList<bool> textos;
+    for (int i = 0; i < b.columnas.size(); ++i) {
+        const TColumna& col = b.columnas[i];
+        if (col.llave) {
+            deLlave << i;
+            llaves << QStringLiteral("e.") + col.mayus;
+        } else if (col.igual != TColumna::Igual::Ninguna) {
+            deComparada << i;
+            textos << (col.igual == TColumna::Igual::Texto);
+            comparadas << (col.igual == TColumna::Igual::Fecha
+                               ? data::dialect::DateTimeTextOfColumn(c.tipo, QStringLiteral("e.") + col.mayus)
+                               : QStringLiteral("e.") + col.mayus);
         }
+    }
+    const TGuardados lectura = ListaGuardados(c, comparadas, textos);
+    const QString& lista = lectura.lista;
+    // the article's code (null: not in the catalogue) and its categories
+    static const QStringList kDelArticulo{
+        QStringLiteral("m.cod_articulo"), QStringLiteral("m.cod_cate1"),    QStringLiteral("m.cod_cate2"),
+        QStringLiteral("m.cod_cate3"),    QStringLiteral("m.cod_cate4"),    QStringLiteral("m.cod_cate5"),
+        QStringLiteral("m.cod_cate6"),    QStringLiteral("m.cod_subcate1"), QStringLiteral("m.cod_subcate2")};
+    const TGuardados delArticulo = ListaGuardados(c, kDelArticulo, QList<bool>(kDelArticulo.size(), true));
     data::Cursor cursor(&c.con);
     if (!c.Abre(cursor, c.Prefijo() + QStringLiteral("select ") + data::dialect::Top(c.tipo, p.limite)
-                            + QStringLiteral("e.*, m.cod_articulo, m.cod_cate1, m.cod_cate2, m.cod_cate3, m.cod_cate4, "
-                                             "m.cod_cate5, m.cod_cate6, m.cod_subcate1, m.cod_subcate2")
-                            + (fechas.isEmpty() ? QString() : QStringLiteral(", ") + fechas.join(QStringLiteral(", ")))
+                            + llaves.join(QStringLiteral(", ")) + QStringLiteral(", ") + delArticulo.lista
+                            + (lista.isEmpty() ? QString() : QStringLiteral(", ") + lista)
                             + QStringLiteral(" from ") + b.tabla
                             + QStringLiteral(" e left join articulos_maestro m on m.cod_articulo = e.cod_articulo"
                                              " where e.cod_articulo >= ")
                             + data::Quote(articulo) + QStringLiteral(" order by e.cod_articulo")
                             + data::dialect::Limit(c.tipo, p.limite)))
         return nullptr;
-    // the block's columns among the read's
-    const QList<data::Column> columnas = cursor.Columns();
-    const int extra = int(columnas.size()) - 9 - int(fechas.size());
-    QList<int> deColumna(b.columnas.size(), -1);
-    int deArticulo = -1;
-    for (int j = 0; j < extra; ++j) {
-        const QString nombre = columnas[j].name.trimmed().toUpper();
-        const int i = b.Indice(nombre);
-        if (i >= 0)
-            deColumna[i] = j;
-        if (nombre == QLatin1String("COD_ARTICULO"))
-            deArticulo = j;
-    }
-    for (int k = 0; k < deFecha.size(); ++k)
-        if (deColumna[deFecha[k]] >= 0)
-            deColumna[deFecha[k]] = extra + 9 + k;
-    // read: the key, the price, and what can show a row unchanged; a column
-    // that cannot (TColumna::Igual::Ninguna) makes its row written anyway
-    QList<bool> leida(b.columnas.size());
-    for (int i = 0; i < b.columnas.size(); ++i)
-        leida[i] = b.columnas[i].llave || b.columnas[i].mayus == QLatin1String("PRECIO_VENTA")
-                   || b.columnas[i].igual != TColumna::Igual::Ninguna;
-    if (deArticulo < 0)
-        return nullptr;
+    // the article's columns follow the keys, the row's compared ones follow them
+    const int extra = int(llaves.size());
     int leidas = 0;
     QString ultimo;
+    QVariantList leidos;
     while (cursor.Next()) {
         ++leidas;
         QStringList v(b.columnas.size());   // the key's texts alone
         QVariantList guardados(b.columnas.size());
-        for (int i = 0; i < b.columnas.size(); ++i)
-            if (deColumna[i] >= 0 && leida[i]) {
-                guardados[i] = cursor.Value(deColumna[i]);
-                if (b.columnas[i].llave)
-                    v[i] = guardados[i].toString();
-            }
-        ultimo = CodigoNormal(cursor.Value(deArticulo).toString());
+        for (int k = 0; k < deLlave.size(); ++k) {
+            guardados[deLlave[k]] = cursor.Value(1 + k);
+            v[deLlave[k]] = guardados[deLlave[k]].toString();
+        }
+        LeeGuardados(lectura, cursor, extra + delArticulo.Columnas(), leidos);
+        for (int k = 0; k < deComparada.size(); ++k)
+            guardados[deComparada[k]] = std::move(leidos[k]);
+        ultimo = CodigoNormal(cursor.Value(0).toString());
         const auto nuevo = p.articulos.find(ultimo);
         TPrevistos::Articulo& a = nuevo != p.articulos.end() ? *nuevo : *p.articulos.insert(ultimo, {});
         if (nuevo == p.articulos.end()) {
-            a.enMaestro = !cursor.Value(extra).isNull();
+            QVariantList m;
+            LeeGuardados(delArticulo, cursor, extra, m);
+            a.enMaestro = !m[0].isNull();
             for (int k = 1; k <= 6; ++k)
-                a.categorias << cursor.Value(extra + k).toString().trimmed();
-            a.subcate1 = cursor.Value(extra + 7).toString().trimmed();
-            a.subcate2 = cursor.Value(extra + 8).toString().trimmed();
+                a.categorias << m[k].toString().trimmed();
+            a.subcate1 = m[7].toString().trimmed();
+            a.subcate2 = m[8].toString().trimmed();
         }
-        a.filas.insert(LlaveExistencia(b, v), guardados);
+        const QString llave = LlaveExistencia(b, v);
+        auto fila = std::find_if(a.filas.begin(), a.filas.end(), [&](const auto& f) { return f.first == llave; });
+        if (fila != a.filas.end())
+            fila->second = std::move(guardados);
+        else
+            a.filas.append({llave, std::move(guardados)});
     }
     if (!cursor.LastError().isEmpty()) {
         c.FallaConsulta(cursor.LastError(), b.tabla);
@@ -231,7 +266,7 @@ void AplicaExistencias(TCorrida& c, const TBloque& b, const TRenglon& r)
     }
     QStringList lit;
     QString condicion;
-    if (!Literales(c, b, r, v, lit) || !Condicion(c, b, lit, condicion))
+    if (!Literales(c, b, r, v, lit, true) || !Condicion(c, b, lit, condicion))
         return;
 
     QStringList categorias;
@@ -242,9 +277,10 @@ void AplicaExistencias(TCorrida& c, const TBloque& b, const TRenglon& r)
     // the stock row as read ahead; a key the read does not name is not here
     const QVariantList* guardado = nullptr;
     if (previsto) {
-        const auto fila = previsto->filas.constFind(LlaveExistencia(b, v));
-        if (fila != previsto->filas.cend())
-            guardado = &*fila;
+        const QString llave = LlaveExistencia(b, v);
+        for (const auto& fila : previsto->filas)
+            if (fila.first == llave)
+                guardado = &fila.second;
         if (previsto->enMaestro) {
             categorias = previsto->categorias;
             subcate1 = previsto->subcate1;
@@ -280,10 +316,10 @@ void AplicaExistencias(TCorrida& c, const TBloque& b, const TRenglon& r)
     if (previsto) {
         hay = guardado != nullptr;
         const int p = b.Indice(QStringLiteral("PRECIO_VENTA"));
-        if (hay && p >= 0)
+        if (hay && p >= 0 && b.columnas[p].igual != TColumna::Igual::Ninguna)
             precioAnterior = guardado->value(p).toDouble();
         else if (hay) {
-            // the price is not among the block's columns: read as before
+            // the price is not among the columns read ahead: read as before
             previsto = nullptr;
         }
     }
@@ -310,29 +346,31 @@ void AplicaExistencias(TCorrida& c, const TBloque& b, const TRenglon& r)
     }
     const QList<bool>& importa = *tomadas;
     if (hay) {
-        QStringList asignaciones;
+        // what its update assigns (a text always; the others when the file
+        // brings a value)
+        QList<int> asignadas;
         for (int i = 0; i < n; ++i) {
             const TColumna& col = b.columnas[i];
             if (!importa[i] || col.llave || !AsignaEnActualizacion(lit[i]))
                 continue;
-            asignaciones << col.nombre + QStringLiteral(" = ") + lit[i];
+            asignadas << i;
             escribePrecio |= col.mayus == QLatin1String("PRECIO_VENTA");
         }
-        if (asignaciones.isEmpty()) {
+        if (asignadas.isEmpty()) {
             c.Omite(QStringLiteral("ninguna de sus columnas se importa en esta sucursal (generales)"));
             return;
         }
         // stored as the file has it: what its update would have done
         bool igual = guardado != nullptr;
-        for (int i = 0; igual && i < n; ++i) {
-            const TColumna& col = b.columnas[i];
-            if (!importa[i] || col.llave || !AsignaEnActualizacion(lit[i]))
-                continue;
-            igual = IgualAlGuardado(col, v[i], guardado->value(i));
-        }
+        for (int k = 0; igual && k < asignadas.size(); ++k)
+            igual = IgualAlGuardado(b.columnas[asignadas[k]], v[asignadas[k]], guardado->value(asignadas[k]));
         if (igual)
             ok = true;
         else {
+            CompletaLiterales(c, b, r, v, lit);
+            QStringList asignaciones;
+            for (int i : std::as_const(asignadas))
+                asignaciones << b.columnas[i].nombre + QStringLiteral(" = ") + lit[i];
             Olvida(c, clas.articulo);
             ok = c.Actualiza(b.tabla, asignaciones, condicion);
         }
@@ -346,6 +384,7 @@ void AplicaExistencias(TCorrida& c, const TBloque& b, const TRenglon& r)
         }
         if (!PuertaExistenciaNueva(c, b, r, clas.articulo, sucursalRenglon, QString()))
             return;
+        CompletaLiterales(c, b, r, v, lit);
         QStringList columnas, valores;
         for (int i = 0; i < n; ++i) {
             const TColumna& col = b.columnas[i];

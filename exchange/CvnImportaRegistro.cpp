@@ -439,7 +439,13 @@ bool IgualAlGuardado(const TColumna& col, const QString& valor, const QVariant& 
     }
     case TColumna::Igual::Doble: {
         double v = 0;
-        return NumeroEstricto(valor, v) && guardado.toDouble(&ok) == v && ok;
+        if (!NumeroEstricto(valor, v))
+            return false;
+        // a packed look-up gives the server's text of the figure
+        double g = 0;
+        if (guardado.typeId() == QMetaType::QString && NumeroEstricto(guardado.toString(), g))
+            return g == v;
+        return guardado.toDouble(&ok) == v && ok;
     }
     case TColumna::Igual::Decimal: {
         const QString v = DecimalNormal(valor);
@@ -466,6 +472,39 @@ bool IgualAlGuardado(const TColumna& col, const QString& valor, const QVariant& 
         break;
     }
     return false;
+}
+
+TGuardados ListaGuardados(const TCorrida& c, const QStringList& expresiones, const QList<bool>& textos)
+{
+    TGuardados g;
+    QStringList empacadas, sueltas;
+    for (int j = 0; j < expresiones.size(); ++j) {
+        if (textos.value(j) && data::dialect::PacksColumns(c.tipo)) {
+            g.empacadas << j;
+            empacadas << expresiones[j];
+        } else {
+            g.sueltas << j;
+            sueltas << expresiones[j];
+        }
+    }
+    if (!empacadas.isEmpty())
+        sueltas.prepend(data::dialect::PackedColumns(c.tipo, empacadas));
+    g.lista = sueltas.join(QStringLiteral(", "));
+    return g;
+}
+
+void LeeGuardados(const TGuardados& g, const data::Cursor& cursor, int desde, QVariantList& valores)
+{
+    valores = QVariantList(g.empacadas.size() + g.sueltas.size());
+    if (!g.empacadas.isEmpty()) {
+        QVariantList textos;
+        if (data::dialect::UnpackColumns(cursor.Value(desde).toString(), int(g.empacadas.size()), textos))
+            for (int k = 0; k < g.empacadas.size(); ++k)
+                valores[g.empacadas[k]] = std::move(textos[k]);
+        ++desde;
+    }
+    for (int k = 0; k < g.sueltas.size(); ++k)
+        valores[g.sueltas[k]] = cursor.Value(desde + k);
 }
 
 struct TLote {
@@ -574,19 +613,31 @@ void VaciaLote(TCorrida& c)
     // is not written again (a key matching two rows is always written)
     QHash<QString, QVariantList> hallados;
     QSet<QString> repetidos;
-    // a date comes as its text: the driver's making of each one's instant
-    // would be most of the look-up, and the comparison needs its parts alone
+    // read: what can show a row unchanged; a column that cannot
+    // (TColumna::Igual::Ninguna) makes its row written anyway. A date comes
+    // as its text: the driver's making of each one's instant would be most
+    // of the look-up, and the comparison needs its parts alone
     QStringList leidas;
-    for (int j = 0; j < lote.columnas.size(); ++j)
-        leidas << (b.columnas[lote.indices[j]].igual == TColumna::Igual::Fecha
-                       ? data::dialect::DateTimeTextOfColumn(c.tipo, lote.columnas[j])
-                       : lote.columnas[j]);
+    QList<bool> textos;
+    QList<int> deLeida;     // each batch column's place among them, or -1
+    for (int j = 0; j < lote.columnas.size(); ++j) {
+        const TColumna::Igual igual = b.columnas[lote.indices[j]].igual;
+        deLeida << (igual == TColumna::Igual::Ninguna ? -1 : int(leidas.size()));
+        if (igual == TColumna::Igual::Ninguna)
+            continue;
+        leidas << (igual == TColumna::Igual::Fecha ? data::dialect::DateTimeTextOfColumn(c.tipo, lote.columnas[j])
+                                                   : lote.columnas[j]);
+        textos << (igual == TColumna::Igual::Texto);
+    }
+    const TGuardados lectura = ListaGuardados(c, leidas, textos);
+    const QString& lista = lectura.lista;
     data::Cursor cursor(&c.con);
     if (!c.Abre(cursor, c.Prefijo() + QStringLiteral("Select ") + b.llaves.join(QStringLiteral(", "))
-                            + QStringLiteral(", ") + leidas.join(QStringLiteral(", "))
+                            + (lista.isEmpty() ? QString() : QStringLiteral(", ") + lista)
                             + QStringLiteral(" from ") + b.tabla + QStringLiteral(" Where ")
                             + condiciones.join(QStringLiteral(" or "))))
         return;
+    QVariantList leidos;
     while (cursor.Next()) {
         QStringList partes;
         for (int i = 0; i < indices.size(); ++i)
@@ -594,10 +645,11 @@ void VaciaLote(TCorrida& c)
         const QString llave = partes.join(QLatin1Char('\x1f'));
         if (hallados.contains(llave))
             repetidos.insert(llave);
-        QVariantList guardados;
-        guardados.reserve(lote.columnas.size());
+        LeeGuardados(lectura, cursor, int(indices.size()), leidos);
+        QVariantList guardados(lote.columnas.size());
         for (int j = 0; j < lote.columnas.size(); ++j)
-            guardados << cursor.Value(indices.size() + j);
+            if (deLeida[j] >= 0)
+                guardados[j] = std::move(leidos[deLeida[j]]);
         hallados.insert(llave, guardados);
     }
     cursor.Close();

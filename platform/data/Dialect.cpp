@@ -110,6 +110,47 @@ QString DateTimeTextOfColumn(Kind kind, const QString& column)
     return QStringLiteral("convert (char (19),") + column + QStringLiteral(",120)");
 }
 
+QString PackedColumns(Kind kind, const QStringList& expressions)
+{
+    if (!PacksColumns(kind) || expressions.isEmpty())
+        return {};
+    QStringList partes;
+    for (const QString& e : expressions)
+        partes << QStringLiteral("ifnull(concat(char_length(") + e + QStringLiteral("),':',") + e
+                      + QStringLiteral("),'-')");
+    return QStringLiteral("concat(") + partes.join(QLatin1Char(',')) + QLatin1Char(')');
+}
+
+bool UnpackColumns(QStringView packed, int count, QList<QVariant>& values)
+{
+    values.clear();
+    values.reserve(count);
+    qsizetype i = 0;
+    const qsizetype n = packed.size();
+    while (values.size() < count) {
+        if (i < n && packed[i] == u'-') {
+            values << QVariant();
+            ++i;
+            continue;
+        }
+        qsizetype largo = 0;
+        const qsizetype cifras = i;
+        while (i < n && packed[i] >= u'0' && packed[i] <= u'9' && i - cifras < 10)
+            largo = largo * 10 + (packed[i++].unicode() - u'0');
+        if (i == cifras || i >= n || packed[i] != u':')
+            return false;
+        const qsizetype desde = ++i;
+        // the server counts characters: one outside the BMP is two units here
+        for (qsizetype k = 0; k < largo; ++k) {
+            if (i >= n)
+                return false;
+            i += packed[i].isHighSurrogate() && i + 1 < n && packed[i + 1].isLowSurrogate() ? 2 : 1;
+        }
+        values << QVariant(packed.mid(desde, i - desde).toString());
+    }
+    return i == n;
+}
+
 QString DmyTextOfColumn(Kind kind, const QString& column)
 {
     if (kind == Kind::MySql)

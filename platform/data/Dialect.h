@@ -4,6 +4,8 @@
 // The SQL Server forms are the ones the system has always sent.
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+#include <QVariant>
 
 #include "platform/data/Connection.h"
 
@@ -46,6 +48,15 @@ QString DayTextOfColumn(Kind kind, const QString& column);
 // A date and time column as "yyyy-mm-dd hh:mm:ss" text: convert (char
 // (19), c, 120) on SQL Server, DATE_FORMAT(c,'%Y-%m-%d %H:%i:%s') on MySQL.
 QString DateTimeTextOfColumn(Kind kind, const QString& column);
+// A row's columns as one text, which the driver converts once rather than
+// once for each column (and which MySQL's client measures once): each is
+// its length in characters, ':' and its text, or '-' when it is null. Empty
+// on SQL Server, whose columns are read one by one.
+QString PackedColumns(Kind kind, const QStringList& expressions);
+inline bool PacksColumns(Kind kind) { return kind == Kind::MySql; }
+// The values of a PackedColumns text, a QString each and a null QVariant for
+// a null one; false when the text is not that form of `count` columns.
+bool UnpackColumns(QStringView packed, int count, QList<QVariant>& values);
 // The day of a column as "dd/mm/yyyy" text: convert (char(10),c,103) on SQL
 // Server, DATE_FORMAT(c,'%d/%m/%Y') on MySQL.
 QString DmyTextOfColumn(Kind kind, const QString& column);

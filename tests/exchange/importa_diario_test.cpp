@@ -4,6 +4,7 @@
 // rather than looked up row by row; what is stored, the memo and the price
 // journal stay what writing every row gave.
 #include <QRegularExpression>
+#include <ctime>
 #include <gtest/gtest.h>
 
 #include "exchange/CvnExporta.h"
@@ -111,6 +112,38 @@ TEST(FechaTexto, LeeLoQueElAnalizadorDeQtLeia)
     }
 }
 
+// A date told valid without making its instant is one FechaTexto reads
+// valid, in zones whose clocks change: a skipped hour, a skipped half hour,
+// a change at midnight and a day that was skipped whole.
+TEST(FechaTexto, LaFechaExactaValidaLoEsEnLaHoraLocal)
+{
+    const QByteArray antes = qgetenv("TZ");
+    int validas = 0, saltadas = 0;
+    for (const char* zona : {"America/New_York", "Australia/Lord_Howe", "America/Santiago", "Pacific/Apia"}) {
+        qputenv("TZ", zona);
+        tzset();
+        QHash<qint64, bool> dias;
+        for (QDate d(2010, 1, 1); d <= QDate(2012, 12, 31); d = d.addDays(1))
+            for (int m = 0; m < 24 * 60; m += 30) {
+                const QString t = QDateTime(d, QTime(m / 60, m % 60), Qt::UTC).toString("yyyy/MM/dd HH:mm:ss");
+                const bool valida = importa::FechaTexto(t).isValid();
+                if (importa::FechaExactaValida(dias, t)) {
+                    EXPECT_TRUE(valida) << zona << " " << qPrintable(t);
+                    ++validas;
+                } else
+                    saltadas += valida ? 0 : 1;
+            }
+    }
+    if (antes.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", antes);
+    tzset();
+    // the zones do skip times, and most days are told without the instant
+    EXPECT_GT(saltadas, 0);
+    EXPECT_GT(validas, 4 * 1000 * 48);
+}
+
 // A file's figure is read by hand where it is plain, by Qt where it is long
 // or out of range: always Qt's value, and refused where Qt refused it.
 TEST(NumeroEstricto, LeeLoQueQtLeia)
@@ -216,6 +249,11 @@ TEST_F(Diario, UnValorDistintoSeEscribeYUnoIgualNo)
         {"articulos_maestro", "dias_entrega", "+07", "7", false},
         {"articulos_maestro", "dias_entrega", "8", "8", true},
         {"articulos_maestro", "dias_entrega", "", "7", false},                // empty keeps the stored value
+        // texts that look like the marks of a packed look-up
+        {"articulos_maestro", "descripcion_larga", "12:ARTICULO-", "12:ARTICULO-", true},
+        {"articulos_maestro", "descripcion_larga", "-", "-", true},
+        {"articulos_maestro", "descripcion_larga", "", "", true},
+        {"articulos_maestro", "descripcion_larga", "ARTICULO 3", "ARTICULO 3", false},
         {"articulos_existencias", "precio_venta", "13.00", "13", false},
         {"articulos_existencias", "precio_venta", "13.01", "13.01", true},
         {"articulos_existencias", "existencia", "5.0", "5", false},
@@ -223,6 +261,9 @@ TEST_F(Diario, UnValorDistintoSeEscribeYUnoIgualNo)
         {"articulos_existencias", "fecha_ultima_entrada", "2024-03-01 10:00:00", "2024-03-01 10:00:00", false},
         {"articulos_existencias", "fecha_ultima_entrada", "2024/03/01 10:00:01", "2024-03-01 10:00:01", true},
         {"articulos_existencias", "fecha_ultima_entrada", "2024/03/01", "2024-03-01 00:00:00", true},
+        {"articulos_existencias", "fecha_ultima_entrada", "", "2024-03-01 10:00:00", false},
+        {"articulos_existencias", "loc_fisica1", "1:A-", "1:A-", true},
+        {"articulos_existencias", "loc_fisica1", "", "", false},
     };
     const QString base = Bloque("articulos_maestro", Filas(&Maestro, 5))
                          + Bloque("articulos_existencias", Filas(&Existencia, 5));

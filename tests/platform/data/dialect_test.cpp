@@ -3,6 +3,7 @@
 
 #include "DataTest.h"
 #include "platform/data/Command.h"
+#include "platform/data/Cursor.h"
 #include "platform/data/Dialect.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
@@ -286,6 +287,68 @@ TEST_F(DialectMySql, TopLimitConcatIsNullAndDates)
     EXPECT_LT(qAbs(QDateTime::fromString(Row("select " + dialect::Now(k) + " as n"), "dd/MM/yyyy hh:mm:ss")
                        .secsTo(now)),
               120);
+}
+
+// A row's texts packed in one value read back as the driver reads each
+// column: texts that look like the packing's own marks, empty and null ones,
+// accents of the schema's latin1 and a character beyond the BMP.
+TEST_F(DialectMySql, PackedColumnsReadBackAsEachColumn)
+{
+    datatest::Exec("DROP TABLE IF EXISTS dial_textos");
+    datatest::Exec("CREATE TABLE dial_textos (id INT PRIMARY KEY, a VARCHAR(20), b VARCHAR(20), c CHAR(6)) "
+                   "DEFAULT CHARSET=latin1 COLLATE=latin1_general_ci");
+    datatest::Exec("INSERT INTO dial_textos VALUES (1, '12:ab-', '-', 'x'), (2, '', NULL, ''), "
+                   "(3, 'año Ñ ÿ', ':', ' c  '), (4, NULL, NULL, NULL), (5, '3:abc', '0:', '99')");
+    datatest::Exec("DROP TABLE IF EXISTS dial_emoji");
+    datatest::Exec("CREATE TABLE dial_emoji (id INT PRIMARY KEY, a VARCHAR(20), b VARCHAR(20)) "
+                   "DEFAULT CHARSET=utf8mb4");
+    datatest::Exec("INSERT INTO dial_emoji VALUES (1, 'a\xF0\x9F\x98\x80:b', '2:x'), (2, '\xF0\x9F\x98\x80', '')");
+    for (const auto& [tabla, columnas] : {std::pair{QString("dial_textos"), QStringList{"a", "b", "c"}},
+                                          std::pair{QString("dial_emoji"), QStringList{"a", "b"}}}) {
+        data::Cursor cada(conn.get()), junto(conn.get());
+        ASSERT_TRUE(cada.Open("select " + columnas.join(", ") + " from " + tabla + " order by id"));
+        ASSERT_TRUE(junto.Open("select " + dialect::PackedColumns(k, columnas) + " from " + tabla + " order by id"));
+        int filas = 0;
+        while (cada.Next()) {
+            ASSERT_TRUE(junto.Next());
+            QList<QVariant> valores;
+            ASSERT_TRUE(dialect::UnpackColumns(junto.Value(0).toString(), int(columnas.size()), valores))
+                << junto.Value(0).toString().toStdString();
+            for (int j = 0; j < columnas.size(); ++j) {
+                SCOPED_TRACE(tabla.toStdString() + " row " + std::to_string(filas) + " column " + std::to_string(j));
+                EXPECT_EQ(valores[j].isNull(), cada.Value(j).isNull());
+                EXPECT_EQ(valores[j].toString(), cada.Value(j).toString());
+            }
+            ++filas;
+        }
+        EXPECT_FALSE(junto.Next());
+        EXPECT_GT(filas, 1);
+    }
+    EXPECT_EQ(dialect::PackedColumns(Kind::SqlServer, {"a"}), QString());
+}
+
+// A text that is not the packed form of its columns is refused whole.
+TEST(Dialect, UnpackColumnsRefusesWhatItDidNotPack)
+{
+    struct Caso {
+        const char16_t* texto;
+        int columnas;
+        bool lee;
+    };
+    const Caso casos[] = {
+        {u"3:abc1:x-", 3, true}, {u"0:-", 2, true}, {u"", 0, true},
+        {u"3:ab", 1, false},       // cut
+        {u"3:abcd", 1, false},     // longer than its columns
+        {u"-", 2, false},          // fewer columns
+        {u"x:abc", 1, false},      // no length
+        {u"3abc", 1, false},       // no mark
+        {u"99999999999:a", 1, false},
+    };
+    for (const Caso& c : casos) {
+        QList<QVariant> valores;
+        EXPECT_EQ(dialect::UnpackColumns(QStringView(c.texto), c.columnas, valores), c.lee)
+            << QString::fromUtf16(c.texto).toStdString();
+    }
 }
 
 TEST_F(DialectMySql, LockedSelectReadsTheFirstRowsInsideATransaction)
