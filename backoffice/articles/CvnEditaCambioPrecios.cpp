@@ -393,7 +393,7 @@ TfrmEditaCambioPrecios::~TfrmEditaCambioPrecios()
 void TfrmEditaCambioPrecios::CargaDocumento(bool conFoco)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    cache_.clear();
+    cache_ = std::exchange(calculosCorrida_, {});
     DMComun->AbreCambiosCostos(PrimeraPalabra(cmbProvedor->currentText()), sucursal_, fecha_, QDateTime());
     data::DataSet& m = *DMComun->DataCostosMaestro;
     // the minute exactly, the branch as given (empty: every branch)
@@ -414,7 +414,8 @@ void TfrmEditaCambioPrecios::CargaDocumento(bool conFoco)
     q.SetSQL(Prefijo() + "SELECT * FROM cambios_costos_detalle" + " WHERE sucursal= " + data::Quote(sucursal_) +
              " and fecha_cambio= " + data::QuoteMinute(fecha_) + " and cod_provedor= " + data::Quote(provedor_) +
              " ORDER BY autoinc");
-    PrecargaCalculos();
+    if (cache_.isEmpty())
+        PrecargaCalculos();
     if (!q.Open())
         MuestraAviso(false, true, q.LastError());
     q.SetUpdateTable(QStringLiteral("cambios_costos_detalle"),
