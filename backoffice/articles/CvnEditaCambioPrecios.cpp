@@ -630,10 +630,12 @@ void TfrmEditaCambioPrecios::QryGridCostosCalcFields(data::DataSet& d)
 {
     if (!camposCalculados_)
         return;
-    const QString articulo = Texto(d, "cod_articulo").trimmed();
+    // every line of every load passes here: the names without a copy
+    const QString articulo = d.FieldByName(QStringLiteral("cod_articulo")).AsString().trimmed();
     if (articulo.isEmpty())
         return;
-    const QString clave = articulo + "|" + Texto(d, "cod_atributo1").trimmed() + "|" + Texto(d, "cod_atributo2").trimmed();
+    const QString clave = articulo + "|" + d.FieldByName(QStringLiteral("cod_atributo1")).AsString().trimmed() + "|" +
+                          d.FieldByName(QStringLiteral("cod_atributo2")).AsString().trimmed();
     auto it = cache_.find(clave);
     if (it == cache_.end()) {
         TDatosCalculo c;
@@ -656,14 +658,14 @@ void TfrmEditaCambioPrecios::QryGridCostosCalcFields(data::DataSet& d)
         }
         it = cache_.insert(clave, c);
     }
-    d.FieldByName("Descripcion").SetAsString(it->descripcion);
-    d.FieldByName("ConAtributo1").SetAsString(it->con1);
-    d.FieldByName("ConAtributo2").SetAsString(it->con2);
-    d.FieldByName("EstatusProvedor").SetAsString(it->estatus);
-    d.FieldByName("CostoPromedio").SetAsFloat(it->promedio);
-    d.FieldByName("UltimoCosto").SetAsFloat(it->ultimo);
-    d.FieldByName("PtjeIva").SetAsFloat(it->iva);
-    d.FieldByName("PtjeIeps").SetAsFloat(it->ieps);
+    d.FieldByName(QStringLiteral("Descripcion")).SetAsString(it->descripcion);
+    d.FieldByName(QStringLiteral("ConAtributo1")).SetAsString(it->con1);
+    d.FieldByName(QStringLiteral("ConAtributo2")).SetAsString(it->con2);
+    d.FieldByName(QStringLiteral("EstatusProvedor")).SetAsString(it->estatus);
+    d.FieldByName(QStringLiteral("CostoPromedio")).SetAsFloat(it->promedio);
+    d.FieldByName(QStringLiteral("UltimoCosto")).SetAsFloat(it->ultimo);
+    d.FieldByName(QStringLiteral("PtjeIva")).SetAsFloat(it->iva);
+    d.FieldByName(QStringLiteral("PtjeIeps")).SetAsFloat(it->ieps);
 }
 
 TRenglonCambio TfrmEditaCambioPrecios::RenglonActual() const

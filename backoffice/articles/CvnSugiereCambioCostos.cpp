@@ -16,6 +16,7 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <charconv>
 
 #include "backoffice/base/ObjCatalogo.h"
 #include "core/datamodule/CvnCamposCalculados.h"
@@ -337,7 +338,15 @@ QStringList ListasIn(const QStringList& codigos)
     return listas;
 }
 
-QString Literal(double v) { return QString::number(v, 'g', 17); }
+// The double exactly (17 significant digits), as a posted line binds it;
+// std::to_chars writes it several times faster than QString::number, and a
+// run writes thousands.
+QString Literal(double v)
+{
+    char texto[32];
+    const auto r = std::to_chars(texto, texto + sizeof texto, v, std::chars_format::general, 17);
+    return QString::fromLatin1(texto, r.ptr - texto);
+}
 
 // What the grid's calculated fields show of a stock row and its article.
 struct TCalculoExistencia {
@@ -694,13 +703,19 @@ void TfrmEditaCambioPrecios::ProcesaSugerencia(const TOpcionesCambio& o)
                             calculados.insert(clave, dc);
                         }
                     }
-                    const QChar c(',');
-                    filas << documento + data::Quote(l.articulo) + c + data::Quote(l.atributo1) + c +
-                                 data::Quote(l.atributo2) + c + QString::number(l.grupoClientes) + c +
-                                 QString::number(l.cliente) + c + data::Quote(l.sucursalCliente) + c +
-                                 Literal(l.cantidadMinima) + c + Literal(l.cantidadMaxima) + c + Literal(l.nuevoCosto) +
-                                 c + Literal(l.nuevoPrecio) + c + Literal(l.costoAnterior) + c +
-                                 Literal(l.precioAnterior) + c + data::Quote(l.promocion) + c + Literal(l.utilidad);
+                    // one text grown in place: thousands of lines
+                    QString f;
+                    f.reserve(documento.size() + 256);
+                    f += documento;
+                    for (const QString& t : {l.articulo, l.atributo1, l.atributo2})
+                        f += data::Quote(t) + QLatin1Char(',');
+                    f += QString::number(l.grupoClientes) + QLatin1Char(',') + QString::number(l.cliente) +
+                         QLatin1Char(',') + data::Quote(l.sucursalCliente) + QLatin1Char(',');
+                    for (double v : {l.cantidadMinima, l.cantidadMaxima, l.nuevoCosto, l.nuevoPrecio,
+                                     l.costoAnterior, l.precioAnterior})
+                        f += Literal(v) + QLatin1Char(',');
+                    f += data::Quote(l.promocion) + QLatin1Char(',') + Literal(l.utilidad);
+                    filas << f;
                     pendientes.push_back(r);
                     return true;
                 }
