@@ -1,15 +1,16 @@
 // Change documents: applying a document of 20,000 lines (10,000 stock rows,
 // 10,000 variable prices) against its three bare UPDATEs in one
 // transaction, in turns; and the editor's suggestion over 5,000 stock rows
-// against the reads that give its lines: its own statement and the variable
-// prices of its articles, read whole.
+// against the reads that give its lines, each as it makes it.
 #include <QApplication>
 #include <QDateTime>
+#include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -18,11 +19,13 @@
 #include "core/articles/CvnAplicaCambioCostos.h"
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
+#include "core/datamodule/CvnPreciosVariables.h"
 #include "core/util/CvnTiposEstado.h"
 #include "core/util/CvnTiposSucursal.h"
 #include "core/util/CvnTiposUsuario.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
+#include "platform/data/Sql.h"
 
 namespace {
 
@@ -139,33 +142,66 @@ void BM_Sugerencia(benchmark::State& state)
 }
 BENCHMARK(BM_Sugerencia)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The suggestion's reads bare: its statement and the variable prices of the
-// articles it names, every row and column read.
+// The suggestion's reads bare, each as the suggestion makes it, every row
+// and column read: its statement (the stock rows with their prices and
+// costs), the variable prices of its articles (this branch's and those for
+// every branch), its articles' supplier and taxes (the lines' margins), and
+// which of its lines' keys are bar codes here (the article a key stands for).
 void BM_LecturasSugerencia(benchmark::State& state)
 {
     QSqlDatabase db = DMComun->Conexion0()->Database();
     const QString sql = SentenciaSugiereCambio(data::Kind::MySql, QStringLiteral("001"), QString(),
                                                TRangoSugerencia::Categoria, 1, QStringLiteral("SG"),
                                                QStringLiteral("SG"));
-    for (auto _ : state) {
-        int filas = 0;
-        for (const QString& s : {sql, QStringLiteral("select pv.* from articulos_precios_variables pv join "
-                                                     "articulos_maestro m on m.cod_articulo = pv.cod_articulo "
-                                                     "where m.cod_cate1 = 'SG' and pv.sucursal = '001'")}) {
-            QSqlQuery q(db);
-            q.setForwardOnly(true);
-            if (!q.exec(s)) {
-                state.SkipWithError("falló una lectura");
-                return;
-            }
-            const int columnas = q.record().count();
-            while (q.next()) {
-                for (int i = 0; i < columnas; ++i)
-                    benchmark::DoNotOptimize(q.value(i));
-                ++filas;
-            }
+    const auto lee = [&](const QString& s, const std::function<void(const QSqlQuery&)>& fila) {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        if (!q.exec(s))
+            return false;
+        const int columnas = q.record().count();
+        while (q.next()) {
+            for (int i = 0; i < columnas; ++i)
+                benchmark::DoNotOptimize(q.value(i));
+            fila(q);
         }
-        if (filas < kSugeridas) {
+        return true;
+    };
+    const auto nada = [](const QSqlQuery&) {};
+    for (auto _ : state) {
+        QStringList codigos, llaves;
+        QSet<QString> vistos, vistas;
+        const bool ok = lee(sql, [&](const QSqlQuery& q) {
+            const QString c = q.value(1).toString().trimmed();
+            if (!vistos.contains(c.toUpper())) {
+                vistos.insert(c.toUpper());
+                codigos << c;
+            }
+            QString llave;
+            DMComun->UneLlaveArticulo(c, q.value(2).toString().trimmed(), q.value(3).toString().trimmed(), llave);
+            if (!vistas.contains(llave.toUpper())) {
+                vistas.insert(llave.toUpper());
+                llaves << llave.trimmed();
+            }
+        });
+        bool leidas = ok;
+        for (qsizetype i = 0; leidas && i < codigos.size(); i += 5000) {
+            const QString lista = data::QuoteList(codigos.mid(i, 5000));
+            leidas = lee("select * from articulos_precios_variables where cod_articulo in (" + lista + ")" +
+                             CondicionSucursalPreciosVariables(QStringLiteral("001")) + kOrdenPreciosVariables,
+                         nada) &&
+                     lee("select cod_articulo, cod_provedor, cod_iva, cod_ieps from articulos_maestro where "
+                         "cod_articulo in (" + lista + ")",
+                         nada);
+        }
+        for (qsizetype i = 0; leidas && i < llaves.size(); i += 5000)
+            leidas = lee("select cod_barras from articulos_existencias where sucursal='001' and cod_barras in (" +
+                             data::QuoteList(llaves.mid(i, 5000)) + ")",
+                         nada);
+        if (!leidas) {
+            state.SkipWithError("falló una lectura");
+            return;
+        }
+        if (vistos.size() < kSugeridas) {
             state.SkipWithError("la sentencia no leyó los 5,000 renglones");
             return;
         }

@@ -393,7 +393,7 @@ TfrmEditaCambioPrecios::~TfrmEditaCambioPrecios()
 void TfrmEditaCambioPrecios::CargaDocumento(bool conFoco)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    cache_.clear();
+    cache_ = std::exchange(calculosCorrida_, {});
     DMComun->AbreCambiosCostos(PrimeraPalabra(cmbProvedor->currentText()), sucursal_, fecha_, QDateTime());
     data::DataSet& m = *DMComun->DataCostosMaestro;
     // the minute exactly, the branch as given (empty: every branch)
@@ -414,7 +414,8 @@ void TfrmEditaCambioPrecios::CargaDocumento(bool conFoco)
     q.SetSQL(Prefijo() + "SELECT * FROM cambios_costos_detalle" + " WHERE sucursal= " + data::Quote(sucursal_) +
              " and fecha_cambio= " + data::QuoteMinute(fecha_) + " and cod_provedor= " + data::Quote(provedor_) +
              " ORDER BY autoinc");
-    PrecargaCalculos();
+    if (cache_.isEmpty())
+        PrecargaCalculos();
     if (!q.Open())
         MuestraAviso(false, true, q.LastError());
     q.SetUpdateTable(QStringLiteral("cambios_costos_detalle"),
@@ -629,10 +630,12 @@ void TfrmEditaCambioPrecios::QryGridCostosCalcFields(data::DataSet& d)
 {
     if (!camposCalculados_)
         return;
-    const QString articulo = Texto(d, "cod_articulo").trimmed();
+    // every line of every load passes here: the names without a copy
+    const QString articulo = d.FieldByName(QStringLiteral("cod_articulo")).AsString().trimmed();
     if (articulo.isEmpty())
         return;
-    const QString clave = articulo + "|" + Texto(d, "cod_atributo1").trimmed() + "|" + Texto(d, "cod_atributo2").trimmed();
+    const QString clave = articulo + "|" + d.FieldByName(QStringLiteral("cod_atributo1")).AsString().trimmed() + "|" +
+                          d.FieldByName(QStringLiteral("cod_atributo2")).AsString().trimmed();
     auto it = cache_.find(clave);
     if (it == cache_.end()) {
         TDatosCalculo c;
@@ -655,14 +658,14 @@ void TfrmEditaCambioPrecios::QryGridCostosCalcFields(data::DataSet& d)
         }
         it = cache_.insert(clave, c);
     }
-    d.FieldByName("Descripcion").SetAsString(it->descripcion);
-    d.FieldByName("ConAtributo1").SetAsString(it->con1);
-    d.FieldByName("ConAtributo2").SetAsString(it->con2);
-    d.FieldByName("EstatusProvedor").SetAsString(it->estatus);
-    d.FieldByName("CostoPromedio").SetAsFloat(it->promedio);
-    d.FieldByName("UltimoCosto").SetAsFloat(it->ultimo);
-    d.FieldByName("PtjeIva").SetAsFloat(it->iva);
-    d.FieldByName("PtjeIeps").SetAsFloat(it->ieps);
+    d.FieldByName(QStringLiteral("Descripcion")).SetAsString(it->descripcion);
+    d.FieldByName(QStringLiteral("ConAtributo1")).SetAsString(it->con1);
+    d.FieldByName(QStringLiteral("ConAtributo2")).SetAsString(it->con2);
+    d.FieldByName(QStringLiteral("EstatusProvedor")).SetAsString(it->estatus);
+    d.FieldByName(QStringLiteral("CostoPromedio")).SetAsFloat(it->promedio);
+    d.FieldByName(QStringLiteral("UltimoCosto")).SetAsFloat(it->ultimo);
+    d.FieldByName(QStringLiteral("PtjeIva")).SetAsFloat(it->iva);
+    d.FieldByName(QStringLiteral("PtjeIeps")).SetAsFloat(it->ieps);
 }
 
 TRenglonCambio TfrmEditaCambioPrecios::RenglonActual() const

@@ -260,5 +260,8 @@ private:
         double promedio = 0, ultimo = 0, iva = 0, ieps = 0;
     };
     QHash<QString, TDatosCalculo> cache_;
+    // What a run that wrote every line of a new document read of their
+    // articles: the reload after it takes it for its calculated fields.
+    QHash<QString, TDatosCalculo> calculosCorrida_;
     TTeclasRejilla teclas_;
 };

@@ -163,12 +163,17 @@ QString SentenciaSugiereCambio(data::Kind tipo, const QString& sucursal, const Q
                                TRangoSugerencia rango, int definicion, const QString& inicial,
                                const QString& final)
 {
+    // the stock row whole, as the lines' checks read it, with its own code
     const QString c = QStringLiteral("ae.cod_atributo1, ae.cod_atributo2, ae.precio_venta, ae.costo_promedio, "
-                                     "ae.costo_reposicion, ae.costo_ultima_entrada ");
+                                     "ae.costo_reposicion, ae.costo_ultima_entrada, ae.cod_promocion, "
+                                     "ae.cod_articulo AS articulo_existencia ");
     const QString suc = data::Quote(sucursal);
     const QString ini = data::Quote(inicial), fin = data::Quote(final);
+    // the articles first, their range read once: MariaDB, its figures
+    // sampled, may start from the stock rows and look every article up
     const QString inicio = "select am.cod_provedor,am.cod_articulo, " + c + " from articulos_maestro as am " +
-                           "INNER JOIN articulos_existencias AS ae ON am.cod_articulo = ae.cod_articulo AND ae.sucursal=" +
+                           data::dialect::Pick(tipo, QStringLiteral("INNER JOIN"), QStringLiteral("STRAIGHT_JOIN")) +
+                           " articulos_existencias AS ae ON am.cod_articulo = ae.cod_articulo AND ae.sucursal=" +
                            suc + " ";
     const QString e =
         QStringLiteral("WHERE (pc.cod_provedor NOT IN "

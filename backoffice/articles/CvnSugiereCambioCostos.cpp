@@ -16,6 +16,7 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <charconv>
 
 #include "backoffice/base/ObjCatalogo.h"
 #include "core/datamodule/CvnCamposCalculados.h"
@@ -337,11 +338,26 @@ QStringList ListasIn(const QStringList& codigos)
     return listas;
 }
 
-QString Literal(double v) { return QString::number(v, 'g', 17); }
+// The double exactly (17 significant digits), as a posted line binds it;
+// std::to_chars writes it several times faster than QString::number, and a
+// run writes thousands.
+QString Literal(double v)
+{
+    char texto[32];
+    const auto r = std::to_chars(texto, texto + sizeof texto, v, std::chars_format::general, 17);
+    return QString::fromLatin1(texto, r.ptr - texto);
+}
+
+// What the grid's calculated fields show of a stock row and its article.
+struct TCalculoExistencia {
+    QString descripcion, con1, con2;
+    double promedio = 0, ultimo = 0;
+};
 
 // What the suggestion's lines need of their articles, read once for all of
-// them: the variable prices, the stock rows of this branch with their
-// articles, and which of the lines' keys are also bar codes here.
+// them: the variable prices, the stock rows of this branch (as the
+// suggestion's statement gave them) with their articles, and which of the
+// lines' keys are also bar codes here.
 class TDatosSugerencia {
 public:
     bool LeeVariables(const QStringList& articulos, const QString& sucursal)
@@ -374,10 +390,24 @@ public:
                 r.push_back(v);
         return r;
     }
-    bool LeeArticulos(const QStringList& articulos, const QStringList& llaves, const QString& sucursal)
+    // A stock row of this branch as the suggestion's statement gave it:
+    // every stock row of its articles here, a row repeated by the
+    // supplier's cost rows counting once.
+    void AgregaExistencia(const QString& articulo, const QString& atributo1, const QString& atributo2,
+                          double precio, double reposicion, const QString& promocion, double promedio,
+                          double ultimo)
     {
-        // each table by its own key, so that no plan of a join changes with
-        // the table's figures
+        if (vistas_.contains(Plegada(articulo, atributo1, atributo2)))
+            return;
+        vistas_.insert(Plegada(articulo, atributo1, atributo2));
+        filas_.push_back({articulo, atributo1, atributo2, promocion, precio, reposicion, promedio, ultimo});
+    }
+    // calculos: with what the grid's calculated fields show of the articles
+    bool LeeArticulos(const QStringList& articulos, const QStringList& llaves, const QString& sucursal,
+                      bool calculos)
+    {
+        // the articles by their own key, so that no plan of a join changes
+        // with the table's figures; their stock rows are the statement's
         // the categories only where a price range may give a promotion
         const bool categorias = gEsFarmacia;
         QHash<QString, TMaestro> maestros;
@@ -388,14 +418,18 @@ public:
                     false, false, q,
                     "select cod_articulo, cod_provedor, cod_iva, cod_ieps" +
                         QString(categorias ? ", cod_cate1, cod_cate2, cod_cate3, cod_cate4, cod_cate5, cod_cate6" : "") +
+                        QString(calculos ? ", descripcion_larga, cod_subcate1, cod_subcate2" : "") +
                         " from articulos_maestro where cod_articulo in (" + lista + ")",
                     error))
                 return false;
             const data::Field &fa = q.FieldByName("cod_articulo"), &fv = q.FieldByName("cod_provedor"),
                               &fi = q.FieldByName("cod_iva"), &fe = q.FieldByName("cod_ieps");
-            std::vector<const data::Field*> fcat;
+            std::vector<const data::Field*> fcat, fcal;
             for (int i = 1; categorias && i <= 6; ++i)
                 fcat.push_back(&q.FieldByName(QString("cod_cate%1").arg(i)));
+            for (const char* c : {"descripcion_larga", "cod_subcate1", "cod_subcate2"})
+                if (calculos)
+                    fcal.push_back(&q.FieldByName(QLatin1String(c)));
             for (q.First(); !q.Eof(); q.Next()) {
                 TMaestro& m = maestros[Plegado(fa.AsString())];
                 ++m.filas;
@@ -404,44 +438,34 @@ public:
                 m.categorias.clear();
                 for (const data::Field* f : fcat)
                     m.categorias << f->AsString().trimmed();
+                if (calculos) {
+                    m.descripcion = fcal[0]->AsString();
+                    m.con1 = fcal[1]->AsString().trimmed();
+                    m.con2 = fcal[2]->AsString().trimmed();
+                }
             }
         }
-        for (const QString& lista : ListasIn(articulos)) {
-            data::Query q(DMComun->Conexion0());
-            QString error;
-            if (!DMComun->AbreConsulta(false, false, q,
-                                       "select cod_articulo, cod_atributo1, cod_atributo2, precio_venta, "
-                                       "costo_reposicion, cod_promocion from articulos_existencias where sucursal=" +
-                                           data::Quote(sucursal) + " and cod_articulo in (" + lista + ")",
-                                       error))
-                return false;
-            const data::Field &fa = q.FieldByName("cod_articulo"), &f1 = q.FieldByName("cod_atributo1"),
-                              &f2 = q.FieldByName("cod_atributo2"), &fp = q.FieldByName("precio_venta"),
-                              &fc = q.FieldByName("costo_reposicion"), &fr = q.FieldByName("cod_promocion");
-            for (q.First(); !q.Eof(); q.Next()) {
-                const QString articulo = fa.AsString(), atributo1 = f1.AsString(), atributo2 = f2.AsString();
-                // the article found by its code, once
-                const auto m = maestros.constFind(Plegado(articulo));
-                if (m == maestros.cend() || m->filas != 1)
-                    continue;
-                TExistencia e;
-                TArticuloCambio& a = e.articulo;
-                a.valido = true;
-                DMComun->UneLlaveArticulo(articulo, atributo1, atributo2, a.llave);
-                a.articulo = articulo.trimmed();
-                a.atributo1 = atributo1.trimmed();
-                a.atributo2 = atributo2.trimmed();
-                a.provedorPrincipal = m->provedor;
-                a.precioVenta = fp.AsFloat();
-                a.costoReposicion = fc.AsFloat();
-                a.promocion = fr.AsString().trimmed();
-                a.ptjeIva = m->iva;
-                a.ptjeIeps = m->ieps;
-                e.categorias = m->categorias;
-                const QString llave = Plegada(a.articulo, a.atributo1, a.atributo2);
-                e.filas = existencias_.value(llave).filas + 1;
-                existencias_.insert(llave, e);
-            }
+        for (const TFilaExistencia& f : filas_) {
+            // the article found by its code, once
+            const auto m = maestros.constFind(Plegado(f.articulo));
+            if (m == maestros.cend() || m->filas != 1)
+                continue;
+            TExistencia e;
+            TArticuloCambio& a = e.articulo;
+            a.valido = true;
+            DMComun->UneLlaveArticulo(f.articulo, f.atributo1, f.atributo2, a.llave);
+            a.articulo = f.articulo.trimmed();
+            a.atributo1 = f.atributo1.trimmed();
+            a.atributo2 = f.atributo2.trimmed();
+            a.provedorPrincipal = m->provedor;
+            a.precioVenta = f.precio;
+            a.costoReposicion = f.reposicion;
+            a.promocion = f.promocion.trimmed();
+            a.ptjeIva = m->iva;
+            a.ptjeIeps = m->ieps;
+            e.categorias = m->categorias;
+            e.calculo = {m->descripcion, m->con1, m->con2, f.promedio, f.ultimo};
+            existencias_.insert(Plegada(a.articulo, a.atributo1, a.atributo2), e);
         }
         for (const QString& lista : ListasIn(llaves)) {
             data::Query q(DMComun->Conexion0());
@@ -459,7 +483,8 @@ public:
     // The line's article as resolving its key gives it (ValidaArticulo):
     // false when only that look-up can tell (a key that is also a bar code,
     // that its split does not give back, without a single stock row here).
-    bool Articulo(const TRenglonCambio& r, TArticuloCambio& a, QStringList& categorias) const
+    bool Articulo(const TRenglonCambio& r, TArticuloCambio& a, QStringList& categorias,
+                  TCalculoExistencia& calculo) const
     {
         if (r.articulo.isEmpty() || gModulo == QLatin1String("VENTAS"))
             return false;
@@ -471,10 +496,11 @@ public:
             barras_.contains(Plegado(llave)))
             return false;
         const auto it = existencias_.find(Plegada(articulo, atributo1, atributo2));
-        if (it == existencias_.end() || it->filas != 1)
+        if (it == existencias_.end())
             return false;
         a = it->articulo;
         categorias = it->categorias;
+        calculo = it->calculo;
         return true;
     }
 
@@ -495,12 +521,19 @@ private:
         QString provedor;
         double iva = 0, ieps = 0;
         QStringList categorias;
+        QString descripcion, con1, con2;
     };
     struct TExistencia {
         TArticuloCambio articulo;
         QStringList categorias;
-        int filas = 0;
+        TCalculoExistencia calculo;
     };
+    struct TFilaExistencia {
+        QString articulo, atributo1, atributo2, promocion;
+        double precio = 0, reposicion = 0, promedio = 0, ultimo = 0;
+    };
+    std::vector<TFilaExistencia> filas_;
+    QSet<QString> vistas_;
     QHash<QString, std::vector<TRenglonCambio>> variables_;
     QHash<QString, TExistencia> existencias_;
     QSet<QString> barras_;
@@ -515,10 +548,12 @@ void TfrmEditaCambioPrecios::ProcesaSugerencia(const TOpcionesCambio& o)
     data::DataSet& d = *QryGridCostos;
     // the keys the document holds, so a second run adds nothing
     QSet<QString> llaves;
+    bool sinRenglones = true;
     for (d.First(); !d.Eof(); d.Next()) {
         const TRenglonCambio r = RenglonActual();
         llaves.insert(LlaveRenglonCambio(r.articulo, r.atributo1, r.atributo2, r.grupoClientes, r.cliente,
                                          r.sucursalCliente, r.cantidadMinima));
+        sinRenglones = sinRenglones && r.articulo.isEmpty();
     }
     const QString inicial = o.rango == TRangoSugerencia::Provedor && !provedor_.isEmpty() ? provedor_ : o.inicial;
     const QString final = o.rango == TRangoSugerencia::Provedor && !provedor_.isEmpty() ? provedor_ : o.final;
@@ -544,15 +579,25 @@ void TfrmEditaCambioPrecios::ProcesaSugerencia(const TOpcionesCambio& o)
         QStringList articulos;
         {
             QSet<QString> vistos;
+            const data::Field &fe = q.FieldByName("articulo_existencia"), &fv = q.FieldByName("cod_promocion");
             for (q.First(); !q.Eof(); q.Next()) {
                 const QString a = fa.AsString().trimmed();
                 if (!vistos.contains(Plegado(a))) {
                     vistos.insert(Plegado(a));
                     articulos << a;
                 }
+                datos.AgregaExistencia(fe.AsString(), f1.AsString(), f2.AsString(), fp.AsFloat(), fr.AsFloat(),
+                                       fv.AsString(), fm.AsFloat(), fu.AsFloat());
             }
         }
         bool enLote = datos.LeeVariables(articulos, gSucursal.trimmed());
+        // a new document whose every line the run writes itself shows what
+        // the run read of their articles: the reload does not read it again
+        // (the stock rows of another branch, or a supplier's cost rows, it
+        // reads as ever)
+        bool calculos = sinRenglones && provedor_.isEmpty() &&
+                        (sucursal_.isEmpty() || sucursal_ == gSucursal.trimmed());
+        QHash<QString, TDatosCalculo> calculados;
         if (enLote) {
             QStringList claves;
             QSet<QString> vistas;
@@ -571,7 +616,7 @@ void TfrmEditaCambioPrecios::ProcesaSugerencia(const TOpcionesCambio& o)
                 for (const TRenglonCambio& v : datos.Variables(a, a1, a2))
                     agrega(v.articulo, v.atributo1, v.atributo2);
             }
-            enLote = datos.LeeArticulos(articulos, claves, gSucursal);
+            enLote = datos.LeeArticulos(articulos, claves, gSucursal, calculos);
         }
         // the checks as AgregaRenglon posts a line: the promotion taken, no
         // supplier question, the line's own price whatever the cursor's
@@ -618,6 +663,7 @@ void TfrmEditaCambioPrecios::ProcesaSugerencia(const TOpcionesCambio& o)
             // before the refused one stay and its own message is the one
             // shown
             error.clear();
+            calculos = false;
             const std::vector<TRenglonCambio> lineas = std::move(pendientes);
             filas.clear();
             pendientes.clear();
@@ -634,23 +680,48 @@ void TfrmEditaCambioPrecios::ProcesaSugerencia(const TOpcionesCambio& o)
             modoPromocion_ = QStringLiteral("D");
             preguntaProvedor_ = false;
             TArticuloCambio a;
-            if (enLote && datos.Articulo(r, a, categorias)) {
+            TCalculoExistencia c;
+            if (enLote && datos.Articulo(r, a, categorias, c)) {
                 const TResultadoRenglon v = RevisaRenglonCambio(r, a, ajustes, consultas);
                 if (v.aceptado) {
                     for (const QString& m : v.mensajes)
                         MuestraAviso(false, false, m);
                     const TRenglonCambio& l = v.renglon;
-                    const QChar c(',');
-                    filas << documento + data::Quote(l.articulo) + c + data::Quote(l.atributo1) + c +
-                                 data::Quote(l.atributo2) + c + QString::number(l.grupoClientes) + c +
-                                 QString::number(l.cliente) + c + data::Quote(l.sucursalCliente) + c +
-                                 Literal(l.cantidadMinima) + c + Literal(l.cantidadMaxima) + c + Literal(l.nuevoCosto) +
-                                 c + Literal(l.nuevoPrecio) + c + Literal(l.costoAnterior) + c +
-                                 Literal(l.precioAnterior) + c + data::Quote(l.promocion) + c + Literal(l.utilidad);
+                    if (calculos) {
+                        // as the reload keys and fills them
+                        const QString clave = l.articulo + "|" + l.atributo1 + "|" + l.atributo2;
+                        if (!calculados.contains(clave)) {
+                            TDatosCalculo dc;
+                            dc.descripcion = c.descripcion;
+                            dc.con1 = c.con1;
+                            dc.con2 = c.con2;
+                            dc.estatus = QStringLiteral("N");
+                            dc.iva = a.ptjeIva;
+                            dc.ieps = a.ptjeIeps;
+                            dc.promedio = c.promedio;
+                            dc.ultimo = c.ultimo;
+                            calculados.insert(clave, dc);
+                        }
+                    }
+                    // one text grown in place: thousands of lines
+                    QString f;
+                    f.reserve(documento.size() + 256);
+                    f += documento;
+                    for (const QString& t : {l.articulo, l.atributo1, l.atributo2})
+                        f += data::Quote(t) + QLatin1Char(',');
+                    f += QString::number(l.grupoClientes) + QLatin1Char(',') + QString::number(l.cliente) +
+                         QLatin1Char(',') + data::Quote(l.sucursalCliente) + QLatin1Char(',');
+                    for (double v : {l.cantidadMinima, l.cantidadMaxima, l.nuevoCosto, l.nuevoPrecio,
+                                     l.costoAnterior, l.precioAnterior})
+                        f += Literal(v) + QLatin1Char(',');
+                    f += data::Quote(l.promocion) + QLatin1Char(',') + Literal(l.utilidad);
+                    filas << f;
                     pendientes.push_back(r);
                     return true;
                 }
             }
+            // a line posted on its own: the reload reads the articles
+            calculos = false;
             if (!escribePendientes())
                 return false;
             if (!AgregaRenglon(r)) {
@@ -706,6 +777,8 @@ void TfrmEditaCambioPrecios::ProcesaSugerencia(const TOpcionesCambio& o)
         }
         if (error.isEmpty())
             escribePendientes();
+        if (calculos && error.isEmpty() && !calculados.isEmpty())
+            calculosCorrida_ = std::move(calculados);
     }
     // the end also after an error
     TerminaCorrida(error, true);

@@ -694,7 +694,8 @@ TEST_F(EditaCambio, Sugerencia)
 // variable prices of the branch (those for every branch first), a key that
 // is also a bar code here taken as that bar code's article, a line the
 // document holds not added again, and a refused line that ends the run with
-// its message, the lines before it kept. The server gets a few statements,
+// its message, the lines before it kept; a stock row's own code and
+// promotion as its look-up gives them. The server gets a few statements,
 // not a look-up and an insert for every line.
 TEST_F(EditaCambio, SugerenciaDeMuchosArticulos)
 {
@@ -703,6 +704,7 @@ TEST_F(EditaCambio, SugerenciaDeMuchosArticulos)
         {
             for (const char* t : {"articulos_maestro", "articulos_existencias", "articulos_precios_variables"})
                 test::Exec(QString("delete from %1 where cod_articulo like '84%'").arg(t));
+            test::Exec("delete from promociones where cod_promocion = 'PZ84'");
         }
     } limpia;
     // 8400..8439 plain, price 20 + n, cost 10 + n
@@ -734,6 +736,15 @@ TEST_F(EditaCambio, SugerenciaDeMuchosArticulos)
     articulo("8452", "XX", 40, 15, "8451");   // its bar code is 8451's code
     articulo("8453", "SL", 10, 5);
     variable("8453", "001", 1, "X1", 9);   // no stock row of 8453/X1: refused
+    // a stock row without a price takes its promotion; one that spells its
+    // article's code otherwise is stored as it spells it
+    Fila("promociones", {{"cod_promocion", "PZ84"}, {"descripcion", "PROMO 84"}});
+    articulo("8445", "SL", 0, 4);
+    ASSERT_EQ(test::Exec("update articulos_existencias set cod_promocion = 'pz84' where cod_articulo = '8445'"), "");
+    Fila("articulos_maestro", {{"cod_articulo", "844Z"}, {"descripcion_larga", "844Z"}, {"cod_provedor", "Q1"},
+                               {"cod_iva", "1"}, {"cod_cate1", "SL"}});
+    Fila("articulos_existencias", {{"cod_articulo", "844z"}, {"sucursal", "001"}, {"precio_venta", 50},
+                                   {"costo_reposicion", 25}});
 
     Script script;
     TfrmEditaCambioPrecios* e = Nuevo();
@@ -755,7 +766,7 @@ TEST_F(EditaCambio, SugerenciaDeMuchosArticulos)
     e->ProcesaSugerencia(o);
     const qint64 sentencias = cuenta.Desde();
     const QStringList l = Lineas();
-    ASSERT_EQ(l.size(), 43) << l.join('\n').toStdString();
+    ASSERT_EQ(l.size(), 45) << l.join('\n').toStdString();
     QStringList codigos;
     for (int i = 1; i < 40; ++i)
         codigos << l[i].section('|', 0, 0);
@@ -765,11 +776,16 @@ TEST_F(EditaCambio, SugerenciaDeMuchosArticulos)
             esperados << QString("84%1").arg(n, 2, 10, QChar('0'));
     EXPECT_EQ(codigos, esperados);
     EXPECT_EQ(l[1], "8400|||0|0|10.00|22.00|120.00");
-    EXPECT_EQ(l.mid(40), (QStringList{"8450|||2|1|8.00|18.70|133.75", "8450|||1|1|8.00|19.80|147.50",
+    EXPECT_EQ(l.mid(40), (QStringList{"8445|||0|0|4.00|0.00|-100.00", "844z|||0|0|25.00|55.00|120.00",
+                                      "8450|||2|1|8.00|18.70|133.75", "8450|||1|1|8.00|19.80|147.50",
                                       "8452|||0|0|12.00|33.00|175.00"}))
         << l.join('\n').toStdString();
+    EXPECT_EQ(test::Valor(QString("select concat(cod_promocion, '|', costo_anterior) from cambios_costos_detalle "
+                                  "where cod_articulo = '8445' and ") + Propios)
+                  .toString(),
+              "PZ84|4");
     EXPECT_EQ(Avisos(script), (QStringList{"Código 8453/X1 no existente", "Código 8453/X1 no existente"}));
-    EXPECT_EQ(e->QryGridCostos->RecordCount(), 43);
+    EXPECT_EQ(e->QryGridCostos->RecordCount(), 45);
     EXPECT_TRUE(e->btnSugiere->isEnabled());
     // a handful of reads, the lines written together, the two lines that
     // need their own look-ups and the document loaded again
@@ -791,6 +807,101 @@ TEST_F(EditaCambio, SugerenciaDeMuchosArticulos)
     EXPECT_EQ(antes.back().section('|', 0, 0), "8419");
     EXPECT_TRUE(Avisos(script).join('\n').contains("renglon rechazado")) << script.Report().toStdString();
     EXPECT_EQ(e->QryGridCostos->RecordCount(), 20);
+}
+
+// After a suggestion over a new document the grid shows of every line what
+// loading the document shows: the run's own reads of the articles stand in
+// for the reload's.
+TEST_F(EditaCambio, SugerenciaMuestraLoQueMuestraLaCarga)
+{
+    struct Limpia {
+        ~Limpia()
+        {
+            for (const char* t : {"articulos_maestro", "articulos_existencias"})
+                test::Exec(QString("delete from %1 where cod_articulo like '85%'").arg(t));
+        }
+    } limpia;
+    // taxes, subcategories, descriptions and costs that differ line by line
+    ASSERT_EQ(test::Exec("insert into articulos_maestro (cod_articulo, descripcion_larga, cod_provedor, cod_iva, "
+                         "cod_subcate1, cod_subcate2, cod_cate1) select concat('85', lpad(seq, 2, '0')), "
+                         "concat(' Art ', seq), 'Q1', if(seq mod 3 = 0, '', '1'), seq mod 4, seq mod 5, 'SM' "
+                         "from seq_0_to_29"),
+              "");
+    ASSERT_EQ(test::Exec("insert into articulos_existencias (cod_articulo, sucursal, cod_atributo1, precio_venta, "
+                         "costo_reposicion, costo_promedio, costo_ultima_entrada) select concat('85', lpad(seq, 2, "
+                         "'0')), '001', if(seq mod 7 = 0, 'R', ''), 20 + seq, 10 + seq, 3 + seq, 5 + seq / 4 "
+                         "from seq_0_to_29"),
+              "");
+    Script script;
+    TfrmEditaCambioPrecios* e = Nuevo();
+    ASSERT_TRUE(e);
+    TOpcionesCambio o;
+    o.importe = 5;
+    o.rango = TRangoSugerencia::Categoria;
+    o.definicion = 1;
+    o.inicial = o.final = "SM";
+    const auto muestra = [&] {
+        QStringList r;
+        data::DataSet& d = *e->QryGridCostos;
+        for (d.First(); !d.Eof(); d.Next()) {
+            QStringList campos;
+            for (const char* c : {"cod_articulo", "cod_atributo1", "Descripcion", "CostoPromedio", "UltimoCosto",
+                                  "EstatusProvedor", "ConAtributo1", "ConAtributo2", "PtjeIva", "PtjeIeps"})
+                campos << d.FieldByName(QLatin1String(c)).AsString();
+            r << campos.join('|');
+        }
+        return r;
+    };
+    test::SentenciasServidor cuenta;
+    e->ProcesaSugerencia(o);
+    const qint64 sentencias = cuenta.Desde();
+    const QStringList corrida = muestra();
+    ASSERT_EQ(corrida.size(), 30);
+    EXPECT_EQ(corrida[7], "8507|R| Art 7|10|6.75|N|3|2|16|0");
+    EXPECT_EQ(corrida[9], "8509|| Art 9|12|7.25|N|1|4|0|0");
+    e->CargaDocumento(false);
+    EXPECT_EQ(muestra(), corrida);
+    // its reads, the lines written at once and the document loaded again
+    EXPECT_LE(sentencias, 20) << sentencias;
+}
+
+// The suggestion's statement walks its articles first, whatever the tables'
+// figures say: with the stock rows counted few and the articles many, a
+// free plan starts from every stock row and looks its article up.
+TEST_F(EditaCambio, SugerenciaRecorreLosArticulosPrimero)
+{
+    // the server's own statistics, taken before those of the tables
+    const QString tablas = "articulos_maestro, articulos_existencias";
+    const QString donde = " where db_name = database() and table_name in ('articulos_maestro', "
+                          "'articulos_existencias')";
+    ASSERT_EQ(test::Valor("select count(*) from mysql.table_stats" + donde).toInt(), 0);
+    struct Restaura {
+        QString tablas, donde;
+        ~Restaura()
+        {
+            test::Exec("delete from mysql.table_stats" + donde);
+            test::Exec("flush tables " + tablas);
+        }
+    } restaura{tablas, donde};
+    ASSERT_EQ(test::Exec("insert into mysql.table_stats (db_name, table_name, cardinality) values "
+                         "(database(), 'articulos_maestro', 1000000), (database(), 'articulos_existencias', 5)"),
+              "");
+    ASSERT_EQ(test::Exec("flush tables " + tablas), "");
+    const struct {
+        TRangoSugerencia rango;
+        const char *provedor, *desde, *hasta;
+    } casos[] = {{TRangoSugerencia::Categoria, "", "SL", "SL"},
+                 {TRangoSugerencia::Categoria, "Q1", "01", "01"},
+                 {TRangoSugerencia::Provedor, "", "Q1", "Q2"},
+                 {TRangoSugerencia::Articulo, "", "8101", "8202"}};
+    for (const auto& c : casos) {
+        const QString sql = SentenciaSugiereCambio(data::Kind::MySql, "001", c.provedor, c.rango, 1, c.desde, c.hasta);
+        SCOPED_TRACE(sql.toStdString());
+        data::Query q(dm->Conexion0());
+        q.SetSQL("explain " + sql);
+        ASSERT_TRUE(q.Open()) << q.LastError().toStdString();
+        EXPECT_EQ(q.FieldByName("table").AsString(), "am");
+    }
 }
 
 TEST_F(EditaCambio, SugerenciaPorProveedorYSinExistencia)
