@@ -146,7 +146,6 @@ const TPrevistos::Articulo* Previsto(TCorrida& c, const TBloque& b, const QStrin
     // instant would be most of the read, and the comparison needs its parts
     QStringList llaves{QStringLiteral("e.cod_articulo")}, comparadas;
     QList<int> deLlave, deComparada;
-    QList<bool> textos;
     for (int i = 0; i < b.columnas.size(); ++i) {
         const TColumna& col = b.columnas[i];
         if (col.llave) {
@@ -154,20 +153,21 @@ const TPrevistos::Articulo* Previsto(TCorrida& c, const TBloque& b, const QStrin
             llaves << QStringLiteral("e.") + col.mayus;
         } else if (col.igual != TColumna::Igual::Ninguna) {
             deComparada << i;
-            textos << (col.igual == TColumna::Igual::Texto);
             comparadas << (col.igual == TColumna::Igual::Fecha
                                ? data::dialect::DateTimeTextOfColumn(c.tipo, QStringLiteral("e.") + col.mayus)
                                : QStringLiteral("e.") + col.mayus);
         }
     }
-    const TGuardados lectura = ListaGuardados(c, comparadas, textos);
+    // a column each: its few texts packed would cost the server, which joins
+    // and sorts these rows, about what they save here
+    const TGuardados lectura = ListaGuardados(c, comparadas, QList<bool>(comparadas.size(), false));
     const QString& lista = lectura.lista;
     // the article's code (null: not in the catalogue) and its categories
     static const QStringList kDelArticulo{
         QStringLiteral("m.cod_articulo"), QStringLiteral("m.cod_cate1"),    QStringLiteral("m.cod_cate2"),
         QStringLiteral("m.cod_cate3"),    QStringLiteral("m.cod_cate4"),    QStringLiteral("m.cod_cate5"),
         QStringLiteral("m.cod_cate6"),    QStringLiteral("m.cod_subcate1"), QStringLiteral("m.cod_subcate2")};
-    const TGuardados delArticulo = ListaGuardados(c, kDelArticulo, QList<bool>(kDelArticulo.size(), true));
+    const TGuardados delArticulo = ListaGuardados(c, kDelArticulo, QList<bool>(kDelArticulo.size(), false));
     data::Cursor cursor(&c.con);
     if (!c.Abre(cursor, c.Prefijo() + QStringLiteral("select ") + data::dialect::Top(c.tipo, p.limite)
                             + llaves.join(QStringLiteral(", ")) + QStringLiteral(", ") + delArticulo.lista

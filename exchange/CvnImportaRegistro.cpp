@@ -382,7 +382,7 @@ struct TPendiente {
     QString llave;                  // normalised key values
     QString condicion;
     QStringList valores;            // the insert, in the batch's columns
-    QStringList crudos;             // the file's values, in the batch's columns
+    QStringList crudos;             // the file's values of the columns not plain (a plain one's is its value)
     QString valorLlave;             // the literal of a one-column key
     int linea = 0;                  // the file's line of the row
 };
@@ -557,17 +557,19 @@ QStringList Asignaciones(const TCorrida& c, const TBloque& b, const QStringList&
 }
 
 // A batch row found here whose update would write nothing new: every column
-// the update assigns holds the file's value already.
-bool SinCambios(const TCorrida& c, const TBloque& b, const TLote& lote, const TPendiente& p,
-                const QVariantList& guardados)
+// the update assigns holds the file's value already. importables: each
+// batch column a switch lets the update write; igual(j, columna, valor)
+// compares with the stored value of batch column j.
+template <typename Igual>
+bool SinCambios(const TBloque& b, const TLote& lote, const QList<bool>& importables, const TPendiente& p,
+                Igual igual)
 {
-    const TReglas& reglas = ReglasDe(b.mayus);
-    for (int j = 0; j < lote.columnas.size(); ++j) {
+    for (int j = 0, crudo = -1; j < lote.columnas.size(); ++j) {
+        crudo += lote.planos[j] ? 0 : 1;
         // as Asignaciones makes the update: a plain text is always assigned
-        if (!ColumnaImportable(c, reglas, lote.columnas[j])
-            || (!lote.planos[j] && !AsignaEnActualizacion(p.valores[j])))
+        if (!importables[j] || (!lote.planos[j] && !AsignaEnActualizacion(p.valores[j])))
             continue;
-        if (!IgualAlGuardado(b.columnas[lote.indices[j]], p.crudos[j], guardados.value(j)))
+        if (!igual(j, b.columnas[lote.indices[j]], lote.planos[j] ? p.valores[j] : p.crudos[crudo]))
             return false;
     }
     return true;
@@ -610,10 +612,8 @@ void VaciaLote(TCorrida& c)
         for (const TPendiente& p : lote.renglones)
             condiciones << QStringLiteral("(") + p.condicion.mid(QStringLiteral(" Where ").size()) + QStringLiteral(")");
     // the stored values come with the keys: a row the file brings unchanged
-    // is not written again (a key matching two rows is always written)
-    QHash<QString, QVariantList> hallados;
-    QSet<QString> repetidos;
-    // read: what can show a row unchanged; a column that cannot
+    // is not written again (a key matching two rows is always written).
+    // Read: what can show a row unchanged; a column that cannot
     // (TColumna::Igual::Ninguna) makes its row written anyway. A date comes
     // as its text: the driver's making of each one's instant would be most
     // of the look-up, and the comparison needs its parts alone
@@ -637,31 +637,66 @@ void VaciaLote(TCorrida& c)
                             + QStringLiteral(" from ") + b.tabla + QStringLiteral(" Where ")
                             + condiciones.join(QStringLiteral(" or "))))
         return;
-    QVariantList leidos;
+    // each stored row is compared as it is read, with the batch row of its
+    // key: a packed text's columns as views of it, the others as the driver
+    // gives them
+    const TReglas& reglas = ReglasDe(b.mayus);
+    const bool soloAltas = reglas.Tiene(kSoloAltas);
+    QList<bool> importables;
+    for (const QString& columna : lote.columnas)
+        importables << ColumnaImportable(c, reglas, columna);
+    QHash<QString, int> porLlave;
+    porLlave.reserve(lote.renglones.size());
+    for (int k = 0; k < lote.renglones.size(); ++k)
+        porLlave.insert(lote.renglones[k].llave, k);
+    QList<int> hallados(lote.renglones.size(), 0);
+    QList<bool> iguales(lote.renglones.size(), false);
+    QList<int> enEmpacado(leidas.size(), -1), enSuelta(leidas.size(), -1);
+    for (int k = 0; k < lectura.empacadas.size(); ++k)
+        enEmpacado[lectura.empacadas[k]] = k;
+    for (int k = 0; k < lectura.sueltas.size(); ++k)
+        enSuelta[lectura.sueltas[k]] = k;
+    const int desde = int(indices.size());
+    const int desdeSueltas = desde + (lectura.empacadas.isEmpty() ? 0 : 1);
+    QString empacado;
+    QList<QStringView> vistas;
+    QList<bool> nulos;
     while (cursor.Next()) {
         QStringList partes;
         for (int i = 0; i < indices.size(); ++i)
             partes << LlaveNormal(b.columnas[indices[i]].tipo, cursor.Value(i).toString());
-        const QString llave = partes.join(QLatin1Char('\x1f'));
-        if (hallados.contains(llave))
-            repetidos.insert(llave);
-        LeeGuardados(lectura, cursor, int(indices.size()), leidos);
-        QVariantList guardados(lote.columnas.size());
-        for (int j = 0; j < lote.columnas.size(); ++j)
-            if (deLeida[j] >= 0)
-                guardados[j] = std::move(leidos[deLeida[j]]);
-        hallados.insert(llave, guardados);
+        const auto renglon = porLlave.constFind(partes.join(QLatin1Char('\x1f')));
+        if (renglon == porLlave.cend())
+            continue;
+        const int k = *renglon;
+        if (++hallados[k] > 1 || soloAltas)
+            continue;
+        if (!lectura.empacadas.isEmpty()) {
+            empacado = cursor.Value(desde).toString();
+            if (!data::dialect::UnpackColumnViews(empacado, int(lectura.empacadas.size()), vistas, nulos))
+                continue;   // not read: written
+        }
+        iguales[k] = SinCambios(b, lote, importables, lote.renglones[k],
+                                [&](int j, const TColumna& col, const QString& valor) {
+                                    const int e = deLeida[j];
+                                    if (e < 0)
+                                        return false;
+                                    // a packed column is a text (IgualAlGuardado's Texto)
+                                    if (enEmpacado[e] >= 0)
+                                        return !nulos[enEmpacado[e]] && valor == vistas[enEmpacado[e]];
+                                    return IgualAlGuardado(col, valor, cursor.Value(desdeSueltas + enSuelta[e]));
+                                });
     }
     cursor.Close();
     QList<const TPendiente*> nuevos;
     QList<QStringList> filas;
-    for (const TPendiente& p : lote.renglones) {
-        const auto guardado = hallados.constFind(p.llave);
-        if (guardado != hallados.cend()) {
+    for (int k = 0; k < lote.renglones.size(); ++k) {
+        const TPendiente& p = lote.renglones[k];
+        if (hallados[k] > 0) {
             c.linea = p.linea;
-            if (ReglasDe(b.mayus).Tiene(kSoloAltas))
+            if (soloAltas)
                 Conserva(c, b, p.condicion, lote.columnas, Literales(p.valores, lote.planos));
-            else if (!repetidos.contains(p.llave) && SinCambios(c, b, lote, p, *guardado))
+            else if (hallados[k] == 1 && iguales[k])
                 // stored as the file has it: what its update would have done
                 ++gRegistrosImportados;
             else if (c.Actualiza(b.tabla, Asignaciones(c, b, lote.columnas, Literales(p.valores, lote.planos)),
@@ -848,7 +883,7 @@ void AplicaRegistro(TCorrida& c, const TBloque& b, const TRenglon& r)
         if (!agrupa)
             columnas << col.mayus;   // a batch has them once
         valores << (agrupa && Plano(col) ? v[i] : lit[i]);
-        if (agrupa)
+        if (agrupa && !Plano(col))
             crudos << v[i];
         // a batched row makes its assignments only when it is found
         if (!agrupa && ColumnaImportable(c, reglas, col.mayus) && AsignaEnActualizacion(lit[i])

@@ -121,15 +121,18 @@ QString PackedColumns(Kind kind, const QStringList& expressions)
     return QStringLiteral("concat(") + partes.join(QLatin1Char(',')) + QLatin1Char(')');
 }
 
-bool UnpackColumns(QStringView packed, int count, QList<QVariant>& values)
+bool UnpackColumnViews(QStringView packed, int count, QList<QStringView>& views, QList<bool>& nulls)
 {
-    values.clear();
-    values.reserve(count);
+    views.clear();
+    nulls.clear();
+    views.reserve(count);
+    nulls.reserve(count);
     qsizetype i = 0;
     const qsizetype n = packed.size();
-    while (values.size() < count) {
+    while (views.size() < count) {
         if (i < n && packed[i] == u'-') {
-            values << QVariant();
+            views << QStringView();
+            nulls << true;
             ++i;
             continue;
         }
@@ -146,9 +149,23 @@ bool UnpackColumns(QStringView packed, int count, QList<QVariant>& values)
                 return false;
             i += packed[i].isHighSurrogate() && i + 1 < n && packed[i + 1].isLowSurrogate() ? 2 : 1;
         }
-        values << QVariant(packed.mid(desde, i - desde).toString());
+        views << packed.mid(desde, i - desde);
+        nulls << false;
     }
     return i == n;
+}
+
+bool UnpackColumns(QStringView packed, int count, QList<QVariant>& values)
+{
+    QList<QStringView> views;
+    QList<bool> nulls;
+    values.clear();
+    if (!UnpackColumnViews(packed, count, views, nulls))
+        return false;
+    values.reserve(count);
+    for (int j = 0; j < count; ++j)
+        values << (nulls[j] ? QVariant() : QVariant(views[j].toString()));
+    return true;
 }
 
 QString DmyTextOfColumn(Kind kind, const QString& column)

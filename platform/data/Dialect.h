@@ -57,6 +57,8 @@ inline bool PacksColumns(Kind kind) { return kind == Kind::MySql; }
 // The values of a PackedColumns text, a QString each and a null QVariant for
 // a null one; false when the text is not that form of `count` columns.
 bool UnpackColumns(QStringView packed, int count, QList<QVariant>& values);
+// The same as views of the packed text, and which are null.
+bool UnpackColumnViews(QStringView packed, int count, QList<QStringView>& views, QList<bool>& nulls);
 // The day of a column as "dd/mm/yyyy" text: convert (char(10),c,103) on SQL
 // Server, DATE_FORMAT(c,'%d/%m/%Y') on MySQL.
 QString DmyTextOfColumn(Kind kind, const QString& column);
