@@ -716,6 +716,24 @@ private:
             return known.back;
         }
     };
+    // Pairs of characters known to shape as each alone (1), or not (0), by
+    // first and second; -1: not tried yet. A first character's row is made
+    // when a text put together from pieces has it.
+    using ApartRows = std::vector<std::unique_ptr<signed char[]>>;
+    // What the font's pairs do depends on the font alone: it is learnt once
+    // for the process, not again for each file (a report's file shapes
+    // thousands of pairs). Files are written on the thread of the
+    // application, as fonts are measured.
+    static std::shared_ptr<ApartRows> ApartFor(const Font& f)
+    {
+        static std::vector<std::pair<Font, std::shared_ptr<ApartRows>>> known;
+        for (const auto& [font, rows] : known)
+            if (SameFont(font, f)) return rows;
+        // a bound for a process that shrinks many texts: the oldest goes
+        if (known.size() >= 64) known.erase(known.begin());
+        known.emplace_back(f, std::make_shared<ApartRows>(kPieced));
+        return known.back().second;
+    }
     struct Slot {
         Font font;
         QFont qfont;
@@ -726,11 +744,8 @@ private:
         std::deque<Shaped> kept;
         // pieces of texts shaped once (their places stay put as more come)
         std::unordered_map<QString, Shaped, TextHash> pieces;
-        // pairs of characters known to shape as each alone (1), or not (0),
-        // by first and second; -1: not tried yet. A first character's row
-        // is made when a text put together from pieces has it.
-        std::vector<std::unique_ptr<signed char[]>> apart =
-            std::vector<std::unique_ptr<signed char[]>>(kPieced);
+        // the font's pairs of characters known to shape apart (ApartRows)
+        std::shared_ptr<ApartRows> apart;
         // the one-character pieces by character (most pieces are one)
         std::vector<const Shaped*> single = std::vector<const Shaped*>(kPieced, nullptr);
     };
@@ -801,6 +816,7 @@ private:
         slots_.push_back(std::make_unique<Slot>());
         Slot& s = *slots_.back();
         s.font = f;
+        s.apart = ApartFor(f);
         s.qfont = MakeFont(f, LayoutDevice()->logicalDpiY());
         s.metrics.emplace(s.qfont, LayoutDevice());
         s.ascent = s.metrics->ascent();
@@ -852,7 +868,7 @@ private:
     // second where the first ends.
     bool Apart(Slot& slot, QChar a, QChar b)
     {
-        std::unique_ptr<signed char[]>& row = slot.apart[a.unicode()];
+        std::unique_ptr<signed char[]>& row = (*slot.apart)[a.unicode()];
         if (!row) {
             row = std::make_unique<signed char[]>(kPieced);
             std::fill_n(row.get(), kPieced, -1);
