@@ -272,14 +272,13 @@ QString TextoDia(const QDate& dia)
 }
 
 // The report's date column as "yyyy/mm/dd", whether it comes as text or as a date.
-QString FechaDeCampo(const data::Field& campo)
+QString FechaDeValor(const QVariant& v)
 {
-    const QVariant v = campo.AsVariant();
     if (v.typeId() == QMetaType::QDate)
         return v.toDate().toString("yyyy/MM/dd");
     if (v.typeId() == QMetaType::QDateTime)
         return v.toDateTime().date().toString("yyyy/MM/dd");
-    return campo.AsString().trimmed();
+    return v.isNull() ? QString() : v.toString().trimmed();
 }
 
 QString ParFechaSucursal(const QString& fecha, const QString& sucursal)
@@ -287,39 +286,21 @@ QString ParFechaSucursal(const QString& fecha, const QString& sucursal)
     return fecha + QChar(0x1f) + sucursal.trimmed();
 }
 
-} // namespace
-
-void ListaFechasFaltantes(const data::Fragment& sql, const QString& sucursalInicial,
-                          const QString& sucursalFinal, QStringList& lineas, const QDate& desde,
-                          const QDate& hasta, bool registraError)
+// The lines of the days of the period missing from `presentes` (pairs of
+// ParFechaSucursal), for each branch of the range.
+void LineasFaltantes(const QSet<QString>& presentes, const QString& sucursalInicial,
+                     const QString& sucursalFinal, QStringList& lineas, const QDate& desde,
+                     const QDate& hasta)
 {
-    lineas.clear();
-    if (!DMComun)
-        return;
     TDMComun& dm = *DMComun;
-    data::Query& datos = *dm.QryTemp1;
     data::Query& sucursales = *dm.qryTemp;
     struct Cierra {
-        data::Query& a;
-        data::Query& b;
-        ~Cierra()
-        {
-            a.Close();
-            b.Close();
-        }
-    } cierra{datos, sucursales};
-    datos.SetConnection(dm.Conexion0());
+        data::Query& q;
+        ~Cierra() { q.Close(); }
+    } cierra{sucursales};
     sucursales.SetConnection(dm.Conexion0());
 
     QString error;
-    if (sql.IsEmpty() || !dm.AbreConsulta(false, registraError, datos, sql.Sql(), error) ||
-        datos.IsEmpty())
-        return;
-    QSet<QString> presentes;
-    for (datos.First(); !datos.Eof(); datos.Next())
-        presentes.insert(ParFechaSucursal(FechaDeCampo(datos.FieldByName("fecha")),
-                                          datos.FieldByName("sucursal").AsString()));
-
     QString sqlSucursales = "SELECT id_sucursal from sucursales";
     if (!sucursalInicial.isEmpty())
         sqlSucursales += " WHERE id_sucursal >= " + data::Quote(sucursalInicial) +
@@ -394,6 +375,66 @@ void ListaFechasFaltantes(const data::Fragment& sql, const QString& sucursalInic
         }
         lineas << linea;
     }
+}
+
+} // namespace
+
+void ListaFechasFaltantes(const data::Fragment& sql, const QString& sucursalInicial,
+                          const QString& sucursalFinal, QStringList& lineas, const QDate& desde,
+                          const QDate& hasta, bool registraError)
+{
+    lineas.clear();
+    if (!DMComun)
+        return;
+    TDMComun& dm = *DMComun;
+    data::Query& datos = *dm.QryTemp1;
+    struct Cierra {
+        data::Query& q;
+        ~Cierra() { q.Close(); }
+    } cierra{datos};
+    datos.SetConnection(dm.Conexion0());
+
+    QString error;
+    if (sql.IsEmpty() || !dm.AbreConsulta(false, registraError, datos, sql.Sql(), error) ||
+        datos.IsEmpty())
+        return;
+    QSet<QString> presentes;
+    for (datos.First(); !datos.Eof(); datos.Next())
+        presentes.insert(ParFechaSucursal(FechaDeValor(datos.FieldByName("fecha").AsVariant()),
+                                          datos.FieldByName("sucursal").AsString()));
+    datos.Close();
+    LineasFaltantes(presentes, sucursalInicial, sucursalFinal, lineas, desde, hasta);
+}
+
+bool ListaFechasFaltantes(const data::DataSet& filas, const QString& campoFecha,
+                          const QString& campoSucursal, const QString& sucursalInicial,
+                          const QString& sucursalFinal, QStringList& lineas, const QDate& desde,
+                          const QDate& hasta)
+{
+    lineas.clear();
+    const data::Field* fecha = filas.FindField(campoFecha);
+    const data::Field* sucursal = filas.FindField(campoSucursal);
+    if (!DMComun || !fecha || !sucursal)
+        return false;
+    if (filas.IsEmpty())
+        return true;
+    QSet<QString> presentes;
+    // the rows come by date: a day of a branch is written out once, not for
+    // each of its rows
+    QVariant anterior, anteriorSucursal;
+    for (int fila = 0, n = filas.RecordCount(); fila < n; ++fila) {
+        const QVariant v = filas.RowValue(fila, fecha->Index());
+        const QVariant s = filas.RowValue(fila, sucursal->Index());
+        const bool mismoDia = fila > 0 && v.typeId() == QMetaType::QDateTime &&
+                              anterior.typeId() == QMetaType::QDateTime &&
+                              v.toDateTime().date() == anterior.toDateTime().date();
+        if (!mismoDia || s != anteriorSucursal)
+            presentes.insert(ParFechaSucursal(FechaDeValor(v), s.toString()));
+        anterior = v;
+        anteriorSucursal = s;
+    }
+    LineasFaltantes(presentes, sucursalInicial, sucursalFinal, lineas, desde, hasta);
+    return true;
 }
 
 void SumasMonedero(const QString& sucursalInicial, const QString& sucursalFinal, quint8 modo,

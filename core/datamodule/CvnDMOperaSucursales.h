@@ -7,6 +7,7 @@ class QDate;
 class QDateTime;
 
 namespace data {
+class DataSet;
 class Fragment;
 }
 
@@ -21,6 +22,13 @@ bool HayCortesPendientes(const QString& sucursalInicial, const QString& sucursal
 void ListaFechasFaltantes(const data::Fragment& sql, const QString& sucursalInicial,
                           const QString& sucursalFinal, QStringList& lineas, const QDate& desde,
                           const QDate& hasta, bool registraError = false);
+// The same list from rows already read that hold every row such a statement
+// would see (its FROM and conditions), with the date in campoFecha and the
+// branch in campoSucursal. False, with no lines, when the rows lack either.
+bool ListaFechasFaltantes(const data::DataSet& filas, const QString& campoFecha,
+                          const QString& campoSucursal, const QString& sucursalInicial,
+                          const QString& sucursalFinal, QStringList& lineas, const QDate& desde,
+                          const QDate& hasta);
 // Electronic-wallet sums of a period (modo 2: desde..hasta) or of one cut
 // (other modes: cut date-time desde, cashier, folio). Zero without the
 // wallet feature.

@@ -473,16 +473,21 @@ report::Band& DisenaColumnas(report::Report& reporte, const TTablaReporte& t,
 void TfrmRepBase::ImprimeReporte(const QString& desdeDonde, bool conVistaPrevia)
 {
     FFaltantes.clear();
-    const QString faltantes = SentenciaFaltantes(desdeDonde);
-    if (!faltantes.isEmpty() && DMComun && DMReporte) {
+    const reportes::TFaltantes& f = Diseno().faltantes;
+    if (!f.columna.isEmpty() && DMComun && DMReporte) {
         // A failing statement leaves the list empty without a message, but
         // goes to the daily log with its text. It runs once: over a month of
-        // sales it reads as much as the report's own.
+        // sales it reads as much as the report's own, so where the report's
+        // rows are every row it would read they give the days instead.
         // one branch: that branch at both ends
         const QString ini = CodigoCombo(*cmbSucursalIni);
         const QString fin = Usa(reportes::TParametro::Sucursales) ? CodigoCombo(*cmbSucursalFin) : ini;
-        ListaFechasFaltantes(data::Fragment(faltantes), ini, fin, FFaltantes, dtpFechaIni->date(),
-                             dtpFechaFin->date(), true);
+        if (!f.deLasFilas ||
+            !ListaFechasFaltantes(*qryMOvimientos, reportes::CampoDeColumna(f.columna),
+                                  reportes::CampoDeColumna(f.sucursal),
+                                  ini, fin, FFaltantes, dtpFechaIni->date(), dtpFechaFin->date()))
+            ListaFechasFaltantes(data::Fragment(SentenciaFaltantes(desdeDonde)), ini, fin, FFaltantes,
+                                 dtpFechaIni->date(), dtpFechaFin->date(), true);
     }
     report::Report reporte;
     const reportes::TTablaReporte& t = Diseno();

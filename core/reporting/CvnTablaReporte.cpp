@@ -12,4 +12,10 @@ QList<TLinea> EncabezadoMarco(bool conTipos)
     return lineas;
 }
 
+QString CampoDeColumna(const QString& columna)
+{
+    const QString expresion = columna.trimmed().section(QLatin1Char(' '), 0, 0);
+    return expresion.section(QLatin1Char('.'), -1);
+}
+
 } // namespace reportes

@@ -133,7 +133,16 @@ struct TFaltantes {
     QString sucursal = QStringLiteral("sucursal");
     QString desde{};                   // "" = the statement's
     QList<TCondicion> condiciones{};
+    // The statement's own rows are every row the list would read (its FROM
+    // and conditions, neither grouped nor cut) and hold both columns under
+    // their names without the table's prefix: the days are taken from them,
+    // not read a second time.
+    bool deLasFilas = false;
 };
+// The field a list's column is read from in the statement's rows, its
+// name without the table and the list's own name: "a.sucursal_operacion
+// sucursal" -> "sucursal_operacion".
+QString CampoDeColumna(const QString& columna);
 
 // A small catalogue of this system whose names a column may show.
 enum class TCatalogo { Ninguno, Sucursal, Usuario, Impuesto };

@@ -4,6 +4,10 @@
 #include <memory>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
 #include <QHash>
@@ -38,18 +42,38 @@ QTextLine OneLineLayout(QTextLayout& layout)
     return line;
 }
 
+namespace {
+
+// Whether any of the n characters at c breaks a line. Asked of every text
+// of every row: eight characters are looked at a time where the processor
+// can.
+bool HasLineBreak(const char16_t* c, qsizetype n)
+{
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi16(u'\n');
+    const __m128i cr = _mm_set1_epi16(u'\r');
+    const __m128i ls = _mm_set1_epi16(short(QChar::LineSeparator));
+    for (; i + 8 <= n; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + i));
+        const __m128i any = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, lf), _mm_cmpeq_epi16(v, cr)),
+                                         _mm_cmpeq_epi16(v, ls));
+        if (_mm_movemask_epi8(any)) return true;
+    }
+#endif
+    for (; i < n; ++i)
+        if (c[i] == u'\n' || c[i] == u'\r' || c[i] == char16_t(QChar::LineSeparator)) return true;
+    return false;
+}
+
+} // namespace
+
 QString OneLine(const QString& text)
 {
     const auto breaks = [](QChar c) {
         return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::LineSeparator;
     };
-    // every character looked at, with no early way out: a loop the
-    // compiler does many characters at a time, for every text of every row
-    bool any = false;
-    const char16_t* c = reinterpret_cast<const char16_t*>(text.constData());
-    for (qsizetype i = 0, n = text.size(); i < n; ++i)
-        any |= (c[i] == u'\n') | (c[i] == u'\r') | (c[i] == char16_t(QChar::LineSeparator));
-    if (!any) return text;
+    if (!HasLineBreak(reinterpret_cast<const char16_t*>(text.constData()), text.size())) return text;
     QString line = text;
     for (QChar& c : line)
         if (breaks(c)) c = QLatin1Char(' ');

@@ -16,7 +16,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <future>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -32,10 +34,10 @@ namespace {
 // A number with up to three decimals, as short as it goes ("12", "0.75").
 long long Thousandths(double v) { return static_cast<long long>(v * 1000 + (v < 0 ? -0.5 : 0.5)); }
 
-// The number's text at `p` (at most 24 characters); the end of it.
-char* NumAt(char* p, double v)
+// The text of a number given in thousandths at `p` (at most 24
+// characters); the end of it.
+char* ThousandthsAt(char* p, long long n)
 {
-    long long n = Thousandths(v);
     if (n < 0) {
         *p++ = '-';
         n = -n;
@@ -60,6 +62,9 @@ char* NumAt(char* p, double v)
     }
     return p;
 }
+
+// The number's text at `p` (at most 24 characters); the end of it.
+char* NumAt(char* p, double v) { return ThousandthsAt(p, Thousandths(v)); }
 
 // The text of a literal at `p`; the end of it.
 template <size_t N>
@@ -561,10 +566,18 @@ public:
             graphics_ += "0.75 0 0 -0.75 0 ";
             Num(graphics_, height);
             graphics_ += " cm\n2 J 2 j\n";
-            if (i < document.PageCount())
-                for (const PrintedBand& band : document.pages[size_t(i)].bands)
-                    for (const Element& e : band.elements)
+            if (i < document.PageCount()) {
+                const std::vector<PrintedBand>& bands = document.pages[size_t(i)].bands;
+                for (size_t b = 0; b < bands.size(); ++b) {
+                    // a long report's page model was written well before it
+                    // is drawn: the next band and this band's texts are asked
+                    // for from memory before they are read
+                    if (b + 1 < bands.size()) Prefetch(bands[b + 1].elements);
+                    for (const Element& e : bands[b].elements) __builtin_prefetch(e.text.constData());
+                    for (const Element& e : bands[b].elements)
                         if (!Draw(e)) return false;
+                }
+            }
             QByteArray content;
             content.reserve(graphics_.size() + text_.size() + after_.size() + 6);
             content += graphics_;
@@ -588,6 +601,12 @@ public:
     std::vector<std::unique_ptr<Face>>& Faces() { return faces_; }
 
 private:
+    static void Prefetch(const std::vector<Element>& elements)
+    {
+        const char* const end = reinterpret_cast<const char*>(elements.data() + elements.size());
+        for (const char* p = reinterpret_cast<const char*>(elements.data()); p < end; p += 64) __builtin_prefetch(p);
+    }
+
     struct Run {
         Face* face = nullptr;
         double size = 0;
@@ -608,24 +627,125 @@ private:
     struct TextHash {
         size_t operator()(const QString& s) const { return qHash(s); }
     };
+    // The texts drawn in a font, each with -1 while it was drawn once, else
+    // where its glyphs are kept. Most of a long report's texts (dates,
+    // details) are drawn once: they are looked for by their hash in a table
+    // of numbers that stays in the cache, their own text read only when the
+    // hash is the same.
+    class TextTable {
+    public:
+        // The text's entry; a new one (-1) when it was not drawn before.
+        int& Find(const QString& text, bool& isNew)
+        {
+            if ((count_ + 1) * 2 > places_.size()) Grow();
+            const quint32 hash = quint32(qHash(text)) | 1;   // 0: a free place
+            const size_t mask = places_.size() - 1;
+            for (size_t i = hash & mask;; i = (i + 1) & mask) {
+                Place& place = places_[i];
+                if (place.hash == 0) {
+                    place = Place{hash, -1};
+                    texts_[i] = text;
+                    ++count_;
+                    isNew = true;
+                    return place.kept;
+                }
+                if (place.hash == hash && texts_[i] == text) {
+                    isNew = false;
+                    return place.kept;
+                }
+            }
+        }
+
+    private:
+        struct Place {
+            quint32 hash = 0;
+            int kept = -1;
+        };
+        void Grow()
+        {
+            std::vector<Place> places(std::max<size_t>(1024, places_.size() * 2));
+            std::vector<QString> texts(places.size());
+            const size_t mask = places.size() - 1;
+            for (size_t k = 0; k < places_.size(); ++k) {
+                if (places_[k].hash == 0) continue;
+                size_t i = places_[k].hash & mask;
+                while (places[i].hash != 0) i = (i + 1) & mask;
+                places[i] = places_[k];
+                texts[i] = std::move(texts_[k]);
+            }
+            places_ = std::move(places);
+            texts_ = std::move(texts);
+        }
+        std::vector<Place> places_;
+        std::vector<QString> texts_;
+        size_t count_ = 0;
+    };
+    // What a glyph and an adjustment of a run move the pen by in its face
+    // and size (an adjustment's n thousandths of the size back), worked
+    // out once for each with the same operations as for one glyph, so to
+    // the same bit.
+    struct Steps {
+        const Face* face = nullptr;
+        double size = 0;
+        std::vector<double> advance;   // by glyph
+        // the adjustments met, by the last bits of their thousandths: a
+        // report's glyph pairs give few of them
+        struct Known {
+            long long n = std::numeric_limits<long long>::min();
+            double back = 0;
+        };
+        std::vector<Known> adjustments = std::vector<Known>(1024);
+        double inverse = 0;   // 1 / size
+        // Thousandths(v / size). A glyph waits for the one before it, so
+        // the division is a multiplication wherever the two cannot differ:
+        // below 10^7 they are less than 10^-7 apart, and only a value that
+        // close to where it is cut could be cut on the other side.
+        long long Thousandths(double v) const
+        {
+            const double guess = v * inverse * 1000 + (v < 0 ? -0.5 : 0.5);
+            const double cut = std::trunc(guess);
+            const double apart = std::abs(guess - cut);
+            if (apart > 1e-6 && apart < 1 - 1e-6 && std::abs(guess) < 1e7)
+                return static_cast<long long>(cut);
+            return report::Thousandths(v / size);
+        }
+        double Adjust(long long n)
+        {
+            Known& known = adjustments[size_t(n) & 1023];
+            if (known.n != n) known = Known{n, double(n) / 1000 * size / 1000};
+            return known.back;
+        }
+    };
+    // Pairs of characters known to shape as each alone (1), or not (0), by
+    // first and second; -1: not tried yet. A first character's row is made
+    // when a text put together from pieces has it.
+    using ApartRows = std::vector<std::unique_ptr<signed char[]>>;
+    // What the font's pairs do depends on the font alone: it is learnt once
+    // for the process, not again for each file (a report's file shapes
+    // thousands of pairs). Files are written on the thread of the
+    // application, as fonts are measured.
+    static std::shared_ptr<ApartRows> ApartFor(const Font& f)
+    {
+        static std::vector<std::pair<Font, std::shared_ptr<ApartRows>>> known;
+        for (const auto& [font, rows] : known)
+            if (SameFont(font, f)) return rows;
+        // a bound for a process that shrinks many texts: the oldest goes
+        if (known.size() >= 64) known.erase(known.begin());
+        known.emplace_back(f, std::make_shared<ApartRows>(kPieced));
+        return known.back().second;
+    }
     struct Slot {
         Font font;
         QFont qfont;
         std::optional<QFontMetricsF> metrics;
         double ascent = 0;
-        // the texts drawn: how often, and the glyphs of those seen twice
-        struct Known {
-            int seen = 0;
-            std::optional<Shaped> shaped;
-        };
-        std::unordered_map<QString, Known, TextHash> texts;
+        // the texts drawn, and the glyphs of those drawn twice
+        TextTable texts;
+        std::deque<Shaped> kept;
         // pieces of texts shaped once (their places stay put as more come)
         std::unordered_map<QString, Shaped, TextHash> pieces;
-        // pairs of characters known to shape as each alone (1), or not (0),
-        // by first and second; -1: not tried yet. A first character's row
-        // is made when a text put together from pieces has it.
-        std::vector<std::unique_ptr<signed char[]>> apart =
-            std::vector<std::unique_ptr<signed char[]>>(kPieced);
+        // the font's pairs of characters known to shape apart (ApartRows)
+        std::shared_ptr<ApartRows> apart;
         // the one-character pieces by character (most pieces are one)
         std::vector<const Shaped*> single = std::vector<const Shaped*>(kPieced, nullptr);
     };
@@ -696,6 +816,7 @@ private:
         slots_.push_back(std::make_unique<Slot>());
         Slot& s = *slots_.back();
         s.font = f;
+        s.apart = ApartFor(f);
         s.qfont = MakeFont(f, LayoutDevice()->logicalDpiY());
         s.metrics.emplace(s.qfont, LayoutDevice());
         s.ascent = s.metrics->ascent();
@@ -736,9 +857,9 @@ private:
     {
         auto it = slot.pieces.find(piece);
         if (it == slot.pieces.end()) {
-            std::optional<Shaped> shaped = ShapeWhole(slot, piece);
-            if (!shaped) return nullptr;
-            it = slot.pieces.emplace(piece, std::move(*shaped)).first;
+            Shaped shaped;
+            if (!ShapeWhole(slot, piece, shaped)) return nullptr;
+            it = slot.pieces.emplace(piece, std::move(shaped)).first;
         }
         return &it->second;
     }
@@ -747,7 +868,7 @@ private:
     // second where the first ends.
     bool Apart(Slot& slot, QChar a, QChar b)
     {
-        std::unique_ptr<signed char[]>& row = slot.apart[a.unicode()];
+        std::unique_ptr<signed char[]>& row = (*slot.apart)[a.unicode()];
         if (!row) {
             row = std::make_unique<signed char[]>(kPieced);
             std::fill_n(row.get(), kPieced, -1);
@@ -777,12 +898,17 @@ private:
     // A long report's texts seen once (dates, details) are put together
     // from pieces shaped once, cut where two neighbours shape apart: the
     // same glyphs at the same places as the text shaped whole, without
-    // shaping it. Anything else is shaped whole.
-    std::optional<Shaped> Shape(Slot& slot, const QString& text)
+    // shaping it. Anything else is shaped whole. `s` is the caller's, its
+    // lists' room kept from text to text; false when it cannot be shaped.
+    bool Shape(Slot& slot, const QString& text, Shaped& s)
     {
-        if (!Piecewise(text)) return ShapeWhole(slot, text);
-        Shaped s;
-        Run run;
+        if (!Piecewise(text)) return ShapeWhole(slot, text, s);
+        s.runs.resize(1);
+        Run& run = s.runs.front();
+        run.glyphs.clear();
+        run.positions.clear();
+        run.body.clear();
+        run.advance = 0;
         // most pieces are one glyph each
         run.glyphs.reserve(text.size());
         run.positions.reserve(text.size());
@@ -790,7 +916,7 @@ private:
         qsizetype start = 0;
         for (qsizetype i = 1; i <= text.size(); ++i) {
             if (i < text.size() && !Apart(slot, text[i - 1], text[i])) continue;
-            if (start == 0 && i == text.size()) return ShapeWhole(slot, text);   // one piece: nothing to keep
+            if (start == 0 && i == text.size()) return ShapeWhole(slot, text, s);   // one piece: nothing to keep
             const Shaped* p = nullptr;
             if (i - start == 1) {
                 const Shaped*& known = slot.single[text[start].unicode()];
@@ -799,7 +925,7 @@ private:
             } else {
                 p = Piece(slot, text.mid(start, i - start));
             }
-            if (!p || p->runs.size() != 1) return ShapeWhole(slot, text);
+            if (!p || p->runs.size() != 1) return ShapeWhole(slot, text, s);
             const Run& r = p->runs[0];
             if (start == 0) {
                 run.face = r.face;
@@ -811,7 +937,7 @@ private:
                 s.ascent = p->ascent;
             } else if (r.face != run.face || r.size != run.size || r.underline != run.underline
                        || p->ascent != s.ascent) {
-                return ShapeWhole(slot, text);
+                return ShapeWhole(slot, text, s);
             }
             if (r.glyphs.size() == 1 && r.positions.size() == 1) {
                 run.glyphs.push_back(r.glyphs.front());
@@ -824,21 +950,20 @@ private:
             start = i;
         }
         s.width = x;
-        s.runs.push_back(std::move(run));
-        return s;
+        return true;
     }
 
-    std::optional<Shaped> ShapeWhole(const Slot& slot, const QString& text)
+    bool ShapeWhole(const Slot& slot, const QString& text, Shaped& s)
     {
         QTextLayout layout(text, slot.qfont, LayoutDevice());
         const QTextLine line = OneLineLayout(layout);
-        Shaped s;
+        s.runs.clear();
         s.ascent = line.isValid() ? line.ascent() : 0;
         s.width = line.isValid() ? line.horizontalAdvance() : 0;
         for (const QGlyphRun& glyphRun : layout.glyphRuns()) {
             const QRawFont raw = glyphRun.rawFont();
             Face* face = FaceFor(raw);
-            if (!face) return std::nullopt;
+            if (!face) return false;
             face->Map(text);
             Run r;
             r.face = face;
@@ -846,14 +971,14 @@ private:
             r.glyphs = glyphRun.glyphIndexes();
             r.positions = glyphRun.positions();
             for (quint32 g : r.glyphs)
-                if (g >= quint32(face->glyphs)) return std::nullopt;
+                if (g >= quint32(face->glyphs)) return false;
             r.underline = glyphRun.underline();
             r.underlinePosition = raw.underlinePosition();
             r.lineThickness = raw.lineThickness();
             r.descent = raw.descent();
             s.runs.push_back(std::move(r));
         }
-        return s;
+        return true;
     }
 
     bool Text(const Element& e)
@@ -864,20 +989,20 @@ private:
         const QString text = OneLine(e.text);
         // A report repeats most of its texts (names, codes, headings): a text
         // seen twice keeps its glyphs.
-        std::optional<Shaped> once;
         const Shaped* shaped = nullptr;
-        Slot::Known& known = slot.texts[text];
-        if (known.shaped) {
-            shaped = &*known.shaped;
+        bool isNew = false;
+        int& kept = slot.texts.Find(text, isNew);
+        if (kept >= 0) {
+            shaped = &slot.kept[size_t(kept)];
         } else {
-            once = Shape(slot, text);
-            if (!once) return false;
-            if (++known.seen >= 2) {
-                KeepBodies(*once);
-                known.shaped = std::move(*once);
-                shaped = &*known.shaped;
+            if (!Shape(slot, text, once_)) return false;
+            if (!isNew) {
+                Shaped& keep = slot.kept.emplace_back(once_);
+                KeepBodies(keep);
+                kept = int(slot.kept.size()) - 1;
+                shaped = &keep;
             } else {
-                shaped = &*once;
+                shaped = &once_;
             }
         }
         double x = e.rect.left();
@@ -890,52 +1015,68 @@ private:
         return true;
     }
 
-    // "[<glyphs> adjustment <glyphs>] TJ" for glyphs [from, to) drawn from
-    // `pen`, with the shaping's own positions where they differ from the
-    // advances; gives the pen after them.
     // The most BodyAt writes for `glyphs` glyphs: four characters each, an
     // adjustment before it at most 30 more.
     static qsizetype BodyRoom(qsizetype glyphs) { return 8 + glyphs * 34; }
 
-    static char* BodyAt(char* p, const Run& r, qsizetype from, qsizetype to, double& pen, double shift)
+    // "[<glyphs> adjustment <glyphs>] TJ" for glyphs [from, to) drawn from
+    // `pen`, with the shaping's own positions where they differ from the
+    // advances; gives the pen after them. `steps` are the run's.
+    static char* BodyAt(char* p, const Run& r, Steps& steps, qsizetype from, qsizetype to, double& pen,
+                        double shift)
     {
         const quint32* glyphs = r.glyphs.constData();
         const QPointF* positions = r.positions.constData();
-        const double* widths = r.face->widths.data();
+        const double* advance = steps.advance.data();
         std::vector<bool>& used = r.face->used;
-        const double size = r.size;
         p = TextAt(p, "[<");
         for (qsizetype j = from; j < to; ++j) {
             if (j > from) {
                 const double gap = positions[j].x() + shift - pen;
                 if (std::abs(gap) > 0.01) {
-                    const double adjust = Rounded3(-gap * 1000 / size);
+                    const long long adjust = steps.Thousandths(-gap * 1000);
                     p = TextAt(p, "> ");
-                    p = NumAt(p, adjust);
+                    p = ThousandthsAt(p, adjust);
                     p = TextAt(p, " <");
-                    pen -= adjust * size / 1000;
+                    pen -= steps.Adjust(adjust);
                 }
             }
             const quint32 g = glyphs[j];
             used[g] = true;
             p = Hex4At(p, g);
-            pen += widths[g] * size / 1000;
+            pen += advance[g];
         }
         return TextAt(p, ">] TJ\n");
     }
 
-    static double Body(QByteArray& target, const Run& r, qsizetype from, qsizetype to, double pen, double shift)
+    Steps& StepsFor(const Run& r)
+    {
+        if (steps_ && steps_->face == r.face && steps_->size == r.size) return *steps_;
+        for (const auto& s : allSteps_)
+            if (s->face == r.face && s->size == r.size) return *(steps_ = s.get());
+        auto s = std::make_unique<Steps>();
+        s->face = r.face;
+        s->size = r.size;
+        s->inverse = 1 / r.size;
+        const double size = r.size;
+        s->advance.reserve(r.face->widths.size());
+        for (double w : r.face->widths) s->advance.push_back(w * size / 1000);
+        allSteps_.push_back(std::move(s));
+        return *(steps_ = allSteps_.back().get());
+    }
+
+    double Body(QByteArray& target, const Run& r, qsizetype from, qsizetype to, double pen, double shift)
     {
         const qsizetype start = target.size();
         target.resize(start + BodyRoom(to - from));
         char* const begin = target.data() + start;
-        target.resize(start + (BodyAt(begin, r, from, to, pen, shift) - begin));
+        target.resize(start + (BodyAt(begin, r, StepsFor(r), from, to, pen, shift) - begin));
         return pen;
     }
 
     // A text kept for its next drawings keeps its glyph string too: only
     // where it starts changes.
-    static void KeepBodies(Shaped& s)
+    void KeepBodies(Shaped& s)
     {
         for (Run& r : s.runs) {
             if (r.glyphs.isEmpty()) continue;
@@ -990,9 +1131,11 @@ private:
                 pen += r.advance;
                 break;
             }
+            // a glyph at the same height as the first is on its line
+            const double first = r.positions[i].y();
             qsizetype j = i;
-            while (j < n && Rounded3(r.positions[j].y() + origin.y()) == y) ++j;
-            p = BodyAt(p, r, i, j, pen, origin.x());
+            while (j < n && (r.positions[j].y() == first || Rounded3(r.positions[j].y() + origin.y()) == y)) ++j;
+            p = BodyAt(p, r, StepsFor(r), i, j, pen, origin.x());
             i = j;
         }
         text_.resize(start + (p - begin));
@@ -1011,6 +1154,9 @@ private:
 
     std::vector<std::unique_ptr<Slot>> slots_;
     std::vector<std::unique_ptr<Face>> faces_;
+    std::vector<std::unique_ptr<Steps>> allSteps_;
+    Steps* steps_ = nullptr;         // the last one asked for
+    Shaped once_;                    // a text drawn once, its room kept
     std::vector<std::pair<QRawFont, Face*>> byEngine_;
     QByteArray graphics_, text_, after_;
     Face* face_ = nullptr;

@@ -1032,6 +1032,103 @@ Element Texto(const QString& texto, QRectF caja, Align alineacion, Font fuente =
     return e;
 }
 
+// A long document's every way of drawing a text: the same texts on every
+// page (kept from their second drawing, also where they start a fraction
+// of a point elsewhere), texts drawn once (dates, details) put together
+// from pieces, texts with marks or of other scripts shaped whole, line
+// breaks, every alignment, sizes, weights, slants and underlines, colours,
+// lines and frames.
+Document DocumentoDeTodosLosTextos()
+{
+    Document d;
+    d.title = QStringLiteral("Auditoría de movimientos");
+    Font titulo;
+    titulo.bold = true;
+    titulo.pointSize = 12;
+    Font chica;
+    chica.pointSize = 8;
+    Font cursiva;
+    cursiva.italic = true;
+    Font subrayada;
+    subrayada.underline = true;
+    Font romana;
+    romana.family = QStringLiteral("Times New Roman");
+    romana.pointSize = 9;
+    const QStringList usuarios = {QStringLiteral("ANA MARÍA"), QStringLiteral("BETO"), QStringLiteral("Wendy Tavárez"),
+                                  QStringLiteral("AVATAR Y FÍA"), QStringLiteral("Ñandú €uro")};
+    for (int hoja = 0; hoja < 4; ++hoja) {
+        d.pages.emplace_back();
+        d.pages.back().number = hoja + 1;
+        PrintedBand encabezado;
+        encabezado.elements.push_back(Texto(QStringLiteral("Reporte Auditoría de movimientos"), QRectF(48, 40, 900, 20),
+                                            Align::Center, titulo));
+        encabezado.elements.push_back(Texto(QStringLiteral("Periodo      : Del 01 Mar 2024 al 10 Mar 2024"),
+                                            QRectF(48, 62, 900, 17), Align::Left));
+        d.pages.back().bands.push_back(encabezado);
+        for (int fila = 0; fila < 40; ++fila) {
+            const int n = hoja * 40 + fila;
+            const double y = 90 + fila * 18;
+            PrintedBand banda;
+            auto& e = banda.elements;
+            e.push_back(Texto(usuarios[n % 5], QRectF(48 + (n % 7) * 0.173, y, 60, 16), Align::Left,
+                              n % 3 ? Font{} : chica));
+            e.push_back(Texto(QStringLiteral("%1/03/2024 %2:%3:%4")
+                                  .arg(1 + n % 10, 2, 10, QLatin1Char('0'))
+                                  .arg(n % 24, 2, 10, QLatin1Char('0'))
+                                  .arg(n * 7 % 60, 2, 10, QLatin1Char('0'))
+                                  .arg(n * 13 % 60, 2, 10, QLatin1Char('0')),
+                              QRectF(118, y, 130, 16), Align::Left));
+            e.push_back(Texto(QString::number(1001 + n % 40), QRectF(258, y, 40, 16), Align::Right));
+            e.push_back(Texto(QStringLiteral("FUNCION DE PRUEBA %1").arg(n % 40), QRectF(308, y, 230, 16),
+                              Align::Left, n % 4 ? Font{} : cursiva));
+            e.push_back(Texto(QString::number(1 + n % 3), QRectF(548, y, 40, 16), Align::Center));
+            e.push_back(Texto(QStringLiteral("Cambio de datos del registro %1 con un texto de detalle de longitud media")
+                                  .arg(n * 7919),
+                              QRectF(658 + (n % 3) * 0.37, y, 350, 16), Align::Left, n % 5 ? Font{} : chica,
+                              n % 6 ? QColor(Qt::black) : QColor(Qt::darkRed)));
+            {
+                // letters in every pair: the adjustments of many pairs
+                static const QString letras = QStringLiteral(
+                    "AaBbCcDdEeFfGgHhIiJjKkLlMmNnOoPpQqRrSsTtUuVvWwXxYyZz 0123456789.,;:-/()ÁÉÍÓÚáéíóúÑñÜü");
+                quint32 semilla = quint32(n) * 2654435761u + 12345u;
+                QString texto;
+                const int largo = 20 + int(semilla % 50);
+                for (int k = 0; k < largo; ++k) {
+                    semilla = semilla * 1664525u + 1013904223u;
+                    texto += letras[int((semilla >> 8) % quint32(letras.size()))];
+                }
+                e.push_back(Texto(texto, QRectF(308 + (n % 5) * 0.21, y + 4, 700, 12), Align::Left,
+                                  n % 2 ? Font{} : chica));
+            }
+            if (n % 9 == 0)
+                e.push_back(Texto(QStringLiteral("Línea uno\nlínea dos\r\nY la tercera, más larga que ocho"),
+                                  QRectF(308, y + 8, 300, 16), Align::Left, subrayada));
+            if (n % 11 == 0)
+                e.push_back(Texto(QStringLiteral("ÁÉÍÓÚ ñ — “comillas” ½ € ∑"), QRectF(658, y + 8, 300, 16), Align::Right,
+                                  romana, Qt::blue));
+            if (n % 13 == 0) {
+                Element linea;
+                linea.kind = ElementKind::Line;
+                linea.line = QLineF(48, y + 17, 1008, y + 17);
+                linea.penWidth = n % 2 ? 1 : 0.5;
+                e.push_back(linea);
+                Element marco;
+                marco.kind = ElementKind::Frame;
+                marco.rect = QRectF(46, y - 1, 964, 18);
+                marco.color = Qt::gray;
+                e.push_back(marco);
+            }
+            d.pages.back().bands.push_back(banda);
+        }
+        PrintedBand pie;
+        pie.elements.push_back(Texto(QStringLiteral("Hoja:  %1").arg(hoja + 1), QRectF(908, 800, 100, 16), Align::Right,
+                                     chica));
+        d.pages.back().bands.push_back(pie);
+    }
+    d.page.orientation = Orientation::Landscape;
+    return d;
+}
+
 // The pages of a PDF as gray images, as a viewer shows them at 96 dpi.
 std::vector<QImage> Hojas(const QString& pdf, const QString& nombre)
 {
@@ -1160,6 +1257,31 @@ TEST(ReportePdf, CadaHojaDeUnDocumentoLargoLlevaSusTextos)
         EXPECT_EQ(texto, QStringLiteral("Encabezado de cada hoja Renglón único %1 de la hoja").arg(hoja * 7919))
             << "hoja " << hoja;
     }
+}
+
+// The PDF of a long document of every kind of text is, byte for byte, the
+// file its glyph strings have always given, apart from the day it was made
+// and its ID: a text drawn once or again, wherever it starts, keeps its
+// glyphs, their adjustments and the fonts' subsets.
+TEST(ReportePdf, CadaTextoDaLosMismosBytes)
+{
+    LoadFonts();
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("textos.pdf"));
+    QString error;
+    ASSERT_TRUE(ExportPdf(DocumentoDeTodosLosTextos(), ruta, error)) << error.toStdString();
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray pdf = f.readAll();
+    // the day and the ID to zeros, their length kept
+    for (const char* patron : {R"(/CreationDate \(D:(\d+)Z\))", R"(/ID \[<([0-9a-f]+)> <([0-9a-f]+)>\])"}) {
+        const QRegularExpressionMatch m = QRegularExpression(QLatin1String(patron)).match(QLatin1String(pdf));
+        ASSERT_TRUE(m.hasMatch()) << patron;
+        for (int k = 1; k <= m.lastCapturedIndex(); ++k)
+            pdf.replace(m.capturedStart(k), m.capturedLength(k), QByteArray(m.capturedLength(k), '0'));
+    }
+    EXPECT_TRUE(test::CasoDorado(QStringLiteral("platform/report/pdf"), QStringLiteral("textos"))
+                    .Compara(QStringLiteral("textos.pdf"), pdf));
 }
 
 // A font without TrueType outlines is Qt's writer's to embed: the file is

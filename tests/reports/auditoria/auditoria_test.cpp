@@ -1,7 +1,7 @@
 // The audit report on seeded audit rows of one branch (its full text is the
 // golden case of the registry test): whole days without the next day's
-// midnight, the numeric range of functions and the users range, the
-// messages, a database error and the F2 search.
+// midnight, the numeric range of functions and the users range, the days
+// without rows, the messages, a database error and the F2 search.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -19,6 +19,7 @@
 #include "core/reporting/CvnDMReporte.h"
 #include "core/reporting/CvnFrmReporte.h"
 #include "reports/CvnRegistroReportes.h"
+#include "support/SentenciasServidor.h"
 #include "support/corvanta/BaseCorvanta.h"
 #include "support/corvanta/ModuloSembrado.h"
 #include "tests/reports/ModuloReporte.h"
@@ -209,6 +210,63 @@ TEST_F(RepAuditoria, RowsOnTheNextPageKeepTheirUser)
     }
     ASSERT_EQ(test::Exec(borra), "");
     EXPECT_GT(siguientes, 0);
+}
+
+// The days of the period without rows of the branch close the report, read
+// from the rows it printed: the first and the last day of the period, a
+// run of days and a day alone, rows at the first and the last instant of a
+// day, rows just outside the period and rows of another branch on the
+// missing days. The report asks the server for its rows and the branches,
+// not for its days again.
+TEST_F(RepAuditoria, DaysWithoutRowsComeFromTheRowsPrinted)
+{
+    const QString borra = "delete from auditoria where fecha_hora_mov >= '2024-02-28' and fecha_hora_mov < '2024-03-10'";
+    forma->dtpFechaIni->setDate(QDate(2024, 3, 1));
+    forma->dtpFechaFin->setDate(QDate(2024, 3, 7));
+    const QString titulo = "Sucursales y Fechas NO Consideradas en el reporte";
+    struct Caso {
+        const char* nombre;
+        QList<QDateTime> filas;   // of branch 001
+        QStringList lineas;
+    };
+    const auto a = [](int dia, QTime hora = QTime(12, 0)) { return QDateTime(QDate(2024, 3, dia), hora); };
+    const Caso casos[] = {
+        {"todos", {a(1), a(2), a(3), a(4), a(5), a(6), a(7)}, {}},
+        // a day alone after a gap is written with a blank after it
+        {"el primero, uno solo y el último", {a(2), a(3), a(5), a(6)},
+         {titulo, "Sucursal 001: 01Mar2024, 04Mar2024 07Mar2024"}},
+        {"dos tramos", {a(4), a(4, QTime(13, 0))},
+         {titulo, "Sucursal 001: 01Mar2024 al 03Mar2024, 05Mar2024 al 07Mar2024"}},
+        {"los extremos del día", {a(1, QTime(0, 0)), a(7, QTime(23, 59, 59, 999))},
+         {titulo, "Sucursal 001: 02Mar2024 al 06Mar2024"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ASSERT_EQ(test::Exec(borra), "");
+        int n = 0;
+        for (const QDateTime& cuando : c.filas)
+            ASSERT_EQ(Auditoria(cuando, n++ % 2 ? "A1" : "B2", 205, "fila"), "");
+        // outside the period, and the other branch's on every day
+        ASSERT_EQ(Auditoria(QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59, 999)), "A1", 205, "antes"), "");
+        ASSERT_EQ(Auditoria(QDateTime(QDate(2024, 3, 8), QTime(0, 0)), "A1", 205, "despues"), "");
+        for (int dia = 1; dia <= 7; ++dia)
+            ASSERT_EQ(Auditoria(a(dia, QTime(9, 30)), "A1", 205, "norte", "002"), "");
+        test::SentenciasServidor cuenta;
+        ASSERT_TRUE(Acepta().isEmpty());
+        EXPECT_EQ(cuenta.Desde(), 2);
+        EXPECT_EQ(Lineas({"Sucursal", "NO Consideradas"}).mid(1), c.lineas);
+    }
+    ASSERT_EQ(test::Exec(borra), "");
+
+    // an empty period prints nothing and asks for nothing more
+    ASSERT_EQ(Auditoria(QDateTime(QDate(2024, 3, 9), QTime(9, 0)), "A1", 205, "otra", "002"), "");
+    forma->dtpFechaIni->setDate(QDate(2024, 3, 9));
+    forma->dtpFechaFin->setDate(QDate(2024, 3, 9));
+    test::SentenciasServidor cuenta;
+    EXPECT_EQ(Acepta(false),
+              QStringList{QString::fromUtf8("No existen información, para los datos seleccionados")});
+    EXPECT_EQ(cuenta.Desde(), 1);
+    ASSERT_EQ(test::Exec(borra), "");
 }
 
 TEST_F(RepAuditoria, MessagesAndNothingRuns)

@@ -896,6 +896,42 @@ TEST(RegistroCasos, EveryCaseFolderIsARegisteredReport)
             << "caso sin reporte registrado: " << caso.Nombre().toStdString();
 }
 
+// A report whose days without rows come from its own rows reads, in both
+// databases' statements, every row of the period under the list's FROM and
+// conditions (no statement of its own, neither grouped nor cut) with both
+// of the list's columns among its fields.
+TEST(RegistroCasos, DaysFromTheRowsAreTakenOnlyWhereTheRowsHoldThem)
+{
+    // a select's fields: each column's alias, or its name without the table
+    const auto campos = [](QString select) {
+        select.remove(QRegularExpression("^\\s*select\\s+", QRegularExpression::CaseInsensitiveOption));
+        QStringList r;
+        for (const QString& columna : select.split(','))
+            r << columna.trimmed().section(QRegularExpression("\\s+"), -1).section('.', -1).toLower();
+        return r;
+    };
+    static const QRegularExpression corta(R"(\b(group\s+by|having|top|limit|union|distinct)\b)",
+                                          QRegularExpression::CaseInsensitiveOption);
+    int vistos = 0;
+    for (const reportes::TEntradaReporte& e : reportes::Registro()) {
+        if (!e.tabla || !e.tabla().faltantes.deLasFilas)
+            continue;
+        ++vistos;
+        const reportes::TTablaReporte& t = e.tabla();
+        SCOPED_TRACE(e.id.toStdString());
+        EXPECT_FALSE(t.armaSentencia);
+        EXPECT_TRUE(t.faltantes.desde.isEmpty());
+        EXPECT_TRUE(t.faltantes.condiciones.isEmpty());
+        for (const QString& texto : {t.sentencia.select.sqlServer, t.sentencia.select.mySql, t.sentencia.cola})
+            EXPECT_FALSE(corta.match(texto).hasMatch()) << texto.toStdString();
+        for (const QString& select : {t.sentencia.select.sqlServer, t.sentencia.select.mySql})
+            for (const QString& columna : {t.faltantes.columna, t.faltantes.sucursal})
+                EXPECT_TRUE(campos(select).contains(reportes::CampoDeColumna(columna).toLower()))
+                    << columna.toStdString() << " en " << select.toStdString();
+    }
+    EXPECT_GT(vistos, 0);
+}
+
 // A menu entry that opens nothing would leave its user without a word.
 TEST(RegistroCasos, EveryEntryOpensAReportAWindowOrAUnit)
 {

@@ -13,6 +13,7 @@
 #include "core/util/CvnTiposPerfil.h"
 #include "platform/data/Command.h"
 #include "platform/data/Connection.h"
+#include "platform/data/Dialect.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
 #include "platform/ui/DialogScript.h"
@@ -264,6 +265,73 @@ TEST_F(GeneralesTest, MissingDaysOfAReportPerBranch)
         EXPECT_FALSE(dm->QryTemp1->Active());
         EXPECT_FALSE(dm->qryTemp->Active());
     }
+}
+
+// The list from a report's rows already read is the list its own statement
+// of the days gives over the same rows (the day of the column as the
+// database writes it): rows at either end of a day, on the days just
+// outside the period, of both branches on one day in turns, and a null.
+TEST_F(GeneralesTest, MissingDaysFromTheRowsAsFromTheirStatement)
+{
+    Ejecuta("delete from sucursales where id_sucursal in ('091','092')");
+    ASSERT_EQ(InsertaFila("sucursales", {{"id_sucursal", "091"}, {"nombre", "UNO"}}), "");
+    ASSERT_EQ(InsertaFila("sucursales", {{"id_sucursal", "092"}, {"nombre", "DOS"}}), "");
+    const QString donde = " FROM auditoria WHERE sucursal_operacion in ('091','092')";
+    const QString dias = "SELECT DISTINCT " + data::dialect::DayTextOfColumn(TipoBase(), "fecha_hora_mov") +
+                         " fecha, sucursal_operacion sucursal" + donde + " ORDER BY fecha,sucursal";
+    const QString filas = "SELECT fecha_hora_mov, sucursal_operacion, datos" + donde +
+                          " ORDER BY fecha_hora_mov DESC";
+    const auto a = [](int dia, QTime hora = QTime(12, 0)) { return QDateTime(QDate(2024, 1, dia), hora); };
+    struct Caso {
+        const char* nombre;
+        QList<std::pair<const char*, QDateTime>> filas;
+        int lineas;   // of the list, its title with them
+    };
+    const Caso casos[] = {
+        {"extremos del día", {{"091", a(1, QTime(0, 0))}, {"091", a(3, QTime(23, 59, 59, 999))},
+                              {"092", a(5, QTime(0, 0))}}, 3},
+        {"fuera del periodo", {{"091", QDateTime(QDate(2023, 12, 31), QTime(23, 59, 59, 999))},
+                               {"091", a(6, QTime(0, 0))},
+                               {"092", a(2)}}, 3},
+        {"las dos un mismo día", {{"091", a(2, QTime(10, 0))}, {"092", a(2, QTime(9, 0))},
+                                   {"091", a(2, QTime(8, 0))}, {"092", a(4, QTime(7, 0))}}, 3},
+        {"completas", {{"091", a(1)}, {"091", a(2)}, {"091", a(3)}, {"091", a(4)}, {"091", a(5)},
+                       {"092", a(1)}, {"092", a(2)}, {"092", a(3)}, {"092", a(4)}, {"092", a(5)}}, 0},
+        {"una sucursal completa", {{"091", a(1)}, {"091", a(2)}, {"091", a(3)}, {"091", a(4)},
+                                   {"091", a(5)}, {"092", a(3)}}, 2},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Ejecuta("delete from auditoria where sucursal_operacion in ('091','092')");
+        int n = 0;
+        for (const auto& [sucursal, cuando] : c.filas)
+            ASSERT_EQ(InsertaFila("auditoria", {{"sucursal_operacion", sucursal}, {"fecha_hora_mov", cuando},
+                                                {"clave_usuario", "U"}, {"id_funcion", n++},
+                                                {"caja", 1}, {"operacion", "M"}, {"datos", "x"}}),
+                      "");
+        QStringList deSentencia;
+        ListaFechasFaltantes(data::Fragment(dias), "091", "092", deSentencia, QDate(2024, 1, 1),
+                             QDate(2024, 1, 5));
+        data::Query leidas(dm->Conexion0());
+        leidas.SetSQL(filas);
+        ASSERT_TRUE(leidas.Open()) << leidas.LastError().toStdString();
+        QStringList deFilas = {"anterior"};
+        EXPECT_TRUE(ListaFechasFaltantes(leidas, "fecha_hora_mov", "sucursal_operacion", "091", "092", deFilas,
+                                         QDate(2024, 1, 1), QDate(2024, 1, 5)));
+        EXPECT_EQ(deFilas, deSentencia);
+        EXPECT_EQ(deSentencia.size(), c.lineas) << deSentencia.join("|").toStdString();
+        EXPECT_FALSE(dm->qryTemp->Active());
+    }
+    Ejecuta("delete from auditoria where sucursal_operacion in ('091','092')");
+
+    // rows without the date or the branch give no list: the statement's is asked
+    data::Query sinSucursal(dm->Conexion0());
+    sinSucursal.SetSQL("SELECT fecha_hora_mov FROM auditoria");
+    ASSERT_TRUE(sinSucursal.Open());
+    QStringList lineas = {"anterior"};
+    EXPECT_FALSE(ListaFechasFaltantes(sinSucursal, "fecha_hora_mov", "sucursal_operacion", "091", "092", lineas,
+                                      QDate(2024, 1, 1), QDate(2024, 1, 5)));
+    EXPECT_TRUE(lineas.isEmpty());
 }
 
 class MonederoTest : public ModuloOpera {
