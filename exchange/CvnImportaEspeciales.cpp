@@ -158,31 +158,24 @@ const TPrevistos::Articulo* Previsto(TCorrida& c, const TBloque& b, const QStrin
                                : QStringLiteral("e.") + col.mayus);
         }
     }
-    // a column each: its few texts packed would cost the server, which joins
-    // and sorts these rows, about what they save here
-    const TGuardados lectura = ListaGuardados(c, comparadas, QList<bool>(comparadas.size(), false));
-    const QString& lista = lectura.lista;
-    // the article's code (null: not in the catalogue) and its categories
-    static const QStringList kDelArticulo{
-        QStringLiteral("m.cod_articulo"), QStringLiteral("m.cod_cate1"),    QStringLiteral("m.cod_cate2"),
-        QStringLiteral("m.cod_cate3"),    QStringLiteral("m.cod_cate4"),    QStringLiteral("m.cod_cate5"),
-        QStringLiteral("m.cod_cate6"),    QStringLiteral("m.cod_subcate1"), QStringLiteral("m.cod_subcate2")};
-    const TGuardados delArticulo = ListaGuardados(c, kDelArticulo, QList<bool>(kDelArticulo.size(), false));
+    // a column each: packed, their few texts would cost the server, which
+    // joins and sorts these rows, about what they save here
     data::Cursor cursor(&c.con);
     if (!c.Abre(cursor, c.Prefijo() + QStringLiteral("select ") + data::dialect::Top(c.tipo, p.limite)
-                            + llaves.join(QStringLiteral(", ")) + QStringLiteral(", ") + delArticulo.lista
-                            + (lista.isEmpty() ? QString() : QStringLiteral(", ") + lista)
+                            + llaves.join(QStringLiteral(", "))
+                            + QStringLiteral(", m.cod_articulo, m.cod_cate1, m.cod_cate2, m.cod_cate3, m.cod_cate4, "
+                                             "m.cod_cate5, m.cod_cate6, m.cod_subcate1, m.cod_subcate2")
+                            + (comparadas.isEmpty() ? QString() : QStringLiteral(", ") + comparadas.join(QStringLiteral(", ")))
                             + QStringLiteral(" from ") + b.tabla
                             + QStringLiteral(" e left join articulos_maestro m on m.cod_articulo = e.cod_articulo"
                                              " where e.cod_articulo >= ")
                             + data::Quote(articulo) + QStringLiteral(" order by e.cod_articulo")
                             + data::dialect::Limit(c.tipo, p.limite)))
         return nullptr;
-    // the article's columns follow the keys, the row's compared ones follow them
+    // the article's nine columns follow the keys, the row's compared ones follow them
     const int extra = int(llaves.size());
     int leidas = 0;
     QString ultimo;
-    QVariantList leidos;
     while (cursor.Next()) {
         ++leidas;
         QStringList v(b.columnas.size());   // the key's texts alone
@@ -191,20 +184,17 @@ const TPrevistos::Articulo* Previsto(TCorrida& c, const TBloque& b, const QStrin
             guardados[deLlave[k]] = cursor.Value(1 + k);
             v[deLlave[k]] = guardados[deLlave[k]].toString();
         }
-        LeeGuardados(lectura, cursor, extra + delArticulo.Columnas(), leidos);
         for (int k = 0; k < deComparada.size(); ++k)
-            guardados[deComparada[k]] = std::move(leidos[k]);
+            guardados[deComparada[k]] = cursor.Value(extra + 9 + k);
         ultimo = CodigoNormal(cursor.Value(0).toString());
         const auto nuevo = p.articulos.find(ultimo);
         TPrevistos::Articulo& a = nuevo != p.articulos.end() ? *nuevo : *p.articulos.insert(ultimo, {});
         if (nuevo == p.articulos.end()) {
-            QVariantList m;
-            LeeGuardados(delArticulo, cursor, extra, m);
-            a.enMaestro = !m[0].isNull();
+            a.enMaestro = !cursor.Value(extra).isNull();
             for (int k = 1; k <= 6; ++k)
-                a.categorias << m[k].toString().trimmed();
-            a.subcate1 = m[7].toString().trimmed();
-            a.subcate2 = m[8].toString().trimmed();
+                a.categorias << cursor.Value(extra + k).toString().trimmed();
+            a.subcate1 = cursor.Value(extra + 7).toString().trimmed();
+            a.subcate2 = cursor.Value(extra + 8).toString().trimmed();
         }
         const QString llave = LlaveExistencia(b, v);
         auto fila = std::find_if(a.filas.begin(), a.filas.end(), [&](const auto& f) { return f.first == llave; });

@@ -235,21 +235,6 @@ bool FechaExactaValida(QHash<qint64, bool>& dias, const QString& texto);
 // Whether writing the file's value `valor` over the stored one would leave it
 // as it is: only where the value read back shows it exactly (TColumna::igual).
 bool IgualAlGuardado(const TColumna& columna, const QString& valor, const QVariant& guardado);
-// The select list of a look-up's stored values and how they are read from
-// its rows: where the database kind can, the text columns as one packed
-// text (the driver's conversion of each column would be most of the read;
-// the server packs a text for nearly nothing, unlike a figure or a date,
-// which it writes as text either way), the others a column each.
-struct TGuardados {
-    QString lista;
-    QList<int> empacadas;   // the expressions packed, in their order
-    QList<int> sueltas;     // those read a column each
-    int Columnas() const { return int(sueltas.size()) + (empacadas.isEmpty() ? 0 : 1); }
-};
-TGuardados ListaGuardados(const TCorrida& c, const QStringList& expresiones, const QList<bool>& textos);
-// The values, in the expressions' order, of a row whose list starts at
-// column `desde`; a packed text that does not read leaves its values null.
-void LeeGuardados(const TGuardados& g, const data::Cursor& cursor, int desde, QVariantList& valores);
 
 // --- shared routines (CvnImportaReglas.cpp) ------------------------------------
 void CreaCategoriasFaltantes(TCorrida& c, const QString& definicion, const QString& categoria,

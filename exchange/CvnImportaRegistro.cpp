@@ -474,6 +474,30 @@ bool IgualAlGuardado(const TColumna& col, const QString& valor, const QVariant& 
     return false;
 }
 
+struct TLote {
+    const TBloque* bloque = nullptr;
+    QString tabla;
+    QStringList columnas;           // what every row of it writes
+    QList<int> indices;             // each one's column in the block
+    QList<bool> planos;             // columns held as plain texts
+    QList<TPendiente> renglones;
+    QSet<QString> llaves;
+};
+
+namespace {
+
+constexpr int kTamanoLote = 2000;
+
+// The select list of a batch look-up's stored values: where the database
+// kind can, the text columns as one packed text (the driver's conversion of
+// each column costs more here than the packing costs the server, which
+// writes a figure or a date as text either way), the others a column each.
+struct TGuardados {
+    QString lista;
+    QList<int> empacadas;   // the expressions packed, in their order
+    QList<int> sueltas;     // those read a column each
+};
+
 TGuardados ListaGuardados(const TCorrida& c, const QStringList& expresiones, const QList<bool>& textos)
 {
     TGuardados g;
@@ -492,34 +516,6 @@ TGuardados ListaGuardados(const TCorrida& c, const QStringList& expresiones, con
     g.lista = sueltas.join(QStringLiteral(", "));
     return g;
 }
-
-void LeeGuardados(const TGuardados& g, const data::Cursor& cursor, int desde, QVariantList& valores)
-{
-    valores = QVariantList(g.empacadas.size() + g.sueltas.size());
-    if (!g.empacadas.isEmpty()) {
-        QVariantList textos;
-        if (data::dialect::UnpackColumns(cursor.Value(desde).toString(), int(g.empacadas.size()), textos))
-            for (int k = 0; k < g.empacadas.size(); ++k)
-                valores[g.empacadas[k]] = std::move(textos[k]);
-        ++desde;
-    }
-    for (int k = 0; k < g.sueltas.size(); ++k)
-        valores[g.sueltas[k]] = cursor.Value(desde + k);
-}
-
-struct TLote {
-    const TBloque* bloque = nullptr;
-    QString tabla;
-    QStringList columnas;           // what every row of it writes
-    QList<int> indices;             // each one's column in the block
-    QList<bool> planos;             // columns held as plain texts
-    QList<TPendiente> renglones;
-    QSet<QString> llaves;
-};
-
-namespace {
-
-constexpr int kTamanoLote = 2000;
 
 // A row found here that its table keeps as it is.
 void Conserva(TCorrida& c, const TBloque& b, const QString& condicion, const QStringList& columnas,

@@ -155,19 +155,6 @@ bool UnpackColumnViews(QStringView packed, int count, QList<QStringView>& views,
     return i == n;
 }
 
-bool UnpackColumns(QStringView packed, int count, QList<QVariant>& values)
-{
-    QList<QStringView> views;
-    QList<bool> nulls;
-    values.clear();
-    if (!UnpackColumnViews(packed, count, views, nulls))
-        return false;
-    values.reserve(count);
-    for (int j = 0; j < count; ++j)
-        values << (nulls[j] ? QVariant() : QVariant(views[j].toString()));
-    return true;
-}
-
 QString DmyTextOfColumn(Kind kind, const QString& column)
 {
     if (kind == Kind::MySql)

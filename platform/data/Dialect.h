@@ -5,7 +5,6 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
-#include <QVariant>
 
 #include "platform/data/Connection.h"
 
@@ -54,10 +53,8 @@ QString DateTimeTextOfColumn(Kind kind, const QString& column);
 // on SQL Server, whose columns are read one by one.
 QString PackedColumns(Kind kind, const QStringList& expressions);
 inline bool PacksColumns(Kind kind) { return kind == Kind::MySql; }
-// The values of a PackedColumns text, a QString each and a null QVariant for
-// a null one; false when the text is not that form of `count` columns.
-bool UnpackColumns(QStringView packed, int count, QList<QVariant>& values);
-// The same as views of the packed text, and which are null.
+// The columns of a PackedColumns text as views of it, and which are null;
+// false when the text is not that form of `count` columns.
 bool UnpackColumnViews(QStringView packed, int count, QList<QStringView>& views, QList<bool>& nulls);
 // The day of a column as "dd/mm/yyyy" text: convert (char(10),c,103) on SQL
 // Server, DATE_FORMAT(c,'%d/%m/%Y') on MySQL.

@@ -311,12 +311,14 @@ TEST_F(DialectMySql, PackedColumnsReadBackAsEachColumn)
         int filas = 0;
         while (cada.Next()) {
             ASSERT_TRUE(junto.Next());
-            QList<QVariant> valores;
-            ASSERT_TRUE(dialect::UnpackColumns(junto.Value(0).toString(), int(columnas.size()), valores))
-                << junto.Value(0).toString().toStdString();
+            const QString empacado = junto.Value(0).toString();
+            QList<QStringView> valores;
+            QList<bool> nulos;
+            ASSERT_TRUE(dialect::UnpackColumnViews(empacado, int(columnas.size()), valores, nulos))
+                << empacado.toStdString();
             for (int j = 0; j < columnas.size(); ++j) {
                 SCOPED_TRACE(tabla.toStdString() + " row " + std::to_string(filas) + " column " + std::to_string(j));
-                EXPECT_EQ(valores[j].isNull(), cada.Value(j).isNull());
+                EXPECT_EQ(nulos[j], cada.Value(j).isNull());
                 EXPECT_EQ(valores[j].toString(), cada.Value(j).toString());
             }
             ++filas;
@@ -328,7 +330,7 @@ TEST_F(DialectMySql, PackedColumnsReadBackAsEachColumn)
 }
 
 // A text that is not the packed form of its columns is refused whole.
-TEST(Dialect, UnpackColumnsRefusesWhatItDidNotPack)
+TEST(Dialect, UnpackColumnViewsRefusesWhatItDidNotPack)
 {
     struct Caso {
         const char16_t* texto;
@@ -345,8 +347,9 @@ TEST(Dialect, UnpackColumnsRefusesWhatItDidNotPack)
         {u"99999999999:a", 1, false},
     };
     for (const Caso& c : casos) {
-        QList<QVariant> valores;
-        EXPECT_EQ(dialect::UnpackColumns(QStringView(c.texto), c.columnas, valores), c.lee)
+        QList<QStringView> valores;
+        QList<bool> nulos;
+        EXPECT_EQ(dialect::UnpackColumnViews(QStringView(c.texto), c.columnas, valores, nulos), c.lee)
             << QString::fromUtf16(c.texto).toStdString();
     }
 }
