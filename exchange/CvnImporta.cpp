@@ -158,18 +158,29 @@ void TCorrida::Memo(const QString& texto)
         salida->Linea(texto);
 }
 
-void TCorrida::Estatus(const QString& texto)
+namespace {
+
+qint64 AhoraEstatus()
 {
-    if (silencioso)
-        return;
-    // a status line per row would cost more than the row itself
     static QElapsedTimer reloj;
     if (!reloj.isValid())
         reloj.start();
-    const qint64 ahora = reloj.elapsed();
-    if (ahora - ultimoEstatus_ < 100)
+    return reloj.elapsed();
+}
+
+} // namespace
+
+bool TCorrida::EstatusDebido() const
+{
+    // a status line per row would cost more than the row itself
+    return !silencioso && AhoraEstatus() - ultimoEstatus_ >= 100;
+}
+
+void TCorrida::Estatus(const QString& texto)
+{
+    if (!EstatusDebido())
         return;
-    ultimoEstatus_ = ahora;
+    ultimoEstatus_ = AhoraEstatus();
     salida->Registro(texto);
     salida->Procesa();
 }

@@ -385,8 +385,9 @@ bool ImportaArchivoDOS(TCorrida& c, const QString& archivo, QChar tipo)
             continue;
         }
         ultimaConDatos = a.lineas;
-        c.Estatus(QStringLiteral("Importando ") + archivo + QLatin1Char(' ') + QString::number(a.lineas)
-                  + QStringLiteral(" de ") + QString::number(total));
+        if (c.EstatusDebido())
+            c.Estatus(QStringLiteral("Importando ") + archivo + QLatin1Char(' ') + QString::number(a.lineas)
+                      + QStringLiteral(" de ") + QString::number(total));
         const QChar registro = linea.size() >= 5 ? linea.at(4).toUpper() : QChar();
         if (!Aplica(tipo, registro)) {
             // a record of another kind is skipped, but it must be one; how

@@ -161,7 +161,8 @@ void ImportaPedidosDOS(TArchivoDOS& a)
         c.linea = a.lineas;
         if (QuitaEspacios(linea).isEmpty())
             continue;
-        c.Estatus(QStringLiteral("Importando ") + a.archivo + QLatin1Char(' ') + QString::number(a.lineas));
+        if (c.EstatusDebido())
+            c.Estatus(QStringLiteral("Importando ") + a.archivo + QLatin1Char(' ') + QString::number(a.lineas));
         if (campos::Crudo(linea, 8, 1) == QLatin1String("P"))
             continue;
         const QString tipo = campos::Crudo(linea, 10, 1).toUpper();

@@ -66,6 +66,7 @@ struct TPromocionPendiente {
 
 struct TLote;
 struct TPrevistos;
+struct TPlanRegistro;
 
 // One file's run: its connection and transaction, its output, what it
 // learned of the database and what stopped it.
@@ -87,6 +88,7 @@ public:
     QList<TPromocionPendiente> promociones;
     std::shared_ptr<TLote> lote;    // rows waiting for one multi-row insert
     std::shared_ptr<TPrevistos> previstos;  // a stock block's rows read ahead
+    std::shared_ptr<const TPlanRegistro> planRegistro;  // what the generic applier asks of the block's columns
     // what this branch takes of each column of the current stock block, by
     // the row's branch (ImportaColumnaExistencia, asked once a block)
     QHash<QString, QList<bool>> columnasExistencia;
@@ -109,6 +111,8 @@ public:
     // --- output
     void Memo(const QString& texto);
     void Estatus(const QString& texto);
+    // A status line would be shown now: its text need not be made otherwise.
+    bool EstatusDebido() const;
     bool Detenida();
 
     // --- statements: values are SQL literals made by data::Quote
@@ -256,6 +260,10 @@ bool SiguienteNumeroPedido(TCorrida& c, const QString& sucursal, int& numero);
 struct TClasificacion {
     QString articulo, categorias[6], definicion1, definicion2, atributo1, atributo2, iva, ieps;
     void Asigna(const QString& tablaMayus, const QString& columnaMayus, const QString& valor);
+    // Asigna in two steps, for a block's rows: the column's field once
+    // (TDMCorvanta::kSinClasificacion for none), then each row's value.
+    static int Campo(const QString& tablaMayus, const QString& columnaMayus);
+    void AsignaCampo(int campo, const QString& valor);
     QStringList Categorias() const;
 };
 

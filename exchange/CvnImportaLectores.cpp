@@ -47,24 +47,24 @@ QString Cita(const QString& texto)
 
 void CampoDesde(const QString& renglon, qsizetype& desde, QString& campo)
 {
-    const QChar sep = gSeparadorCampos;
-    if (desde < renglon.size() && renglon.at(desde) == QLatin1Char('"')) {
-        const QChar fin[2] = {QLatin1Char('"'), sep};
-        const qsizetype cierre = renglon.indexOf(QStringView(fin, 2), desde + 1);
-        if (cierre >= 0) {
-            campo = Recorta(renglon, desde + 1, cierre);
-            desde = cierre + 2;
-            return;
-        }
+    // scanned by hand: every field of every row comes through here, and a
+    // search call per field costs more than the field's few characters
+    const char16_t sep = gSeparadorCampos.unicode();
+    const QChar* datos = renglon.constData();
+    const qsizetype n = renglon.size();
+    if (desde < n && datos[desde] == u'"') {
+        for (qsizetype cierre = desde + 1; cierre + 1 < n; ++cierre)
+            if (datos[cierre] == u'"' && datos[cierre + 1].unicode() == sep) {
+                campo = Recorta(renglon, desde + 1, cierre);
+                desde = cierre + 2;
+                return;
+            }
     }
-    const qsizetype fin = renglon.indexOf(sep, desde);
-    if (fin < 0) {
-        campo = Recorta(renglon, desde, renglon.size());
-        desde = renglon.size();
-    } else {
-        campo = Recorta(renglon, desde, fin);
-        desde = fin + 1;
-    }
+    qsizetype fin = desde;
+    while (fin < n && datos[fin].unicode() != sep)
+        ++fin;
+    campo = Recorta(renglon, desde, fin);
+    desde = fin < n ? fin + 1 : n;
 }
 
 } // namespace importa
@@ -320,7 +320,8 @@ void ImportaArchivoTexto(TCorrida& c, const QString& archivo)
                 break;
             }
             ++b.renglones;
-            c.Estatus(QStringLiteral("Importando ") + b.tabla + QLatin1Char(' ') + QString::number(b.renglones));
+            if (c.EstatusDebido())
+                c.Estatus(QStringLiteral("Importando ") + b.tabla + QLatin1Char(' ') + QString::number(b.renglones));
             TRenglon r;
             r.linea = c.lineas;
             const QString resto = linea + sep;
@@ -545,8 +546,9 @@ void ImportaArchivoExcel(TCorrida& c, const QString& archivo, const QString& tab
                 return true;
             const qint64 total = std::max<qint64>(libro.DeclaredRows(indice) - 1, 0);
             ++b.renglones;
-            c.Estatus(QStringLiteral("Importando ") + hoja + QLatin1Char(' ') + QString::number(b.renglones)
-                      + (total > 0 ? QStringLiteral(" de ") + QString::number(total) : QString()));
+            if (c.EstatusDebido())
+                c.Estatus(QStringLiteral("Importando ") + hoja + QLatin1Char(' ') + QString::number(b.renglones)
+                          + (total > 0 ? QStringLiteral(" de ") + QString::number(total) : QString()));
             TRenglon r;
             r.linea = int(numero + 1);
             // a sheet leaves out the empty cells at a row's end, but a value

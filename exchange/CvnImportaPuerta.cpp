@@ -70,6 +70,19 @@ bool PuertaEncabezado(TCorrida& c, const TBloque& b, const QString& hoja, bool c
     return true;
 }
 
+namespace {
+
+// The field's first character after its blanks (as trimmed() takes them) is '-'.
+bool EmpiezaConMenos(const QString& campo)
+{
+    for (const QChar ch : campo)
+        if (!ch.isSpace())
+            return ch == QLatin1Char('-');
+    return false;
+}
+
+} // namespace
+
 bool PuertaRenglon(TCorrida& c, const TBloque& b, const TRenglon& r)
 {
     const TReglaColumnas& regla = ReglaDe(b.mayus);
@@ -80,6 +93,7 @@ bool PuertaRenglon(TCorrida& c, const TBloque& b, const TRenglon& r)
                   + QStringLiteral(", línea ") + QString::number(r.linea) + QLatin1Char(')');
         return false;
     }
+    const bool baja = r.operacion == QLatin1String("B");
     const int n = int(qMin(b.columnas.size(), r.campos.size()));
     for (int i = 0; i < n; ++i) {
         const TColumna& col = b.columnas[i];
@@ -105,9 +119,10 @@ bool PuertaRenglon(TCorrida& c, const TBloque& b, const TRenglon& r)
             }
         }
         // a value that is no number, or beyond its column, is the applier's to name
+        // (the sign first: most fields have none, and it costs no copy)
         QString literal;
-        if (r.operacion != QLatin1String("B") && regla.noNegativas.contains(col.mayus)
-            && campo.trimmed().startsWith(QLatin1Char('-')) && Literal(col, campo, literal) && Numero(campo) < 0) {
+        if (!baja && EmpiezaConMenos(campo) && regla.noNegativas.contains(col.mayus) && Literal(col, campo, literal)
+            && Numero(campo) < 0) {
             c.error = QStringLiteral("Precio o costo negativo \"") + Cita(campo) + QLatin1Char('"') + Donde(b, r, col);
             return false;
         }

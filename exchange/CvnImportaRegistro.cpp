@@ -3,7 +3,9 @@
 // their entry in the table of rules below.
 #include <QHash>
 #include <map>
+#include <vector>
 
+#include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/util/CvnTiposSucursal.h"
 #include "exchange/CvnClavesIntercambio.h"
@@ -380,7 +382,7 @@ QString LlaveNormal(data::ColumnKind tipo, const QString& valor)
 // A row waiting in its block's batch.
 struct TPendiente {
     QString llave;                  // normalised key values
-    QString condicion;
+    QString condicion;              // empty for a key of one column: CondicionDe
     QStringList valores;            // the insert, in the batch's columns
     QStringList crudos;             // the file's values of the columns not plain (a plain one's is its value)
     QString valorLlave;             // the literal of a one-column key
@@ -597,6 +599,12 @@ void VaciaLote(TCorrida& c)
     QList<int> indices;
     for (const QString& k : b.llaves)
         indices << b.Indice(k);
+    // the match condition of a row over its key
+    const auto condicionDe = [&](const TPendiente& p) {
+        return !p.condicion.isEmpty() || indices.size() != 1
+                   ? p.condicion
+                   : QStringLiteral(" Where ") + Termino(b.columnas[indices.first()], p.valorLlave);
+    };
     // a key of one column is looked up as one list
     QStringList condiciones;
     if (indices.size() == 1) {
@@ -645,8 +653,8 @@ void VaciaLote(TCorrida& c)
     porLlave.reserve(lote.renglones.size());
     for (int k = 0; k < lote.renglones.size(); ++k)
         porLlave.insert(lote.renglones[k].llave, k);
-    QList<int> hallados(lote.renglones.size(), 0);
-    QList<bool> iguales(lote.renglones.size(), false);
+    std::vector<int> hallados(lote.renglones.size(), 0);
+    std::vector<char> iguales(lote.renglones.size(), 0);
     QList<int> enEmpacado(leidas.size(), -1), enSuelta(leidas.size(), -1);
     for (int k = 0; k < lectura.empacadas.size(); ++k)
         enEmpacado[lectura.empacadas[k]] = k;
@@ -657,11 +665,23 @@ void VaciaLote(TCorrida& c)
     QString empacado;
     QList<QStringView> vistas;
     QList<bool> nulos;
+    // a stored key of one column is looked for as it stands first: most are
+    // their own normal form, and the normal form of one is itself
+    const bool unaLlave = indices.size() == 1;
+    QStringList partes;
     while (cursor.Next()) {
-        QStringList partes;
-        for (int i = 0; i < indices.size(); ++i)
-            partes << LlaveNormal(b.columnas[indices[i]].tipo, cursor.Value(i).toString());
-        const auto renglon = porLlave.constFind(partes.join(QLatin1Char('\x1f')));
+        auto renglon = porLlave.cend();
+        if (unaLlave) {
+            const QString guardada = cursor.Value(0).toString();
+            renglon = porLlave.constFind(guardada);
+            if (renglon == porLlave.cend())
+                renglon = porLlave.constFind(LlaveNormal(b.columnas[indices.first()].tipo, guardada));
+        } else {
+            partes.clear();
+            for (int i = 0; i < indices.size(); ++i)
+                partes << LlaveNormal(b.columnas[indices.at(i)].tipo, cursor.Value(i).toString());
+            renglon = porLlave.constFind(partes.join(QLatin1Char('\x1f')));
+        }
         if (renglon == porLlave.cend())
             continue;
         const int k = *renglon;
@@ -674,13 +694,13 @@ void VaciaLote(TCorrida& c)
         }
         iguales[k] = SinCambios(b, lote, importables, lote.renglones[k],
                                 [&](int j, const TColumna& col, const QString& valor) {
-                                    const int e = deLeida[j];
+                                    const int e = deLeida.at(j);
                                     if (e < 0)
                                         return false;
                                     // a packed column is a text (IgualAlGuardado's Texto)
-                                    if (enEmpacado[e] >= 0)
-                                        return !nulos[enEmpacado[e]] && valor == vistas[enEmpacado[e]];
-                                    return IgualAlGuardado(col, valor, cursor.Value(desdeSueltas + enSuelta[e]));
+                                    if (const int p = enEmpacado.at(e); p >= 0)
+                                        return !nulos.at(p) && valor == vistas.at(p);
+                                    return IgualAlGuardado(col, valor, cursor.Value(desdeSueltas + enSuelta.at(e)));
                                 });
     }
     cursor.Close();
@@ -691,12 +711,12 @@ void VaciaLote(TCorrida& c)
         if (hallados[k] > 0) {
             c.linea = p.linea;
             if (soloAltas)
-                Conserva(c, b, p.condicion, lote.columnas, Literales(p.valores, lote.planos));
+                Conserva(c, b, condicionDe(p), lote.columnas, Literales(p.valores, lote.planos));
             else if (hallados[k] == 1 && iguales[k])
                 // stored as the file has it: what its update would have done
                 ++gRegistrosImportados;
             else if (c.Actualiza(b.tabla, Asignaciones(c, b, lote.columnas, Literales(p.valores, lote.planos)),
-                                 p.condicion))
+                                 condicionDe(p)))
                 ++gRegistrosImportados;
             if (!c.error.isEmpty())
                 return;
@@ -718,11 +738,57 @@ void VaciaLote(TCorrida& c)
     for (const TPendiente* p : nuevos) {
         c.linea = p->linea;
         const QStringList literales = Literales(p->valores, lote.planos);
-        Escribe(c, b, p->condicion, Asignaciones(c, b, lote.columnas, literales), lote.columnas, literales);
+        Escribe(c, b, condicionDe(*p), Asignaciones(c, b, lote.columnas, literales), lote.columnas, literales);
     }
 }
 
 } // namespace
+
+// What the generic applier asks of a block's columns, asked once for all
+// its rows. It holds the columns and key it was made for: a block whose
+// columns or key change, or another block, never takes it.
+struct TPlanRegistro {
+    QString mayus;
+    QList<TColumna> columnas;
+    QStringList llaves;
+    QList<int> clasificacion;       // each column's field of the article classification
+    QList<bool> sucursal;           // a branch column (EsSucursal)
+    QList<int> sucursalesLlave;     // the key's branch columns, in order
+    QList<int> indicesLlave;        // each key column's place, -1 when the block lacks it
+    QList<bool> enBusqueda;         // a key column the look-up takes
+    QList<bool> escrita, plano;     // Escrita, Plano
+
+    TPlanRegistro(const TBloque& b, const TReglas& reglas)
+        : mayus(b.mayus), columnas(b.columnas), llaves(b.llaves)
+    {
+        // read through the block's own list: a write access to ours would
+        // part it from the block's, and Para would never hold
+        const bool articulos = reglas.Tiene(kArticulo);
+        for (int i = 0; i < b.columnas.size(); ++i) {
+            const TColumna& col = b.columnas[i];
+            clasificacion << (articulos && col.mayus.startsWith(QLatin1String("COD_"))
+                                  ? TClasificacion::Campo(mayus, col.mayus)
+                                  : TDMCorvanta::kSinClasificacion);
+            sucursal << EsSucursal(col.mayus);
+            if (col.llave && sucursal.back())
+                sucursalesLlave << i;
+            escrita << Escrita(b, col);
+            plano << Plano(col);
+        }
+        for (const QString& k : b.llaves) {
+            indicesLlave << b.Indice(k);
+            enBusqueda << (k != reglas.fueraDeBusqueda);
+        }
+    }
+    // the columns' and key's own lists, not equal ones: a copy shares them
+    // until either changes
+    bool Para(const TBloque& b) const
+    {
+        return columnas.constData() == b.columnas.constData() && columnas.size() == b.columnas.size()
+               && llaves.constData() == b.llaves.constData() && llaves.size() == b.llaves.size()
+               && mayus == b.mayus;
+    }
+};
 
 void TerminaBloque(TCorrida& c, const TBloque&)
 {
@@ -743,11 +809,14 @@ void AplicaRegistro(TCorrida& c, const TBloque& b, const TRenglon& r)
     const bool clientes = reglas.Tiene(kClientes);
     const bool exenta = reglas.Tiene(kSucursalDelArchivo);
     const int n = b.columnas.size();
+    if (!c.planRegistro || !c.planRegistro->Para(b))
+        c.planRegistro = std::make_shared<const TPlanRegistro>(b, reglas);
+    const std::shared_ptr<const TPlanRegistro> plan = c.planRegistro;
 
     // the row's key branch: the file's value of a branch key column
     QString sucursalLlave;
-    for (int i = 0; i < n; ++i)
-        if (b.columnas[i].llave && EsSucursal(b.columnas[i].mayus) && sucursalLlave.isEmpty())
+    for (int i : plan->sucursalesLlave)
+        if (sucursalLlave.isEmpty())
             sucursalLlave = r.campos.value(i).trimmed();
 
     // values after the branch rule and the table rules
@@ -760,9 +829,9 @@ void AplicaRegistro(TCorrida& c, const TBloque& b, const TRenglon& r)
     const bool perfil034 = clientes && DMComun && DMComun->EsPerfil034();
     for (int i = 0; i < n; ++i) {
         const QString& m = b.columnas[i].mayus;
-        if (articulos && m.startsWith(QLatin1String("COD_")))
-            clas.Asigna(t, m, v[i]);
-        if (!exenta && EsSucursal(m))
+        if (plan->clasificacion[i] != TDMCorvanta::kSinClasificacion)
+            clas.AsignaCampo(plan->clasificacion[i], v[i]);
+        if (!exenta && plan->sucursal[i])
             v[i] = c.EsMatriz() && !sucursalLlave.isEmpty() ? sucursalLlave : gSucursal;
         if (clientes) {
             if (m == QLatin1String("CODIGO_ALTERNO") && perfil034) {
@@ -790,9 +859,9 @@ void AplicaRegistro(TCorrida& c, const TBloque& b, const TRenglon& r)
     const bool agrupa = Agrupable(b, reglas) && !porAlterno;
     QStringList lit(n);
     for (int i = 0; i < n; ++i) {
-        if (!Escrita(b, b.columnas[i]) && !b.columnas[i].llave)
+        if (!plan->escrita[i] && !b.columnas[i].llave)
             continue;
-        if (agrupa && Plano(b.columnas[i]))
+        if (agrupa && plan->plano[i])
             continue;
         if (porAlterno && b.columnas[i].mayus == QLatin1String("NUMERO_CLIENTE") && v[i].isEmpty()) {
             lit[i] = QStringLiteral("DEFAULT");
@@ -803,20 +872,24 @@ void AplicaRegistro(TCorrida& c, const TBloque& b, const TRenglon& r)
     }
 
     // match condition over the key, and the look-up's (which may leave a
-    // key column out)
+    // key column out); a batched row of a one-column key makes its own only
+    // when it is written (CondicionDe)
+    const bool diferida = agrupa && plan->indicesLlave.size() == 1 && r.operacion != QLatin1String("B");
     QStringList terminos, terminosBusca;
-    for (const QString& k : b.llaves) {
-        const int i = b.Indice(k);
+    for (int k = 0; k < plan->indicesLlave.size(); ++k) {
+        const int i = plan->indicesLlave[k];
         if (i < 0) {
             c.error = QStringLiteral("Error en la lectura de la tabla: ") + b.tabla;
             return;
         }
+        if (diferida)
+            continue;
         const QString termino = Termino(b.columnas[i], lit[i]);
         terminos << termino;
-        if (k != reglas.fueraDeBusqueda)
+        if (plan->enBusqueda[k])
             terminosBusca << termino;
     }
-    QString condicion = QStringLiteral(" Where ") + terminos.join(QStringLiteral(" and "));
+    QString condicion = diferida ? QString() : QStringLiteral(" Where ") + terminos.join(QStringLiteral(" and "));
     QString condicionBusca = terminosBusca.isEmpty() ? condicion
                                                      : QStringLiteral(" Where ") + terminosBusca.join(QStringLiteral(" and "));
 
@@ -874,12 +947,12 @@ void AplicaRegistro(TCorrida& c, const TBloque& b, const TRenglon& r)
     valores.reserve(n);
     for (int i = 0; i < n; ++i) {
         const TColumna& col = b.columnas[i];
-        if (!Escrita(b, col))
+        if (!plan->escrita[i])
             continue;
         if (!agrupa)
             columnas << col.mayus;   // a batch has them once
-        valores << (agrupa && Plano(col) ? v[i] : lit[i]);
-        if (agrupa && !Plano(col))
+        valores << (agrupa && plan->plano[i] ? v[i] : lit[i]);
+        if (agrupa && !plan->plano[i])
             crudos << v[i];
         // a batched row makes its assignments only when it is found
         if (!agrupa && ColumnaImportable(c, reglas, col.mayus) && AsignaEnActualizacion(lit[i])
@@ -889,10 +962,8 @@ void AplicaRegistro(TCorrida& c, const TBloque& b, const TRenglon& r)
 
     if (agrupa) {
         QStringList partes;
-        for (const QString& k : b.llaves) {
-            const int i = b.Indice(k);
+        for (int i : plan->indicesLlave)
             partes << LlaveNormal(b.columnas[i].tipo, v[i]);
-        }
         const QString llave = partes.join(QLatin1Char('\x1f'));
         if (c.lote
             && ((c.lote->bloque != &b || c.lote->tabla != b.tabla) || c.lote->llaves.contains(llave)
@@ -916,7 +987,7 @@ void AplicaRegistro(TCorrida& c, const TBloque& b, const TRenglon& r)
         }
         actual.llaves.insert(llave);
         actual.renglones.append({llave, condicion, valores, crudos,
-                                 b.llaves.size() == 1 ? lit[b.Indice(b.llaves.first())] : QString(), r.linea});
+                                 plan->indicesLlave.size() == 1 ? lit[plan->indicesLlave.first()] : QString(), r.linea});
         for (TEscrito escrito : reglas.escritos)
             escrito(c, b, r, clas);
         return;

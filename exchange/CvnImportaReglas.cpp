@@ -16,10 +16,20 @@ namespace importa {
 
 void TClasificacion::Asigna(const QString& tablaMayus, const QString& columnaMayus, const QString& valor)
 {
-    TDMCorvanta::AsignaCampoClasificacion(tablaMayus, columnaMayus, valor, articulo, categorias[0],
-                                          categorias[1], categorias[2], categorias[3], categorias[4],
-                                          categorias[5], definicion1, definicion2, atributo1, atributo2,
-                                          iva, ieps);
+    AsignaCampo(Campo(tablaMayus, columnaMayus), valor);
+}
+
+int TClasificacion::Campo(const QString& tablaMayus, const QString& columnaMayus)
+{
+    return TDMCorvanta::CampoClasificacion(tablaMayus, columnaMayus);
+}
+
+void TClasificacion::AsignaCampo(int campo, const QString& valor)
+{
+    QString* destinos[13] = {&articulo,     &categorias[0], &categorias[1], &categorias[2], &categorias[3],
+                             &categorias[4], &categorias[5], &definicion1,   &definicion2,   &atributo1,
+                             &atributo2,     &iva,           &ieps};
+    TDMCorvanta::AsignaClasificacion(campo, valor, destinos);
 }
 
 QStringList TClasificacion::Categorias() const

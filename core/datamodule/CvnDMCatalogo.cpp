@@ -1,6 +1,7 @@
 #include "core/datamodule/CvnDMCatalogo.h"
 
 #include <QCoreApplication>
+#include <iterator>
 #include <QRegularExpression>
 
 #include "core/dialogs/CvnAvisos.h"
@@ -349,6 +350,48 @@ bool EsTablaArticulos(const QString& tabla)
 
 } // namespace
 
+int TDMCorvanta::CampoClasificacion(const QString& tabla, const QString& campo)
+{
+    if (!EsTablaArticulos(tabla))
+        return kSinClasificacion;
+    if (campo == QLatin1String("COD_ARTICULO") || campo == QLatin1String("COD_ARTICULO_BASE"))
+        return kClasificacionArticulo;
+    static const QLatin1String nombres[] = {
+        QLatin1String("COD_CATE1"),     QLatin1String("COD_CATE2"),     QLatin1String("COD_CATE3"),
+        QLatin1String("COD_CATE4"),     QLatin1String("COD_CATE5"),     QLatin1String("COD_CATE6"),
+        QLatin1String("COD_SUBCATE1"),  QLatin1String("COD_SUBCATE2"),  QLatin1String("COD_ATRIBUTO1"),
+        QLatin1String("COD_ATRIBUTO2"), QLatin1String("COD_IVA"),       QLatin1String("COD_IEPS")};
+    for (int n = 0; n < int(std::size(nombres)); ++n)
+        if (campo == nombres[n])
+            return kClasificacionArticulo + 1 + n;
+    return kSinClasificacion;
+}
+
+void TDMCorvanta::AsignaClasificacion(int campoClasificacion, const QString& valor, QString* destinos[13])
+{
+    if (campoClasificacion < 0 || campoClasificacion > 12)
+        return;
+    QString& destino = *destinos[campoClasificacion];
+    switch (campoClasificacion) {
+    case kClasificacionArticulo:
+        destino = QuitaEspacios(valor.left(20));
+        break;
+    case 9:
+    case 10:    // the attributes
+        destino = TextoAIdentificador(valor).left(6);
+        break;
+    case 7:
+    case 8:     // the attribute definitions
+    case 11:
+    case 12:    // the taxes
+        destino = QuitaEspacios(valor.left(1));
+        break;
+    default:    // the categories
+        destino = QuitaEspacios(valor.left(6));
+        break;
+    }
+}
+
 void TDMCorvanta::AsignaCampoClasificacion(
     const QString& tabla, const QString& campo, const QString& valor, QString& articulo,
     QString& categoria1, QString& categoria2, QString& categoria3, QString& categoria4,
@@ -356,35 +399,10 @@ void TDMCorvanta::AsignaCampoClasificacion(
     QString& definicionAtributo2, QString& atributo1, QString& atributo2, QString& codigoIva,
     QString& codigoIeps)
 {
-    if (!EsTablaArticulos(tabla))
-        return;
-    auto recorta = [&valor](int n) { return QuitaEspacios(valor.left(n)); };
-    auto atributo = [&valor]() { return TextoAIdentificador(valor).left(6); };
-    QString* categorias[] = {&categoria1, &categoria2, &categoria3,
-                             &categoria4, &categoria5, &categoria6};
-    if (campo == QLatin1String("COD_ARTICULO") || campo == QLatin1String("COD_ARTICULO_BASE")) {
-        articulo = recorta(20);
-        return;
-    }
-    static const QString nombres[] = {"COD_CATE1", "COD_CATE2", "COD_CATE3",
-                                      "COD_CATE4", "COD_CATE5", "COD_CATE6"};
-    for (int n = 1; n <= 6; ++n)
-        if (campo == nombres[n - 1]) {
-            *categorias[n - 1] = recorta(6);
-            return;
-        }
-    if (campo == QLatin1String("COD_SUBCATE1"))
-        definicionAtributo1 = recorta(1);
-    else if (campo == QLatin1String("COD_SUBCATE2"))
-        definicionAtributo2 = recorta(1);
-    else if (campo == QLatin1String("COD_ATRIBUTO1"))
-        atributo1 = atributo();
-    else if (campo == QLatin1String("COD_ATRIBUTO2"))
-        atributo2 = atributo();
-    else if (campo == QLatin1String("COD_IVA"))
-        codigoIva = recorta(1);
-    else if (campo == QLatin1String("COD_IEPS"))
-        codigoIeps = recorta(1);
+    QString* destinos[13] = {&articulo,   &categoria1,          &categoria2,          &categoria3, &categoria4,
+                             &categoria5, &categoria6,          &definicionAtributo1, &definicionAtributo2,
+                             &atributo1,  &atributo2,           &codigoIva,           &codigoIeps};
+    AsignaClasificacion(CampoClasificacion(tabla, campo), valor, destinos);
 }
 
 bool TDMCorvanta::HayExcepcionesArticulos(const QString& tabla)

@@ -145,6 +145,15 @@ public:
 
     // --- import routines (exchange engine) ----------------------------------
     // Needs no module: the import calls it at the till too.
+    // The field of an article's classification a column fills, in the order
+    // AsignaCampoClasificacion takes them (0 the article, 1-6 the categories,
+    // 7-8 the attribute definitions, 9-10 the attributes, 11 IVA, 12 IEPS);
+    // kSinClasificacion for none. Asked once per column, the value assigned
+    // per row by AsignaClasificacion.
+    static constexpr int kSinClasificacion = -1;
+    static constexpr int kClasificacionArticulo = 0;
+    static int CampoClasificacion(const QString& tabla, const QString& campo);
+    static void AsignaClasificacion(int campoClasificacion, const QString& valor, QString* destinos[13]);
     static void AsignaCampoClasificacion(const QString& tabla, const QString& campo,
                                   const QString& valor, QString& articulo, QString& categoria1,
                                   QString& categoria2, QString& categoria3, QString& categoria4,

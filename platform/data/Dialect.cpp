@@ -1,5 +1,6 @@
 #include "platform/data/Dialect.h"
 
+#include <algorithm>
 #include <QDate>
 #include <QDateTime>
 
@@ -143,11 +144,19 @@ bool UnpackColumnViews(QStringView packed, int count, QList<QStringView>& views,
         if (i == cifras || i >= n || packed[i] != u':')
             return false;
         const qsizetype desde = ++i;
-        // the server counts characters: one outside the BMP is two units here
-        for (qsizetype k = 0; k < largo; ++k) {
-            if (i >= n)
-                return false;
-            i += packed[i].isHighSurrogate() && i + 1 < n && packed[i + 1].isLowSurrogate() ? 2 : 1;
+        // the server counts characters: one outside the BMP is two units
+        // here (a text without surrogates is its length in units)
+        if (largo > n - i)
+            return false;
+        const QChar* unidades = packed.data() + i;
+        if (std::any_of(unidades, unidades + largo, [](QChar ch) { return ch.isSurrogate(); })) {
+            for (qsizetype k = 0; k < largo; ++k) {
+                if (i >= n)
+                    return false;
+                i += packed[i].isHighSurrogate() && i + 1 < n && packed[i + 1].isLowSurrogate() ? 2 : 1;
+            }
+        } else {
+            i += largo;
         }
         views << packed.mid(desde, i - desde);
         nulls << false;

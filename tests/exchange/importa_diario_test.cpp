@@ -7,6 +7,7 @@
 #include <ctime>
 #include <gtest/gtest.h>
 
+#include "core/util/CvnTiposDirectorios.h"
 #include "exchange/CvnExporta.h"
 #include "exchange/CvnImporta.h"
 #include "exchange/CvnImportaInterno.h"
@@ -226,6 +227,83 @@ TEST_F(Diario, LaExportacionDeVueltaSobreSusRenglones)
     EXPECT_EQ(sentencias.filter(QRegularExpression("^(UPDATE|INSERT|DELETE)")), QStringList());
     EXPECT_LE(Cuenta(sentencias, "SELECT", "ARTICULOS_EXISTENCIAS"), 10)
         << sentencias.filter("ARTICULOS_EXISTENCIAS").mid(0, 20).join("\n").toStdString();
+}
+
+// Blocks of different tables one after the other, each table twice: each
+// row is applied by its own block's columns and key, a table's second
+// block as its first (a key of two columns matches both rows of one
+// article, a key of one its one row).
+TEST_F(Diario, CadaBloqueConSusColumnasYSuLlave)
+{
+    if (!dm || !Usa("bloques"))
+        return;
+    auto series = [this](const QString& aduana1, const QString& aduana2) {
+        return Bloque("articulos_series",
+                      {{"A", {{"cod_articulo", "C01"}, {"numero_serie", "S1"}, {"aduana", aduana1},
+                              {"fecha_entrada", "2024/03/01 10:00:00"}, {"id_venta", "3"}}},
+                       {"A", {{"cod_articulo", "C01"}, {"numero_serie", "S2"}, {"aduana", aduana2},
+                              {"fecha_entrada", "2024/03/02 11:00:00"}, {"id_venta", "4"}}}});
+    };
+    QList<QPair<QString, Fila>> nuevas;
+    for (int i = 2; i <= 4; ++i) {
+        Fila f = Maestro(i);
+        f["descripcion_corta"] = "NUEVA " + QString::number(i);
+        f["dias_entrega"] = QString::number(20 + i);
+        nuevas.append({"A", f});
+    }
+    ASSERT_TRUE(Importa(Bloque("articulos_maestro", Filas(&Maestro, 3)) + series("NORTE", "SUR")
+                        + Bloque("articulos_maestro", nuevas) + series("ESTE", "OESTE")))
+        << salida.Texto().toStdString();
+    auto fila = [this](const QString& codigo) {
+        return V("select concat_ws('|', descripcion_corta, descripcion_larga, cobro_minimo, dias_entrega, "
+                 "inventariable) from articulos_maestro where cod_articulo = " + data::Quote(codigo));
+    };
+    EXPECT_EQ(fila("C01"), "ART 1|ARTICULO 1|1.5|7|S");
+    for (int i = 2; i <= 4; ++i)
+        EXPECT_EQ(fila(Codigo(i)), QString("NUEVA %1|ARTICULO %1|1.5|%2|S").arg(i).arg(20 + i));
+    EXPECT_EQ(V("select group_concat(concat_ws('/', cod_articulo, numero_serie, aduana, id_venta, "
+                "date_format(fecha_entrada, '%Y-%m-%d %H:%i')) order by numero_serie separator ' ') "
+                "from articulos_series"),
+              "C01/S1/ESTE/3/2024-03-01 10:00 C01/S2/OESTE/4/2024-03-02 11:00");
+}
+
+// A field of a row as the text form writes it: blanks and control
+// characters around it left out, a quoted one taken whole up to the quote
+// that closes it before a separator.
+TEST(CampoDesde, CadaCampoComoLoEscribeElArchivo)
+{
+    const QChar antes = gSeparadorCampos;
+    gSeparadorCampos = QLatin1Char('|');
+    const struct {
+        const char* renglon;    // as the reader hands it: the row and one separator more
+        QStringList campos;
+    } casos[] = {
+        {"A| b |c|", {"A", "b", "c"}},
+        {"|x||", {"", "x", ""}},
+        {" \t\x01 x \x02|", {"x"}},
+        {"\"x|y\"|z|", {"x|y", "z"}},
+        {"\"\"|a|", {"", "a"}},
+        {"\"a\"b\"|c|", {"a\"b", "c"}},
+        {"\" q \"|", {"q"}},
+        {"\"abierta|z|", {"\"abierta", "z"}},
+        {"a\"|b|", {"a\"", "b"}},
+        {"a|\"b", {"a", "\"b"}},
+        {"\"", {"\""}},
+        {"", {""}},
+    };
+    for (const auto& caso : casos) {
+        const QString renglon = QString::fromLatin1(caso.renglon);
+        QStringList campos;
+        qsizetype desde = 0;
+        do {
+            QString campo;
+            importa::CampoDesde(renglon, desde, campo);
+            campos << campo;
+        } while (desde < renglon.size());
+        EXPECT_EQ(campos, caso.campos) << caso.renglon;
+        EXPECT_EQ(desde, renglon.size()) << caso.renglon;
+    }
+    gSeparadorCampos = antes;
 }
 
 // One value of one row changed in the file: written exactly when the stored
