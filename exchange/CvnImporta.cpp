@@ -469,6 +469,7 @@ bool TCorrida::Describe(const QString& tablaArchivo, TBloque& bloque)
         c.nombre = col.name.trimmed();
         c.mayus = c.nombre.toUpper();
         c.tipo = col.kind;
+        c.clasificacion = TClasificacion::Campo(mayus, c.mayus);
         bloque.columnas << c;
     }
     probe.Close();

@@ -2,6 +2,7 @@
 // customers and the workbook sheet of articles with their stock.
 #include <algorithm>
 
+#include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/datamodule/CvnDMOperaTiposMov.h"
 #include "core/movements/CvnMovimientos.h"
@@ -107,11 +108,20 @@ namespace {
 
 QString CodigoNormal(const QString& codigo) { return intercambio::MayusculasWindows1252(codigo.trimmed()); }
 
-QString LlaveExistencia(const TBloque& b, const QStringList& v)
+// The key's columns in the block, in the key's order.
+QList<int> IndicesLlave(const TBloque& b)
+{
+    QList<int> indices;
+    for (const QString& k : b.llaves)
+        indices << b.Indice(k);
+    return indices;
+}
+
+QString LlaveExistencia(const QList<int>& indices, const QStringList& v)
 {
     QStringList partes;
-    for (const QString& k : b.llaves)
-        partes << intercambio::MayusculasWindows1252(v.value(b.Indice(k)).trimmed());
+    for (int i : indices)
+        partes << intercambio::MayusculasWindows1252(v.value(i).trimmed());
     return partes.join(QLatin1Char('\x1f'));
 }
 
@@ -174,6 +184,7 @@ const TPrevistos::Articulo* Previsto(TCorrida& c, const TBloque& b, const QStrin
         return nullptr;
     // the article's nine columns follow the keys, the row's compared ones follow them
     const int extra = int(llaves.size());
+    const QList<int> indicesLlave = IndicesLlave(b);
     int leidas = 0;
     QString ultimo;
     while (cursor.Next()) {
@@ -196,7 +207,7 @@ const TPrevistos::Articulo* Previsto(TCorrida& c, const TBloque& b, const QStrin
             a.subcate1 = cursor.Value(extra + 7).toString().trimmed();
             a.subcate2 = cursor.Value(extra + 8).toString().trimmed();
         }
-        const QString llave = LlaveExistencia(b, v);
+        const QString llave = LlaveExistencia(indicesLlave, v);
         auto fila = std::find_if(a.filas.begin(), a.filas.end(), [&](const auto& f) { return f.first == llave; });
         if (fila != a.filas.end())
             fila->second = std::move(guardados);
@@ -243,8 +254,8 @@ void AplicaExistencias(TCorrida& c, const TBloque& b, const TRenglon& r)
     for (int i = 0; i < n; ++i) {
         const QString& m = b.columnas[i].mayus;
         // the classification is read from the COD_ columns alone
-        if (m.startsWith(QLatin1String("COD_")))
-            clas.Asigna(b.mayus, m, v[i]);
+        if (b.columnas[i].clasificacion != TDMCorvanta::kSinClasificacion)
+            clas.AsignaCampo(b.columnas[i].clasificacion, v[i]);
         if (EsAtributo(m))
             v[i] = Atributo(v[i]);
         else if (m == QLatin1String("SUCURSAL")) {
@@ -267,7 +278,7 @@ void AplicaExistencias(TCorrida& c, const TBloque& b, const TRenglon& r)
     // the stock row as read ahead; a key the read does not name is not here
     const QVariantList* guardado = nullptr;
     if (previsto) {
-        const QString llave = LlaveExistencia(b, v);
+        const QString llave = LlaveExistencia(IndicesLlave(b), v);
         for (const auto& fila : previsto->filas)
             if (fila.first == llave)
                 guardado = &fila.second;

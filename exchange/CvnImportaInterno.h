@@ -36,6 +36,9 @@ struct TColumna {
     // how a stored value read back shows that writing the file's value would
     // leave it as it is; Ninguna: it cannot show it, the row is written
     enum class Igual { Ninguna, Texto, Entero, Doble, Decimal, Fecha } igual = Igual::Ninguna;
+    // the field of an article's classification it fills (TClasificacion::Campo
+    // of its table, asked once when the table is described); -1: none
+    int clasificacion = -1;
 };
 
 // A block: its table and how a row of it is matched.

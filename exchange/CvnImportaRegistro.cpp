@@ -751,7 +751,6 @@ struct TPlanRegistro {
     QString mayus;
     QList<TColumna> columnas;
     QStringList llaves;
-    QList<int> clasificacion;       // each column's field of the article classification
     QList<bool> sucursal;           // a branch column (EsSucursal)
     QList<int> sucursalesLlave;     // the key's branch columns, in order
     QList<int> indicesLlave;        // each key column's place, -1 when the block lacks it
@@ -763,12 +762,8 @@ struct TPlanRegistro {
     {
         // read through the block's own list: a write access to ours would
         // part it from the block's, and Para would never hold
-        const bool articulos = reglas.Tiene(kArticulo);
         for (int i = 0; i < b.columnas.size(); ++i) {
             const TColumna& col = b.columnas[i];
-            clasificacion << (articulos && col.mayus.startsWith(QLatin1String("COD_"))
-                                  ? TClasificacion::Campo(mayus, col.mayus)
-                                  : TDMCorvanta::kSinClasificacion);
             sucursal << EsSucursal(col.mayus);
             if (col.llave && sucursal.back())
                 sucursalesLlave << i;
@@ -829,8 +824,8 @@ void AplicaRegistro(TCorrida& c, const TBloque& b, const TRenglon& r)
     const bool perfil034 = clientes && DMComun && DMComun->EsPerfil034();
     for (int i = 0; i < n; ++i) {
         const QString& m = b.columnas[i].mayus;
-        if (plan->clasificacion[i] != TDMCorvanta::kSinClasificacion)
-            clas.AsignaCampo(plan->clasificacion[i], v[i]);
+        if (articulos && b.columnas[i].clasificacion != TDMCorvanta::kSinClasificacion)
+            clas.AsignaCampo(b.columnas[i].clasificacion, v[i]);
         if (!exenta && plan->sucursal[i])
             v[i] = c.EsMatriz() && !sucursalLlave.isEmpty() ? sucursalLlave : gSucursal;
         if (clientes) {
