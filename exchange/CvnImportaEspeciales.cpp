@@ -1,6 +1,7 @@
 // The blocks with appliers of their own: stock rows, orders, frequent
 // customers and the workbook sheet of articles with their stock.
 #include <algorithm>
+#include <limits>
 
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
@@ -154,8 +155,8 @@ const TPrevistos::Articulo* Previsto(TCorrida& c, const TBloque& b, const QStrin
     // a column that cannot (TColumna::Igual::Ninguna) makes its row written
     // anyway. A date is read as its text: the driver's making of each one's
     // instant would be most of the read, and the comparison needs its parts
-    QStringList llaves{QStringLiteral("e.cod_articulo")}, comparadas;
-    QList<int> deLlave, deComparada;
+    QStringList llaves{QStringLiteral("e.cod_articulo")}, comparadas, textos, cifras;
+    QList<int> deLlave, deComparada, deTexto, deCifra;
     for (int i = 0; i < b.columnas.size(); ++i) {
         const TColumna& col = b.columnas[i];
         if (col.llave) {
@@ -166,10 +167,23 @@ const TPrevistos::Articulo* Previsto(TCorrida& c, const TBloque& b, const QStrin
             comparadas << (col.igual == TColumna::Igual::Fecha
                                ? data::dialect::DateTimeTextOfColumn(c.tipo, QStringLiteral("e.") + col.mayus)
                                : QStringLiteral("e.") + col.mayus);
+            (col.igual == TColumna::Igual::Texto ? deTexto : deCifra) << i;
+            (col.igual == TColumna::Igual::Texto ? textos : cifras) << comparadas.back();
         }
     }
-    // a column each: packed, their few texts would cost the server, which
-    // joins and sorts these rows, about what they save here
+    // where the database kind can, the compared columns come as two texts,
+    // the texts and the figures (dates as texts among them): the driver's
+    // conversion of each of a row's thirty columns would be most of the
+    // read; each is then compared as the text the server wrote
+    // (IgualAlGuardado), a figure not written exactly making its row written
+    const bool empaca = data::dialect::PacksColumns(c.tipo) && !comparadas.isEmpty();
+    if (empaca) {
+        comparadas.clear();
+        if (!textos.isEmpty())
+            comparadas << data::dialect::PackedColumns(c.tipo, textos);
+        if (!cifras.isEmpty())
+            comparadas << data::dialect::PackedFigures(c.tipo, cifras);
+    }
     data::Cursor cursor(&c.con);
     if (!c.Abre(cursor, c.Prefijo() + QStringLiteral("select ") + data::dialect::Top(c.tipo, p.limite)
                             + llaves.join(QStringLiteral(", "))
@@ -187,7 +201,20 @@ const TPrevistos::Articulo* Previsto(TCorrida& c, const TBloque& b, const QStrin
     const QList<int> indicesLlave = IndicesLlave(b);
     int leidas = 0;
     QString ultimo;
-    while (cursor.Next()) {
+    QList<QStringView> vistas;
+    QList<bool> nulos;
+    // a packed text's columns as texts; false when it does not read
+    const auto desempaca = [&](int columna, bool texto, const QList<int>& de, QVariantList& guardados) {
+        const QString empacado = cursor.Value(columna).toString();
+        if (!(texto ? data::dialect::UnpackColumnViews(empacado, int(de.size()), vistas, nulos)
+                    : data::dialect::UnpackFigureViews(empacado, int(de.size()), vistas, nulos)))
+            return false;
+        for (int k = 0; k < de.size(); ++k)
+            guardados[de[k]] = nulos[k] ? QVariant() : QVariant(vistas[k].toString());
+        return true;
+    };
+    bool legible = true;
+    while (legible && cursor.Next()) {
         ++leidas;
         QStringList v(b.columnas.size());   // the key's texts alone
         QVariantList guardados(b.columnas.size());
@@ -195,8 +222,14 @@ const TPrevistos::Articulo* Previsto(TCorrida& c, const TBloque& b, const QStrin
             guardados[deLlave[k]] = cursor.Value(1 + k);
             v[deLlave[k]] = guardados[deLlave[k]].toString();
         }
-        for (int k = 0; k < deComparada.size(); ++k)
-            guardados[deComparada[k]] = cursor.Value(extra + 9 + k);
+        if (empaca) {
+            const int desde = extra + 9;
+            legible = (deTexto.isEmpty() || desempaca(desde, true, deTexto, guardados))
+                      && (deCifra.isEmpty() || desempaca(desde + (deTexto.isEmpty() ? 0 : 1), false, deCifra, guardados));
+        } else {
+            for (int k = 0; k < deComparada.size(); ++k)
+                guardados[deComparada[k]] = cursor.Value(extra + 9 + k);
+        }
         ultimo = CodigoNormal(cursor.Value(0).toString());
         const auto nuevo = p.articulos.find(ultimo);
         TPrevistos::Articulo& a = nuevo != p.articulos.end() ? *nuevo : *p.articulos.insert(ultimo, {});
@@ -217,6 +250,13 @@ const TPrevistos::Articulo* Previsto(TCorrida& c, const TBloque& b, const QStrin
     if (!cursor.LastError().isEmpty()) {
         c.FallaConsulta(cursor.LastError(), b.tabla);
         p.articulos.clear();
+        return nullptr;
+    }
+    // a packed text that does not read: this block's rows are looked up
+    // each on its own
+    if (!legible) {
+        p.articulos.clear();
+        p.sinLeer = std::numeric_limits<int>::max();
         return nullptr;
     }
     // the last article may go on past the read

@@ -164,6 +164,41 @@ bool UnpackColumnViews(QStringView packed, int count, QList<QStringView>& views,
     return i == n;
 }
 
+QString PackedFigures(Kind kind, const QStringList& expressions)
+{
+    if (!PacksColumns(kind) || expressions.isEmpty())
+        return {};
+    QStringList partes;
+    for (const QString& e : expressions)
+        partes << QStringLiteral("ifnull(") + e + QStringLiteral(",'-')");
+    return QStringLiteral("concat_ws(',',") + partes.join(QLatin1Char(',')) + QLatin1Char(')');
+}
+
+bool UnpackFigureViews(QStringView packed, int count, QList<QStringView>& views, QList<bool>& nulls)
+{
+    views.clear();
+    nulls.clear();
+    if (count <= 0)
+        return false;
+    views.reserve(count);
+    nulls.reserve(count);
+    qsizetype desde = 0;
+    for (;;) {
+        qsizetype fin = desde;
+        while (fin < packed.size() && packed[fin] != u',')
+            ++fin;
+        const QStringView parte = packed.mid(desde, fin - desde);
+        if (parte.isEmpty() || views.size() == count)
+            return false;
+        const bool nulo = parte == u"-";
+        views << (nulo ? QStringView() : parte);
+        nulls << nulo;
+        if (fin == packed.size())
+            return views.size() == count;
+        desde = fin + 1;
+    }
+}
+
 QString DmyTextOfColumn(Kind kind, const QString& column)
 {
     if (kind == Kind::MySql)

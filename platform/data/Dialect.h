@@ -56,6 +56,14 @@ inline bool PacksColumns(Kind kind) { return kind == Kind::MySql; }
 // The columns of a PackedColumns text as views of it, and which are null;
 // false when the text is not that form of `count` columns.
 bool UnpackColumnViews(QStringView packed, int count, QList<QStringView>& views, QList<bool>& nulls);
+// Figures and dates as one text where PacksColumns: each as the server
+// writes it, or '-' when null, parted by ','. For expressions whose text
+// never holds ',' nor is '-' alone: numbers, DateTimeTextOfColumn. Each
+// is written once, where PackedColumns writes a text twice (its length).
+QString PackedFigures(Kind kind, const QStringList& expressions);
+// The figures of a PackedFigures text as views of it, and which are null;
+// false when the text is not that form of `count` columns.
+bool UnpackFigureViews(QStringView packed, int count, QList<QStringView>& views, QList<bool>& nulls);
 // The day of a column as "dd/mm/yyyy" text: convert (char(10),c,103) on SQL
 // Server, DATE_FORMAT(c,'%d/%m/%Y') on MySQL.
 QString DmyTextOfColumn(Kind kind, const QString& column);

@@ -329,6 +329,69 @@ TEST_F(DialectMySql, PackedColumnsReadBackAsEachColumn)
     EXPECT_EQ(dialect::PackedColumns(Kind::SqlServer, {"a"}), QString());
 }
 
+// A row's figures and dates packed in one value read back as the driver
+// reads each column: negatives, nulls, zeros, a figure the server writes
+// with an exponent and a date as its text.
+TEST_F(DialectMySql, PackedFiguresReadBackAsEachColumn)
+{
+    datatest::Exec("DROP TABLE IF EXISTS dial_cifras");
+    datatest::Exec("CREATE TABLE dial_cifras (id INT PRIMARY KEY, d DOUBLE, f FLOAT, n SMALLINT, x DECIMAL(12,4), "
+                   "t DATETIME)");
+    datatest::Exec("INSERT INTO dial_cifras VALUES (1, -12.5, 0.1, -3, -0.0500, '2024-02-29 23:05:09'), "
+                   "(2, NULL, NULL, NULL, NULL, NULL), (3, 1e20, 3.25, 0, 12345678.1234, '1900-01-01 00:00:00'), "
+                   "(4, 1.5e-7, -1e10, 32767, 0, NULL)");
+    const QStringList columnas{"d", "f", "n", "x", dialect::DateTimeTextOfColumn(k, "t")};
+    data::Cursor cada(conn.get()), junto(conn.get());
+    ASSERT_TRUE(cada.Open("select " + columnas.join(", ") + " from dial_cifras order by id"));
+    ASSERT_TRUE(junto.Open("select " + dialect::PackedFigures(k, columnas) + " from dial_cifras order by id"));
+    int filas = 0;
+    while (cada.Next()) {
+        ASSERT_TRUE(junto.Next());
+        const QString empacado = junto.Value(0).toString();
+        QList<QStringView> valores;
+        QList<bool> nulos;
+        ASSERT_TRUE(dialect::UnpackFigureViews(empacado, int(columnas.size()), valores, nulos))
+            << empacado.toStdString();
+        for (int j = 0; j < columnas.size(); ++j) {
+            SCOPED_TRACE("row " + std::to_string(filas) + " column " + std::to_string(j) + ": "
+                         + empacado.toStdString());
+            EXPECT_EQ(nulos[j], cada.Value(j).isNull());
+            if (j < 4)
+                EXPECT_EQ(valores[j].toDouble(), cada.Value(j).toDouble());
+            else
+                EXPECT_EQ(valores[j].toString(), cada.Value(j).toString());
+        }
+        ++filas;
+    }
+    EXPECT_FALSE(junto.Next());
+    EXPECT_EQ(filas, 4);
+    EXPECT_EQ(dialect::PackedFigures(Kind::SqlServer, {"a"}), QString());
+}
+
+// A text that is not the packed form of its figures is refused whole.
+TEST(Dialect, UnpackFigureViewsRefusesWhatItDidNotPack)
+{
+    const struct {
+        const char16_t* texto;
+        int columnas;
+        bool lee;
+    } casos[] = {
+        {u"-1.5,-,2024-01-02 03:04:05", 3, true}, {u"-", 1, true}, {u"7", 1, true},
+        {u"1,2", 3, false},     // fewer
+        {u"1,2,3", 2, false},   // more
+        {u"1,,3", 3, false},    // an empty one
+        {u"1,2,", 3, false},
+        {u"", 1, false},
+        {u"1", 0, false},
+    };
+    for (const auto& c : casos) {
+        QList<QStringView> valores;
+        QList<bool> nulos;
+        EXPECT_EQ(dialect::UnpackFigureViews(QStringView(c.texto), c.columnas, valores, nulos), c.lee)
+            << QString::fromUtf16(c.texto).toStdString();
+    }
+}
+
 // A text that is not the packed form of its columns is refused whole.
 TEST(Dialect, UnpackColumnViewsRefusesWhatItDidNotPack)
 {
