@@ -68,15 +68,25 @@ void CompletaLiterales(TCorrida& c, const TBloque& b, const TRenglon& r, const Q
 
 // " Where " + the key's terms; a key column the block lacks stops the file
 // (a reader's header check lets none through).
-bool Condicion(TCorrida& c, const TBloque& b, const QStringList& lit, QString& condicion)
+bool LlaveEnBloque(TCorrida& c, const TBloque& b, const QStringList& lit)
 {
-    QStringList terminos;
     for (const QString& k : b.llaves) {
         const int i = b.Indice(k);
         if (i < 0 || i >= lit.size()) {
             c.error = QStringLiteral("La hoja ") + b.tabla + QStringLiteral(" no tiene la columna llave ") + k;
             return false;
         }
+    }
+    return true;
+}
+
+bool Condicion(TCorrida& c, const TBloque& b, const QStringList& lit, QString& condicion)
+{
+    if (!LlaveEnBloque(c, b, lit))
+        return false;
+    QStringList terminos;
+    for (const QString& k : b.llaves) {
+        const int i = b.Indice(k);
         terminos << Termino(b.columnas[i], lit[i]);
     }
     condicion = QStringLiteral(" Where ") + terminos.join(QStringLiteral(" and "));
@@ -171,12 +181,17 @@ const TPrevistos::Articulo* Previsto(TCorrida& c, const TBloque& b, const QStrin
             (col.igual == TColumna::Igual::Texto ? textos : cifras) << comparadas.back();
         }
     }
-    // where the database kind can, the compared columns come as two texts,
-    // the texts and the figures (dates as texts among them): the driver's
-    // conversion of each of a row's thirty columns would be most of the
-    // read; each is then compared as the text the server wrote
+    // the code and the key, then the article's nine columns
+    QStringList cabeza = llaves;
+    cabeza << QStringLiteral("m.cod_articulo") << QStringLiteral("m.cod_cate1") << QStringLiteral("m.cod_cate2")
+           << QStringLiteral("m.cod_cate3") << QStringLiteral("m.cod_cate4") << QStringLiteral("m.cod_cate5")
+           << QStringLiteral("m.cod_cate6") << QStringLiteral("m.cod_subcate1") << QStringLiteral("m.cod_subcate2");
+    // where the database kind can, they come as one text and the compared
+    // columns as two, the texts and the figures (dates as texts among them):
+    // the driver's conversion of each of a row's forty columns would be most
+    // of the read; each is then compared as the text the server wrote
     // (IgualAlGuardado), a figure not written exactly making its row written
-    const bool empaca = data::dialect::PacksColumns(c.tipo) && !comparadas.isEmpty();
+    const bool empaca = data::dialect::PacksColumns(c.tipo);
     if (empaca) {
         comparadas.clear();
         if (!textos.isEmpty())
@@ -186,9 +201,7 @@ const TPrevistos::Articulo* Previsto(TCorrida& c, const TBloque& b, const QStrin
     }
     data::Cursor cursor(&c.con);
     if (!c.Abre(cursor, c.Prefijo() + QStringLiteral("select ") + data::dialect::Top(c.tipo, p.limite)
-                            + llaves.join(QStringLiteral(", "))
-                            + QStringLiteral(", m.cod_articulo, m.cod_cate1, m.cod_cate2, m.cod_cate3, m.cod_cate4, "
-                                             "m.cod_cate5, m.cod_cate6, m.cod_subcate1, m.cod_subcate2")
+                            + (empaca ? data::dialect::PackedColumns(c.tipo, cabeza) : cabeza.join(QStringLiteral(", ")))
                             + (comparadas.isEmpty() ? QString() : QStringLiteral(", ") + comparadas.join(QStringLiteral(", ")))
                             + QStringLiteral(" from ") + b.tabla
                             + QStringLiteral(" e left join articulos_maestro m on m.cod_articulo = e.cod_articulo"
@@ -198,11 +211,18 @@ const TPrevistos::Articulo* Previsto(TCorrida& c, const TBloque& b, const QStrin
         return nullptr;
     // the article's nine columns follow the keys, the row's compared ones follow them
     const int extra = int(llaves.size());
+    const int desde = empaca ? 1 : int(cabeza.size());
     const QList<int> indicesLlave = IndicesLlave(b);
     int leidas = 0;
     QString ultimo;
-    QList<QStringView> vistas;
-    QList<bool> nulos;
+    QList<QStringView> vistas, vistasCabeza;
+    QList<bool> nulos, nulosCabeza;
+    QString cabezaEmpacada;
+    // the j-th column of the code, key and article, and whether it is null
+    const auto deCabeza = [&](int j) {
+        return empaca ? vistasCabeza[j].toString() : cursor.Value(j).toString();
+    };
+    const auto nulaDeCabeza = [&](int j) { return empaca ? bool(nulosCabeza[j]) : cursor.Value(j).isNull(); };
     // a packed text's columns as texts; false when it does not read
     const auto desempaca = [&](int columna, bool texto, const QList<int>& de, QVariantList& guardados) {
         const QString empacado = cursor.Value(columna).toString();
@@ -216,29 +236,35 @@ const TPrevistos::Articulo* Previsto(TCorrida& c, const TBloque& b, const QStrin
     bool legible = true;
     while (legible && cursor.Next()) {
         ++leidas;
+        if (empaca) {
+            cabezaEmpacada = cursor.Value(0).toString();
+            if (!data::dialect::UnpackColumnViews(cabezaEmpacada, int(cabeza.size()), vistasCabeza, nulosCabeza)) {
+                legible = false;
+                break;
+            }
+        }
         QStringList v(b.columnas.size());   // the key's texts alone
         QVariantList guardados(b.columnas.size());
         for (int k = 0; k < deLlave.size(); ++k) {
-            guardados[deLlave[k]] = cursor.Value(1 + k);
-            v[deLlave[k]] = guardados[deLlave[k]].toString();
+            v[deLlave[k]] = deCabeza(1 + k);
+            guardados[deLlave[k]] = nulaDeCabeza(1 + k) ? QVariant() : QVariant(v[deLlave[k]]);
         }
         if (empaca) {
-            const int desde = extra + 9;
             legible = (deTexto.isEmpty() || desempaca(desde, true, deTexto, guardados))
                       && (deCifra.isEmpty() || desempaca(desde + (deTexto.isEmpty() ? 0 : 1), false, deCifra, guardados));
         } else {
             for (int k = 0; k < deComparada.size(); ++k)
-                guardados[deComparada[k]] = cursor.Value(extra + 9 + k);
+                guardados[deComparada[k]] = cursor.Value(desde + k);
         }
-        ultimo = CodigoNormal(cursor.Value(0).toString());
+        ultimo = CodigoNormal(deCabeza(0));
         const auto nuevo = p.articulos.find(ultimo);
         TPrevistos::Articulo& a = nuevo != p.articulos.end() ? *nuevo : *p.articulos.insert(ultimo, {});
         if (nuevo == p.articulos.end()) {
-            a.enMaestro = !cursor.Value(extra).isNull();
+            a.enMaestro = !nulaDeCabeza(extra);
             for (int k = 1; k <= 6; ++k)
-                a.categorias << cursor.Value(extra + k).toString().trimmed();
-            a.subcate1 = cursor.Value(extra + 7).toString().trimmed();
-            a.subcate2 = cursor.Value(extra + 8).toString().trimmed();
+                a.categorias << deCabeza(extra + k).trimmed();
+            a.subcate1 = deCabeza(extra + 7).trimmed();
+            a.subcate2 = deCabeza(extra + 8).trimmed();
         }
         const QString llave = LlaveExistencia(indicesLlave, v);
         auto fila = std::find_if(a.filas.begin(), a.filas.end(), [&](const auto& f) { return f.first == llave; });
@@ -306,9 +332,16 @@ void AplicaExistencias(TCorrida& c, const TBloque& b, const TRenglon& r)
             precioNuevo = Numero(v[i]);
     }
     QStringList lit;
-    QString condicion;
-    if (!Literales(c, b, r, v, lit, true) || !Condicion(c, b, lit, condicion))
+    if (!Literales(c, b, r, v, lit, true) || !LlaveEnBloque(c, b, lit))
         return;
+    // the match condition, made when a statement needs it: most rows of a
+    // daily file are stored as it brings them
+    QString condicion;
+    const auto donde = [&]() -> const QString& {
+        if (condicion.isEmpty())
+            Condicion(c, b, lit, condicion);
+        return condicion;
+    };
 
     QStringList categorias;
     QString subcate1, subcate2;
@@ -346,7 +379,7 @@ void AplicaExistencias(TCorrida& c, const TBloque& b, const TRenglon& r)
         const int s = b.Indice(QStringLiteral("SUCURSAL"));
         ValidaBajaArticulo(c, clas.articulo, clas.atributo1, sentencia, s >= 0 ? v[s] : gSucursal, clas.atributo2);
         Olvida(c, clas.articulo);
-        if (!sentencia.isEmpty() && c.error.isEmpty() && c.Borra(b.tabla, condicion))
+        if (!sentencia.isEmpty() && c.error.isEmpty() && c.Borra(b.tabla, donde()))
             ++gRegistrosImportados;
         return;
     }
@@ -366,7 +399,7 @@ void AplicaExistencias(TCorrida& c, const TBloque& b, const TRenglon& r)
     }
     if (!previsto) {
         data::Cursor buscado(&c.con);
-        if (!c.Abre(buscado, c.Prefijo() + QStringLiteral("Select precio_venta from ") + b.tabla + condicion))
+        if (!c.Abre(buscado, c.Prefijo() + QStringLiteral("Select precio_venta from ") + b.tabla + donde()))
             return;
         hay = buscado.Next();
         precioAnterior = hay ? buscado.Value(0).toDouble() : 0;
@@ -413,7 +446,7 @@ void AplicaExistencias(TCorrida& c, const TBloque& b, const TRenglon& r)
             for (int i : std::as_const(asignadas))
                 asignaciones << b.columnas[i].nombre + QStringLiteral(" = ") + lit[i];
             Olvida(c, clas.articulo);
-            ok = c.Actualiza(b.tabla, asignaciones, condicion);
+            ok = c.Actualiza(b.tabla, asignaciones, donde());
         }
     } else {
         // a branch does not create stock rows of a third branch

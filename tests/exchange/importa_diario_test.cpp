@@ -18,6 +18,8 @@ namespace {
 
 using test::Fila;
 
+const QString kExcepcion = importa::kExcepcionCategoria;
+
 class Diario : public test::ImportaBaseTest {
 protected:
     void TearDown() override
@@ -265,6 +267,32 @@ TEST_F(Diario, CadaBloqueConSusColumnasYSuLlave)
                 "date_format(fecha_entrada, '%Y-%m-%d %H:%i')) order by numero_serie separator ' ') "
                 "from articulos_series"),
               "C01/S1/ESTE/3/2024-03-01 10:00 C01/S2/OESTE/4/2024-03-02 11:00");
+}
+
+// The stock rows read ahead bring their article's categories: a row of an
+// article in a category this installation does not take is skipped, the
+// others written, and a new attribute's category is created as before.
+TEST_F(Diario, LasExistenciasLeidasConLasCategoriasDeSuArticulo)
+{
+    if (!dm || !Usa("categorias"))
+        return;
+    Ej("insert into articulos_maestro (cod_articulo, descripcion_corta, cod_cate2, cod_cate3, cod_subcate1) "
+       "select concat('C0', seq), concat('ART ', seq), if(seq = 4, 'X', 'Y'), if(seq = 2, 'X', 'Y'), "
+       "if(seq = 5, 'T', '') from seq_1_to_5");
+    Ej("insert into articulos_existencias (cod_articulo, sucursal, precio_venta) "
+       "select concat('C0', seq), '001', 10 + seq from seq_1_to_5");
+    Ej("insert into importacion_excepciones (cod_provedor, sucursal, id_categoria, cod_categoria) "
+       "values ('', '', '3', 'X'), ('', '', '2', 'X')");
+    QList<QPair<QString, Fila>> filas = Filas(&Existencia, 5);
+    for (auto& [op, f] : filas)
+        f["precio_venta"] = QString::number(f["precio_venta"].toInt() + 100);
+    filas[4].second["cod_atributo1"] = "ROJO";
+    ASSERT_TRUE(Importa(Bloque("articulos_existencias", filas))) << salida.Texto().toStdString();
+    EXPECT_EQ(V("select group_concat(concat(cod_articulo, cod_atributo1, '=', precio_venta) order by cod_articulo, "
+                "cod_atributo1 separator ' ') from articulos_existencias where cod_articulo like 'C0%'"),
+              "C01=111 C02=12 C03=113 C04=14 C05=15 C05ROJO=115");
+    EXPECT_TRUE(salida.Texto().contains(kExcepcion)) << salida.Texto().toStdString();
+    EXPECT_EQ(V("select count(*) from categorias_maestro where cod_definicion = 'T' and cod_categoria = 'ROJO'"), "1");
 }
 
 // A field of a row as the text form writes it: blanks and control
