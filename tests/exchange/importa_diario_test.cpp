@@ -317,6 +317,7 @@ TEST(CampoDesde, CadaCampoComoLoEscribeElArchivo)
         {"a\"|b|", {"a\"", "b"}},
         {"a|\"b", {"a", "\"b"}},
         {"\"", {"\""}},
+        {"\"|b|", {"\"", "b"}},   // a lone quote opens no quoted field
         {"", {""}},
     };
     for (const auto& caso : casos) {
