@@ -66,29 +66,36 @@ void CompletaLiterales(TCorrida& c, const TBloque& b, const TRenglon& r, const Q
             LiteralDe(c, b, r, i, v.value(i), lit[i]);
 }
 
-// " Where " + the key's terms; a key column the block lacks stops the file
-// (a reader's header check lets none through).
-bool LlaveEnBloque(TCorrida& c, const TBloque& b, const QStringList& lit)
+// The key's columns in the block, in the key's order.
+QList<int> IndicesLlave(const TBloque& b)
 {
-    for (const QString& k : b.llaves) {
-        const int i = b.Indice(k);
-        if (i < 0 || i >= lit.size()) {
-            c.error = QStringLiteral("La hoja ") + b.tabla + QStringLiteral(" no tiene la columna llave ") + k;
+    QList<int> indices;
+    for (const QString& k : b.llaves)
+        indices << b.Indice(k);
+    return indices;
+}
+
+// A key column the block lacks stops the file (a reader's header check lets
+// none through).
+bool LlaveEnBloque(TCorrida& c, const TBloque& b, const QList<int>& indices, const QStringList& lit)
+{
+    for (int k = 0; k < indices.size(); ++k)
+        if (indices[k] < 0 || indices[k] >= lit.size()) {
+            c.error = QStringLiteral("La hoja ") + b.tabla + QStringLiteral(" no tiene la columna llave ") + b.llaves[k];
             return false;
         }
-    }
     return true;
 }
 
+// " Where " + the key's terms.
 bool Condicion(TCorrida& c, const TBloque& b, const QStringList& lit, QString& condicion)
 {
-    if (!LlaveEnBloque(c, b, lit))
+    const QList<int> indices = IndicesLlave(b);
+    if (!LlaveEnBloque(c, b, indices, lit))
         return false;
     QStringList terminos;
-    for (const QString& k : b.llaves) {
-        const int i = b.Indice(k);
+    for (int i : indices)
         terminos << Termino(b.columnas[i], lit[i]);
-    }
     condicion = QStringLiteral(" Where ") + terminos.join(QStringLiteral(" and "));
     return true;
 }
@@ -118,15 +125,6 @@ struct TPrevistos {
 namespace {
 
 QString CodigoNormal(const QString& codigo) { return intercambio::MayusculasWindows1252(codigo.trimmed()); }
-
-// The key's columns in the block, in the key's order.
-QList<int> IndicesLlave(const TBloque& b)
-{
-    QList<int> indices;
-    for (const QString& k : b.llaves)
-        indices << b.Indice(k);
-    return indices;
-}
 
 QString LlaveExistencia(const QList<int>& indices, const QStringList& v)
 {
@@ -332,7 +330,8 @@ void AplicaExistencias(TCorrida& c, const TBloque& b, const TRenglon& r)
             precioNuevo = Numero(v[i]);
     }
     QStringList lit;
-    if (!Literales(c, b, r, v, lit, true) || !LlaveEnBloque(c, b, lit))
+    const QList<int> indicesLlave = IndicesLlave(b);
+    if (!Literales(c, b, r, v, lit, true) || !LlaveEnBloque(c, b, indicesLlave, lit))
         return;
     // the match condition, made when a statement needs it: most rows of a
     // daily file are stored as it brings them
@@ -351,7 +350,7 @@ void AplicaExistencias(TCorrida& c, const TBloque& b, const TRenglon& r)
     // the stock row as read ahead; a key the read does not name is not here
     const QVariantList* guardado = nullptr;
     if (previsto) {
-        const QString llave = LlaveExistencia(IndicesLlave(b), v);
+        const QString llave = LlaveExistencia(indicesLlave, v);
         for (const auto& fila : previsto->filas)
             if (fila.first == llave)
                 guardado = &fila.second;
