@@ -1,10 +1,14 @@
-// The file format of memory datasets (described in DataSet.h).
+// The file format of memory datasets (described in DataSet.h). Loaded into
+// a set that has data fields of its own, a file maps onto them by name (a
+// field the file lacks is null, one the set lacks is named in the log and
+// left out): a file of another version keeps the set whole.
 #include <QDataStream>
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
 #include <QSaveFile>
 #include <QTime>
+#include <algorithm>
 #include <climits>
 
 #include "platform/data/DataSet.h"
@@ -155,7 +159,57 @@ bool DataSet::LoadFromFile(const QString& path)
         d->error = bad;
         return false;
     }
-    return OpenMemoryRows(defs, std::move(rows), false);
+    // A set with fields of its own keeps them: a file written by another
+    // version of the program maps onto them by name, so a field added since
+    // is there (null) and one dropped since is named and left out.
+    const bool propios = std::any_of(d->defs.cbegin(), d->defs.cend(), [](const FieldDef& def) {
+        return def.kind == FieldKind::Data;
+    });
+    if (!propios)
+        return OpenMemoryRows(defs, std::move(rows), false);
+    const QList<FieldDef> own = d->defs;
+    std::vector<int> from(own.size(), -1);
+    bool calculaFaltantes = false;
+    for (qsizetype i = 0; i < own.size(); ++i) {
+        for (qsizetype f = 0; f < defs.size(); ++f) {
+            if (defs[f].name.compare(own[i].name, Qt::CaseInsensitive) == 0) {
+                from[i] = int(f);
+                break;
+            }
+        }
+        if (from[i] < 0 && own[i].kind == FieldKind::Calculated)
+            calculaFaltantes = true;
+    }
+    QStringList sobran;
+    for (const FieldDef& def : defs) {
+        const bool esta = std::any_of(own.cbegin(), own.cend(), [&](const FieldDef& o) {
+            return o.name.compare(def.name, Qt::CaseInsensitive) == 0;
+        });
+        if (!esta)
+            sobran.append(def.name);
+    }
+    if (!sobran.isEmpty())
+        qWarning("data: %s: campos del archivo que el conjunto no tiene, no se leen: %s",
+                 qPrintable(path), qPrintable(sobran.join(QStringLiteral(", "))));
+    std::vector<std::vector<QVariant>> mapped;
+    mapped.reserve(rows.size());
+    for (const auto& row : rows) {
+        std::vector<QVariant> m(own.size());
+        for (qsizetype i = 0; i < own.size(); ++i) {
+            const int f = from[i];
+            if (f < 0 || row[f].isNull()) {
+                m[i] = NullOf(own[i].type);
+            } else if (defs[f].type == own[i].type) {
+                m[i] = row[f];
+            } else if (!Coerce(own[i].type, row[f], m[i])) {
+                d->error = QStringLiteral("El archivo %1: el campo %2 no es de su tipo")
+                               .arg(path, own[i].name);
+                return false;
+            }
+        }
+        mapped.push_back(std::move(m));
+    }
+    return OpenMemoryRows(own, std::move(mapped), calculaFaltantes);
 }
 
 } // namespace data

@@ -477,6 +477,52 @@ TEST(DataSet, MemorySetSavesAndLoadsIdentically)
     EXPECT_FALSE(back.LoadFromFile(path));
 }
 
+// A file written by another version of the program (a field more, a field
+// less, a field of another type) loads into a set with fields of its own
+// without changing them: a later CreateDataSet has them all again.
+TEST(DataSet, AFileOfAnotherVersionMapsOntoTheSetsOwnFields)
+{
+    DataSet vieja;
+    vieja.AddField("codigo", FieldType::String, 10);
+    vieja.AddField("cantidad", FieldType::Integer);
+    vieja.AddField("retirado", FieldType::String, 5);   // dropped since
+    ASSERT_TRUE(vieja.CreateDataSet());
+    ASSERT_TRUE(vieja.Append());
+    vieja.FieldByName("codigo").SetAsString("A1");
+    vieja.FieldByName("cantidad").SetAsInteger(3);
+    vieja.FieldByName("retirado").SetAsString("x");
+    ASSERT_TRUE(vieja.Post());
+    QTemporaryDir dir;
+    const QString path = dir.filePath("vieja.dat");
+    ASSERT_TRUE(vieja.SaveToFile(path)) << vieja.LastError().toStdString();
+
+    DataSet nueva;
+    nueva.AddField("quien", FieldType::String, 6);       // added since
+    nueva.AddField("CODIGO", FieldType::String, 10);
+    nueva.AddField("cantidad", FieldType::Float);         // widened since
+    ASSERT_TRUE(nueva.CreateDataSet());
+    ASSERT_TRUE(nueva.LoadFromFile(path)) << nueva.LastError().toStdString();
+    EXPECT_EQ(nueva.FieldNames(), QStringList({"quien", "CODIGO", "cantidad"}));
+    ASSERT_EQ(nueva.RecordCount(), 1);
+    nueva.First();
+    EXPECT_TRUE(nueva.FieldByName("quien").IsNull());
+    EXPECT_EQ(nueva.FieldByName("codigo").AsString(), "A1");
+    EXPECT_EQ(nueva.FieldByName("cantidad").DataType(), FieldType::Float);
+    EXPECT_DOUBLE_EQ(nueva.FieldByName("cantidad").AsFloat(), 3);
+    EXPECT_EQ(nueva.FindField("retirado"), nullptr);
+    ASSERT_TRUE(nueva.Edit());
+    nueva.FieldByName("quien").SetAsString("20");
+    ASSERT_TRUE(nueva.Post());
+    // the next sale's set is the set's own again
+    ASSERT_TRUE(nueva.CreateDataSet());
+    EXPECT_EQ(nueva.FieldNames(), QStringList({"quien", "CODIGO", "cantidad"}));
+
+    // a set with no fields of its own takes the file's, as before
+    DataSet libre;
+    ASSERT_TRUE(libre.LoadFromFile(path));
+    EXPECT_EQ(libre.FieldNames(), QStringList({"codigo", "cantidad", "retirado"}));
+}
+
 TEST(DataSet, KeptFieldsOutliveAReopen)
 {
     DataSet ds;

@@ -465,62 +465,85 @@ TEST_F(DialogoPagos, ANumberKeyedAsksRightThirteenHoweverItsCellIsLeft)
 
 // A keyed card's cut row names who granted right 13, the cashier's own
 // rows the cashier.
+// The same after resuming a sale suspended by an older version, whose
+// tenders' file has no such field: the tenders keep their own fields.
 TEST_F(DialogoPagos, TheCutNamesWhoLetTheCardBeKeyed)
 {
-    Ejecuta("update fun_funciones set con_clave='S' where id_funcion=13");
-    Ejecuta("delete from fun_usuarios where clave_usuario='20'");
-    Ejecuta("insert into fun_usuarios (clave_usuario, nombre, estatus, grupo, clave_secreta, "
-            "intentos_uso_clave, fecha_expira) values ('20', 'JEFE', 'A', '', " +
-            data::Quote(CifraClaveUsuario("JEFE1")) + ", 0, '2099-12-31')");
-    Ejecuta("delete from fun_derechos where grupo_usuario='U' and clave='20'");
-    Ejecuta("insert into fun_derechos (grupo_usuario, clave, funcion, permite, otorga) values "
-            "('U','20',13,'S','N')");
-    Tenders("update pagos set pide_numero_doc='S' where cod_pago='BAN'");
-    Venta(100);
-    Script script;
-    script.Modal([&](QDialog& d) {
-        auto& f = static_cast<TFrmPagos&>(d);
-        QApplication::setActiveWindow(&f);
-        const int efectivo = Fila("EFE"), tarjeta = Fila("BAN");
-        // a cell typed by keys; the card row reached from the cash row by Down
-        const auto teclea = [&](int fila, int columna, const QString& texto) {
+    for (const bool reanudada : {false, true}) {
+        SCOPED_TRACE(reanudada ? "tras reanudar un archivo sin el campo" : "venta nueva");
+        Ejecuta("delete from cortes_detalle");
+        if (reanudada) {
+            // the file as an older till wrote it: every field but QuienAutorizo
+            data::DataSet vieja;
+            for (const data::FieldDef& def : venta->DataFormasPago->FieldDefs())
+                if (def.name != "QuienAutorizo")
+                    vieja.AddFieldDef(def);
+            ASSERT_TRUE(vieja.CreateDataSet());
+            ASSERT_TRUE(vieja.Append());
+            vieja.FieldByName("Sigla").SetAsString("EFE");
+            ASSERT_TRUE(vieja.Post());
+            const QString archivo = captura + "DMFormasPago.viejo";
+            ASSERT_TRUE(vieja.SaveToFile(archivo)) << vieja.LastError().toStdString();
+            ASSERT_TRUE(venta->DataFormasPago->LoadFromFile(archivo))
+                << venta->DataFormasPago->LastError().toStdString();
+            EXPECT_NE(venta->DataFormasPago->FindField("QuienAutorizo"), nullptr);
+            QFile::remove(archivo);
+        }
+        Ejecuta("update fun_funciones set con_clave='S' where id_funcion=13");
+        Ejecuta("delete from fun_usuarios where clave_usuario='20'");
+        Ejecuta("insert into fun_usuarios (clave_usuario, nombre, estatus, grupo, clave_secreta, "
+                "intentos_uso_clave, fecha_expira) values ('20', 'JEFE', 'A', '', " +
+                data::Quote(CifraClaveUsuario("JEFE1")) + ", 0, '2099-12-31')");
+        Ejecuta("delete from fun_derechos where grupo_usuario='U' and clave='20'");
+        Ejecuta("insert into fun_derechos (grupo_usuario, clave, funcion, permite, otorga) values "
+                "('U','20',13,'S','N')");
+        Tenders("update pagos set pide_numero_doc='S' where cod_pago='BAN'");
+        Venta(100);
+        Script script;
+        script.Modal([&](QDialog& d) {
+            auto& f = static_cast<TFrmPagos&>(d);
+            QApplication::setActiveWindow(&f);
+            const int efectivo = Fila("EFE"), tarjeta = Fila("BAN");
+            // a cell typed by keys; the card row reached from the cash row by Down
+            const auto teclea = [&](int fila, int columna, const QString& texto) {
+                QApplication::setActiveWindow(&f);
+                f.GridPagos->setFocus();
+                f.GridPagos->setCurrentIndex(f.ModeloPagos->index(efectivo, columna));
+                if (fila != efectivo)
+                    test::Tecla(Qt::Key_Down);
+                QApplication::processEvents();
+                EXPECT_EQ(f.GridPagos->currentIndex(), f.ModeloPagos->index(fila, columna));
+                for (const QChar c : texto) {
+                    test::Teclea(QString(c));
+                    QApplication::processEvents();
+                }
+                test::Tecla(Qt::Key_Return);
+                QApplication::processEvents();
+            };
+            teclea(efectivo, kColImporte, "40");
+            teclea(tarjeta, kColImporte, "60");
+            teclea(tarjeta, kColNumero, "5500000000000004");
+            EXPECT_EQ(Celda(tarjeta, "FormaLecturaTarjeta"), "K");
             QApplication::setActiveWindow(&f);
             f.GridPagos->setFocus();
-            f.GridPagos->setCurrentIndex(f.ModeloPagos->index(efectivo, columna));
-            if (fila != efectivo)
-                test::Tecla(Qt::Key_Down);
-            QApplication::processEvents();
-            EXPECT_EQ(f.GridPagos->currentIndex(), f.ModeloPagos->index(fila, columna));
-            for (const QChar c : texto) {
-                test::Teclea(QString(c));
-                QApplication::processEvents();
-            }
-            test::Tecla(Qt::Key_Return);
-            QApplication::processEvents();
-        };
-        teclea(efectivo, kColImporte, "40");
-        teclea(tarjeta, kColImporte, "60");
-        teclea(tarjeta, kColNumero, "5500000000000004");
-        EXPECT_EQ(Celda(tarjeta, "FormaLecturaTarjeta"), "K");
-        QApplication::setActiveWindow(&f);
-        f.GridPagos->setFocus();
-        QTest::keyClick(f.GridPagos, Qt::Key_F3);
-        return ui::testing::DialogResult;
-    });
-    script.Modal([](QDialog& d) {
-        auto* p = qobject_cast<TFrmIdentificacion*>(&d);
-        if (!p)
-            return 0;
-        p->CmbUsuarios->setEditText("20");
-        QTest::keyClicks(p->EdtContrasena, "JEFE1");
-        QTest::mouseClick(p->BitAceptar, Qt::LeftButton);
-        return ui::testing::DialogResult;
-    });
-    EXPECT_EQ(CobraOperacion(nullptr), 1) << script.Report().toStdString();
-    EXPECT_EQ(test::Valor("select group_concat(concat(trim(sigla_pago), ' ', trim(quien_autorizo)) "
-                          "order by sigla_pago) from cortes_detalle where id_movimiento<>0")
-                  .toString(),
-              "BAN 20,EFE 03");
+            QTest::keyClick(f.GridPagos, Qt::Key_F3);
+            return ui::testing::DialogResult;
+        });
+        script.Modal([](QDialog& d) {
+            auto* p = qobject_cast<TFrmIdentificacion*>(&d);
+            if (!p)
+                return 0;
+            p->CmbUsuarios->setEditText("20");
+            QTest::keyClicks(p->EdtContrasena, "JEFE1");
+            QTest::mouseClick(p->BitAceptar, Qt::LeftButton);
+            return ui::testing::DialogResult;
+        });
+        EXPECT_EQ(CobraOperacion(nullptr), 1) << script.Report().toStdString();
+        EXPECT_EQ(test::Valor("select group_concat(concat(trim(sigla_pago), ' ', trim(quien_autorizo)) "
+                              "order by sigla_pago) from cortes_detalle where id_movimiento<>0")
+                      .toString(),
+                  "BAN 20,EFE 03");
+    }
 }
 
 TEST_F(DialogoPagos, BankCommissionLineAndTheRestInAForeignTender)
