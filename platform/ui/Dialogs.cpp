@@ -2,6 +2,7 @@
 #include "platform/ui/Titulos.h"
 
 #include <QTextStream>
+#include "platform/ui/DialogObserver.h"
 #include "platform/ui/DialogScript.h"
 
 #include <QAbstractButton>
@@ -58,6 +59,12 @@ std::function<void(const QString&)>& Reporter()
     return reporter;
 }
 
+Observer& Observed()
+{
+    static Observer observer;
+    return observer;
+}
+
 Script::Impl* Active()
 {
     return Scripts().empty() ? nullptr : Scripts().back();
@@ -92,8 +99,10 @@ void Fail(const QString& text)
 }
 
 // Adds the record to the active script; returns its index there (-1 without one).
-int Add(const Record& record)
+int Add(const Record& record, QDialog* dialog = nullptr)
 {
+    if (Observed())
+        Observed()(record, dialog);
     Script::Impl* s = Active();
     if (!s) {
         // A program running without a screen (offscreen) still tells what
@@ -153,6 +162,25 @@ bool Scripted()
 std::function<void(const QString&)> SetFailureReporter(std::function<void(const QString&)> reporter)
 {
     return std::exchange(Reporter(), std::move(reporter));
+}
+
+Observer SetObserver(Observer observer)
+{
+    return std::exchange(Observed(), std::move(observer));
+}
+
+QString EnterButtonText(QDialog& dialog)
+{
+    // a push button with the focus takes Enter before the dialog's default
+    QPushButton* enter = nullptr;
+    if (auto* enfocado = qobject_cast<QPushButton*>(dialog.focusWidget());
+        enfocado && enfocado->isVisible() && (enfocado->autoDefault() || enfocado->isDefault()))
+        enter = enfocado;
+    if (!enter)
+        for (QPushButton* b : dialog.findChildren<QPushButton*>())
+            if (b->isDefault() && b->isVisible())
+                enter = b;
+    return enter ? enter->text().remove(QLatin1Char('&')) : QString();
 }
 
 namespace {
@@ -717,7 +745,7 @@ int RunModal(QDialog& dialog)
                   dialog.objectName(), QString::fromLatin1(dialog.metaObject()->className()), true,
                   Answer::Yes};
     const QString what = record.className + QLatin1Char(' ') + record.caption;
-    int index = testing::Add(record);
+    int index = testing::Add(record, &dialog);
 
     int result = QDialog::Rejected;
     auto q = testing::Take(Kind::Modal, what);

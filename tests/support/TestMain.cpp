@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/sys/Environment.h"
+#include "platform/ui/DialogObserver.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/FieldKeys.h"
+#include "support/PreguntasConSi.h"
 #include "support/TestDatabase.h"
 
 int main(int argc, char** argv)
@@ -20,6 +22,9 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     // A dialog that no test answered fails the test that caused it.
     ui::testing::SetFailureReporter([](const QString& m) { ADD_FAILURE() << m.toStdString(); });
+    // Every question any test shows, however the code called it: one that
+    // Enter answers Yes must be one whose Yes keeps the work.
+    ui::testing::SetObserver(test::RevisaPreguntaMostrada);
     ::testing::AddGlobalTestEnvironment(new test::DatabaseEnvironment);
     return RUN_ALL_TESTS();
 }

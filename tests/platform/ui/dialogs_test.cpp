@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "support/PreguntasConSi.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/Dialogs.h"
 
@@ -23,6 +24,9 @@ using ui::testing::Script;
 namespace {
 
 // Failures of the seam land here instead of the log, so a test can see them.
+// The questions here are made up to try the routines.
+const auto* const kInventadas = ::testing::AddGlobalTestEnvironment(new test::PreguntasInventadas);
+
 class DialogSeam : public ::testing::Test {
 protected:
     void SetUp() override

@@ -13,6 +13,7 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include "support/PreguntasConSi.h"
 #include "core/dialogs/CvnAvisoSinPausa.h"
 #include "core/dialogs/CvnAvisos.h"
 #include "core/dialogs/CvnPreguntaSN.h"
@@ -35,6 +36,9 @@ int gBeeps = 0;
 void Beep() { ++gBeeps; }
 
 // A work directory of its own, a fixed clock and a known till.
+// The questions here are made up to try the routines.
+const auto* const kInventadas = ::testing::AddGlobalTestEnvironment(new test::PreguntasInventadas);
+
 class Bitacora : public ::testing::Test {
 protected:
     void SetUp() override

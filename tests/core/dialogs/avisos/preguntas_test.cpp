@@ -1,96 +1,29 @@
 // Every yes/no question of the programs names the button Enter presses: the
 // question routines have no default answer, so the compiler finds each new
 // one. A scanner sends Enter after every code, so a question that Enter
-// answers Yes must be one whose Yes keeps the work: each is listed below, by
-// its whole text, with why. The check reads each call in the sources (its
-// text from the call, the variables it was put in, or the Pregunta* function
-// that builds it); a part it cannot read (a parameter, a number, a name)
+// answers Yes must be one whose Yes keeps the work: each is listed, by its
+// whole text, with why, in support/PreguntasConSi.cpp (the test main checks
+// there every question any test shows, however it was called). The check
+// reads each call in the sources (its text from the call, the variables it
+// was put in, or the Pregunta* function that builds it); a part it cannot read (a parameter, a number, a name)
 // reads "…", so a text built from a parameter stands only when listed as
 // such. A second run over trial files proves it names what is not listed.
 #include <QDirIterator>
 #include <QFile>
 #include <QMap>
 #include <QRegularExpression>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include "core/dialogs/CvnPreguntaSN.h"
+#include "platform/ui/DialogObserver.h"
+#include "platform/ui/DialogScript.h"
 #include "support/Carpetas.h"
+#include "support/PreguntasConSi.h"
 
 namespace {
 
-const QString kGuarda = QStringLiteral("Sí graba lo capturado; No lo deja");
-const QString kSigue = QStringLiteral("Sí sigue con lo que el usuario pidió; No lo deja sin tocar nada");
-const QString kMuestra = QStringLiteral("Sí solo muestra o abre otra ventana; no cambia datos");
-const QString kAutoriza = QStringLiteral("Sí pide además la autorización de su derecho");
-
-// The questions that Enter answers Yes, by their whole text as read, with
-// why Yes keeps the work.
-const QMap<QString, QString> kSiConservan = {
-    // the answers that save what was typed
-    {"desea guardar los cambios antes de salir ?", kGuarda},
-    {"desea guardar los cambios realizados antes de salir ?", kGuarda},
-    {"desea guardar los cambios antes de cambiar de formato ?", kGuarda},
-    {"desea guardar los cambios ?", kGuarda},
-    {"desea guardar antes los cambios ?", kGuarda},
-    {"se modificaron parametros. desea guardar los cambios?", kGuarda},
-    // Yes stops the purge: nothing more is deleted
-    {"desea cancelar la depuracion ?", "Sí detiene la depuración"},
-    {"cancelar la depuracion ?", "Sí detiene la depuración"},
-    // Yes takes the article's promotion, just chosen (or removed) by the
-    // user, to its attribute rows and variable prices; No leaves them
-    {"{quitar|asignar} promocion … a todos los atributos de este articulo ?",
-     "Sí lleva a los atributos el cambio recién hecho"},
-    {"{quitar|asignar} promocion … a todos los precios variables de este articulo ?",
-     "Sí lleva a los precios el cambio recién hecho"},
-    {"{no hay filtros definidos. desea … esta promocion{…|…}de todos los articulos que la contengan ?|desea … "
-     "esta promocion{…|…}?}",
-     "Sí aplica la promoción que el usuario pidió; al cancelarla, la pregunta está en No"},
-    {"el precio de … esta asignado a la promocion … desea asignar esta promocion a este articulo ?",
-     "Sí asigna la promoción del rango del precio recién capturado"},
-    {"proveedor … no surte articulo … desea agregarlo a la lista de precios ?",
-     "Sí agrega el artículo pedido a la lista; No lo omite"},
-    {"desea cambiar el precio con el importe de los componentes ?", "Sí toma el precio de los componentes"},
-    {"desea cambiar el precio de venta por … ?", "Sí toma el precio recién calculado"},
-    {"este articulo es componente de otros. desea actualizar este precio en los componentes ?",
-     "Sí lleva el precio recién capturado a los paquetes"},
-    {"desea aplicar estos costos {y precios |}a los articulos ?", "Sí aplica el cambio de costos capturado"},
-    {"desea aplicar el conteo solo de los articulos contados ?",
-     "Sí aplica solo lo contado (nada no contado cambia) y pide el derecho 246"},
-    {"desea mostrar los costos ?", kMuestra},
-    {"el provedor … tiene registrado un costo mas bajo. desea ver los provedores ?", kMuestra},
-    {"desea asociar la devolucion con algun movimiento de venta previo ?", kMuestra},
-    {"desea elegir una forma de pago alterna ?", kMuestra},
-    {"forma de pago alterna … no permitida. desea elegir otra ?", kMuestra},
-    {"… desea modificar datos del cliente ?", kMuestra},
-    // an order saved, received or exported as the user just asked
-    {"desea exportar de nuevo el pedido … ?", "Sí escribe otra vez el archivo del pedido; no cambia datos"},
-    {"ajustar{ existencias |}{y|}{ costo promedio |}del pedido … del … al … ?", kAutoriza},
-    {"desea {recibir|surtir} este pedido actualizando el inventario ?",
-     "Sí recibe o surte lo capturado, la tarea de la tecla que el usuario oprimió"},
-    {"hay … en este pedido. desea {recibir|surtir} asi ?",
-     "Sí recibe o surte lo capturado, la tarea de la tecla que el usuario oprimió"},
-    {"desea generar un nuevo pedido por el faltante ?", "Sí crea un pedido más; nada se pierde"},
-    {"serie … ya existente para articulo … desea asignarla de nuevo ?", "Sí asigna la serie tecleada"},
-    {"numero de orden alterno … ya utilizado. desea asignarlo de nuevo ?", "Sí asigna el número tecleado"},
-    {"desea iniciar el respaldo de la base de datos …", "Sí respalda; nada se borra"},
-    // the till and its cuts
-    {"terminar … ?", "Sí conserva la venta de mostrador terminada, para cobrarla"},
-    {"venta de mostrador ya {cobrada|cancelada}. recuperarla de nuevo ?", kAutoriza},
-    {"facturar de nuevo la cotizacion … ?", "Sí factura otra vez; la factura anterior queda"},
-    {"facturar de nuevo el movimiento … ?", "Sí factura otra vez; la factura anterior queda"},
-    {"aun hay ventas de mostrador por cobrar el … desea continuar ?",
-     "las ventas pendientes quedan para cobrarse; Sí sigue al corte"},
-    {"se dejaron ventas pendientes por cobrar en este corte. desea continuar ?",
-     "las ventas pendientes quedan para cobrarse; Sí sigue al corte"},
-    {"desea seguir vendiendo con el corte del …", "Sí sigue vendiendo; nada se cierra"},
-    {"venta en proceso. desea continuar", kAutoriza},
-    {"corte en proceso. desea continuar", kAutoriza},
-    {"estan los datos correctos ?", "Sí graba el corte con los datos que el usuario revisó"},
-    {"desea retirar el fondo de inicio de … ?", "Sí registra el retiro que el usuario pidió"},
-    {"desea obtener la poliza con cortes pendientes de obtener ?", "Sí genera la póliza; nada se borra"},
-    // both answers leave; Yes makes the account's total the partials' sum
-    {"hay diferencia de … entre el total cuenta y subcuenta. desea ajustar el total de la cuenta al salir ?",
-     "las dos respuestas salen; Sí ajusta"},
-};
+const QMap<QString, QString>& kSiConservan = test::PreguntasConSi();
 
 // Files that only pass a question on, with its answer as a parameter (its
 // text and answer are read where it is asked).
@@ -107,11 +40,7 @@ struct Hallazgo {
 
 QString Normaliza(const QString& s)
 {
-    QString r;
-    for (const QChar c : s.normalized(QString::NormalizationForm_D))
-        if (c.category() != QChar::Mark_NonSpacing)
-            r += c.toLower();
-    return r;
+    return test::NormalizaPregunta(s);
 }
 
 // Index of the character that closes the bracket at `abre`, strings and
@@ -178,7 +107,7 @@ QList<Fuente> Fuentes(const QString& raiz)
     while (it.hasNext()) {
         const QString ruta = it.next();
         const QString relativo = ruta.mid(raiz.size() + 1);
-        static const QRegularExpression fuera(R"(^(tests|build[^/]*|tools|platform|third_party)/)");
+        static const QRegularExpression fuera(R"(^(tests|build[^/]*|tools|third_party)/|^platform/ui/Dialog)");
         if (fuera.match(relativo).hasMatch())
             continue;
         QFile f(ruta);
@@ -348,6 +277,45 @@ TEST(PreguntasQuePierden, LaRevisionLasNombra)
         esperadas << archivo + QString::number(l);
     EXPECT_EQ(nombradas, esperadas) << Lista(pierden).toStdString();
     EXPECT_EQ(sinLeer, (QStringList{archivo + "30", archivo + "32"})) << Lista(ilegibles).toStdString();
+}
+
+// As each question is shown: however the code reaches it (through a pointer
+// no reader of the sources follows, from platform/, from the program's own
+// question window), a question Enter answers Yes is named unless the list
+// has it, and one at No, or a listed one at Yes, is not.
+void PreguntaPorPuntero()
+{
+    ui::testing::Script script;
+    script.Yes();
+    bool (*pregunta)(const QString&, const QString&, ui::Answer, ui::Icon) = &ui::Ask;
+    pregunta(QStringLiteral("Desea borrar los renglones marcados ?"), QString(), ui::Answer::Yes, ui::Icon::Question);
+}
+
+void VentanaDePregunta()
+{
+    ui::testing::Script script;
+    script.Modal(7);
+    bool (*pregunta)(quint16, const QString&, ui::Answer) = &PreguntaSN;
+    pregunta(0, QStringLiteral("Desea descartar el conteo ?"), ui::Answer::Yes);
+}
+
+void PreguntasQueConservan()
+{
+    ui::testing::Script script;
+    script.No().Modal(7).Yes();
+    ui::Ask(QStringLiteral("Desea borrar los renglones marcados ?"), QString(), ui::Answer::No);
+    PreguntaSN(0, QStringLiteral("Desea descartar el conteo ?"), ui::Answer::No);
+    ui::Ask(QStringLiteral("Desea exportar de nuevo el pedido 1204 ?"), QString(), ui::Answer::Yes);
+}
+
+TEST(PreguntasQuePierden, AlMostrarseSeRevisaCadaUna)
+{
+    // the executable's own routines' tests turn the check off: here it is on
+    const ui::testing::Observer previo = ui::testing::SetObserver(test::RevisaPreguntaMostrada);
+    EXPECT_NONFATAL_FAILURE(PreguntaPorPuntero(), "sin su razón en support/PreguntasConSi.cpp: Desea borrar los renglones marcados ?");
+    EXPECT_NONFATAL_FAILURE(VentanaDePregunta(), "Desea descartar el conteo ?");
+    PreguntasQueConservan();
+    ui::testing::SetObserver(previo);
 }
 
 } // namespace

@@ -1,0 +1,23 @@
+#pragma once
+// Test side of the dialog seam: one observer sees every message, question,
+// prompt and modal window the seam shows, scripted or not, while it is
+// shown. A test main checks there what no single test lists (the button
+// Enter presses on every question any test reaches).
+#include <QDialog>
+#include <functional>
+
+#include "platform/ui/DialogScript.h"
+
+namespace ui::testing {
+
+// `dialog` is the window of a Modal record, null for the others.
+using Observer = std::function<void(const Record&, QDialog* dialog)>;
+
+// Returns the observer it replaces.
+Observer SetObserver(Observer observer);
+
+// The text of the button Enter presses in `dialog` (its mnemonic's '&'
+// left out), empty when Enter presses none.
+QString EnterButtonText(QDialog& dialog);
+
+} // namespace ui::testing

@@ -1,0 +1,2 @@
+// A box under platform/ outside the seam.
+#include <QInputDialog>

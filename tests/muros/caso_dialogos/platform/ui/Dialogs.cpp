@@ -1,0 +1,2 @@
+// The seam itself may show Qt's boxes.
+#include <QMessageBox>
