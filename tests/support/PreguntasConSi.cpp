@@ -145,6 +145,9 @@ void RevisaPreguntaMostrada(const ui::testing::Record& r, QDialog* dialogo)
         enterEsSi = NormalizaPregunta(ui::testing::EnterButtonText(*dialogo)) == QLatin1String("si");
     if (!enterEsSi)
         return;
+    // the whole text (a question over two lines), or one line of a window
+    if (PreguntaConSiRevisada(r.text))
+        return;
     for (const QString& linea : r.text.split(QLatin1Char('\n')))
         if (PreguntaConSiRevisada(linea))
             return;
