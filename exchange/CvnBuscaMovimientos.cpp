@@ -716,6 +716,7 @@ void TFrmBuscaMovimientos::closeEvent(QCloseEvent* evento)
 
 void AbreConsultaMovimientos()
 {
+    // estado: proceso: the one window of its kind while it is open
     static QPointer<TFrmBuscaMovimientos> abierta;
     if (!TieneDerecho(gUsuario, 242))
         return;

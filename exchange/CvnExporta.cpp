@@ -28,10 +28,11 @@
 #include "platform/files/Encoding.h"
 #include "platform/files/Workbook.h"
 
-int gRegistrosExportados = 0;
-QString gErrorExportacion;
+int gRegistrosExportados = 0;   // estado: proceso: one export run's figures; each run sets them as it starts
+QString gErrorExportacion;   // estado: proceso: one export run's figures; each run sets them as it starts
+// estado: proceso: one export run's figures; each run sets them as it starts
 bool gAgregarExportacion = false;
-bool gExcelExportacion = true;
+bool gExcelExportacion = true;   // estado: proceso: one export run's figures; each run sets them as it starts
 
 namespace {
 
@@ -68,6 +69,7 @@ public:
     }
 };
 
+// estado: proceso: a seam set at start (or by tests), the same for every operation
 TSalidaExporta* gSalidaFijada = nullptr;
 
 class TSalidaNula : public TSalidaExporta {
@@ -76,6 +78,7 @@ public:
 };
 
 // The run that the written interface (the free Exporta) works on.
+// estado: proceso: one export run's figures; each run sets them as it starts
 std::unique_ptr<TCorridaExporta> gCorridaActual;
 
 } // namespace
@@ -84,8 +87,8 @@ void FijaSalidaExporta(TSalidaExporta* salida) { gSalidaFijada = salida; }
 
 TSalidaExporta* SalidaExporta()
 {
-    static TSalidaVentana ventana;
-    static TSalidaNula nula;
+    static TSalidaVentana ventana;   // estado: proceso: stateless outputs
+    static TSalidaNula nula;   // estado: proceso: stateless outputs
     if (gSalidaFijada)
         return gSalidaFijada;
     return frmEstatusExportacion ? static_cast<TSalidaExporta*>(&ventana) : &nula;

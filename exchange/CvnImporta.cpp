@@ -30,9 +30,12 @@
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
 
+// estado: proceso: one import run's counts; each run sets them as it starts
 bool gHayExcepcionesArticulos = false;
-int gRegistrosImportados = 0;
+int gRegistrosImportados = 0;   // estado: proceso: one import run's counts; each run sets them as it starts
+// estado: proceso: one import run's counts; each run sets them as it starts
 QDateTime gFechaCambioPreciosImportacion;
+// estado: proceso: one import run's counts; each run sets them as it starts
 QDateTime gFechaCambioCostosImportacion;
 
 namespace {
@@ -162,7 +165,7 @@ namespace {
 
 qint64 AhoraEstatus()
 {
-    static QElapsedTimer reloj;
+    static QElapsedTimer reloj;   // estado: proceso: times the progress notices of any run
     if (!reloj.isValid())
         reloj.start();
     return reloj.elapsed();

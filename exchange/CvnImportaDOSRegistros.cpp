@@ -402,6 +402,7 @@ void Promocion(TArchivoDOS& a)
     TCorrida& c = a.c;
     const QString codigo = C(a, 6, 6);
     const TValores llave{{QStringLiteral("cod_promocion"), data::Quote(codigo)}};
+    // estado: proceso: a table of texts, never written
     static const char* kSelectores[] = {"cod_artic", "cod_prove", "cod_cate1", "cod_cate2",
                                         "cod_cate3", "cod_cate4", "cod_cate5", "cod_cate6"};
     if (a.Borra()) {

@@ -310,6 +310,7 @@ const QList<TRegla>& Reglas()
 // map, so that a reference held stays good while others are added.
 const TReglas& ReglasDe(const QString& t)
 {
+    // estado: proceso: each table's column rules, the same for every file
     static std::map<QString, TReglas> cache;
     auto it = cache.find(t);
     if (it != cache.end())

@@ -33,8 +33,9 @@
 #include "platform/files/Lines.h"
 #include "platform/ui/Dialogs.h"
 
+// estado: proceso: a seam to the outside, replaced only by tests
 TServiciosImportacionAutomatica ServiciosImportacionAutomatica;
-int gSegundosArchivoQuieto = 5;
+int gSegundosArchivoQuieto = 5;   // estado: proceso: a setting fixed at start (or by tests)
 [[maybe_unused]] const bool kServiciosImportacionAutomatica =
     RegistraServicios<ServiciosImportacionAutomatica>();
 
@@ -92,7 +93,7 @@ struct TVisto {
 // The looks of earlier runs, by file; a file no run matches is forgotten.
 QHash<QString, TVisto>& Vistos()
 {
-    static QHash<QString, TVisto> vistos;
+    static QHash<QString, TVisto> vistos;   // estado: proceso: files seen across the timer's runs, on purpose
     return vistos;
 }
 
@@ -100,7 +101,7 @@ QHash<QString, TVisto>& Vistos()
 // then: logged once, and passed over silently while they stay so.
 QHash<QString, TVisto>& Vacios()
 {
-    static QHash<QString, TVisto> vacios;
+    static QHash<QString, TVisto> vacios;   // estado: proceso: files seen across the timer's runs, on purpose
     return vacios;
 }
 

@@ -31,6 +31,7 @@
 #include "platform/data/Query.h"
 #include "platform/ui/Dialogs.h"
 
+// estado: proceso: the window while it is open; whoever makes it sets it
 TfrmMenuExporta* frmMenuExporta = nullptr;
 
 TfrmMenuExporta::TfrmMenuExporta(QWidget* parent) : QMainWindow(parent)

@@ -61,6 +61,7 @@ TfrmEditaParcialesPoliza::TfrmEditaParcialesPoliza(QWidget* parent)
     GridEntrega->setItemDelegate(delegado_);
     GridEntrega->installEventFilter(this);
     GridEntrega->setMinimumSize(560, 220);
+    // estado: proceso: an empty set when no report module exists (tests only)
     static data::DataSet sinModulo;   // only without the report module (never in the program)
     DsCuentasParciales = new data::DataSetModel(Parciales() ? Parciales() : &sinModulo, this);
     DsCuentasParciales->SetColumns({{"SubCuenta", "SubCuenta", 14},

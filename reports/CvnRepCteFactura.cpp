@@ -387,7 +387,7 @@ bool ClientesValidos(TfrmRepBase& f)
 
 const reportes::TTablaReporte& AgrupadoSin()
 {
-    static reportes::TTablaReporte t = [] {
+    static reportes::TTablaReporte t = [] {   // estado: proceso: the report's layout, built once
         reportes::TTablaReporte r = Agrupado(false);
         r.prepara = ClientesValidos;
         return r;
@@ -397,7 +397,7 @@ const reportes::TTablaReporte& AgrupadoSin()
 
 const reportes::TTablaReporte& AgrupadoCon()
 {
-    static reportes::TTablaReporte t = [] {
+    static reportes::TTablaReporte t = [] {   // estado: proceso: the report's layout, built once
         reportes::TTablaReporte r = Agrupado(true);
         r.prepara = ClientesValidos;
         return r;

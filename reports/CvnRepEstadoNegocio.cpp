@@ -54,13 +54,13 @@ using reportes::TEstadoNegocio;
 // The figures of the window's last run.
 TEstadoNegocio& Cifras()
 {
-    static TEstadoNegocio cifras;
+    static TEstadoNegocio cifras;   // estado: proceso: one run's figures; each run sets them before printing
     return cifras;
 }
 
 QString& DesdeDondeVentas()
 {
-    static QString texto;
+    static QString texto;   // estado: proceso: one run's figures; each run sets them before printing
     return texto;
 }
 

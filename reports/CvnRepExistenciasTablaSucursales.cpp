@@ -29,7 +29,7 @@ constexpr int kColumnas = 15;
 // The branch columns of the last run ("S_" + branch id), in their order.
 QStringList& Columnas()
 {
-    static QStringList columnas;
+    static QStringList columnas;   // estado: proceso: the report's layout, built once
     return columnas;
 }
 

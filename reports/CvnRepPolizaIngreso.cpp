@@ -141,6 +141,7 @@ TfrmRepPolizaIngreso::TfrmRepPolizaIngreso(QWidget* parent)
     setWindowTitle("Reporte de Asientos Contables");
     resize(960, 600);   // whole inside the reports window on a 1024x768 screen
     data::DataSet* parciales = DMReporte ? DMReporte->DataCuentasParciales.get() : nullptr;
+    // estado: proceso: an empty set when no report module exists (tests only)
     static data::DataSet sinModulo;   // only without the report module (never in the program)
     Poliza = std::make_unique<poliza::TPolizaContable>(DMComun ? DMComun->Conexion0() : nullptr,
                                                        parciales ? *parciales : sinModulo);

@@ -24,8 +24,10 @@ namespace reportes {
 
 QString TextoFechaAgrupada(const QString& clave, bool corto)
 {
+    // estado: proceso: a table of texts, never written
     static const char* largos[] = {"Enero", "Febrero", "Marzo",      "Abril",   "Mayo",      "Junio",
                                    "Julio", "Agosto",  "Septiembre", "Octubre", "Noviembre", "Diciembre"};
+    // estado: proceso: a table of texts, never written
     static const char* cortos[] = {"Ene", "Feb", "Mar", "Abr", "May", "Jun",
                                    "Jul", "Ago", "Sep", "Oct", "Nov", "Dic"};
     const QString c = clave.trimmed();

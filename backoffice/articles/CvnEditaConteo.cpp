@@ -195,6 +195,7 @@ QVariant TModeloConteo::headerData(int s, Qt::Orientation o, int role) const
 {
     if (o != Qt::Horizontal)
         return QAbstractTableModel::headerData(s, o, role);
+    // estado: proceso: a table of texts, never written
     static const char* titulos[] = {"Artículo", "Atributo1", "Atributo2", "Descripción", "Existencia",
                                     "Cantidad Contada"};
     if (role == Qt::DisplayRole && s >= 0 && s < Columnas)
@@ -355,6 +356,7 @@ TfrmEditaConteo::TfrmEditaConteo(QWidget* owner) : QWidget(owner)
     GridConteo->setSortingEnabled(false);
     GridConteo->horizontalHeader()->setSectionsClickable(true);
     connect(GridConteo->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
+        // estado: proceso: the sort order last chosen, kept on purpose
         static Qt::SortOrder orden = Qt::DescendingOrder;
         orden = orden == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
         Modelo->sort(c, orden);

@@ -209,6 +209,7 @@ TfrmImprimeCodigoBarras::TfrmImprimeCodigoBarras(QWidget* owner) : QDialog(owner
     // a title click sorts by its field, descending first
     dbgArticulos->horizontalHeader()->setSectionsClickable(true);
     connect(dbgArticulos->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int columna) {
+        // estado: proceso: a table of texts, never written
         static const char* campos[] = {"Codigo", "Copias", "CodBarras", "Descripcion", "Precio", "PrecioNeto"};
         const bool desc = property("ordenAsc").toBool();
         setProperty("ordenAsc", !desc);

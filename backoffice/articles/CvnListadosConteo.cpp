@@ -217,6 +217,7 @@ report::Document ListadoGeneralConteo(data::Query& filas, const QDateTime& fecha
 
 QString SentenciaComparativoConteo(data::Kind tipo, const TComparativoConteo& c)
 {
+    // estado: proceso: a table of texts, never written
     static const char* operadores[] = {"<>", "<", "<=", ">", ">=", "="};
     const QString operador = c.filtro >= 0 && c.filtro < 6 ? QString::fromLatin1(operadores[c.filtro]) : QString();
     const QString b = data::Quote(c.sucursal.trimmed());
@@ -711,7 +712,7 @@ void TfrmInventarioRepInventario::AgregaFiltro()
         }
         return;
     }
-    static const char* ids[] = {"A", "P", "L1", "L2"};
+    static const char* ids[] = {"A", "P", "L1", "L2"};   // estado: proceso: a table of texts, never written
     const QString id = item < 4 ? QString::fromLatin1(ids[item]) : QString::number(item - 3);
     const int fila = GridFiltros->rowCount();
     GridFiltros->insertRow(fila);

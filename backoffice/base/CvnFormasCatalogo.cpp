@@ -4,15 +4,18 @@
 
 #include "core/util/CvnTiposInicializa.h"
 
+// estado: proceso: the category being edited; the menu sets it before opening the form
 QString gDefinicionCategoria;
+// estado: proceso: the category being edited; the menu sets it before opening the form
 QString gDescripcionDefinicionCategoria;
 
 namespace {
 
-IVentanaCatalogos* gVentana = nullptr;
+IVentanaCatalogos* gVentana = nullptr;   // estado: proceso: the back office's main window
 
 QHash<QString, CreaFormaCatalogo>& Registro()
 {
+    // estado: proceso: the catalogue forms, registered as they load
     static QHash<QString, CreaFormaCatalogo> registro;
     return registro;
 }

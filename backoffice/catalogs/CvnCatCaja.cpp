@@ -53,6 +53,7 @@ void Posiciona(QComboBox* c, const QString& valor)
 }
 } // namespace
 
+// estado: proceso: a seam set at start (or by tests), the same for every operation
 std::function<QStringList()> TfrmCatCaja::ImpresorasSistema = [] { return QPrinterInfo::availablePrinterNames(); };
 
 TfrmCatCaja::TfrmCatCaja(QWidget* parent) : TFrmCatalogo(parent)

@@ -6,9 +6,9 @@
 #include <QPushButton>
 #include <QTimer>
 
-QByteArray gPlantillaHuella;
-int gLongitudHuella = 0;
-bool gHuellaRegistrada = false;
+QByteArray gPlantillaHuella;   // estado: proceso: the fingerprint just read; each enrolment sets it
+int gLongitudHuella = 0;   // estado: proceso: the fingerprint just read; each enrolment sets it
+bool gHuellaRegistrada = false;   // estado: proceso: the fingerprint just read; each enrolment sets it
 
 namespace {
 class SinLector : public IRegistradorHuella {
@@ -20,6 +20,7 @@ public:
 
 std::function<std::unique_ptr<IRegistradorHuella>()>& Fabrica()
 {
+    // estado: proceso: a seam set at start (or by tests), the same for every operation
     static std::function<std::unique_ptr<IRegistradorHuella>()> fabrica;
     return fabrica;
 }

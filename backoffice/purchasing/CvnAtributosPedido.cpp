@@ -27,7 +27,7 @@ namespace {
 
 TMatrizAtributos& Matriz()
 {
-    static TMatrizAtributos m;
+    static TMatrizAtributos m;   // estado: proceso: the matrix open; each preparation sets it whole
     return m;
 }
 

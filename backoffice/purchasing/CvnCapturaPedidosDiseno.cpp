@@ -283,6 +283,7 @@ void TfrmCapturaPedidos::ConstruyeComandos()
         QApplication::setOverrideCursor(Qt::WaitCursor);
         DMComun->RecargaGenerales();
         gCancelaProceso = false;
+        // estado: proceso: the last choice of the export prompt, offered again on purpose
         static bool agregar = false, excel = true;
         const QString fecha = p_.FechaPedido.toString(QStringLiteral("dd/MM/yyyy"));
         ExportaPedidos(fecha, fecha, SucursalPedido, p_.IdPedidoActual, true, false, agregar, excel);

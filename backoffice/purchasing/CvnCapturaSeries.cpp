@@ -47,6 +47,7 @@ enum Columna { kRenglon, kArticulo, kDescripcion, kSerie, kNumeroSerie, kPedimen
 // of the order, inside its transaction.
 QSet<QString>& Borradas()
 {
+    // estado: proceso: one series capture's work; its preparation empties it
     static QSet<QString> articulos;
     return articulos;
 }

@@ -16,7 +16,7 @@
 #include "platform/data/Sql.h"
 #include "core/util/CvnTiposBaseDatos.h"
 
-TDMPedidos* DMPedidos = nullptr;
+TDMPedidos* DMPedidos = nullptr;   // estado: proceso: the data module, made at start
 
 namespace {
 

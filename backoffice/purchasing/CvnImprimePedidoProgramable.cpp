@@ -30,7 +30,7 @@
 #include "platform/data/Sql.h"
 #include "pos/invoices/CvnCamposDocumento.h"
 
-QString gArchivoImpresionPedido;
+QString gArchivoImpresionPedido;   // estado: proceso: each printing of an order sets it
 
 using campos_documento::Cantidad;
 using campos_documento::TipoMov;
@@ -357,6 +357,7 @@ void PedidoProgramable::Prepara()
     nombreUsuario_ = dm.LocalizaUsuario(p_.UsuarioPedido) ? Campo(dm.DataUsuarios.get(), "nombre").trimmed()
                                                           : p_.UsuarioPedido;
     estatus_ = Abierto() ? QStringLiteral("Abierto") : QStringLiteral("Cerrado");
+    // estado: proceso: a table of texts, never written
     static const char* columnas[8] = {"id_sucursal", "nombre", "direccion", "colonia",
                                       "delegacion", "ciudad", "codigo_postal", "telefono"};
     const bool sucursal = dm.LocalizaSucursal(gSucursal);

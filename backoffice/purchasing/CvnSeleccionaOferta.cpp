@@ -25,6 +25,7 @@
 #include "platform/data/TypedCell.h"
 #include "platform/ui/Dialogs.h"
 
+// estado: proceso: the window while it is open; whoever makes it sets it
 TfrmSeleccionaOferta* frmSeleccionaOferta = nullptr;
 
 namespace {

@@ -24,8 +24,9 @@
 #include "platform/data/Dialect.h"
 #include "platform/ui/Mdi.h"
 
-QString gTipoDocumentoFormato;
+QString gTipoDocumentoFormato;   // estado: proceso: the menu sets it before opening the format editor
 
+// estado: proceso: the window while it is open; whoever makes it sets it
 TfrmMenuCatalogos* frmMenuCatalogos = nullptr;
 
 namespace {

@@ -144,7 +144,7 @@ QString EstacionSeleccion()
 
 QString NuevoIdSeleccion()
 {
-    static int contador = 0;
+    static int contador = 0;   // estado: proceso: only makes names unique
     return EstacionSeleccion() + ":" + QString::number(QCoreApplication::applicationPid()) +
            ":" + QString::number(++contador);
 }

@@ -79,6 +79,7 @@ void TfrmSeleccionaCampo::EligeGrupo(int grupo)
 
 TfrmSeleccionaCampo* FormaSeleccionaCampo()
 {
+    // estado: proceso: the one window of its kind while it is open
     static QPointer<TfrmSeleccionaCampo> forma;
     if (!forma)
         forma = new TfrmSeleccionaCampo;

@@ -19,7 +19,7 @@
 
 using namespace dmcatalogo;
 
-TDMCorvanta* DMCorvanta = nullptr;
+TDMCorvanta* DMCorvanta = nullptr;   // estado: proceso: the data module, made at start
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "platform/data/Sql.h"
 #include "platform/ui/Dialogs.h"
 
-TDMComun* DMComun = nullptr;
+TDMComun* DMComun = nullptr;   // estado: proceso: the data module, made at start
 
 struct TDMComun::Private {
     // name -> dataset, for DataSetPorNombre

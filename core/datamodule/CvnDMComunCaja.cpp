@@ -24,6 +24,7 @@
 #include "platform/data/Sql.h"
 #include "platform/ui/Dialogs.h"
 
+// estado: proceso: a seam set at start (or by tests), the same for every operation
 std::function<void(int)> gAntesDeInsertarCaja;
 
 namespace {

@@ -69,8 +69,9 @@ bool LeeFactorPuntos(const QString& factor, double& valor, QChar& tipo)
     if (!v) {
         // a stored factor that gives no points must not do so unseen; once a
         // day per text, as every sale reads it
+        // estado: proceso: notices already given today, said once a day on purpose
         static QSet<QString> dichos;
-        static QDate dia;
+        static QDate dia;   // estado: proceso: notices already given today, said once a day on purpose
         const QDate hoy = AhoraReloj().date();
         if (dia != hoy) {
             dichos.clear();

@@ -13,6 +13,7 @@
 #include "platform/data/Query.h"
 #include "platform/device/SerialPorts.h"
 
+// estado: proceso: the window while it is open; whoever makes it sets it
 TfrmPuertoSerie* frmPuertoSerie = nullptr;
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include "platform/ui/Dialogs.h"
 
+// estado: proceso: the window while it is open; whoever makes it sets it
 TFrmAvisoSinPausa* FrmAvisoSinPausa = nullptr;
 
 TFrmAvisoSinPausa::TFrmAvisoSinPausa(QWidget* owner) : QDialog(owner)

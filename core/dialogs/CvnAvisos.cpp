@@ -24,7 +24,8 @@
 #include "platform/files/Encoding.h"
 #include "platform/ui/Dialogs.h"
 
-TFrmAviso* FrmAviso = nullptr;
+TFrmAviso* FrmAviso = nullptr;   // estado: proceso: the window while it is open; whoever makes it sets it
+// estado: proceso: a seam set at start (or by tests), the same for every operation
 void (*gBeepSistema)() = &QApplication::beep;
 
 namespace {

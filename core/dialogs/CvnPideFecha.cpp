@@ -11,6 +11,7 @@
 #include "core/util/CvnReloj.h"
 #include "platform/ui/Dialogs.h"
 
+// estado: proceso: the window while it is open; whoever makes it sets it
 TFrmPideFecha* FrmPideFecha = nullptr;
 
 TFrmPideFecha::TFrmPideFecha(QWidget* owner) : QDialog(owner)

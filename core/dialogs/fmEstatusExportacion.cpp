@@ -20,8 +20,11 @@
 #include "platform/files/Encoding.h"
 #include "platform/ui/Dialogs.h"
 
+// estado: proceso: the window while it is open; whoever makes it sets it
 TfrmEstatusExportacion* frmEstatusExportacion = nullptr;
+// estado: proceso: a seam set at start (or by tests), the same for every operation
 bool (*gHayCambioPreciosImportacion)() = nullptr;
+// estado: proceso: a seam set at start (or by tests), the same for every operation
 void (*gAbreBuscaCambiosPrecios)() = nullptr;
 
 TfrmEstatusExportacion::TfrmEstatusExportacion(QWidget* owner) : QWidget(owner)

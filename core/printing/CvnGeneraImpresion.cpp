@@ -23,6 +23,7 @@
 #include "platform/files/Encoding.h"
 #include "platform/ui/Dialogs.h"
 
+// estado: proceso: the window while it is open; whoever makes it sets it
 TFrmGeneraImpresion* FrmGeneraImpresion = nullptr;
 
 namespace {
@@ -36,6 +37,7 @@ QStringList CalculadorasConocidas()
 
 } // namespace
 
+// estado: proceso: a setting fixed at start (or by tests)
 QStringList gCalculadoras = CalculadorasConocidas();
 
 namespace {

@@ -16,6 +16,7 @@
 #include "platform/files/Encoding.h"
 #include "platform/ui/Dialogs.h"
 
+// estado: proceso: the window while it is open; whoever makes it sets it
 TfrmImprimeConQuickReport* frmImprimeConQuickReport = nullptr;
 
 namespace {

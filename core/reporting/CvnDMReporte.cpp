@@ -10,7 +10,7 @@
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
 
-TDMReporte* DMReporte = nullptr;
+TDMReporte* DMReporte = nullptr;   // estado: proceso: the data module, made at start
 
 namespace {
 

@@ -369,7 +369,7 @@ private:
     }
 };
 
-Observador gObservador;
+Observador gObservador;   // estado: proceso: a seam set at start (or by tests), the same for every operation
 
 } // namespace
 

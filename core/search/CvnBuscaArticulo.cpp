@@ -44,6 +44,7 @@
 #include "platform/data/Sql.h"
 #include "platform/ui/Dialogs.h"
 
+// estado: proceso: the window while it is open; whoever makes it sets it
 TFrmBuscaArticulos* FrmBuscaArticulos = nullptr;
 
 namespace {

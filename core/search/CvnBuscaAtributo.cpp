@@ -28,6 +28,7 @@
 #include "platform/data/Sql.h"
 #include "platform/ui/Dialogs.h"
 
+// estado: proceso: the window while it is open; whoever makes it sets it
 TFrmBuscaAtributos* FrmBuscaAtributos = nullptr;
 
 namespace {

@@ -35,6 +35,7 @@
 #include "platform/report/Output.h"
 #include "platform/ui/Dialogs.h"
 
+// estado: proceso: the window while it is open; whoever makes it sets it
 TFrmBuscaCambiosPrecios* FrmBuscaCambiosPrecios = nullptr;
 
 namespace {

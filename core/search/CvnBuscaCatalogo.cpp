@@ -30,6 +30,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Titulos.h"
 
+// estado: proceso: the window while it is open; whoever makes it sets it
 TFrmBuscaCatalogo* FrmBuscaCatalogo = nullptr;
 
 namespace {

@@ -397,6 +397,7 @@ QString CodigoDeCombo(const QComboBox& combo, int largo)
 
 int AnchoColumna(TSQLFijo tabla, const QString& columna)
 {
+    // estado: proceso: column widths of the schema, the same for every operation
     static QHash<QString, QHash<QString, int>> anchos;
     const QString nombre = tabla.Texto();
     auto it = anchos.constFind(nombre);

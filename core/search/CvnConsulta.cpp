@@ -23,6 +23,7 @@
 #include "platform/data/Sql.h"
 #include "platform/ui/Dialogs.h"
 
+// estado: proceso: the window while it is open; whoever makes it sets it
 TfrmConsulta* frmConsulta = nullptr;
 
 namespace {

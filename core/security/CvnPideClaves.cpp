@@ -10,6 +10,7 @@
 #include "core/util/TPString.h"
 #include "platform/ui/Dialogs.h"
 
+// estado: proceso: the window while it is open; whoever makes it sets it
 TFrmCambiaPassword* FrmCambiaPassword = nullptr;
 
 namespace {

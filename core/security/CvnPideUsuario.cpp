@@ -29,10 +29,15 @@
 #include "platform/data/Sql.h"
 #include "platform/ui/Dialogs.h"
 
+// estado: proceso: the identification being asked; each asking sets it before its dialog
 int gFuncionEnAutorizacion = 0;
+// estado: proceso: the identification being asked; each asking sets it before its dialog
 QString gAutorizadorRequerido;
+// estado: proceso: the identification being asked; each asking sets it before its dialog
 QString gNombreAutorizadorRequerido;
+// estado: proceso: the identification being asked; each asking sets it before its dialog
 bool gHuellaVerificada = false;
+// estado: proceso: the window while it is open; whoever makes it sets it
 TFrmIdentificacion* FrmIdentificacion = nullptr;
 
 const char* const kSinLectorHuella =

@@ -24,7 +24,7 @@
 
 namespace {
 
-QString gNombreArchivoForzado;
+QString gNombreArchivoForzado;   // estado: proceso: a setting fixed at start (or by tests)
 
 const QString kCRLF = QStringLiteral("\r\n");
 

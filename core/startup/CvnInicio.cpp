@@ -7,7 +7,7 @@
 #include "core/util/CvnTiposDirectorios.h"
 #include "core/util/CvnUtilsFormas.h"
 
-TFrmInicial* FrmInicial = nullptr;
+TFrmInicial* FrmInicial = nullptr;   // estado: proceso: the window while it is open; whoever makes it sets it
 
 TFrmInicial::TFrmInicial(QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)

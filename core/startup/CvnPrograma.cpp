@@ -28,7 +28,7 @@ struct IdiomaGuardado {
 
 IdiomaGuardado& Guardado()
 {
-    static IdiomaGuardado guardado;
+    static IdiomaGuardado guardado;   // estado: proceso: set once as the program starts
     return guardado;
 }
 
@@ -67,7 +67,7 @@ void IniciaModulo(const QString& modulo, QApplication& app)
     app.setOrganizationName("Corvanta");
     app.setApplicationName(modulo);
     // Qt's own dialogs (file, colour, standard buttons) speak Spanish too
-    static QTranslator* qtBase = nullptr;
+    static QTranslator* qtBase = nullptr;   // estado: proceso: set once as the program starts
     if (!qtBase) {
         qtBase = new QTranslator(&app);
         if (qtBase->load(QLocale(QLocale::Spanish, QLocale::Mexico), QStringLiteral("qtbase"),
@@ -81,6 +81,7 @@ void IniciaModulo(const QString& modulo, QApplication& app)
 bool VerificaInstanciaUnica()
 {
     // Held for the life of the process, like a named mutex.
+    // estado: proceso: set once as the program starts
     static std::unique_ptr<sys::SingleInstance> instancia;
     instancia = std::make_unique<sys::SingleInstance>(gModulo);
     if (instancia->Acquire())

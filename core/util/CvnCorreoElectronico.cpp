@@ -11,8 +11,8 @@
 #include "platform/net/Smtp.h"
 #include "platform/ui/Dialogs.h"
 
-TServiciosCorreo ServiciosCorreo;
-QString gCorreoArchivoCA;
+TServiciosCorreo ServiciosCorreo;   // estado: proceso: a seam to the outside, replaced only by tests
+QString gCorreoArchivoCA;   // estado: proceso: a setting fixed at start (or by tests)
 [[maybe_unused]] const bool kServiciosCorreo = RegistraServicios<ServiciosCorreo>();
 
 bool EnviaCorreo(const QString& asunto, const QString& cuerpo, const QString& anexoPDF,

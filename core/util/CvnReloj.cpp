@@ -4,7 +4,7 @@
 
 #include "core/util/CvnTiposInicializa.h"
 
-TReloj Reloj;
+TReloj Reloj;   // estado: proceso: a seam set at start (or by tests), the same for every operation
 
 namespace {
 [[maybe_unused]] const bool kReloj = RegistraInicializaGlobales([] { Reloj = {}; });

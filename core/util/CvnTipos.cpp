@@ -38,133 +38,154 @@ QString CarpetaEjecutable()
 
 } // namespace
 
-QString gModulo;
-quint8 gTipoBaseDatos = 0;
+QString gModulo;   // estado: proceso: configuration and general data read at start
+quint8 gTipoBaseDatos = 0;   // estado: proceso: configuration and general data read at start
 
 data::Kind TipoBase()
 {
     return gTipoBaseDatos == 1 ? data::Kind::MySql : data::Kind::SqlServer;
 }
 
-int gTiempoEsperaComando = 60;
-int gTiempoEsperaConexion = 30;
+int gTiempoEsperaComando = 60;   // estado: proceso: configuration and general data read at start
+int gTiempoEsperaConexion = 30;   // estado: proceso: configuration and general data read at start
 
+// estado: proceso: configuration and general data read at start
 QString gFormatoImporte = QStringLiteral("#,##0.00");
+// estado: proceso: configuration and general data read at start
 QString gFormatoMoneda = QStringLiteral("$#,##0.00");
+// estado: proceso: configuration and general data read at start
 QString gFormatoEntero = QStringLiteral("#,##0");
+// estado: proceso: configuration and general data read at start
 QString gFormatoCantidad = QStringLiteral("#,##0.000");
+// estado: proceso: configuration and general data read at start
 QString gFormatoPorcentaje = QStringLiteral("#,##0.00%");
+// estado: proceso: configuration and general data read at start
 QString gFormatoFechaCorta = QStringLiteral("dd/mm/yyyy");
+// estado: proceso: configuration and general data read at start
 QString gFormatoHoraCorta = QStringLiteral("hh:mm");
+// estado: proceso: configuration and general data read at start
 QString gFormatoHoraLarga = QStringLiteral("hh:mm:ss");
 
+// estado: proceso: configuration and general data read at start
 QString gDirectorioPrograma = CarpetaEjecutable();
+// estado: proceso: configuration and general data read at start
 QString gDirectorioImagenesPrograma = gDirectorioPrograma + QStringLiteral("IMAGENES/");
-QString gArchivoConfiguracion;
-QString gDirectorioTrabajo;
-QString gDirectorioRespaldo;
-QString gDirectorioImagenes;
-QString gDirectorioExporta;
-QString gDirectorioScripts;
-QString gDirectorioMySQL;
-QString gLogoEmpresa;
+QString gArchivoConfiguracion;   // estado: proceso: configuration and general data read at start
+QString gDirectorioTrabajo;   // estado: proceso: configuration and general data read at start
+QString gDirectorioRespaldo;   // estado: proceso: configuration and general data read at start
+QString gDirectorioImagenes;   // estado: proceso: configuration and general data read at start
+QString gDirectorioExporta;   // estado: proceso: configuration and general data read at start
+QString gDirectorioScripts;   // estado: proceso: configuration and general data read at start
+QString gDirectorioMySQL;   // estado: proceso: configuration and general data read at start
+QString gLogoEmpresa;   // estado: proceso: configuration and general data read at start
+// estado: proceso: configuration and general data read at start
 QString gDirectorioExportaBrelto = QStringLiteral("BRELTO/");
-QString gFormatoExportaBrelto;
-QString gFormatoCFD;
+QString gFormatoExportaBrelto;   // estado: proceso: configuration and general data read at start
+QString gFormatoCFD;   // estado: proceso: configuration and general data read at start
 
-QString gSQLServer;
-QString gSQLProvider;
-QString gSQLBaseDatos;
-QString gSQLUser;
-QString gSQLPassword;
-QString gCadenaConexion;
-double gVersionBaseDatos = 0;
+QString gSQLServer;   // estado: proceso: configuration and general data read at start
+QString gSQLProvider;   // estado: proceso: configuration and general data read at start
+QString gSQLBaseDatos;   // estado: proceso: configuration and general data read at start
+QString gSQLUser;   // estado: proceso: configuration and general data read at start
+QString gSQLPassword;   // estado: proceso: configuration and general data read at start
+QString gCadenaConexion;   // estado: proceso: configuration and general data read at start
+double gVersionBaseDatos = 0;   // estado: proceso: configuration and general data read at start
 
-QString gPuertoScaner;
-quint16 gBaudRatePuertoScaner = 0;
-quint16 gDataBitsPuertoScaner = 0;
-quint16 gStopBitsPuertoScaner = 0;
-QString gParidadPuertoScaner;
+QString gPuertoScaner;   // estado: proceso: configuration and general data read at start
+quint16 gBaudRatePuertoScaner = 0;   // estado: proceso: configuration and general data read at start
+quint16 gDataBitsPuertoScaner = 0;   // estado: proceso: configuration and general data read at start
+quint16 gStopBitsPuertoScaner = 0;   // estado: proceso: configuration and general data read at start
+QString gParidadPuertoScaner;   // estado: proceso: configuration and general data read at start
 
+// estado: proceso: configuration and general data read at start
 QString gOrdenCamposBuscaClientes = QStringLiteral("*");
-quint8 gIndiceBusquedaInicialClientes = 0;
-bool gGeneraBitacoraTiempos = false;
-bool gCargaTecladoTouchIt = false;
-QString gSonidoRegistroVenta;
+quint8 gIndiceBusquedaInicialClientes = 0;   // estado: proceso: configuration and general data read at start
+bool gGeneraBitacoraTiempos = false;   // estado: proceso: configuration and general data read at start
+bool gCargaTecladoTouchIt = false;   // estado: proceso: configuration and general data read at start
+QString gSonidoRegistroVenta;   // estado: proceso: configuration and general data read at start
+// estado: proceso: configuration and general data read at start
 bool gCajeroDebeAutorizarSacarSuCorte = false;
+// estado: proceso: configuration and general data read at start
 bool gIniciaVentasAgrupandoArticulos = false;
+// estado: proceso: configuration and general data read at start
 int gMiliSegundosEfectoVisualAgrupaArticulos = 0;
-int gCopiasReciboVentaPendiente = 0;
-QString gModoPruebas;
-quint8 gLongitudCodArticuloDOS = 0;
-quint8 gLongitudCodAtributo1DOS = 0;
-quint8 gLongitudCodAtributo2DOS = 0;
+int gCopiasReciboVentaPendiente = 0;   // estado: proceso: configuration and general data read at start
+QString gModoPruebas;   // estado: proceso: configuration and general data read at start
+quint8 gLongitudCodArticuloDOS = 0;   // estado: proceso: configuration and general data read at start
+quint8 gLongitudCodAtributo1DOS = 0;   // estado: proceso: configuration and general data read at start
+quint8 gLongitudCodAtributo2DOS = 0;   // estado: proceso: configuration and general data read at start
+// estado: proceso: configuration and general data read at start
 QString gVersionCorvantaDOS = QStringLiteral("2K14");
-quint8 gCopiasNotasEntrega = 1;
-bool gDesconectaVPNActiva = false;
-bool gPruebaSinWebService = false;
-bool gCorreoSinCifrar = false;
-bool gRespaldoEnCorteFinDia = false;
-QString gUsuarioMonedero;
-QString gClaveMonedero;
-QString gURLMonedero;
-QString gFormatoAutorizacionBancaria;
-QString gProgramaAutorizacionBancaria;
-QString gDirectorioAutorizacionBancaria;
-QString gDiferirPagosBancarios;
-QString gTicketPrefijoCodigoBarras;
-QString gTicketSecuenciaCodigoBarras;
-QString gTicketOperacionesCodigoBarras;
+quint8 gCopiasNotasEntrega = 1;   // estado: proceso: configuration and general data read at start
+bool gDesconectaVPNActiva = false;   // estado: proceso: configuration and general data read at start
+bool gPruebaSinWebService = false;   // estado: proceso: configuration and general data read at start
+bool gCorreoSinCifrar = false;   // estado: proceso: configuration and general data read at start
+bool gRespaldoEnCorteFinDia = false;   // estado: proceso: configuration and general data read at start
+QString gUsuarioMonedero;   // estado: proceso: configuration and general data read at start
+QString gClaveMonedero;   // estado: proceso: configuration and general data read at start
+QString gURLMonedero;   // estado: proceso: configuration and general data read at start
+QString gFormatoAutorizacionBancaria;   // estado: proceso: configuration and general data read at start
+QString gProgramaAutorizacionBancaria;   // estado: proceso: configuration and general data read at start
+QString gDirectorioAutorizacionBancaria;   // estado: proceso: configuration and general data read at start
+QString gDiferirPagosBancarios;   // estado: proceso: configuration and general data read at start
+QString gTicketPrefijoCodigoBarras;   // estado: proceso: configuration and general data read at start
+QString gTicketSecuenciaCodigoBarras;   // estado: proceso: configuration and general data read at start
+QString gTicketOperacionesCodigoBarras;   // estado: proceso: configuration and general data read at start
 
-QString gSucursal;
-QString gSucursalClientes;
-QString gNombreSucursal;
-quint8 gCaja = 0;
-QString gNombreCaja;
-QString gUsuario;
-QString gNombreUsuario;
-QString gGrupoUsuario;
-QString gNivelUsuario;
+QString gSucursal;   // estado: proceso: this till and branch, identified at start
+QString gSucursalClientes;   // estado: proceso: this till and branch, identified at start
+QString gNombreSucursal;   // estado: proceso: this till and branch, identified at start
+quint8 gCaja = 0;   // estado: proceso: this till and branch, identified at start
+QString gNombreCaja;   // estado: proceso: this till and branch, identified at start
+QString gUsuario;   // estado: proceso: the user assigned; assigning or releasing one sets it
+QString gNombreUsuario;   // estado: proceso: the user assigned; assigning or releasing one sets it
+QString gGrupoUsuario;   // estado: proceso: the user assigned; assigning or releasing one sets it
+QString gNivelUsuario;   // estado: proceso: the user assigned; assigning or releasing one sets it
+// estado: proceso: the user assigned; assigning or releasing one sets it
 QChar gFormaIdentificacion = QLatin1Char('0');
-QString gSucursalDestino;
+QString gSucursalDestino;   // estado: proceso: this till and branch, identified at start
 
+// estado: proceso: configuration and general data read at start
 QString gNombreComercial = QStringLiteral("CORVANTA");
+// estado: proceso: configuration and general data read at start
 QString gNombreEmpresa = QStringLiteral("CORVANTA");
-bool gClientesCentralizados = false;
-QChar gSeparadorCampos = QChar(9);
+bool gClientesCentralizados = false;   // estado: proceso: configuration and general data read at start
+QChar gSeparadorCampos = QChar(9);   // estado: proceso: configuration and general data read at start
+// estado: proceso: configuration and general data read at start
 QString gExtensionArchivos = QStringLiteral(".txt");
-QImage gImagenLogo;
+QImage gImagenLogo;   // estado: proceso: configuration and general data read at start
 
-impresoras gImpresora;
-QString gDatosAuditoria;
-bool gEnterSiguienteControl = true;
-bool gModoConfiguraFormato = false;
-bool gCancelaProceso = false;
-bool gLectorHuellaDisponible = false;
-bool gCorreoDisponible = false;
-bool gCalculaCamposExistencias = false;
-bool gActivaDesplazaMovMaestro = false;
-bool gCalculaCamposMovMaestro = false;
-QChar gModoEdicion = QLatin1Char(' ');
-double gTolerancia = 0.000001;
-QString gFiltroBuscaArticulos;
-QString gPagoRedimePuntos;
+impresoras gImpresora;   // estado: proceso: configuration and general data read at start
+QString gDatosAuditoria;   // estado: proceso: set and put back around the step that uses it
+bool gEnterSiguienteControl = true;   // estado: proceso: configuration and general data read at start
+bool gModoConfiguraFormato = false;   // estado: proceso: set and put back around the step that uses it
+bool gCancelaProceso = false;   // estado: proceso: a long run's cancel; each run clears it as it starts
+bool gLectorHuellaDisponible = false;   // estado: proceso: what this machine has, found at start
+bool gCorreoDisponible = false;   // estado: proceso: what this machine has, found at start
+bool gCalculaCamposExistencias = false;   // estado: proceso: set and put back around the step that uses it
+bool gActivaDesplazaMovMaestro = false;   // estado: proceso: set and put back around the step that uses it
+bool gCalculaCamposMovMaestro = false;   // estado: proceso: set and put back around the step that uses it
+QChar gModoEdicion = QLatin1Char(' ');   // estado: proceso: set and put back around the step that uses it
+double gTolerancia = 0.000001;   // estado: proceso: configuration and general data read at start
+QString gFiltroBuscaArticulos;   // estado: proceso: set and put back around the step that uses it
+QString gPagoRedimePuntos;   // estado: proceso: configuration and general data read at start
+// estado: proceso: configuration and general data read at start
 bool gRegistraMovimientosConcentrador = false;
-QString gConexionVPNActiva;
-QString gDireccionAvisoPrivacidad;
+QString gConexionVPNActiva;   // estado: proceso: what this machine has, found at start
+QString gDireccionAvisoPrivacidad;   // estado: proceso: configuration and general data read at start
 
-QString gCodigoPerfilCliente;
-bool gUsaAtributos = false;
-bool gUsaSeries = false;
-bool gUsaOrdenesServicio = false;
-bool gEsFarmacia = false;
-bool gHuellaHabilitada = false;
-bool gUsaCuentasPorPagar = false;
-bool gUsaMesaRegalos = false;
-bool gUsaFacturaElectronica = false;
-bool gUsaMonedero = false;
-bool gUsaAutorizacionBancaria = false;
-int gEnlaceConcentrador = 0;
+QString gCodigoPerfilCliente;   // estado: proceso: configuration and general data read at start
+bool gUsaAtributos = false;   // estado: proceso: configuration and general data read at start
+bool gUsaSeries = false;   // estado: proceso: configuration and general data read at start
+bool gUsaOrdenesServicio = false;   // estado: proceso: configuration and general data read at start
+bool gEsFarmacia = false;   // estado: proceso: configuration and general data read at start
+bool gHuellaHabilitada = false;   // estado: proceso: configuration and general data read at start
+bool gUsaCuentasPorPagar = false;   // estado: proceso: configuration and general data read at start
+bool gUsaMesaRegalos = false;   // estado: proceso: configuration and general data read at start
+bool gUsaFacturaElectronica = false;   // estado: proceso: configuration and general data read at start
+bool gUsaMonedero = false;   // estado: proceso: configuration and general data read at start
+bool gUsaAutorizacionBancaria = false;   // estado: proceso: configuration and general data read at start
+int gEnlaceConcentrador = 0;   // estado: proceso: configuration and general data read at start
 
 const char* const gAbreviaturasMes[12] = {"Ene", "Feb", "Mar", "Abr", "May", "Jun",
                                           "Jul", "Ago", "Sep", "Oct", "Nov", "Dic"};
@@ -190,6 +211,7 @@ namespace {
 // Filled while the units load, so it is made on first use.
 std::vector<InicializaGlobales>& Inicializaciones()
 {
+    // estado: proceso: the units' resets, registered as they load
     static std::vector<InicializaGlobales> funciones;
     return funciones;
 }

@@ -179,7 +179,7 @@ struct Connection::Private {
 };
 
 namespace {
-QAtomicInt gNextConnection;
+QAtomicInt gNextConnection;   // estado: proceso: numbers connection names, only unique
 
 QString LostText(const QString& reason)
 {

@@ -529,7 +529,7 @@ void AfterCellCommit(QAbstractItemView* view, const QModelIndex& index, const QV
 namespace {
 
 // Refusals told so far: a commit that adds one was refused.
-quint64 refusals = 0;
+quint64 refusals = 0;   // estado: proceso: a counter that only grows
 
 // Drops the keys sent to a view whose cell was just refused: the copy of
 // the key its delegate passes on after the commit, or the key of a command

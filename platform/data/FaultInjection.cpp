@@ -8,12 +8,14 @@ namespace data {
 namespace {
 StatementFault& Hook()
 {
+    // estado: proceso: a seam set at start (or by tests), the same for every operation
     static StatementFault hook;
     return hook;
 }
 
 CommitFault& CommitHook()
 {
+    // estado: proceso: a seam set at start (or by tests), the same for every operation
     static CommitFault hook;
     return hook;
 }

@@ -25,7 +25,7 @@ namespace {
 // every live binding, oldest first (widgets live on the GUI thread only)
 std::vector<FieldBinding*>& Bindings()
 {
-    static std::vector<FieldBinding*> all;
+    static std::vector<FieldBinding*> all;   // estado: proceso: the live bindings, each removes itself
     return all;
 }
 

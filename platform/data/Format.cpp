@@ -149,8 +149,8 @@ struct Mask {
 
 const QList<Section>& Sections(const QString& mask)
 {
-    thread_local std::array<Mask, 8> masks;
-    thread_local int next = 0;
+    thread_local std::array<Mask, 8> masks;   // estado: proceso: a ring of parsed masks, a cache
+    thread_local int next = 0;   // estado: proceso: a ring of parsed masks, a cache
     for (const Mask& m : masks)
         if (m.text == mask && !m.sections.isEmpty())
             return m.sections;

@@ -21,7 +21,7 @@ namespace report {
 QPaintDevice* LayoutDevice()
 {
     // 96 dpi = 3779.5 dots per metre.
-    static QImage device = [] {
+    static QImage device = [] {   // estado: proceso: font and measure caches, the same for every document
         QImage image(8, 8, QImage::Format_RGB32);
         image.setDotsPerMeterX(3780);
         image.setDotsPerMeterY(3780);
@@ -119,6 +119,7 @@ struct Medida {
 
 Medida& MedidaDe(const Font& font)
 {
+    // estado: proceso: font and measure caches, the same for every document
     static std::vector<std::unique_ptr<Medida>> hechas;
     // most fonts kept differ from the one asked in size or weight
     for (const auto& m : hechas)

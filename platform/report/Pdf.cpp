@@ -726,6 +726,7 @@ private:
     // application, as fonts are measured.
     static std::shared_ptr<ApartRows> ApartFor(const Font& f)
     {
+        // estado: proceso: font and measure caches, the same for every document
         static std::vector<std::pair<Font, std::shared_ptr<ApartRows>>> known;
         for (const auto& [font, rows] : known)
             if (SameFont(font, f)) return rows;

@@ -782,10 +782,10 @@ Document Report::Run()
 // Fonts
 
 namespace {
-QString gSansFamily;
-QString gSerifFamily;
-bool gFontsTried = false;
-bool gFontsLoaded = false;
+QString gSansFamily;   // estado: proceso: font and measure caches, the same for every document
+QString gSerifFamily;   // estado: proceso: font and measure caches, the same for every document
+bool gFontsTried = false;   // estado: proceso: font and measure caches, the same for every document
+bool gFontsLoaded = false;   // estado: proceso: font and measure caches, the same for every document
 } // namespace
 
 bool LoadFonts()

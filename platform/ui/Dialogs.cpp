@@ -49,12 +49,14 @@ namespace {
 
 std::vector<Script::Impl*>& Scripts()
 {
+    // estado: proceso: a seam set at start (or by tests), the same for every operation
     static std::vector<Script::Impl*> scripts;
     return scripts;
 }
 
 std::function<void(const QString&)>& Reporter()
 {
+    // estado: proceso: a seam set at start (or by tests), the same for every operation
     static std::function<void(const QString&)> reporter;
     return reporter;
 }
@@ -409,7 +411,7 @@ protected:
 private:
     static QPointer<VuelveAlMarco>& Pendiente()
     {
-        static QPointer<VuelveAlMarco> pendiente;
+        static QPointer<VuelveAlMarco> pendiente;   // estado: proceso: a focus return queued for one event
         return pendiente;
     }
     void Termina()

@@ -87,6 +87,7 @@ bool ModifierOnly(int key)
 // box's text, a cell's editor opens with its text selected) is not the
 // user's: the window's Copy or Cut runs on it, and a box reached by Tab is
 // neither emptied nor copied by a command's key.
+// estado: proceso: the keyboard filter and its selection, one per application
 QPointer<const QLineEdit> userSelection;
 
 class FieldKeys : public QObject {
@@ -355,12 +356,13 @@ private:
     const QEvent* decided_ = nullptr;
     QPointer<const QObject> swallow_;
     const QObject* arriving_ = nullptr;
+    // estado: proceso: the keyboard filter and its selection, one per application
     static inline bool refusing_ = false;
     QKeyCombination swallowKey_;
     bool decidedAccepted_ = false;
 };
 
-QPointer<FieldKeys> instance;
+QPointer<FieldKeys> instance;   // estado: proceso: the keyboard filter and its selection, one per application
 
 } // namespace
 

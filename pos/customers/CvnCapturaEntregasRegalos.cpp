@@ -48,6 +48,7 @@
 
 using data::Quote;
 
+// estado: proceso: the last printout kept for its preview; each listing replaces it
 std::shared_ptr<report::Document> gUltimoReporteEntregas;
 
 namespace {

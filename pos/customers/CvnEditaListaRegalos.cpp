@@ -58,6 +58,7 @@
 
 using data::Quote;
 
+// estado: proceso: the last printout kept for its preview; each listing replaces it
 std::shared_ptr<report::Document> gUltimoReporteMesaRegalos;
 
 namespace {

@@ -22,6 +22,7 @@
 #include "platform/ui/Dialogs.h"
 #include "pos/customers/CvnLlaveListado.h"
 
+// estado: proceso: the last printout kept for its preview; each listing replaces it
 report::Document gUltimoListado;
 
 namespace {

@@ -5,8 +5,8 @@
 #include "pos/cut/CvnCorteInterno.h"
 #include "pos/sale/CvnDMVentas.h"
 
-int gFolioCorte = 0;
-QDateTime gFechaHoraCorte;
+int gFolioCorte = 0;   // estado: proceso: the cashier's open cut, which spans operations
+QDateTime gFechaHoraCorte;   // estado: proceso: the cashier's open cut, which spans operations
 [[maybe_unused]] const bool kCorteActual = RegistraInicializaGlobales([] {
     gFolioCorte = 0;
     gFechaHoraCorte = QDateTime();

@@ -195,6 +195,7 @@ struct TCanjeMatriz {
 
 TCanjeMatriz& Matriz()
 {
+    // estado: proceso: one posting's head-office transaction; each posting closes the last first
     static TCanjeMatriz canje;
     return canje;
 }

@@ -36,7 +36,7 @@
 #include "pos/sale/CvnDMVentas.h"
 #include "pos/sale/CvnMonedaPago.h"
 
-int gModoDeclaracion = 0;
+int gModoDeclaracion = 0;   // estado: proceso: the cut window's mode, set each time it opens
 
 namespace {
 

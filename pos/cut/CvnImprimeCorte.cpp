@@ -32,6 +32,7 @@
 #include "pos/cut/CvnRepCorteDesglosado.h"
 #include "pos/sale/CvnDMVentas.h"
 
+// estado: proceso: a seam to the outside, replaced only by tests
 TServiciosImprimeCorte ServiciosImprimeCorte;
 [[maybe_unused]] const bool kServiciosImprimeCorte = RegistraServicios<ServiciosImprimeCorte>();
 

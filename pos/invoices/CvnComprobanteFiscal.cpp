@@ -13,9 +13,10 @@
 #include "platform/ui/Dialogs.h"
 #include "pos/sale/CvnDMVentas.h"
 
-QString gCfdUUIDCancela;
-bool gCfdArchivosHabilitado = false;
+QString gCfdUUIDCancela;   // estado: proceso: each printing of a document sets it before use
+bool gCfdArchivosHabilitado = false;   // estado: proceso: a setting fixed at start (or by tests)
 
+// estado: proceso: a seam to the outside, replaced only by tests
 TServiciosComprobanteFiscal ServiciosComprobanteFiscal;
 [[maybe_unused]] const bool kServiciosComprobanteFiscal = RegistraServicios<ServiciosComprobanteFiscal>();
 [[maybe_unused]] const bool kUUIDCancela = RegistraInicializaGlobales([] {

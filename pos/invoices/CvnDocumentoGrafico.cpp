@@ -8,6 +8,7 @@
 #include "pos/invoices/CvnImprimeCotizacionGrafica.h"
 #include "pos/invoices/CvnImprimeFacturaGrafica.h"
 
+// estado: proceso: a seam to the outside, replaced only by tests
 TServiciosDocumentoGrafico ServiciosDocumentoGrafico;
 [[maybe_unused]] const bool kServiciosDocumentoGrafico = RegistraServicios<ServiciosDocumentoGrafico>();
 

@@ -17,8 +17,8 @@
 #include "pos/sale/CvnDMVentasFacturas.h"
 #include "pos/invoices/CvnCamposDocumento.h"
 
-int gLongitudObservaciones = 0;
-int gAnchoObservaciones = 0;
+int gLongitudObservaciones = 0;   // estado: proceso: each loading of an invoice format sets it
+int gAnchoObservaciones = 0;   // estado: proceso: each loading of an invoice format sets it
 
 using namespace campos_documento;
 

@@ -15,7 +15,7 @@
 #include "pos/sale/CvnDMVentas.h"
 #include "pos/invoices/CvnVentanaComprobanteFiscal.h"
 
-QString gCfdArchivoCAPac;
+QString gCfdArchivoCAPac;   // estado: proceso: a setting fixed at start (or by tests)
 
 namespace {
 

@@ -26,6 +26,7 @@
 #include "pos/sale/CvnDMVentas.h"
 #include "pos/invoices/CvnCamposDocumento.h"
 
+// estado: proceso: a seam to the outside, replaced only by tests
 TServiciosImprimeDocumento ServiciosImprimeDocumento;
 [[maybe_unused]] const bool kServiciosImprimeDocumento =
     RegistraServicios<ServiciosImprimeDocumento>();

@@ -10,7 +10,7 @@
 #include "platform/data/Query.h"
 #include "pos/sale/CvnDMVentas.h"
 
-TServiciosValidaCFD ServiciosValidaCFD;
+TServiciosValidaCFD ServiciosValidaCFD;   // estado: proceso: a seam to the outside, replaced only by tests
 [[maybe_unused]] const bool kServiciosValidaCFD = RegistraServicios<ServiciosValidaCFD>();
 
 namespace {

@@ -10,6 +10,7 @@
 #include "platform/ui/Dialogs.h"
 
 namespace {
+// estado: proceso: the status window while it is open
 TfrmImprimeFacturaElectronica* gVentanaEstatus = nullptr;
 }
 
@@ -65,7 +66,7 @@ void TfrmImprimeFacturaElectronica::Agrega(const QString& texto, const QColor& c
         MemoFactura->repaint();
 }
 
-int gPausaEstatusCorreoMs = 1500;
+int gPausaEstatusCorreoMs = 1500;   // estado: proceso: a setting fixed at start (or by tests)
 
 bool HayVentanaEstatusComprobante()
 {

@@ -32,6 +32,7 @@
 
 using namespace pagos;
 
+// estado: proceso: a seam set at start (or by tests), the same for every operation
 int (*gCobraAbonosCliente)(QWidget* owner) = nullptr;
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include "core/datamodule/CvnDMComun.h"
 #include "core/dialogs/CvnAvisos.h"
+#include "core/util/CvnEstadoOperacion.h"
 #include "core/util/CvnFormato.h"
 #include "core/util/CvnTiposBaseDatos.h"
 #include "core/util/CvnTiposEstado.h"
@@ -23,10 +24,10 @@
 
 #include <cmath>
 
-bool gVentaConDescuentos = false;
-bool gPromocionesAplicadas = false;
-int gClienteMonedero = 0;
-bool gDescuentoPromocionRenglon = false;
+bool gVentaConDescuentos = false;   // estado: operación
+bool gPromocionesAplicadas = false;   // estado: operación
+int gClienteMonedero = 0;   // estado: operación
+bool gDescuentoPromocionRenglon = false;   // estado: operación
 
 namespace {
 
@@ -40,7 +41,18 @@ struct TCorrida {
     int cuantosGratis = 0;
     QString textoDescuentos, listaArticulos, mensajeGratis;
 };
-TCorrida C;
+TCorrida C;   // estado: operación
+
+// A run undoes only what a run of the same operation did: another
+// operation's document (a recovered quotation, layaway ...) keeps its own
+// discounts and lines.
+void InicializaGlobalesPromociones()
+{
+    gVentaConDescuentos = gPromocionesAplicadas = gDescuentoPromocionRenglon = false;
+    gClienteMonedero = 0;
+    C = TCorrida();
+}
+[[maybe_unused]] const bool kPromociones = RegistraInicializaOperacion(&InicializaGlobalesPromociones);
 
 QString T(const data::DataSet& d, const char* campo)
 {

@@ -24,7 +24,9 @@
 #include "pos/payments/CvnImprimeTicketInterno.h"
 #include "pos/sale/CvnDMVentas.h"
 
+// estado: proceso: a seam to the outside, replaced only by tests
 TServiciosImprimeTicket ServiciosImprimeTicket;
+// estado: proceso: a seam set at start (or by tests), the same for every operation
 std::function<std::unique_ptr<QIODevice>(const QString& ruta)> gArchivoImpresionTicket;
 
 namespace {

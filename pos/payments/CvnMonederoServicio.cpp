@@ -17,6 +17,7 @@
 
 const QString kMonederoSinDocumento =
     QStringLiteral("XML document must have a top level element.");
+// estado: proceso: the card service's last reply; each call sets it before use
 QString gUltimaAutorizacionMonedero;
 
 bool CargaConfiguracionMonedero(data::Connection& conexion, TConfiguracionMonedero& config,

@@ -51,7 +51,7 @@
 
 using namespace pagos;
 
-TFrmPagos* FrmPagos = nullptr;
+TFrmPagos* FrmPagos = nullptr;   // estado: proceso: the window while it is open; whoever makes it sets it
 namespace {
 
 QString Moneda(double valor) { return FormateaNumero(gFormatoMoneda, valor).trimmed(); }
@@ -87,8 +87,8 @@ public:
 } // namespace
 
 namespace pagos {
-int gPausaTerminalMs = 500;
-int gTurnosRespuestaIncompleta = 60;
+int gPausaTerminalMs = 500;   // estado: proceso: a setting fixed at start (or by tests)
+int gTurnosRespuestaIncompleta = 60;   // estado: proceso: a setting fixed at start (or by tests)
 
 void Espera(int ms)
 {
@@ -708,7 +708,7 @@ bool TFrmPagos::AceptaPago()
         return true;
     // a judgement waiting on its question is not judged again by the turn
     // of a cell left meanwhile
-    static bool aceptando = false;
+    static bool aceptando = false;   // estado: proceso: a guard against a second Enter while one is handled
     if (aceptando)
         return true;
     aceptando = true;

@@ -14,6 +14,7 @@ bool PideDatosMonederoElectronicoCuerpo(QChar operacion, QString& tarjeta, int& 
 bool ValidaTarjetaPagoCuerpo(const QString& tipoPago, const QString& descripcion, QString& tarjeta,
                              double importe);
 
+// estado: proceso: a seam to the outside, replaced only by tests
 TServiciosPideDatosMonederoElectronico ServiciosPideDatosMonederoElectronico;
 [[maybe_unused]] const bool kServiciosPideDatosMonederoElectronico =
     RegistraServicios<ServiciosPideDatosMonederoElectronico>();
@@ -52,8 +53,9 @@ bool AplicaMonederosPagos(bool reversa)
     return AplicaMonederosPagosCuerpo(reversa);
 }
 
+// estado: proceso: the card service's last reply; each call sets it before use
 double gUltimoSaldoMonedero = 0;
-QString gUltimoStanMonedero;
+QString gUltimoStanMonedero;   // estado: proceso: the card service's last reply; each call sets it before use
 
 bool ValidaTarjetaPago(const QString& tipoPago, const QString& descripcion, QString& tarjeta,
                        double importe)

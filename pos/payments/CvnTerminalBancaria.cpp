@@ -30,6 +30,7 @@
 
 using namespace pagos;
 
+// estado: proceso: a seam to the outside, replaced only by tests
 TServiciosTerminalBancaria ServiciosTerminalBancaria;
 [[maybe_unused]] const bool kServiciosTerminalBancaria =
     RegistraServicios<ServiciosTerminalBancaria>();

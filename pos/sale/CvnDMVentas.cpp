@@ -12,13 +12,13 @@
 #include "core/dialogs/CvnAvisos.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/util/CvnTiposFormatos.h"
-#include "core/util/CvnTiposInicializa.h"
+#include "core/util/CvnEstadoOperacion.h"
 #include "core/util/CvnTiposSucursal.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Query.h"
 
-TDMVenta* DMVenta = nullptr;
+TDMVenta* DMVenta = nullptr;   // estado: proceso: the sale's data module, made at start
 
 struct TDMVenta::Private {
     QHash<QString, QString> mascaras;   // "DataVenta.Total" -> mask
@@ -26,79 +26,83 @@ struct TDMVenta::Private {
 
 // --- sale state ----------------------------------------------------------------------
 
-bool gCalculaTotales = false;
-bool gGridVentaActivo = false;
-bool gVentaPorDepartamento = false;
-bool gOperacionReimpresion = false;
-bool gDevolucionLibre = false;
-bool gMostradorRecuperado = false;
-bool gCotizacionRecuperada = false;
-bool gDescuentoAutorizado = false;
-bool gPideAutorizacionDescuentos = false;
-bool gFacturaGlobalRecuperada = false;
-bool gNotaCreditoGlobalRecuperada = false;
-bool gEsFormatoCFCBB = false;
-bool gEsCotizacionGrafica = false;
-bool gEsFormatoCFD = false;
-bool gEsFormatoCFDI = false;
-int gIdVentaAsociadaDevolucion = 0;
-int gContadorIdComponentes = 0;
-int gContadorArticuloRegistrado = 0;
-int gIdMovimientoRecuperado = 0;
-int gClienteRecuperado = 0;
-int gFolioVentaRecuperado = 0;
-int gFolioFacturaRecuperada = 0;
-int gFolioMostradorRecuperado = 0;
-int gFolioOrdenServicioRecuperado = 0;
-double gAnticipoOrdenServicio = 0;
-int gFolioApartadoRecuperado = 0;
-int gFolioCotizacionRecuperado = 0;
-QDateTime gFechaHoraFacturaRecuperada;
-QDateTime gFechaHoraCorteRecuperado;
-QString gSerieFacturaRecuperada;
-QString gCajeroCorteRecuperado;
-int gFolioCorteRecuperado = 0;
-QString gLeyendaAutorizo;
-QString gAutorizoDevolucion;
-QString gLeyendaPromocion;
-double gTipoCambio = 1.0;
-QString gMonedaFactura;
-QString gFiltroFormaPago;
-QString gFormaPagoPromocion;
-QString gSiglaMonedaExtranjera;
-QString gImprimirTicketFactura;
-QString gFormatoImpresion;
-QString gFormaSumarComponentesEnOrdenes;
-QString gRFCFactura;
+bool gCalculaTotales = false;   // estado: operación
+bool gGridVentaActivo = false;   // estado: operación
+bool gVentaPorDepartamento = false;   // estado: operación
+bool gOperacionReimpresion = false;   // estado: operación
+bool gDevolucionLibre = false;   // estado: operación
+bool gMostradorRecuperado = false;   // estado: operación
+bool gCotizacionRecuperada = false;   // estado: operación
+bool gDescuentoAutorizado = false;   // estado: operación
+bool gPideAutorizacionDescuentos = false;   // estado: operación
+bool gFacturaGlobalRecuperada = false;   // estado: operación
+bool gNotaCreditoGlobalRecuperada = false;   // estado: operación
+bool gEsFormatoCFCBB = false;   // estado: operación
+bool gEsCotizacionGrafica = false;   // estado: operación
+bool gEsFormatoCFD = false;   // estado: operación
+bool gEsFormatoCFDI = false;   // estado: operación
+int gIdVentaAsociadaDevolucion = 0;   // estado: operación
+int gContadorIdComponentes = 0;   // estado: operación
+int gContadorArticuloRegistrado = 0;   // estado: operación
+int gIdMovimientoRecuperado = 0;   // estado: operación
+int gClienteRecuperado = 0;   // estado: operación
+int gFolioVentaRecuperado = 0;   // estado: operación
+int gFolioFacturaRecuperada = 0;   // estado: operación
+int gFolioMostradorRecuperado = 0;   // estado: operación
+int gFolioOrdenServicioRecuperado = 0;   // estado: operación
+double gAnticipoOrdenServicio = 0;   // estado: operación
+int gFolioApartadoRecuperado = 0;   // estado: operación
+int gFolioCotizacionRecuperado = 0;   // estado: operación
+QDateTime gFechaHoraFacturaRecuperada;   // estado: operación
+QDateTime gFechaHoraCorteRecuperado;   // estado: operación
+QString gSerieFacturaRecuperada;   // estado: operación
+QString gCajeroCorteRecuperado;   // estado: operación
+int gFolioCorteRecuperado = 0;   // estado: operación
+QString gLeyendaAutorizo;   // estado: operación
+QString gAutorizoDevolucion;   // estado: operación
+QString gLeyendaPromocion;   // estado: operación
+double gTipoCambio = 1.0;   // estado: operación
+QString gMonedaFactura;   // estado: operación
+QString gFiltroFormaPago;   // estado: operación
+QString gFormaPagoPromocion;   // estado: operación
+QString gSiglaMonedaExtranjera;   // estado: operación
+QString gImprimirTicketFactura;   // estado: operación
+QString gFormatoImpresion;   // estado: operación
+QString gFormaSumarComponentesEnOrdenes;   // estado: operación
+QString gRFCFactura;   // estado: operación
+// estado: operación
 QString gCfdArchivoXML, gCfdArchivoFirmado, gCfdArchivoPDF, gCfdAnoAprobacion, gCfdNoAprobacion,
     gCfdSerie, gCfdFolio, gCfdCertificado, gCfdNoCertificado, gCfdSello, gCfdVersion, gCfdUUID,
     gCfdFecha, gCfdSelloCadena, gCfdSelloSAT, gCfdCadenaTimbre;
-QString gTarjetaMonedero;
-QString gAutorizacionMonedero;
-QString gTransaccionMonedero;
-double gDescuentoMonederoDevolucion = 0;
-bool gAgrupaArticulos = false;
-QString gVentaPendienteElegida;
-bool gVentaPendienteRecuperada = false;
-bool gGenerandoNotaCreditoGlobal = false;
-QString gCodigoMovimientoRecuperado;
-QString gTipoOperacionRecuperada;
-QDateTime gFechaHoraMovimientoRecuperado;
-QString gNombreCajeroRecuperado;
-QDateTime gFechaHoraFacturaGlobalRecuperada;
-QString gFormatoReimpresion;
-double gDescuentoCotizacionRecuperada = 0;
-int gPuntosOtorgados = 0;
-int gPuntosRedimidos = 0;
-double gSaldoMonedero = 0;
-QString gIdOperaMonedero;
-int gStanMonedero = 0;
-int gIdReceta = 0;
-double gImporteMonedero = 0;
-QString gUltimaCedulaReceta;
-QDate gUltimaFechaReceta;
+QString gTarjetaMonedero;   // estado: operación
+QString gAutorizacionMonedero;   // estado: operación
+QString gTransaccionMonedero;   // estado: operación
+double gDescuentoMonederoDevolucion = 0;   // estado: operación
+bool gAgrupaArticulos = false;   // estado: operación
+QString gVentaPendienteElegida;   // estado: operación
+bool gVentaPendienteRecuperada = false;   // estado: operación
+bool gGenerandoNotaCreditoGlobal = false;   // estado: operación
+QString gCodigoMovimientoRecuperado;   // estado: operación
+QString gTipoOperacionRecuperada;   // estado: operación
+QDateTime gFechaHoraMovimientoRecuperado;   // estado: operación
+QString gNombreCajeroRecuperado;   // estado: operación
+QDateTime gFechaHoraFacturaGlobalRecuperada;   // estado: operación
+QString gFormatoReimpresion;   // estado: operación
+double gDescuentoCotizacionRecuperada = 0;   // estado: operación
+int gPuntosOtorgados = 0;   // estado: operación
+int gPuntosRedimidos = 0;   // estado: operación
+double gSaldoMonedero = 0;   // estado: operación
+QString gIdOperaMonedero;   // estado: operación
+int gStanMonedero = 0;   // estado: operación
+int gIdReceta = 0;   // estado: operación
+double gImporteMonedero = 0;   // estado: operación
+QString gUltimaCedulaReceta;   // estado: operación
+QDate gUltimaFechaReceta;   // estado: operación
 
-void InicializaEstadoVenta()
+namespace {
+
+// The sale document's own part of an operation's state.
+void InicializaGlobalesVenta()
 {
     gCalculaTotales = gGridVentaActivo = gVentaPorDepartamento = gOperacionReimpresion = false;
     gDevolucionLibre = gMostradorRecuperado = gCotizacionRecuperada = gDescuentoAutorizado = false;
@@ -128,6 +132,15 @@ void InicializaEstadoVenta()
     gAgrupaArticulos = gVentaPendienteRecuperada = gGenerandoNotaCreditoGlobal = false;
     gPuntosOtorgados = gPuntosRedimidos = gStanMonedero = gIdReceta = 0;
     gImporteMonedero = 0;
+}
+
+[[maybe_unused]] const bool kEstadoVenta = RegistraInicializaOperacion(&InicializaGlobalesVenta);
+
+} // namespace
+
+void InicializaEstadoVenta()
+{
+    InicializaEstadoOperacion();
 }
 
 // --- field definitions ------------------------------------------------------------------
@@ -597,7 +610,3 @@ void TDMVenta::DataVentasPendientesCalcFields(data::DataSet& c)
             .SetAsString(Texto(*DMComun->DataUsuarios, "nombre"));
 }
 
-namespace {
-// The sale's state goes back with every other global.
-[[maybe_unused]] const bool kEstadoVenta = RegistraInicializaGlobales(&InicializaEstadoVenta);
-}

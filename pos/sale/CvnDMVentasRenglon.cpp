@@ -30,7 +30,9 @@
 
 using namespace RenglonVenta;
 
+// estado: proceso: a seam set at start (or by tests), the same for every operation
 TPreguntasRenglonVenta gPreguntasRenglonVenta;
+// estado: proceso: a seam set at start (or by tests), the same for every operation
 void (*gMuestraImagenArticuloVenta)(const QPixmap& foto) = nullptr;
 
 namespace {

@@ -11,6 +11,7 @@
 #include "platform/ui/Dialogs.h"
 #include "pos/sale/CvnPideComun.h"
 
+// estado: proceso: the window while it is open; whoever makes it sets it
 TFrmDescuentoBonifica* FrmDescuentoBonifica = nullptr;
 
 namespace {

@@ -11,7 +11,7 @@
 #include "platform/ui/Dialogs.h"
 #include "pos/sale/CvnPideComun.h"
 
-TFrmMonto* FrmMonto = nullptr;
+TFrmMonto* FrmMonto = nullptr;   // estado: proceso: the window while it is open; whoever makes it sets it
 
 TFrmMonto::TFrmMonto(QWidget* owner) : QDialog(owner)
 {

@@ -14,6 +14,7 @@
 #include "pos/sale/CvnDMVentas.h"
 #include "pos/sale/CvnPideComun.h"
 
+// estado: proceso: the window while it is open; whoever makes it sets it
 TFrmPideMotivoDevolucion* FrmPideMotivoDevolucion = nullptr;
 
 TFrmPideMotivoDevolucion::TFrmPideMotivoDevolucion(QWidget* owner) : QDialog(owner)

@@ -10,6 +10,7 @@
 #include "platform/ui/Dialogs.h"
 #include "pos/sale/CvnPideComun.h"
 
+// estado: proceso: the window while it is open; whoever makes it sets it
 TFrmPideObservacionesRegalo* FrmPideObservacionesRegalo = nullptr;
 
 TFrmPideObservacionesRegalo::TFrmPideObservacionesRegalo(QWidget* owner) : QDialog(owner)

@@ -5,6 +5,7 @@
 
 #include "platform/ui/Dialogs.h"
 
+// estado: proceso: the window while it is open; whoever makes it sets it
 TFrmPideOpciones* FrmPideOpciones = nullptr;
 
 namespace {

@@ -15,6 +15,7 @@
 #include "pos/sale/CvnDMVentas.h"
 #include "pos/sale/CvnPideComun.h"
 
+// estado: proceso: the window while it is open; whoever makes it sets it
 TFrmPideOrdenAlterno* FrmPideOrdenAlterno = nullptr;
 
 namespace {

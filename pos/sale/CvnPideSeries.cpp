@@ -17,6 +17,7 @@
 #include "platform/ui/Dialogs.h"
 #include "pos/sale/CvnPideComun.h"
 
+// estado: proceso: the window while it is open; whoever makes it sets it
 TFrmPideSeries* FrmPideSeries = nullptr;
 
 namespace {

@@ -23,6 +23,7 @@
 #include "pos/sale/CvnDMVentas.h"
 #include "pos/sale/CvnPideComun.h"
 
+// estado: proceso: the window while it is open; whoever makes it sets it
 TFrmPideTotalxCantidad* FrmPideTotalxCantidad = nullptr;
 
 namespace {

@@ -20,6 +20,7 @@
 #include "pos/sale/CvnDMVentas.h"
 #include "pos/sale/CvnPideComun.h"
 
+// estado: proceso: the window while it is open; whoever makes it sets it
 TFrmPideVendedor* FrmPideVendedor = nullptr;
 
 namespace {

@@ -1,10 +1,11 @@
 #include "pos/sale/CvnTarjetasRegaloVenta.h"
 
-#include "core/util/CvnTiposInicializa.h"
+#include "core/util/CvnEstadoOperacion.h"
 
-QList<TTarjetaRegaloVendida> gTarjetasRegaloVenta;
+QList<TTarjetaRegaloVendida> gTarjetasRegaloVenta;   // estado: operación
+// the cards sold belong to the sale that sells them
 [[maybe_unused]] const bool kTarjetasRegaloVenta =
-    RegistraInicializaGlobales([] { gTarjetasRegaloVenta.clear(); });
+    RegistraInicializaOperacion([] { gTarjetasRegaloVenta.clear(); });
 
 QString NumeroTarjetaRegalo(const QString& sucursal, int idTarjeta)
 {

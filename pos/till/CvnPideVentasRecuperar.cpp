@@ -45,8 +45,11 @@
 #include "pos/sale/CvnDMVentas.h"
 #include "pos/sale/CvnPideOpciones.h"
 
+// estado: proceso: the browser's order, kept on purpose between searches
 int TFrmRecuperaVentas::ColumnaBusqueda = 0;
+// estado: proceso: the browser's order, kept on purpose between searches
 QString TFrmRecuperaVentas::Direccion = QStringLiteral(" DESC");
+// estado: proceso: the browser's order, kept on purpose between searches
 QString TFrmRecuperaVentas::Clausula = QStringLiteral(" order by sucursal,fecha_hora_movim ");
 
 namespace {

@@ -70,7 +70,7 @@
 #include "pos/customers/CvnUtilsVenta.h"
 #include "pos/invoices/CvnValidaCFD.h"
 
-TfrmVentas* frmVentas = nullptr;
+TfrmVentas* frmVentas = nullptr;   // estado: proceso: the window while it is open; whoever makes it sets it
 
 namespace {
 

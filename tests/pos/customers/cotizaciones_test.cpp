@@ -17,6 +17,7 @@
 #include "pos/customers/CvnBuscaCotizacion.h"
 #include "pos/customers/CvnBuscaMostrador.h"
 #include "pos/customers/CvnBuscaOrdenes.h"
+#include "pos/payments/CvnBuscaPromocionesPagos.h"
 
 namespace {
 
@@ -351,6 +352,67 @@ TEST_F(Cotizaciones, DeletionNeedsFunction7AndAnUnchargedQuotation)
                           "cotiza_entrega_detalle"})
         EXPECT_EQ(Cuenta(t, 13), 0) << t;
     EXPECT_EQ(test::Valor("select count(*) from cotiza_entrega_destinatarios").toInt(), 1);
+}
+
+// A quotation recovered after a sale whose payment took a promotion keeps
+// the discounts it was agreed with when its payment opens: the undo of a
+// promotion run belongs to the operation that ran it.
+TEST_F(Cotizaciones, ARecoveredQuotationKeepsItsDiscountAfterASaleWithAPromotion)
+{
+    Operacion("COT", "C", "N");
+    Ejecuta("delete from promociones_fin_venta");
+    ASSERT_EQ(test::InsertaFila("promociones_fin_venta",
+                                {{"porcentaje_descuento", 10}, {"aplicar_con_otras_promociones", "S"},
+                                 {"importe_venta_minimo", 0.01}, {"importe_venta_maximo", 100000},
+                                 {"fecha_hora_inicio", "2000-01-01 00:00:00"},
+                                 {"fecha_hora_fin", "2099-12-31 23:59:59"}}),
+              "");
+    Ejecuta("update articulos_existencias set existencia=10");
+    ASSERT_TRUE(BuscaTipoMovimiento("010"));
+    ASSERT_TRUE(CargaImpuestos());
+    ASSERT_TRUE(CargaFormasPago(data::Fragment()));
+    gCalculaTotales = true;
+    // the sale: its payment takes the whole-sale promotion, then it ends
+    Renglon("1001", 2, 10, {{"cod_iva", "A"}});
+    venta->CalculaSubtotalVenta();
+    venta->CalculaTotalVenta();
+    QString formaPago;
+    {
+        Script s;
+        s.Modal(1);
+        AplicaPromocionesPago(formaPago);
+    }
+    ASSERT_EQ(venta->DataVenta->FieldByName("DescuentoFinVenta").AsFloat(), 10);
+    venta->LimpiaOperacion();
+    ASSERT_TRUE(BuscaTipoMovimiento("010"));
+    ASSERT_TRUE(CargaFormasPago(data::Fragment()));
+    Ejecuta("delete from promociones_fin_venta");
+
+    // the quotation, agreed with 5 % on the whole and 3 % on its line
+    Cotizacion(12, {{"cod_movimiento", "COT"}, {"descuento_fin_venta", 5}});
+    Ejecuta("update cotiza_detalle set descuento2=3 where num_cotiza=12 and id_cotiza=1");
+    Script script;
+    script.Modal([&](QDialog& d) {
+        auto& f = Forma(d);
+        QTest::keyClicks(f.edtBuscar, "12");
+        QTest::keyClick(f.edtBuscar, Qt::Key_Return);
+        QTest::keyClick(f.edtBuscar, Qt::Key_Tab);
+        QTest::keyClick(f.GridLista, Qt::Key_Return);
+        return ui::testing::DialogResult;
+    });
+    int numero = 0;
+    ASSERT_TRUE(BuscaCotizacion(numero)) << script.Report().toStdString();
+    ASSERT_EQ(numero, 12);
+    data::DataSet& g = *venta->DataGridVenta;
+    ASSERT_TRUE(g.Locate("Codigo", "1001"));
+    ASSERT_EQ(g.FieldByName("Descuento2").AsFloat(), 3);
+    {
+        Script s;
+        AplicaPromocionesPago(formaPago);   // what F3 runs as the payment opens
+    }
+    EXPECT_EQ(venta->DataVenta->FieldByName("DescuentoFinVenta").AsFloat(), 5);
+    ASSERT_TRUE(g.Locate("Codigo", "1001"));
+    EXPECT_EQ(g.FieldByName("Descuento2").AsFloat(), 3);
 }
 
 } // namespace

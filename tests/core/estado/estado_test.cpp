@@ -1,0 +1,165 @@
+// Every variable of the product that keeps state between two operations is
+// placed: emptied by an operation's reset that is registered (a mark
+// "estado: operación" beside it), or set once at start, or a cache that is
+// right for every operation ("estado: proceso: <why>"). A new one fails
+// until it is placed.
+#include <QDirIterator>
+#include <QFile>
+#include <QString>
+#include <algorithm>
+#include <gtest/gtest.h>
+
+#include "LectorEstado.h"
+
+namespace {
+
+const char* const kCarpetas[] = {"core",     "platform", "pos",      "backoffice", "reports",
+                                 "exchange", "installer", "launcher", "programs"};
+
+std::vector<estado::Lectura> LeeProducto(const QString& raiz)
+{
+    std::vector<estado::Lectura> r;
+    for (const char* carpeta : kCarpetas) {
+        QDirIterator it(raiz + "/" + carpeta, {"*.cpp", "*.h"}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString ruta = it.next();
+            if (ruta.contains("/scripts/"))
+                continue;
+            QFile f(ruta);
+            EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << ruta.toStdString();
+            r.push_back(estado::Lee(ruta.mid(raiz.size() + 1).toStdString(), f.readAll().toStdString()));
+        }
+    }
+    return r;
+}
+
+std::vector<std::string> Faltas(const std::vector<std::pair<std::string, std::string>>& archivos)
+{
+    std::vector<estado::Lectura> l;
+    for (const auto& [nombre, texto] : archivos)
+        l.push_back(estado::Lee(nombre, texto));
+    return estado::Revisa(l);
+}
+
+std::string Une(const std::vector<std::string>& v)
+{
+    std::string r;
+    for (const auto& s : v)
+        r += s + "\n";
+    return r;
+}
+
+} // namespace
+
+TEST(EstadoDelProducto, EveryVariableThatKeepsStateIsPlaced)
+{
+    const QString raiz = qEnvironmentVariable("CORVANTA_SOURCE_DIR");
+    ASSERT_FALSE(raiz.isEmpty()) << "CORVANTA_SOURCE_DIR is not set";
+    const auto lecturas = LeeProducto(raiz);
+    size_t variables = 0;
+    for (const auto& l : lecturas)
+        variables += l.variables.size();
+    // the reading found the product's state at all
+    EXPECT_GT(variables, 100u);
+    const auto faltas = estado::Revisa(lecturas);
+    EXPECT_TRUE(faltas.empty()) << Une(faltas);
+}
+
+// What the reading takes for a variable and what it leaves, each line of a
+// snippet standing for itself.
+TEST(EstadoDelProducto, ReadsTheVariablesOfCpp)
+{
+    const struct {
+        const char* caso;
+        const char* texto;
+        std::vector<std::string> nombres;   // the variables it must find
+    } casos[] = {
+        {"plain globals, one declaration of several",
+         "int gA = 0;\nQString gB, gC;\nstd::map<int, QString> gD;\nbool gE{false};\n",
+         {"gA", "gB", "gC", "gD", "gE"}},
+        {"constants and constexpr, pointers to const too",
+         "const int kA = 1;\nconstexpr const char* kB = \"x\";\nconst char* const kC = \"y\";\n"
+         "static const QString kD = \"z\";\ninline constexpr int kE = 2;\n",
+         {}},
+        {"a pointer to const is itself mutable", "const char* gP = nullptr;\n", {"gP"}},
+        {"extern declarations, functions, aliases, forward declarations",
+         "extern int gA;\nvoid F(int a);\nint G();\nQString H(const QString& x);\nusing T = int;\n"
+         "typedef int U;\nclass X;\nstruct Y;\nenum class E : int;\nvoid F(int a) { int local = 0; }\n",
+         {}},
+        {"class members, methods and nested lambdas are no globals",
+         "class A {\n    Q_OBJECT\npublic:\n    int x = 0;\n    static int y;\n    void f() { auto l = [] {}; }\n};\n"
+         "struct B { static const int z = 1; };\n",
+         {}},
+        {"a class static defined in its source and an inline static member",
+         "int A::y = 0;\nclass C { static inline bool z = false; };\n",
+         {"y", "z"}},
+        {"function statics, in blocks and lambdas; constants left",
+         "void F()\n{\n    static int n = 0;\n    if (n) {\n        static QString s;\n    }\n"
+         "    auto l = [] { static bool b = false; };\n    static const QString c = \"c\";\n"
+         "    thread_local int t = 0;\n    static_cast<void>(n);\n}\n",
+         {"n", "s", "b", "t"}},
+        {"anonymous namespaces, a struct with its variable, a lambda initializer",
+         "namespace {\nstruct TCorrida { int a = 0; } C;\nTCorrida D;\n"
+         "auto gL = [] { static int dentro = 0; return dentro; };\n}\n",
+         {"C", "D", "gL", "dentro"}},
+        {"a macro without ';' before a variable, a directive, strings with braces",
+         "Q_COREAPP_STARTUP_FUNCTION(Fija)\n#define X {\nQString gT = \"{ ; }\";\n"
+         "const char* const kR = R\"(a { b } ; c)\";\nint gU = 1'000;\n",
+         {"gT", "gU"}},
+        {"operators and constructors with initializers are functions",
+         "bool operator==(const A& a, const A& b) { return a.x == b.x; }\n"
+         "A::A() : x{1}, y(2) { static int v = 0; }\n",
+         {"v"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const auto l = estado::Lee("caso.cpp", c.texto);
+        std::vector<std::string> nombres;
+        for (const auto& v : l.variables)
+            nombres.push_back(v.nombre);
+        std::sort(nombres.begin(), nombres.end());
+        auto esperados = c.nombres;
+        std::sort(esperados.begin(), esperados.end());
+        EXPECT_EQ(nombres, esperados);
+    }
+}
+
+// A new global fails until it is placed; a mark of operation holds only when
+// a registered reset names it, and never for a function's static.
+TEST(EstadoDelProducto, NamesWhatIsNotPlaced)
+{
+    const auto faltas = Faltas({
+        {"pos/nuevo.cpp",
+         "#include \"x.h\"\n"
+         "int gNueva = 0;\n"
+         "bool gSinPoner = false;   // estado: operación\n"
+         "QString gPuesta;   // estado: operación\n"
+         "// estado: proceso: read from the file at start\n"
+         "QString gConfig;\n"
+         "double gSinPorque = 0;   // estado: proceso:\n"
+         "int gRara = 0;   // estado: a veces\n"
+         "namespace {\n"
+         "int gInterna = 0;   // estado: operación\n"
+         "void Reinicia() { gPuesta.clear(); }\n"
+         "const bool k = RegistraInicializaOperacion(&Reinicia);\n"
+         "}\n"
+         "void F()\n"
+         "{\n"
+         "    static int cuenta = 0;   // estado: operación\n"
+         "}\n"},
+        // another file's reset names a global of external linkage only
+        {"pos/otro.cpp",
+         "namespace {\n"
+         "const bool k = RegistraInicializaOperacion([] { gInterna = 0; gLambda = 1; });\n"
+         "}\n"
+         "int gLambda = 0;   // estado: operación\n"},
+    });
+    EXPECT_EQ(Une(faltas),
+              "pos/nuevo.cpp:2: gNueva: sin marca: ni se reinicia con la operación ni se lee una vez al inicio\n"
+              "pos/nuevo.cpp:3: gSinPoner: marcada de operación y ningún reinicio registrado la pone\n"
+              "pos/nuevo.cpp:7: gSinPorque: marca desconocida 'proceso:' (se espera 'operación' o 'proceso: <por qué>')\n"
+              "pos/nuevo.cpp:8: gRara: marca desconocida 'a veces' (se espera 'operación' o 'proceso: <por qué>')\n"
+              "pos/nuevo.cpp:10: gInterna: marcada de operación y ningún reinicio registrado la pone\n"
+              "pos/nuevo.cpp:16: cuenta: un static de función no se reinicia con la operación\n");
+}
