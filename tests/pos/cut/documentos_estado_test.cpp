@@ -7,6 +7,7 @@
 // what it asked must equal B made in a new process on a new database. The
 // types it cannot make are named with the reason.
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -265,6 +266,23 @@ TEST_F(DocumentosEstado, ADocumentMadeAfterAnotherIsTheSameAsMadeFirst)
         else
             sinAlcance << codigo + ": " + razon;
     }
+    // the classes an operation type may have, as the types' catalogue offers
+    // them: a class with no type in the registry is named too
+    QFile catalogo(qEnvironmentVariable("CORVANTA_SOURCE_DIR") +
+                   "/backoffice/catalogs/CvnCatTipoMovimientos.cpp");
+    ASSERT_TRUE(catalogo.open(QIODevice::ReadOnly));
+    const QString fuente = QString::fromUtf8(catalogo.readAll());
+    const QString lista = fuente.mid(fuente.indexOf("::LlenaTipos()"), 700);
+    static const QRegularExpression claseRe(R"re("([A-Z]) +([A-ZÁÉÍÓÚ /]+)")re");
+    int clases = 0;
+    for (auto m = claseRe.globalMatch(lista); m.hasNext();) {
+        const auto c = m.next();
+        ++clases;
+        if (Entero("select count(*) from movimientos_tipos where tipo_de_operacion='" + c.captured(1) + "'") == 0)
+            sinAlcance << c.captured(1) + " " + c.captured(2).trimmed() +
+                              ": ningún tipo de operación de esa clase en el registro";
+    }
+    EXPECT_GE(clases, 8) << "the catalogue's list of classes was not found";
     ASSERT_FALSE(codigos.empty());
     for (const QString& tipo : codigos) {
         SCOPED_TRACE(tipo.toStdString());
