@@ -5,7 +5,9 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QTimer>
 
 #include "core/util/CvnUtilsFormas.h"
@@ -109,7 +111,19 @@ void TDelegadoTeclas::destroyEditor(QWidget* editor, const QModelIndex& index) c
     if (!yaPendiente)
         pendientes_.append({QPersistentModelIndex(index), antes});
     auto* propio = const_cast<TDelegadoTeclas*>(this);
-    QTimer::singleShot(0, propio, [propio] { propio->RevisaPendientes(); });
+    QTimer::singleShot(0, propio, [propio] { propio->RevisaAlQuedarLibre(); });
+}
+
+void TDelegadoTeclas::RevisaAlQuedarLibre()
+{
+    // not inside the run of another window over the grid's (a notice its
+    // own rule opened while posting a row): the check waits until it goes
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && vista_ && modal != vista_->window() && !modal->isAncestorOf(vista_)) {
+        QTimer::singleShot(20, this, [this] { RevisaAlQuedarLibre(); });
+        return;
+    }
+    RevisaPendientes();
 }
 
 bool RevisaFilaDejada(data::DataSet& d, int fila, const std::function<bool()>& revisa)
@@ -172,4 +186,82 @@ void SigueFocoRejilla(QAbstractItemView* rejilla, std::function<void()> entra,
                          else if (sale && propio(antes) && vecino(ahora))
                              sale();
                      });
+}
+
+TRevisionCaja::TRevisionCaja(const QList<QLineEdit*>& cajas, Revision revisa)
+    : QObject(cajas.value(0)), revisa_(std::move(revisa))
+{
+    for (QLineEdit* caja : cajas) {
+        if (!caja)
+            continue;
+        caja->installEventFilter(this);
+        // the user's typing only: a text the program writes needs no check
+        connect(caja, &QLineEdit::textEdited, this, [this] {
+            pendiente_ = true;
+            rehusadaAlSalir_ = false;
+        });
+    }
+}
+
+bool TRevisionCaja::Revisa()
+{
+    if (!pendiente_ || revisando_ || !revisa_)
+        return !pendiente_;
+    // refused as the box was left by the click that now saves: told once
+    if (rehusadaAlSalir_)
+        return false;
+    revisando_ = true;
+    const QPointer<TRevisionCaja> vivo = this;
+    const bool ok = revisa_();
+    if (!vivo)
+        return ok;
+    revisando_ = false;
+    if (ok)
+        pendiente_ = false;
+    return ok;
+}
+
+bool TRevisionCaja::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (evento->type() == QEvent::KeyPress && pendiente_) {
+        const int tecla = static_cast<QKeyEvent*>(evento)->key();
+        if ((tecla == Qt::Key_Return || tecla == Qt::Key_Enter) && !Revisa())
+            return true;   // refused: the window does not act on Enter
+    } else if (evento->type() == QEvent::FocusOut && pendiente_ && !revisando_) {
+        // a notice, a menu or another window taking the focus is no leaving,
+        // nor the window going away, nor the check's own move of the focus
+        const Qt::FocusReason razon = static_cast<QFocusEvent*>(evento)->reason();
+        const auto* caja = static_cast<QWidget*>(objeto);
+        if (razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason &&
+            razon != Qt::MenuBarFocusReason && caja->isVisible() && !Revisa()) {
+            rehusadaAlSalir_ = true;
+            QTimer::singleShot(0, this, [this] { rehusadaAlSalir_ = false; });
+        }
+    }
+    return QObject::eventFilter(objeto, evento);
+}
+
+bool RevisaPendientesVentana(QWidget* w)
+{
+    QWidget* ventana = w ? w->window() : nullptr;
+    if (!ventana)
+        return true;
+    for (QAbstractItemView* vista : ventana->findChildren<QAbstractItemView*>()) {
+        auto* delegado = dynamic_cast<TDelegadoTeclas*>(vista->itemDelegate());
+        if (!delegado || vista->window() != ventana)
+            continue;
+        // a cell still being typed in is taken first (a refused text holds the save)
+        const QModelIndex celda = vista->currentIndex();
+        if (QWidget* editor = celda.isValid() ? vista->indexWidget(celda) : nullptr)
+            if (!data::CommitTypedCell(vista, editor))
+                return false;
+        if (!delegado->RevisaPendientes())
+            return false;
+    }
+    for (TRevisionCaja* revision : ventana->findChildren<TRevisionCaja*>()) {
+        const auto* caja = qobject_cast<const QWidget*>(revision->parent());
+        if (caja && caja->window() == ventana && !revision->Revisa())
+            return false;
+    }
+    return true;
 }

@@ -5,7 +5,9 @@
 // the cell refuses stops the key: the cell opens again on it.
 #include <QHash>
 #include <QList>
+#include <QObject>
 #include <QPersistentModelIndex>
+#include <QPointer>
 #include <QStyledItemDelegate>
 #include <functional>
 
@@ -15,6 +17,7 @@ class DataSet;
 
 class QAbstractItemView;
 class QKeyEvent;
+class QLineEdit;
 
 class TDelegadoTeclas : public QStyledItemDelegate {
 public:
@@ -45,6 +48,7 @@ protected:
     bool Escrito(const QWidget* editor) const { return editor && editor == escrito_; }
 
 private:
+    void RevisaAlQuedarLibre();
     QAbstractItemView* vista_;
     QList<int> extra_;
     Revision revisa_;
@@ -77,3 +81,39 @@ bool GuardaCeldaAntesDelComando(QAbstractItemView* vista, QWidget* editor, QKeyE
 // closing, is no move.
 void SigueFocoRejilla(QAbstractItemView* rejilla, std::function<void()> entra,
                       std::function<void()> sale = {});
+
+// A box's check (or one check several boxes share, as a dose read from three
+// of them), run however the box is left: Enter (before the window acts on
+// it; a refusal keeps the key), Tab or a click on another control (as the
+// focus goes), or not left at all, by the window's save through
+// RevisaPendientesVentana. It is pending from the moment the user changes
+// a box's text until it passes: one refused stays pending, so no save goes
+// on past a text its box refuses (a save by the very click that left the
+// box and was refused is refused without telling it twice). A notice, a
+// menu or another window taking the focus is no leaving. It belongs to its
+// first box.
+class TRevisionCaja : public QObject {
+    Q_OBJECT
+public:
+    using Revision = std::function<bool()>;
+    TRevisionCaja(const QList<QLineEdit*>& cajas, Revision revisa);
+
+    bool Pendiente() const { return pendiente_; }
+    // The check now, when pending: true when nothing is pending after it.
+    bool Revisa();
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    Revision revisa_;
+    bool pendiente_ = false;
+    bool revisando_ = false;
+    bool rehusadaAlSalir_ = false;   // until the event loop turns
+};
+
+// Every check still pending in the window of `w`, as its save runs them
+// first: each grid's cell still open is taken and its cells left are
+// checked (TDelegadoTeclas), then each box's (TRevisionCaja). False when
+// one was refused: the save goes no further, and the checks after it wait.
+bool RevisaPendientesVentana(QWidget* w);

@@ -17,6 +17,7 @@
 #include "core/datamodule/CvnDMComun.h"
 #include "core/dialogs/CvnAvisos.h"
 #include "core/search/CvnBuscaCatalogo.h"
+#include "core/search/CvnDelegadoTeclas.h"
 #include "core/security/CvnPideUsuario.h"
 #include "core/util/CvnReloj.h"
 #include "core/util/CvnTiposPerfil.h"
@@ -213,16 +214,14 @@ TFrmPideDatosReceta::TFrmPideDatosReceta(QWidget* parent)
     connect(btnNuevo, &QPushButton::clicked, this, &TFrmPideDatosReceta::NuevoDoctor);
     connect(btnAceptar, &QPushButton::clicked, this, [this] { Acepta(true); });
     connect(btnSalir, &QPushButton::clicked, this, &QDialog::reject);
-    for (QLineEdit* e : {edtTomar, edtCada, edtDurante})
-        connect(e, &QLineEdit::editingFinished, this, [this] {
-            if (isVisible())
-                CalculaSugerencia();
-        });
     for (QWidget* w : {static_cast<QWidget*>(edtCedula), static_cast<QWidget*>(dtpFecha),
                        static_cast<QWidget*>(edtTomar), static_cast<QWidget*>(edtCada),
                        static_cast<QWidget*>(edtDurante), static_cast<QWidget*>(edtRequeridas),
                        static_cast<QWidget*>(btnNuevo), static_cast<QWidget*>(btnBusca)})
         w->installEventFilter(this);
+    // the dose is checked however one of its boxes is left, and by the
+    // save when none was (after the filter above: Enter is checked first)
+    new TRevisionCaja({edtTomar, edtCada, edtDurante}, [this] { return CalculaSugerencia(); });
 }
 
 void TFrmPideDatosReceta::Prepara(bool editable)
@@ -279,10 +278,10 @@ void TFrmPideDatosReceta::showEvent(QShowEvent* event)
         btnSalir->setFocus();
 }
 
-void TFrmPideDatosReceta::CalculaSugerencia()
+bool TFrmPideDatosReceta::CalculaSugerencia()
 {
     if (UnidadesPorCaja <= 0)
-        return;
+        return true;
     const TSugerenciaReceta r =
         SugiereCajasReceta(edtTomar->text(), edtCada->text(), edtDurante->text(), UnidadesPorCaja);
     if (!r.mensaje.isEmpty()) {
@@ -293,13 +292,14 @@ void TFrmPideDatosReceta::CalculaSugerencia()
         if (!r.reemplazo.isEmpty())
             caja->setText(r.reemplazo);
         caja->setFocus();
-        return;
+        return false;
     }
     Sugeridas = r.sugeridas;
     edtSugeridas->setText(QString::number(Sugeridas));
     const bool esNumero = data::ParseTypedNumber(edtRequeridas->text(), -1).has_value();
     if (esNumero && Sugeridas > 0)
         edtRequeridas->setText(QString::number(Sugeridas));
+    return true;
 }
 
 bool TFrmPideDatosReceta::ConsultaDoctor(bool avisa)
@@ -352,6 +352,9 @@ void TFrmPideDatosReceta::NuevoDoctor()
 
 void TFrmPideDatosReceta::Acepta(bool forzado)
 {
+    // a dose typed and not left yet is checked (and suggests) first
+    if (!RevisaPendientesVentana(this))
+        return;
     const QString cedula = edtCedula->text().trimmed().toUpper();
     edtCedula->setText(cedula);
     if (!ConsultaDoctor(false)) {

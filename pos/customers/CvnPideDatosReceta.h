@@ -53,8 +53,9 @@ public:
     void Prepara(bool editable);
     void Busca();
     void NuevoDoctor();
-    // Recomputes "Sugeridas" (messages and focus on a wrong dose).
-    void CalculaSugerencia();
+    // Recomputes "Sugeridas"; false on a wrong dose (its message shown, the
+    // focus on its box).
+    bool CalculaSugerencia();
     // The doctor of the licence box shown; false (box and text emptied) when missing.
     bool ConsultaDoctor(bool avisa);
     // The closing checks; forzado: "F10 Aceptar" focused or "Guardar y salir".

@@ -78,8 +78,18 @@ TFrmMovimientoCaja::TFrmMovimientoCaja(QWidget* owner, const QString& campoTotal
     connect(Grid, &QTableView::clicked, this, [this] { CalculaTotal(); });
     // Enter and the moving keys end the amount being typed and reach the
     // grid; a refused amount stops them there (the view's own delegate
-    // would commit the editor once more, after the refusal had let it go)
-    Grid->setItemDelegate(new TDelegadoTeclas(Grid));
+    // would commit the editor once more, after the refusal had let it go).
+    // A row left by a click on another one gets the row's rule as a key
+    // gives it.
+    auto* delegado = new TDelegadoTeclas(Grid);
+    delegado->RevisaAlSalir([this](const QModelIndex& celda, const QVariant&) {
+        return RevisaFilaDejada(FP(), celda.row(), [this] {
+            DespuesDeValidar(FP());
+            CalculaTotal();
+            return true;
+        });
+    });
+    Grid->setItemDelegate(delegado);
 
     if (DMVenta && DMVenta->DataFormasPago) {
         // an amount below zero would add cash to the cut: it is refused and
@@ -207,6 +217,8 @@ bool TFrmMovimientoCaja::ValidaRenglon()
             fp.Cancel();
         DespuesDeValidar(fp);
     }
+    // the rows left by a click and not judged yet
+    RevisaPendientesVentana(this);
     CalculaTotal();
     return true;
 }

@@ -157,7 +157,10 @@ void TFrmPagos::CreaControles()
         // its edit is judged
         delegado->RevisaAlSalir([this](const QModelIndex&, const QVariant&) { return AceptaPago(); });
         GridPagos->setItemDelegate(delegado);
-        connect(GridPagos, &QTableView::clicked, this, [this] {
+        connect(GridPagos, &QTableView::clicked, this, [this, delegado] {
+            // the cell the click left is judged first, against what was
+            // still to pay before it, as Enter judges it
+            delegado->RevisaPendientes();
             if (DMVenta)
                 DMVenta->CalculaPagosVenta();
             RefrescaTotales();

@@ -1,6 +1,7 @@
 // Prescriptions of controlled lines at the till: the boxes a treatment
 // needs, the required quantity, the doctor looked up and remembered for the
 // next line, and the doctor dialog.
+#include <QApplication>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
@@ -272,3 +273,64 @@ TEST_F(Recetas, DoctorDialogSavesNewAndChangedDoctorsMarkedForExport)
 }
 
 } // namespace
+
+// "Cada" typed and left by Enter, Tab, a click on another box or not left
+// at all before F10: 30 hours is refused each time the box is left and
+// again by F10, the dialog stays; 6 is taken, suggests 2 boxes (4 doses a
+// day for 10 days of C/30) and F10 stores both.
+TEST_F(Recetas, TheDoseIsCheckedHoweverItsBoxIsLeft)
+{
+    enum Salida { Enter, Tab, Clic, Ninguna };
+    for (const Salida salida : {Enter, Tab, Clic, Ninguna}) {
+        SCOPED_TRACE(int(salida));
+        venta->DataGridVenta->EmptyDataSet();
+        Controlado("PARACETAMOL C/30", 1);
+        bool abierta = false;
+        QString sugeridas;
+        Script script;
+        script.Modal([&](QDialog& d) {
+            auto& f = static_cast<TFrmPideDatosReceta&>(d);
+            // each key to the dialog's focus, the dialog active again after a notice
+            const auto tecla = [&f](int k) {
+                QApplication::setActiveWindow(&f);
+                QTest::keyClick(f.focusWidget(), Qt::Key(k));
+                QApplication::processEvents();
+            };
+            QApplication::setActiveWindow(&f);
+            Teclea(f.edtCedula, "C77");
+            for (const char* cada : {"30", "6"}) {
+                QApplication::setActiveWindow(&f);
+                Teclea(f.edtCada, cada);
+                if (salida == Enter)
+                    tecla(Qt::Key_Return);
+                else if (salida == Tab)
+                    tecla(Qt::Key_Tab);
+                else if (salida == Clic)
+                    QTest::mouseClick(f.edtRequeridas, Qt::LeftButton);
+                QApplication::processEvents();
+                tecla(Qt::Key_F10);
+                if (QString(cada) == "30") {
+                    abierta = f.isVisible();
+                    EXPECT_EQ(f.focusWidget(), f.edtCada);
+                } else {
+                    sugeridas = f.edtSugeridas->text();
+                }
+            }
+            return ui::testing::DialogResult;
+        });
+        const int avisos = salida == Ninguna ? 1 : 2;   // as the box is left, then by F10
+        for (int i = 0; i < avisos; ++i)
+            script.Modal(0);
+        EXPECT_TRUE(PideDatosReceta(true));
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+        EXPECT_TRUE(abierta);
+        QStringList vistos;
+        for (const auto& r : script.Records(ui::testing::Kind::Modal))
+            if (r.className == QLatin1String("TFrmAviso"))
+                vistos << r.text.trimmed();
+        EXPECT_EQ(vistos, QStringList(avisos, "Cantidad de horas incorrecta"));
+        EXPECT_EQ(sugeridas, "2");
+        EXPECT_EQ(Linea().FieldByName("CantidadFrecuenciaReceta").AsInteger(), 6);
+        EXPECT_EQ(Linea().FieldByName("Cantidad").AsFloat(), 2);
+    }
+}

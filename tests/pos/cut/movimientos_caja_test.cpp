@@ -9,6 +9,7 @@
 #include <QTableView>
 #include <QLineEdit>
 #include <QTest>
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -572,4 +573,77 @@ TEST_F(RegistroCorte, DateRangePromptRefusesAStartAfterTheEndAndGivesTheDatesOnC
     EXPECT_FALSE(PideFechas("Cortes", desde, hasta));
     EXPECT_EQ(hasta, hoy.addDays(-1));
     EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+}
+
+// A cash breakdown of 300 and an amount typed over it, the row left by
+// Enter, Tab, a click on another row or not at all before F3: an amount
+// that differs drops the breakdown, one that equals it keeps it, and the
+// receipt prints the denominations of what is posted, never of another sum.
+TEST_F(CajaDialogos, PickupAmountTypedOverItsBreakdownIsJudgedHoweverTheRowIsLeft)
+{
+    Funcion(36, "N", "N");
+    Pagos("select * from pagos order by orden_despliegue");
+    Tomado("EFE", 5000);
+    QString impreso;
+    ServiciosImprimeTicket.ImprimeTicketMovimientoCaja =
+        [&impreso](int, const QString&, const QString&, double total, bool, const QDateTime&, int, QString&) {
+            // the cash denominations the receipt lists, as it reads them
+            data::DataSet& e = *DMVenta->DataEntregas;
+            double desglose = 0;
+            for (e.First(); !e.Eof(); e.Next())
+                if (e.FieldByName("SiglaPago").AsString().trimmed() == "EFE")
+                    desglose += std::max(0.0, e.FieldByName("Cantidad").AsFloat() * e.FieldByName("Factor").AsFloat());
+            impreso = QString("%1 bajo %2").arg(desglose).arg(total);
+            return true;
+        };
+    enum Salida { Enter, Tab, Clic, Ninguna };
+    const struct {
+        Salida salida;
+        const char* tecleado;
+        const char* impreso;
+    } casos[] = {
+        {Enter, "250", "0 bajo 250"}, {Tab, "250", "0 bajo 250"}, {Clic, "250", "0 bajo 250"},
+        {Ninguna, "250", "0 bajo 250"}, {Enter, "300", "300 bajo 300"}, {Tab, "300", "300 bajo 300"},
+        {Clic, "300", "300 bajo 300"}, {Ninguna, "300", "300 bajo 300"},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(QString("salida %1, %2").arg(caso.salida).arg(caso.tecleado).toStdString());
+        impreso.clear();
+        Script script;
+        script.Modal(Con<TFrmRecoleccion>([&](TFrmRecoleccion& f) {
+            QApplication::setActiveWindow(&f);
+            ASSERT_EQ(test::Foco(), "GridRecoleccion");
+            test::Tecla(Qt::Key_F6);
+            ASSERT_DOUBLE_EQ(Cantidad("EFE"), 300);
+            QApplication::setActiveWindow(&f);   // back from the breakdown
+            ASSERT_EQ(test::Foco(), "GridRecoleccion");
+            f.Grid->setCurrentIndex(f.Modelo->index(DMVenta->DataFormasPago->CurrentRow(), 2));
+            test::Teclea(caso.tecleado);
+            ASSERT_TRUE(qobject_cast<QLineEdit*>(QApplication::focusWidget())) << "no cell editor";
+            if (caso.salida == Enter) {
+                test::Tecla(Qt::Key_Return);
+            } else if (caso.salida == Tab) {
+                test::Tecla(Qt::Key_Tab);
+            } else if (caso.salida == Clic) {
+                ASSERT_TRUE(DMVenta->DataFormasPago->Locate("Sigla", "BAN"));
+                const QRect r = f.Grid->visualRect(f.Modelo->index(DMVenta->DataFormasPago->CurrentRow(), 2));
+                QTest::mouseClick(f.Grid->viewport(), Qt::LeftButton, {}, r.center());
+            }
+            QApplication::processEvents();
+            test::Tecla(Qt::Key_F3);
+            QApplication::processEvents();
+        }));
+        script.Modal(Con<TfrmDesglosaEntregas>([](TfrmDesglosaEntregas& f) {
+            data::DataSet& e = *DMVenta->DataEntregas;
+            e.Locate("Nombre", "100 Pesos");
+            e.Edit();
+            e.FieldByName("Cantidad").SetAsFloat(3);
+            e.Post();
+            QTest::keyClick(f.GridEntrega, Qt::Key_Escape);
+        }));
+        TFrmRecoleccion forma;
+        EXPECT_EQ(forma.ShowModal(), kResultadoModalOk) << script.Report().toStdString();
+        EXPECT_EQ(impreso, caso.impreso);
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    }
 }

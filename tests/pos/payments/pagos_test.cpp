@@ -1070,3 +1070,73 @@ TEST_F(DialogoPagos, ACappedWalletRedemptionOffersAnotherTenderForTheRest)
     EXPECT_DOUBLE_EQ(venta->DataVenta->FieldByName("RestaPorPagar").AsFloat(), 200);
 }
 
+
+// A sale of 172.99 and the card's amount (its limit 100) typed by keys and
+// left by Enter, Tab, a click on the cash row or not at all before F3: it is
+// judged against what was still to pay before it, however it is left. 90
+// is taken; 150 asks right 11 (refused here: back to 0). Neither is
+// "no permite dar cambio".
+TEST_F(DialogoPagos, AnAmountIsJudgedTheSameHoweverItsCellIsLeft)
+{
+    Ejecuta("update fun_funciones set con_clave='S' where id_funcion=11");
+    Tenders("update pagos set limite_pago=100 where cod_pago='BAN'");
+    Venta(172.99);
+    enum Salida { Enter, Tab, Clic, Ninguna };
+    const struct {
+        Salida salida;
+        const char* tecleado;
+        double importe;
+        const char* derecho;   // what right 11 was asked for
+        QStringList avisos;
+    } casos[] = {
+        {Enter, "90", 90, "", {}},
+        {Tab, "90", 90, "", {}},
+        {Clic, "90", 90, "", {}},
+        {Ninguna, "90", 90, "", {"Falta por Pagar"}},   // F3's own word on the rest
+        {Enter, "150", 0, "$ 150.00 en pago BAN", {}},
+        {Tab, "150", 0, "$ 150.00 en pago BAN", {}},
+        {Clic, "150", 0, "$ 150.00 en pago BAN", {}},
+        {Ninguna, "150", 0, "$ 150.00 en pago BAN", {}},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(QString("salida %1, %2").arg(caso.salida).arg(caso.tecleado).toStdString());
+        forma.reset();
+        Paga("BAN", 0);
+        Paga("EFE", 0);
+        venta->CalculaPagosVenta();
+        Script script;
+        QString derecho;
+        if (*caso.derecho)
+            script.Modal([&derecho](QDialog&) {
+                derecho = gDatosAuditoria;
+                return 0;
+            });
+        for (int i = 0; i < caso.avisos.size(); ++i)
+            script.Modal(1);
+        Abre();
+        QApplication::setActiveWindow(forma.get());
+        forma->GridPagos->setFocus();
+        forma->GridPagos->setCurrentIndex(forma->ModeloPagos->index(Fila("BAN"), kColImporte));
+        for (const QChar c : QString(caso.tecleado)) {
+            test::Teclea(c);
+            QApplication::processEvents();
+        }
+        ASSERT_TRUE(qobject_cast<QLineEdit*>(QApplication::focusWidget())) << "no cell editor";
+        if (caso.salida == Enter) {
+            test::Tecla(Qt::Key_Return);
+        } else if (caso.salida == Tab) {
+            test::Tecla(Qt::Key_Tab);
+        } else if (caso.salida == Clic) {
+            const QRect r = forma->GridPagos->visualRect(forma->ModeloPagos->index(Fila("EFE"), kColImporte));
+            QTest::mouseClick(forma->GridPagos->viewport(), Qt::LeftButton, {}, r.center());
+        } else {
+            test::Tecla(Qt::Key_F3);
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(Importe(Fila("BAN")), caso.importe);
+        EXPECT_EQ(derecho, caso.derecho);
+        EXPECT_EQ(Avisos(script), caso.avisos) << script.Report().toStdString();
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+        EXPECT_TRUE(forma->isVisible());
+    }
+}
