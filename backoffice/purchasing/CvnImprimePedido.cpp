@@ -62,6 +62,14 @@ QString Maestro(const TDMPedidos& p, const char* campo, const QString& miembro)
 
 QString Importe(double valor) { return FormateaNumero(gFormatoImporte, valor); }
 
+// An amount as its mask prints it: the totals add up the printed figures.
+double Impreso(double valor)
+{
+    const int punto = int(gFormatoImporte.indexOf(QLatin1Char('.')));
+    const int decimales = punto < 0 ? 0 : int(gFormatoImporte.size()) - punto - 1;
+    return RedondeaDecimales(decimales, valor);
+}
+
 // The longest value of a column in use (0 when the query fails or is empty).
 int Longitud(const char* columna, const char* tabla)
 {
@@ -205,14 +213,16 @@ void PedidoFijo::Renglones()
         QString codigo = llave;
         CodigoAImprimir(llave, codigo);
         const double precio = Numero(g, "Precio"), venta = Numero(g, "PrecioVenta");
-        totalVenta_ += venta * cantidad;
-        totalCosto_ += precio * cantidad;
+        // the line's cost after its discounts and the order's, as printed
+        const double costo = Impreso(Numero(g, "TotalNeto"));
+        totalVenta_ += Impreso(venta * cantidad);
+        totalCosto_ += costo;
         totalCantidad_ += cantidad;
         e_.NoVacia(RellenaDerecha(codigo.left(w_ + 11), w_ + 12) + RellenaIzquierda(Cantidad(cantidad), 11) + " " +
                    RellenaDerecha(g.FieldByName("Descripcion").AsString().left(60 - w_), 60 - w_) +
                    (costos ? RellenaIzquierda(Importe(precio), 11) : QString(11, QLatin1Char(' '))) +
                    RellenaIzquierda(Importe(venta), 11) +
-                   (costos ? RellenaIzquierda(Importe(Numero(g, "TotalNeto")), 13) : QString(13, QLatin1Char(' '))) +
+                   (costos ? RellenaIzquierda(Importe(costo), 13) : QString(13, QLatin1Char(' '))) +
                    RellenaIzquierda(Importe(venta * cantidad), 13));
         const double gratis = Numero(g, "CantidadSinCargo");
         if (MuestraRecibido() && gratis > 0) {
@@ -303,12 +313,18 @@ void PedidoFijo::Totales()
              RellenaIzquierda(Importe(totalVenta_), 13));
     if (TipoMov("desglosa_impuestos") == QLatin1String("S") && !CostosIncluyenImpuesto()) {
         data::DataSet& t = *p_.DataTaxPedido;
-        const double cambio = p_.TipoCambio != 0 ? p_.TipoCambio : 1;
+        // the taxes are reckoned in pesos only for an order in another currency
+        const double cambio = !p_.MonedaPedido.isEmpty() && p_.TipoCambio != 0 ? p_.TipoCambio : 1;
+        // TOTAL is what the order comes to: its printed costs and taxes
+        double impuestos = 0;
         for (t.First(); !t.Eof(); t.Next())
-            if (!t.FieldByName("cod_impuesto").AsString().trimmed().isEmpty() && Numero(t, "Importe") > 0)
+            if (!t.FieldByName("cod_impuesto").AsString().trimmed().isEmpty() && Numero(t, "Importe") > 0) {
+                const double importe = Impreso(Numero(t, "Importe") / cambio);
+                impuestos += importe;
                 e_.Linea(RellenaIzquierda(t.FieldByName("descripcion").AsString().trimmed(), 104) +
-                         RellenaIzquierda(Importe(Numero(t, "Importe") / cambio), 15));
-        totalCosto_ = Numero(*p_.DataPedido, "Iva") + totalCosto_ + Numero(*p_.DataPedido, "Ieps");
+                         RellenaIzquierda(Importe(importe), 15));
+            }
+        totalCosto_ = Impreso(totalCosto_ + impuestos);
         e_.Linea(RellenaIzquierda(QStringLiteral("TOTAL"), 104) + RellenaIzquierda(Importe(totalCosto_), 15));
     }
     if (TipoMov("imprime_total_con_letras") == QLatin1String("S")) {

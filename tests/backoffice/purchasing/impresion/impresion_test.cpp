@@ -92,6 +92,54 @@ TEST_F(Impresion, ClavesLargasEnsanchanElCodigoHasta20)
     test::Exec("delete from articulos_maestro where cod_articulo='LARGO67890123456789X'");
 }
 
+// The cost column and TOTAL are what the order comes to: each line after
+// its own discount and the order's, the taxes on that base.
+TEST_F(Impresion, FijoSumaLoQueValeElPedido)
+{
+    const struct {
+        const char* caso;
+        double cantidad, costo, descuento, descuentoPedido;
+        const char *linea, *columna, *iva, *total;
+    } casos[] = {
+        {"descuento del renglon", 10, 100, 10, 0, "900.00", "900.00", "144.00", "1,044.00"},
+        {"descuento del pedido", 3, 33.33, 0, 10, "89.99", "89.99", "14.40", "104.39"},
+        {"sin descuento", 2, 100, 0, 0, "200.00", "200.00", "32.00", "232.00"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        Nuevo("080", "PRV01");
+        ASSERT_TRUE(Renglon("G600", c.cantidad, c.costo, -1, c.descuento));
+        if (c.descuentoPedido != 0) {
+            data::DataSet& p = *pedidos->DataPedido;
+            p.Edit();
+            p.FieldByName("DescuentoFinVenta").SetAsFloat(c.descuentoPedido);
+            p.Post();
+            pedidos->CalculaTotalPedido();
+        }
+        ui::testing::Script script;
+        ASSERT_TRUE(ImprimePedidoFijo());
+        const QStringList lineas = QString::fromLatin1(Archivo(ArchivoImpresionPedido())).split("\r\n");
+        // the line, the column total under the rule, the tax and TOTAL
+        QString linea, columna, iva, total;
+        for (int i = 0; i < lineas.size(); ++i) {
+            const QStringList partes = lineas[i].simplified().split(' ');
+            if (lineas[i].startsWith("G600"))
+                linea = partes.value(partes.size() - 2);
+            else if (lineas[i].contains("============") && i + 1 < lineas.size()) {
+                const QStringList t = lineas[i + 1].simplified().split(' ');
+                columna = t.value(t.size() - 2);
+            } else if (lineas[i].trimmed().startsWith("IVA"))
+                iva = partes.constLast();
+            else if (lineas[i].trimmed().startsWith("TOTAL"))
+                total = partes.constLast();
+        }
+        EXPECT_EQ(linea, c.linea);
+        EXPECT_EQ(columna, c.columna);
+        EXPECT_EQ(iva, c.iva);
+        EXPECT_EQ(total, c.total);
+    }
+}
+
 TEST_F(Impresion, LaImpresoraSaleDeLaCaja)
 {
     ASSERT_TRUE(Cerrado());
