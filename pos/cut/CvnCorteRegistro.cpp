@@ -192,7 +192,14 @@ bool Escribe(TRegistro& r)
                 ? r.serieFacturacion
                 : (gImprimirTicketFactura == QLatin1String("N") ? QStringLiteral("NVE")
                                                                  : QStringLiteral("VEN"));
-        r.folio = ObtieneFolio(Conexion(), serie, 0, r.mensaje);
+        if (r.hojas > 1) {
+            // a sales note of several sheets prints one number per sheet
+            int actual = 0, primero = 0, ultimo = 0;
+            ReservaFolios(Conexion(), serie, r.hojas, actual, primero, ultimo, r.mensaje);
+            r.folio = r.mensaje.isEmpty() ? primero : 0;
+        } else {
+            r.folio = ObtieneFolio(Conexion(), serie, 0, r.mensaje);
+        }
         r.numeroDocumento = r.folio;
     }
     if (!r.mensaje.isEmpty())
@@ -485,6 +492,15 @@ bool RegistraOperacion(const QString& codigo, const QString& usuario, int& folio
                 exito = ImprimeDocumento(QString(), numero, id, true, false, false, r.fechaHora,
                                          r.hojas, r.mensaje) &&
                         r.mensaje.isEmpty();
+                r.hojas = qMax(1, r.hojas);
+            } else if (!r.operacionCaja && gImprimirTicketFactura == QLatin1String("N") && !gEsFormatoCFDI &&
+                       !gEsFormatoCFD && !gEsFormatoCFCBB && !gEsCotizacionGrafica) {
+                // a sales note takes one number per sheet it prints; one whose
+                // sheets cannot be counted still posts, its print says why
+                int numero = 0, id = 0;
+                QString aviso;
+                if (!ImprimeDocumento(QString(), numero, id, true, false, false, r.fechaHora, r.hojas, aviso))
+                    r.hojas = 1;
                 r.hojas = qMax(1, r.hojas);
             }
             if (exito) {

@@ -15,6 +15,8 @@
 #include "platform/data/Sql.h"
 #include "pos/cut/CvnCorteInterno.h"
 #include "pos/cut/CvnFacturaGlobal.h"
+#include "pos/invoices/CvnFormatoFactura.h"
+#include "pos/invoices/CvnValidaCFD.h"
 #include "pos/sale/CvnDMVentas.h"
 
 namespace {
@@ -150,8 +152,19 @@ void Encabezado(const QString& concepto, const QString& observaciones)
     data::DataSet& v = *DMVenta->DataVenta;
     v.Edit();
     v.FieldByName("ConceptoFactura").SetAsString(concepto);
-    v.FieldByName("ObservacionesFactura").SetAsString(observaciones.left(255));
+    v.FieldByName("ObservacionesFactura").SetAsString(observaciones);
     v.Post();
+}
+
+// The observations with the whole list of numbers when they fit the
+// document's observations, else with its first and last number: never cut.
+QString Incluye(const QString& antes, const QString& lista, const QString& rango)
+{
+    // the room of the format the document will print with
+    QString mensaje;
+    ValidaConfiguracionCFD(Texto(*DMComun->DataTipoMov, "formato_impresion"), mensaje);
+    CalculaLongitudObservaciones();
+    return CabenObservaciones(antes + lista) ? antes + lista : antes + rango;
 }
 
 QString Periodo(const QDateTime& desde, const QDateTime& hasta)
@@ -324,13 +337,10 @@ bool GeneraFacturaGlobalPropia(const QString& codigo, const QString& codigoNota,
         }
     }
     QString observaciones;
-    if (tickets.primero > 0 && tickets.mayor > 0) {
-        const QString lista = tickets.Texto();
-        observaciones = lista.length() > 238 ? "Incluye Tickets del: " +
-                                                   Cantidad(tickets.primero) + " al " +
-                                                   Cantidad(tickets.mayor)
-                                             : "Incluye Tickets: " + lista;
-    }
+    if (tickets.primero > 0 && tickets.mayor > 0)
+        observaciones = Incluye(QString(), "Incluye Tickets: " + tickets.Texto(),
+                                "Incluye Tickets del: " + Cantidad(tickets.primero) + " al " +
+                                    Cantidad(tickets.mayor));
     Encabezado(dia ? "FACTURA GLOBAL DEL DIA " + FechaTexto(primera, "dd mmm yyyy")
                    : "FACTURA GLOBAL DEL MES DE " + Mes(primera),
                observaciones);
@@ -367,12 +377,10 @@ bool GeneraNotaCreditoGlobalPropia(const QString& codigo, const QDateTime& prime
                                       FechaTexto(primera, "dd mmm yyyy") + ". "
                                 : "Por Facturas de Tickets anteriores a " +
                                       FechaTexto(primera, "mmm yyyy") + ". ";
-    if (facturas.primero > 0 && facturas.mayor > 0) {
-        const QString lista = facturas.Texto();
-        observaciones += lista.length() > 238 ? "Incluye Facturas: " + Cantidad(facturas.primero) +
-                                                    " a " + Cantidad(facturas.mayor)
-                                              : "Incluye Facturas: " + lista;
-    }
+    if (facturas.primero > 0 && facturas.mayor > 0)
+        observaciones = Incluye(observaciones, "Incluye Facturas: " + facturas.Texto(),
+                                "Incluye Facturas: " + Cantidad(facturas.primero) + " a " +
+                                    Cantidad(facturas.mayor));
     Encabezado(dia ? "NOTA CREDITO GLOBAL DEL DIA " + FechaTexto(primera, "dd mmm yyyy")
                    : "NOTA CREDITO GLOBAL DEL MES " + Mes(primera),
                observaciones);
@@ -436,13 +444,10 @@ bool GeneraNotaCreditoMonederoPropia(const QString& codigo, const QDateTime& pri
                                       FechaTexto(primera, "dd mmm yyyy") + ". "
                                 : "Por Operaciones de Monedero de " + FechaTexto(primera, "mmm yyyy") +
                                       ". ";
-    if (tickets.primero > 0 && tickets.mayor > 0) {
-        const QString lista = tickets.Texto();
-        observaciones += lista.length() > 238 ? "Incluye Tickets del: " +
-                                                    Cantidad(tickets.primero) + " a " +
-                                                    Cantidad(tickets.mayor)
-                                              : "Incluye Tickets: " + lista;
-    }
+    if (tickets.primero > 0 && tickets.mayor > 0)
+        observaciones = Incluye(observaciones, "Incluye Tickets: " + tickets.Texto(),
+                                "Incluye Tickets del: " + Cantidad(tickets.primero) + " a " +
+                                    Cantidad(tickets.mayor));
     Encabezado(dia ? "NOTA CREDITO GLOBAL DEL DIA " + FechaTexto(primera, "dd mmm yyyy")
                    : "NOTA CREDITO GLOBAL DEL MES " + Mes(primera),
                observaciones);

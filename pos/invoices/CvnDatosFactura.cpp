@@ -26,6 +26,7 @@
 #include "platform/data/Command.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
+#include "platform/data/FieldBinding.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
 #include "platform/ui/Dialogs.h"
@@ -167,15 +168,11 @@ TfrmDatosFactura::TfrmDatosFactura(bool escPermitido, QWidget* parent)
     connect(BtnCancelar, &QPushButton::clicked, this, [this] { BtnCancelarClick(); });
     connect(btnConsultaCliente, &QPushButton::clicked, this, [this] { btnConsultaClienteClick(); });
     connect(mnuConsultaCliente, &QAction::triggered, this, [this] { btnConsultaClienteClick(); });
-    // the memo holds what the print format has room for
-    connect(MemObservaciones, &QPlainTextEdit::textChanged, this, [this] {
-        const int limite = limiteObservaciones_;
-        const QString texto = MemObservaciones->toPlainText();
-        if (limite > 0 && texto.size() > limite) {
-            MemObservaciones->setPlainText(texto.left(limite));
-            MemObservaciones->moveCursor(QTextCursor::End);
-        }
-    });
+    // the memo holds what its column and the print format have room for,
+    // and keeps the program's own line
+    data::DeclareColumn(MemObservaciones, QStringLiteral("movimientos_maestro"),
+                        QStringLiteral("observaciones_factura"));
+    connect(MemObservaciones, &QPlainTextEdit::textChanged, this, [this] { RevisaObservaciones(); });
     connect(chbDesglosarIEPS, &QCheckBox::clicked, this,
             [](bool marcado) { FijaVenta("DesglosarIEPS", marcado); });
     connect(chbConcentrarFactura, &QCheckBox::clicked, this,
@@ -239,12 +236,28 @@ void TfrmDatosFactura::FormShow()
         concepto = "CANCELACION DE LA " + concepto;
     edtConcepto->setText(concepto);
 
+    CalculaLongitudObservaciones();
     QString observaciones = v.FieldByName(QStringLiteral("ObservacionesFactura")).AsString();
-    if (TipoMov("tipo_movim") == QLatin1String("E") && gFolioFacturaRecuperada > 0) {
-        const QString linea = (gNotaCreditoGlobalRecuperada ? QStringLiteral("Esta operación cancela la nota de credito ")
-                                                            : QStringLiteral("Esta operación cancela la factura ")) +
-                              gSerieFacturaRecuperada + Miles(gFolioFacturaRecuperada);
-        observaciones = observaciones.isEmpty() ? linea : observaciones + "\n" + linea;
+    lineaPrograma_.clear();
+    if (TipoMov("tipo_movim") == QLatin1String("E") && gFolioFacturaRecuperada > 0 && !gOperacionReimpresion) {
+        lineaPrograma_ = (gNotaCreditoGlobalRecuperada ? QStringLiteral("Esta operación cancela la nota de credito ")
+                                                       : QStringLiteral("Esta operación cancela la factura ")) +
+                         gSerieFacturaRecuperada + Miles(gFolioFacturaRecuperada);
+        // opened again, the observations already end with it
+        if (observaciones == lineaPrograma_)
+            observaciones.clear();
+        else if (observaciones.endsWith("\n" + lineaPrograma_))
+            observaciones.chop(lineaPrograma_.size() + 1);
+        if (!observaciones.isEmpty())
+            observaciones += QLatin1Char('\n');
+        observaciones += lineaPrograma_;
+    }
+    // what does not fit whole is not carried, and the cashier is told
+    if (!observaciones.isEmpty() && !CabenObservaciones(observaciones) && !gOperacionReimpresion) {
+        MuestraAviso(false, false,
+                     QStringLiteral("Las observaciones de la venta no caben en las observaciones de la factura "
+                                    "y no se copiaron."));
+        observaciones = lineaPrograma_;
     }
 
     const bool conIeps = v.FieldByName(QStringLiteral("Ieps")).AsFloat() != 0;
@@ -254,9 +267,7 @@ void TfrmDatosFactura::FormShow()
     chbConcentrarFactura->setChecked(true);
     chbConcentrarFactura->setEnabled(!EsElectronico());
 
-    CalculaLongitudObservaciones();
-    limiteObservaciones_ = gLongitudObservaciones;
-    MemObservaciones->setPlainText(observaciones.left(gLongitudObservaciones));
+    FijaObservaciones(observaciones);
 
     DbSubTotal->setText(
         FormateaNumero(gFormatoMoneda, Venta().FieldByName(QStringLiteral("SubTotal")).AsFloat()));
@@ -289,8 +300,8 @@ void TfrmDatosFactura::FormShow()
     if ((gEsFormatoCFD || gEsFormatoCFCBB) && !gOperacionReimpresion && !EsCotizacion() && FolioFinal > 0 &&
         FolioFinal < Folio) {
         MemObservaciones->setStyleSheet(QStringLiteral("color: red"));
-        limiteObservaciones_ = 255;
-        MemObservaciones->setPlainText(
+        lineaPrograma_.clear();
+        FijaObservaciones(
             "Folios fiscales agotados. Obtengalos del SAT y actualice el rango de folios de operación de la serie \"" +
             Serie + "\" en el catálogo de folios");
         BtnImprimir->setEnabled(false);
@@ -435,10 +446,44 @@ bool TfrmDatosFactura::ValidaCliente()
     return true;
 }
 
+void TfrmDatosFactura::FijaObservaciones(const QString& texto)
+{
+    fijandoObservaciones_ = true;
+    MemObservaciones->setPlainText(texto);
+    fijandoObservaciones_ = false;
+    observacionesValidas_ = texto;
+}
+
+void TfrmDatosFactura::RevisaObservaciones()
+{
+    if (fijandoObservaciones_)
+        return;
+    const QString texto = MemObservaciones->toPlainText();
+    // shortened, or grown within the room; the program's line stays as it is
+    const bool cabe = texto.size() <= kLargoObservacionesFactura &&
+                      (texto.size() <= observacionesValidas_.size() || CabenObservaciones(texto));
+    if (cabe && (lineaPrograma_.isEmpty() || texto.endsWith(lineaPrograma_))) {
+        observacionesValidas_ = texto;
+        return;
+    }
+    // refused as typed: the text before it, the cursor where it was
+    const int posicion = MemObservaciones->textCursor().position() - int(texto.size() - observacionesValidas_.size());
+    FijaObservaciones(observacionesValidas_);
+    QTextCursor cursor = MemObservaciones->textCursor();
+    cursor.setPosition(qBound(0, posicion, int(observacionesValidas_.size())));
+    MemObservaciones->setTextCursor(cursor);
+}
+
 void TfrmDatosFactura::BtnImprimirClick()
 {
     if (!ValidaFolio())
         return;
+    if (!MemObservaciones->isReadOnly() && !CabenObservaciones(MemObservaciones->toPlainText())) {
+        MuestraAviso(false, false,
+                     QStringLiteral("Las observaciones no caben en las observaciones de la factura; acórtelas."));
+        MemObservaciones->setFocus();
+        return;
+    }
     if (!ValidaCliente()) {
         PuedeCerrar = true;
         done(QDialog::Rejected);

@@ -67,5 +67,11 @@ private:
     bool escPermitido_;
     bool folioEditable_ = true;
     bool validandoFolio_ = false;   // its notice is up
-    int limiteObservaciones_ = 0;
+    QString lineaPrograma_;          // the line the program adds to the observations
+    QString observacionesValidas_;   // the memo's last text that fit
+    bool fijandoObservaciones_ = false;
+    void FijaObservaciones(const QString& texto);
+    // A change that makes the memo longer than it fits, or that touches the
+    // program's line, is undone.
+    void RevisaObservaciones();
 };

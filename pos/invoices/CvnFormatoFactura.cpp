@@ -33,6 +33,9 @@ QString MensajeExcede(const QString& archivo)
     return "El formato " + archivo + " excede 80 renglones";
 }
 
+const QString kDocumentoNoImpreso =
+    QStringLiteral("La operación quedó registrada, pero el documento no se imprimió. Puede reimprimirlo.");
+
 const QString kObservacion = QStringLiteral("@.Observaciones_articulo");
 const QString kObsequio = QStringLiteral("@.articulos_gratis");
 const QString kSerie = QStringLiteral("@.Series_articulo");
@@ -75,6 +78,110 @@ int CantidadComponente(const data::DataSet& q)
     return int(q.FieldByName("cantidad").AsFloat());
 }
 
+// What a print line spends on the sheet besides its own row: its
+// observation, its gift, its series and customs lines and its kit
+// components, as the printout places them. The sheet count and the sheet
+// print both take it from here.
+struct TPiezasLinea {
+    bool observacion = false;
+    QString obsequio;            // empty: no gift line
+    QStringList series;          // one text per series line
+    QStringList componentes;     // one text per component line
+
+    int Renglones() const
+    {
+        return 1 + (observacion ? 1 : 0) + (obsequio.isEmpty() ? 0 : 1) + int(series.size()) +
+               int(componentes.size());
+    }
+};
+
+QStringList TextosSeries(const TEstadoFormato& e, const data::DataSet& linea)
+{
+    QStringList textos;
+    if (e.Extra(kSerie).isEmpty() || e.AnchoExtra(kSerie) <= 0 || !DMComun->DataGridSeriesAsignadas ||
+        !DMComun->DataGridSeriesAsignadas->Active())
+        return textos;
+    data::DataSet& s = *DMComun->DataGridSeriesAsignadas;
+    const int renglon = linea.FieldByName("IdRenglonVenta").AsInteger();
+    const int anchoSerie = e.AnchoExtra(kSerie);
+    QString texto, ultimoPedimento;
+    auto agrega = [&](const QString& pieza) {
+        if (texto.size() + pieza.size() > anchoSerie) {
+            textos << texto;
+            texto = pieza;
+        } else {
+            texto += pieza;
+        }
+    };
+    const auto marca = s.GetBookmark();
+    for (s.First(); !s.Eof(); s.Next()) {
+        if (s.FieldByName("IdSerie").AsInteger() != renglon)
+            continue;
+        const QString numero = s.FieldByName("NumeroSerie").AsString().trimmed();
+        const data::Field* pedimento = s.FindField(QStringLiteral("NumPedimento"));
+        const QString numPedimento = pedimento ? pedimento->AsString().trimmed() : QString();
+        if (!numPedimento.isEmpty()) {
+            if (!numero.startsWith(QLatin1String("PEDI")))
+                agrega("Serie " + numero + " ");
+            if (numPedimento != ultimoPedimento) {
+                ultimoPedimento = numPedimento;
+                agrega("Pedimento " + numPedimento + " ");
+                const data::Field* fecha = s.FindField(QStringLiteral("FechaEntrada"));
+                if (fecha)
+                    agrega(fecha->AsDateTime().toString(QStringLiteral("dd/MM/yyyy")) + " ");
+                const data::Field* aduana = s.FindField(QStringLiteral("Aduana"));
+                if (aduana)
+                    agrega("Aduana " + aduana->AsString().trimmed());
+            }
+        } else {
+            agrega(numero + " ");
+        }
+    }
+    if (marca)
+        s.GotoBookmark(marca);
+    // a first piece wider than the line leaves an empty text before it
+    textos.removeAll(QString());
+    if (!texto.isEmpty())
+        textos << texto;
+    return textos;
+}
+
+QStringList TextosComponentes(const TEstadoFormato& e, const data::DataSet& l)
+{
+    QStringList textos;
+    if (e.Extra(kComponentes).isEmpty() || l.FieldByName("Tiene_componentes").AsString() != QLatin1String("I"))
+        return textos;
+    data::Query consulta;
+    consulta.SetConnection(DMComun->DataArticulos->GetConnection());
+    if (!AbreComponentes(l.FieldByName("Codigo").AsString(), consulta))
+        return textos;
+    for (consulta.First(); !consulta.Eof(); consulta.Next()) {
+        const int cantidad = CantidadComponente(consulta);
+        if (cantidad <= 0)
+            continue;
+        QString texto;
+        DMComun->FormateaCantidad(texto, cantidad * l.FieldByName("Cantidad").AsFloat());
+        const QString codigo = consulta.FieldByName("cod_componente").AsString();
+        QString descripcion;
+        if (!DMComun->DescripcionArticulo(false, codigo, descripcion))
+            descripcion = codigo;
+        textos << texto + " " + descripcion;
+    }
+    return textos;
+}
+
+TPiezasLinea PiezasLinea(const TEstadoFormato& e, const data::DataSet& l)
+{
+    TPiezasLinea p;
+    p.observacion = !e.Extra(kObservacion).isEmpty() && !l.FieldByName("Observaciones").AsString().trimmed().isEmpty();
+    const int cuantos = l.FieldByName("cuantos_x_uno").AsInteger();
+    if (TipoMov("imp_obsequios_factura") == QLatin1String("S") && !e.Extra(kObsequio).isEmpty() && cuantos != 0)
+        p.obsequio = "Gratis " + QString::number(cuantos) + " " + l.FieldByName("Descripcion").AsString();
+    p.series = TextosSeries(e, l);
+    p.componentes = TextosComponentes(e, l);
+    return p;
+}
+
 class Hoja {
 public:
     Hoja(TDMVenta& venta, TTrabajoTexto& t) : venta_(venta), t_(t) {}
@@ -99,9 +206,8 @@ public:
 
 private:
     void BuscaArticulo();
-    void SeriesDeLinea(int& q);
-    void ComponentesDeLinea(int& q);
-    bool Avanza(int q);
+    bool Suma();
+    void Avanza();
 
     TDMVenta& venta_;
     TTrabajoTexto& t_;
@@ -120,101 +226,29 @@ void Hoja::BuscaArticulo()
     t_.existenciaHallada = DMComun->LocalizaExistencia(codigo, a1, a2, QString(), gSucursal, error);
 }
 
-void Hoja::SeriesDeLinea(int& q)
+// The current row's amounts into the sheet's totals.
+bool Hoja::Suma()
 {
-    const TEstadoFormato& e = t_.estado;
-    if (e.Extra(kSerie).isEmpty() || e.AnchoExtra(kSerie) <= 0 || !DMComun->DataGridSeriesAsignadas ||
-        !DMComun->DataGridSeriesAsignadas->Active())
-        return;
-    data::DataSet& s = *DMComun->DataGridSeriesAsignadas;
-    const int renglon = venta_.DataImpresionFacturas->FieldByName("IdRenglonVenta").AsInteger();
-    const int anchoSerie = e.AnchoExtra(kSerie);
-    QString texto, ultimoPedimento;
-    auto agrega = [&](const QString& pieza) {
-        if (texto.size() + pieza.size() > anchoSerie) {
-            if (q < e.ultimoDetalle) {
-                ++q;
-                t_.textoSerie = texto;
-                ColocaEn(e.Extra(kSerie), q);
-            }
-            texto = pieza;
-        } else {
-            texto += pieza;
-        }
-    };
-    for (s.First(); !s.Eof() && q < e.ultimoDetalle; s.Next()) {
-        if (s.FieldByName("IdSerie").AsInteger() != renglon)
-            continue;
-        const QString numero = s.FieldByName("NumeroSerie").AsString().trimmed();
-        const data::Field* pedimento = s.FindField(QStringLiteral("NumPedimento"));
-        const QString numPedimento = pedimento ? pedimento->AsString().trimmed() : QString();
-        if (!numPedimento.isEmpty()) {
-            if (!numero.startsWith(QLatin1String("PEDI")))
-                agrega("Serie " + numero + " ");
-            if (numPedimento != ultimoPedimento) {
-                ultimoPedimento = numPedimento;
-                agrega("Pedimento " + numPedimento + " ");
-                const data::Field* fecha = s.FindField(QStringLiteral("FechaEntrada"));
-                if (fecha)
-                    agrega(fecha->AsDateTime().toString(QStringLiteral("dd/MM/yyyy")) + " ");
-                const data::Field* aduana = s.FindField(QStringLiteral("Aduana"));
-                if (aduana)
-                    agrega("Aduana " + aduana->AsString().trimmed());
-            }
-        } else {
-            agrega(numero + " ");
-        }
+    QString mensaje;
+    if (SumaLineaFactura(venta_, t_.impresion,
+                         venta_.DataImpresionFacturas->FieldByName("Cantidad").AsFloat(), mensaje)) {
+        t_.lineaSumada = true;
+        return true;
     }
-    if (!texto.isEmpty() && q < e.ultimoDetalle) {
-        ++q;
-        t_.textoSerie = texto;
-        ColocaEn(e.Extra(kSerie), q);
-    }
+    t_.correcto = false;
+    t_.mensaje = mensaje;
+    return false;
 }
 
-void Hoja::ComponentesDeLinea(int& q)
-{
-    const TEstadoFormato& e = t_.estado;
-    const data::DataSet& l = *venta_.DataImpresionFacturas;
-    if (e.Extra(kComponentes).isEmpty() || l.FieldByName("Tiene_componentes").AsString() != QLatin1String("I"))
-        return;
-    data::Query consulta;
-    consulta.SetConnection(DMComun->DataArticulos->GetConnection());
-    if (!AbreComponentes(l.FieldByName("Codigo").AsString(), consulta))
-        return;
-    for (consulta.First(); !consulta.Eof() && q < e.ultimoDetalle; consulta.Next()) {
-        const int cantidad = CantidadComponente(consulta);
-        if (cantidad <= 0)
-            continue;
-        QString texto;
-        DMComun->FormateaCantidad(texto, cantidad * l.FieldByName("Cantidad").AsFloat());
-        const QString codigo = consulta.FieldByName("cod_componente").AsString();
-        QString descripcion;
-        if (!DMComun->DescripcionArticulo(false, codigo, descripcion))
-            descripcion = codigo;
-        t_.textoComponentes = texto + " " + descripcion;
-        ++q;
-        ColocaEn(e.Extra(kComponentes), q);
-    }
-}
-
-// The next printable row; true when one is current.
-bool Hoja::Avanza(int q)
+// The next printable row.
+void Hoja::Avanza()
 {
     data::DataSet& l = *venta_.DataImpresionFacturas;
     l.Next();
     while (!l.Eof() && !EsLineaImprimible(l))
         l.Next();
     t_.hayLinea = !l.Eof();
-    if (t_.hayLinea && q < t_.estado.ultimoDetalle) {
-        QString mensaje;
-        if (!SumaLineaFactura(venta_, t_.impresion, l.FieldByName("Cantidad").AsFloat(), mensaje)) {
-            t_.correcto = false;
-            t_.mensaje = mensaje;
-            return false;
-        }
-    }
-    return true;
+    t_.lineaSumada = false;
 }
 
 bool Hoja::Detalle()
@@ -243,29 +277,46 @@ bool Hoja::Detalle()
         t_.hayLinea = false;
         return true;
     }
+    // a line goes whole onto the sheet that has room for it and its extra
+    // lines; the rows it cannot take stay empty
+    bool llena = false;
     for (int q = e.primerDetalle; q <= e.ultimoDetalle; ++q) {
+        TPiezasLinea piezas;
+        if (t_.hayLinea && !llena) {
+            piezas = PiezasLinea(e, l);
+            if (q > e.primerDetalle && q + piezas.Renglones() - 1 > e.ultimoDetalle)
+                llena = true;
+            else if (!t_.lineaSumada && !Suma())
+                return false;
+        }
+        const bool coloca = t_.hayLinea && !llena;
+        const bool guardada = t_.hayLinea;
+        t_.hayLinea = coloca;
         BuscaArticulo();
         for (const QString& p : e.plantillas)
             ColocaEn(p, q);
-        if (t_.hayLinea) {
-            if (!e.Extra(kObservacion).isEmpty() &&
-                !l.FieldByName("Observaciones").AsString().trimmed().isEmpty() && q < e.ultimoDetalle) {
-                ++q;
-                ColocaEn(e.Extra(kObservacion), q);
-            }
-            const int cuantos = l.FieldByName("cuantos_x_uno").AsInteger();
-            if (TipoMov("imp_obsequios_factura") == QLatin1String("S") && !e.Extra(kObsequio).isEmpty() &&
-                cuantos != 0 && q < e.ultimoDetalle) {
-                t_.textoObsequio = "Gratis " + QString::number(cuantos) + " " +
-                                   l.FieldByName("Descripcion").AsString();
-                ++q;
-                ColocaEn(e.Extra(kObsequio), q);
-            }
-            SeriesDeLinea(q);
-            ComponentesDeLinea(q);
-            if (!Avanza(q))
-                return false;
+        t_.hayLinea = guardada;
+        if (!coloca)
+            continue;
+        if (piezas.observacion && q < e.ultimoDetalle)
+            ColocaEn(e.Extra(kObservacion), ++q);
+        if (!piezas.obsequio.isEmpty() && q < e.ultimoDetalle) {
+            t_.textoObsequio = piezas.obsequio;
+            ColocaEn(e.Extra(kObsequio), ++q);
         }
+        for (const QString& serie : piezas.series) {
+            if (q >= e.ultimoDetalle)
+                break;
+            t_.textoSerie = serie;
+            ColocaEn(e.Extra(kSerie), ++q);
+        }
+        for (const QString& componente : piezas.componentes) {
+            if (q >= e.ultimoDetalle)
+                break;
+            t_.textoComponentes = componente;
+            ColocaEn(e.Extra(kComponentes), ++q);
+        }
+        Avanza();
     }
     return true;
 }
@@ -309,6 +360,24 @@ QString EnvuelveParrafo(QString texto, int ancho, int limite)
 
 } // namespace
 
+namespace {
+
+// The characters of the observation cells: whole lines of `ancho`.
+int EspacioObservaciones(int ancho, int limite)
+{
+    return limite >= ancho ? limite / ancho * ancho : limite;
+}
+
+qsizetype Ocupado(const QString& envuelto)
+{
+    qsizetype n = envuelto.size();
+    while (n > 0 && envuelto.at(n - 1) == QLatin1Char(' '))
+        --n;
+    return n;
+}
+
+} // namespace
+
 QString EnvuelveObservaciones(QString texto, int ancho, int limite)
 {
     if (ancho <= 0)
@@ -323,7 +392,23 @@ QString EnvuelveObservaciones(QString texto, int ancho, int limite)
         if (p + 1 < parrafos.size() && (envuelto.size() % ancho != 0 || parrafos[p].isEmpty()))
             envuelto += QString(ancho - envuelto.size() % ancho, QLatin1Char(' '));
     }
-    return envuelto;
+    if (parrafos.size() == 1 || Ocupado(envuelto) <= EspacioObservaciones(ancho, limite))
+        return envuelto;
+    // the lines do not fit the cells each on a line of its own: they follow
+    // one another, so that the last one (the program's own) is not lost
+    QStringList llenos = parrafos;
+    llenos.removeAll(QString());
+    return EnvuelveParrafo(llenos.join(QLatin1Char(' ')), ancho, limite);
+}
+
+bool CabenObservaciones(const QString& texto)
+{
+    if (texto.size() > kLargoObservacionesFactura)
+        return false;
+    if (gEsFormatoCFDI || gEsFormatoCFD || gEsFormatoCFCBB || gAnchoObservaciones <= 0)
+        return true;
+    return Ocupado(EnvuelveObservaciones(texto, gAnchoObservaciones, gLongitudObservaciones)) <=
+           EspacioObservaciones(gAnchoObservaciones, gLongitudObservaciones);
 }
 
 void CalculaLongitudObservaciones()
@@ -376,33 +461,26 @@ bool CuentaHojasDocumento(TDMVenta& venta, TTrabajoTexto& t)
         }
         Clasifica(venta, t, cruda, l);
     }
-    const int porHoja = t.estado.ultimoDetalle - t.estado.primerDetalle + 1;
-    int aImprimir = 0;
-    if (EsDocumentoConcepto(venta)) {
-        aImprimir = 1;
-    } else {
-        data::DataSet& l = *venta.DataImpresionFacturas;
-        const auto marca = l.GetBookmark();
-        for (l.First(); !l.Eof(); l.Next()) {
-            if (!EsLineaImprimible(l))
-                continue;
-            ++aImprimir;
-            if (!l.FieldByName("Observaciones").AsString().isEmpty())
-                ++aImprimir;
-            if (l.FieldByName("Tiene_componentes").AsString() == QLatin1String("I")) {
-                data::Query consulta;
-                consulta.SetConnection(DMComun->DataArticulos->GetConnection());
-                if (AbreComponentes(l.FieldByName("Codigo").AsString(), consulta))
-                    for (consulta.First(); !consulta.Eof(); consulta.Next())
-                        if (CantidadComponente(consulta) > 0)
-                            ++aImprimir;
-            }
+    const int porHoja = t.estado.RenglonesPorHoja();
+    if (EsDocumentoConcepto(venta) || t.estado.primerDetalle <= 0 || porHoja <= 0)
+        return true;
+    // the sheets the printout fills: a line and its extra lines go whole
+    // onto a sheet with room for them
+    data::DataSet& l = *venta.DataImpresionFacturas;
+    const auto marca = l.GetBookmark();
+    int usados = 0;
+    for (l.First(); !l.Eof(); l.Next()) {
+        if (!EsLineaImprimible(l))
+            continue;
+        const int renglones = std::min(PiezasLinea(t.estado, l).Renglones(), porHoja);
+        if (usados > 0 && usados + renglones > porHoja) {
+            ++t.hojas;
+            usados = 0;
         }
-        if (marca)
-            l.GotoBookmark(marca);
+        usados += renglones;
     }
-    if (t.estado.primerDetalle > 0 && porHoja > 0)
-        t.hojas = (aImprimir + porHoja - 1) / porHoja;
+    if (marca)
+        l.GotoBookmark(marca);
     return true;
 }
 
@@ -410,11 +488,15 @@ bool ImprimeDocumentoTexto(TDMVenta& venta, TTrabajoTexto& t)
 {
     const int primerNumero = t.numero;
     data::DataSet& lineas = *venta.DataImpresionFacturas;
-    lineas.First();
+    // the lines the sheet count counted, from the first
+    for (lineas.First(); !lineas.Eof() && !EsLineaImprimible(lineas);)
+        lineas.Next();
     t.hayLinea = !lineas.Eof();
     if (DMComun && DMComun->DataSucursales)
         DMComun->LocalizaSucursal(gSucursal);
-    const bool escribeFacturas = TipoMov("tipo_de_operacion") != QLatin1String("C") && !t.impresionPrueba;
+    // a reprint prints the document as it was issued and writes nothing
+    const bool escribeFacturas = TipoMov("tipo_de_operacion") != QLatin1String("C") && !t.impresionPrueba &&
+                                 !gOperacionReimpresion;
     QStringList formato;
     if (!LineasArchivoFormato(t.formato, formato))
         return t.correcto;
@@ -424,6 +506,7 @@ bool ImprimeDocumentoTexto(TDMVenta& venta, TTrabajoTexto& t)
         t.observaciones = EnvuelveObservaciones(venta.DataVenta->FieldByName("ObservacionesFactura").AsString(),
                                                 gAnchoObservaciones, gLongitudObservaciones);
         t.hayLinea = !lineas.Eof();
+        t.lineaSumada = false;
         if (t.hayLinea) {
             QString mensaje;
             if (!SumaLineaFactura(venta, t.impresion, lineas.FieldByName("Cantidad").AsFloat(), mensaje)) {
@@ -431,6 +514,15 @@ bool ImprimeDocumentoTexto(TDMVenta& venta, TTrabajoTexto& t)
                 t.mensaje = mensaje;
                 break;
             }
+            t.lineaSumada = true;
+        }
+        if (t.ultimoNumero > 0 && t.numero > t.ultimoNumero) {
+            // a number past the document's range belongs to another one
+            t.correcto = false;
+            t.mensaje = "El documento necesita más hojas que los folios que tiene (" + t.serie + " " +
+                        QString::number(primerNumero) + " al " + QString::number(t.ultimoNumero) +
+                        "): la hoja " + QString::number(t.numero - primerNumero + 1) + " no se imprimió.";
+            break;
         }
 
         t.estado.largoHoja = 0;
@@ -497,8 +589,11 @@ bool ImprimeDocumentoTexto(TDMVenta& venta, TTrabajoTexto& t)
                                                     h.ieps, error);
             }
             if (!ok) {
+                // the sheet is not printed without its row; the document stays posted
                 t.correcto = false;
-                t.mensaje = error;
+                t.mensaje = "No se pudo registrar la hoja " + t.serie + " " + QString::number(t.numero) +
+                            (error.trimmed().isEmpty() ? QString() : ": " + error.trimmed()) +
+                            "\r\n" + kDocumentoNoImpreso;
                 break;
             }
         }

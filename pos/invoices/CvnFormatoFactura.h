@@ -21,8 +21,18 @@ extern int gAnchoObservaciones;
 void CalculaLongitudObservaciones();
 
 // The observations wrapped so that no word crosses a line of `ancho`
-// characters, up to `limite` characters.
+// characters, up to `limite` characters. A line break starts a new line;
+// when the lines so laid out do not fit in `limite`, they follow one
+// another on the same line instead.
 QString EnvuelveObservaciones(QString texto, int ancho, int limite);
+
+// What the invoice's observations are stored in (movimientos_maestro.observaciones_factura).
+constexpr int kLargoObservacionesFactura = 255;
+
+// Whether the observations fit whole: the characters they are stored in and,
+// for a text format, the observation cells of gFormatoImpresion as
+// CalculaLongitudObservaciones last measured them, wrapped as printed.
+bool CabenObservaciones(const QString& texto);
 
 // One text document job.
 struct TTrabajoTexto {
@@ -31,6 +41,7 @@ struct TTrabajoTexto {
     QString archivoSalida;        // the sheet written before it is printed
     QString serie;
     int numero = 0;               // document number of the first sheet, advanced per sheet
+    int ultimoNumero = 0;         // the last number the document holds; 0: not known
     int idMovimiento = 0;
     QDateTime fechaHora;
     bool impresionPrueba = false;
@@ -56,6 +67,7 @@ struct TTrabajoTexto {
     QString textoImpuestos;
     QString textoSerie, textoObsequio, textoComponentes;
     bool hayLinea = false;
+    bool lineaSumada = false;     // the current line is in the sheet's totals
     bool articuloHallado = false;
     bool existenciaHallada = false;
 };

@@ -331,6 +331,8 @@ bool Imprime(const QString& serie, int& numero, int& idMovimiento, bool soloPrep
              bool impresionPrueba, const QDateTime& fechaHora, int& hojas, QString& mensaje)
 {
     mensaje.clear();
+    // printing a posted document: the sheets its numbers were reserved for
+    const int hojasReservadas = soloPrepara || impresionPrueba ? 0 : hojas;
     hojas = 1;
     if (!DMComun || !DMVenta) {
         mensaje = QStringLiteral("No hay venta que imprimir");
@@ -397,6 +399,7 @@ bool Imprime(const QString& serie, int& numero, int& idMovimiento, bool soloPrep
             t.FacturaGrafica(numero);
             archivo = true;
         } else {
+            t.texto.ultimoNumero = hojasReservadas > 0 ? numero + hojasReservadas - 1 : 0;
             t.Texto(serie, numero, impresionPrueba);
             archivo = true;
             // the file drop carries the whole document, not its last sheet

@@ -163,6 +163,31 @@ TEST_F(FacturaGlobal, YesterdaysTicketInvoicedTodayGivesTheCreditNote)
                     .endsWith("Incluye Facturas: 777"));
 }
 
+// A credit note of 47 invoices, none next to another: their list does not
+// fit the note's observations with the text before it, so the observations
+// name the first and the last invoice, whole, and nothing is cut.
+TEST_F(FacturaGlobal, ACreditNoteOfManyInvoicesNamesTheFirstAndLastWhole)
+{
+    ASSERT_TRUE(BuscaTipoMovimiento("FAFD"));
+    Ticket(1001, 101, "D1", 10);
+    for (int i = 0; i < 47; ++i)
+        Ticket(2000 + i, 90 + i, "D2", 5, 1, 1001 + 2 * i, 1);
+    Script script;
+    bool nota = false;
+    ASSERT_TRUE(Genera(nota, script)) << script.Report().toStdString();
+    ASSERT_TRUE(nota);
+    NuevaVenta("NCFD");
+    const QDateTime dia(hoy, QTime(0, 0));
+    ASSERT_TRUE(GeneraNotaCreditoGlobal("NCFD", dia, dia));
+    const QString observaciones = venta->DataVenta->FieldByName("ObservacionesFactura").AsString();
+    QString primera, ultima;
+    DMComun->FormateaCantidad(primera, 1001);
+    DMComun->FormateaCantidad(ultima, 1093);
+    EXPECT_EQ(observaciones, "Por Facturas de Tickets anteriores al " + FormateaFechaHora("dd mmm yyyy", dia) +
+                                 ". Incluye Facturas: " + primera.trimmed() + " a " + ultima.trimmed());
+    EXPECT_LE(observaciones.size(), 255);
+}
+
 // The wallet credit note: an ordinary article counts with its wallet
 // discount, a wallet load with its net amount, per department; a ticket
 // of a department left out of the global documents is listed but makes

@@ -2,10 +2,16 @@
 // all or nothing.
 #include "RegistroCorte.h"
 
+#include "core/util/CvnTiposDirectorios.h"
 #include "core/util/CvnTiposPerfil.h"
 #include "platform/data/FaultInjection.h"
 #include "pos/customers/CvnUtilsVenta.h"
 #include "pos/invoices/CvnImprimeDocumento.h"
+#include "pos/invoices/CvnValidaCFD.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include "pos/sale/CvnTarjetasRegaloVenta.h"
 
 using ui::testing::Script;
@@ -436,4 +442,74 @@ TEST_F(RegistroCorte, AReprintWritesOnlyItsAuditRow)
     EXPECT_EQ(caja.tickets, QStringList{"9/5"});
     EXPECT_EQ(Foto(), antes);
     EXPECT_EQ(Entero("select count(*) from auditoria where id_funcion=46"), 1);
+}
+
+// Two invoices in a row on the demo's text format (20 detail rows), each of
+// 15 lines, 6 of them with a gift that prints a line of its own: each takes
+// the two numbers its two sheets print, and the second starts after them.
+TEST_F(RegistroCorte, TwoInvoicesInARowNeverShareANumber)
+{
+    QTemporaryDir scripts;
+    ASSERT_TRUE(QFile::copy(qEnvironmentVariable("CORVANTA_SOURCE_DIR") + "/scripts/demo-formatos/FACTURA_GRAFICA.fdi",
+                            scripts.filePath("FACTURA_GRAFICA.fdi")));
+    const QString antes = gDirectorioScripts;
+    gDirectorioScripts = scripts.path() + "/";
+    const QString impresora = scripts.filePath("impresora");
+    ASSERT_TRUE(QDir().mkpath(impresora));
+    Ejecuta("delete from impresoras where id_impresora='TXTA'");
+    Ejecuta("insert into impresoras (id_impresora, nombre, tipo_impresora, vista_previa) values "
+            "('TXTA','TEXTO','A','N')");
+    Ejecuta("insert into cajas (numero, nombre, impresora_facturas, id_impresora_facturas) values (1,'CAJA FACTURAS'," +
+            data::Quote(impresora) + ",'TXTA') on duplicate key update impresora_facturas=" + data::Quote(impresora) +
+            ", id_impresora_facturas='TXTA'");
+    Ejecuta("update movimientos_tipos set ticket_o_factura='F', formato_impresion='FACTURA_GRAFICA.FDI', "
+            "imp_obsequios_factura='S', serie_facturacion='', puerto_impresion_factura='F' "
+            "where codigo_movimiento='010'");
+    Ejecuta("update articulos_existencias set existencia=100 where sucursal='001' and cod_articulo='1001'");
+    AbreCorte("03", 0);
+    QList<int> ids;
+    for (int venta_ = 0; venta_ < 2; ++venta_) {
+        NuevaVenta("010");
+        gImprimirTicketFactura = "F";
+        QString mensaje;
+        ASSERT_TRUE(ValidaConfiguracionCFD("FACTURA_GRAFICA.FDI", mensaje)) << mensaje.toStdString();
+        for (int i = 1; i <= 15; ++i) {
+            Renglon("1001", 1, 10);
+            if (i % 5 == 1 || i % 5 == 3) {
+                data::DataSet& g = *venta->DataGridVenta;
+                ASSERT_TRUE(g.Edit());
+                g.FieldByName("cuantos_x_uno").SetAsInteger(1);
+                ASSERT_TRUE(g.Post());
+            }
+        }
+        data::DataSet& v = *venta->DataVenta;
+        ASSERT_TRUE(v.Edit());
+        v.FieldByName("ConcentrarFactura").SetAsBoolean(false);
+        ASSERT_TRUE(v.Post());
+        Totales(150);
+        Paga("EFE", 150);
+        Script script;
+        int folio = 0, id = 0;
+        ASSERT_TRUE(Registra("010", folio, id, script)) << script.Report().toStdString();
+        EXPECT_TRUE(Avisos(script).isEmpty()) << Avisos(script).join('\n').toStdString();
+        ids << id;
+    }
+    gDirectorioScripts = antes;
+    gImprimirTicketFactura.clear();
+    EXPECT_TRUE(QFileInfo(impresora).isDir()) << impresora.toStdString();
+    EXPECT_EQ(QDir(impresora).entryList(QDir::Files).size(), 4);
+    ASSERT_EQ(ids.size(), 2);
+    const auto rango = [](int id) {
+        return Texto("select concat(num_factura, '-', num_factura_fin) from movimientos_maestro where id_movimiento=" +
+                     QString::number(id));
+    };
+    const auto impresos = [](int id) {
+        return Texto("select group_concat(num_documento order by num_documento) from movimientos_facturas "
+                     "where id_movimiento=" + QString::number(id));
+    };
+    EXPECT_EQ(rango(ids[0]), "1-2");
+    EXPECT_EQ(impresos(ids[0]), "1,2");
+    EXPECT_EQ(rango(ids[1]), "3-4");
+    EXPECT_EQ(impresos(ids[1]), "3,4");
+    EXPECT_EQ(Entero("select folio from folios where id_folio='FAC' and id_caja=0"), 4);
 }

@@ -15,6 +15,7 @@
 #include "core/datamodule/CvnDMOperaCatalogos.h"
 #include "core/util/CvnTiposSucursal.h"
 #include "platform/data/FaultInjection.h"
+#include "platform/files/Encoding.h"
 #include "pos/cut/CvnCorte.h"
 #include "pos/invoices/CvnDatosFactura.h"
 #include "pos/invoices/CvnFormatoFactura.h"
@@ -241,10 +242,78 @@ TEST_F(DatosFactura, AReturnOfAnInvoicedSaleSaysWhichInvoiceItCancels)
     FijaEncabezado("ObservacionesFactura", "DEVOLUCION");
     auto f = Abre();
     EXPECT_EQ(f->MemObservaciones->toPlainText(), "DEVOLUCION\nEsta operación cancela la factura B1,234");
-    // without a format the observations hold 120 characters
-    f->MemObservaciones->setPlainText(QString(130, 'x'));
-    EXPECT_EQ(f->MemObservaciones->toPlainText().size(), 120);
+    // without a format the observations hold 120 characters: more is refused
+    // as typed, and so is a change of the program's line
+    const QString antes = f->MemObservaciones->toPlainText();
+    for (const QString& otro : {QString(130, 'x'), QString("DEVOLUCION\nEsta operación cancela la factura B1,235")}) {
+        f->MemObservaciones->setPlainText(otro);
+        EXPECT_EQ(f->MemObservaciones->toPlainText(), antes);
+    }
+    f->MemObservaciones->setPlainText("DEV\nEsta operación cancela la factura B1,234");
+    EXPECT_EQ(f->MemObservaciones->toPlainText(), "DEV\nEsta operación cancela la factura B1,234");
     gFolioFacturaRecuperada = 0;
+}
+
+// The program's own line of a return is printed whole whatever the typed
+// observation and the format's observation cells: it follows the typed text
+// when a line of its own does not fit, and a text that would push it out is
+// not taken. The memo never holds more than its column.
+TEST_F(DatosFactura, TheProgramsLineIsNeverCutNorDropped)
+{
+    Tipo("tipo_movim='E'");
+    gFolioFacturaRecuperada = 1234;
+    gSerieFacturaRecuperada = "B";
+    const QString linea = "Esta operación cancela la factura B1,234";
+    const auto formato = [this](int celdas) {
+        QStringList l{"11,1,D,@.Codigo_articulo,10", "30,0,D"};
+        for (int i = 0; i < celdas; ++i)
+            l << QString("%1,1,O,@.Observaciones_factura,50").arg(34 + i);
+        l << "42,0,F";
+        gFormatoImpresion = trabajo.path() + "/obs.fdi";
+        files::WriteText(gFormatoImpresion, l.join("\r\n") + "\r\n");
+    };
+    // the demo's two cells of 50 and a typed observation of 54 characters
+    formato(2);
+    const QString tecleado = QStringList(11, "ABCD").join(' ');
+    FijaEncabezado("ObservacionesFactura", tecleado);
+    {
+        auto f = Abre();
+        EXPECT_EQ(f->MemObservaciones->toPlainText(), tecleado + "\n" + linea);
+        const QString impreso = EnvuelveObservaciones(f->MemObservaciones->toPlainText(), gAnchoObservaciones,
+                                                      gLongitudObservaciones)
+                                    .left(gLongitudObservaciones);
+        EXPECT_TRUE(impreso.contains(linea)) << impreso.toStdString();
+        EXPECT_TRUE(impreso.startsWith(tecleado.left(50))) << impreso.toStdString();
+    }
+    // one cell: the recovered observation does not fit beside the line, is
+    // not carried, and the cashier is told; the line alone prints
+    formato(1);
+    FijaEncabezado("ObservacionesFactura", "DEVOLUCION");
+    {
+        ui::testing::Script script;
+        script.Modal(1);
+        auto f = Abre();
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+        EXPECT_EQ(f->MemObservaciones->toPlainText(), linea);
+        f->MemObservaciones->setPlainText("NOTA DE DEVOLUCION\n" + linea);
+        EXPECT_EQ(f->MemObservaciones->toPlainText(), linea);
+        f->MemObservaciones->setPlainText("NOTA " + linea);
+        EXPECT_EQ(f->MemObservaciones->toPlainText(), "NOTA " + linea);
+        EXPECT_EQ(EnvuelveObservaciones(f->MemObservaciones->toPlainText(), 50, 50), "NOTA " + linea);
+    }
+    // cells for 300 characters: the memo still holds 255 at most
+    gFolioFacturaRecuperada = 0;
+    formato(6);
+    FijaEncabezado("ObservacionesFactura", "");
+    {
+        auto f = Abre();
+        const QString largo = QStringList(52, "ABCD").join(' ');   // 259
+        f->MemObservaciones->setPlainText(largo);
+        EXPECT_EQ(f->MemObservaciones->toPlainText(), "");
+        f->MemObservaciones->setPlainText(largo.left(255));
+        EXPECT_EQ(f->MemObservaciones->toPlainText(), largo.left(255));
+    }
+    gFormatoImpresion.clear();
 }
 
 // Accepted, the note keeps its own line: stored with its line break, and

@@ -8,8 +8,10 @@
 #include "core/util/CvnTiposFormatos.h"
 #include "core/util/CvnTiposImpresora.h"
 #include "core/util/CvnTiposSucursal.h"
+#include "platform/data/FaultInjection.h"
 #include "platform/files/Encoding.h"
 #include "pos/invoices/CvnFormatoFactura.h"
+#include "support/Carpetas.h"
 #include "support/CasosDorados.h"
 
 class FormatoFactura : public DocumentoVenta {
@@ -249,4 +251,113 @@ TEST_F(FormatoFactura, TheAdjustOptionMovesTheLinesAboveTheTotalsUnderTheDetail)
         EXPECT_EQ(renglones[ajusta ? 21 : 14].trimmed(), "");
         EXPECT_EQ(renglones[29].trimmed(), "TOTAL");
     }
+}
+
+// The demo's format holds 20 detail rows: 15 articles, 6 of them with a
+// serial number that takes a row of its own, need 21 rows, so 2 sheets,
+// each number of them reserved. A line goes whole onto a sheet with room
+// for it and its serial number, and no number past the document's range is
+// printed.
+class FormatoDemo : public FormatoFactura {
+protected:
+    void SetUp() override
+    {
+        FormatoFactura::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        formato = test::CarpetaFuentes() + "/scripts/demo-formatos/FACTURA_GRAFICA.fdi";
+        gFormatoImpresion = formato;
+        CalculaLongitudObservaciones();
+        Cliente("PEPJ800101AAA");
+        Lineas(15);
+        data::DataSet& s = *DMComun->DataGridSeriesAsignadas;
+        if (!s.Active()) {
+            ASSERT_TRUE(s.CreateDataSet());
+        }
+        s.EmptyDataSet();
+        data::DataSet& g = *venta->DataGridVenta;
+        int n = 0;
+        for (g.First(); !g.Eof(); g.Next()) {
+            if (!QList<int>{1, 3, 6, 8, 11, 15}.contains(++n))
+                continue;
+            ASSERT_TRUE(s.Append());
+            s.FieldByName("IdSerie").SetAsInteger(g.FieldByName("IdRenglonVenta").AsInteger());
+            s.FieldByName("NumeroSerie").SetAsString(QString("SERIE-%1").arg(n));
+            ASSERT_TRUE(s.Post());
+        }
+        ASSERT_EQ(s.RecordCount(), 6);
+        Ejecuta("delete from movimientos_facturas where id_movimiento=555");
+        QString error;
+        ASSERT_TRUE(venta->RegistraFacturaMovimiento(gSucursal, "A", 'S', 555, 100, 0, 0, 0, error))
+            << error.toStdString();
+    }
+
+    void TearDown() override
+    {
+        if (DMComun && DMComun->DataGridSeriesAsignadas->Active())
+            DMComun->DataGridSeriesAsignadas->EmptyDataSet();
+        data::SetStatementFault({});
+        FormatoFactura::TearDown();
+    }
+
+    QString formato;
+};
+
+TEST_F(FormatoDemo, SerialNumbersCountTheRowsTheyTakeAndEverySheetHasItsNumber)
+{
+    TTrabajoTexto t = Trabajo(formato);
+    ASSERT_TRUE(CuentaHojasDocumento(*venta, t)) << t.mensaje.toStdString();
+    EXPECT_EQ(t.hojas, 2);
+
+    t.ultimoNumero = 101;
+    ui::testing::Script script;
+    ASSERT_TRUE(ImprimeDocumentoTexto(*venta, t)) << t.mensaje.toStdString();
+    EXPECT_EQ(t.numero, 102);
+    ASSERT_EQ(t.hojasImpresas.size(), 2);
+    const QString todo = t.hojasImpresas.join("\n");
+    for (int i = 1; i <= 15; ++i)
+        EXPECT_EQ(todo.count(QString("ART%1 ").arg(i, 2, 10, QChar('0'))), 1) << i;
+    for (int i : {1, 3, 6, 8, 11, 15})
+        EXPECT_EQ(todo.count(QString("SERIE-%1 ").arg(i)), 1) << i;
+    // the last line would take the last row of the first sheet and its
+    // serial number none: both go onto the second
+    EXPECT_FALSE(t.hojasImpresas[0].contains("ART15 "));
+    EXPECT_TRUE(t.hojasImpresas[1].contains("ART15 ") && t.hojasImpresas[1].contains("SERIE-15 "));
+    EXPECT_EQ(test::Valor("select group_concat(num_documento order by num_documento) from movimientos_facturas "
+                          "where id_movimiento=555")
+                  .toString(),
+              "100,101");
+    EXPECT_EQ(Trabajos().size(), 2);
+}
+
+TEST_F(FormatoDemo, ASheetPastTheReservedNumbersIsNotPrinted)
+{
+    TTrabajoTexto t = Trabajo(formato);
+    ASSERT_TRUE(CuentaHojasDocumento(*venta, t));
+    t.ultimoNumero = 100;
+    ui::testing::Script script;
+    EXPECT_FALSE(ImprimeDocumentoTexto(*venta, t));
+    EXPECT_EQ(t.mensaje, "El documento necesita más hojas que los folios que tiene (A 100 al 100): la hoja 2 "
+                         "no se imprimió.");
+    EXPECT_EQ(t.hojasImpresas.size(), 1);
+    EXPECT_EQ(test::Valor("select count(*) from movimientos_facturas where num_documento=101").toInt(), 0);
+}
+
+// The invoice row of a sheet the server refuses: the sheet is not printed,
+// and the cashier is told so and that the document can be printed again.
+TEST_F(FormatoDemo, AFailedWriteOfASheetsRowIsTold)
+{
+    TTrabajoTexto t = Trabajo(formato);
+    ASSERT_TRUE(CuentaHojasDocumento(*venta, t));
+    data::SetStatementFault([](data::Connection&, const QString& sql) {
+        return sql.contains("movimientos_facturas", Qt::CaseInsensitive) ? QString("servidor caido")
+                                                                           : QString();
+    });
+    ui::testing::Script script;
+    EXPECT_FALSE(ImprimeDocumentoTexto(*venta, t));
+    data::SetStatementFault({});
+    EXPECT_TRUE(t.mensaje.startsWith("No se pudo registrar la hoja A 100: ")) << t.mensaje.toStdString();
+    EXPECT_TRUE(t.mensaje.contains("servidor caido")) << t.mensaje.toStdString();
+    EXPECT_TRUE(t.mensaje.endsWith("el documento no se imprimió. Puede reimprimirlo.")) << t.mensaje.toStdString();
+    EXPECT_TRUE(Trabajos().isEmpty());
 }
