@@ -353,10 +353,10 @@ bool ColumnaImportable(const TCorrida& c, const TReglas& reglas, const QString& 
 }
 
 // A column the applier writes: never identity, ACCION_CM, fingerprints nor
-// the passwords of exchanged settings.
+// a column that never travels (passwords, the database's own version).
 bool Escrita(const TBloque& b, const TColumna& col)
 {
-    return !col.omitida && !intercambio::EsColumnaClave(b.mayus, col.mayus);
+    return !col.omitida && !intercambio::NoViaja(b.mayus, col.mayus);
 }
 
 // Tables whose rows may wait for one key look-up and one multi-row insert:
