@@ -91,18 +91,6 @@ struct TReglas {
     bool Tiene(unsigned bandera) const { return (banderas & bandera) != 0; }
 };
 
-void AjustaArticuloMaestro(TCorrida&, const TBloque& b, const QString&, QStringList& v)
-{
-    // the lengths of the article's own columns
-    static const std::pair<const char*, int> largos[] = {
-        {"COD_ARTICULO", 20}, {"DESCRIPCION_CORTA", 30}, {"DESCRIPCION_LARGA", 60}};
-    for (const auto& [columna, largo] : largos) {
-        const int i = b.Indice(QLatin1String(columna));
-        if (i >= 0)
-            v[i] = v[i].left(largo).trimmed();
-    }
-}
-
 void AjustaGenerales(TCorrida&, const TBloque& b, const QString&, QStringList& v)
 {
     const int i = b.Indice(QStringLiteral("IMPORTA_SEPARADOR"));
@@ -257,8 +245,7 @@ const QList<TRegla>& Reglas()
         // granted counters stay local
         {"PROMOCIONES_OTORGADAS", TRegla::Igual, kOmitida},
         {"ARTICULOS_", TRegla::Prefijo, kArticulo},
-        {.nombre = "ARTICULOS_MAESTRO", .banderas = kCategoriasPropias, .ajusta = AjustaArticuloMaestro,
-         .escrito = EscritoArticuloMaestro},
+        {.nombre = "ARTICULOS_MAESTRO", .banderas = kCategoriasPropias, .escrito = EscritoArticuloMaestro},
         {"CLIENTES", TRegla::Igual, kSucursalDelArchivo | kSinLote | kClientes,
          {{"CUENTA_CONTABLE", "importa_cuentas_clientes"}}},
         {"PLAN_COMPRAS", TRegla::Igual, kSucursalDelArchivo},
@@ -713,8 +700,8 @@ void VaciaLote(TCorrida& c)
             if (soloAltas)
                 Conserva(c, b, condicionDe(p), lote.columnas, Literales(p.valores, lote.planos));
             else if (hallados[k] == 1 && iguales[k])
-                // stored as the file has it: what its update would have done
-                ++gRegistrosImportados;
+                // stored as the file has it: nothing is written
+                ++c.sinCambio;
             else if (c.Actualiza(b.tabla, Asignaciones(c, b, lote.columnas, Literales(p.valores, lote.planos)),
                                  condicionDe(p)))
                 ++gRegistrosImportados;

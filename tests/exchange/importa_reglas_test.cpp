@@ -119,7 +119,7 @@ TEST_F(ImportaReglas, PuntosReenviadosConOtraCantidadSeAvisan)
                                                 "el archivo trae ") + puntos;
         // re-sent as it was, the row is unchanged too, with no memo
         EXPECT_EQ(salida.lineas.contains(aviso), puntos != "10") << salida.Texto().toStdString();
-        EXPECT_TRUE(salida.Texto().contains("0 registros actualizados de tabla CLIENTES_PUNTOS"))
+        EXPECT_TRUE(salida.lineas.contains("1 registros procesados de clientes_puntos, 0 guardados, 1 sin cambio"))
             << salida.Texto().toStdString();
         EXPECT_EQ(V("select concat(puntos_acumulados,'/',puntos_utilizados) from clientes where tarjeta_cf='T1'"), "10/0");
         EXPECT_EQ(V("select concat(estatus,'/',puntos) from clientes_puntos"), "A/10");
