@@ -1,20 +1,45 @@
 #pragma once
-// The password columns of the exchanged settings: never written into an
-// exchange file and never taken from one. Each branch keeps its own.
+// The columns that never travel in an exchange file: the export writes them
+// empty under their own names (the file keeps the table's columns in
+// order, so that any reader still finds its header) and the import never
+// writes them, whatever the file brings.
 #include <QLatin1String>
 #include <QString>
 
 namespace intercambio {
 
+namespace detalle {
+
+struct TColumnaLocal {
+    const char* tabla;
+    const char* columna;
+};
+
 // Table and column in upper case.
-inline bool EsColumnaClave(const QString& tabla, const QString& columna)
+inline constexpr TColumnaLocal kColumnasLocales[] = {
+    // passwords: each branch keeps its own
+    {"SUCURSALES", "CLAVE"},
+    {"SUCURSALES", "CLAVE_CONEXION_VPN"},
+    {"SUCURSALES", "MONEDERO_PASSWORD"},
+    {"SUCURSALES", "CFD_PASSWORD_PAC"},
+    {"SUCURSALES", "CFD_PASSWORD_CER"},
+    {"SUCURSALES", "CFD_PASSWORD_CORREO"},
+    {"GENERALES", "CLAVE_CLIENTES"},
+    // what one database says of itself: the version its schema and data
+    // were brought to (the data upgrades' mark is a table of its own, never
+    // exchanged). Taken from another database it would rerun the one-time
+    // upgrade steps, or lock a program out of its own database.
+    {"GENERALES", "VERSION_CORVANTA"},
+};
+
+} // namespace detalle
+
+// Table and column in upper case.
+inline bool NoViaja(const QString& tabla, const QString& columna)
 {
-    if (tabla == QLatin1String("SUCURSALES"))
-        return columna == QLatin1String("CLAVE") || columna == QLatin1String("CLAVE_CONEXION_VPN")
-               || columna == QLatin1String("MONEDERO_PASSWORD") || columna == QLatin1String("CFD_PASSWORD_PAC")
-               || columna == QLatin1String("CFD_PASSWORD_CER") || columna == QLatin1String("CFD_PASSWORD_CORREO");
-    if (tabla == QLatin1String("GENERALES"))
-        return columna == QLatin1String("CLAVE_CLIENTES");
+    for (const detalle::TColumnaLocal& c : detalle::kColumnasLocales)
+        if (tabla == QLatin1String(c.tabla) && columna == QLatin1String(c.columna))
+            return true;
     return false;
 }
 

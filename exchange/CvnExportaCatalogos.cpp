@@ -68,10 +68,11 @@ BloqueSql PorLlave(const QString& lineaTabla, const QString& tabla, const QStrin
                 + (orden.isEmpty() ? llave : orden)};
 }
 
-// The select list of a table with its passwords as empty texts under their
-// own names: the file keeps the table's columns in order. Empty (the block
-// then fails) when the table cannot be read.
-QString ColumnasSinClaves(const QString& tabla)
+// The select list of a table with the columns that never travel
+// (intercambio::NoViaja) as empty texts under their own names: the file keeps
+// the table's columns in order. Empty (the block then fails) when the table
+// cannot be read.
+QString ColumnasQueViajan(const QString& tabla)
 {
     data::Connection* con = DMComun ? DMComun->ADOConnectionCorvanta.get() : nullptr;
     if (!con)
@@ -82,7 +83,7 @@ QString ColumnasSinClaves(const QString& tabla)
     QStringList columnas;
     const QString mayus = tabla.toUpper();
     for (const data::Column& col : c.Columns())
-        columnas << (intercambio::EsColumnaClave(mayus, col.name.trimmed().toUpper())
+        columnas << (intercambio::NoViaja(mayus, col.name.trimmed().toUpper())
                          ? QStringLiteral("'' as ") + col.name
                          : col.name);
     return columnas.join(QStringLiteral(", "));
@@ -103,7 +104,7 @@ bool ExportaGenerales(const QString& operacion, const QString& desde, const QStr
 {
     return Catalogo(QStringLiteral("Generales"), operacion,
                     {{QStringLiteral("generales"),
-                      QStringLiteral("select ") + ColumnasSinClaves(QStringLiteral("generales"))
+                      QStringLiteral("select ") + ColumnasQueViajan(QStringLiteral("generales"))
                           + QStringLiteral(" from generales where ")
                           + Entre(QStringLiteral("autoinc"), desde, hasta)}},
                     agregar, excel);
@@ -154,7 +155,7 @@ bool ExportaSucursales(const QString& operacion, const QString& desde, const QSt
 {
     return Catalogo(QStringLiteral("Sucursales"), operacion,
                     {{QStringLiteral("sucursales"),
-                      QStringLiteral("select ") + ColumnasSinClaves(QStringLiteral("sucursales"))
+                      QStringLiteral("select ") + ColumnasQueViajan(QStringLiteral("sucursales"))
                           + QStringLiteral(" from sucursales where ")
                           + Entre(QStringLiteral("id_sucursal"), desde, hasta)
                           + QStringLiteral(" order by id_sucursal")}},

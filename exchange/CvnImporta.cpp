@@ -140,6 +140,7 @@ TCorrida::TCorrida(data::Connection& conexion, bool silencioso_, TSalidaExporta*
 void TCorrida::IniciaBloque()
 {
     guardadosAntes = gRegistrosImportados;
+    sinCambio = 0;
     omitidos.clear();
     previstos.reset();
     columnasExistencia.clear();
@@ -150,7 +151,8 @@ int TCorrida::Guardados() const { return gRegistrosImportados - guardadosAntes; 
 void TCorrida::MemoBloque(int renglones, const QString& tabla)
 {
     Memo(QString::number(renglones) + QStringLiteral(" registros procesados de ") + tabla + QStringLiteral(", ")
-         + QString::number(Guardados()) + QStringLiteral(" guardados"));
+         + QString::number(Guardados()) + QStringLiteral(" guardados")
+         + (sinCambio > 0 ? QStringLiteral(", ") + QString::number(sinCambio) + QStringLiteral(" sin cambio") : QString()));
     for (auto it = omitidos.cbegin(); it != omitidos.cend(); ++it)
         Memo(QString::number(it.value()) + QStringLiteral(" omitidos de ") + tabla + QStringLiteral(": ") + it.key());
 }

@@ -407,6 +407,7 @@ void AplicaExistencias(TCorrida& c, const TBloque& b, const TRenglon& r)
     }
     bool escribePrecio = false;
     bool ok = false;
+    bool sinCambio = false;
     // what this branch takes of each column, asked once a block for each
     // branch its rows name
     auto tomadas = c.columnasExistencia.find(sucursalRenglon);
@@ -433,11 +434,11 @@ void AplicaExistencias(TCorrida& c, const TBloque& b, const TRenglon& r)
             c.Omite(QStringLiteral("ninguna de sus columnas se importa en esta sucursal (generales)"));
             return;
         }
-        // stored as the file has it: what its update would have done
-        bool igual = guardado != nullptr;
-        for (int k = 0; igual && k < asignadas.size(); ++k)
-            igual = IgualAlGuardado(b.columnas[asignadas[k]], v[asignadas[k]], guardado->value(asignadas[k]));
-        if (igual)
+        // stored as the file has it: nothing is written
+        sinCambio = guardado != nullptr;
+        for (int k = 0; sinCambio && k < asignadas.size(); ++k)
+            sinCambio = IgualAlGuardado(b.columnas[asignadas[k]], v[asignadas[k]], guardado->value(asignadas[k]));
+        if (sinCambio)
             ok = true;
         else {
             CompletaLiterales(c, b, r, v, lit);
@@ -472,7 +473,7 @@ void AplicaExistencias(TCorrida& c, const TBloque& b, const TRenglon& r)
     }
     if (!ok)
         return;
-    ++gRegistrosImportados;
+    ++(sinCambio ? c.sinCambio : gRegistrosImportados);
     CreaCategoriasFaltantes(c, subcate1, clas.atributo1, QString(), QString());
     CreaCategoriasFaltantes(c, subcate2, clas.atributo2, QString(), QString());
     // the journal tells only a price that was written

@@ -98,17 +98,17 @@ public:
     QSet<QString> categoriasVistas; // (definition, category, taxes) handled
     QHash<qint64, bool> diasSinSalto;  // local days (julian) without a change of the clock
     QSet<QString> pedidosRenovados; // "number|branch" of re-sent orders whose lines still stand
-    // rows of the current block that the file would change but that stay as
-    // they are here: not counted as updated
-    int sinCambio = 0;
-
-    // --- a block's account: what it stored, and each row it skipped by why
+    // --- a block's account: what it stored, the rows found here as the
+    // file brings them (or that stay as they are here), which are not
+    // stored, and each row it skipped by why
     int guardadosAntes = 0;
+    int sinCambio = 0;
     QMap<QString, int> omitidos;
     void IniciaBloque();
     void Omite(const QString& porque) { ++omitidos[porque]; }
     int Guardados() const;
-    // "N registros procesados de T, G guardados" and a line per reason skipped
+    // "N registros procesados de T, G guardados[, M sin cambio]" and a line
+    // per reason skipped
     void MemoBloque(int renglones, const QString& tabla);
 
     // --- output

@@ -203,7 +203,6 @@ void ImportaArchivoTexto(TCorrida& c, const QString& archivo)
     const QString sep(gSeparadorCampos);
     enum class Estado { Tabla, Encabezado, Renglones, Fin } estado = Estado::Tabla;
     TBloque b;
-    int ultimos = 0;
     int campos = 0;             // fields of the block's header line
     qint64 bloques = 0, renglones = 0;
     bool contados = false;      // blocks with their counts: the file's end line is due
@@ -261,7 +260,6 @@ void ImportaArchivoTexto(TCorrida& c, const QString& archivo)
             if (!Permitida(c, tabla) || !c.Describe(tabla, b))
                 break;
             b.renglones = 0;
-            c.sinCambio = 0;
             c.IniciaBloque();
             ultimaTabla = tabla;
             estado = Estado::Encabezado;
@@ -312,7 +310,6 @@ void ImportaArchivoTexto(TCorrida& c, const QString& archivo)
                 }
                 TerminaBloque(c, b);
                 estado = Estado::Tabla;
-                ultimos = c.Guardados();
                 ++bloques;
                 renglones += b.renglones;
                 if (c.error.isEmpty() && !c.Detenida())
@@ -360,9 +357,9 @@ void ImportaArchivoTexto(TCorrida& c, const QString& archivo)
     }
     if (estado == Estado::Renglones && c.error.isEmpty())
         TerminaBloque(c, b);
-    c.Memo(QString::number(c.lineas) + QStringLiteral(" lineas leidas, ")
-           + QString::number(estado == Estado::Renglones || estado == Estado::Encabezado ? c.Guardados() : ultimos)
-           + QStringLiteral(" registros actualizados de tabla ") + Cita(ultimaTabla));
+    // each block's line told what it stored: a count here of the last block
+    // alone would tell a second one, of another thing
+    c.Memo(QString::number(c.lineas) + QStringLiteral(" lineas leidas"));
 }
 
 namespace {

@@ -16,8 +16,6 @@ namespace {
 struct TReglaColumnas {
     // a price or cost: never below zero
     QStringList noNegativas;
-    // cut to their length by the table's own rule: no width check
-    QStringList recortadas;
 };
 
 const QHash<QString, TReglaColumnas>& ReglasColumnas()
@@ -25,20 +23,16 @@ const QHash<QString, TReglaColumnas>& ReglasColumnas()
     static const QHash<QString, TReglaColumnas> reglas{
         {QStringLiteral("ARTICULOS_EXISTENCIAS"),
          {{QStringLiteral("PRECIO_VENTA"), QStringLiteral("COSTO_ULTIMA_ENTRADA"), QStringLiteral("COSTO_PROMEDIO"),
-           QStringLiteral("COSTO_PROMEDIO_INICIAL"), QStringLiteral("COSTO_REPOSICION")},
-          {QStringLiteral("COD_ATRIBUTO1"), QStringLiteral("COD_ATRIBUTO2")}}},
+           QStringLiteral("COSTO_PROMEDIO_INICIAL"), QStringLiteral("COSTO_REPOSICION")}}},
         {QStringLiteral("ARTICULOS_PRECIOS_VARIABLES"),
-         {{QStringLiteral("PRECIO_VENTA"), QStringLiteral("PROXIMO_PRECIO")}, {}}},
-        {QStringLiteral("ARTICULOS_MAESTRO"),
-         {{},
-          {QStringLiteral("COD_ARTICULO"), QStringLiteral("DESCRIPCION_CORTA"), QStringLiteral("DESCRIPCION_LARGA")}}},
-        {QStringLiteral("ARTICULOS_COMPONENTES"), {{QStringLiteral("PRECIO")}, {}}},
-        {QStringLiteral("PROVEDORES_COSTOS"), {{QStringLiteral("ULTIMO_COSTO")}, {}}},
+         {{QStringLiteral("PRECIO_VENTA"), QStringLiteral("PROXIMO_PRECIO")}}},
+        {QStringLiteral("ARTICULOS_COMPONENTES"), {{QStringLiteral("PRECIO")}}},
+        {QStringLiteral("PROVEDORES_COSTOS"), {{QStringLiteral("ULTIMO_COSTO")}}},
         // an order line's cost and sale price; its quantities and amounts
         // carry the sign of its kind (an issue or a return is negative)
-        {QStringLiteral("PEDIDOS_DETALLE"), {{QStringLiteral("PRECIO"), QStringLiteral("PRECIO_VENTA_CIERRE")}, {}}},
+        {QStringLiteral("PEDIDOS_DETALLE"), {{QStringLiteral("PRECIO"), QStringLiteral("PRECIO_VENTA_CIERRE")}}},
         {QStringLiteral("CAMBIOS_COSTOS_DETALLE"),
-         {{QStringLiteral("NUEVO_COSTO_ACTUALIZACION"), QStringLiteral("NUEVO_PRECIO_VENTA")}, {}}},
+         {{QStringLiteral("NUEVO_COSTO_ACTUALIZACION"), QStringLiteral("NUEVO_PRECIO_VENTA")}}},
     };
     return reglas;
 }
@@ -98,8 +92,9 @@ bool PuertaRenglon(TCorrida& c, const TBloque& b, const TRenglon& r)
     for (int i = 0; i < n; ++i) {
         const TColumna& col = b.columnas[i];
         const QString& campo = r.campos[i];
-        // a value wider than its column is never cut nor sent to the server
-        if (col.largo > 0 && campo.size() > col.largo && !regla.recortadas.contains(col.mayus)) {
+        // a value wider than its column is never cut nor sent to the server:
+        // cut, two codes that share their start would become one article
+        if (col.largo > 0 && campo.size() > col.largo) {
             c.error = QStringLiteral("Valor de ") + QString::number(campo.size())
                       + QStringLiteral(" caracteres, la columna admite ") + QString::number(col.largo)
                       + Donde(b, r, col);

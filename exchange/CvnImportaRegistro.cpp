@@ -91,18 +91,6 @@ struct TReglas {
     bool Tiene(unsigned bandera) const { return (banderas & bandera) != 0; }
 };
 
-void AjustaArticuloMaestro(TCorrida&, const TBloque& b, const QString&, QStringList& v)
-{
-    // the lengths of the article's own columns
-    static const std::pair<const char*, int> largos[] = {
-        {"COD_ARTICULO", 20}, {"DESCRIPCION_CORTA", 30}, {"DESCRIPCION_LARGA", 60}};
-    for (const auto& [columna, largo] : largos) {
-        const int i = b.Indice(QLatin1String(columna));
-        if (i >= 0)
-            v[i] = v[i].left(largo).trimmed();
-    }
-}
-
 void AjustaGenerales(TCorrida&, const TBloque& b, const QString&, QStringList& v)
 {
     const int i = b.Indice(QStringLiteral("IMPORTA_SEPARADOR"));
@@ -257,8 +245,7 @@ const QList<TRegla>& Reglas()
         // granted counters stay local
         {"PROMOCIONES_OTORGADAS", TRegla::Igual, kOmitida},
         {"ARTICULOS_", TRegla::Prefijo, kArticulo},
-        {.nombre = "ARTICULOS_MAESTRO", .banderas = kCategoriasPropias, .ajusta = AjustaArticuloMaestro,
-         .escrito = EscritoArticuloMaestro},
+        {.nombre = "ARTICULOS_MAESTRO", .banderas = kCategoriasPropias, .escrito = EscritoArticuloMaestro},
         {"CLIENTES", TRegla::Igual, kSucursalDelArchivo | kSinLote | kClientes,
          {{"CUENTA_CONTABLE", "importa_cuentas_clientes"}}},
         {"PLAN_COMPRAS", TRegla::Igual, kSucursalDelArchivo},
@@ -354,10 +341,10 @@ bool ColumnaImportable(const TCorrida& c, const TReglas& reglas, const QString& 
 }
 
 // A column the applier writes: never identity, ACCION_CM, fingerprints nor
-// the passwords of exchanged settings.
+// a column that never travels (passwords, the database's own version).
 bool Escrita(const TBloque& b, const TColumna& col)
 {
-    return !col.omitida && !intercambio::EsColumnaClave(b.mayus, col.mayus);
+    return !col.omitida && !intercambio::NoViaja(b.mayus, col.mayus);
 }
 
 // Tables whose rows may wait for one key look-up and one multi-row insert:
@@ -714,8 +701,8 @@ void VaciaLote(TCorrida& c)
             if (soloAltas)
                 Conserva(c, b, condicionDe(p), lote.columnas, Literales(p.valores, lote.planos));
             else if (hallados[k] == 1 && iguales[k])
-                // stored as the file has it: what its update would have done
-                ++gRegistrosImportados;
+                // stored as the file has it: nothing is written
+                ++c.sinCambio;
             else if (c.Actualiza(b.tabla, Asignaciones(c, b, lote.columnas, Literales(p.valores, lote.planos)),
                                  condicionDe(p)))
                 ++gRegistrosImportados;

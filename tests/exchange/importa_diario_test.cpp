@@ -177,7 +177,7 @@ TEST(NumeroEstricto, LeeLoQueQtLeia)
 }
 
 // The same file twice: the second run writes nothing, reads the stock rows
-// ahead, and says what the first one said.
+// ahead, and says it stored nothing: every row was as the file has it.
 TEST_F(Diario, ElMismoArchivoOtraVezNoEscribeNada)
 {
     if (!dm || !Usa("otravez"))
@@ -195,7 +195,9 @@ TEST_F(Diario, ElMismoArchivoOtraVezNoEscribeNada)
     QStringList sentencias;
     ASSERT_TRUE(Importa(texto, &sentencias)) << salida.Texto().toStdString();
     EXPECT_EQ(Foto(tablas), foto);
-    EXPECT_EQ(Cuentas(), cuentas) << salida.Texto().toStdString();
+    EXPECT_EQ(Cuentas(), QStringList({"40 registros procesados de articulos_maestro, 0 guardados, 40 sin cambio",
+                                      "40 registros procesados de articulos_existencias, 0 guardados, 40 sin cambio"}))
+        << salida.Texto().toStdString();
     EXPECT_EQ(sentencias.filter(QRegularExpression("^(UPDATE|INSERT|DELETE)")), QStringList());
     // the stock rows of forty articles in a few reads, not two a row
     EXPECT_LE(Cuenta(sentencias, "SELECT", "ARTICULOS_EXISTENCIAS"), 4);
@@ -388,7 +390,10 @@ TEST_F(Diario, UnValorDistintoSeEscribeYUnoIgualNo)
         EXPECT_EQ(V(QStringLiteral("select concat(%1, '') from %2 where cod_articulo='C03'").arg(c.columna, c.tabla)),
                   c.guardado);
         EXPECT_EQ(Cuenta(sentencias, "UPDATE", QString(c.tabla).toUpper()), c.escribe ? 1 : 0);
-        EXPECT_TRUE(salida.lineas.contains(QStringLiteral("5 registros procesados de %1, 5 guardados").arg(c.tabla)))
+        EXPECT_TRUE(salida.lineas.contains(
+            (c.escribe ? QStringLiteral("5 registros procesados de %1, 1 guardados, 4 sin cambio")
+                       : QStringLiteral("5 registros procesados de %1, 0 guardados, 5 sin cambio"))
+                .arg(c.tabla)))
             << salida.Texto().toStdString();
         // the journal tells a price written, from the one stored before it
         if (c.escribe && QLatin1String(c.columna) == QLatin1String("precio_venta"))
@@ -428,7 +433,8 @@ TEST_F(Diario, LasExistenciasLeidasPorAdelantado)
     EXPECT_EQ(V("select group_concat(concat(cod_articulo, ':', precio_anterior, '>', nuevo_precio) order by "
                 "cod_articulo) from importacion_cambios_precios_detalle"),
               "C05:15>99,C10:0>20,C11:40>41,C20:0>30,C31:0>41");
-    EXPECT_TRUE(salida.lineas.contains("32 registros procesados de articulos_existencias, 32 guardados"))
+    // written: C05, C10, C11 twice, C20, C25 (deleted) and C31
+    EXPECT_TRUE(salida.lineas.contains("32 registros procesados de articulos_existencias, 7 guardados, 25 sin cambio"))
         << salida.Texto().toStdString();
     // thirty-two rows: a few reads ahead and the rows the reads could not name
     EXPECT_LE(Cuenta(sentencias, "SELECT", "ARTICULOS_EXISTENCIAS"), 16);

@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <gtest/gtest.h>
 
+#include "core/datamodule/CvnDMComun.h"
+#include "core/schema/CvnEsquema.h"
 #include "core/util/CvnTiposDirectorios.h"
 #include "core/util/CvnTiposInicializa.h"
 #include "core/util/CvnTiposSucursal.h"
@@ -19,6 +21,7 @@
 #include "platform/data/Cursor.h"
 #include "platform/data/Sql.h"
 #include "platform/files/Encoding.h"
+#include "platform/ui/DialogScript.h"
 #include "support/corvanta/BaseCorvanta.h"
 #include "support/corvanta/ModuloComun.h"
 #include "tests/exchange/ArnesImporta.h"
@@ -116,7 +119,7 @@ TEST_F(ImportaReglas, PuntosReenviadosConOtraCantidadSeAvisan)
                                                 "el archivo trae ") + puntos;
         // re-sent as it was, the row is unchanged too, with no memo
         EXPECT_EQ(salida.lineas.contains(aviso), puntos != "10") << salida.Texto().toStdString();
-        EXPECT_TRUE(salida.Texto().contains("0 registros actualizados de tabla CLIENTES_PUNTOS"))
+        EXPECT_TRUE(salida.lineas.contains("1 registros procesados de clientes_puntos, 0 guardados, 1 sin cambio"))
             << salida.Texto().toStdString();
         EXPECT_EQ(V("select concat(puntos_acumulados,'/',puntos_utilizados) from clientes where tarjeta_cf='T1'"), "10/0");
         EXPECT_EQ(V("select concat(estatus,'/',puntos) from clientes_puntos"), "A/10");
@@ -324,6 +327,58 @@ TEST_F(ImportaReglas, LasClavesNoViajanNiSeBorran)
     ASSERT_TRUE(ImportaSucursales(Escribe("Sucursales.txt", bien), false)) << salida.Texto().toStdString();
     EXPECT_EQ(V("select group_concat(concat(id_sucursal,'/',clave,'/',monedero_password) order by id_sucursal) from sucursales"),
               "001/LOCAL1/,002//,003//");
+}
+
+// The database's version never travels: an older head office's settings
+// file (which still carries its version) leaves an upgraded branch at its
+// own, and the next start runs none of the one-time steps again; the file
+// of today writes the column empty, which any reader leaves as it is.
+TEST_F(ImportaReglas, LaVersionDeLaBaseNoViaja)
+{
+    if (!dm || Usa("version", "002", "001").isEmpty())
+        return;
+    Ej("update generales set version_corvanta=2.68, nombre_comercial='SUCURSAL'");
+    // a row that a rerun of the 2.55 step would empty
+    Ej("insert into concentrador_estatus (fecha_hora, tabla, sucursal_opera) values ('2024-03-01 10:00:00','CLIENTES','002')");
+    const QString autoinc = V("select autoinc from generales");
+    const auto generales = [&](const QString& version) {
+        return Bloque("generales", {{"A", {{"autoinc", autoinc}, {"numero_sucursal", "\"002\""},
+                                           {"sucursal_matriz", "\"001\""}, {"nombre_comercial", "\"MATRIZ\""},
+                                           {"importa_separador", "\"TAB\""}, {"version_corvanta", version}}}});
+    };
+    ASSERT_TRUE(ImportaGenerales(Escribe("Generales.txt", generales("2.5")), false)) << salida.Texto().toStdString();
+    EXPECT_EQ(V("select concat(nombre_comercial,'/',version_corvanta) from generales"), "MATRIZ/2.68");
+
+    // the next start: nothing above the steps of every start runs, and the
+    // concentrator's status is still there
+    QList<double> umbrales;
+    esquema::AsignaObservador({[&](double umbral, const QString&) { umbrales << umbral; }, {}});
+    struct Quita {
+        ~Quita() { esquema::AsignaObservador({}); }
+    } quita;
+    ui::testing::Script script;
+    ASSERT_TRUE(dm->ActualizaEsquema()) << script.Report().toStdString();
+    ASSERT_TRUE(dm->CargaGenerales());
+    dm->ActualizaDatosVersion();
+    dm->GrabaVersionBaseDatos();
+    EXPECT_FALSE(umbrales.isEmpty());
+    for (double u : std::as_const(umbrales))
+        EXPECT_EQ(u, 0) << "paso " << u << " corrió de nuevo";
+    EXPECT_EQ(V("select count(*) from concentrador_estatus"), "1");
+    EXPECT_EQ(V("select version_corvanta from generales"), "2.68");
+
+    // this version's export writes the column empty under its name
+    ASSERT_TRUE(ExportaGenerales("A", autoinc, autoinc, false, false)) << salida.Texto().toStdString();
+    const QStringList lineas = QString::fromLatin1(Archivo("Generales.txt")).split("\r\n");
+    ASSERT_GE(lineas.size(), 3);
+    const int i = lineas[1].split('\t').indexOf("version_corvanta");
+    ASSERT_GT(i, 0);
+    EXPECT_EQ(lineas[2].split('\t').value(i), "\"\"");
+    // and a file of that form leaves the stored version as it is, at this
+    // reader and at one a version older (an empty number updates nothing)
+    Ej("update generales set version_corvanta=2.66");
+    ASSERT_TRUE(ImportaGenerales(Escribe("Generales.txt", generales("\"\"")), false)) << salida.Texto().toStdString();
+    EXPECT_EQ(V("select concat(nombre_comercial,'/',version_corvanta) from generales"), "MATRIZ/2.66");
 }
 
 // A branch exports its articles for every branch; the head office imports

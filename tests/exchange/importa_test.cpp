@@ -363,7 +363,89 @@ TEST_F(Importa, ElMemoCuentaLoGuardadoYNombraLoOmitido)
     EXPECT_TRUE(salida.lineas.contains("10 omitidos de articulos_existencias: existencias de otra sucursal y no hay "
                                        "Matriz configurada en generales"))
         << salida.Texto().toStdString();
-    EXPECT_TRUE(salida.Texto().contains("1 registros actualizados de tabla articulos_maestro", Qt::CaseInsensitive))
+    EXPECT_TRUE(salida.lineas.contains("1 registros procesados de articulos_maestro, 1 guardados"))
+        << salida.Texto().toStdString();
+    // the file's last line tells the lines read, not a second count
+    const int i = int(salida.lineas.indexOf("Proceso de importación terminado"));
+    ASSERT_GT(i, 0) << salida.Texto().toStdString();
+    EXPECT_EQ(salida.lineas[i - 1], QString::number(texto.count("\r\n")) + " lineas leidas");
+}
+
+// An article's code and descriptions are never cut: one longer than its
+// column refuses the file whole, naming its line and column, as any other
+// column does (cut to 20, two codes that share their start would become one
+// article). The same catalogue again writes nothing and the memo says so.
+TEST_F(Importa, ElCatalogoNoSeRecortaYSoloCuentaLoGuardado)
+{
+    if (!dm || !Usa("recorte", "001", "001"))
+        return;
+    const QStringList tablas{"articulos_maestro", "articulos_existencias", "categorias_maestro"};
+    const auto archivo = [&](const Fila& tercero) {
+        QList<QPair<QString, Fila>> r;
+        for (int i = 1; i <= 4; ++i)
+            r.append({"A", i == 3 ? tercero
+                                  : Fila{{"cod_articulo", "\"R" + QString::number(i) + "\""},
+                                         {"descripcion_corta", "\"CORTA\""}, {"descripcion_larga", "\"LARGA\""}}});
+        return Escribe("Articulos.txt", Bloque("articulos_maestro", r));
+    };
+    const QString largo300(300, 'L');
+    struct Caso {
+        const char* nombre;
+        Fila fila;
+        QString dice;
+    } casos[] = {
+        {"descripción larga de 300", {{"cod_articulo", "\"R3\""}, {"descripcion_larga", "\"" + largo300 + "\""}},
+         "Valor de 300 caracteres, la columna admite 60 (ARTICULOS_MAESTRO, línea 5, columna descripcion_larga)"},
+        {"descripción corta de 31", {{"cod_articulo", "\"R3\""}, {"descripcion_corta", "\"" + QString(31, 'C') + "\""}},
+         "Valor de 31 caracteres, la columna admite 30 (ARTICULOS_MAESTRO, línea 5, columna descripcion_corta)"},
+        {"código de 21", {{"cod_articulo", "\"ABCDEFGHIJKLMNOPQRST1\""}},
+         "Valor de 21 caracteres, la columna admite 20 (ARTICULOS_MAESTRO, línea 5, columna cod_articulo)"},
+        {"proveedor de 10", {{"cod_articulo", "\"R3\""}, {"cod_provedor", "\"PROVEEDOR1\""}},
+         "Valor de 10 caracteres, la columna admite 6 (ARTICULOS_MAESTRO, línea 5, columna cod_provedor)"},
+    };
+    for (const Caso& caso : casos) {
+        const QString foto = Foto(tablas);
+        salida.lineas.clear();
+        const QString ruta = archivo(caso.fila);
+        EXPECT_FALSE(ImportaArticulos(ruta, false)) << caso.nombre;
+        EXPECT_TRUE(salida.Texto().contains(caso.dice)) << caso.nombre << "\n"
+                                                                                   << salida.Texto().toStdString();
+        EXPECT_EQ(Foto(tablas), foto) << caso.nombre;
+        EXPECT_TRUE(QFile::exists(ruta)) << caso.nombre;
+    }
+    // the workbook the same: a combined sheet, a description of 61
+    files::Workbook libro;
+    libro.sheets.append({"Articulos_maestro", {
+        {files::Cell::Text("Operacion"), files::Cell::Text("cod_articulo"), files::Cell::Text("cod_atributo1"),
+         files::Cell::Text("descripcion_larga"), files::Cell::Text("precio_venta")},
+        {files::Cell::Text("A"), files::Cell::Text("R9"), files::Cell::Text(""), files::Cell::Text(QString(61, 'W')),
+         files::Cell::Number(5)}}});
+    QString error;
+    ASSERT_TRUE(files::WriteWorkbook(Ruta("Articulos.xlsx"), libro, error)) << error.toStdString();
+    salida.lineas.clear();
+    const QString foto = Foto(tablas);
+    EXPECT_FALSE(ImportaArticulos(Ruta("Articulos.xlsx"), false));
+    EXPECT_TRUE(salida.Texto().contains(QString::fromUtf8("Valor de 61 caracteres, la columna admite 60 (ARTICULOS_MAESTRO, línea 2, columna descripcion_larga)")))
+        << salida.Texto().toStdString();
+    EXPECT_EQ(Foto(tablas), foto);
+
+    // a whole file: every row stored; again, none written and none told as stored
+    const Fila bien{{"cod_articulo", "\"R3\""}, {"descripcion_corta", "\"CORTA\""}, {"descripcion_larga", "\"" + QString(60, 'L') + "\""}};
+    salida.lineas.clear();
+    ASSERT_TRUE(ImportaArticulos(archivo(bien), false)) << salida.Texto().toStdString();
+    EXPECT_TRUE(salida.lineas.contains("4 registros procesados de articulos_maestro, 4 guardados")) << salida.Texto().toStdString();
+    EXPECT_EQ(V("select length(descripcion_larga) from articulos_maestro where cod_articulo='R3'"), "60");
+    const QString guardado = Foto(tablas);
+    salida.lineas.clear();
+    ASSERT_TRUE(ImportaArticulos(archivo(bien), false)) << salida.Texto().toStdString();
+    EXPECT_TRUE(salida.lineas.contains("4 registros procesados de articulos_maestro, 0 guardados, 4 sin cambio"))
+        << salida.Texto().toStdString();
+    EXPECT_EQ(Foto(tablas), guardado);
+    // one row changed: one stored
+    Ej("update articulos_maestro set descripcion_corta='OTRA' where cod_articulo='R2'");
+    salida.lineas.clear();
+    ASSERT_TRUE(ImportaArticulos(archivo(bien), false)) << salida.Texto().toStdString();
+    EXPECT_TRUE(salida.lineas.contains("4 registros procesados de articulos_maestro, 1 guardados, 3 sin cambio"))
         << salida.Texto().toStdString();
 }
 
