@@ -227,6 +227,12 @@ bool TRevisionCaja::eventFilter(QObject* objeto, QEvent* evento)
         const int tecla = static_cast<QKeyEvent*>(evento)->key();
         if ((tecla == Qt::Key_Return || tecla == Qt::Key_Enter) && !Revisa())
             return true;   // refused: the window does not act on Enter
+    } else if (evento->type() == QEvent::FocusIn && !revisando_) {
+        // a box entered is left later: its check runs then, typed or not
+        const Qt::FocusReason razon = static_cast<QFocusEvent*>(evento)->reason();
+        if (razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason &&
+            razon != Qt::MenuBarFocusReason)
+            pendiente_ = true;
     } else if (evento->type() == QEvent::FocusOut && pendiente_ && !revisando_) {
         // a notice, a menu or another window taking the focus is no leaving,
         // nor the window going away, nor the check's own move of the focus

@@ -86,12 +86,12 @@ void SigueFocoRejilla(QAbstractItemView* rejilla, std::function<void()> entra,
 // of them), run however the box is left: Enter (before the window acts on
 // it; a refusal keeps the key), Tab or a click on another control (as the
 // focus goes), or not left at all, by the window's save through
-// RevisaPendientesVentana. It is pending from the moment the user changes
-// a box's text until it passes: one refused stays pending, so no save goes
-// on past a text its box refuses (a save by the very click that left the
-// box and was refused is refused without telling it twice). A notice, a
-// menu or another window taking the focus is no leaving. It belongs to its
-// first box.
+// RevisaPendientesVentana. It is pending from the moment the focus comes
+// into one of its boxes or the user changes a box's text until it passes:
+// one refused stays pending, so no save goes on past a text its box
+// refuses (a save by the very click that left the box and was refused is
+// refused without telling it twice). A notice, a menu or another window
+// taking the focus is no leaving. It belongs to its first box.
 class TRevisionCaja : public QObject {
     Q_OBJECT
 public:

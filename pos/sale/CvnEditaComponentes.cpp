@@ -143,8 +143,11 @@ TfrmEditaComponentes::TfrmEditaComponentes(QWidget* owner)
     // the code and the quantity are typed into their cells
     modelo_->SetReadOnly(false);
     modelo_->AttachView(GridComponentes);
-    // a cell's text goes into the row before Enter or an arrow checks it
-    GridComponentes->setItemDelegate(new TDelegadoComponentes(GridComponentes));
+    // a cell's text goes into the row before Enter or an arrow checks it;
+    // a row left by a click on another one is checked as a key checks it
+    auto* delegado = new TDelegadoComponentes(GridComponentes);
+    delegado->RevisaAlSalir([this](const QModelIndex& celda, const QVariant&) { return ValidaRenglonDejado(celda.row()); });
+    GridComponentes->setItemDelegate(delegado);
     // typing opens the cell; F2 is the dialog's search
     GridComponentes->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked);
     btnBuscar = new QPushButton(QStringLiteral("F2 &Buscar"), this);
@@ -543,6 +546,29 @@ bool TfrmEditaComponentes::ValidaRenglon(bool duplicados)
     return valido;
 }
 
+bool TfrmEditaComponentes::ValidaRenglonDejado(int fila)
+{
+    data::DataSet& c = *DataGridComponentes;
+    if (fila < 0 || fila >= c.RecordCount())
+        return true;
+    // a row the keys checked already (or left empty) is not gone back to:
+    // the cursor stays where they put it
+    if (fila != c.CurrentRow()) {
+        const auto valor = [&c, fila](const char* campo) { return c.RowValue(fila, c.FieldByName(campo).Index()); };
+        const QString codigo = valor("CodArticulo").toString().trimmed();
+        // (the stored values, as the check itself leaves them)
+        if (codigo.isEmpty() ||
+            (Mayusculas(codigo) == valor("CodPrevio").toString() && valor("Cantidad") == valor("CantidadPrevia") &&
+             valor("Precio") == valor("PrecioPrevio")))
+            return true;
+    }
+    if (RevisaFilaDejada(c, fila, [this] { return ValidaRenglon(true); }))
+        return true;
+    // the cursor stays on the row refused, or on the one it duplicates
+    GridComponentes->setCurrentIndex(modelo_->index(std::max(0, c.CurrentRow()), kColumnaCodigo));
+    return false;
+}
+
 bool TfrmEditaComponentes::ActualizaCostosKit(double promedio, double ultima, double reposicion,
                                               QString& error)
 {
@@ -557,6 +583,10 @@ bool TfrmEditaComponentes::ActualizaCostosKit(double promedio, double ultima, do
 
 bool TfrmEditaComponentes::Guarda()
 {
+    // a component typed and not checked yet (left by a click, or not left)
+    // is checked first
+    if (!RevisaPendientesVentana(this))
+        return false;
     if (Kit.isEmpty() || !btnGuardar->isEnabled() || !ValidaRenglon(true))
         return false;
     QApplication::setOverrideCursor(Qt::WaitCursor);

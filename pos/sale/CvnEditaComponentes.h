@@ -56,6 +56,9 @@ public:
     // The current row checked; duplicados: refused when another row holds
     // the same article.
     bool ValidaRenglon(bool duplicados);
+    // The row `fila` checked (with the duplicate test) once its cell was
+    // left, wherever the cursor went.
+    bool ValidaRenglonDejado(int fila);
     void CalculaTotal();
     // F10: components, price and costs in one transaction. False (shown)
     // when nothing was saved.

@@ -558,3 +558,76 @@ TEST_F(Componentes, F2InTheGridAfterAKitChosenByF2SearchesEveryArticle)
     EXPECT_TRUE(listaRejilla.contains("1003")) << listaRejilla.join(' ').toStdString();
     EXPECT_EQ(fila, "1003 PAN");
 }
+
+// A component typed into the new row and left by Enter, Tab, a click on
+// another row or not at all before F10 (a change made before has F10
+// enabled): an unknown article, one the kit holds already and the kit
+// itself are refused and never saved; an article is checked (its name and
+// price come) and saved with the others.
+TEST_F(Componentes, AComponentIsCheckedHoweverItsCellIsLeft)
+{
+    enum Salida { Enter, Tab, Clic, Ninguna };
+    const struct {
+        const char* codigo;
+        const char* guardados;
+        QStringList avisos;
+    } codigos[] = {
+        {"1003", "1001,1003,1005", {}},
+        {"9999", "1001,1005", {"Código 9999 no existente"}},
+        {"1005", "1001,1005", {}},   // the row goes, the cursor to the one it repeats
+        {"KIT1", "1001,1005", {"No se permite registrar un artículo con componentes dentro de otro"}},
+    };
+    for (const Salida salida : {Enter, Tab, Clic, Ninguna}) {
+        for (const auto& caso : codigos) {
+            SCOPED_TRACE(QString("salida %1, %2").arg(int(salida)).arg(caso.codigo).toStdString());
+            Ejecuta("delete from articulos_componentes where cod_articulo_base='KIT1'");
+            Ejecuta("insert into articulos_componentes (cod_articulo_base, cod_componente, "
+                    "cod_compo_atributo1, cod_compo_atributo2, cantidad, precio) values "
+                    "('KIT1','1001','','',2,5),('KIT1','1005','','',1,5)");
+            Script script;
+            QString nombre;
+            Edita(script, [&](TfrmEditaComponentes& f) {
+                ASSERT_TRUE(Activa(f));
+                // each key to the dialog's focus, the dialog active again after a notice
+                const auto tecla = [&f](int k) {
+                    QApplication::setActiveWindow(&f);
+                    QTest::keyClick(f.focusWidget(), Qt::Key(k));
+                };
+                QTest::keyClicks(f.edtBuscar, "KIT1");
+                QTest::keyClick(f.edtBuscar, Qt::Key_Return);
+                ASSERT_EQ(QApplication::focusWidget(), f.GridComponentes);
+                ASSERT_EQ(f.GridComponentes->currentIndex().row(), 2);
+                f.btnGuardar->setEnabled(true);
+                for (const char* c = caso.codigo; *c; ++c)
+                    QTest::keyClick(QApplication::focusWidget(), *c);
+                if (salida == Enter) {
+                    tecla(Qt::Key_Return);
+                } else if (salida == Tab) {
+                    tecla(Qt::Key_Tab);
+                } else if (salida == Clic) {
+                    const QRect r = f.GridComponentes->visualRect(f.GridComponentes->model()->index(0, 0));
+                    QTest::mouseClick(f.GridComponentes->viewport(), Qt::LeftButton, {}, r.center());
+                }
+                QApplication::processEvents();
+                tecla(Qt::Key_F10);
+                QApplication::processEvents();
+                const data::DataSet& c = *f.DataGridComponentes;
+                for (int fila = 0; fila < c.RecordCount(); ++fila)
+                    if (c.RowValue(fila, c.FieldByName("CodArticulo").Index()).toString() == "1003")
+                        nombre = c.RowValue(fila, c.FieldByName("Nombre").Index()).toString();
+                // the change made up above is not asked about on leaving
+                f.btnGuardar->setEnabled(false);
+            });
+            for (int i = 0; i < caso.avisos.size(); ++i)
+                Cierra(script);
+            EditaComponentes();
+            EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+            EXPECT_EQ(Avisos(script), caso.avisos);
+            EXPECT_EQ(test::Valor("select group_concat(cod_componente order by cod_componente) from "
+                                  "articulos_componentes where cod_articulo_base='KIT1'")
+                          .toString(),
+                      caso.guardados);
+            EXPECT_EQ(nombre, QString(caso.codigo) == "1003" ? "PAN" : "");
+        }
+    }
+}
