@@ -220,6 +220,7 @@ QString TextoPagosFactura(TDMVenta& venta)
 bool ArmaLineasImpresion(TDMVenta& venta, TImpresionFactura& imp, QString& mensaje)
 {
     imp.totalCambio = 0;
+    imp.filaSumada = -1;
     imp.textoPagos.clear();
     imp.idsRecuperados.clear();
     data::DataSet& pagos = *venta.DataControlPagosFactura;
@@ -385,22 +386,15 @@ bool SeSuma(const data::DataSet& l, int fila, int iCodigo, int iTotal)
            std::abs(l.RowValue(fila, iTotal).toDouble()) > 1e-9;
 }
 
-// Whether another row before (or after) the current one is added up.
-bool OtraSumadaAntes(const data::DataSet& l, bool antes)
+// The last row that adds up, or -1.
+int UltimaFilaSumable(const data::DataSet& l)
 {
     const int iCodigo = l.FieldByName("Codigo").Index();
     const int iTotal = l.FieldByName("Total").Index();
-    const int actual = l.CurrentRow();
-    if (antes) {
-        for (int i = 0; i < actual; ++i)
-            if (SeSuma(l, i, iCodigo, iTotal))
-                return true;
-    } else {
-        for (int i = actual + 1; i < l.RecordCount(); ++i)
-            if (SeSuma(l, i, iCodigo, iTotal))
-                return true;
-    }
-    return false;
+    for (int i = l.RecordCount() - 1; i >= 0; --i)
+        if (SeSuma(l, i, iCodigo, iTotal))
+            return i;
+    return -1;
 }
 
 } // namespace
@@ -420,6 +414,16 @@ bool SumaLineaFactura(TDMVenta& venta, TImpresionFactura& imp, double q, QString
     const bool desglosaIeps = v.FieldByName("DesglosarIEPS").AsBoolean();
     TValoresLineaFactura& x = imp.linea;
 
+    // A row that is not after the last one added up starts the document.
+    const int fila = l.CurrentRow();
+    if (imp.filaSumada < 0 || fila <= imp.filaSumada) {
+        imp.totalDocumento = 0;
+        imp.lineasDocumento = 0;
+        imp.impuestos.Reinicia();
+        imp.ultimaFilaSumable = UltimaFilaSumable(l);
+    }
+    imp.filaSumada = fila;
+
     double r = precio * Num(l, "Descuento1") / 100;
     double p2 = Num(l, "Bonificacion");
     x.precioUnitario = precio;
@@ -433,11 +437,32 @@ bool SumaLineaFactura(TDMVenta& venta, TImpresionFactura& imp, double q, QString
     r = Num(l, "Descuento1") / 100 * x.importeBruto;
     s = Num(l, "Descuento2") / 100 * (x.importeBruto - r - p2);
 
+    // The line's shares of the end-of-sale discount and rebate, as the sale
+    // handed them out (its total less its net).
+    const double sumaLinea = Num(l, "Total");
+    const double partes = Centavos(sumaLinea - Num(l, "TotalNeto"));
+    const double descuentoFin = v.FieldByName("DescuentoFinVenta").AsFloat();
+    const double bonificaFin = v.FieldByName("BonificaFinVenta").AsFloat();
+    double d = 0, b = 0;
+    if (descuentoFin > 0 && bonificaFin > 0)
+        d = Centavos(sumaLinea * descuentoFin / 100);
+    else if (descuentoFin > 0)
+        d = partes;
+    b = bonificaFin > 0 ? partes - d : 0;
+
+    // The line's taxes: its share of each tax code's cents, in the
+    // document's currency, taken as the sale takes them.
+    const bool sumable = std::abs(sumaLinea) > 1e-9;
+    const double cambio = !gMonedaFactura.isEmpty() && gTipoCambio != 0 ? gTipoCambio : 1;
+    const double ivaC =
+        imp.impuestos.Agrega(ClaveIva(Txt(l, "cod_iva")), sumable ? Num(l, "ValorIva") / cambio : 0);
+    const double iepsC =
+        imp.impuestos.Agrega(ClaveIeps(Txt(l, "cod_ieps")), sumable ? Num(l, "ValorIeps") / cambio : 0);
+
     // The amounts as the customer sees them: with an RFC without IVA, and
     // without IEPS only when it is broken down (otherwise it stays inside
     // them); without an RFC with both taxes. Every amount of the line moves
     // alike, so gross less discounts stays the line's amount.
-    double iepsCalculado = 0;
     const bool agrega = !incluidos && (!conRfc || !desglosaIeps);
     if ((incluidos && conRfc) || agrega) {
         auto muestra = [&](double& importe) {
@@ -446,94 +471,46 @@ bool SumaLineaFactura(TDMVenta& venta, TImpresionFactura& imp, double q, QString
                 importe -= desglosaIeps ? t.iva + t.ieps : t.iva;
             else
                 importe += conRfc ? t.ieps : t.iva + t.ieps;
-            iepsCalculado = t.ieps;
         };
-        for (double* importe : {&r, &s, &p2, &x.importeBruto, &x.importeLinea, &x.importeLinea2})
+        for (double* importe : {&r, &s, &p2, &d, &b, &x.importeBruto, &x.importeLinea, &x.importeLinea2})
             muestra(*importe);
     }
-    const double rLinea = r;
-    const double pLinea = p2;
-    double neto = x.importeLinea;
 
-    double d = 0;
-    const double descuentoFin = v.FieldByName("DescuentoFinVenta").AsFloat();
-    if (descuentoFin > 0) {
-        d = RedondeaMultiplo(descuentoFin / 100 * neto, 0.01);
-        neto -= d;
-        r += d;
-    }
-
-    double b = 0;
-    const double bonificaFin = v.FieldByName("BonificaFinVenta").AsFloat();
-    const double subTotal = v.FieldByName("SubTotal").AsFloat();
-    if (bonificaFin > 0 && subTotal != 0) {
-        b = neto / subTotal * bonificaFin;
-        neto -= b;
-        p2 += b;
-    }
-
-    if (!gMonedaFactura.isEmpty())
-        neto *= gTipoCambio;
-    // With an RFC the net holds no IVA, and IEPS only when it is not broken
-    // down: the taxes go on top. Without one the net holds both: they come
-    // out of it.
-    const TImpuestosCascada t =
-        conRfc ? ImpuestosEnCascada(false, neto,
-                                    {.iva = porcentajes.iva, .ieps = desglosaIeps ? porcentajes.ieps : 0})
-               : ImpuestosEnCascada(true, neto, porcentajes);
-    double iva = t.iva;
-    double iepsDentro = t.ieps;
-    if (!gMonedaFactura.isEmpty() && gTipoCambio != 0) {
-        iva /= gTipoCambio;
-        iepsDentro /= gTipoCambio;
-    }
-    // Not broken down, the IEPS is no tax of the sheet; its row still holds it.
-    const double ieps = desglosaIeps ? iepsDentro : 0;
-    const double iepsDesglose = desglosaIeps || !conRfc ? iepsDentro : iepsCalculado;
-
-    // To cents. Each figure is rounded on its own, and one of them takes
-    // the cent that leaves the line off its rounded total: the gross when
-    // the prices hold the taxes or no tax is shown (the amount paid is
-    // fixed, the taxes come out of it), else the IVA (or the IEPS when the
-    // IVA is 0 %), since the price typed is the gross.
-    const double rC = Centavos(rLinea) + Centavos(d);
-    const double sC = Centavos(s);
-    const double pC = Centavos(pLinea) + Centavos(b);
-    double ivaC = Centavos(iva);
-    double iepsC = Centavos(ieps);
-    double totalC = Centavos(x.importeBruto - r - p2 - s + (conRfc ? iva + ieps : 0));
+    // To cents. What the line charges is the sale's: its net and, on top
+    // of prices without them, its taxes. With an RFC the taxes shown come
+    // out of it; the discounts are each rounded on their own and the gross
+    // is what they and the net make.
+    const double ivaMostrado = conRfc ? ivaC : 0;
+    const double iepsMostrado = conRfc && desglosaIeps ? iepsC : 0;
+    double totalC = Centavos(Num(l, "TotalNeto") + (incluidos ? 0 : ivaC + iepsC));
 
     // The last line of the document takes what its lines leave off the
-    // sale's total: each line rounds its figures, the sale its discount and
-    // rebate parts and its taxes over the whole (half a cent each, and the
-    // printed discount is taken without taxes), so a few cents a line at
-    // most. A return that gives back the advance paid totals that advance,
-    // not its lines.
-    if (!OtraSumadaAntes(l, true)) {
-        imp.totalDocumento = 0;
-        imp.lineasDocumento = 0;
-    }
+    // sale's total: rounding can leave half a cent a line at most; more is
+    // a document whose lines are not the sale's, refused. A return that
+    // gives back the advance paid totals that advance, not its lines.
     ++imp.lineasDocumento;
     const bool devuelveAnticipo = TipoMov("tipo_movim") == QLatin1String("E") && Num(v, "AnticipoPagado") > 0;
-    if (!devuelveAnticipo && std::abs(Num(l, "Total")) > 1e-9 && !OtraSumadaAntes(l, false)) {
-        const double resto = Centavos(Centavos(Num(v, "Total")) - imp.totalDocumento - totalC);
-        if (std::abs(resto) <= 0.03 * imp.lineasDocumento + 0.01)
-            totalC = Centavos(totalC + resto);
+    if (!devuelveAnticipo && sumable && fila >= imp.ultimaFilaSumable) {
+        const double cobrado = Centavos(Num(v, "Total"));
+        const double resto = Centavos(cobrado - imp.totalDocumento - totalC);
+        if (std::abs(resto) > 0.005 * imp.lineasDocumento + 1e-9) {
+            mensaje = "Los renglones del documento suman " +
+                      FormateaNumero(gFormatoMoneda, Centavos(imp.totalDocumento + totalC)).trimmed() +
+                      " y la operación " + FormateaNumero(gFormatoMoneda, cobrado).trimmed() +
+                      ": la diferencia es mayor que la del redondeo; no se imprime.";
+            return false;
+        }
+        totalC = Centavos(totalC + resto);
     }
     imp.totalDocumento = Centavos(imp.totalDocumento + totalC);
 
-    const bool ivaAbsorbe = conRfc && !incluidos && porcentajes.iva != 0;
-    const bool iepsAbsorbe = conRfc && !incluidos && !ivaAbsorbe && desglosaIeps && porcentajes.ieps != 0;
-    double brutoC;
-    if (ivaAbsorbe || iepsAbsorbe) {
-        brutoC = Centavos(x.importeBruto);
-        const double resto = Centavos(totalC - (brutoC - rC - pC - sC) - ivaC - iepsC);
-        (ivaAbsorbe ? ivaC : iepsC) = Centavos((ivaAbsorbe ? ivaC : iepsC) + resto);
-    } else {
-        brutoC = Centavos(totalC + rC + pC + sC - (conRfc ? ivaC + iepsC : 0));
-    }
+    const double rC = Centavos(r) + Centavos(d);
+    const double sC = Centavos(s);
+    const double pC = Centavos(p2) + Centavos(b);
+    const double netoC = Centavos(totalC - ivaMostrado - iepsMostrado);
+    const double brutoC = Centavos(netoC + rC + pC + sC);
     x.importeBruto = brutoC;
-    x.importeLinea = Centavos(brutoC - Centavos(rLinea) - sC - Centavos(pLinea));
+    x.importeLinea = Centavos(brutoC - Centavos(r) - sC - Centavos(p2));
     x.importeLinea2 = incluidos ? x.importeBruto : x.importeLinea;
     if (q > 0) {
         x.precioUnitario = x.importeBruto / q;
@@ -546,18 +523,20 @@ bool SumaLineaFactura(TDMVenta& venta, TImpresionFactura& imp, double q, QString
     h.descuento2 = Centavos(h.descuento2 + sC);
     h.bonificacion = Centavos(h.bonificacion + pC);
     h.iva = Centavos(h.iva + ivaC);
-    h.ieps = Centavos(h.ieps + iepsC);
+    h.ieps = Centavos(h.ieps + (desglosaIeps ? iepsC : 0));
     h.total = Centavos(h.total + totalC);
 
     double gravado = Num(l, "TotalNeto");
     if (incluidos)
         gravado -= ivaC + iepsC;
     AgregaDesglose(venta, Txt(l, "cod_iva"), ivaC, gravado);
-    AgregaDesglose(venta, Txt(l, "cod_ieps"), desglosaIeps ? iepsC : Centavos(iepsDesglose), gravado);
+    AgregaDesglose(venta, Txt(l, "cod_ieps"), iepsC, gravado);
 
     x.descuento1 = rC;
     x.descuento2 = sC;
     x.bonificacion = pC;
+    x.iva = ivaC;
+    x.ieps = iepsC;
 
     if (!l.Edit()) {
         mensaje = l.LastError();

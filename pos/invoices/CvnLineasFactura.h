@@ -4,6 +4,8 @@
 // catalogue and the graphic printouts read what is computed here.
 #include <QString>
 
+#include "pos/sale/CvnRepartoVenta.h"
+
 class TDMVenta;
 
 // Totals of one sheet (or of the whole document for the non-text outputs).
@@ -27,6 +29,8 @@ struct TValoresLineaFactura {
     double importeBruto = 0;
     double importeLinea = 0;
     double importeLinea2 = 0;
+    double iva = 0;    // the line's cents of the sale's taxes
+    double ieps = 0;
 };
 
 // State of one print job.
@@ -39,9 +43,13 @@ struct TImpresionFactura {
     TTotalesHojaFactura hoja;
     TValoresLineaFactura linea;
     // What the document's lines added up so far, over every sheet: the last
-    // line carries the cent that leaves the document off what the sale charged.
+    // line carries what rounding leaves the document off what the sale
+    // charged (half a cent a line at most; more is refused).
     double totalDocumento = 0;
     int lineasDocumento = 0;
+    int filaSumada = -1;        // the row last added up; a row not after it starts the document
+    int ultimaFilaSumable = -1; // the document's last row that adds up
+    TRepartoCentavos impuestos; // the document's tax cents by code, as the sale's
 };
 
 // Turns DataGridVenta into DataImpresionFacturas: skips lines without code and
@@ -57,8 +65,10 @@ void ReiniciaHojaFactura(TDMVenta& venta, TImpresionFactura& impresion);
 // line values, sheet totals, tax breakdown, and the row's PrecioNeto,
 // TotNeto, PrecioBruto and TotBruto. False with the error in mensaje.
 // Every amount is in cents and a line's figures add up to its total as
-// printed, so any sheet's do; the last line of the document carries what
-// the roundings leave between its lines and the sale's total.
+// printed, so any sheet's do; its taxes are its share of each tax code's
+// cents as the sale rounds them, so the document's taxes are the sale's.
+// The last line of the document carries what rounding leaves between its
+// lines and the sale's total; a difference rounding cannot leave is refused.
 bool SumaLineaFactura(TDMVenta& venta, TImpresionFactura& impresion, double cantidad,
                       QString& mensaje);
 

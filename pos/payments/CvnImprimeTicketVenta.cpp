@@ -19,6 +19,7 @@
 #include "pos/payments/CvnImprimeTicket.h"
 #include "pos/payments/CvnImprimeTicketInterno.h"
 #include "pos/sale/CvnDMVentas.h"
+#include "pos/sale/CvnRepartoVenta.h"
 
 using namespace ticket;
 
@@ -403,7 +404,8 @@ void DescuentosFinVentaTicket(TTrabajoTicket& t)
     const int n = t.ancho - 14;
     const double descuento = Numero(v, "DescuentoFinVenta");
     if (descuento != 0) {
-        const double importe = descuento / 100 * Numero(v, "SubTotal");
+        // the discount the total took off, not its unrounded percentage
+        const double importe = ImporteDescuentoFinVenta(Numero(v, "SubTotal"), descuento);
         t.ahorro += importe;
         t.Columnas(QStringLiteral("Descuento ") + FormateaNumero(QStringLiteral("#,##0.00"), descuento)
                        + QLatin1Char('%'),

@@ -28,6 +28,7 @@
 #include "platform/data/Sql.h"
 #include "pos/sale/CvnDMVentas.h"
 #include "pos/sale/CvnMonedaPago.h"
+#include "pos/sale/CvnRepartoVenta.h"
 
 namespace {
 
@@ -61,14 +62,6 @@ double TipoMovNumero(const char* campo)
 bool EsDevolucion()
 {
     return TipoMovTexto("tipo_movim") == QLatin1String("E");
-}
-
-int Decimales()
-{
-    if (DMComun && DMComun->DataGenerales && DMComun->DataGenerales->Active() &&
-        !DMComun->DataGenerales->IsEmpty())
-        return DMComun->DataGenerales->FieldByName(QStringLiteral("decimales")).AsInteger();
-    return 2;
 }
 
 bool DocumentoExtranjero()
@@ -510,8 +503,8 @@ void TDMVenta::CalculaTotalVenta()
     }
 
     // 4. and 5. total
-    double total =
-        redondeo::Redondea(subtotal - subtotal * descuento / 100 - rebaja, redondeo::kCentavos);
+    double total = redondeo::Redondea(subtotal - ImporteDescuentoFinVenta(subtotal, descuento) - rebaja,
+                                      redondeo::kCentavos);
     const double anticipo = Numero(v, "AnticipoPagado");
     if (EsDevolucion() && anticipo > 0)
         total = anticipo;
@@ -539,11 +532,16 @@ void TDMVenta::CalculaImpuestosVenta()
     gGridVentaActivo = false;
     const double descuentoFin = Numero(v, "DescuentoFinVenta");
     const double rebajaFin = Numero(v, "BonificaFinVenta");
-    const double totalVenta = Numero(v, "Total");
-    const int decimales = Decimales();
+    const double subtotal = Numero(v, "SubTotal");
     const bool extranjero = DocumentoExtranjero();
+    // The lines' shares of the end-of-sale discount and rebate add up to
+    // what the total takes off, and their taxes to each code's cents.
+    const double descuentoTotal = ImporteDescuentoFinVenta(subtotal, descuentoFin);
+    const double baseRebaja = subtotal - descuentoTotal;
+    TRepartoCentavos reparto;
+    double acumulado = 0;
 
-    // tax totals by code, added to DataTaxVenta after the walk
+    // tax cents by code, added to DataTaxVenta after the walk
     QHash<QString, double> porImpuesto;
     double sumaNeta = 0, sumaIva = 0, sumaIeps = 0;
     {
@@ -568,13 +566,16 @@ void TDMVenta::CalculaImpuestosVenta()
             double q = totalRenglon;
             double parteDescuento = 0, parteRebaja = 0;
             if (descuentoFin > 0) {
-                parteDescuento = RedondeaDecimales(decimales, q * descuentoFin / 100);
+                const double antes = ImporteDescuentoFinVenta(acumulado, descuentoFin);
+                acumulado += totalRenglon;
+                parteDescuento = SinRuido(ImporteDescuentoFinVenta(acumulado, descuentoFin) - antes);
                 q -= parteDescuento;
             }
-            if (rebajaFin > 0) {
-                parteRebaja = RedondeaDecimales(decimales, rebajaFin * q / (totalVenta + rebajaFin));
+            if (rebajaFin > 0 && baseRebaja != 0) {
+                parteRebaja = reparto.Agrega(QStringLiteral("R"), rebajaFin * q / baseRebaja);
                 q -= parteRebaja;
             }
+            q = SinRuido(q);
             sumaNeta += q;
             if (extranjero)
                 q *= gTipoCambio;
@@ -586,17 +587,21 @@ void TDMVenta::CalculaImpuestosVenta()
             Fija(g, "ValorIva", iva);
             Fija(g, "ValorIeps", ieps);
             Fija(g, "ValorDescuentos", d1 + d2 + parteDescuento + parteRebaja);
-            Fija(g, "TotalNeto", totalRenglon - (parteDescuento + parteRebaja));
+            Fija(g, "TotalNeto", SinRuido(totalRenglon - (parteDescuento + parteRebaja)));
             Publica(g);
 
-            sumaIva += iva;
-            sumaIeps += ieps;
+            // each code's cents, in the document's currency
+            const double cambio = extranjero && gTipoCambio != 0 ? gTipoCambio : 1;
             const QString codIva = Texto(g, "cod_iva").trimmed();
             const QString codIeps = Texto(g, "cod_ieps").trimmed();
+            const double ivaC = reparto.Agrega(ClaveIva(codIva), iva / cambio);
+            const double iepsC = reparto.Agrega(ClaveIeps(codIeps), ieps / cambio);
+            sumaIva += ivaC;
+            sumaIeps += iepsC;
             if (!codIva.isEmpty())
-                porImpuesto[codIva] += iva;
+                porImpuesto[codIva] += ivaC * cambio;
             if (!codIeps.isEmpty())
-                porImpuesto[codIeps] += ieps;
+                porImpuesto[codIeps] += iepsC * cambio;
         }
         if (actual != 0)
             g.GotoBookmark(actual);
@@ -608,19 +613,15 @@ void TDMVenta::CalculaImpuestosVenta()
             if (it == porImpuesto.constEnd())
                 continue;
             tax.Edit();
-            Fija(tax, "ImporteImpuesto", Numero(tax, "ImporteImpuesto") + it.value());
+            Fija(tax, "ImporteImpuesto", SinRuido(Numero(tax, "ImporteImpuesto") + it.value()));
             Publica(tax);
         }
         tax.First();
     }
 
-    if (extranjero && gTipoCambio != 0) {
-        sumaIva /= gTipoCambio;
-        sumaIeps /= gTipoCambio;
-    }
     if (v.Edit()) {
-        Fija(v, "Iva", sumaIva);
-        Fija(v, "Ieps", sumaIeps);
+        Fija(v, "Iva", SinRuido(sumaIva));
+        Fija(v, "Ieps", SinRuido(sumaIeps));
         // In a return the advance paid is what goes back, with or without
         // taxes on top of the prices.
         const bool devuelveAnticipo = EsDevolucion() && Numero(v, "AnticipoPagado") > 0;

@@ -93,6 +93,9 @@ protected:
             g.FieldByName("Descripcion").SetAsString(QString("ARTICULO NUMERO %1").arg(i));
             ASSERT_TRUE(g.Post());
         }
+        // totalled as the till leaves a sale: the document prints its figures
+        venta->CalculaSubtotalVenta();
+        venta->CalculaTotalVenta();
     }
 
     QString Celda(TTrabajoTexto& t, const QString& linea)

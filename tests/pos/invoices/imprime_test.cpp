@@ -303,6 +303,8 @@ TEST_F(ImprimeDoc, TheFileDropOfASeveralSheetInvoiceGetsTheWholeDocument)
 {
     for (int i = 1; i <= 5; ++i)
         AgregaRenglon(QString("10%1").arg(i), 1, 10 * i);
+    venta->CalculaSubtotalVenta();
+    venta->CalculaTotalVenta();
     Ejecuta("update sucursales set cfd_pac='BUZONE'");
     QString aviso;
     DMComun->ValidaSucursal(gSucursal, aviso);

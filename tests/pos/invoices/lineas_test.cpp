@@ -236,8 +236,8 @@ TEST_F(LineasFactura, ACustomerWithRfcSeesAmountsWithoutTaxes)
         Cliente(++numero, c.rfc ? "PEPJ800101AAA" : "");
         venta->DataGridVenta->EmptyDataSet();
         AgregaRenglon("1001", 1, 100, "A");
-        CampoRenglon("Total", 100.0);
-        CampoRenglon("TotalNeto", 100.0);
+        venta->CalculaSubtotalVenta();
+        venta->CalculaTotalVenta();
         ASSERT_TRUE(Arma());
         SumaTodo();
         // in cents: the line's amount takes the cent its rounded IVA leaves
@@ -256,17 +256,21 @@ TEST_F(LineasFactura, ACustomerWithRfcSeesAmountsWithoutTaxes)
 
 TEST_F(LineasFactura, EndOfSaleDiscountAndBonusJoinTheSheet)
 {
+    gPideAutorizacionDescuentos = false;
     Cliente(950, "PEPJ800101AAA");
     AgregaRenglon("1001", 1, 100, "A");
     FijaEncabezado("DescuentoFinVenta", 10);
+    venta->CalculaSubtotalVenta();
+    venta->CalculaTotalVenta();
     ASSERT_TRUE(Arma());
     SumaTodo();
     EXPECT_CENTAVOS(imp.hoja.descuento1, 10);
     EXPECT_CENTAVOS(imp.hoja.bruto, 100);
 
-    // a bonus of 9 spread over a subtotal of 90 all falls on the one line
+    // a bonus of 9 over what the discount leaves all falls on the one line
     FijaEncabezado("BonificaFinVenta", 9);
-    FijaEncabezado("SubTotal", 90);
+    venta->CalculaTotalVenta();
+    ASSERT_TRUE(Arma());
     SumaTodo();
     EXPECT_CENTAVOS(imp.hoja.bonificacion, 9);
     EXPECT_NEAR(imp.hoja.total, 100 - 10 - 9 + imp.hoja.iva, 1e-9);

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QStringList>
 
+#include "core/datamodule/CvnDMOperaParametros.h"
 #include "core/util/CvnRedondeo.h"
 #include "core/util/CvnTiposFormatos.h"
 #include "core/util/CvnTiposSucursal.h"
@@ -252,5 +253,115 @@ TEST_F(SumaHoja, TheLastLineCarriesWhatTheLinesLeaveOffTheSale)
         const qint64 cobrado = Centavos(Encabezado("Total"));
         const Hoja h = Imprime();
         EXPECT_TRUE(Suma(h, cobrado)) << Cifras(h, cobrado).toStdString();
+    }
+}
+
+// Documents of many lines, each line's taxes as rounding leaves them: the
+// sheet's figures add up to what the sale charged with no line taking what
+// the others leave; each line's IVA is its rate on its amount within a
+// cent, and the document's IVA and IEPS are the sale's. A credit note, a
+// partial return of an invoiced sale and a global invoice's department
+// lines, with prices before their taxes and with them inside.
+class DocumentosLargos : public SumaHoja {
+protected:
+    QStringList Revisa()
+    {
+        QStringList fallas;
+        TImpresionFactura imp;
+        imp.soloPrepara = true;
+        QString mensaje;
+        if (!ArmaLineasImpresion(*venta, imp, mensaje))
+            return {mensaje};
+        ReiniciaHojaFactura(*venta, imp);
+        const bool rfc = !DMComun->DataClientes->FieldByName("rfc").AsString().trimmed().isEmpty();
+        data::DataSet& l = *venta->DataImpresionFacturas;
+        for (l.First(); !l.Eof(); l.Next()) {
+            if (!SumaLineaFactura(*venta, imp, l.FieldByName("Cantidad").AsFloat(), mensaje))
+                return {mensaje};
+            // the line's IVA on what the line charges, within a cent
+            const TValoresLineaFactura& x = imp.linea;
+            const double neto = l.FieldByName("TotalNeto").AsFloat();
+            const double tasa = l.FieldByName("PtjeIva").AsFloat() / 100;
+            const double base = PreciosIncluyenImpuesto() ? neto / (1 + tasa) : neto;
+            if (std::abs(x.iva - tasa * base) > 0.01 + 1e-9)
+                fallas << QString("renglon %1: IVA %2 de %3").arg(l.RecNo()).arg(Pesos(Centavos(x.iva))).arg(
+                              Pesos(Centavos(base)));
+        }
+        const TTotalesHojaFactura& h = imp.hoja;
+        const qint64 cobrado = Centavos(Encabezado("Total"));
+        const qint64 suma = Centavos(h.bruto - h.descuento1 - h.descuento2 - h.bonificacion) +
+                            (rfc ? Centavos(h.iva) + Centavos(h.ieps) : 0);
+        if (suma != Centavos(h.total) || Centavos(h.total) != cobrado)
+            fallas << "suma " + Pesos(suma) + " total " + Pesos(Centavos(h.total)) + " cobrado " + Pesos(cobrado);
+        if (Centavos(h.iva) != Centavos(Encabezado("Iva")))
+            fallas << "IVA " + Pesos(Centavos(h.iva)) + " la venta " + Pesos(Centavos(Encabezado("Iva")));
+        return fallas;
+    }
+
+    // n lines of 10.03 taxed at 16 %: each line's IVA is 1.6048 (or
+    // 1.38345 inside the price), a cent and more apart from its rounding.
+    void Lineas(int n, double cantidad, const QString& tipo)
+    {
+        data::DataSet& g = *venta->DataGridVenta;
+        g.EmptyDataSet();
+        for (int i = 0; i < n; ++i) {
+            AgregaRenglon(QString("L%1").arg(i + 1), cantidad, 10.03, "A", i % 3 == 0 ? 5 : 0);
+            ASSERT_TRUE(g.Edit());
+            g.FieldByName("Id_movim_recuperado").SetAsInteger(tipo == "parcial" ? 4321 : 0);
+            g.FieldByName("CantidadRecuperada").SetAsFloat(tipo == "parcial" ? cantidad + 2 : 0);
+            g.FieldByName("EsDepartamento").SetAsBoolean(tipo == "global");
+            ASSERT_TRUE(g.Post());
+        }
+        FijaEncabezado("DescuentoFinVenta", tipo == "global" ? 0.0 : 10.0);
+        venta->CalculaSubtotalVenta();
+        venta->CalculaTotalVenta();
+    }
+};
+
+TEST_F(DocumentosLargos, EveryLineCarriesItsOwnTaxAndTheDocumentTheSales)
+{
+    Ejecuta("update movimientos_tipos set tipo_movim='E' where codigo_movimiento='020'");
+    for (const QString tipo : {"nota", "parcial", "global"})
+        for (const bool incluidos : {false, true})
+            for (const bool rfc : {true, false}) {
+                SCOPED_TRACE(QString("%1 incluidos %2 rfc %3").arg(tipo).arg(incluidos).arg(rfc).toStdString());
+                ASSERT_TRUE(BuscaTipoMovimiento(tipo == "global" ? "010" : "020"));
+                Ejecuta("update movimientos_tipos set maximo_porcentaje_descuento=50, imp_obsequios_factura='N', "
+                        "imprime_ticket_depto='A' where codigo_movimiento in ('010','020')");
+                ASSERT_TRUE(BuscaTipoMovimiento(tipo == "global" ? "010" : "020"));
+                PreciosConImpuesto(incluidos);
+                Cliente(rfc);
+                Lineas(tipo == "global" ? 300 : 40, tipo == "parcial" ? 1 : 3, tipo);
+                const QStringList fallas = Revisa();
+                EXPECT_TRUE(fallas.isEmpty()) << fallas.mid(0, 8).join("\n").toStdString();
+            }
+}
+
+// What the lines leave off the sale's total, the last line carries only
+// when rounding can leave it: half a cent a line. More is a document whose
+// lines are not the sale's, refused with a message and not printed.
+TEST_F(DocumentosLargos, TheLastLineCarriesNoMoreThanRoundingLeaves)
+{
+    PreciosConImpuesto(true);
+    Cliente(true);
+    Lineas(3, 1, "nota");
+    const double total = Encabezado("Total");
+    for (const auto& [diferencia, imprime] : {std::pair{0.01, true}, {-0.01, true}, {0.02, false}, {0.05, false}}) {
+        SCOPED_TRACE(testing::Message() << "diferencia " << diferencia);
+        FijaEncabezado("Total", total + diferencia);
+        TImpresionFactura imp;
+        imp.soloPrepara = true;
+        QString mensaje;
+        ASSERT_TRUE(ArmaLineasImpresion(*venta, imp, mensaje));
+        ReiniciaHojaFactura(*venta, imp);
+        bool ok = true;
+        data::DataSet& l = *venta->DataImpresionFacturas;
+        for (l.First(); ok && !l.Eof(); l.Next())
+            ok = SumaLineaFactura(*venta, imp, l.FieldByName("Cantidad").AsFloat(), mensaje);
+        EXPECT_EQ(ok, imprime) << mensaje.toStdString();
+        if (imprime)
+            EXPECT_EQ(Centavos(imp.hoja.total), Centavos(total + diferencia));
+        else
+            EXPECT_TRUE(mensaje.startsWith("Los renglones del documento suman ")) << mensaje.toStdString();
     }
 }

@@ -29,8 +29,8 @@ TEST_F(Totales, OneCanOfArticle1001)
     PreciosConImpuesto(true);
     venta->CalculaTotalVenta();
     EXPECT_CENTAVOS(Encabezado("Total"), 6.50);
-    EXPECT_NEAR(Encabezado("Iva"), 6.5 * 0.16 / 1.16, 1e-12);
-    EXPECT_EQ(std::round(Encabezado("Iva") * 100), 90);
+    // the sale's IVA is its tax code's cents: 0.8966 is 0.90
+    EXPECT_CENTAVOS(Encabezado("Iva"), 0.90);
 
     Paga("EFE", 10);
     venta->CalculaPagosVenta();
@@ -135,14 +135,14 @@ TEST_F(Totales, EndOfSaleDiscountAndRebateAreSharedOverTheLines)
         EXPECT_CENTAVOS(g.FieldByName("TotalNeto").AsFloat(), esperado[i].neto);
         EXPECT_NEAR(g.FieldByName("ValorIva").AsFloat(), esperado[i].iva, 1e-9);
     }
-    EXPECT_CENTAVOS(Encabezado("Iva"), 7.776);
-    EXPECT_CENTAVOS(Encabezado("Total"), 81 + 7.776);
+    EXPECT_CENTAVOS(Encabezado("Iva"), 7.78);
+    EXPECT_CENTAVOS(Encabezado("Total"), 81 + 7.78);
 
     // prices with tax: the IVA is taken out of the 81 and the total stays 81
     PreciosConImpuesto(true);
     venta->CalculaTotalVenta();
     EXPECT_CENTAVOS(Encabezado("Total"), 81.00);
-    EXPECT_NEAR(Encabezado("Iva"), 48.6 * 0.16 / 1.16, 1e-9);
+    EXPECT_CENTAVOS(Encabezado("Iva"), 6.70);   // 48.6 * 0.16 / 1.16 = 6.7034
 }
 
 TEST_F(Totales, EndOfSaleDiscountAndRebateLimits)

@@ -1,0 +1,563 @@
+// Every printed document of a sale, read from what it prints: its parts add
+// up to its printed total, that total is what the sale charged, and each
+// tax it prints is its rate on its base within a cent (the base taken from
+// the sale's lines, never from the other figures). The documents are the
+// operation types of a new database with the demo's operations, each printed
+// the way the program routes it (ticket, or by its format's kind); a type
+// that cannot be printed here is named with its reason. Sales swept:
+// quantities above 1, several lines, line discounts and rebates, end-of-sale
+// discounts and rebates, IEPS and IVA of several rates, prices with the
+// taxes inside and without them, customers with an RFC and without one.
+#include "pos/sale/venta/DocumentoVenta.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QProcess>
+#include <QRegularExpression>
+#include <iostream>
+
+#include "core/datamodule/CvnDMOperaParametros.h"
+#include "core/util/CvnRedondeo.h"
+#include "core/util/CvnTiposDirectorios.h"
+#include "core/util/CvnTiposFormatos.h"
+#include "core/util/CvnTiposImpresora.h"
+#include "core/util/CvnTiposSucursal.h"
+#include "core/util/CvnTiposVenta.h"
+#include "platform/files/Encoding.h"
+#include "pos/invoices/CvnImprimeDocumento.h"
+#include "pos/invoices/CvnValidaCFD.h"
+#include "pos/payments/CvnImprimeTicket.h"
+
+namespace {
+
+qint64 Cent(double v) { return qRound64(redondeo::Redondea(v, redondeo::kCentavos) * 100); }
+
+// A figure as printed ("$ 1,234.56", "-0.50", blank) in cents.
+qint64 Leido(QString t)
+{
+    t = t.trimmed().remove(QLatin1Char(',')).remove(QLatin1Char('$')).trimmed();
+    return t.isEmpty() ? 0 : qRound64(t.toDouble() * 100);
+}
+
+QString Pesos(qint64 c) { return QString::number(c / 100.0, 'f', 2); }
+
+QStringList Lineas(const QString& ruta)
+{
+    QString texto;
+    if (!files::ReadText(ruta, texto))
+        return {};
+    return texto.split(QRegularExpression("\r\n|\r|\n"));
+}
+
+// A line of a sale in the sweep.
+struct Linea {
+    const char* codigo;
+    double cantidad, precio;
+    const char* iva;   // A 16 %, T 0 %
+    int ieps;          // 0 or 8 (code P)
+    double descuento1, bonificacion, descuento2;
+};
+struct Venta {
+    const char* nombre;
+    QList<Linea> lineas;
+    double descuentoFin, bonificaFin;
+};
+
+const QList<Venta>& Ventas()
+{
+    static const QList<Venta> v{
+        {"tres piezas", {{"1001", 3, 10.03, "A", 0, 0, 0, 0}}, 0, 0},
+        {"varios renglones con descuentos",
+         {{"1001", 2, 6.5, "A", 0, 10, 0, 0},
+          {"1002", 1, 32, "A", 8, 0, 1.5, 0},
+          {"1004", 3, 62, "A", 0, 0, 0, 5},
+          {"1003", 7, 1.01, "T", 0, 0, 0, 0}},
+         0,
+         0},
+        {"descuento de fin de venta",
+         {{"1001", 2, 6.5, "A", 8, 10, 0, 0}, {"1002", 1, 32, "A", 8, 0, 0, 0}, {"1004", 1, 62, "A", 8, 0, 0, 0}},
+         10,
+         0},
+        {"bonificacion de fin de venta",
+         {{"1001", 4, 2.45, "A", 8, 0, 0, 0}, {"1002", 3, 2.71, "A", 0, 5, 0, 0}, {"1003", 2, 3.23, "T", 0, 0, 0, 0}},
+         0,
+         1.37},
+        {"descuento y bonificacion",
+         {{"1001", 5, 10.03, "A", 0, 3, 0, 0}, {"1002", 2, 14, "A", 8, 0, 0.5, 2}, {"1004", 1, 0.07, "A", 8, 0, 0, 0}},
+         7.5,
+         3.33},
+    };
+    return v;
+}
+
+// One cell of a text format: its row, column, band, text and width.
+struct Celda {
+    int fila = 0, columna = 0;
+    QChar banda;
+    QString texto;
+    int ancho = 0;
+};
+
+QList<Celda> CeldasFormato(const QString& ruta)
+{
+    QList<Celda> celdas;
+    for (const QString& l : Lineas(ruta)) {
+        const QStringList p = l.split(QLatin1Char(','));
+        if (p.size() < 4)
+            continue;
+        const QString banda = p[2].trimmed();
+        celdas.append({p[0].toInt(), p[1].toInt(), banda.isEmpty() ? QChar() : banda.at(0), p[3],
+                       p.value(4).toInt()});
+    }
+    return celdas;
+}
+
+} // namespace
+
+class BarridoImpresos : public DocumentoVenta {
+protected:
+    void SetUp() override
+    {
+        DocumentoVenta::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        gCaja = 3;
+        gSucursal = test::Valor("select min(id_sucursal) from sucursales").toString().trimmed();
+        impresora = trabajo.path() + "/impresora/";
+        gDirectorioScripts = trabajo.path() + "/scripts/";
+        QDir().mkpath(impresora);
+        QDir().mkpath(gDirectorioScripts);
+        Ejecuta("delete from cajas where numero=3");
+        ASSERT_EQ(test::InsertaFila("cajas", {{"numero", 3},
+                                              {"nombre", "CAJA3"},
+                                              {"impresora_facturas", impresora},
+                                              {"id_impresora_facturas", "TXT"},
+                                              {"impresora_ticket", impresora},
+                                              {"id_impresora_ticket", "TXT"}}),
+                  "");
+        Ejecuta("delete from impresoras where id_impresora='TXT'");
+        ASSERT_EQ(test::InsertaFila("impresoras", {{"id_impresora", "TXT"}, {"nombre", "TEXTO"},
+                                                   {"tipo_impresora", "M"}, {"columnas", 40},
+                                                   {"vista_previa", "N"}}),
+                  "");
+        // the graphic invoices' PDF folder
+        cfd = trabajo.path() + "/cfd/";
+        QDir().mkpath(cfd);
+        Ejecuta("update sucursales set cfd_directorio_archivos='" + cfd + "'");
+        // the demo's operations and the formats it ships
+        const QString fuente = qEnvironmentVariable("CORVANTA_SOURCE_DIR");
+        QString sql;
+        ASSERT_TRUE(files::ReadText(fuente + "/scripts/demo-operaciones.sql", sql));
+        QStringList sinComentarios;
+        for (const QString& l : sql.split(QLatin1Char('\n')))
+            if (!l.trimmed().startsWith("--"))
+                sinComentarios << l;
+        for (QString s : sinComentarios.join(QLatin1Char('\n')).split(QLatin1Char(';'))) {
+            s = s.trimmed();
+            if (s.isEmpty() || s.startsWith("CREATE TRIGGER", Qt::CaseInsensitive) ||
+                s.startsWith("SET NEW", Qt::CaseInsensitive))
+                continue;
+            test::Exec(s);
+        }
+        for (const QString& f : QDir(fuente + "/scripts/demo-formatos").entryList(QDir::Files))
+            QFile::copy(fuente + "/scripts/demo-formatos/" + f, gDirectorioScripts + f);
+        Ejecuta("delete from impuestos where cod_impuesto='P'");
+        ASSERT_EQ(test::InsertaFila("impuestos", {{"cod_impuesto", "P"}, {"descripcion", "IEPS 8%"},
+                                                  {"porcentaje", 8}, {"iva_o_ieps", "E"}}),
+                  "");
+        ASSERT_TRUE(CargaImpuestos());
+        Ejecuta("update movimientos_tipos set maximo_porcentaje_descuento=50, numero_copias_a_imprimir=1, "
+                "puerto_impresion_factura='', imprime_ticket_depto='', desglosa_impuestos='S', "
+                "muestra_total_neto_ticket='N'");
+        gPideAutorizacionDescuentos = false;
+        gImprimirTicketFactura = "F";
+        gOperacionReimpresion = false;
+        gMonedaFactura.clear();
+        gTipoCambio = 1;
+    }
+
+    void TearDown() override
+    {
+        gImpresora = impresoras();
+        DocumentoVenta::TearDown();
+    }
+
+    void Cliente(bool rfc)
+    {
+        const int numero = rfc ? 950 : 951;
+        Ejecuta(QString("delete from clientes where numero_cliente=%1").arg(numero));
+        ASSERT_EQ(test::InsertaFila("clientes", {{"numero_cliente", numero}, {"sucursal", gSucursalClientes},
+                                                 {"nombre", "ABARROTES"}, {"rfc", rfc ? "AAA010101AAA" : ""}}),
+                  "");
+        ASSERT_TRUE(DMComun->LocalizaCliente(numero, gSucursalClientes));
+        FijaEncabezado("NumeroCliente", numero);
+    }
+
+    void Arma(const Venta& v, bool desglosa)
+    {
+        data::DataSet& g = *venta->DataGridVenta;
+        g.EmptyDataSet();
+        for (const Linea& l : v.lineas) {
+            AgregaRenglon(l.codigo, l.cantidad, l.precio, l.iva, l.descuento1, l.bonificacion, l.descuento2);
+            ASSERT_TRUE(g.Edit());
+            g.FieldByName("Descripcion").SetAsString(QString("ARTICULO ") + l.codigo);
+            g.FieldByName("cod_ieps").SetAsString(l.ieps ? "P" : "");
+            g.FieldByName("PtjeIeps").SetAsFloat(l.ieps);
+            // an invoice of tickets takes its kind from the tickets' operation
+            g.FieldByName("Opera_recuperada").SetAsString("010");
+            ASSERT_TRUE(g.Post());
+        }
+        FijaEncabezado("DesglosarIEPS", desglosa);
+        FijaEncabezado("DescuentoFinVenta", v.descuentoFin);
+        FijaEncabezado("BonificaFinVenta", v.bonificaFin);
+        venta->CalculaSubtotalVenta();
+        venta->CalculaTotalVenta();
+    }
+
+    // Each tax code's tax from the sale's lines: its rate on each line's
+    // net (IEPS on the base, IVA on the base plus IEPS), not rounded.
+    QHash<QString, double> Esperados() const
+    {
+        QHash<QString, double> r;
+        const bool incluidos = PreciosIncluyenImpuesto();
+        data::DataSet& g = *venta->DataGridVenta;
+        for (g.First(); !g.Eof(); g.Next()) {
+            if (g.FieldByName("Codigo").AsString().trimmed().isEmpty() || g.FieldByName("Precio").AsFloat() == 0)
+                continue;
+            const double neto = g.FieldByName("TotalNeto").AsFloat();
+            const double iva = g.FieldByName("PtjeIva").AsFloat() / 100;
+            const double ieps = g.FieldByName("PtjeIeps").AsFloat() / 100;
+            const double base = incluidos ? neto / (1 + iva) / (1 + ieps) : neto;
+            r[g.FieldByName("cod_iva").AsString().trimmed()] += iva * base * (1 + ieps);
+            const QString codIeps = g.FieldByName("cod_ieps").AsString().trimmed();
+            if (!codIeps.isEmpty())
+                r[codIeps] += ieps * base;
+        }
+        return r;
+    }
+    // The sum of the expected taxes of one kind ('I' IVA, 'E' IEPS) and how
+    // many codes make it.
+    std::pair<double, int> EsperadoTipo(QChar tipo) const
+    {
+        double suma = 0;
+        int codigos = 0;
+        const QHash<QString, double> e = Esperados();
+        for (auto it = e.begin(); it != e.end(); ++it) {
+            const QString t = test::Valor("select iva_o_ieps from impuestos where cod_impuesto='" + it.key() + "'")
+                                  .toString()
+                                  .trimmed();
+            if (t == QString(tipo)) {
+                suma += it.value();
+                ++codigos;
+            }
+        }
+        return {suma, codigos};
+    }
+
+    // --- the ticket, read from its text file ----------------------------------------------
+    QStringList RevisaTicket(const QString& tipo)
+    {
+        QString mensaje;
+        const QString ruta = gDirectorioTrabajo + "Ticket_Caja3.txt";
+        QFile::remove(ruta);
+        DMComun->LocalizaCaja(gCaja, QString());
+        if (!ImprimeTicketVenta(1, 0, false, QDateTime(QDate(2024, 3, 5), QTime(10, 0)), mensaje))
+            return {tipo + ": el ticket no se imprimio: " + mensaje};
+        const QStringList t = Lineas(ruta);
+        QStringList fallas;
+        const int w = 40;
+        qint64 renglones = 0, subtotal = -1, descuentos = 0, total = -1, impuestos = 0;
+        bool totales = false;
+        const QHash<QString, double> esperados = Esperados();
+        const QRegularExpression cifraFinal("(-?[\\d,]+\\.\\d\\d)([A-Z ]{0,2})$");
+        for (const QString& l : t) {
+            if (l.startsWith("====")) {
+                totales = true;
+                continue;
+            }
+            if (!totales) {
+                // the lines: amounts and their discounts, not the quantity
+                // texts ("3x $ 10.03") nor what a line only mentions
+                const auto m = cifraFinal.match(l);
+                if (m.hasMatch() && !l.contains("x $") && !l.startsWith("Incluye") && l.size() >= w - 2)
+                    renglones += Leido(m.captured(1));
+                continue;
+            }
+            const QString etiqueta = l.left(w - 14).trimmed();
+            const qint64 cifra = Leido(l.mid(w - 14));
+            if (etiqueta == "SUBTOTAL")
+                subtotal = cifra;
+            else if (etiqueta == "TOTAL")
+                total = cifra;
+            else if (etiqueta.startsWith("Descuento") || etiqueta.startsWith("Bonificacion") ||
+                     etiqueta.startsWith("BONIF."))
+                descuentos += cifra;
+            else {
+                for (auto it = esperados.begin(); it != esperados.end(); ++it) {
+                    if (!etiqueta.startsWith(it.key() + " "))
+                        continue;
+                    impuestos += PreciosIncluyenImpuesto() ? 0 : cifra;
+                    if (std::abs(cifra - it.value() * 100) > 1 + 1e-6)
+                        fallas << tipo + ": impuesto " + it.key() + " " + Pesos(cifra) + " de " +
+                                      QString::number(it.value(), 'f', 4);
+                }
+            }
+        }
+        const qint64 cobrado = Cent(Encabezado("Total"));
+        if (total != cobrado)
+            fallas << tipo + ": TOTAL " + Pesos(total) + " cobrado " + Pesos(cobrado);
+        const qint64 base = subtotal >= 0 ? subtotal : total;
+        if (renglones != base)
+            fallas << tipo + ": renglones " + Pesos(renglones) + " subtotal " + Pesos(base);
+        if (base + descuentos + impuestos != total)
+            fallas << tipo + ": subtotal " + Pesos(base) + " descuentos " + Pesos(descuentos) + " impuestos " +
+                          Pesos(impuestos) + " TOTAL " + Pesos(total);
+        return fallas;
+    }
+
+    // --- a text document, read through its format's cells ----------------------------------
+    QStringList RevisaTexto(const QString& tipo)
+    {
+        QStringList fallas;
+        int numero = 40, id = 555, hojas = 0;
+        Ejecuta("delete from movimientos_facturas where id_movimiento=555");
+        QString mensaje;
+        const QString ruta = gDirectorioTrabajo + "Factura_Caja3.txt";
+        QFile::remove(ruta);
+        {
+            ui::testing::Script script;
+            if (!ImprimeDocumento("B", numero, id, false, false, false, QDateTime(QDate(2024, 3, 5), QTime(10, 0)),
+                                  hojas, mensaje))
+                return {tipo + ": no se imprimio: " + mensaje};
+        }
+        const QStringList t = Lineas(ruta);
+        const QList<Celda> celdas = CeldasFormato(gFormatoImpresion);
+        // the figure of a totals cell: the printed line whose text at the
+        // column of the title on the cell's row starts with that title
+        auto cifra = [&](const QString& campo, bool& hallada) -> qint64 {
+            hallada = false;
+            for (const Celda& c : celdas) {
+                if (c.banda != QLatin1Char('T') || !c.texto.startsWith("@." + campo))
+                    continue;
+                for (const Celda& titulo : celdas) {
+                    if (titulo.fila != c.fila || titulo.banda != QLatin1Char('T') || titulo.texto.startsWith("@."))
+                        continue;
+                    for (const QString& l : t)
+                        if (l.mid(titulo.columna - 1).startsWith(titulo.texto)) {
+                            hallada = true;
+                            return Leido(l.mid(c.columna - 1, c.ancho));
+                        }
+                }
+            }
+            return 0;
+        };
+        bool hay = false;
+        const qint64 bruto = cifra("Subtotal_mas_descuento_factura", hay);
+        bool hayTotal = false;
+        const qint64 total = cifra("Total_factura", hayTotal);
+        bool sinUso = false;
+        const qint64 descuentos = cifra("Total_descuentos_factura", sinUso);
+        const qint64 iva = cifra("Iva_factura", sinUso);
+        const qint64 ieps = cifra("Ieps_factura", sinUso);
+        if (!hay || !hayTotal)
+            return {tipo + ": el formato " + gFormatoImpresion + " no imprime subtotal y total con su titulo"};
+        // the lines: every printed figure of the line amount's column
+        // between the column titles and the totals
+        qint64 renglones = 0;
+        for (const Celda& c : celdas) {
+            if (c.banda != QLatin1Char('D') || !c.texto.startsWith("@.Total_articulo"))
+                continue;
+            bool enLineas = false;
+            for (const QString& l : t) {
+                if (l.contains("DESCRIPCION")) {
+                    enLineas = true;
+                    continue;
+                }
+                if (!enLineas)
+                    continue;
+                bool es = false;
+                for (const Celda& x : celdas)
+                    if (x.banda == QLatin1Char('T') && !x.texto.startsWith("@.") &&
+                        l.mid(x.columna - 1).startsWith(x.texto))
+                        es = true;
+                if (es)
+                    break;
+                const QString v = l.mid(c.columna - 1, c.ancho).trimmed();
+                if (QRegularExpression("^-?[\\d,]+\\.\\d\\d$").match(v).hasMatch())
+                    renglones += Leido(v);
+            }
+        }
+        const qint64 cobrado = Cent(Encabezado("Total"));
+        if (total != cobrado)
+            fallas << tipo + ": TOTAL " + Pesos(total) + " cobrado " + Pesos(cobrado);
+        if (renglones != bruto)
+            fallas << tipo + ": renglones " + Pesos(renglones) + " subtotal " + Pesos(bruto);
+        if (bruto + descuentos + iva + ieps != total)
+            fallas << tipo + ": subtotal " + Pesos(bruto) + " descuentos " + Pesos(descuentos) + " IEPS " +
+                          Pesos(ieps) + " IVA " + Pesos(iva) + " total " + Pesos(total);
+        const bool rfc = !DMComun->DataClientes->FieldByName("rfc").AsString().trimmed().isEmpty();
+        if (rfc) {
+            const auto [ivaEsperado, codigosIva] = EsperadoTipo(QLatin1Char('I'));
+            if (std::abs(iva - ivaEsperado * 100) > codigosIva + 1e-6)
+                fallas << tipo + ": IVA " + Pesos(iva) + " de " + QString::number(ivaEsperado, 'f', 4);
+            if (venta->DataVenta->FieldByName("DesglosarIEPS").AsBoolean()) {
+                const auto [iepsEsperado, codigosIeps] = EsperadoTipo(QLatin1Char('E'));
+                if (std::abs(ieps - iepsEsperado * 100) > std::max(codigosIeps, 1) + 1e-6)
+                    fallas << tipo + ": IEPS " + Pesos(ieps) + " de " + QString::number(iepsEsperado, 'f', 4);
+            }
+        }
+        return fallas;
+    }
+
+    // --- a graphic invoice, read from its PDF's text ---------------------------------------
+    QStringList RevisaGrafica(const QString& tipo)
+    {
+        int numero = 40, id = 555, hojas = 0;
+        QString mensaje;
+        Ejecuta("delete from movimientos_facturas where id_movimiento=555");
+        gCfdArchivoPDF.clear();
+        {
+            // a notice of the printout is what keeps it from printing
+            ui::testing::Script script;
+            script.WhileShown([&mensaje](const ui::testing::Record& r) { mensaje += r.text.simplified() + " "; });
+            script.Modal(1);
+            const bool ok = ImprimeDocumento("B", numero, id, false, false, false,
+                                             QDateTime(QDate(2024, 3, 5), QTime(10, 0)), hojas, mensaje);
+            script.Clear();
+            if (!ok || gCfdArchivoPDF.isEmpty())
+                return {tipo + ": no se imprimio: " + mensaje};
+        }
+        QProcess p;
+        p.start("pdftotext", {"-layout", gCfdArchivoPDF, "-"});
+        p.waitForFinished(30000);
+        const QStringList t = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'));
+        QFile::remove(gCfdArchivoPDF);
+        // a title of the totals and the figure after it on its line
+        auto cifra = [&t](const QString& titulo, bool& hallada) -> qint64 {
+            const QRegularExpression re("(^|\\s)" + QRegularExpression::escape(titulo) +
+                                        "\\s+(-?[\\d,]+\\.\\d\\d)\\s*$");
+            hallada = false;
+            for (const QString& l : t) {
+                const auto m = re.match(l);
+                if (m.hasMatch()) {
+                    hallada = true;
+                    return Leido(m.captured(2));
+                }
+            }
+            return 0;
+        };
+        bool haySubtotal = false, hayTotal = false, sinUso = false;
+        const qint64 subtotal = cifra("SUBTOTAL", haySubtotal);
+        const qint64 total = cifra("TOTAL", hayTotal);
+        const qint64 descuento = cifra("DESCUENTO", sinUso);
+        if (!haySubtotal || !hayTotal)
+            return {tipo + ": el PDF no muestra SUBTOTAL y TOTAL"};
+        QStringList fallas;
+        const bool rfc = !DMComun->DataClientes->FieldByName("rfc").AsString().trimmed().isEmpty();
+        qint64 impuestos = 0;
+        const QHash<QString, double> esperados = Esperados();
+        for (auto it = esperados.begin(); it != esperados.end(); ++it) {
+            const QString descripcion =
+                test::Valor("select descripcion from impuestos where cod_impuesto='" + it.key() + "'").toString();
+            bool hallada = false;
+            const qint64 c = cifra(descripcion.trimmed(), hallada);
+            if (!hallada)
+                continue;
+            impuestos += c;
+            if (std::abs(c - it.value() * 100) > 1 + 1e-6)
+                fallas << tipo + ": " + descripcion + " " + Pesos(c) + " de " + QString::number(it.value(), 'f', 4);
+        }
+        const qint64 cobrado = Cent(Encabezado("Total"));
+        if (total != cobrado)
+            fallas << tipo + ": TOTAL " + Pesos(total) + " cobrado " + Pesos(cobrado);
+        if (subtotal + descuento + (rfc ? impuestos : 0) != total)
+            fallas << tipo + ": SUBTOTAL " + Pesos(subtotal) + " DESCUENTO " + Pesos(descuento) + " impuestos " +
+                          Pesos(impuestos) + " TOTAL " + Pesos(total);
+        return fallas;
+    }
+
+    QString impresora, cfd;
+};
+
+TEST_F(BarridoImpresos, EveryPrintedDocumentAddsUpToWhatTheSaleCharged)
+{
+    // the documents: every operation type, routed as the program routes it
+    struct Documento {
+        QString codigo, tipoOperacion, tipoMovim, salida, formato;
+    };
+    QList<Documento> documentos;
+    {
+        data::Query q(DMComun->Conexion0());
+        q.SetSQL("select codigo_movimiento, tipo_de_operacion, tipo_movim, ticket_o_factura, formato_impresion "
+                 "from movimientos_tipos order by codigo_movimiento");
+        ASSERT_TRUE(q.Open()) << q.LastError().toStdString();
+        for (q.First(); !q.Eof(); q.Next())
+            documentos.append({q.FieldByName("codigo_movimiento").AsString().trimmed(),
+                               q.FieldByName("tipo_de_operacion").AsString().trimmed(),
+                               q.FieldByName("tipo_movim").AsString().trimmed(),
+                               q.FieldByName("ticket_o_factura").AsString().trimmed(),
+                               q.FieldByName("formato_impresion").AsString().trimmed()});
+    }
+    ASSERT_FALSE(documentos.isEmpty());
+    QStringList fallas, barridos, noAlcanzados;
+    for (const Documento& d : documentos) {
+        // what another sweep or no sale figure covers
+        if (d.tipoOperacion == "M") {
+            noAlcanzados << d.codigo + ": pedido, lo barre el barrido de pedidos";
+            continue;
+        }
+        if (d.tipoOperacion == "B") {
+            noAlcanzados << d.codigo + ": abono de clientes, imprime pagos y no cifras de una venta";
+            continue;
+        }
+        ASSERT_TRUE(BuscaTipoMovimiento(d.codigo));
+        const bool ticket = d.salida != "F" || d.formato.isEmpty();
+        QString salida = "ticket";
+        if (!ticket) {
+            QString mensaje;
+            if (!ValidaConfiguracionCFD(d.formato, mensaje)) {
+                noAlcanzados << d.codigo + ": " + mensaje.simplified();
+                continue;
+            }
+            if (gEsFormatoCFDI || gEsFormatoCFD) {
+                noAlcanzados << d.codigo + ": " + d.formato + " es un comprobante fiscal timbrado por el PAC";
+                continue;
+            }
+            if (gEsCotizacionGrafica) {
+                noAlcanzados << d.codigo + ": " + d.formato +
+                                    " deja PDF solo con impresora de modo A; se imprime por la cola de Qt";
+                continue;
+            }
+            salida = gEsFormatoCFCBB ? "grafica " + d.formato : "texto " + d.formato;
+        }
+        barridos << d.codigo + " (" + salida + ")";
+        for (const bool incluidos : {true, false}) {
+            PreciosConImpuesto(incluidos);
+            for (const bool rfc : {true, false}) {
+                Cliente(rfc);
+                for (const bool desglosa : {true, false}) {
+                    if (desglosa && !rfc)
+                        continue;
+                    for (const Venta& v : Ventas()) {
+                        Arma(v, desglosa);
+                        if (HasFatalFailure())
+                            return;
+                        const QString caso = QString("%1 %2 incluidos %3 rfc %4 desglosa %5")
+                                                 .arg(d.codigo, v.nombre)
+                                                 .arg(incluidos)
+                                                 .arg(rfc)
+                                                 .arg(desglosa);
+                        fallas << (ticket            ? RevisaTicket(caso)
+                                   : gEsFormatoCFCBB ? RevisaGrafica(caso)
+                                                     : RevisaTexto(caso));
+                    }
+                }
+            }
+        }
+    }
+    std::cout << "barridos: " << barridos.join(", ").toStdString() << "\nno alcanzados:\n  "
+              << noAlcanzados.join("\n  ").toStdString() << std::endl;
+    EXPECT_FALSE(barridos.isEmpty());
+    EXPECT_TRUE(fallas.isEmpty()) << fallas.size() << " fallas:\n" << fallas.mid(0, 15).join("\n").toStdString();
+}
