@@ -1,16 +1,13 @@
 // Change documents: applying a document of 20,000 lines (10,000 stock rows,
 // 10,000 variable prices) against its three bare UPDATEs in one
 // transaction, in turns; and the editor's suggestion over 5,000 stock rows
-// against the reads that give its lines, each as it makes it.
+// against the reads its lines need, each the cheapest statement that gets it.
 #include <QApplication>
 #include <QDateTime>
-#include <QSet>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <functional>
 #include <map>
 #include <memory>
 
@@ -19,7 +16,6 @@
 #include "core/articles/CvnAplicaCambioCostos.h"
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
-#include "core/datamodule/CvnPreciosVariables.h"
 #include "core/util/CvnTiposEstado.h"
 #include "core/util/CvnTiposSucursal.h"
 #include "core/util/CvnTiposUsuario.h"
@@ -142,67 +138,38 @@ void BM_Sugerencia(benchmark::State& state)
 }
 BENCHMARK(BM_Sugerencia)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The suggestion's reads bare, each as the suggestion makes it, every row
-// and column read: its statement (the stock rows with their prices and
-// costs), the variable prices of its articles (this branch's and those for
-// every branch), its articles' supplier and taxes (the lines' margins), and
-// which of its lines' keys are bar codes here (the article a key stands for).
+// The reads a suggestion over the range cannot do without, each the cheapest
+// statement that gets it, every row and column read: the branch's stock rows
+// of the range with their article's supplier and taxes (the lines, their
+// previous prices and costs, their margins), the variable prices of those
+// articles for this branch and for every branch (a line per price), and the
+// bar codes of this branch that are the lines' codes (the article a line's
+// code is found by).
 void BM_LecturasSugerencia(benchmark::State& state)
 {
-    QSqlDatabase db = DMComun->Conexion0()->Database();
-    const QString sql = SentenciaSugiereCambio(data::Kind::MySql, QStringLiteral("001"), QString(),
-                                               TRangoSugerencia::Categoria, 1, QStringLiteral("SG"),
-                                               QStringLiteral("SG"));
-    const auto lee = [&](const QString& s, const std::function<void(const QSqlQuery&)>& fila) {
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        if (!q.exec(s))
-            return false;
-        const int columnas = q.record().count();
-        while (q.next()) {
-            for (int i = 0; i < columnas; ++i)
-                benchmark::DoNotOptimize(q.value(i));
-            fila(q);
-        }
-        return true;
+    const QString rango = " from articulos_maestro am join %1 where am.cod_cate1 >= 'SG' and am.cod_cate1 <= 'SG'";
+    const QStringList lecturas = {
+        "select am.cod_articulo, am.cod_provedor, am.cod_iva, am.cod_ieps, ae.cod_atributo1, ae.cod_atributo2,"
+        " ae.precio_venta, ae.costo_promedio, ae.costo_reposicion, ae.costo_ultima_entrada" +
+            rango.arg("articulos_existencias ae on ae.cod_articulo = am.cod_articulo and ae.sucursal = '001'"),
+        "select pv.*" + rango.arg("articulos_precios_variables pv on pv.cod_articulo = am.cod_articulo and"
+                                  " pv.sucursal in ('001', '')"),
+        "select b.cod_barras, b.cod_articulo" +
+            rango.arg("articulos_existencias b on b.cod_barras = am.cod_articulo and b.sucursal = '001'"),
     };
-    const auto nada = [](const QSqlQuery&) {};
     for (auto _ : state) {
-        QStringList codigos, llaves;
-        QSet<QString> vistos, vistas;
-        const bool ok = lee(sql, [&](const QSqlQuery& q) {
-            const QString c = q.value(1).toString().trimmed();
-            if (!vistos.contains(c.toUpper())) {
-                vistos.insert(c.toUpper());
-                codigos << c;
+        int filas = 0;
+        for (const QString& sql : lecturas) {
+            const int leidas = LecturaDirecta(sql);
+            if (leidas < 0) {
+                state.SkipWithError("falló una lectura");
+                return;
             }
-            QString llave;
-            DMComun->UneLlaveArticulo(c, q.value(2).toString().trimmed(), q.value(3).toString().trimmed(), llave);
-            if (!vistas.contains(llave.toUpper())) {
-                vistas.insert(llave.toUpper());
-                llaves << llave.trimmed();
-            }
-        });
-        bool leidas = ok;
-        for (qsizetype i = 0; leidas && i < codigos.size(); i += 5000) {
-            const QString lista = data::QuoteList(codigos.mid(i, 5000));
-            leidas = lee("select * from articulos_precios_variables where cod_articulo in (" + lista + ")" +
-                             CondicionSucursalPreciosVariables(QStringLiteral("001")) + kOrdenPreciosVariables,
-                         nada) &&
-                     lee("select cod_articulo, cod_provedor, cod_iva, cod_ieps from articulos_maestro where "
-                         "cod_articulo in (" + lista + ")",
-                         nada);
+            if (filas == 0)
+                filas = leidas;
         }
-        for (qsizetype i = 0; leidas && i < llaves.size(); i += 5000)
-            leidas = lee("select cod_barras from articulos_existencias where sucursal='001' and cod_barras in (" +
-                             data::QuoteList(llaves.mid(i, 5000)) + ")",
-                         nada);
-        if (!leidas) {
-            state.SkipWithError("falló una lectura");
-            return;
-        }
-        if (vistos.size() < kSugeridas) {
-            state.SkipWithError("la sentencia no leyó los 5,000 renglones");
+        if (filas < kSugeridas) {
+            state.SkipWithError("la lectura no dio las 5,000 existencias");
             return;
         }
     }
@@ -215,8 +182,8 @@ void Resumen(std::map<std::string, double>& ms)
                 "sus tres UPDATE en una transacción (%.1f ms): %s\n",
                 kExistencias + kVariables, kExistencias, kVariables, ms["BM_AplicaCambio"], ms["BM_UpdatesDirectos"],
                 TextoRazon(RazonPares("BM_AplicaCambio", "BM_UpdatesDirectos"), "1.5").c_str());
-    std::printf("Sugerencia sobre %d renglones de existencia: %.1f ms; frente a las lecturas que dan sus renglones "
-                "(%.1f ms): %s\n",
+    std::printf("Sugerencia sobre %d renglones de existencia: %.1f ms; frente a las lecturas que pide "
+                "(existencias con proveedor e impuestos, precios variables, códigos de barras; %.1f ms): %s\n",
                 kSugeridas, ms["BM_Sugerencia"], ms["BM_LecturasSugerencia"],
                 TextoRazon(RazonPares("BM_Sugerencia", "BM_LecturasSugerencia"), "3").c_str());
 }
