@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -423,7 +424,8 @@ TColumna::Igual IgualdadDe(const QString& tipoDato, int precision)
         return TColumna::Igual::Doble;
     if (tipoDato == QLatin1String("decimal") || tipoDato == QLatin1String("numeric"))
         return TColumna::Igual::Decimal;
-    // whole seconds on both servers: a file's fraction of a second is written
+    // by its parts, with the fraction of a second where the column keeps
+    // one (SQL Server's datetime, MySQL's datetime(n)): TColumna::fraccion
     if (tipoDato == QLatin1String("datetime") || tipoDato == QLatin1String("date"))
         return TColumna::Igual::Fecha;
     return TColumna::Igual::Ninguna;
@@ -526,15 +528,18 @@ bool TCorrida::Describe(const QString& tablaArchivo, TBloque& bloque)
     // what each number column holds, so that a value beyond it is refused
     // here rather than cut or refused by the server row by row
     const QString sqlTipos = data::dialect::Pick(
-        tipo, QStringLiteral("select column_name, data_type, numeric_precision, numeric_scale, data_type, character_maximum_length from information_schema.columns where table_name = :t and table_schema = schema_name()"),
-        QStringLiteral("select column_name, data_type, numeric_precision, numeric_scale, column_type, character_maximum_length from information_schema.columns where table_schema = database() and table_name = :t"));
+        tipo, QStringLiteral("select column_name, data_type, numeric_precision, numeric_scale, data_type, character_maximum_length, datetime_precision from information_schema.columns where table_name = :t and table_schema = schema_name()"),
+        QStringLiteral("select column_name, data_type, numeric_precision, numeric_scale, column_type, character_maximum_length, datetime_precision from information_schema.columns where table_schema = database() and table_name = :t"));
     if (!abre(sqlTipos))
         return false;
     QHash<QString, std::pair<double, double>> limites;
     QHash<QString, int> largos;   // what a text column holds
     QHash<QString, TColumna::Igual> igualdades;
+    QSet<QString> conFraccion;   // date and time columns that keep a fraction of a second
     for (q.First(); !q.Eof(); q.Next()) {
         const QString t = q.Fields(1).AsString().trimmed().toLower();
+        if (q.Fields(6).AsString().toInt() > 0)
+            conFraccion.insert(q.Fields(0).AsString().trimmed().toUpper());
         igualdades.insert(q.Fields(0).AsString().trimmed().toUpper(), IgualdadDe(t, q.Fields(2).AsString().toInt()));
         const qint64 largo = q.Fields(5).AsString().toLongLong();   // -1: max on SQL Server
         if (largo > 0 && largo < 0x7fffffff)
@@ -578,6 +583,7 @@ bool TCorrida::Describe(const QString& tablaArchivo, TBloque& bloque)
         if (c.tipo == data::ColumnKind::Text || c.tipo == data::ColumnKind::Other)
             c.largo = largos.value(c.mayus);
         c.igual = igualdades.value(c.mayus, TColumna::Igual::Ninguna);
+        c.fraccion = conFraccion.contains(c.mayus);
         // what the driver reads must be what the catalogue says it is
         const bool deSuClase = c.igual == TColumna::Igual::Texto ? c.tipo == data::ColumnKind::Text
                                : c.igual == TColumna::Igual::Entero
@@ -845,15 +851,29 @@ QString Bak(const QString& archivo)
     return fi.dir().filePath(fi.completeBaseName() + QStringLiteral(".BAK"));
 }
 
+// The file's promotions on their articles, in the file's transaction (the
+// run's connection is element 0, whose open transaction AplicaPromocion
+// joins): one that cannot be applied refuses the file, naming its line.
 void AplicaPromociones(TCorrida& c)
 {
     for (const TPromocionPendiente& p : std::as_const(c.promociones)) {
         const QStringList& v = p.valores;
         if (v.size() < 8)
             continue;
+        // a promotion that names no article, supplier nor category goes on
+        // none: nothing to apply
+        if (p.accion == QLatin1String("Aplicar")
+            && std::all_of(v.cbegin(), v.cend(), [](const QString& t) { return t.trimmed().isEmpty(); }))
+            continue;
+        c.linea = p.linea;
         if (!AplicaPromocion(p.accion, p.codigo, p.accion == QLatin1String("Aplicar") ? p.codigo : QString(),
-                             v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], QString(), QString(), 0))
-            c.Memo(QStringLiteral("No se pudo aplicar la promoción ") + p.codigo);
+                             v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], QString(), QString(), 0)) {
+            c.error = (p.linea > 0 ? QStringLiteral("Línea ") + QString::number(p.linea) + QStringLiteral(": ") : QString())
+                      + (p.accion == QLatin1String("Cancelar") ? QStringLiteral("no se pudo cancelar la promoción ")
+                                                               : QStringLiteral("no se pudo aplicar la promoción "))
+                      + Cita(p.codigo) + QStringLiteral("; no se aplicó el archivo");
+            return;
+        }
     }
 }
 
@@ -873,7 +893,11 @@ bool ImportaTabla(const QString& archivo, const QString& tabla, bool silencioso,
             salida->Linea(t);
     };
     memo(QStringLiteral("Importando archivo ") + archivo);
-    data::Connection* con = DMComun ? DMComun->ADOConnectionCorvanta.get() : nullptr;
+    // element 0: what the run calls of the data module (the promotions on
+    // their articles) joins the file's transaction there
+    data::Connection* con = !DMComun ? nullptr
+                            : DMComun->Conexion0() ? DMComun->Conexion0()
+                                                   : DMComun->ADOConnectionCorvanta.get();
     QString error;
     bool aplicado = false;
     std::unique_ptr<TCorrida> corrida;
@@ -918,17 +942,28 @@ bool ImportaTabla(const QString& archivo, const QString& tabla, bool silencioso,
                 ImportaArchivoTexto(c, archivo);
             else
                 ImportaArchivoExcel(c, archivo, tabla);
+            if (c.error.isEmpty() && c.rechazados.isEmpty() && !c.Detenida() && !conserva)
+                AplicaPromociones(c);
             error = c.error;
             if (error.isEmpty() && !c.rechazados.isEmpty())
                 error = QString::number(c.rechazados.size())
                         + QStringLiteral(" registro(s) rechazados por la base de datos; no se aplicó el archivo");
             if (error.isEmpty() && !c.Detenida() && !conserva) {
-                if (transaccion.Confirma(error))
+                QString servidor;
+                if (transaccion.Confirma(servidor))
                     aplicado = true;
-            } else {
+                else {
+                    // refused as a row would be: the server's words, which
+                    // name the database, go to the log
+                    EscribeBitacora(servidor + QLatin1Char(' ') + archivo);
+                    error = QStringLiteral("la base de datos no confirmó el archivo; no se aplicó");
+                }
+            }
+            if (!aplicado) {
                 transaccion.Deshace();
                 gRegistrosImportados = 0;
                 gFechaCambioPreciosImportacion = QDateTime();
+                gFechaCambioCostosImportacion = QDateTime();
             }
         }
     }
@@ -939,7 +974,6 @@ bool ImportaTabla(const QString& archivo, const QString& tabla, bool silencioso,
         else
             salida->Linea(error + QLatin1Char(' ') + archivo);
     } else if (aplicado) {
-        AplicaPromociones(*corrida);
         const QString bak = Bak(archivo);
         const QByteArray a = QFile::encodeName(archivo), b = QFile::encodeName(bak);
         if (std::rename(a.constData(), b.constData()) != 0)

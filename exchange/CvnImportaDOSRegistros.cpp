@@ -414,10 +414,10 @@ void Promocion(TArchivoDOS& a)
             return;
         if (!c.Borra(QStringLiteral("promociones"), Donde(llave)))
             return;
-        TPromocionPendiente p{QStringLiteral("Cancelar"), codigo, {}};
+        TPromocionPendiente p{QStringLiteral("Cancelar"), codigo, {}, 0};
         for (const QVariant& v : std::as_const(f))
             p.valores << v.toString().trimmed();
-        c.promociones << p;
+        c.Promocion(p);
         ++a.actualizados;
         return;
     }
@@ -426,7 +426,7 @@ void Promocion(TArchivoDOS& a)
     TValores campos{{QStringLiteral("descripcion"), data::Quote(C(a, 12, 20))},
                     {QStringLiteral("fecha_hora_inicio"), data::QuoteDateTimeOr1900(LeeFechaHoraDOS(R(a, 32, 8), R(a, 48, 4)))},
                     {QStringLiteral("fecha_hora_fin"), data::QuoteDateTimeOr1900(LeeFechaHoraDOS(R(a, 40, 8), R(a, 52, 4)))}};
-    TPromocionPendiente p{QStringLiteral("Aplicar"), codigo, {}};
+    TPromocionPendiente p{QStringLiteral("Aplicar"), codigo, {}, 0};
     for (int i = 0; i < 8; ++i) {
         const QString v = C(a, desdes[i], largos[i]);
         campos << qMakePair(QString::fromLatin1(kSelectores[i]), data::Quote(v));
@@ -443,7 +443,7 @@ void Promocion(TArchivoDOS& a)
     const int antes = a.actualizados;
     Catalogo(a, QStringLiteral("promociones"), llave, campos);
     if (a.actualizados > antes)
-        c.promociones << p;
+        c.Promocion(p);
 }
 
 void Pago(TArchivoDOS& a)

@@ -14,6 +14,7 @@
 #include "exchange/CvnImportaInterno.h"
 #include "exchange/CvnTextosIntercambio.h"
 #include "platform/data/Dialect.h"
+#include "platform/data/DialectCompare.h"
 #include "platform/data/Sql.h"
 
 namespace importa {
@@ -124,13 +125,16 @@ struct TPrevistos {
 
 namespace {
 
-QString CodigoNormal(const QString& codigo) { return intercambio::MayusculasWindows1252(codigo.trimmed()); }
+// Codes and keys as the server matches them in SQL, so that a row the read
+// ahead finds is the row the row-by-row look-up finds, and one it misses is
+// one the look-up misses.
+QString CodigoNormal(const TCorrida& c, const QString& codigo) { return data::dialect::CollationKey(c.tipo, codigo); }
 
-QString LlaveExistencia(const QList<int>& indices, const QStringList& v)
+QString LlaveExistencia(const TCorrida& c, const QList<int>& indices, const QStringList& v)
 {
     QStringList partes;
     for (int i : indices)
-        partes << intercambio::MayusculasWindows1252(v.value(i).trimmed());
+        partes << data::dialect::CollationKey(c.tipo, v.value(i));
     return partes.join(QLatin1Char('\x1f'));
 }
 
@@ -144,7 +148,7 @@ const TPrevistos::Articulo* Previsto(TCorrida& c, const TBloque& b, const QStrin
         c.previstos->bloque = &b;
     }
     TPrevistos& p = *c.previstos;
-    const QString codigo = CodigoNormal(articulo);
+    const QString codigo = CodigoNormal(c, articulo);
     const auto hay = p.articulos.constFind(codigo);
     if (hay != p.articulos.cend()) {
         ++p.aciertos;
@@ -173,7 +177,7 @@ const TPrevistos::Articulo* Previsto(TCorrida& c, const TBloque& b, const QStrin
         } else if (col.igual != TColumna::Igual::Ninguna) {
             deComparada << i;
             comparadas << (col.igual == TColumna::Igual::Fecha
-                               ? data::dialect::DateTimeTextOfColumn(c.tipo, QStringLiteral("e.") + col.mayus)
+                               ? TextoFechaGuardada(c.tipo, col, QStringLiteral("e.") + col.mayus)
                                : QStringLiteral("e.") + col.mayus);
             (col.igual == TColumna::Igual::Texto ? deTexto : deCifra) << i;
             (col.igual == TColumna::Igual::Texto ? textos : cifras) << comparadas.back();
@@ -254,7 +258,7 @@ const TPrevistos::Articulo* Previsto(TCorrida& c, const TBloque& b, const QStrin
             for (int k = 0; k < deComparada.size(); ++k)
                 guardados[deComparada[k]] = cursor.Value(desde + k);
         }
-        ultimo = CodigoNormal(deCabeza(0));
+        ultimo = CodigoNormal(c, deCabeza(0));
         const auto nuevo = p.articulos.find(ultimo);
         TPrevistos::Articulo& a = nuevo != p.articulos.end() ? *nuevo : *p.articulos.insert(ultimo, {});
         if (nuevo == p.articulos.end()) {
@@ -264,7 +268,7 @@ const TPrevistos::Articulo* Previsto(TCorrida& c, const TBloque& b, const QStrin
             a.subcate1 = deCabeza(extra + 7).trimmed();
             a.subcate2 = deCabeza(extra + 8).trimmed();
         }
-        const QString llave = LlaveExistencia(indicesLlave, v);
+        const QString llave = LlaveExistencia(c, indicesLlave, v);
         auto fila = std::find_if(a.filas.begin(), a.filas.end(), [&](const auto& f) { return f.first == llave; });
         if (fila != a.filas.end())
             fila->second = std::move(guardados);
@@ -303,7 +307,7 @@ const TPrevistos::Articulo* Previsto(TCorrida& c, const TBloque& b, const QStrin
 void Olvida(TCorrida& c, const QString& articulo)
 {
     if (c.previstos)
-        c.previstos->articulos.remove(CodigoNormal(articulo));
+        c.previstos->articulos.remove(CodigoNormal(c, articulo));
 }
 
 } // namespace
@@ -350,7 +354,7 @@ void AplicaExistencias(TCorrida& c, const TBloque& b, const TRenglon& r)
     // the stock row as read ahead; a key the read does not name is not here
     const QVariantList* guardado = nullptr;
     if (previsto) {
-        const QString llave = LlaveExistencia(indicesLlave, v);
+        const QString llave = LlaveExistencia(c, indicesLlave, v);
         for (const auto& fila : previsto->filas)
             if (fila.first == llave)
                 guardado = &fila.second;

@@ -36,6 +36,9 @@ struct TColumna {
     // how a stored value read back shows that writing the file's value would
     // leave it as it is; Ninguna: it cannot show it, the row is written
     enum class Igual { Ninguna, Texto, Entero, Doble, Decimal, Fecha } igual = Igual::Ninguna;
+    // a date and time column that keeps a fraction of a second: read back
+    // with it (TextoFechaGuardada)
+    bool fraccion = false;
     // the field of an article's classification it fills (TClasificacion::Campo
     // of its table, asked once when the table is described); -1: none
     int clasificacion = -1;
@@ -60,11 +63,13 @@ struct TRenglon {
     QString Campo(const TBloque& b, const QString& mayus) const;
 };
 
-// A promotion to apply or cancel on its articles once the file is committed.
+// A promotion to apply or cancel on its articles once its file is read,
+// inside the file's transaction.
 struct TPromocionPendiente {
     QString accion;
     QString codigo;
     QStringList valores;    // cod_artic, cod_prove, cod_cate1..6
+    int linea = 0;          // the file's line that brought it
 };
 
 struct TLote;
@@ -89,6 +94,12 @@ public:
     int linea = 0;              // the file's line being applied (0: none)
     QHash<QString, QString> generales;   // lower-case column -> value
     QList<TPromocionPendiente> promociones;
+    // A promotion of the line being applied, applied before the commit.
+    void Promocion(TPromocionPendiente p)
+    {
+        p.linea = linea;
+        promociones << std::move(p);
+    }
     std::shared_ptr<TLote> lote;    // rows waiting for one multi-row insert
     std::shared_ptr<TPrevistos> previstos;  // a stock block's rows read ahead
     std::shared_ptr<const TPlanRegistro> planRegistro;  // what the generic applier asks of the block's columns
@@ -239,6 +250,9 @@ bool FechaPartes(const QString& texto, QDate& fecha, QTime& hora);
 // change of the clock (asked once a day, kept in `dias`). False: ask
 // FechaTexto.
 bool FechaExactaValida(QHash<qint64, bool>& dias, const QString& texto);
+// The expression that reads a stored date and time as text, as its column
+// holds it (with its fraction of a second where it keeps one).
+QString TextoFechaGuardada(data::Kind tipo, const TColumna& columna, const QString& expresion);
 // Whether writing the file's value `valor` over the stored one would leave it
 // as it is: only where the value read back shows it exactly (TColumna::igual).
 bool IgualAlGuardado(const TColumna& columna, const QString& valor, const QVariant& guardado);

@@ -13,6 +13,7 @@
 #include "exchange/CvnImportaInterno.h"
 #include "exchange/CvnTextosIntercambio.h"
 #include "platform/data/Dialect.h"
+#include "platform/data/DialectCompare.h"
 #include "platform/data/Format.h"
 #include "platform/data/Sql.h"
 
@@ -137,7 +138,7 @@ void BajaPromocion(TCorrida& c, const TBloque& b, const TRenglon& r, const QStri
     if (c.Borra(b.tabla, condicion)) {
         ++gRegistrosImportados;
         if (!promocion.valores.isEmpty())
-            c.promociones << promocion;
+            c.Promocion(promocion);
     }
 }
 
@@ -149,7 +150,7 @@ void EscritaPromocion(TCorrida& c, const TBloque& b, const TRenglon& r, const TC
     for (const char* col : {"COD_ARTIC", "COD_PROVE", "COD_CATE1", "COD_CATE2", "COD_CATE3", "COD_CATE4",
                             "COD_CATE5", "COD_CATE6"})
         promocion.valores << r.Campo(b, QLatin1String(col));
-    c.promociones << promocion;
+    c.Promocion(promocion);
 }
 
 // An article brings the categories it names when they are missing here.
@@ -360,10 +361,12 @@ bool Agrupable(const TBloque& b, const TReglas& reglas)
     return true;
 }
 
-QString LlaveNormal(data::ColumnKind tipo, const QString& valor)
+// A key column's value as the server matches it: a text under the
+// collation, a number as its value.
+QString LlaveNormal(data::Kind base, data::ColumnKind tipo, const QString& valor)
 {
     if (tipo == data::ColumnKind::Text)
-        return intercambio::MayusculasWindows1252(valor.trimmed());
+        return data::dialect::CollationKey(base, valor);
     return QString::number(valor.trimmed().toLongLong());
 }
 
@@ -412,6 +415,37 @@ static QString DecimalNormal(const QString& t)
            + (fraccion.isEmpty() ? QString() : QLatin1Char('.') + fraccion);
 }
 
+QString TextoFechaGuardada(data::Kind tipo, const TColumna& columna, const QString& expresion)
+{
+    return columna.fraccion ? data::dialect::DateTimeFractionTextOfColumn(tipo, expresion)
+                            : data::dialect::DateTimeTextOfColumn(tipo, expresion);
+}
+
+// A stored date and time read as text, with the fraction of a second its
+// column keeps: milliseconds, the digits past them zero (a time QTime
+// cannot hold is not read, and its row is written).
+static bool PartesGuardadas(const QString& texto, QDate& fecha, QTime& hora)
+{
+    if (texto.size() <= 19 || texto.at(19) != QLatin1Char('.'))
+        return FechaPartes(texto, fecha, hora);
+    int milesimas = 0;
+    for (qsizetype i = 20; i < texto.size(); ++i) {
+        const char16_t ch = texto.at(i).unicode();
+        if (ch < u'0' || ch > u'9')
+            return false;
+        if (i < 23)
+            milesimas = milesimas * 10 + (ch - u'0');
+        else if (ch != u'0')
+            return false;
+    }
+    for (qsizetype i = texto.size(); i < 23; ++i)
+        milesimas *= 10;
+    if (!FechaPartes(texto.left(19), fecha, hora))
+        return false;
+    hora = QTime(hora.hour(), hora.minute(), hora.second(), milesimas);
+    return hora.isValid();
+}
+
 // Whether the file's value written over the stored one would leave it as
 // it is: only where the value read back shows it exactly; any doubt writes.
 bool IgualAlGuardado(const TColumna& col, const QString& valor, const QVariant& guardado)
@@ -447,7 +481,7 @@ bool IgualAlGuardado(const TColumna& col, const QString& valor, const QVariant& 
         QDate fecha, fechaGuardada;
         QTime hora, horaGuardada;
         if (guardado.typeId() == QMetaType::QString) {
-            if (!FechaPartes(guardado.toString(), fechaGuardada, horaGuardada))
+            if (!PartesGuardadas(guardado.toString(), fechaGuardada, horaGuardada))
                 return false;
         } else {
             const QDateTime g = guardado.toDateTime();
@@ -617,7 +651,7 @@ void VaciaLote(TCorrida& c)
         deLeida << (igual == TColumna::Igual::Ninguna ? -1 : int(leidas.size()));
         if (igual == TColumna::Igual::Ninguna)
             continue;
-        leidas << (igual == TColumna::Igual::Fecha ? data::dialect::DateTimeTextOfColumn(c.tipo, lote.columnas[j])
+        leidas << (igual == TColumna::Igual::Fecha ? TextoFechaGuardada(c.tipo, b.columnas[lote.indices[j]], lote.columnas[j])
                                                    : lote.columnas[j]);
         textos << (igual == TColumna::Igual::Texto);
     }
@@ -663,11 +697,11 @@ void VaciaLote(TCorrida& c)
             const QString guardada = cursor.Value(0).toString();
             renglon = porLlave.constFind(guardada);
             if (renglon == porLlave.cend())
-                renglon = porLlave.constFind(LlaveNormal(b.columnas[indices.first()].tipo, guardada));
+                renglon = porLlave.constFind(LlaveNormal(c.tipo, b.columnas[indices.first()].tipo, guardada));
         } else {
             partes.clear();
             for (int i = 0; i < indices.size(); ++i)
-                partes << LlaveNormal(b.columnas[indices.at(i)].tipo, cursor.Value(i).toString());
+                partes << LlaveNormal(c.tipo, b.columnas[indices.at(i)].tipo, cursor.Value(i).toString());
             renglon = porLlave.constFind(partes.join(QLatin1Char('\x1f')));
         }
         if (renglon == porLlave.cend())
@@ -946,7 +980,7 @@ void AplicaRegistro(TCorrida& c, const TBloque& b, const TRenglon& r)
     if (agrupa) {
         QStringList partes;
         for (int i : plan->indicesLlave)
-            partes << LlaveNormal(b.columnas[i].tipo, v[i]);
+            partes << LlaveNormal(c.tipo, b.columnas[i].tipo, v[i]);
         const QString llave = partes.join(QLatin1Char('\x1f'));
         if (c.lote
             && ((c.lote->bloque != &b || c.lote->tabla != b.tabla) || c.lote->llaves.contains(llave)

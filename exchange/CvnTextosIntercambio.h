@@ -3,6 +3,7 @@
 // for both ends, so that a head office's file never carries a value that
 // every branch refuses.
 #include <QChar>
+#include <QRegularExpression>
 #include <QString>
 
 #include "platform/files/Encoding.h"
@@ -81,15 +82,30 @@ inline QString TextoAdmitido(const QString& valor, int largo, bool& ajustado, bo
     return t;
 }
 
+// The column a server's refusal names, without its database nor table:
+// MySQL's "for column 'c'" or "for column `base`.`tabla`.`c`", SQL Server's
+// "column 'c'". Empty when it names none.
+inline QString ColumnaDelRechazo(const QString& servidor)
+{
+    static const QRegularExpression columna(
+        QStringLiteral("column\\s+((?:[`'\\[\"]?[^`'\\]\"\\s.]+[`'\\]\"]?\\.)*)[`'\\[\"]?([A-Za-z0-9_$]+)[`'\\]\"]?"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = columna.match(servidor);
+    return m.hasMatch() ? m.captured(2) : QString();
+}
+
 // What a reader tells the shop of a row the server refused, in its own
 // words: the server's text names the database and its tables, and is for
-// the log. The file is then refused whole.
+// the log; the column a value does not fit in is told. The file is then
+// refused whole.
 inline QString RechazoDeLaBase(const QString& servidor)
 {
     const auto dice = [&](const char* t) { return servidor.contains(QLatin1String(t), Qt::CaseInsensitive); };
+    const QString columna = ColumnaDelRechazo(servidor);
+    const QString suya = columna.isEmpty() ? QString() : QLatin1Char(' ') + columna;
     QString por;
     if (dice("Data too long") || dice("would be truncated") || dice("Out of range"))
-        por = QStringLiteral(": un valor no cabe en su columna");
+        por = QStringLiteral(": un valor no cabe en su columna") + suya;
     else if (dice("Incorrect string value") || dice("Illegal mix") || dice("code page"))
         por = QStringLiteral(": un texto lleva un carácter que la columna no guarda");
     else if (dice("Duplicate") || dice("duplicate key") || dice("UNIQUE"))

@@ -28,6 +28,7 @@
 #include "core/printing/CvnPiezasListado.h"
 #include "core/search/CvnCatUtilerias.h"
 #include "core/util/CvnReloj.h"
+#include "core/util/CvnTiposBaseDatos.h"
 #include "core/util/CvnTiposPerfil.h"
 #include "core/util/CvnTiposPrograma.h"
 #include "core/util/CvnTiposSucursal.h"
@@ -35,6 +36,7 @@
 #include "core/util/CvnUtilsNumeros.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSetModel.h"
+#include "platform/data/DialectCompare.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
 #include "platform/data/TypedCell.h"
@@ -320,9 +322,8 @@ void TfrmEditaCambioPrecios::TerminaCorrida(const QString& error, bool conFoco)
 
 namespace {
 
-// Codes as the database compares them: upper and lower case alike, blanks
-// at the end ignored.
-QString Plegado(const QString& codigo) { return codigo.trimmed().toUpper(); }
+// Codes as the database compares them (its collation, the one rule).
+QString Plegado(const QString& codigo) { return data::dialect::CollationKey(TipoBase(), codigo); }
 QString Plegada(const QString& articulo, const QString& atributo1, const QString& atributo2)
 {
     return Plegado(articulo) + QChar(0x1f) + Plegado(atributo1) + QChar(0x1f) + Plegado(atributo2);

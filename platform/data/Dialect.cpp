@@ -1,4 +1,5 @@
 #include "platform/data/Dialect.h"
+#include "platform/data/DialectCompare.h"
 
 #include <algorithm>
 #include <QDate>
@@ -109,6 +110,37 @@ QString DateTimeTextOfColumn(Kind kind, const QString& column)
     if (kind == Kind::MySql)
         return QStringLiteral("DATE_FORMAT(") + column + QStringLiteral(",'%Y-%m-%d %H:%i:%s')");
     return QStringLiteral("convert (char (19),") + column + QStringLiteral(",120)");
+}
+
+QString DateTimeFractionTextOfColumn(Kind kind, const QString& column)
+{
+    if (kind == Kind::MySql)
+        return QStringLiteral("DATE_FORMAT(") + column + QStringLiteral(",'%Y-%m-%d %H:%i:%s.%f')");
+    return QStringLiteral("convert (char (23),") + column + QStringLiteral(",121)");
+}
+
+QString CollationKey(Kind kind, QStringView text)
+{
+    qsizetype n = text.size();
+    while (n > 0 && text[n - 1] == u' ')
+        --n;
+    QString key(n, Qt::Uninitialized);
+    for (qsizetype i = 0; i < n; ++i) {
+        char16_t ch = text[i].unicode();
+        if ((ch >= u'a' && ch <= u'z') || (ch >= 0xE0 && ch <= 0xFE && ch != 0xF7))
+            ch = char16_t(ch - 0x20);
+        else if (kind != Kind::MySql) {
+            switch (ch) {
+            case 0x0161: ch = 0x0160; break;    // š
+            case 0x0153: ch = 0x0152; break;    // œ
+            case 0x017E: ch = 0x017D; break;    // ž
+            case 0x00FF: ch = 0x0178; break;    // ÿ
+            default: break;
+            }
+        }
+        key[i] = QChar(ch);
+    }
+    return key;
 }
 
 QString PackedColumns(Kind kind, const QStringList& expressions)

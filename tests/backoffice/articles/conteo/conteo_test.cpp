@@ -1423,8 +1423,8 @@ TEST_F(Colectores, UnaLineaQueElServidorRechazaRechazaElArchivoEntero)
     EXPECT_FALSE(Lee(TFormatoColector::Propio, archivo));
     data::SetStatementFault({});
     const QString todo = mensajes.join("\n");
-    EXPECT_TRUE(todo.contains("Línea 3: la base de datos rechazó el registro: un valor no cabe en su columna; "
-                              "no se aplicó el archivo " + archivo))
+    EXPECT_TRUE(todo.contains("Línea 3: la base de datos rechazó el registro: un valor no cabe en su columna "
+                              "cod_articulo; no se aplicó el archivo " + archivo))
         << todo.toStdString();
     EXPECT_FALSE(todo.contains("conteos_detalle")) << todo.toStdString();
     EXPECT_FALSE(todo.contains("Data too long")) << todo.toStdString();
