@@ -19,6 +19,7 @@
 #include "core/datamodule/CvnDMOperaAuditoria.h"
 #include "core/security/CvnPideUsuario.h"
 #include "core/util/CvnTiposUsuario.h"
+#include "core/util/CvnUtilsValida.h"
 #include "platform/data/Connection.h"
 #include "platform/data/FieldBinding.h"
 #include "platform/data/Query.h"
@@ -281,6 +282,31 @@ static QString EtiquetaDe(QWidget* control)
     return {};
 }
 
+// A text field of the record longer than its column: the save would be
+// refused by the server or cut; it is named here, with its box when bound.
+static bool RevisaAnchos(const data::DataSet& datos, const QWidget* forma, QString& mensaje, QWidget*& control)
+{
+    for (int i = 0; i < datos.FieldCount(); ++i) {
+        const data::Field& f = datos.Fields(i);
+        if (f.IsCalculated() || f.DataType() != data::FieldType::String || f.Size() <= 0 ||
+            f.AsString().size() <= f.Size())
+            continue;
+        QWidget* caja = nullptr;
+        for (const data::FieldBinding::Bound& b : data::FieldBinding::BoundIn(forma))
+            if (b.dataSet == &datos && b.field.compare(f.FieldName(), Qt::CaseInsensitive) == 0) {
+                caja = b.widget;
+                break;
+            }
+        QString campo = caja ? EtiquetaDe(caja) : QString();
+        if (campo.isEmpty())
+            campo = f.FieldName();
+        mensaje = RevisaAnchoTexto(campo, f.AsString(), f.Size());
+        control = caja;
+        return false;
+    }
+    return true;
+}
+
 // --- Aceptar ---------------------------------------------------------------------------------
 
 void TFrmCatalogo::sMnAceptarClick()
@@ -293,7 +319,8 @@ void TFrmCatalogo::sMnAceptarClick()
             mensaje = QStringLiteral("Valor numerico invalido");
         else
             AntesDeRevisar();
-        if (control || !Revisa(mensaje, control) || !Valida(mensaje, control)) {
+        if (control || !Revisa(mensaje, control) || !Valida(mensaje, control) ||
+            !RevisaAnchos(*datos_, this, mensaje, control)) {
             if (!mensaje.isEmpty())
                 MuestraMensaje(mensaje);
             if (control) {

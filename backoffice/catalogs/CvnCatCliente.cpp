@@ -197,7 +197,7 @@ TfrmCatCliente::TfrmCatCliente(QWidget* parent) : TFrmCatalogo(parent)
     gg->addWidget(new QLabel(QStringLiteral("Fecha de alta:"), grbGenerales), 3, 0);
     gg->addWidget(dtpFechaAlta, 3, 1);
     auto* cuenta = Caja(grbGenerales, gg, 3, 1, QStringLiteral("Cuenta contable:"),
-                        "dbeCuentaContable", "cuenta_contable", 16, true);
+                        "dbeCuentaContable", "cuenta_contable", 20, true);
     Caja(grbGenerales, gg, 4, 0, QStringLiteral("Area pertenece:"), "dbeArea", "area_pertenece", 6, false);
     dbeGrupo = Caja(grbGenerales, gg, 4, 1, QStringLiteral("Grupo pertenece:"), "dbeGrupo",
                     "grupo_pertenece", 9, false);

@@ -45,7 +45,7 @@ TfrmCatClientesMonedero::TfrmCatClientesMonedero(QWidget* parent) : TFrmCatalogo
     dbeSucursal = EditMayusculas("dbeSucursal", "sucursal", 3);
     dbeNombre = EditMayusculas("dbeNombre", "nombre", 60);
     dbeEmail = EditTexto("dbeEmail", "email");
-    dbeEmail->setMaxLength(40);
+    dbeEmail->setMaxLength(180);
     AgregaRenglon(QStringLiteral("Numero Tarjeta Monedero:"), dbeTarjeta);
     AgregaRenglon(QStringLiteral("Código Cliente:"), dbeCliente);
     AgregaRenglon(QStringLiteral("Sucursal Cliente:"), dbeSucursal);
@@ -131,8 +131,9 @@ void TfrmCatClientesMonedero::TomaDatosCliente()
         return;
     data::Query& c = *DMComun->DataClientes;
     d.FieldByName("sucursal").SetAsString(c.FieldByName("sucursal").AsString().trimmed());
-    d.FieldByName("nombre").SetAsString(c.FieldByName("nombre").AsString().trimmed().toUpper().left(60));
-    d.FieldByName("email").SetAsString(c.FieldByName("email").AsString().trimmed().left(40));
+    // whole: a name or e-mail longer than its column is named at the save
+    d.FieldByName("nombre").SetAsString(c.FieldByName("nombre").AsString().trimmed().toUpper());
+    d.FieldByName("email").SetAsString(c.FieldByName("email").AsString().trimmed());
     Ligas()->Refresh();
 }
 

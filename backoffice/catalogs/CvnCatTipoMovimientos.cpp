@@ -225,7 +225,7 @@ TfrmCatTipoMovimientos::TfrmCatTipoMovimientos(QWidget* parent) : TFrmCatalogo(p
     casilla("chkMejorDescuento", QStringLiteral("Aplica mejor descuento"), "aplicar_mejor_descuento");
     casilla("chkModificaArticulo", QStringLiteral("Permite modificar articulo registrado en ventas"),
             "permite_modificar_articulo_registrado");
-    QLineEdit* cuenta = edit("dbeCuenta", QStringLiteral("Número de cuenta contable:"), "cuenta_poliza", 12, true);
+    QLineEdit* cuenta = edit("dbeCuenta", QStringLiteral("Número de cuenta contable:"), "cuenta_poliza", 20, true);
     casilla("chkEliminaCotizacion", QStringLiteral("Eliminar cotización después de recuperarla para su cobro"),
             "eliminar_cotizacion");
     QLineEdit* clienteFin = edit("dbeClienteFinDia", QStringLiteral("Número de Cliente para documento de fin de día:"),

@@ -14,6 +14,7 @@
 #include <QSpinBox>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <tuple>
 
 #include "backoffice/purchasing/CvnAtributosPedido.h"
 #include "backoffice/purchasing/CvnBuscaSeries.h"
@@ -24,10 +25,12 @@
 #include "core/datamodule/CvnDMOperaCatalogos.h"
 #include "core/dialogs/CvnAvisos.h"
 #include "core/dialogs/CvnPreguntaSN.h"
+#include "core/search/CvnCatUtilerias.h"
 #include "core/search/CvnRejillaBusqueda.h"
 #include "core/util/CvnReloj.h"
 #include "core/util/CvnTiposBaseDatos.h"
 #include "core/util/CvnUtilsTextoSQL.h"
+#include "core/util/CvnUtilsValida.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/DataSetModel.h"
@@ -202,6 +205,20 @@ bool GrabaSeriesPedido(int idPedido, QString& error)
         const QString numero = v("NumeroSerie").toString().trimmed();
         if (numero.isEmpty())
             continue;
+        // each text whole in its column, or the order is not saved
+        for (const auto& [campo, titulo, columna] :
+             {std::tuple{"NumeroSerie", "Número de Serie", "numero_serie"},
+              std::tuple{"NumPedimento", "Num. Pedimento", "num_pedimento"}, std::tuple{"Aduana", "Aduana", "aduana"},
+              std::tuple{"InfoAdicional", "Info. Adicional", "info_adicional"}}) {
+            error = RevisaAnchoTexto(QString::fromUtf8(titulo), v(campo).toString().trimmed(),
+                                     AnchoColumna("articulos_series", QString::fromLatin1(columna)));
+            if (!error.isEmpty()) {
+                error = "Serie " + QString::number(i + 1) + QString::fromUtf8(" del artículo ") + articulo + ": " + error;
+                break;
+            }
+        }
+        if (!error.isEmpty())
+            break;
         if (BuscaSerieArticulo(articulo, numero)) {
             // a known number keeps its customs data
             Ejecuta(con,
@@ -455,28 +472,47 @@ void TFrmCapturaSeries::GenerarClick()
         return;
     const QString prefijo = edtPrefijo->text().trimmed();
     const QString articulo = Txt(s, "Articulo").trimmed();
-    QString previo;
-    int contador = 0;
-    for (; !s.Eof() && Txt(s, "Articulo").trimmed() == articulo; s.Next()) {
-        QString numero;
-        if (!inicialTexto.isEmpty()) {
-            // as wide as the digits typed (its leading zeros; a comma only groups)
-            numero = prefijo + QString::number(inicio).rightJustified(
-                                   inicialTexto.size() - inicialTexto.count(QLatin1Char(',')), QLatin1Char('0'));
-            inicio += incremento;
-        } else {
-            const QString base = "PEDI" + AhoraReloj().toString(QStringLiteral("yyMMddhhmmss"));
-            numero = base + QString::number(contador).rightJustified(4, QLatin1Char('0'));
-            while (numero == previo)
-                numero = base + QString::number(++contador).rightJustified(4, QLatin1Char('0'));
-            previo = numero;
+    // The run's numbers first: one that does not fit its column refuses the
+    // whole run, since cut to the column they would all be one number.
+    QStringList numeros;
+    {
+        const int articuloCampo = s.FieldByName("Articulo").Index();
+        QString previo;
+        int contador = 0;
+        for (int i = s.RecNo() - 1; i < s.RecordCount() && s.RowValue(i, articuloCampo).toString().trimmed() == articulo;
+             ++i) {
+            QString numero;
+            if (!inicialTexto.isEmpty()) {
+                // as wide as the digits typed (its leading zeros; a comma only groups)
+                numero = prefijo + QString::number(inicio).rightJustified(
+                                       inicialTexto.size() - inicialTexto.count(QLatin1Char(',')), QLatin1Char('0'));
+                inicio += incremento;
+            } else {
+                const QString base = "PEDI" + AhoraReloj().toString(QStringLiteral("yyMMddhhmmss"));
+                numero = base + QString::number(contador).rightJustified(4, QLatin1Char('0'));
+                while (numero == previo)
+                    numero = base + QString::number(++contador).rightJustified(4, QLatin1Char('0'));
+                previo = numero;
+            }
+            const QString mensaje = RevisaAnchoTexto(QString::fromUtf8("Número de Serie"), numero,
+                                                     AnchoColumna("articulos_series", QStringLiteral("numero_serie")));
+            if (!mensaje.isEmpty()) {
+                MuestraAviso(false, false,
+                             QString::fromUtf8("El prefijo y el número inicial dan el número ") + numero + ". " + mensaje);
+                edtPrefijo->setFocus();
+                return;
+            }
+            numeros << numero;
         }
+    }
+    for (const QString& numero : std::as_const(numeros)) {
         s.Edit();
-        Fija(s, "NumeroSerie", numero.left(20));
+        Fija(s, "NumeroSerie", numero);
         Fija(s, "NumPedimento", pedimento);
         Fija(s, "Aduana", edtAduana->text().trimmed());
         Fija(s, "FechaEntrada", dtpFechaEntrada->date());
         s.Post();
+        s.Next();
     }
     if (s.Eof() && !s.IsEmpty())
         s.Last();

@@ -45,6 +45,12 @@ std::vector<Instruccion> ArmaEsquema()
          .fueraCadena = true},
         {.clase = Clase::AmpliaColumnas, .tabla = "pedidos_por_pagar",
          .cambia = {{"num_factura", "varchar(60)"}}, .fueraCadena = true},
+        // The cut's cashier label is the user's name (60) + " (" + key (6) + ")".
+        {.clase = Clase::AmpliaColumnas, .tabla = "cortes_resumen",
+         .cambia = {{"nombre_cajero", "varchar(69)"}}, .fueraCadena = true},
+        // A wallet card's owner keeps the customer's e-mail as the customer holds it.
+        {.clase = Clase::AmpliaColumnas, .tabla = "clientes_monedero",
+         .cambia = {{"email", "varchar(180)"}}, .fueraCadena = true},
         // Uses of one audited key in the same second are told apart by the
         // milliseconds, as SQL Server's datetime already keeps them.
         {.clase = Clase::AmpliaColumnas, .tabla = "auditoria",
@@ -470,7 +476,7 @@ std::vector<Instruccion> ArmaEsquema()
                       {"num_cliente", "int", "'0'"},
                       {"sucursal", "varchar(3)"},
                       {"nombre", "varchar(60)"},
-                      {"email", "varchar(40)"}},
+                      {"email", "varchar(180)"}},
          .llave = {"id_tarjeta"},
          .indices = {{"IX_num_cliente", {"num_cliente", "sucursal"}},
                      {"IX_nombre", {"nombre"}},

@@ -1194,7 +1194,7 @@ CREATE TABLE [cortes_resumen] (
   [estatus_corte] varchar(1) COLLATE SQL_Latin1_General_CP1_CI_AS NOT NULL CONSTRAINT [DF_cortes_resumen_estatus_corte] DEFAULT (''),
   [estatus_proceso] varchar(2) COLLATE SQL_Latin1_General_CP1_CI_AS NOT NULL CONSTRAINT [DF_cortes_resumen_estatus_proceso] DEFAULT (''),
   [caja_corte] smallint NOT NULL CONSTRAINT [DF_cortes_resumen_caja_corte] DEFAULT (0),
-  [nombre_cajero] varchar(40) COLLATE SQL_Latin1_General_CP1_CI_AS NOT NULL CONSTRAINT [DF_cortes_resumen_nombre_cajero] DEFAULT (''),
+  [nombre_cajero] varchar(69) COLLATE SQL_Latin1_General_CP1_CI_AS NOT NULL CONSTRAINT [DF_cortes_resumen_nombre_cajero] DEFAULT (''),
   [fecha_hora_fin_corte] datetime NOT NULL CONSTRAINT [DF_cortes_resumen_fecha_hora_fin_corte] DEFAULT ('01/01/1900 00:00:00'),
   [fondo_inicio] float NOT NULL CONSTRAINT [DF_cortes_resumen_fondo_inicio] DEFAULT (0),
   [imp_efectivo_en_caja] float NOT NULL CONSTRAINT [DF_cortes_resumen_imp_efectivo_en_caja] DEFAULT (0),
@@ -1743,7 +1743,7 @@ CREATE TABLE [clientes_monedero] (
   [num_cliente] int NOT NULL CONSTRAINT [DF_clientes_monedero_num_cliente] DEFAULT (0),
   [sucursal] varchar(3) COLLATE SQL_Latin1_General_CP1_CI_AS NOT NULL CONSTRAINT [DF_clientes_monedero_sucursal] DEFAULT (''),
   [nombre] varchar(60) COLLATE SQL_Latin1_General_CP1_CI_AS NOT NULL CONSTRAINT [DF_clientes_monedero_nombre] DEFAULT (''),
-  [email] varchar(40) COLLATE SQL_Latin1_General_CP1_CI_AS NOT NULL CONSTRAINT [DF_clientes_monedero_email] DEFAULT (''),
+  [email] varchar(180) COLLATE SQL_Latin1_General_CP1_CI_AS NOT NULL CONSTRAINT [DF_clientes_monedero_email] DEFAULT (''),
   CONSTRAINT [PK_clientes_monedero] PRIMARY KEY CLUSTERED ([id_tarjeta])
 )
 GO

@@ -94,7 +94,8 @@ public:
     bool BuscaMonedero(bool porCliente);
     bool BuscaCliente(const QString& cliente, const QString& sucursal);
     void MuestraCliente();
-    void RegistraMonedero(const QString& tarjeta);
+    // Stores the card's owner; false (told) when the row could not be written.
+    bool RegistraMonedero(const QString& tarjeta);
     bool ValidaClienteMonedero();
     void LeeTarjeta();
     void Aceptar();

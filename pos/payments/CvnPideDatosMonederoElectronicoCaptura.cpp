@@ -6,6 +6,7 @@
 #include "core/datamodule/CvnDMComun.h"
 #include "core/dialogs/CvnAvisos.h"
 #include "core/search/CvnBuscaCatalogo.h"
+#include "core/search/CvnCatUtilerias.h"
 #include "core/security/CvnPideUsuario.h"
 #include "core/util/CvnReloj.h"
 #include "core/util/CvnFormato.h"
@@ -14,6 +15,7 @@
 #include "core/util/CvnTiposSucursal.h"
 #include "core/util/CvnTiposUsuario.h"
 #include "core/util/CvnUtilsNumeros.h"
+#include "core/util/CvnUtilsValida.h"
 #include "platform/data/Command.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Query.h"
@@ -37,6 +39,7 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 #include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -427,16 +430,27 @@ void TfrmPideDatosMonederoElectronico::MuestraCliente()
     linea(CiudadDueno, 8, kNegro, false);
 }
 
-void TfrmPideDatosMonederoElectronico::RegistraMonedero(const QString& tarjeta)
+bool TfrmPideDatosMonederoElectronico::RegistraMonedero(const QString& tarjeta)
 {
     if (!DMComun)
-        return;
+        return false;
+    const QString noRegistrada = "No se registró la tarjeta " + tarjeta + ": ";
+    // the owner's data whole or not at all: a text the column cannot hold is named
+    for (const auto& [campo, columna, valor] :
+         {std::tuple{QStringLiteral("Nombre"), QStringLiteral("nombre"), NombreDueno},
+          std::tuple{QString::fromUtf8("Correo electrónico"), QStringLiteral("email"), EmailDueno}}) {
+        const QString mensaje = RevisaAnchoTexto(campo, valor, AnchoColumna("clientes_monedero", columna));
+        if (!mensaje.isEmpty()) {
+            MuestraAviso(false, true, noRegistrada + mensaje);
+            return false;
+        }
+    }
     data::Query q(DMComun->Conexion0());
     QString error;
     if (!DMComun->AbreConsulta(true, false, q,
                                "SELECT * FROM clientes_monedero WHERE id_tarjeta= " + data::Quote(tarjeta),
                                error))
-        return;
+        return false;
     const QString cliente = edtCliente->text().trimmed();
     QString sql;
     if (q.IsEmpty()) {
@@ -447,14 +461,16 @@ void TfrmPideDatosMonederoElectronico::RegistraMonedero(const QString& tarjeta)
                q.FieldByName("sucursal").AsString().trimmed() == SucursalDueno &&
                q.FieldByName("nombre").AsString().trimmed() == NombreDueno &&
                q.FieldByName("email").AsString().trimmed() == EmailDueno) {
-        return;
+        return true;
     } else {
         sql = "update clientes_monedero set num_cliente=" + data::Quote(cliente) +
               ",sucursal=" + data::Quote(SucursalDueno) + ",nombre=" + data::Quote(NombreDueno) +
               ",email=" + data::Quote(EmailDueno) + " where id_tarjeta=" + data::Quote(edtMonedero->text());
     }
-    if (!DMComun->EjecutaSQL(true, false, sql, error))
-        return;
+    if (!DMComun->EjecutaSQL(false, true, sql, error)) {
+        MuestraAviso(false, false, noRegistrada + error);
+        return false;
+    }
     data::Query g(DMComun->Conexion0());
     QString matriz;
     if (DMComun->AbreConsulta(false, false, g, QStringLiteral("select sucursal_matriz from generales"), error) &&
@@ -462,6 +478,7 @@ void TfrmPideDatosMonederoElectronico::RegistraMonedero(const QString& tarjeta)
         matriz = g.FieldByName("sucursal_matriz").AsString().trimmed();
     DMComun->RegistraModificacion(QStringLiteral("mone"), edtMonedero->text(), QString(),
                                   QStringLiteral("A"), matriz);
+    return true;
 }
 
 bool TfrmPideDatosMonederoElectronico::ValidaClienteMonedero()
@@ -733,7 +750,9 @@ bool PideDatosMonederoElectronicoCuerpo(QChar operacion, QString& tarjeta, int& 
     (codigo == QLatin1Char('A') ? cargaInicial : importe) = Numero(f.edtImporte->text());
     if (!tarjeta.isEmpty() && (codigo == QLatin1Char('A') || codigo == QLatin1Char('C') ||
                                codigo == QLatin1Char('B'))) {
-        f.RegistraMonedero(tarjeta);
+        // a card whose owner was not stored is no card of that customer
+        if (!f.RegistraMonedero(tarjeta))
+            return false;
         if (f.edtImporte->isEnabled())
             return importe > 0 || cargaInicial > 0;
     }

@@ -109,6 +109,47 @@ TEST_F(Monederos, ANewCardTakesItsHolderFromTheCustomerAndIsLogged)
     EXPECT_EQ(auditoria.last().datos, "Id.Monedero: MX1");
 }
 
+// The holder's name and e-mail come from the customer whole: an e-mail past
+// the old 40 is kept as the customer has it; a name that turns longer than
+// its column once in capitals ("ß" is "SS") is named, and nothing is saved.
+TEST_F(Monederos, TheHolderIsTakenWholeOrTheSaveSaysWhy)
+{
+    const QString correo = "ana.maria.ruiz.de.la.fuente@sucursal-centro.example.com";
+    ASSERT_GT(correo.size(), 40);
+    const QString nombre = QString::fromUtf8("Ana Weiß ") + QString(51, QLatin1Char('R'));
+    ASSERT_EQ(nombre.size(), 60);
+    const struct {
+        const char* caso;
+        QString nombre;
+        QStringList mensajes;
+        QString guardado;   // nombre/email; empty: nothing written
+    } casos[] = {
+        {"correo largo", "Ana Ruiz", {}, "ANA RUIZ/" + correo},
+        {"nombre de 61 en mayusculas", nombre,
+         {QString::fromUtf8("Nombre admite 60 caracteres y el texto tiene 61: acórtelo.")}, ""},
+    };
+    int n = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        ASSERT_EQ(test::Exec("update clientes set nombre=" + data::Quote(c.nombre) + ", email=" + data::Quote(correo) +
+                             " where numero_cliente=41"),
+                  "");
+        const QString tarjeta = "LG" + QString::number(++n);
+        Script script;
+        Nueva(tarjeta, "41", "001");
+        EXPECT_EQ(forma->dbeEmail->text(), correo);
+        Tecla("F3");
+        EXPECT_EQ(test::Mensajes(script), c.mensajes);
+        EXPECT_EQ(test::Valor("select concat(nombre,'/',email) from clientes_monedero where id_tarjeta = " +
+                              data::Quote(tarjeta))
+                      .toString(),
+                  c.guardado);
+        if (!c.mensajes.isEmpty())
+            forma->sMnCancelarClick();
+    }
+    ASSERT_EQ(test::Exec("update clientes set nombre='Ana Ruiz', email='ana@correo.mx' where numero_cliente=41"), "");
+}
+
 TEST_F(Monederos, HolderAndBranchChecks)
 {
     struct Caso {

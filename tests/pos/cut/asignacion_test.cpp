@@ -48,29 +48,39 @@ ui::testing::ModalHandler Fondo(const QString& monto)
     };
 }
 
+// User 03 may assign himself with password CAJA3, the till asks for a fund
+// and opens its drawer on a printer that writes into the returned folder.
+QString PreparaAsignacion(const QString& trabajo)
+{
+    QDir(trabajo).mkpath("impresora");
+    const QString carpeta = trabajo + "/impresora/";
+    for (const QString& sql : {
+             QString("delete from fun_funciones where id_funcion in (1,3)"),
+             QString("insert into fun_funciones (id_funcion, descripcion, con_clave, registra_auditoria) "
+                     "values (1,'ASIGNA CAJERO','S','N'),(3,'ABRE CORTE','N','N')"),
+             QString("delete from fun_derechos where grupo_usuario='U' and clave='03' and funcion=1"),
+             QString("insert into fun_derechos (grupo_usuario, clave, funcion, permite, otorga) values "
+                     "('U','03',1,'S','N')"),
+             "update fun_usuarios set clave_secreta=" + data::Quote(CifraClaveUsuario("CAJA3")) +
+                 ", estatus='A', intentos_uso_clave=0, fecha_expira='2099-12-31' where "
+                 "clave_usuario='03'",
+             QString("update generales set pedir_fondo_inicio='S', importe_maximo_fondo_inicio=1000, "
+                     "nombre_cajero='Cajero'"),
+             QString("delete from impresoras where id_impresora='TK1'"),
+             QString("insert into impresoras (id_impresora, nombre, abre_cajon) values ('TK1','TICKET','ABRE')"),
+             QString("delete from cajas where numero=1"),
+             "insert into cajas (numero, nombre, tipo_de_maquina, impresora_ticket, "
+             "id_impresora_ticket) values (1,'CAJA1','1'," + data::Quote(carpeta) + ",'TK1')"})
+        EXPECT_EQ(test::Exec(sql), "") << sql.toStdString();
+    EXPECT_TRUE(DMComun->CargaGenerales());
+    return carpeta;
+}
+
 } // namespace
 
 TEST_F(RegistroCorte, AssignmentOpensTheCutWithItsFundAndDrawer)
 {
-    QDir(trabajo.path()).mkpath("impresora");
-    const QString carpeta = trabajo.path() + "/impresora/";
-    Ejecuta("delete from fun_funciones where id_funcion in (1,3)");
-    Ejecuta("insert into fun_funciones (id_funcion, descripcion, con_clave, registra_auditoria) "
-            "values (1,'ASIGNA CAJERO','S','N'),(3,'ABRE CORTE','N','N')");
-    Ejecuta("delete from fun_derechos where grupo_usuario='U' and clave='03' and funcion=1");
-    Ejecuta("insert into fun_derechos (grupo_usuario, clave, funcion, permite, otorga) values "
-            "('U','03',1,'S','N')");
-    Ejecuta("update fun_usuarios set clave_secreta=" + data::Quote(CifraClaveUsuario("CAJA3")) +
-            ", estatus='A', intentos_uso_clave=0, fecha_expira='2099-12-31' where "
-            "clave_usuario='03'");
-    Ejecuta("update generales set pedir_fondo_inicio='S', importe_maximo_fondo_inicio=1000, "
-            "nombre_cajero='Cajero'");
-    Ejecuta("delete from impresoras where id_impresora='TK1'");
-    Ejecuta("insert into impresoras (id_impresora, nombre, abre_cajon) values ('TK1','TICKET','ABRE')");
-    Ejecuta("delete from cajas where numero=1");
-    Ejecuta("insert into cajas (numero, nombre, tipo_de_maquina, impresora_ticket, "
-            "id_impresora_ticket) values (1,'CAJA1','1'," + data::Quote(carpeta) + ",'TK1')");
-    ASSERT_TRUE(DMComun->CargaGenerales());
+    const QString carpeta = PreparaAsignacion(trabajo.path());
     TfrmPuertoSerie puerto;
     frmPuertoSerie = &puerto;
     struct Quita {
@@ -264,4 +274,46 @@ TEST_F(RegistroCorte, ADeclarationReplacesTheDeliveriesTogetherOrNotAtAll)
     ASSERT_TRUE(GuardaCorte("03", 1, 0, gFechaHoraCorte)) << script.Report().toStdString();
     EXPECT_EQ(Texto(entregas), "EFE|2|13");
     EXPECT_EQ(Texto("select concat(estatus_corte,'|',estatus_proceso) from cortes_resumen"), "C|CP");
+}
+
+// The cut keeps the cashier's label whole: a name the users' catalogue takes
+// (up to 60) plus " (key)" opens a cut and sells.
+TEST_F(RegistroCorte, ACashierWithALongNameOpensACutAndSells)
+{
+    PreparaAsignacion(trabajo.path());
+    TfrmPuertoSerie puerto;
+    frmPuertoSerie = &puerto;
+    struct Quita {
+        ~Quita() { frmPuertoSerie = nullptr; }
+    } quita;
+    for (const int largo : {45, 60}) {
+        SCOPED_TRACE(largo);
+        for (const char* t : {"cortes_resumen", "cortes_detalle", "movimientos_maestro", "movimientos_detalle"})
+            Ejecuta(QString("delete from ") + t);
+        const QString nombre =
+            QString("MARIA DE LOS ANGELES GUADALUPE FERNANDEZ DEL CASTILLO Y ORTIZ").left(largo - 1) + "Z";
+        ASSERT_EQ(nombre.size(), largo);
+        Ejecuta("update fun_usuarios set nombre=" + data::Quote(nombre) + " where clave_usuario='03'");
+        const QString etiqueta = nombre + " (03)";
+        QString mensaje;
+        {
+            Script script;
+            script.Modal(Cajero03()).Modal(Fondo("100"));
+            ASSERT_TRUE(AsignaCajero(mensaje)) << mensaje.toStdString() << script.Report().toStdString();
+            EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+        }
+        EXPECT_EQ(venta->DataVenta->FieldByName("NombreCajero").AsString(), etiqueta);
+        EXPECT_EQ(Texto("select nombre_cajero from cortes_resumen"), etiqueta);
+
+        Renglon("1001", 1, 6.5);
+        Totales(6.5);
+        Paga("EFE", 6.5);
+        Script script;
+        int folio = 0, id = 0;
+        ASSERT_TRUE(Registra("010", folio, id, script)) << script.Report().toStdString();
+        EXPECT_EQ(Texto("select concat(cajero_corte,'|',total_movimiento) from movimientos_maestro"), "03|6.5");
+        EXPECT_EQ(Texto("select concat(nombre_cajero,'|',total_venta) from cortes_resumen"), etiqueta + "|6.5");
+        DesasignaCajero();
+        NuevaVenta();
+    }
 }

@@ -107,6 +107,9 @@ TEST_F(Series, GeneraDesdeElRenglonActualHastaOtroArticulo)
         {"", "", "1", "PED1", 0, {"PEDI2406051030000000", "PEDI2406051030000001", "PEDI2406051030000002", "", ""}},
         {"", "1", "1", "", 1, {"", "1", "2", "", ""}},
         {"X", "5", "1", "", 3, {"", "", "", "X5", "X6"}},
+        // exactly as wide as the column
+        {"SERIE-A-2026", "00000001", "1", "", 0,
+         {"SERIE-A-202600000001", "SERIE-A-202600000002", "SERIE-A-202600000003", "", ""}},
     };
     for (const auto& c : casos) {
         Recepcion();
@@ -134,6 +137,31 @@ TEST_F(Series, GeneraDesdeElRenglonActualHastaOtroArticulo)
     CapturaSeriesPedido();
     EXPECT_EQ(test::Avisos(script), QStringList{QString::fromUtf8("Defina un Número Inicial o de Pedimento para generar")});
     EXPECT_EQ(Numeros(), QStringList(5, QString()));
+
+    // a prefix and digits past the column: the run is refused whole, not cut
+    // into one number for every unit; so is a run that outgrows it
+    const struct {
+        const char *inicial, *incremento, *numero;
+    } largos[] = {{"000000001", "1", "SERIE-A-2026000000001"}, {"99999998", "1", "SERIE-A-2026100000000"}};
+    for (const auto& l : largos) {
+        Recepcion();
+        ui::testing::Script largo;
+        largo.Modal([&l](QDialog& d) {
+            auto& f = static_cast<TFrmCapturaSeries&>(d);
+            Teclea(f.edtPrefijo, "SERIE-A-2026");
+            Teclea(f.edtNumeroInicial, l.inicial);
+            Teclea(f.edtIncremento, l.incremento);
+            QTest::keyClick(f.btnGenerar, Qt::Key_Space);
+            return 1;
+        });
+        largo.Modal(1);   // the notice
+        CapturaSeriesPedido();
+        EXPECT_EQ(test::Avisos(largo),
+                  QStringList{QString::fromUtf8("El prefijo y el número inicial dan el número ") + l.numero +
+                              QString::fromUtf8(". Número de Serie admite 20 caracteres y el texto tiene 21: acórtelo.")})
+            << largo.Report().toStdString();
+        EXPECT_EQ(Numeros(), QStringList(5, QString()));
+    }
 }
 
 // Each column of a serial that the grid lets the user change takes the keys
@@ -349,6 +377,32 @@ TEST_F(Series, SeGuardanConElPedidoYSuTransaccion)
     ASSERT_TRUE(Guarda());
     EXPECT_EQ(Valor("select count(*) from articulos_series where disponible='N'").toInt(), 2);
     EXPECT_EQ(Valor("select num_pedimento from articulos_series where numero_serie='N1'").toString(), "PED-9");
+}
+
+// A customs text longer than its column stops the save with the field named:
+// nothing of the order is kept, nothing cut.
+TEST_F(Series, UnTextoMasLargoQueSuColumnaNoSeGuarda)
+{
+    gUsaSeries = true;
+    Nuevo("080", "PRV01", QLatin1Char('R'));
+    ASSERT_TRUE(Renglon("S700", 1, 100));
+    pedidos->Hooks.CapturaSeries = [](TDMPedidos& p) {
+        data::DataSet& s = *p.DataGridSeries;
+        s.First();
+        s.Edit();
+        s.FieldByName("NumeroSerie").SetAsString("N1");
+        s.FieldByName("Aduana").SetAsString(QString(61, QLatin1Char('A')));
+        s.Post();
+        return true;
+    };
+    ui::testing::Script script;
+    script.Modal(1);
+    EXPECT_FALSE(Afecta());
+    EXPECT_TRUE(script.Texts().join("|").contains(
+        QString::fromUtf8("Serie 1 del artículo S700: Aduana admite 60 caracteres y el texto tiene 61: acórtelo.")))
+        << script.Report().toStdString();
+    EXPECT_EQ(Valor("select count(*) from articulos_series").toInt(), 0);
+    EXPECT_EQ(Valor("select count(*) from pedidos_maestro").toInt(), 0);
 }
 
 TEST_F(Series, F4BorraSoloElTrabajoHastaQueSeGuarda)

@@ -25,11 +25,13 @@ private:
     std::function<bool(const QString&)> hay_;
 };
 
-const Instruccion& Fila(const char* tabla, const char* prueba = nullptr)
+// The row that adds or creates (amplia: the one that widens) on the table.
+const Instruccion& Fila(const char* tabla, const char* prueba = nullptr, bool amplia = false)
 {
     for (const auto* filas : {&esquema::InstruccionesEsquema(), &esquema::InstruccionesDatos()})
         for (const Instruccion& i : *filas)
-            if (QString(i.tabla) == tabla && (!prueba || QString(i.prueba) == prueba))
+            if (QString(i.tabla) == tabla && (!prueba || QString(i.prueba) == prueba) &&
+                (i.clase == esquema::Clase::AmpliaColumnas) == amplia)
                 return i;
     ADD_FAILURE() << "no row for " << tabla;
     static const Instruccion nada;
@@ -132,10 +134,19 @@ TEST(DialectoEsquema, RowsBecomeTheStatementsOfEachKind)
         {"tabla con indices, MySQL", Fila("clientes_monedero"), 1, Nada,
          "CREATE TABLE IF NOT EXISTS clientes_monedero (id_tarjeta varchar(20) NOT NULL DEFAULT '', "
          "num_cliente int NOT NULL DEFAULT '0', sucursal varchar(3) NOT NULL DEFAULT '', nombre "
-         "varchar(60) NOT NULL DEFAULT '', email varchar(40) NOT NULL DEFAULT '', PRIMARY KEY "
+         "varchar(60) NOT NULL DEFAULT '', email varchar(180) NOT NULL DEFAULT '', PRIMARY KEY "
          "(id_tarjeta), KEY IX_num_cliente (num_cliente, sucursal), KEY IX_nombre (nombre), KEY "
          "IX_email (email)) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_general_ci"},
         {"tabla que ya existe, MySQL", Fila("clientes_monedero"), 1, Todo, ""},
+        // the cashier's label of a cut, widened while narrower
+        {"ampliar, SQL Server", Fila("cortes_resumen", nullptr, true), 0, Nada,
+         QString("if exists (select * from syscolumns where id=object_id('cortes_resumen') AND "
+                 "name='nombre_cajero' AND length<69) begin ALTER TABLE cortes_resumen ALTER COLUMN "
+                 "nombre_cajero varchar(69)") +
+             kCollate + " NOT NULL end"},
+        {"ampliar, MySQL", Fila("cortes_resumen", nullptr, true), 1, Todo,
+         "ALTER TABLE cortes_resumen MODIFY COLUMN nombre_cajero varchar(69) NOT NULL DEFAULT ''"},
+        {"ya amplia, MySQL", Fila("cortes_resumen", nullptr, true), 1, Nada, ""},
         {"autonumerico, SQL Server", Fila("cambios_costos_detalle", "autoinc"), 0, Nada,
          "if not exists (select * from syscolumns where id=object_id('cambios_costos_detalle') AND "
          "name='autoinc') begin ALTER TABLE cambios_costos_detalle ADD autoinc int IDENTITY (1, 1) "

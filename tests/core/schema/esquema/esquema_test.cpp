@@ -648,6 +648,9 @@ TEST_F(Esquema, NarrowColumnsOfThisVersionAreWidenedNeverShortened)
     ASSERT_EQ(base.Exec("delete from fun_usuarios"), "");
     ASSERT_EQ(base.Exec("alter table fun_usuarios modify clave_secreta varchar(20) not null default ''"), "");
     ASSERT_EQ(base.Exec("alter table pedidos_por_pagar modify num_factura varchar(80) not null default ''"), "");
+    // the cashier's label and a card holder's e-mail as older databases hold them
+    ASSERT_EQ(base.Exec("alter table cortes_resumen modify nombre_cajero varchar(40) not null default ''"), "");
+    ASSERT_EQ(base.Exec("alter table clientes_monedero modify email varchar(40) not null default ''"), "");
     // an audit of whole seconds, with a row it keeps
     ASSERT_EQ(base.Exec("alter table auditoria modify fecha_hora_mov datetime not null default '1900-01-01 00:00:00'"), "");
     ASSERT_EQ(base.Exec("insert into auditoria values ('001', '2024-03-01 10:20:30', 'U1', 900, 3, 'C', 'antes')"), "");
@@ -664,6 +667,8 @@ TEST_F(Esquema, NarrowColumnsOfThisVersionAreWidenedNeverShortened)
     EXPECT_EQ(base.Valor(largo.arg("fun_usuarios", "clave_secreta")), "128");
     EXPECT_EQ(base.Valor(largo.arg("pedidos_por_pagar", "num_factura")), "80");
     EXPECT_EQ(base.Valor(largo.arg("movimientos_facturas", "cfd_sello_sat")), "1000");
+    EXPECT_EQ(base.Valor(largo.arg("cortes_resumen", "nombre_cajero")), "69");
+    EXPECT_EQ(base.Valor(largo.arg("clientes_monedero", "email")), "180");
 }
 
 TEST_F(Esquema, NewerDatabaseIsRefusedAndLeftAlone)

@@ -26,6 +26,8 @@
 #include "core/util/CvnTiposPerfil.h"
 #include "core/util/CvnTiposSucursal.h"
 #include "platform/data/DataSet.h"
+#include "platform/data/FaultInjection.h"
+#include "platform/data/Sql.h"
 #include "platform/ui/DialogScript.h"
 #include "pos/payments/CvnMonederoServicio.h"
 #include "pos/payments/CvnPideDatosMonederoElectronico.h"
@@ -597,6 +599,54 @@ TEST_F(DialogoTarjeta, RegistroDelDueno)
     auto [ok2, c2, textos2] = registra("12'34");
     EXPECT_FALSE(textos2.join("|").contains("SQL")) << textos2.join("|").toStdString();
     EXPECT_EQ(test::Valor("select count(*) from clientes_monedero where id_tarjeta='12''34'").toInt(), 1);
+}
+
+// The owner keeps the customer's e-mail whole, as long as the customer's
+// catalogue takes it; an owner the database does not store assigns no card:
+// the dialog says so and gives no card back to the operation.
+TEST_F(DialogoTarjeta, UnDuenoQueNoSeGuardaNoRecibeLaTarjeta)
+{
+    Cliente(false);
+    const QString correo = "ana.maria.de.los.angeles.perez@sucursal-centro.example.com";
+    ASSERT_GT(correo.size(), 40);
+    Ejecuta("update clientes set email=" + data::Quote(correo) + " where numero_cliente=31");
+    const auto registra = [&](bool conAviso) {
+        ui::testing::Script s;
+        s.Modal([&](QDialog& d) {
+            Desliza(d, ("%B" + kDigitos + "^X^").leftJustified(95, QLatin1Char('0')));
+            QLineEdit* c = Campo(d, "edtCliente");
+            c->setFocus();
+            c->setText("31");
+            Campo(d, "edtImporte")->setFocus();
+            Campo(d, "edtImporte")->setText("100");
+            d.findChild<QPushButton*>("btnAceptar")->setFocus();
+            Acepta(d);
+            return ui::testing::DialogResult;
+        });
+        if (conAviso)
+            s.Modal(1);
+        QString tarjeta;
+        int cliente = 0;
+        double importe = 0, carga = 0;
+        bool banda = false;
+        const bool ok = PideDatosMonederoElectronico('C', tarjeta, cliente, 0, importe, carga, banda);
+        return std::pair{ok, s.Texts()};
+    };
+    // refused by the database: no card, and the cashier is told
+    data::SetStatementFault([](data::Connection&, const QString& sql) {
+        return sql.contains("clientes_monedero values") ? QString("Data too long for column 'email'") : QString();
+    });
+    const auto [rehusada, avisos] = registra(true);
+    data::SetStatementFault({});
+    EXPECT_FALSE(rehusada);
+    EXPECT_TRUE(avisos.join("|").contains("No se registró la tarjeta " + kDigitos + ": Data too long"))
+        << avisos.join("|").toStdString();
+    EXPECT_EQ(test::Valor("select count(*) from clientes_monedero").toInt(), 0);
+    // stored whole
+    const auto [ok, textos] = registra(false);
+    EXPECT_TRUE(ok) << textos.join("|").toStdString();
+    EXPECT_EQ(test::Valor("select email from clientes_monedero where id_tarjeta='" + kDigitos + "'").toString(),
+              correo);
 }
 
 // F8 in the card dialog registers a new customer, who is saved without an
