@@ -1,11 +1,11 @@
 // A document made after another is the same as the document made first.
 // For every operation type of the registry the till posts, a document A
-// with every optional part set (an end-of-sale promotion, a line discount,
-// a keyed card, a prescription's data, an invoice's text) is posted, the
-// till starts a new operation as it does after each one, the database is put
-// back as new, and a document B is made: B's stored rows, its printout and
-// what it asked must equal B made in a new process on a new database. The
-// types it cannot make are named with the reason.
+// with every optional part set (an end-of-sale promotion and one by tender,
+// a line discount, a keyed card, a prescription's data, an invoice's text)
+// is posted, the till starts a new operation as it does after each one, the
+// database is put back as new, and a document B is made: B's stored rows,
+// its printout and what it asked must equal B made in a new process on a new
+// database. The types it cannot make are named with the reason.
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -165,6 +165,16 @@ protected:
                                      {"fecha_hora_inicio", "2000-01-01 00:00:00"},
                                      {"fecha_hora_fin", "2099-12-31 23:59:59"}}),
                   "");
+        // and one by tender, chosen in its browser
+        ASSERT_EQ(test::InsertaFila("promociones_fin_venta",
+                                    {{"cod_pago", "BAN"},
+                                     {"porcentaje_descuento", 5},
+                                     {"aplicar_con_otras_promociones", "S"},
+                                     {"importe_venta_minimo", 0},
+                                     {"importe_venta_maximo", 1},
+                                     {"fecha_hora_inicio", "2000-01-01 00:00:00"},
+                                     {"fecha_hora_fin", "2099-12-31 23:59:59"}}),
+                  "");
         Linea("1001", 3, 12, {{"Descuento1", 5}, {"Observaciones", "CON RECETA"}});
         Linea("1002", 1, 20, {{"Bonificacion", 1}});
         // what the prescription, the invoice data and the authorisations leave
@@ -178,7 +188,7 @@ protected:
         v.FieldByName("ObservacionesFactura").SetAsString("Esta operación cancela la factura 9");
         ASSERT_TRUE(v.Post());
         Script script;
-        script.Modal(1);   // the promotion's notice
+        script.Modal(1).Modal(1);   // the tender's promotion chosen, the discounts' notice
         Cobra(tipo, "BAN", "4111111111111111", script);
         Ejecuta("delete from promociones_fin_venta");
     }
