@@ -690,6 +690,8 @@ void TfrmCatArticulo::CreaRejillaPreciosVariables()
         r.grupo = d.FieldByName("num_grupo_clientes").AsInteger();
         r.cantidadMinima = d.FieldByName("cantidad_minima").AsFloat();
         r.cantidadMaxima = d.FieldByName("cantidad_maxima").AsFloat();
+        r.precio = d.FieldByName("precio_venta").AsFloat();
+        r.proximoPrecio = d.FieldByName("proximo_precio").AsFloat();
         r.insertando = d.State() == data::DataSetState::Insert;
         r.usaAtributo1 = !Datos()->FieldByName("cod_subcate1").AsString().trimmed().isEmpty();
         r.usaAtributo2 = !Datos()->FieldByName("cod_subcate2").AsString().trimmed().isEmpty();

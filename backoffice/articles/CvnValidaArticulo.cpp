@@ -297,8 +297,21 @@ ResultadoRenglon ValidaPrecioVariable(RenglonPrecioVariable& r, const ConsultasP
         return cancela("Promoción: " + r.promocion + " no existente", "cod_promocion");
     if (r.insertando && c.existePrecio && c.existePrecio(r))
         return Rehusa(QStringLiteral("Precio ya registrado"), QStringLiteral("cod_atributo1"), AccionRenglon::Borra);
-    if (r.insertando && r.cantidadMinima == 0 && r.cantidadMaxima == 0)
-        return Rehusa({}, {}, AccionRenglon::Cancela);
+    if (r.insertando && r.cantidadMinima == 0 && r.cantidadMaxima == 0) {
+        // an empty row goes quietly; a typed price is not lost without a word
+        if (r.precio == 0 && r.proximoPrecio == 0)
+            return Rehusa({}, {}, AccionRenglon::Cancela);
+        QString renglon = "sucursal " + (r.sucursal.isEmpty() ? QStringLiteral("(todas)") : r.sucursal) +
+                          ", cliente " + QString::number(r.cliente) + ", grupo " + QString::number(r.grupo);
+        if (!r.atributo2.isEmpty())
+            renglon.prepend(r.tituloAtributo2 + " " + r.atributo2 + ", ");
+        if (!r.atributo1.isEmpty())
+            renglon.prepend(r.tituloAtributo1 + " " + r.atributo1 + ", ");
+        return Rehusa("El precio variable " + QString::number(r.precio != 0 ? r.precio : r.proximoPrecio, 'f', 2) +
+                          " (" + renglon + ") tiene 0 en sus dos límites y no se guardó: registre el límite "
+                          "inferior o el superior",
+                      QStringLiteral("cantidad_minima"), AccionRenglon::Cancela);
+    }
     return {};
 }
 

@@ -149,6 +149,7 @@ struct RenglonPrecioVariable {
     QString articulo, atributo1, atributo2, sucursal, promocion;
     int cliente = 0, grupo = 0;
     double cantidadMinima = 0, cantidadMaxima = 0;
+    double precio = 0, proximoPrecio = 0;
     bool insertando = false;
     bool usaAtributo1 = false, usaAtributo2 = false;   // the article's axes
     QString tituloAtributo1 = QStringLiteral("Atributo1"), tituloAtributo2 = QStringLiteral("Atributo2");

@@ -605,6 +605,15 @@ bool TfrmCatTipoMovimientos::Valida(QString& mensaje, QWidget*& control)
         control = Control("serie_facturacion");
         return false;
     }
+    // a reprint prints each document with the number it was issued with
+    if (CodigoLista("tipo_de_operacion") == QLatin1String("R") && !serie.isEmpty()) {
+        mensaje = QStringLiteral("Una operación de reimpresión imprime cada documento con su propio folio: no lleva "
+                                 "clave folio movimiento");
+        d.FieldByName("serie_facturacion").SetAsString(QString());
+        Ligas()->Refresh();
+        control = Control("serie_facturacion");
+        return false;
+    }
     return true;
 }
 

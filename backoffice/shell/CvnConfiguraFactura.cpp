@@ -543,8 +543,12 @@ void TfrmConfiguraFactura::BtnCargarClick()
         return;
     }
     if (DatFactura->Modificado &&
-        ui::Ask(QStringLiteral("Desea guardar los cambios antes de cambiar de formato ?"), QString(), ui::Answer::Yes))
+        ui::Ask(QStringLiteral("Desea guardar los cambios antes de cambiar de formato ?"), QString(), ui::Answer::Yes)) {
         BtnGuardarClick();
+        // a save cancelled or failed keeps the edits: the other file is not loaded
+        if (DatFactura->Modificado)
+            return;
+    }
     if (!CargaFormato(archivo))
         return;
     ArchivoActual = archivo;

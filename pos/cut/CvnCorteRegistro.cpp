@@ -367,6 +367,26 @@ void Imprime(TRegistro& r)
         MuestraAviso(false, false, QStringLiteral("Recuerde efectuar una recolección"));
 }
 
+// The numbers a posted invoice holds: its series, first and last number.
+bool RangoFactura(int idMovimiento, QString& serie, int& primero, int& ultimo, QString& mensaje)
+{
+    data::Query q(&Conexion());
+    if (!DMComun->AbreConsulta(false, false, q,
+                               "select serie_factura, num_factura, num_factura_fin from movimientos_maestro"
+                               " where id_movimiento=" + data::Quote(idMovimiento) +
+                                   " and sucursal=" + data::Quote(gSucursal),
+                               mensaje))
+        return false;
+    if (q.IsEmpty()) {
+        mensaje = "No hubo datos para recuperar el movimiento " + QString::number(idMovimiento);
+        return false;
+    }
+    serie = q.FieldByName("serie_factura").AsString().trimmed();
+    primero = q.FieldByName("num_factura").AsInteger();
+    ultimo = qMax(primero, q.FieldByName("num_factura_fin").AsInteger());
+    return true;
+}
+
 bool Reimprime(TRegistro& r)
 {
     r.idMovimiento = gIdMovimientoRecuperado;
@@ -375,18 +395,19 @@ bool Reimprime(TRegistro& r)
     bool ok = true;
     if (gImprimirTicketFactura == QLatin1String("F") && !gEsFormatoCFDI && !gEsFormatoCFD &&
         !gEsFormatoCFCBB) {
-        r.folio = r.numeroFactura = gFolioFacturaRecuperada;
-        ok = ImprimeDocumento(gSerieFacturaRecuperada, r.numeroFactura, r.idMovimiento, true,
-                              false, false, r.fechaHora, r.hojas, r.mensaje);
+        // the invoice as it was issued: its own series and numbers, and no
+        // more sheets than it has numbers; nothing is written
+        int primero = 0, ultimo = 0;
+        ok = RangoFactura(r.idMovimiento, r.serieFactura, primero, ultimo, r.mensaje);
+        if (ok && primero <= 0) {
+            r.mensaje = "No se generó documento impreso para el movimiento " + QString::number(r.idMovimiento);
+            ok = false;
+        }
         if (ok) {
-            movimientos::Transaccion t(Conexion());
-            ok = t.Inicia(r.mensaje) && AsignaFolioFactura(r, gSerieFacturaRecuperada) &&
-                 DMComun->ActualizaFacturaMovimiento(
-                     gSucursal, r.idMovimiento, r.numeroFactura, r.ultimaFactura,
-                     r.venta.numeroCliente, r.venta.sucursalCliente, r.serieFactura,
-                     r.venta.conceptoFactura, r.venta.observacionesFactura, r.fechaHora,
-                     r.mensaje) &&
-                 RegistraFacturaOperacion(r) && r.mensaje.isEmpty() && t.Confirma(r.mensaje);
+            r.folio = r.numeroFactura = primero;
+            r.ultimaFactura = ultimo;
+            r.hojas = ultimo - primero + 1;
+            gCfdSerie = r.serieFactura;
         }
     }
     if (!ok)

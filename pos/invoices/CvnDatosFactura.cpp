@@ -199,11 +199,14 @@ void TfrmDatosFactura::FormShow()
     folioEditable_ = true;
     QString error;
 
-    if (gOperacionReimpresion && EsElectronico()) {
+    edtConcepto->setReadOnly(false);
+    if (gOperacionReimpresion) {
+        // a reprint prints the document as it was issued, with its own number
         Serie = gSerieFacturaRecuperada;
         Folio = gFolioFacturaRecuperada;
         folioEditable_ = false;
         MemObservaciones->setReadOnly(true);
+        edtConcepto->setReadOnly(!EsElectronico());
     } else {
         Serie = TipoMov("serie_facturacion");
         if (Serie.isEmpty()) {

@@ -345,12 +345,22 @@ bool ImprimeComprobante(const TDatosImpresionCFD& d, QString& mensaje, QString& 
         // when that file is this document's
         QByteArray cadena;
         QFile xml(gCfdArchivoFirmado);
-        QString error;
-        const QByteArray contenido = xml.open(QIODevice::ReadOnly) ? xml.readAll() : QByteArray();
-        if (!XMLDelDocumento(contenido, gCfdSerie, gCfdFolio) || !CadenaOriginalDeXMLCFD(contenido, cadena, error))
-            cadena.clear();
-        k.sellos = "Sello Digital\n" + EspaciaTexto(gCfdSello) + "\nCadena original\n" +
-                   EspaciaTexto(QString::fromUtf8(cadena));
+        QString error, motivo;
+        const QString documento = gCfdSerie.trimmed() + " " + gCfdFolio.trimmed();
+        const QByteArray contenido =
+            !gCfdArchivoFirmado.isEmpty() && xml.open(QIODevice::ReadOnly) ? xml.readAll() : QByteArray();
+        if (contenido.isEmpty())
+            motivo = "no se encontró el archivo XML firmado del documento " + documento;
+        else if (!XMLDelDocumento(contenido, gCfdSerie, gCfdFolio))
+            motivo = "el archivo " + gCfdArchivoFirmado + " no es del documento " + documento;
+        else if (!CadenaOriginalDeXMLCFD(contenido, cadena, error))
+            motivo = "no se pudo leer el archivo " + gCfdArchivoFirmado + (error.isEmpty() ? QString() : ": " + error);
+        // without its file the sheet and the cashier say why the string is missing
+        const QString textoCadena = motivo.isEmpty() ? EspaciaTexto(QString::fromUtf8(cadena))
+                                                     : "No se imprime: " + motivo + ".";
+        if (!motivo.isEmpty())
+            aviso = "La cadena original no se imprimió: " + motivo + ".";
+        k.sellos = "Sello Digital\n" + EspaciaTexto(gCfdSello) + "\nCadena original\n" + textoCadena;
         k.leyenda = QStringLiteral("Este documento es una impresión de un comprobante fiscal digital");
     }
     if (!gCfdUUID.isEmpty()) {

@@ -781,9 +781,14 @@ TEST_F(Articulos, RejillaDePreciosVariables)
     Ubica("XV");
     Tecla("F7");
     auto* rejilla = Control<TRejillaDetalle>("dbgPrecioVariable");
-    // both limits 0: gone without a word; 0 and 10 stay
-    EXPECT_TRUE(CapturaRenglon(rejilla, {{"cantidad_maxima", 0}, {"precio_venta", 9}}).isEmpty());
+    // both limits 0: an empty row goes without a word, a typed price is
+    // named and kept to be corrected; 0 and 10 stay
+    EXPECT_TRUE(CapturaRenglon(rejilla, {{"cantidad_maxima", 0}}).isEmpty());
+    EXPECT_EQ(CapturaRenglon(rejilla, {{"cantidad_maxima", 0}, {"precio_venta", 9}}),
+              QStringList{"El precio variable 9.00 (sucursal 001, cliente 0, grupo 0) tiene 0 en sus dos límites y "
+                          "no se guardó: registre el límite inferior o el superior"});
     EXPECT_EQ(Filas("articulos_precios_variables", "cod_articulo = 'XV'"), 0);
+    rejilla->Datos()->Cancel();
     EXPECT_TRUE(CapturaRenglon(rejilla, {{"cantidad_maxima", 10}, {"precio_venta", -9}}).isEmpty());
     EXPECT_EQ(test::Valor("select concat(sucursal, '/', precio_venta) from articulos_precios_variables where "
                           "cod_articulo = 'XV'")

@@ -732,13 +732,16 @@ TEST_F(TecleoArticulo, TrasF3LaRejillaDePreciosVariablesMuestraLoGuardado)
              Teclea("0");
          },
          {"Faltan datos requeridos: Unidades"}},
+        // a typed price is not dropped without a word: F3 names the row and
+        // stops on it; without it the article saves
         {"ambos límites en 0",
          [this] {
              TRejillaDetalle* rejilla = EntraARejilla("tabPrecio", "dbgPrecioVariable");
              ClicEnColumna(rejilla, 7);   // "Precio Venta"
              Teclea("9");
          },
-         {}},
+         {"El precio variable 9.00 (sucursal 001, cliente 0, grupo 0) tiene 0 en sus dos límites y no se "
+          "guardó: registre el límite inferior o el superior"}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -748,8 +751,12 @@ TEST_F(TecleoArticulo, TrasF3LaRejillaDePreciosVariablesMuestraLoGuardado)
         c.teclas();
         Tecla("F3");
         EXPECT_EQ(script.Texts(), c.mensajes) << script.Report().toStdString();
-        EXPECT_EQ(forma->Estado, "");
         auto* rejilla = Control<TRejillaDetalle>("dbgPrecioVariable");
+        if (forma->Estado == "MODIFICA" && rejilla->Datos()->State() == data::DataSetState::Insert) {
+            rejilla->Datos()->Cancel();
+            Tecla("F3");
+        }
+        EXPECT_EQ(forma->Estado, "");
         QApplication::processEvents();
         EXPECT_EQ(rejilla->model()->rowCount(),
                   test::CuentaFilas("articulos_precios_variables", "cod_articulo = 'TG1'"));

@@ -18,6 +18,15 @@
 #include <gtest/gtest.h>
 
 #include "backoffice/catalogs/CvnCatTipoMovimientos.h"
+#include "core/datamodule/CvnDMOperaCatalogos.h"
+#include "pos/cut/CvnCorte.h"
+#include "pos/invoices/CvnCamposDocumento.h"
+#include "pos/invoices/CvnDatosFactura.h"
+#include "pos/invoices/CvnValidaCFD.h"
+#include "support/corvanta/ModuloVenta.h"
+#include <QDir>
+#include <QLabel>
+#include <QRegularExpression>
 #include "core/search/CvnBuscaCatalogo.h"
 #include "core/security/CvnClaves.h"
 #include "core/security/CvnPideUsuario.h"
@@ -458,3 +467,143 @@ TEST_F(TiposMovimiento, TrasIdentificarseElTecladoQuedaEnElPrimerCampo)
 }
 
 } // namespace
+
+// A reprint operation made here with its defaults ("090 REIMPRESION", kind
+// R) recovers invoice FAC 4 of a text format: the invoice data show its own
+// number, which cannot be changed, the sheet prints it, and nothing is
+// written: no second invoice row, no number taken from the series.
+TEST_F(TiposMovimiento, UnaReimpresionHechaEnLaFormaImprimeElFolioDelDocumento)
+{
+    ASSERT_EQ(test::Exec("delete from movimientos_tipos where codigo_movimiento = '090'"), "");
+    ASSERT_TRUE(forma->Datos()->Requery());
+    {
+        Script script;
+        Tecla("F5");
+        Escribe("dbeClave", "090");
+        Escribe("dbeDescripcion", "REIMPRESION");
+        Elige("tipo_de_operacion", "R");
+        Tecla("F3");
+        ASSERT_EQ(forma->Estado, "") << script.Report().toStdString();
+    }
+    ASSERT_EQ(Columna("090", "tipo_de_operacion"), "R");
+
+    // the till, its invoice printer a folder, the demo's text format
+    QTemporaryDir carpeta;
+    const QString impresora = carpeta.filePath("impresora");
+    ASSERT_TRUE(QDir().mkpath(impresora));
+    ASSERT_TRUE(QFile::copy(qEnvironmentVariable("CORVANTA_SOURCE_DIR") + "/scripts/demo-formatos/FACTURA_GRAFICA.fdi",
+                            carpeta.filePath("FACTURA_GRAFICA.fdi")));
+    gDirectorioScripts = carpeta.path() + "/";
+    const QString trabajoAntes = gDirectorioTrabajo;
+    gDirectorioTrabajo = carpeta.path() + "/";
+    const quint8 cajaAntes = gCaja;
+    gCaja = 78;
+    for (const char* sql : {"delete from impresoras where id_impresora = 'TXTA'", "delete from cajas where numero = 78",
+                            "delete from movimientos_facturas where id_movimiento = 4",
+                            "delete from movimientos_maestro where id_movimiento = 4",
+                            "delete from folios where id_folio = 'FAC'",
+                            "update movimientos_tipos set formato_impresion = 'FACTURA_GRAFICA.FDI' "
+                            "where codigo_movimiento = '012'"})
+        ASSERT_EQ(test::Exec(sql), "") << sql;
+    ASSERT_EQ(test::InsertaFila("impresoras", {{"id_impresora", "TXTA"}, {"nombre", "TEXTO"}, {"tipo_impresora", "A"}}),
+              "");
+    ASSERT_EQ(test::InsertaFila("cajas", {{"numero", 78}, {"nombre", "CAJA78"}, {"impresora_facturas", impresora},
+                                          {"id_impresora_facturas", "TXTA"}}),
+              "");
+    ASSERT_EQ(test::InsertaFila("folios", {{"id_folio", "FAC"}, {"id_caja", 0}, {"folio", 5}, {"descripcion", "FAC"},
+                                           {"folio_limite", 0}}),
+              "");
+    const QDateTime fecha(QDate(2026, 3, 2), QTime(10, 15));
+    ASSERT_EQ(test::InsertaFila("movimientos_maestro", {{"id_movimiento", 4}, {"sucursal", gSucursal},
+                                                        {"cod_movimiento", "012"}, {"serie_factura", "FAC"},
+                                                        {"num_factura", 4}, {"num_factura_fin", 4},
+                                                        {"fecha_hora_movim", fecha}, {"fecha_hora_factura", fecha}}),
+              "");
+    ASSERT_EQ(test::InsertaFila("movimientos_facturas", {{"id_movimiento", 4}, {"sucursal", gSucursal},
+                                                         {"tipo_movimiento", "F"}, {"serie_documento", "FAC"},
+                                                         {"num_documento", 4}, {"estatus", "N"}}),
+              "");
+
+    auto venta = test::ConectaDMVenta();
+    ASSERT_TRUE(venta);
+    InicializaEstadoVenta();
+    // the operation chosen, then what the recovery of movement 4 leaves:
+    // the invoice's own type current, its numbers, its format
+    ASSERT_TRUE(BuscaTipoMovimiento("090"));
+    gOperacionReimpresion = campos_documento::TipoMov("tipo_de_operacion") == "R";
+    gFormatoReimpresion = campos_documento::TipoMov("formato_impresion");
+    ASSERT_TRUE(BuscaTipoMovimiento("012"));
+    gFormatoReimpresion = campos_documento::TipoMov("formato_impresion");
+    gImprimirTicketFactura = "F";
+    gIdMovimientoRecuperado = 4;
+    gFolioVentaRecuperado = 4;
+    gSerieFacturaRecuperada = "FAC";
+    gFolioFacturaRecuperada = 4;
+    gFechaHoraMovimientoRecuperado = fecha;
+    QString mensaje;
+    ASSERT_TRUE(ValidaConfiguracionCFD(gFormatoReimpresion, mensaje)) << mensaje.toStdString();
+    // the recovered line as the recovery leaves it, without the typing checks
+    venta->DataGridVenta->BeforePost = nullptr;
+    data::DataSet& g = *venta->DataGridVenta;
+    ASSERT_TRUE(g.Append());
+    g.FieldByName("Codigo").SetAsString("1001");
+    g.FieldByName("Cantidad").SetAsFloat(1);
+    g.FieldByName("Precio").SetAsFloat(10);
+    g.FieldByName("Total").SetAsFloat(10);
+    g.FieldByName("cod_iva").SetAsString("A");
+    ASSERT_TRUE(g.Post());
+    venta->CalculaTotalVenta();
+
+    Script script;
+    script.Modal([](QDialog& d) {
+        auto& f = static_cast<TfrmDatosFactura&>(d);
+        EXPECT_EQ(f.lblFolio->text(), "Folio FAC");
+        EXPECT_EQ(f.edtFolio->text(), "4");
+        EXPECT_TRUE(f.edtFolio->isReadOnly());
+        f.BtnImprimir->click();
+        return d.result();
+    });
+    ASSERT_TRUE(PideDatosFactura(true)) << script.Report().toStdString();
+    int folio = 0, id = 0;
+    EXPECT_TRUE(RegistraOperacion("012", "00", folio, 0, 0, id)) << script.Report().toStdString();
+    EXPECT_EQ(folio, 4);
+    EXPECT_EQ(id, 4);
+    EXPECT_EQ(test::Valor("select group_concat(concat(serie_documento, num_documento)) from movimientos_facturas "
+                          "where id_movimiento = 4").toString(),
+              "FAC4");
+    EXPECT_EQ(test::Valor("select folio from folios where id_folio = 'FAC'").toInt(), 5);
+    EXPECT_EQ(test::Valor("select concat(num_factura, '-', num_factura_fin) from movimientos_maestro "
+                          "where id_movimiento = 4").toString(),
+              "4-4");
+    QFile hoja(carpeta.filePath("Factura_Caja78.txt"));
+    ASSERT_TRUE(hoja.open(QIODevice::ReadOnly));
+    const QString texto = QString::fromLatin1(hoja.readAll());
+    EXPECT_TRUE(QRegularExpression("Folio: +4\\b").match(texto).hasMatch()) << texto.toStdString();
+
+    InicializaEstadoVenta();
+    gImprimirTicketFactura.clear();
+    gFormatoReimpresion.clear();
+    gCaja = cajaAntes;
+    gDirectorioTrabajo = trabajoAntes;
+    test::DescartaDMVenta(venta);
+}
+
+// An operation that reprints takes no numbers: a series left from another
+// kind is refused, and taken away, at the save.
+TEST_F(TiposMovimiento, UnaReimpresionNoLlevaClaveDeFolio)
+{
+    Script script;
+    Nuevo("ZZR");
+    Elige("tipo_de_operacion", "V");
+    Escribe("dbeSerie", "ZZS");
+    Elige("tipo_de_operacion", "R");
+    Tecla("F3");
+    EXPECT_EQ(test::Mensajes(script),
+              QStringList{"Una operación de reimpresión imprime cada documento con su propio folio: no lleva clave "
+                          "folio movimiento"});
+    EXPECT_EQ(forma->Estado, "ALTA");
+    script.Clear();
+    Tecla("F3");
+    EXPECT_EQ(forma->Estado, "") << script.Report().toStdString();
+    EXPECT_EQ(Columna("ZZR", "serie_facturacion"), "");
+}

@@ -289,6 +289,36 @@ TEST_F(Editor, EscCierraYUnGuardadoCanceladoNoPierdeLosCambios)
     EXPECT_FALSE(editor);
 }
 
+// "&Cargar formato" with changes: answered Sí, a save cancelled or failed
+// keeps the edits and loads nothing over them.
+TEST_F(Editor, UnGuardadoCanceladoOFallidoNoCargaOtroFormato)
+{
+    QTemporaryDir carpeta;
+    const QString otro = qEnvironmentVariable("CORVANTA_SOURCE_DIR") +
+                         "/tests/core/printing/formatos/casos/columna_120/entrada/formato.fdi";
+    const struct {
+        const char* caso;
+        QString guarda;    // what the save dialog answers
+        int avisos;        // the failed save's message
+    } casos[] = {{"cancelado", QString(), 0}, {"fallido", carpeta.filePath("no/existe/x.fdi"), 1}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        editor->DatFactura->setData(editor->DatFactura->index(1, 5), "HOLA");
+        editor->PideArchivo = [&](bool guardar) { return guardar ? c.guarda : otro; };
+        Script script;
+        script.Yes();
+        QTest::mouseClick(editor->btnCargar, Qt::LeftButton);
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+        EXPECT_EQ(script.Texts().size(), 1 + c.avisos) << script.Report().toStdString();
+        EXPECT_EQ(script.Texts().value(0), "Desea guardar los cambios antes de cambiar de formato ?");
+        EXPECT_EQ(Texto(2, 4), "HOLA");
+        EXPECT_EQ(Texto(5, 120), "");
+        EXPECT_TRUE(editor->DatFactura->Modificado);
+        EXPECT_EQ(editor->ArchivoActual, "");
+    }
+    editor->PideArchivo = nullptr;
+}
+
 // The editor opens large enough to lay a format out, over the middle of the
 // work area and whole inside it.
 TEST_F(Editor, AbreGrandeEnMedioDelArea)

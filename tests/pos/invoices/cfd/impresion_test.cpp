@@ -192,11 +192,24 @@ TEST_F(ImpresionCFD, TicketPagareYVersion20)
     Imprime();
     EXPECT_EQ(Paginas(), 1);
 
-    // a 2.0 document: "Sello Digital", its own legend, no QR
+    // a 2.0 document: "Sello Digital", its own legend, no QR; without its
+    // signed file the sheet and the cashier are told why the original
+    // string is missing
     Version("2.0");
     gCfdUUID.clear();
+    gCfdArchivoFirmado.clear();
     gCfdSello = QString(171, u'B') + "=";
-    texto = Imprime();
+    {
+        QFile::remove(datos.archivoPDF);
+        ui::testing::Script script;
+        script.Modal(0);
+        QString mensaje, aviso;
+        EXPECT_TRUE(ImprimeComprobante(datos, mensaje, aviso)) << mensaje.toStdString();
+        EXPECT_EQ(aviso, "La cadena original no se imprimió: no se encontró el archivo XML firmado del "
+                         "documento B 00000125.");
+        texto = Corre("pdftotext", {"-raw", datos.archivoPDF, "-"});
+    }
+    EXPECT_TRUE(texto.contains("No se imprime: no se encontró el archivo XML firmado del documento B")) << texto.toStdString();
     EXPECT_TRUE(texto.contains("Folio: B 00000125") || texto.contains("Folio:  B 00000125")) << texto.toStdString();
     EXPECT_TRUE(texto.contains("Sello Digital\n"));
     EXPECT_FALSE(texto.contains("Sello Digital del CFDI"));
