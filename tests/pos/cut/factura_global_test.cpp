@@ -5,6 +5,8 @@
 #include "core/datamodule/CvnDMOperaCatalogos.h"
 #include "core/util/CvnUtilsFechas.h"
 #include "pos/cut/CvnFacturaGlobal.h"
+#include "core/datamodule/CvnDMOperaParametros.h"
+#include "pos/invoices/CvnLineasFactura.h"
 
 using ui::testing::Script;
 
@@ -245,4 +247,51 @@ TEST_F(FacturaGlobal, TheWalletCreditNoteTakesDiscountsAndLoadsOfTheDay)
     EXPECT_FALSE(observaciones.contains("203")) << observaciones.toStdString();
     EXPECT_TRUE(observaciones.contains("205")) << observaciones.toStdString();
     Ejecuta("delete from articulos_maestro where cod_articulo='CARGAMON'");
+}
+
+// A global invoice of many departments, each line's IVA a fraction of a
+// cent off its rounding: the printed sheet takes the sale's IVA, each line
+// its share within a cent, and the total is the invoice's; no line takes
+// what the others leave.
+TEST_F(FacturaGlobal, ManyDepartmentsPrintTheInvoicesOwnTaxes)
+{
+    ASSERT_TRUE(BuscaTipoMovimiento("FAFD"));
+    gCalculaTotales = true;   // each line posted sums the subtotal, as at the till
+    Ejecuta("delete from categorias_maestro where cod_definicion='1' and cod_categoria like 'G%'");
+    int id = 3000;
+    for (int d = 1; d <= 60; ++d) {
+        const QString depto = QString("G%1").arg(d, 2, 10, QChar('0'));
+        Ejecuta("insert into categorias_maestro (cod_definicion, cod_categoria, descripcion, cod_iva, cod_ieps, "
+                "considerar_factura_fin_dia) values ('1','" + depto + "','DEPTO " + depto + "','A','','S')");
+        Ticket(++id, 500 + d, depto.toLatin1().constData(), 30.09, 3);
+    }
+    Script script;
+    bool nota = false;
+    ASSERT_TRUE(Genera(nota, script)) << script.Report().toStdString();
+    ASSERT_EQ(venta->DataGridVenta->RecordCount(), 60);
+    TImpresionFactura imp;
+    imp.soloPrepara = true;
+    QString mensaje;
+    ASSERT_TRUE(ArmaLineasImpresion(*venta, imp, mensaje)) << mensaje.toStdString();
+    ReiniciaHojaFactura(*venta, imp);
+    const bool incluidos = PreciosIncluyenImpuesto();
+    QStringList fallas;
+    data::DataSet& l = *venta->DataImpresionFacturas;
+    for (l.First(); !l.Eof(); l.Next()) {
+        ASSERT_TRUE(SumaLineaFactura(*venta, imp, l.FieldByName("Cantidad").AsFloat(), mensaje))
+            << mensaje.toStdString();
+        const double neto = l.FieldByName("TotalNeto").AsFloat();
+        const double iva = incluidos ? neto * 0.16 / 1.16 : neto * 0.16;
+        if (std::abs(imp.linea.iva - iva) > 0.01 + 1e-9)
+            fallas << QString("renglon %1: IVA %2 de %3").arg(l.RecNo()).arg(imp.linea.iva).arg(iva);
+    }
+    const auto centavos = [](double v) { return qRound64(v * 100); };
+    const data::DataSet& v = *venta->DataVenta;
+    EXPECT_EQ(centavos(imp.hoja.iva), centavos(v.FieldByName("Iva").AsFloat()));
+    EXPECT_EQ(centavos(imp.hoja.total), centavos(v.FieldByName("Total").AsFloat()));
+    // 60 lines of 30.09: the IVA of the whole, not 60 roundings of 4.15
+    EXPECT_EQ(centavos(v.FieldByName("Iva").AsFloat()),
+              qRound64((incluidos ? 60 * 30.09 * 0.16 / 1.16 : 60 * 30.09 * 0.16) * 100));
+    EXPECT_TRUE(fallas.isEmpty()) << fallas.join("\n").toStdString();
+    Ejecuta("delete from categorias_maestro where cod_definicion='1' and cod_categoria like 'G%'");
 }
