@@ -1,6 +1,7 @@
 // The promotions-by-tender browser with its calculated columns.
 #include "pos/payments/CvnBuscaPromocionesPagos.h"
 
+#include "core/dialogs/CvnColorEncabezado.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/util/CvnFormato.h"
 #include "core/util/CvnTiposFormatos.h"
@@ -76,8 +77,7 @@ TfrmBuscaPromocionesPagos::TfrmBuscaPromocionesPagos(QWidget* owner)
     letraGrid.setPixelSize(13);
     letraGrid.setBold(true);
     GridPromociones->setFont(letraGrid);
-    GridPromociones->horizontalHeader()->setStyleSheet(
-        QStringLiteral("QHeaderView::section { background-color: rgb(166, 202, 240); }"));
+    ColoreaEncabezado(GridPromociones->horizontalHeader(), QColor(0xA6, 0xCA, 0xF0));
     for (int c = 0; c < int(std::size(kColumnas)); ++c) {
         auto* titulo = new QTableWidgetItem(kColumnas[c].titulo);
         titulo->setTextAlignment(Qt::AlignVCenter |

@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "core/dialogs/CvnColorEncabezado.h"
 #include "core/dialogs/CvnColorButton.h"
 #include "core/util/CvnTiposFormatos.h"
 #include "platform/data/DataSet.h"
@@ -210,8 +211,7 @@ void TfrmVentas::CreaComponentes()
     fuente.setPixelSize(16);
     fuente.setBold(true);
     GridVentas->setFont(fuente);
-    GridVentas->horizontalHeader()->setStyleSheet(
-        QStringLiteral("QHeaderView::section { background-color: #A6CAF0; }"));
+    ColoreaEncabezado(GridVentas->horizontalHeader(), QColor(0xA6, 0xCA, 0xF0));
     GridVentas->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(GridVentas, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { PMenuOpcionesVenta->popup(GridVentas->mapToGlobal(p)); });
