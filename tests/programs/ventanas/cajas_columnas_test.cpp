@@ -448,6 +448,16 @@ TEST_F(CajasColumnas, EveryBoxStoresTheWholeTextOrNothingAndSaysWhy)
         NombraCeldas(*forma, r);
         test::CierraSubventanas(*area);
     }
+    // the till's windows: their boxes that declare a column are checked for
+    // their limit above; their saves run inside a sale, not driven here
+    for (const auto& [nombre, crea] : test::VentanasCaja()) {
+        ui::testing::Script abre;
+        std::unique_ptr<QWidget> d(crea());
+        for (QWidget* w : d->findChildren<QWidget*>())
+            if (!data::DeclaredColumn(w).isEmpty())
+                r.fuera << QString::fromLatin1(nombre) + ": " + Nombre(w) + " (" + data::DeclaredColumn(w) +
+                               QString::fromUtf8("): su guardado corre dentro de una venta, no en este barrido");
+    }
     ui::testing::SetFailureReporter(anterior);
     test::Exec("delete from fun_funciones");
     test::Exec("insert into fun_funciones select * from fun_funciones_sin_barrido");
