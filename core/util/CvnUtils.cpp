@@ -15,6 +15,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/Dialect.h"
 #include "platform/files/Encoding.h"
+#include "platform/ui/TextLimits.h"
 
 namespace {
 
@@ -143,10 +144,7 @@ QString RevisaAnchoTexto(const QString& campo, const QString& texto, int ancho)
 {
     if (ancho <= 0 || texto.size() <= ancho)
         return {};
-    return QStringLiteral("%1 admite %2 caracteres y el texto tiene %3: acórtelo.")
-        .arg(campo)
-        .arg(ancho)
-        .arg(texto.size());
+    return ui::TooLongText(campo, ancho, int(texto.size()));
 }
 
 bool ValidaCodigoBarras(const QString& codigo)

@@ -18,6 +18,7 @@
 #include "platform/data/DataSet.h"
 #include "platform/data/Format.h"
 #include "platform/data/TypedCell.h"
+#include "platform/ui/TextLimits.h"
 
 namespace data {
 
@@ -312,7 +313,7 @@ void FieldBinding::Write(QWidget* widget, const QVariant& value)
         e->setPlainText(f->AsString());
         e->moveCursor(QTextCursor::End);
         d->showing = false;
-        QApplication::beep();
+        ui::RefuseTooLong(e, Width(f), int(value.toString().size()));
         return;
     }
     QVariant valor = value;

@@ -1,6 +1,7 @@
 #include "platform/ui/FieldKeys.h"
 
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/TextLimits.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -390,6 +391,8 @@ void InstallFieldKeys(QCoreApplication& app)
         return;
     instance = new FieldKeys(&app);
     app.installEventFilter(instance);
+    // a text past a box's limit is refused aloud, with the same start
+    InstallTextLimits(app);
 }
 
 void HoldCommand(QKeyEvent& override)

@@ -286,6 +286,7 @@ TEST_F(RegistroCorte, ACashierWithALongNameOpensACutAndSells)
     struct Quita {
         ~Quita() { frmPuertoSerie = nullptr; }
     } quita;
+    const QString nombreAntes = Texto("select nombre from fun_usuarios where clave_usuario='03'");
     for (const int largo : {45, 60}) {
         SCOPED_TRACE(largo);
         for (const char* t : {"cortes_resumen", "cortes_detalle", "movimientos_maestro", "movimientos_detalle"})
@@ -316,4 +317,5 @@ TEST_F(RegistroCorte, ACashierWithALongNameOpensACutAndSells)
         DesasignaCajero();
         NuevaVenta();
     }
+    Ejecuta("update fun_usuarios set nombre=" + data::Quote(nombreAntes) + " where clave_usuario='03'");
 }

@@ -1,0 +1,229 @@
+#include "platform/ui/TextLimits.h"
+
+#include "platform/ui/Dialogs.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QRegularExpression>
+
+namespace ui {
+namespace {
+
+const char* const kWatched = "cvnLimiteVigilado";
+const char* const kBefore = "cvnTextoPrevio";
+
+QString Clean(QString text)
+{
+    text.remove(QLatin1Char('&'));
+    text = text.trimmed();
+    while (text.endsWith(QLatin1Char(':')))
+        text.chop(1);
+    return text.trimmed();
+}
+
+// A box's length limit, when it has one the user can reach.
+bool Limited(const QLineEdit* line)
+{
+    return line && !line->isReadOnly() && line->maxLength() < 32767;
+}
+
+// The widget the user knows by its caption: a combo for its own line.
+const QWidget* Named(const QLineEdit* line)
+{
+    if (auto* combo = qobject_cast<const QComboBox*>(line->parentWidget()); combo && combo->lineEdit() == line)
+        return combo;
+    return line;
+}
+
+// What a paste would leave in the box.
+int LengthAfterPaste(const QLineEdit& line, const QString& clip)
+{
+    QString pasted = clip;
+    // a line box takes a pasted text up to its first line break
+    if (const qsizetype salto = pasted.indexOf(QRegularExpression(QStringLiteral("[\r\n]"))); salto >= 0)
+        pasted.truncate(salto);
+    return int(line.text().size() - line.selectedText().size() + pasted.size());
+}
+
+bool PasteFits(QLineEdit& line)
+{
+    const QString clip = QGuiApplication::clipboard()->text(QClipboard::Clipboard);
+    const int largo = LengthAfterPaste(line, clip);
+    if (largo <= line.maxLength())
+        return true;
+    RefuseTooLong(Named(&line), line.maxLength(), largo);
+    return false;
+}
+
+class TextLimits : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::Polish:
+        case QEvent::FocusIn:
+        case QEvent::Show:
+            if (auto* line = qobject_cast<QLineEdit*>(o))
+                Watch(line);
+            break;
+        case QEvent::KeyPress: {
+            auto* line = qobject_cast<QLineEdit*>(o);
+            if (Limited(line) && static_cast<QKeyEvent*>(e)->matches(QKeySequence::Paste)) {
+                Watch(line);
+                if (!PasteFits(*line))
+                    return true;
+            }
+            break;
+        }
+        case QEvent::ContextMenu: {
+            auto* line = qobject_cast<QLineEdit*>(o);
+            if (!Limited(line))
+                break;
+            // the box's own menu, its paste asking first
+            QMenu* menu = line->createStandardContextMenu();
+            if (!menu)
+                break;
+            for (QAction* a : menu->actions())
+                if (a->objectName() == QLatin1String("edit-paste")) {
+                    a->disconnect();
+                    QPointer<QLineEdit> caja(line);
+                    connect(a, &QAction::triggered, line, [caja] {
+                        if (caja && PasteFits(*caja))
+                            caja->paste();
+                    });
+                }
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            menu->popup(static_cast<QContextMenuEvent*>(e)->globalPos());
+            return true;
+        }
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    static void Watch(QLineEdit* line)
+    {
+        if (line->property(kWatched).toBool())
+            return;
+        line->setProperty(kWatched, true);
+        line->setProperty(kBefore, line->text());
+        connect(line, &QLineEdit::textChanged, line, [line](const QString& t) { line->setProperty(kBefore, t); });
+        connect(line, &QLineEdit::inputRejected, line, [line] { Rejected(line); });
+    }
+
+    // The limit refused a key or a text (a validator's refusal, below the
+    // limit, is the validator's own).
+    static void Rejected(QLineEdit* line)
+    {
+        if (!Limited(line) || line->text().size() < line->maxLength())
+            return;
+        const QString antes = line->property(kBefore).toString();
+        const int limite = line->maxLength();
+        // a key past the limit adds one; a text partly taken goes back whole
+        // once the box has finished taking it
+        const bool entro = line->text() != antes;
+        QPointer<QLineEdit> caja(line);
+        QMetaObject::invokeMethod(
+            line,
+            [caja, antes, limite, entro] {
+                if (!caja)
+                    return;
+                if (entro && caja->text() != antes) {
+                    if (caja->isUndoAvailable())
+                        caja->undo();
+                    if (caja->text() != antes) {
+                        caja->setText(antes);
+                        Q_EMIT caja->textEdited(antes);
+                    }
+                }
+                RefuseTooLong(Named(caja), limite, entro ? 0 : limite + 1);
+            },
+            Qt::QueuedConnection);
+    }
+};
+
+QPointer<TextLimits> instance;
+
+} // namespace
+
+QString TooLongText(const QString& field, int limit, int length)
+{
+    if (length <= 0)
+        return QString::fromUtf8("%1 admite %2 caracteres y el texto tiene más: acórtelo.").arg(field).arg(limit);
+    return QString::fromUtf8("%1 admite %2 caracteres y el texto tiene %3: acórtelo.")
+        .arg(field)
+        .arg(limit)
+        .arg(length);
+}
+
+QString FieldCaption(const QWidget* box)
+{
+    if (!box)
+        return {};
+    const QWidget* padre = box->parentWidget();
+    if (padre) {
+        for (const QLabel* l : padre->findChildren<const QLabel*>())
+            if (l->buddy() == box && !Clean(l->text()).isEmpty())
+                return Clean(l->text());
+        if (auto* forma = qobject_cast<const QFormLayout*>(padre->layout()))
+            if (auto* l = qobject_cast<const QLabel*>(forma->labelForField(const_cast<QWidget*>(box))))
+                if (!Clean(l->text()).isEmpty())
+                    return Clean(l->text());
+        for (const QFormLayout* forma : padre->findChildren<const QFormLayout*>())
+            if (auto* l = qobject_cast<const QLabel*>(forma->labelForField(const_cast<QWidget*>(box))))
+                if (!Clean(l->text()).isEmpty())
+                    return Clean(l->text());
+        const QList<const QGridLayout*> rejillas = padre->findChildren<const QGridLayout*>();
+        QList<const QGridLayout*> todas = rejillas;
+        if (auto* propia = qobject_cast<const QGridLayout*>(padre->layout()))
+            todas.prepend(propia);
+        for (const QGridLayout* rejilla : todas) {
+            const int i = rejilla->indexOf(const_cast<QWidget*>(box));
+            if (i < 0)
+                continue;
+            int renglon = 0, columna = 0, alto = 0, ancho = 0;
+            rejilla->getItemPosition(i, &renglon, &columna, &alto, &ancho);
+            for (int c = columna - 1; c >= 0; --c)
+                if (QLayoutItem* item = rejilla->itemAtPosition(renglon, c))
+                    if (auto* l = qobject_cast<const QLabel*>(item->widget()); l && !Clean(l->text()).isEmpty())
+                        return Clean(l->text());
+            break;
+        }
+    }
+    if (!box->toolTip().isEmpty())
+        return Clean(box->toolTip());
+    if (auto* line = qobject_cast<const QLineEdit*>(box); line && !line->placeholderText().isEmpty())
+        return Clean(line->placeholderText());
+    return box->objectName().isEmpty() ? QStringLiteral("El campo") : box->objectName();
+}
+
+void RefuseTooLong(const QWidget* box, int limit, int length)
+{
+    QApplication::beep();
+    Message(TooLongText(FieldCaption(box), limit, length), {}, Icon::Warning);
+}
+
+void InstallTextLimits(QCoreApplication& app)
+{
+    if (instance && instance->parent() == &app)
+        return;
+    instance = new TextLimits(&app);
+    app.installEventFilter(instance);
+}
+
+} // namespace ui

@@ -1,0 +1,32 @@
+#pragma once
+// A text past a box's limit is refused aloud, never cut without a word.
+//
+// A line box (or an editable combo's or a cell editor's line) whose length
+// limit refuses what was typed, pasted or dropped keeps what it had, and the
+// user is told which field takes how many characters. A paste that would
+// pass the limit changes nothing: not even the part that fits goes in.
+// Installed once on the application with the field keys (FieldKeys.h).
+#include <QString>
+
+class QCoreApplication;
+class QWidget;
+
+namespace ui {
+
+// "<field> admite <limit> caracteres y el texto tiene <length>: acórtelo."
+// (length 0 or less: unknown, said without it). One text for every place
+// that refuses a text for its width.
+QString TooLongText(const QString& field, int limit, int length);
+
+// The caption a user reads for a box: the label that names it (its buddy,
+// its form row, the label before it on its grid row), else its tooltip or
+// its object name.
+QString FieldCaption(const QWidget* box);
+
+// Tells the user that `box` takes `limit` characters and was given `length`.
+void RefuseTooLong(const QWidget* box, int limit, int length);
+
+// Installs the rule on the application; a second call does nothing.
+void InstallTextLimits(QCoreApplication& app);
+
+} // namespace ui
