@@ -347,6 +347,17 @@ bool TfrmCapturaPedidos::eventFilter(QObject* watched, QEvent* event)
         // later focus moved to, not on the one typed
         if (event->type() == QEvent::FocusIn && !enRejilla_)
             GridPedidosEnter();
+        // a cell left by a click is checked before a key or command acts on
+        // the grid (its check otherwise waits for the event loop)
+        if (w == GridPedidos && TienePendientes() &&
+            (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) &&
+            !TerminaPendientes()) {
+            if (event->type() == QEvent::ShortcutOverride) {
+                event->accept();
+                ui::HoldCommand(*static_cast<QKeyEvent*>(event));
+            }
+            return true;
+        }
         if (event->type() == QEvent::KeyPress && w == GridPedidos) {
             auto* k = static_cast<QKeyEvent*>(event);
             if (GridPedidosKeyDown(k->key(), k->modifiers()))

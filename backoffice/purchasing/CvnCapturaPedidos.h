@@ -22,11 +22,13 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QModelIndex;
 class QPushButton;
 class QSerialPort;
 class QTableView;
 class QTimer;
 class TDMPedidos;
+class TDelegadoTeclas;
 namespace data {
 class DataSetModel;
 }
@@ -118,6 +120,10 @@ public:
     // A command's key in an open cell: its value written and the line checked;
     // false when the line was refused (and the user told why).
     bool TerminaCeldaAbierta();
+    // Before a save: a cell still open written, and the checks of the cells
+    // left and not checked yet run; false when one was refused.
+    bool TerminaPendientes();
+    bool TienePendientes() const;
     void GridPedidosCellClick(int columna);
     void GridPedidosTitleClick(int columna);
     void ColumnasOperacion();       // columns for the mode and operation
@@ -164,11 +170,17 @@ private:
     void HabilitaEncabezado(bool habilitado);
     // Validates the current line as the grid keys do; false when refused.
     bool ValidaRenglonActual(int modoAtributos);
+    // The check of a cell the grid let go, on its own line (the code's
+    // line ordered once, as Enter orders it); false when refused.
+    bool RevisaCeldaDejada(const QModelIndex& celda);
+    bool RevisaRenglon(const QString& campo);
     void AgregaRenglon();
     void EnfocaCelda(const QString& campo);
 
     TDMPedidos& p_;
     data::DataSetModel* modelo_ = nullptr;
+    TDelegadoTeclas* delegado_ = nullptr;
+    int filaEnRevision_ = -1;   // the line a check is running on
     QHash<QAction*, QPushButton*> botones_;
     QTimer* esperaScaner_ = nullptr;
     QString ordenRejilla_ = QStringLiteral(" ASC");

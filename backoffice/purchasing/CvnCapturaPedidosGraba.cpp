@@ -31,6 +31,9 @@ bool TfrmCapturaPedidos::MnuGuardarClick()
 {
     if (SoloLectura)
         return false;
+    // every cell left unchecked is checked before anything is stored
+    if (!TerminaPendientes())
+        return false;
     data::DataSet& g = *p_.DataGridPedido;
     g.CheckBrowseMode();
     // what the focused field holds counts even before it is left
@@ -120,6 +123,8 @@ bool TfrmCapturaPedidos::ConfirmaAfectacion(bool& faltante)
 void TfrmCapturaPedidos::MnuAfectarClick()
 {
     if (SoloLectura || gModoEdicion != QLatin1Char('R') || SucursalPedido != gSucursal.trimmed())
+        return;
+    if (!TerminaPendientes())
         return;
     p_.GeneraFaltante = false;
     const QString codigo = p_.CodMovimiento.trimmed();

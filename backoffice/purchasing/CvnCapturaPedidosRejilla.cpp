@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 
@@ -31,6 +32,7 @@
 #include "core/dialogs/CvnAvisos.h"
 #include "core/dialogs/CvnPreguntaSN.h"
 #include "core/search/CvnBuscaArticulo.h"
+#include "core/search/CvnDelegadoTeclas.h"
 #include "core/search/CvnRejillaBusqueda.h"
 #include "core/util/CvnTiposEstado.h"
 #include "core/util/CvnTiposPerfil.h"
@@ -57,11 +59,12 @@ const QColor kGris{0x80, 0x80, 0x80};
 
 // Colours of a line and the cells that take typing; the keys of an open
 // editor that end a line go to the window's key handling after the cell's
-// value is written.
-class TDelegadoPedido final : public QStyledItemDelegate {
+// value is written. A cell left any other way (a click, the focus going
+// elsewhere) is checked by the grids' common delegate once it is let go.
+class TDelegadoPedido final : public TDelegadoTeclas {
 public:
     TDelegadoPedido(TfrmCapturaPedidos& forma, TDMPedidos& p)
-        : QStyledItemDelegate(&forma), forma_(forma), p_(p)
+        : TDelegadoTeclas(forma.GridPedidos), forma_(forma), p_(p)
     {
     }
 
@@ -70,7 +73,7 @@ public:
     {
         if (!forma_.EditableCampo(indice.row(), forma_.CampoColumna(indice.column())))
             return nullptr;
-        return QStyledItemDelegate::createEditor(padre, opcion, indice);
+        return TDelegadoTeclas::createEditor(padre, opcion, indice);
     }
 
     bool eventFilter(QObject* objeto, QEvent* evento) override
@@ -111,13 +114,13 @@ public:
                 return true;
             }
         }
-        return QStyledItemDelegate::eventFilter(objeto, evento);
+        return TDelegadoTeclas::eventFilter(objeto, evento);
     }
 
 protected:
     void initStyleOption(QStyleOptionViewItem* opcion, const QModelIndex& indice) const override
     {
-        QStyledItemDelegate::initStyleOption(opcion, indice);
+        TDelegadoTeclas::initStyleOption(opcion, indice);
         const data::DataSet& g = *p_.DataGridPedido;
         const int fila = indice.row();
         if (fila < 0 || fila >= g.RecordCount())
@@ -223,7 +226,12 @@ void TfrmCapturaPedidos::ColumnasOperacion()
         modelo_->SetReadOnly(false);
         TitulosMoneda();
         modelo_->AttachView(GridPedidos);
-        GridPedidos->setItemDelegate(new TDelegadoPedido(*this, p_));
+        delegado_ = new TDelegadoPedido(*this, p_);
+        // a cell left by a click or by the focus going elsewhere is checked
+        // as the keys check it, on its own line
+        delegado_->RevisaAlSalir(
+            [this](const QModelIndex& celda, const QVariant&) { return RevisaCeldaDejada(celda); });
+        GridPedidos->setItemDelegate(delegado_);
         GridPedidos->setEditTriggers(QAbstractItemView::AnyKeyPressed |
                                      QAbstractItemView::DoubleClicked |
                                      QAbstractItemView::EditKeyPressed);
@@ -381,34 +389,92 @@ void TfrmCapturaPedidos::AgregaRenglon()
 
 bool TfrmCapturaPedidos::TerminaCeldaAbierta()
 {
-    data::DataSet& g = *p_.DataGridPedido;
-    bool ok = ValidaRenglonActual(0);
-    // a code left this way is ordered once, as Enter on it would (a line of
-    // nothing is not stored)
-    QString codigo, a1, a2;
-    DMComun->SeparaLlaveArticulo(Txt(g, "Codigo").trimmed(), codigo, a1, a2);
-    if (ok && gModoEdicion != QLatin1Char('R') && !codigo.isEmpty() && Num(g, "Cantidad") == 0 &&
-        CampoColumna(GridPedidos->currentIndex().column()) == QLatin1String("Codigo") &&
-        !(Ent(g, "IdAtributo") > 0 && a2.isEmpty())) {
-        g.Edit();
-        Fija(g, "Cantidad", 1.0);
-        g.Post();
-        ok = p_.ValidaRenglonPedido(false, true, true, 0);
-        LineasModificadas = LineasModificadas || ok;
-    }
+    // the cell just written is pending: its check, then the line's
+    bool ok = !delegado_ || delegado_->RevisaPendientes();
+    if (ok)
+        ok = ValidaRenglonActual(0);
     if (ok)
         ActualizaBotones();
     GridPedidos->viewport()->update();
     return ok;
 }
 
+bool TfrmCapturaPedidos::TerminaPendientes()
+{
+    // a cell still open (the save's button clicked) is written first
+    if (delegado_ && modelo_) {
+        const QModelIndex actual = GridPedidos->currentIndex();
+        QWidget* editor = actual.isValid() ? GridPedidos->indexWidget(actual) : nullptr;
+        if (editor && !data::CommitTypedCell(GridPedidos, editor))
+            return false;
+    }
+    if (!delegado_ || !delegado_->HayPendientes())
+        return true;
+    const bool ok = delegado_->RevisaPendientes();
+    ActualizaBotones();
+    return ok;
+}
+
+bool TfrmCapturaPedidos::TienePendientes() const
+{
+    return delegado_ && delegado_->HayPendientes();
+}
+
+bool TfrmCapturaPedidos::RevisaCeldaDejada(const QModelIndex& celda)
+{
+    // a window the line's own check opened lets the grid's turn come: that
+    // check covers its line; another line's waits until it is over
+    if (filaEnRevision_ >= 0) {
+        if (celda.row() != filaEnRevision_)
+            QTimer::singleShot(0, this, [this, c = QPersistentModelIndex(celda)] {
+                if (c.isValid())
+                    RevisaCeldaDejada(c);
+            });
+        return true;
+    }
+    data::DataSet& g = *p_.DataGridPedido;
+    const QString campo = CampoColumna(celda.column());
+    const QModelIndex actual = GridPedidos->currentIndex();
+    const bool ok = RevisaFilaDejada(g, celda.row(), [this, &campo] { return RevisaRenglon(campo); });
+    // back on the cell the user went to
+    if (ok && actual.isValid() && actual.row() == g.RecNo() - 1 && GridPedidos->currentIndex() != actual)
+        GridPedidos->setCurrentIndex(actual);
+    ActualizaBotones();
+    GridPedidos->viewport()->update();
+    return ok;
+}
+
+bool TfrmCapturaPedidos::RevisaRenglon(const QString& campo)
+{
+    data::DataSet& g = *p_.DataGridPedido;
+    const int antes = filaEnRevision_;
+    filaEnRevision_ = g.RecNo() - 1;
+    bool ok = ValidaRenglonActual(0);
+    // a code left this way is ordered once, as Enter on it would (a line of
+    // nothing is not stored)
+    QString codigo, a1, a2;
+    DMComun->SeparaLlaveArticulo(Txt(g, "Codigo").trimmed(), codigo, a1, a2);
+    if (ok && gModoEdicion != QLatin1Char('R') && !codigo.isEmpty() && Num(g, "Cantidad") == 0 &&
+        campo == QLatin1String("Codigo") && !(Ent(g, "IdAtributo") > 0 && a2.isEmpty())) {
+        g.Edit();
+        Fija(g, "Cantidad", 1.0);
+        g.Post();
+        ok = p_.ValidaRenglonPedido(false, true, true, 0);
+        LineasModificadas = LineasModificadas || ok;
+    }
+    filaEnRevision_ = antes;
+    return ok;
+}
+
 bool TfrmCapturaPedidos::ValidaRenglonActual(int modoAtributos)
 {
     data::DataSet& g = *p_.DataGridPedido;
+    const int antes = filaEnRevision_;
+    filaEnRevision_ = g.RecNo() - 1;
     const bool ok = p_.ValidaRenglonPedido(true, true, true, modoAtributos);
+    filaEnRevision_ = antes;
     if (ok && p_.RenglonModificado)
         LineasModificadas = true;
-    (void)g;
     return ok;
 }
 

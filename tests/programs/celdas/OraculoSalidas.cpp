@@ -1,0 +1,501 @@
+#include "programs/celdas/OraculoSalidas.h"
+
+#include <algorithm>
+
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextEdit>
+
+#include "backoffice/base/ObjCatalogo.h"
+#include "platform/data/Connection.h"
+#include "platform/data/FaultInjection.h"
+#include "platform/ui/DialogScript.h"
+
+namespace oraculo {
+
+namespace {
+
+const QString kRehusada = QStringLiteral("oraculo: nada se escribe");
+
+// Writes are recorded while a try runs; at any time a write outside a
+// transaction is refused and a commit rolls back, so the data stay as they
+// were.
+struct Grabadora {
+    bool grabando = false;
+    QStringList escrituras;
+};
+Grabadora& LaGrabadora()
+{
+    static Grabadora g;
+    return g;
+}
+
+bool EsEscritura(const QString& sql)
+{
+    static const QRegularExpression re(QStringLiteral("^\\s*(?:set\\s+dateformat\\s+\\w+\\s+)?(insert|update|delete|replace)\\b"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    return re.match(sql).hasMatch();
+}
+
+QString Normaliza(QString sql)
+{
+    static const QRegularExpression fecha(
+        QStringLiteral("'\\d{4}[/-]\\d{2}[/-]\\d{2}(?:[ T]\\d{2}:\\d{2}(?::\\d{2})?(?:\\.\\d+)?)?'"));
+    sql.replace(fecha, QStringLiteral("<fecha>"));
+    return sql.simplified();
+}
+
+QString NombreDe(const QWidget* w)
+{
+    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+}
+
+// A widget's place under its window: each step its class, name and index
+// among the children of that class and name, so that the same widget is
+// found again in the window made anew.
+QString Ruta(const QWidget* w, const QWidget* forma)
+{
+    QStringList pasos;
+    for (const QWidget* x = w; x && x != forma; x = x->parentWidget()) {
+        const QObject* padre = x->parent();
+        int indice = 0;
+        if (padre)
+            for (const QObject* h : padre->children()) {
+                if (h == x)
+                    break;
+                if (h->metaObject() == x->metaObject() && h->objectName() == x->objectName())
+                    ++indice;
+            }
+        pasos.prepend(QString::fromLatin1(x->metaObject()->className()) + ":" + x->objectName() + "#" +
+                      QString::number(indice));
+    }
+    return pasos.join('/');
+}
+
+QWidget* Busca(QWidget& forma, const QString& ruta)
+{
+    for (QWidget* w : forma.findChildren<QWidget*>())
+        if (Ruta(w, &forma) == ruta)
+            return w;
+    return nullptr;
+}
+
+// The pages that hold the widget shown.
+void Muestra(QWidget* w)
+{
+    for (QWidget* x = w; x; x = x->parentWidget()) {
+        if (auto* pila = qobject_cast<QStackedWidget*>(x->parentWidget())) {
+            if (auto* pestanas = qobject_cast<QTabWidget*>(pila->parentWidget())) {
+                const int i = pestanas->indexOf(x);
+                if (i >= 0 && pestanas->isTabEnabled(i))
+                    pestanas->setCurrentIndex(i);
+            }
+        }
+    }
+    QApplication::processEvents();
+}
+
+bool DentroDeVista(const QWidget* w, const QWidget* forma)
+{
+    for (const QWidget* p = w->parentWidget(); p && p != forma; p = p->parentWidget())
+        if (qobject_cast<const QAbstractItemView*>(p))
+            return true;
+    return false;
+}
+
+// A box one types into: a line (a combo's or a spin box's is the box's own),
+// an editable combo, a spin or date box.
+bool EsCaja(const QWidget* w)
+{
+    if (auto* c = qobject_cast<const QComboBox*>(w))
+        return c->isEditable();
+    if (qobject_cast<const QAbstractSpinBox*>(w))
+        return true;
+    if (qobject_cast<const QLineEdit*>(w))
+        return !qobject_cast<const QComboBox*>(w->parentWidget()) &&
+               !qobject_cast<const QAbstractSpinBox*>(w->parentWidget());
+    return false;
+}
+
+bool SoloLectura(const QWidget* w)
+{
+    if (auto* l = qobject_cast<const QLineEdit*>(w))
+        return l->isReadOnly();
+    if (auto* s = qobject_cast<const QAbstractSpinBox*>(w))
+        return s->isReadOnly();
+    return false;
+}
+
+// The command that stores what the window holds: the first with a key
+// whose caption says it saves or accepts.
+QAction* Guarda(QWidget& forma)
+{
+    static const QRegularExpression re(QStringLiteral("\\b(guardar|aceptar|grabar)\\b"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    QList<QAction*> acciones = forma.actions();
+    for (QAction* a : forma.findChildren<QAction*>())
+        if (!acciones.contains(a))
+            acciones << a;
+    QAction* apagada = nullptr;
+    for (QAction* a : acciones) {
+        if (a->shortcut().isEmpty() || !re.match(QString(a->text()).remove('&')).hasMatch())
+            continue;
+        if (a->isEnabled())
+            return a;
+        if (!apagada)
+            apagada = a;
+    }
+    return apagada;
+}
+
+// What the window offers a new record by: a catalogue form starts one.
+void Prepara(QWidget& forma)
+{
+    if (auto* c = dynamic_cast<TFrmCatalogo*>(&forma)) {
+        QAction* nuevo = c->Accion(QStringLiteral("Nuevo"));
+        if (nuevo && nuevo->isEnabled() && nuevo->isVisible())
+            c->sMnNuevoClick();
+        QApplication::processEvents();
+    }
+}
+
+void Tecla(int tecla, Qt::KeyboardModifiers m = Qt::NoModifier)
+{
+    QWidget* w = QApplication::focusWidget();
+    if (w)
+        QTest::keyClick(w, Qt::Key(tecla), m);
+    QApplication::processEvents();
+}
+
+void Escribe(const QString& texto)
+{
+    for (const QChar c : texto)
+        if (QWidget* w = QApplication::focusWidget())
+            QTest::keyClicks(w, QString(c));
+    QApplication::processEvents();
+}
+
+bool Activa(QWidget& forma)
+{
+    QWidget* ventana = forma.window();
+    ventana->activateWindow();
+    QApplication::setActiveWindow(ventana);
+    return QTest::qWaitForWindowActive(ventana, 500);
+}
+
+} // namespace
+
+QString NombreSalida(Salida s)
+{
+    switch (s) {
+    case Salida::Enter: return QStringLiteral("Enter");
+    case Salida::Tab: return QStringLiteral("Tab");
+    case Salida::Clic: return QStringLiteral("clic en otro control");
+    case Salida::SinSalir: return QStringLiteral("sin salir");
+    }
+    return {};
+}
+
+QString Resultado::Texto() const
+{
+    return "dialogos [" + dialogos.join(" / ") + "] escrituras [" + escrituras.join(" / ") + "]";
+}
+
+struct TRecorrido::Objetivo {
+    QString ruta;       // the box, or the grid
+    QString nombre;     // as the report names it
+    int fila = -1;      // a grid's cell
+    int columna = -1;
+    QString otro;       // what a click leaves it for (a widget, or "" for the grid's other cell)
+    int filaOtra = -1, columnaOtra = -1;
+};
+
+TRecorrido::TRecorrido()
+{
+    reportePrevio_ = ui::testing::SetFailureReporter([](const QString&) {});
+    data::SetStatementFault([](data::Connection& c, const QString& sql) -> QString {
+        if (!EsEscritura(sql))
+            return {};
+        Grabadora& g = LaGrabadora();
+        if (g.grabando)
+            g.escrituras << Normaliza(sql);
+        return c.InTransaction() ? QString() : kRehusada;
+    });
+    data::SetCommitFault([](data::Connection&) { return kRehusada; });
+}
+
+TRecorrido::~TRecorrido()
+{
+    data::SetStatementFault({});
+    data::SetCommitFault({});
+    ui::testing::SetFailureReporter(reportePrevio_);
+}
+
+void TRecorrido::NoAlcanzada(const QString& que, const QString& razon)
+{
+    noAlcanzadas_ << que + ": " + razon;
+}
+
+QList<TRecorrido::Objetivo> TRecorrido::Objetivos(const QString& ventana, QWidget& forma)
+{
+    QList<Objetivo> r;
+    QList<QWidget*> clicables;
+    for (QWidget* w : forma.findChildren<QWidget*>())
+        if (auto* l = qobject_cast<QLineEdit*>(w); l && EsCaja(w) && !DentroDeVista(w, &forma))
+            clicables << w;
+    for (QWidget* w : forma.findChildren<QWidget*>()) {
+        if (DentroDeVista(w, &forma))
+            continue;
+        const QString nombre = ventana + " " + NombreDe(w);
+        if (qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w)) {
+            if (!SoloLectura(w) && w->isEnabled())
+                NoAlcanzada(nombre, "memo: Enter y Tab escriben en ella");
+            continue;
+        }
+        if (EsCaja(w)) {
+            Muestra(w);
+            if (!w->isVisible()) {
+                NoAlcanzada(nombre, "no se muestra");
+                continue;
+            }
+            if (!w->isEnabled() || SoloLectura(w) || !(w->focusPolicy() & Qt::TabFocus))
+                continue;   // not a box that takes typing
+            Objetivo o;
+            o.ruta = Ruta(w, &forma);
+            o.nombre = nombre;
+            for (QWidget* c : clicables)
+                if (c != w && !w->isAncestorOf(c) && c->isVisibleTo(&forma) && c->isEnabled() &&
+                    !SoloLectura(c) && (c->focusPolicy() & Qt::ClickFocus)) {
+                    o.otro = Ruta(c, &forma);
+                    break;
+                }
+            r << o;
+            continue;
+        }
+        auto* vista = qobject_cast<QAbstractItemView*>(w);
+        if (!vista || !vista->model())
+            continue;
+        if (vista->editTriggers() == QAbstractItemView::NoEditTriggers)
+            continue;
+        const QAbstractItemModel* m = vista->model();
+        if (m->rowCount() == 0) {
+            NoAlcanzada(nombre, "rejilla sin renglones donde teclear al abrirse");
+            continue;
+        }
+        for (int c = 0; c < m->columnCount(); ++c) {
+            for (int f = 0; f < std::min(m->rowCount(), 50); ++f) {
+                if (!(m->flags(m->index(f, c)) & Qt::ItemIsEditable))
+                    continue;
+                Objetivo o;
+                o.ruta = Ruta(w, &forma);
+                o.nombre = nombre + " [" + m->headerData(c, Qt::Horizontal).toString() + "]";
+                o.fila = f;
+                o.columna = c;
+                if (m->rowCount() > 1) {
+                    o.filaOtra = f == 0 ? 1 : 0;
+                    o.columnaOtra = c;
+                } else if (m->columnCount() > 1) {
+                    o.filaOtra = f;
+                    o.columnaOtra = c == 0 ? 1 : 0;
+                }
+                r << o;
+                break;
+            }
+        }
+    }
+    return r;
+}
+
+bool TRecorrido::Prueba(const QString& ventana, const Abre& abre, const Cierra& cierra, const Objetivo& o,
+                        const QString& valor, Salida salida, Resultado& r, QString& razon)
+{
+    Q_UNUSED(ventana);
+    ui::testing::Script script;
+    QPointer<QWidget> forma = abre();
+    if (!forma) {
+        razon = QStringLiteral("no abrió");
+        cierra();
+        return false;
+    }
+    QApplication::processEvents();
+    Prepara(*forma);
+    Activa(*forma);
+    QWidget* w = Busca(*forma, o.ruta);
+    bool ok = w != nullptr;
+    if (!ok)
+        razon = QStringLiteral("no se halla de nuevo");
+    auto* vista = qobject_cast<QAbstractItemView*>(w);
+    if (ok) {
+        Muestra(w);
+        if (vista) {
+            vista->setFocus(Qt::OtherFocusReason);
+            vista->setCurrentIndex(vista->model()->index(o.fila, o.columna));
+        } else {
+            w->setFocus(Qt::TabFocusReason);
+            if (auto* l = qobject_cast<QLineEdit*>(w))
+                l->selectAll();
+            else if (auto* c = qobject_cast<QComboBox*>(w); c && c->lineEdit())
+                c->lineEdit()->selectAll();
+            else if (auto* s = qobject_cast<QAbstractSpinBox*>(w))
+                s->selectAll();
+        }
+        QApplication::processEvents();
+        ok = QApplication::focusWidget() && (QApplication::focusWidget() == w || w->isAncestorOf(QApplication::focusWidget()));
+        if (!ok)
+            razon = QStringLiteral("no toma el foco");
+    }
+    QAction* guarda = forma ? Guarda(*forma) : nullptr;
+    if (ok) {
+        script.Clear();
+        Grabadora& g = LaGrabadora();
+        g.escrituras.clear();
+        g.grabando = true;
+        if (vista && !(vista->editTriggers() & QAbstractItemView::AnyKeyPressed))
+            vista->edit(vista->currentIndex());
+        Escribe(valor);
+        switch (salida) {
+        case Salida::Enter: Tecla(Qt::Key_Return); break;
+        case Salida::Tab: Tecla(Qt::Key_Tab); break;
+        case Salida::Clic: {
+            QWidget* donde = nullptr;
+            QPoint punto;
+            if (vista && o.filaOtra >= 0) {
+                donde = vista->viewport();
+                punto = vista->visualRect(vista->model()->index(o.filaOtra, o.columnaOtra)).center();
+            } else if (!vista && !o.otro.isEmpty()) {
+                donde = Busca(*forma, o.otro);
+                if (donde)
+                    punto = donde->rect().center();
+            }
+            if (donde)
+                QTest::mouseClick(donde, Qt::LeftButton, {}, punto);
+            QApplication::processEvents();
+            break;
+        }
+        case Salida::SinSalir: break;
+        }
+        if (forma && guarda && QApplication::focusWidget()) {
+            const QKeyCombination k = guarda->shortcut()[0];
+            Tecla(k.key(), k.keyboardModifiers());
+        }
+        QTest::qWait(10);
+        g.grabando = false;
+        r.escrituras = g.escrituras;
+        for (const ui::testing::Record& d : script.Records()) {
+            const QString clase = d.kind == ui::testing::Kind::Modal ? d.className
+                                  : d.kind == ui::testing::Kind::Ask ? QStringLiteral("pregunta")
+                                  : d.kind == ui::testing::Kind::Input ? QStringLiteral("captura")
+                                                                       : QStringLiteral("aviso");
+            r.dialogos << clase + ": " + d.text.simplified();
+        }
+    }
+    cierra();
+    QApplication::processEvents();
+    return ok;
+}
+
+void TRecorrido::Recorre(const QString& ventana, const Abre& abre, const Cierra& cierra)
+{
+    QList<Objetivo> objetivos;
+    bool conGuardar = false;
+    {
+        ui::testing::Script script;
+        QPointer<QWidget> forma = abre();
+        if (!forma) {
+            NoAlcanzada(ventana, "no abrió ninguna ventana");
+            cierra();
+            return;
+        }
+        QApplication::processEvents();
+        Prepara(*forma);
+        ventanas_ << ventana;
+        objetivos = Objetivos(ventana, *forma);
+        conGuardar = Guarda(*forma) != nullptr;
+        cierra();
+        QApplication::processEvents();
+    }
+    if (!conGuardar)
+        sinGuardar_ << ventana;
+    for (const Objetivo& o : objetivos) {
+        for (const QString& valor : {QStringLiteral("7"), QStringLiteral("ZZ99")}) {
+            Resultado enter;
+            QString razon;
+            if (!Prueba(ventana, abre, cierra, o, valor, Salida::Enter, enter, razon)) {
+                NoAlcanzada(o.nombre, razon);
+                break;
+            }
+            ++probadas_;
+            for (Salida s : {Salida::Tab, Salida::Clic, Salida::SinSalir}) {
+                if (s == Salida::Clic && o.otro.isEmpty() && o.filaOtra < 0) {
+                    NoAlcanzada(o.nombre + " (clic)", "no hay otro control donde hacer clic");
+                    continue;
+                }
+                if (s == Salida::SinSalir && !conGuardar)
+                    continue;   // nothing to press without leaving
+                Resultado otro;
+                if (!Prueba(ventana, abre, cierra, o, valor, s, otro, razon)) {
+                    NoAlcanzada(o.nombre + " (" + NombreSalida(s) + ")", razon);
+                    continue;
+                }
+                if (!(otro == enter))
+                    diferencias_ << o.nombre + " \"" + valor + "\": " + NombreSalida(s) + " -> " + otro.Texto() +
+                                        "; Enter -> " + enter.Texto();
+            }
+        }
+    }
+}
+
+QString TRecorrido::Informe() const
+{
+    QString t = QStringLiteral("Ventanas recorridas: %1; celdas y cajas probadas: %2\n")
+                    .arg(ventanas_.size())
+                    .arg(probadas_);
+    t += "Sin tecla de guardar (se comparan Enter, Tab y clic): " + sinGuardar_.join(", ") + "\n";
+    t += QStringLiteral("No alcanzadas (%1):\n  ").arg(noAlcanzadas_.size()) + noAlcanzadas_.join("\n  ");
+    return t;
+}
+
+QList<QAction*> EntradasDeMenu(QMenuBar& barra)
+{
+    QList<QAction*> r;
+    std::function<void(const QList<QAction*>&)> recorre = [&](const QList<QAction*>& acciones) {
+        for (QAction* a : acciones) {
+            if (QMenu* m = a->menu<QMenu*>())
+                recorre(m->actions());
+            else if (!a->isSeparator() && !r.contains(a))
+                r << a;
+        }
+    };
+    recorre(barra.actions());
+    return r;
+}
+
+QWidget* AbreDesdeMenu(QWidget& principal, QMdiArea& area, QAction& entrada)
+{
+    const QList<QMdiSubWindow*> antes = area.subWindowList();
+    if (!entrada.isEnabled() || !entrada.isVisible())
+        return nullptr;
+    entrada.trigger();
+    QApplication::processEvents();
+    if (!principal.isVisible())
+        principal.show();
+    for (QMdiSubWindow* s : area.subWindowList())
+        if (!antes.contains(s))
+            return s->widget();
+    return nullptr;
+}
+
+} // namespace oraculo
