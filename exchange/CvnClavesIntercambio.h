@@ -43,4 +43,14 @@ inline bool NoViaja(const QString& tabla, const QString& columna)
     return false;
 }
 
+// Columns an import never writes though the file still carries them, so
+// that a reader a version older, which would store an empty text, keeps
+// reading the file as before: this database's own branch number (renumbering
+// a branch is its settings form's work, with every row that names it).
+inline bool NoSeEscribe(const QString& tabla, const QString& columna)
+{
+    return NoViaja(tabla, columna) ||
+           (tabla == QLatin1String("GENERALES") && columna == QLatin1String("NUMERO_SUCURSAL"));
+}
+
 } // namespace intercambio

@@ -342,10 +342,11 @@ bool ColumnaImportable(const TCorrida& c, const TReglas& reglas, const QString& 
 }
 
 // A column the applier writes: never identity, ACCION_CM, fingerprints nor
-// a column that never travels (passwords, the database's own version).
+// a column that never travels (passwords, the database's own version) nor
+// this database's own branch number.
 bool Escrita(const TBloque& b, const TColumna& col)
 {
-    return !col.omitida && !intercambio::NoViaja(b.mayus, col.mayus);
+    return !col.omitida && !intercambio::NoSeEscribe(b.mayus, col.mayus);
 }
 
 // Tables whose rows may wait for one key look-up and one multi-row insert:

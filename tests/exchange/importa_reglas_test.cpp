@@ -332,7 +332,8 @@ TEST_F(ImportaReglas, LasClavesNoViajanNiSeBorran)
 // The database's version never travels: an older head office's settings
 // file (which still carries its version) leaves an upgraded branch at its
 // own, and the next start runs none of the one-time steps again; the file
-// of today writes the column empty, which any reader leaves as it is.
+// of today writes the column empty, which any reader leaves as it is. The
+// head office's branch number never becomes the branch's own.
 TEST_F(ImportaReglas, LaVersionDeLaBaseNoViaja)
 {
     if (!dm || Usa("version", "002", "001").isEmpty())
@@ -342,12 +343,14 @@ TEST_F(ImportaReglas, LaVersionDeLaBaseNoViaja)
     Ej("insert into concentrador_estatus (fecha_hora, tabla, sucursal_opera) values ('2024-03-01 10:00:00','CLIENTES','002')");
     const QString autoinc = V("select autoinc from generales");
     const auto generales = [&](const QString& version) {
-        return Bloque("generales", {{"A", {{"autoinc", autoinc}, {"numero_sucursal", "\"002\""},
+        return Bloque("generales", {{"A", {{"autoinc", autoinc}, {"numero_sucursal", "\"001\""},
                                            {"sucursal_matriz", "\"001\""}, {"nombre_comercial", "\"MATRIZ\""},
                                            {"importa_separador", "\"TAB\""}, {"version_corvanta", version}}}});
     };
     ASSERT_TRUE(ImportaGenerales(Escribe("Generales.txt", generales("2.5")), false)) << salida.Texto().toStdString();
     EXPECT_EQ(V("select concat(nombre_comercial,'/',version_corvanta) from generales"), "MATRIZ/2.68");
+    // nor does the head office's own branch number become this branch's
+    EXPECT_EQ(V("select numero_sucursal from generales"), "002");
 
     // the next start: nothing above the steps of every start runs, and the
     // concentrator's status is still there
