@@ -12,6 +12,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QMainWindow>
 #include <QGroupBox>
 #include <QScrollArea>
@@ -707,6 +708,57 @@ TEST_F(Ventanas, TheArticleFormFitsAndTabsAlongItsRows)
     }
 }
 
+// The controls of a window in the work area that a user cannot bring into
+// view: each lies where its frame shows it inside the area, or inside a
+// scroll area that scrolls to it. Read from where each control really is,
+// whatever laid it out (a layout, fixed places, a form with no layout).
+QStringList FueraDeLaVista(QMdiSubWindow& sub, const QRect& visible)
+{
+    QStringList fallas;
+    QWidget* forma = sub.widget();
+    const QRect marco = visible.intersected(QRect(sub.mapTo(sub.mdiArea()->viewport(), sub.contentsRect().topLeft()),
+                                                  sub.contentsRect().size()));
+    for (QWidget* w : forma->findChildren<QWidget*>()) {
+        if (qobject_cast<QComboBox*>(w->parentWidget()) || qobject_cast<QAbstractSpinBox*>(w->parentWidget()))
+            continue;
+        // a part of no size (a table's corner without headers) shows nothing
+        if (!EsControl(w) || !w->isEnabled() || !w->isVisible() || w->width() <= 0 || w->height() <= 0)
+            continue;
+        // the nearest scroll area it lies in, which may bring it into view
+        QAbstractScrollArea* desplaza = nullptr;
+        for (QWidget* p = w->parentWidget(); p && !desplaza; p = p->parentWidget()) {
+            if (p == sub.mdiArea())
+                break;
+            if (auto* a = qobject_cast<QAbstractScrollArea*>(p); a && a->viewport()->isAncestorOf(w))
+                desplaza = a;
+        }
+        const QString nombre = sub.windowTitle() + ": " + QString::fromLatin1(w->metaObject()->className()) + " " +
+                               w->objectName();
+        if (desplaza) {
+            // the area shows it only along a direction it scrolls in
+            const QRect dentro(w->mapTo(desplaza->viewport(), QPoint(0, 0)), w->size());
+            const QRect vista = desplaza->viewport()->rect();
+            const auto* contenido = qobject_cast<QScrollArea*>(desplaza) ? qobject_cast<QScrollArea*>(desplaza)->widget()
+                                                                          : nullptr;
+            const QRect todo = contenido ? QRect(contenido->mapTo(desplaza->viewport(), QPoint(0, 0)), contenido->size())
+                                         : vista;
+            const bool horizontal = desplaza->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
+            const bool vertical = desplaza->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
+            const bool cabeAncho = (dentro.left() >= vista.left() && dentro.right() <= vista.right()) ||
+                                   (horizontal && dentro.left() >= todo.left() && dentro.right() <= todo.right());
+            const bool cabeAlto = (dentro.top() >= vista.top() && dentro.bottom() <= vista.bottom()) ||
+                                  (vertical && dentro.top() >= todo.top() && dentro.bottom() <= todo.bottom());
+            if (contenido && (!cabeAncho || !cabeAlto))
+                fallas << nombre + QStringLiteral(" fuera de lo que su área desplaza");
+            w = desplaza;   // the scroll area itself must show
+        }
+        const QRect r(w->mapTo(sub.mdiArea()->viewport(), QPoint(0, 0)), w->size());
+        if (!marco.contains(r) && !fallas.contains(nombre + QStringLiteral(" fuera de la vista")))
+            fallas << nombre + QStringLiteral(" fuera de la vista");
+    }
+    return fallas;
+}
+
 // What lies outside a work area's visible part: a child's frame beyond it,
 // or a form cut by its frame (its frame bounded to the area while the form
 // keeps a larger size, or is squeezed below its own minimum), unless the
@@ -723,7 +775,10 @@ QStringList FueraDelArea(QMdiArea& area)
                                                .arg(sub->x()).arg(sub->y()).arg(sub->width())
                                                .arg(sub->height()).arg(visible.width()).arg(visible.height());
         QWidget* forma = sub->widget();
-        if (!forma || qobject_cast<QScrollArea*>(forma))
+        if (!forma)
+            continue;
+        fallas << FueraDeLaVista(*sub, visible);
+        if (qobject_cast<QScrollArea*>(forma))
             continue;
         const QSize minimo = forma->minimumSize().expandedTo(forma->minimumSizeHint());
         const bool cabe = sub->contentsRect().contains(forma->geometry());
@@ -768,6 +823,39 @@ TEST_F(Ventanas, TheWorkAreaGuardNamesAFormCutByItsFrame)
     ui::MuestraSubventana(area, area->addSubWindow(desplaza));
     QApplication::processEvents();
     EXPECT_TRUE(FueraDelArea(*area).isEmpty()) << FueraDelArea(*area).join('\n').toStdString();
+    CierraSubventanas(*area);
+
+    // a form with no layout, its controls placed by hand, bounded to the
+    // area: no minimum size tells it is cut, its button beyond the frame does
+    auto* suelta = new QWidget;
+    suelta->setWindowTitle("Forma sin acomodo");
+    auto* lejos = new QPushButton("Aceptar", suelta);
+    lejos->setObjectName("BtnLejos");
+    lejos->setGeometry(1100, 820, 80, 24);
+    suelta->resize(1200, 900);
+    ui::MuestraSubventana(area, area->addSubWindow(suelta));
+    QApplication::processEvents();
+    EXPECT_TRUE(FueraDelArea(*area).join('\n').contains("Forma sin acomodo: QPushButton BtnLejos fuera de la vista"))
+        << FueraDelArea(*area).join('\n').toStdString();
+    CierraSubventanas(*area);
+
+    // a scroll area with its bars off scrolls nowhere: what lies beyond its
+    // view is out of reach
+    auto* sinBarras = new QScrollArea;
+    sinBarras->setWindowTitle("Desplazamiento apagado");
+    sinBarras->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sinBarras->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* grande = new QWidget;
+    grande->setFixedSize(1200, 900);
+    auto* abajo = new QLineEdit(grande);
+    abajo->setObjectName("EdtAbajo");
+    abajo->setGeometry(20, 860, 120, 24);
+    sinBarras->setWidget(grande);
+    ui::MuestraSubventana(area, area->addSubWindow(sinBarras));
+    QApplication::processEvents();
+    EXPECT_TRUE(FueraDelArea(*area).join('\n').contains(
+        "Desplazamiento apagado: QLineEdit EdtAbajo fuera de lo que su área desplaza"))
+        << FueraDelArea(*area).join('\n').toStdString();
     CierraSubventanas(*area);
 }
 
