@@ -63,6 +63,7 @@ std::function<void(const QString&)>& Reporter()
 
 Observer& Observed()
 {
+    // estado: proceso: a seam set at start (or by tests), the same for every operation
     static Observer observer;
     return observer;
 }

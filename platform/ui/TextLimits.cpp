@@ -157,7 +157,7 @@ private:
     }
 };
 
-QPointer<TextLimits> instance;
+QPointer<TextLimits> instance;   // estado: proceso: installed once at start, for every box of the program
 
 } // namespace
 

@@ -104,7 +104,12 @@ QString Patron(const QString& listada)
     QString r;
     for (int i = 0; i < listada.size(); ++i) {
         const QChar c = listada[i];
-        if (c == QChar(0x2026))
+        // a part chosen at run time may be empty, and the shown text's
+        // blanks are taken as one
+        if (c == ' ' && i + 1 < listada.size() && listada[i + 1] == QChar(0x2026)) {
+            r += QStringLiteral("(?: .*)?");
+            ++i;
+        } else if (c == QChar(0x2026))
             r += QStringLiteral(".*");
         else if (c == '{')
             r += QStringLiteral("(?:");

@@ -230,8 +230,8 @@ TEST_F(Promociones, DeshacerDevuelveElDescuentoPropio)
     }
     EXPECT_EQ(Linea(1, "Descuento1"), 20);
     EXPECT_EQ(Linea(1, "Descuento2"), 0);
-    EXPECT_NEAR(Encabezado("Total"), 6.032, 1e-9);   // 6.5 less 20 %, with VAT
-    EXPECT_LT(total, 6.032);
+    EXPECT_NEAR(Encabezado("Total"), 6.03, 1e-9);   // 6.5 less 20 %, with VAT, in cents
+    EXPECT_LT(total, 6.03);
 }
 
 // 2 x 100 with 10 % and 5 % at 3 % credits 5.13; refusing the card dialog
