@@ -337,6 +337,8 @@ bool TfrmImportaFarmacias::RecorreArchivo(const QString& archivo, bool conNombre
     QString error;
     lineaRechazada_ = 0;
     rechazo_.clear();
+    ordenDiferidos_.clear();
+    diferidos_.clear();
     const QString aviso = AvisoCambioPrecios;
     if (!t.Inicia(error)) {
         Rechaza(archivo, FallaServidor(error, QStringLiteral("begin")));
@@ -352,6 +354,11 @@ bool TfrmImportaFarmacias::RecorreArchivo(const QString& archivo, bool conNombre
         if (lineaRechazada_)
             break;
     }
+    // the stock rows' prices and costs last: a till waits for this alone
+    if (!lineaRechazada_ && !AplicaCostosDiferidos(error) && !lineaRechazada_)
+        FallaServidor(error, QStringLiteral("costos"));
+    ordenDiferidos_.clear();
+    diferidos_.clear();
     if (!lineaRechazada_ && t.Confirma(error))
         return true;
     t.Deshace();

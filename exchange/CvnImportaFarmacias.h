@@ -7,7 +7,10 @@
 // Everything runs on the first run-time connection. A file is one
 // transaction: a line the server refuses refuses the whole file, named by
 // its line; a line the process skips for a reason of its own (no barcode,
-// no tax...) is named in the memo and the rest applies.
+// no tax...) is named in the memo and the rest applies. The prices and
+// costs a file gives stock rows already here are written last, in one
+// statement just before the commit: a till selling one of those articles
+// meanwhile waits for that statement, not for the whole file.
 #include <QDate>
 #include <QElapsedTimer>
 #include <QHash>
@@ -21,6 +24,7 @@
 #include <map>
 #include <memory>
 
+#include "core/movements/CvnMovimientosOperaciones.h"
 #include "exchange/CvnLayoutsMayoristas.h"
 
 class QKeyEvent;
@@ -194,6 +198,23 @@ private:
     } cache_;
     void AnotaCodigoProveedor(const QString& articulo, const QString& codigo, bool borra = false);
     void LeeCache();
+
+    // The prices and costs of stock rows already here, kept until the file's
+    // end (the last line of an article gives what it left unsaid by the
+    // earlier ones), with the last line that gave them.
+    struct TCostosDiferidos {
+        QString articulo;
+        movimientos::TCostosFila costos;
+        int linea = 0;
+    };
+    QStringList ordenDiferidos_;
+    QHash<QString, TCostosDiferidos> diferidos_;
+    void DifiereCostos(const QString& articulo, const movimientos::TCostosFila& costos);
+    // What the file's earlier lines gave the row of r.articulo, over what was read.
+    void LeeCostosDiferidos(RenglonMayorista& r) const;
+    // Every row kept, in one statement (a row the server refuses is then
+    // found by writing them one by one, and refuses the file by its line).
+    bool AplicaCostosDiferidos(QString& error);
     void RangoPromocion(double precio, QString& promocion, QString& error);
 
     // the statements of a run, each prepared once

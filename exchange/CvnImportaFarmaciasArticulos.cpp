@@ -153,6 +153,8 @@ bool TfrmImportaFarmacias::LocalizaArticuloMayorista()
     r.subcategoria2 = m[7].toString().trimmed();
     r.codigoIva = m[8].toString().trimmed();
     r.codigoIeps = m[9].toString().trimmed();
+    // what the file's earlier lines gave the row is not written yet
+    LeeCostosDiferidos(r);
     return true;
 }
 
@@ -590,10 +592,8 @@ bool TfrmImportaFarmacias::GrabaArticulo(bool existente)
             if (medio)
                 costos.costoPromedio = r.costoPromedio;
             costos.promocion = r.promocion;
-            const auto ejecuta = [this](const QString& sql, const QVariantList& valores, QString& e) {
-                return Ejecuta(sql, valores, e);
-            };
-            ok = articulo(movimientos::FijaCostosArchivo(ejecuta, gSucursal, r.articulo, costos, error));
+            // written with the file's other rows at its end
+            DifiereCostos(r.articulo, costos);
         } else if (ok) {
             const QDateTime nunca(QDate(1900, 1, 1), QTime(0, 0));
             ok = articulo(Ejecuta(

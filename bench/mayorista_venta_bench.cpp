@@ -1,0 +1,243 @@
+// A till selling while the back office applies a wholesaler's file: a
+// DROGUEROS catalogue of 20,000 lines (all of articles already here, their
+// prices changed) through the wholesaler window's article process, while a
+// second connection posts a sale of one of the file's articles every second
+// (folio, movement, its line and the stock row, one transaction). Each
+// sale's wait is its time less its own time (its median with nothing else
+// running); a sale the server refuses (lock wait exceeded) is counted.
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "BaseBench.h"
+#include "core/datamodule/CvnDMComun.h"
+#include "core/datamodule/CvnDMOperaImportacion.h"
+#include "core/util/CvnTiposPerfil.h"
+#include "core/util/CvnTiposSucursal.h"
+#include "core/util/CvnTiposUsuario.h"
+#include "exchange/CvnImportaFarmacias.h"
+#include "platform/data/Connection.h"
+#include "platform/files/Encoding.h"
+
+namespace {
+
+const char* kBase = "cvn_bench_mayorista_venta";
+constexpr int kLineas = 20000;
+
+// EAN-13 of a 12-digit prefix.
+QString Ean(qint64 n)
+{
+    const QString s = QString::number(750200000000LL + n);
+    int t = 0;
+    for (int i = 0; i < 12; ++i)
+        t += (s[i].unicode() - '0') * (i % 2 ? 3 : 1);
+    return s + QString::number((10 - t % 10) % 10);
+}
+
+QString Campo(const QString& t, int largo) { return t.leftJustified(largo, QLatin1Char(' '), true); }
+
+QString Linea(qint64 n, int precio)
+{
+    return QString::number(n % 1000000).rightJustified(6, QLatin1Char('0')) + QLatin1Char('A') +
+           Campo(QStringLiteral("ARTICULO ") + QString::number(n), 30) +
+           QString::number(precio).rightJustified(9, QLatin1Char('0')) +
+           QString::number(precio / 2).rightJustified(9, QLatin1Char('0')) + QString(9, QLatin1Char(' ')) +
+           QLatin1Char('M') + Campo(Ean(n), 14) + QStringLiteral("00000");
+}
+
+bool Siembra()
+{
+    QStringList s{
+        "delete from impuestos",
+        "insert into impuestos (cod_impuesto, descripcion, porcentaje, iva_o_ieps, id_fiscal) values ('A', 'IVA 16', 16, 'I', 1)",
+        "delete from categorias_definicion",
+        "delete from categorias_maestro",
+        "insert into categorias_definicion values ('1', 'DEPARTAMENTO'), ('2', 'FAMILIA'), ('3', 'CONTROL SSA')",
+        "insert into categorias_maestro (cod_definicion, cod_categoria, descripcion, cod_iva) values "
+        "('1', 'IA', 'IVA=16.00%', 'A'), ('2', 'FAR', 'FARMACEUTICO', 'A')",
+        "insert into provedores_maestro (cod_provedor, nombre) values ('P01', 'DROGUERIA')",
+        "update generales set precios_con_impuesto_incluido = 'N', decimales = 2",
+        "insert into importacion_farmacias (cod_provedor, mayorista, proceso, nombre_archivo, afecta_clasificacion, "
+        "afecta_descripcion, afecta_costo_provedor, aplica_descuento, afecta_costo_medio, afecta_costo_ultimo, "
+        "suma_impuesto_precio, afecta_precios_en_linea, genera_cambio_precios, agrega_en_cambio_precios) values "
+        "('P01', 'DROGUEROS', 'ALTA ARTICULOS', 'x', 'S', 'S', 'S', 'N', 'N', 'S', 'N', 'S', 'S', 'S')"};
+    QStringList m, e;
+    for (int i = 1; i <= kLineas; ++i) {
+        const QString b = Ean(i);
+        m << "('" + b + "', 'ARTICULO', 'A', 'IA', 'FAR')";
+        e << "('" + b + "', '001', '" + b + "', 10, 1000000)";
+        if (m.size() == 1000) {
+            s << "insert into articulos_maestro (cod_articulo, descripcion_corta, cod_iva, cod_cate1, cod_cate2) values " +
+                     m.join(',');
+            s << "insert into articulos_existencias (cod_articulo, sucursal, cod_barras, precio_venta, existencia) "
+                 "values " + e.join(',');
+            m.clear();
+            e.clear();
+        }
+    }
+    for (const QString& sql : std::as_const(s))
+        if (!EjecutaBench(sql))
+            return false;
+    return true;
+}
+
+bool EscribeArchivo(const QString& ruta, int ronda)
+{
+    QStringList l;
+    for (int i = 1; i <= kLineas; ++i)
+        l << Linea(i, 1000 + ronda * 10 + (i % 7));
+    QFile f(ruta);
+    return f.open(QIODevice::WriteOnly) &&
+           f.write(files::ToWindows1252(l.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"))) > 0;
+}
+
+// The till's second connection: a sale of one article, its time in ms; a
+// negative time when the server refused it.
+class Caja {
+public:
+    bool Abre()
+    {
+        return con_.Open(data::Kind::MySql, "Data Source=" + SocketBench() + ";User ID=root", kBase);
+    }
+    double Vende(int articulo)
+    {
+        const QString b = Ean(articulo);
+        const QString id = QString::number(++ultimoId_);
+        QElapsedTimer reloj;
+        reloj.start();
+        const bool ok =
+            con_.BeginTrans() && con_.Execute("update folios set folio=folio+1 where id_folio='VEN' and id_caja=0") &&
+            con_.Execute("insert into movimientos_maestro (id_movimiento, sucursal, tipo_opera, num_documento, "
+                         "fecha_hora_movim, caja_movim, cod_movimiento, total_movimiento) values (" + id +
+                         ",'001','V'," + id + ",now(),1,'010',10)") &&
+            con_.Execute("insert into movimientos_detalle (id_movimiento, sucursal, id_articulo, codigo_articulo, "
+                         "id_componente, cod_articulo_base, es_un_componente, cantidad, precio, total_neto, "
+                         "codigo_iva) values (" + id + ",'001',1,'" + b + "',1,'" + b + "','N',-1,10,10,'A')") &&
+            con_.Execute("update articulos_existencias set existencia=existencia-1, fecha_ultima_venta=now(), "
+                         "fecha_hora_actualizacion=now() where sucursal='001' and cod_articulo='" + b +
+                         "' and cod_atributo1='' and cod_atributo2=''") &&
+            con_.CommitTrans();
+        const double ms = reloj.nsecsElapsed() / 1e6;
+        if (!ok) {
+            error_ = con_.LastError();
+            if (con_.InTransaction())
+                con_.RollbackTrans();
+            return -1;
+        }
+        return ms;
+    }
+    QString Error() const { return error_; }
+
+private:
+    data::Connection con_;
+    QString error_;
+    static inline std::atomic<int> ultimoId_{0};
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    PresupuestoBench(120);
+    QApplication app(argc, argv);
+    QTemporaryDir carpeta;
+    if (!PreparaBaseBench(kBase, carpeta.path()) || !IniciaModulosBench("IMPORTACION") || !Siembra())
+        return 1;
+    gSucursal = QStringLiteral("001");
+    gUsuario = QStringLiteral("00");
+    gEsFarmacia = true;
+    if (!BuscaImportacionFarmacias(QString(), QString(), QStringLiteral("EXPORTA PEDIDOS")))
+        return 1;
+    TfrmImportaFarmacias forma;
+    forma.Fila = {QStringLiteral("P01"), QStringLiteral("DROGUEROS"), QStringLiteral("ALTA ARTICULOS"), QString(),
+                  QString(), "S", "S", "S", "N", "N", "S", "N", "S", "S", "S"};
+    forma.FechaProceso = QDate::currentDate();
+
+    // the till's own time for a sale, nothing else running
+    std::vector<double> propios;
+    {
+        Caja caja;
+        if (!caja.Abre())
+            return 1;
+        for (int i = 0; i < 20; ++i) {
+            const double ms = caja.Vende(1 + i * 997 % kLineas);
+            if (ms < 0) {
+                std::fprintf(stderr, "la venta falló sin importación: %s\n", qPrintable(caja.Error()));
+                return 1;
+            }
+            propios.push_back(ms);
+        }
+    }
+    std::sort(propios.begin(), propios.end());
+    const double propio = propios[propios.size() / 2];
+
+    // the file applied while the till sells every second
+    const QString archivo = QDir(carpeta.path()).filePath(QStringLiteral("CATALOGO.TXT"));
+    if (!EscribeArchivo(archivo, 1))
+        return 1;
+    std::atomic<bool> fin{false};
+    std::mutex m;
+    std::vector<double> esperas;
+    QStringList rechazos;
+    std::thread hilo([&] {
+        Caja caja;
+        if (!caja.Abre()) {
+            std::lock_guard l(m);
+            rechazos << QStringLiteral("no se pudo conectar");
+            return;
+        }
+        int n = 0;
+        auto siguiente = std::chrono::steady_clock::now();
+        while (!fin) {
+            // the articles of the file in an order that meets written and unwritten ones
+            const int articulo = 1 + (n++ * 7919) % kLineas;
+            const double ms = caja.Vende(articulo);
+            {
+                std::lock_guard l(m);
+                if (ms < 0)
+                    rechazos << caja.Error();
+                else
+                    esperas.push_back(ms - propio);
+            }
+            siguiente += std::chrono::seconds(1);
+            while (!fin && std::chrono::steady_clock::now() < siguiente)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    });
+    QElapsedTimer reloj;
+    reloj.start();
+    forma.ImportaArticulos(archivo, false, false);
+    const double segundos = reloj.elapsed() / 1e3;
+    // the sale under way when the file ended is waited for
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    fin = true;
+    hilo.join();
+    const bool aplicado = forma.LineasActualizadas == kLineas;
+    if (!aplicado)
+        std::fprintf(stderr, "%d de %d renglones: %s\n", forma.LineasActualizadas, kLineas,
+                     qPrintable(forma.Memo1->toPlainText().right(400)));
+    const double maxima = esperas.empty() ? 0 : *std::max_element(esperas.begin(), esperas.end());
+    std::printf("Catálogo de %d renglones aplicado en %.1f s (%s); %zu ventas durante él, una por segundo "
+                "(propio tiempo de una venta %.1f ms)\n",
+                kLineas, segundos, aplicado ? "entero" : "NO aplicado", esperas.size() + size_t(rechazos.size()),
+                propio);
+    std::printf("espera más larga de una venta más allá de su propio tiempo: %.3f s (meta <= 1 s); ventas "
+                "rechazadas: %lld (meta 0)\n",
+                maxima / 1e3, static_cast<long long>(rechazos.size()));
+    if (!rechazos.isEmpty())
+        std::printf("primer rechazo: %s\n", qPrintable(rechazos.first()));
+    std::printf("razón %.2f (meta <= 1)\n", maxima / 1e3);
+    delete DMComun;
+    DMComun = nullptr;
+    return aplicado ? 0 : 1;
+}
