@@ -552,6 +552,7 @@ TEST_F(TiposMovimiento, UnaReimpresionHechaEnLaFormaImprimeElFolioDelDocumento)
     g.FieldByName("Total").SetAsFloat(10);
     g.FieldByName("cod_iva").SetAsString("A");
     ASSERT_TRUE(g.Post());
+    venta->CalculaSubtotalVenta();
     venta->CalculaTotalVenta();
 
     Script script;
