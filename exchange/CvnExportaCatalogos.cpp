@@ -83,7 +83,7 @@ QString ColumnasQueViajan(const QString& tabla)
     QStringList columnas;
     const QString mayus = tabla.toUpper();
     for (const data::Column& col : c.Columns())
-        columnas << (intercambio::NoViaja(mayus, col.name.trimmed().toUpper())
+        columnas << (intercambio::NoViaja(mayus, col.name.trimmed().toUpper())   // mayúsculas: nombre de columna
                          ? QStringLiteral("'' as ") + col.name
                          : col.name);
     return columnas.join(QStringLiteral(", "));

@@ -28,6 +28,7 @@
 #include "exchange/CvnImportaInterno.h"
 #include "exchange/CvnTextosIntercambio.h"
 #include "platform/data/Dialect.h"
+#include "platform/data/DialectCompare.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
 
@@ -359,16 +360,18 @@ bool TCorrida::Contiene(QSet<QString>& conocidos, const QString& llave, const QS
     return hay;
 }
 
+QString TCorrida::Llave(const QString& codigo) const { return data::dialect::CollationKey(tipo, codigo); }
+
 bool TCorrida::ExisteDefinicion(const QString& d)
 {
-    return Contiene(definiciones_, d.toUpper(),
+    return Contiene(definiciones_, Llave(d),
                     QStringLiteral("select cod_definicion from categorias_definicion where cod_definicion=")
                         + data::Quote(d));
 }
 
 bool TCorrida::ExisteCategoria(const QString& d, const QString& cat)
 {
-    return Contiene(categorias_, d.toUpper() + QLatin1Char('|') + cat.toUpper(),
+    return Contiene(categorias_, Llave(d) + QLatin1Char('|') + Llave(cat),
                     QStringLiteral("select cod_categoria from categorias_maestro where cod_definicion=")
                         + data::Quote(d) + QStringLiteral(" and cod_categoria=") + data::Quote(cat));
 }
@@ -376,7 +379,7 @@ bool TCorrida::ExisteCategoria(const QString& d, const QString& cat)
 bool TCorrida::ExisteImpuesto(const QString& i)
 {
     // the key AnotaImpuesto writes: a tax made in this run is known to it
-    return Contiene(impuestos_, i.toUpper(),
+    return Contiene(impuestos_, Llave(i),
                     QStringLiteral("select cod_impuesto from impuestos where cod_impuesto=") + data::Quote(i));
 }
 
@@ -389,14 +392,14 @@ bool TCorrida::ArticuloSinExcepcion(const QString& sucursal, const QStringList& 
                         + data::Quote(QString())))
             while (c.Next())
                 excepciones_ << QStringList{c.Value(0).toString().trimmed(), c.Value(1).toString().trimmed(),
-                                            c.Value(2).toString().trimmed().toUpper()};
+                                            Llave(c.Value(2).toString())};
     }
     const QString suc = sucursal.compare(QLatin1String("TODAS"), Qt::CaseInsensitive) == 0 ? QString() : sucursal.trimmed();
     for (const QStringList& e : std::as_const(excepciones_)) {
         if (!e[0].isEmpty() && e[0] != suc)
             continue;
         const int n = e[1].toInt();
-        if (n >= 1 && n <= 6 && n <= categorias.size() && categorias[n - 1].trimmed().toUpper() == e[2])
+        if (n >= 1 && n <= 6 && n <= categorias.size() && Llave(categorias[n - 1].trimmed()) == e[2])
             return false;
     }
     return true;
@@ -500,7 +503,7 @@ bool TCorrida::Describe(const QString& tablaArchivo, TBloque& bloque)
     if (!abre(sqlIdentidad))
         return false;
     for (q.First(); !q.Eof(); q.Next())
-        bloque.identidad << q.Fields(0).AsString().trimmed().toUpper();
+        bloque.identidad << q.Fields(0).AsString().trimmed().toUpper();   // mayúsculas: nombre de columna
     if (!abre(sqlIndices))
         return false;
     QList<QPair<QString, QStringList>> indices;
@@ -508,7 +511,7 @@ bool TCorrida::Describe(const QString& tablaArchivo, TBloque& bloque)
         const QString indice = q.Fields(0).AsString();
         if (indices.isEmpty() || indices.last().first != indice)
             indices.append({indice, {}});
-        indices.last().second << q.Fields(1).AsString().trimmed().toUpper();
+        indices.last().second << q.Fields(1).AsString().trimmed().toUpper();   // mayúsculas: nombre de columna
     }
     const bool generales = mayus == QLatin1String("GENERALES");
     for (const auto& [nombre, columnas] : std::as_const(indices)) {
@@ -539,11 +542,11 @@ bool TCorrida::Describe(const QString& tablaArchivo, TBloque& bloque)
     for (q.First(); !q.Eof(); q.Next()) {
         const QString t = q.Fields(1).AsString().trimmed().toLower();
         if (q.Fields(6).AsString().toInt() > 0)
-            conFraccion.insert(q.Fields(0).AsString().trimmed().toUpper());
-        igualdades.insert(q.Fields(0).AsString().trimmed().toUpper(), IgualdadDe(t, q.Fields(2).AsString().toInt()));
+            conFraccion.insert(q.Fields(0).AsString().trimmed().toUpper());   // mayúsculas: nombre de columna
+        igualdades.insert(q.Fields(0).AsString().trimmed().toUpper(), IgualdadDe(t, q.Fields(2).AsString().toInt()));   // mayúsculas: nombre de columna
         const qint64 largo = q.Fields(5).AsString().toLongLong();   // -1: max on SQL Server
         if (largo > 0 && largo < 0x7fffffff)
-            largos.insert(q.Fields(0).AsString().trimmed().toUpper(), int(largo));
+            largos.insert(q.Fields(0).AsString().trimmed().toUpper(), int(largo));   // mayúsculas: nombre de columna
         const bool sinSigno = q.Fields(4).AsString().contains(QLatin1String("unsigned"), Qt::CaseInsensitive);
         auto entero = [&](double bits) {
             const double n = std::pow(2.0, bits);
@@ -571,7 +574,7 @@ bool TCorrida::Describe(const QString& tablaArchivo, TBloque& bloque)
             l = {-kMaximoFlotante, kMaximoFlotante};
         else
             continue;
-        limites.insert(q.Fields(0).AsString().trimmed().toUpper(), l);
+        limites.insert(q.Fields(0).AsString().trimmed().toUpper(), l);   // mayúsculas: nombre de columna
     }
     for (TColumna& c : bloque.columnas) {
         const auto l = limites.constFind(c.mayus);

@@ -152,7 +152,7 @@ bool CreaImpuesto(TCorrida& c, QChar tipo, double porcentaje, QString& codigo)
     if (!c.Abre(q, QStringLiteral("select cod_impuesto from impuestos")))
         return false;
     while (q.Next())
-        usados << q.Value(0).toString().trimmed().toUpper();
+        usados << c.Llave(q.Value(0).toString());
     for (char l = 'A'; l <= 'Z' && codigo.isEmpty(); ++l)
         if (!usados.contains(QString(QLatin1Char(l))))
             codigo = QString(QLatin1Char(l));

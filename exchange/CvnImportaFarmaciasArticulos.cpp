@@ -18,6 +18,7 @@
 #include "core/util/CvnUtilsValida.h"
 #include "exchange/CvnImportaFarmacias.h"
 #include "platform/data/Dialect.h"
+#include "platform/data/DialectCompare.h"
 #include "platform/data/Prepared.h"
 #include "platform/data/Query.h"
 
@@ -414,7 +415,7 @@ void TfrmImportaFarmacias::AltaImpuesto(const QString& tipo, QString& codigo, do
         if (q.Open()) {
             QSet<QString> usados;
             for (q.First(); !q.Eof(); q.Next())
-                usados.insert(q.Fields(0).AsString().trimmed().toUpper());
+                usados.insert(data::dialect::CollationKey(Con().DatabaseKind(), q.Fields(0).AsString()));
             for (char c = 'A'; c <= 'Z'; ++c)
                 if (!usados.contains(QString(QLatin1Char(c)))) {
                     codigo = QString(QLatin1Char(c));

@@ -165,9 +165,11 @@ public:
     bool ExisteDefinicion(const QString& definicion);
     bool ExisteCategoria(const QString& definicion, const QString& categoria);
     bool ExisteImpuesto(const QString& impuesto);
-    void AnotaDefinicion(const QString& d) { definiciones_.insert(d.toUpper()); }
-    void AnotaCategoria(const QString& d, const QString& c) { categorias_.insert(d.toUpper() + '|' + c.toUpper()); }
-    void AnotaImpuesto(const QString& i) { impuestos_.insert(i.toUpper()); }
+    void AnotaDefinicion(const QString& d) { definiciones_.insert(Llave(d)); }
+    void AnotaCategoria(const QString& d, const QString& c) { categorias_.insert(Llave(d) + '|' + Llave(c)); }
+    void AnotaImpuesto(const QString& i) { impuestos_.insert(Llave(i)); }
+    // A code as the server compares it: what a cache knows is what a look-up would find.
+    QString Llave(const QString& codigo) const;
     // The general category exceptions (no supplier), read once.
     bool ArticuloSinExcepcion(const QString& sucursal, const QStringList& categorias);
     // The description of a table (columns, kinds, identity, key), read once.

@@ -118,7 +118,7 @@ void Despacha(TCorrida& c, const TBloque& b, const TRenglon& r, bool combinado)
 
 bool Permitida(TCorrida& c, const QString& tabla)
 {
-    if (c.permitidas.contains(tabla.trimmed().toUpper()))
+    if (c.permitidas.contains(tabla.trimmed().toUpper()))   // mayúsculas: nombre de tabla
         return true;
     c.error = QStringLiteral("Tabla ") + Cita(tabla) + QStringLiteral(" no permitida en archivo de ") + c.tablaEntrada;
     return false;

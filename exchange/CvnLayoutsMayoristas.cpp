@@ -102,7 +102,7 @@ bool DeSuClase(const QString& linea, int desde, int largo, TClase clase, const c
     }
     case TClase::Conjunto:
         return texto.isEmpty()
-               || QString::fromLatin1(conjunto).split(QLatin1Char(',')).contains(texto.toUpper());
+               || QString::fromLatin1(conjunto).split(QLatin1Char(',')).contains(texto.toUpper());   // mayúsculas: valor del formato
     case TClase::Digito:
         return texto.isEmpty() || (texto.size() == 1 && EsCifra(texto.at(0)));
     case TClase::Letra:

@@ -29,6 +29,7 @@
 #include "core/search/CvnBuscaArticulo.h"
 #include "core/search/CvnBuscaCatalogo.h"
 #include "core/util/CvnReloj.h"
+#include "core/util/CvnLlaveBase.h"
 #include "core/util/CvnTiposFormatos.h"
 #include "core/util/CvnTiposPerfil.h"
 #include "core/util/CvnTiposSucursal.h"
@@ -41,14 +42,7 @@
 
 namespace {
 
-// A code as the database compares it: no case, no trailing blanks.
-QString LlaveNombre(const QString& codigo)
-{
-    qsizetype n = codigo.size();
-    while (n > 0 && codigo.at(n - 1).isSpace())
-        --n;
-    return codigo.left(n).toUpper();
-}
+QString LlaveNombre(const QString& codigo) { return LlaveComoBase(codigo); }
 
 // What a serial number's purchase order shows: "code name" of its
 // supplier and its date as "dd Mmm yyyy".

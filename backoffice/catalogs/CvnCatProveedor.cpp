@@ -25,6 +25,7 @@
 #include "core/dialogs/CvnPreguntaSN.h"
 #include "core/search/CvnBuscaCatalogo.h"
 #include "core/search/CvnCatUtilerias.h"
+#include "core/util/CvnLlaveBase.h"
 #include "core/util/CvnTiposPerfil.h"
 #include "platform/data/Connection.h"
 #include "platform/data/FieldBinding.h"
@@ -302,8 +303,8 @@ TRejillaDetalle* TfrmCatProveedor::RejillaCategorias(const QString& nombre, data
         // a row is a duplicate when another row of the supplier holds its key
         const bool nuevo = d.State() == data::DataSetState::Insert;
         const bool cambiado = nuevo ||
-                              d.FieldByName("id_categoria").OldValue().toString().trimmed().toUpper() != definicion ||
-                              d.FieldByName("cod_categoria").OldValue().toString().trimmed().toUpper() != categoria;
+                              LlaveComoBase(d.FieldByName("id_categoria").OldValue().toString()) != LlaveComoBase(definicion) ||
+                              LlaveComoBase(d.FieldByName("cod_categoria").OldValue().toString()) != LlaveComoBase(categoria);
         if (!cambiado)
             return true;
         QString condicion = " where cod_provedor=" + data::Quote(d.FieldByName("cod_provedor").AsString()) +

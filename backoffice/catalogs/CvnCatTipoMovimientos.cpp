@@ -415,7 +415,7 @@ void TfrmCatTipoMovimientos::LlenaFormatos()
     QDir dir(gDirectorioScripts.isEmpty() ? QStringLiteral(".") : gDirectorioScripts);
     for (const QString& a : dir.entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Unsorted))
         if (a.endsWith(QLatin1String(".fdi"), Qt::CaseInsensitive))
-            formatos << a.toUpper();
+            formatos << a.toUpper();   // mayúsculas: nombre de archivo
     const bool antes = mostrando_;
     mostrando_ = true;
     cmbFormato->clear();

@@ -4,6 +4,7 @@
 #include <optional>
 #include <cmath>
 
+#include "core/util/CvnLlaveBase.h"
 #include "platform/data/TypedCell.h"
 
 namespace {
@@ -21,14 +22,14 @@ double Numero(const QString& texto) { return data::ParseTypedNumber(texto, -1).v
 bool EsDocumentoGlobal(const QString& codigo)
 {
     static const QStringList globales{"FAFD", "FAFM", "NCFD", "NCFM"};
-    return globales.contains(codigo.trimmed().toUpper());
+    return globales.contains(LlaveComoBase(codigo));
 }
 
 bool EsSerieReservada(const QString& serie)
 {
     static const QStringList reservadas{"VEN", "NVE", "FAF", "FRF", "FCC", "FRP", "FAP", "FCA", "FVM",
                                         "FOR", "COT", "PZI", "PZD", "TRA", "PED", "PRF", "PME"};
-    return reservadas.contains(serie.trimmed().toUpper());
+    return reservadas.contains(LlaveComoBase(serie));
 }
 
 QHash<QString, EstadoControlTipoMov> ReglasTipoMovimiento(const EntradaReglasTipoMov& e)

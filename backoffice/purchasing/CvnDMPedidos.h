@@ -128,7 +128,7 @@ public:
     // The same for the articles of the given codes (a run that adds lines).
     bool PrecargaArticulos(const QStringList& codigos, QString& error);
     void TerminaPrecarga();
-    // A code as the database compares it (case and trailing blanks aside).
+    // A code as the database compares it (LlaveComoBase).
     static QString LlaveCodigo(const QString& codigo);
     // A preloaded article, current in its set; nullptr when it was not read.
     const data::DataSet* ArticuloPrecargado(const QString& codigo);

@@ -43,7 +43,7 @@ QString Prefijo();
 // The articles, this branch's stock rows and the supplier cost rows of a
 // stored order's lines, read once when the order is loaded so that the
 // quiet validation of each line asks the database nothing. Codes are
-// matched as the database compares them (case and trailing blanks aside).
+// matched as the database compares them (LlaveComoBase).
 struct TPrecargaRenglones {
     // Costos carries the supplier's name (nombre_provedor), Componentes the
     // component's description and department (descripcion_componente,

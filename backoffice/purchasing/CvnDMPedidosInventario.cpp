@@ -11,6 +11,7 @@
 #include "core/datamodule/CvnDMOperaPagos.h"
 #include "core/datamodule/CvnDMOperaParametros.h"
 #include "core/movements/CvnMovimientos.h"
+#include "core/util/CvnLlaveBase.h"
 #include "core/util/CvnTiposPerfil.h"
 #include "core/util/CvnTiposSucursal.h"
 #include "core/util/CvnUtilsNumeros.h"
@@ -27,11 +28,12 @@ using movimientos::TRenglonMovimiento;
 
 namespace {
 
+// Codes as the database compares them: the rows read are matched to the
+// lines as the statements that wrote them would.
 QString Llave(const QString& codigo, const QString& a1 = {}, const QString& a2 = {})
 {
-    return (codigo.trimmed() + QLatin1Char('\x1f') + a1.trimmed() + QLatin1Char('\x1f') +
-            a2.trimmed())
-        .toUpper();
+    return LlaveComoBase(codigo) + QLatin1Char('\x1f') + LlaveComoBase(a1) + QLatin1Char('\x1f') +
+           LlaveComoBase(a2);
 }
 
 // What the order's stock lines need of its articles, read once.
@@ -105,7 +107,7 @@ bool LeeArticulos(TDMPedidos& pd, const QString& sucursal, const QStringList& co
         return false;
     }
     for (q.First(); !q.Eof(); q.Next())
-        datos.moneda.insert(q.FieldByName("cod_articulo").AsString().trimmed().toUpper(),
+        datos.moneda.insert(Llave(q.FieldByName("cod_articulo").AsString()),
                             q.FieldByName("moneda").AsString().trimmed());
     q.SetSQL("select cod_articulo, cod_atributo1, cod_atributo2, piezas_por_empaque from "
              "articulos_existencias where sucursal=" + data::Quote(sucursal) +
@@ -167,7 +169,7 @@ bool ArmaLineas(TDMPedidos& pd, const TArmadoLineas& p, TLineasPedido& r, QStrin
         l.cantidadExistencia = std::abs(cantidad) + std::abs(gratis);
         l.cantidad = signos.cantidad * cantidad;
         l.cuantosGratis = signos.cantidad * gratis;
-        const QString moneda = datos.moneda.value(codigo.trimmed().toUpper());
+        const QString moneda = datos.moneda.value(Llave(codigo));
         double piezas = datos.piezas.value(Llave(codigo, a1, a2), 0);
         if (piezas <= 0 || !p.usaAtributos || (a1.isEmpty() && a2.isEmpty()))
             piezas = 1;
@@ -310,12 +312,12 @@ bool ActualizaProvedorYActivos(data::Connection& con, const QString& provedor,
             return false;
         }
         for (q.First(); q.Active() && !q.Eof(); q.Next())
-            conCosto.insert(q.FieldByName("cod_articulo_base").AsString().trimmed().toUpper());
+            conCosto.insert(Llave(q.FieldByName("cod_articulo_base").AsString()));
         const bool actualiza = p.afectando && (p.afectaCostos == QLatin1String("A") ||
                                                p.afectaCostos == QLatin1String("U"));
         for (const TLineasPedido::TLinea& x : lineas.lineas) {
             const QString codigo = x.renglon.articulo;
-            if (conCosto.contains(codigo.trimmed().toUpper())) {
+            if (conCosto.contains(Llave(codigo))) {
                 if (!x.componente && actualiza &&
                     !Ejecuta(con,
                              "update provedores_costos set ultimo_costo=" +
@@ -324,7 +326,7 @@ bool ActualizaProvedorYActivos(data::Connection& con, const QString& provedor,
                              error))
                     return false;
             } else {
-                conCosto.insert(codigo.trimmed().toUpper());
+                conCosto.insert(Llave(codigo));
                 con.Execute("insert into provedores_costos (cod_articulo_base, cod_provedor, "
                             "ultimo_costo, cod_articulo_provedor, estatus) values (" +
                             data::Quote(codigo) + "," + data::Quote(provedor) + "," +

@@ -7,6 +7,7 @@
 #include "core/util/CvnTiposSucursal.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Query.h"
+#include "core/util/CvnLlaveBase.h"
 #include "platform/data/Sql.h"
 
 using namespace pedidos;
@@ -19,11 +20,7 @@ QString Sep() { return QStringLiteral("\x1f"); }
 
 QString TDMPedidos::LlaveCodigo(const QString& codigo)
 {
-    // as the database compares codes: no case, no trailing blanks
-    QString r = codigo.toUpper();
-    while (!r.isEmpty() && r.back().isSpace())
-        r.chop(1);
-    return r;
+    return LlaveComoBase(codigo);
 }
 
 QString TPrecargaRenglones::Llave(const QString& codigo)

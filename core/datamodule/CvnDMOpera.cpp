@@ -16,6 +16,7 @@
 #include "core/dialogs/CvnAvisos.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/datamodule/CvnDMOperaInterno.h"
+#include "core/util/CvnLlaveBase.h"
 #include "core/util/CvnTiposBaseDatos.h"
 #include "core/util/CvnTiposEstado.h"
 #include "core/util/CvnTiposImpresora.h"
@@ -663,7 +664,7 @@ const QStringList& MarcasKit()
 // The mark in any case, as the database compares it in the searches.
 bool TieneComponentes(const QString& tipo)
 {
-    return MarcasKit().contains(tipo.trimmed().toUpper());
+    return MarcasKit().contains(LlaveComoBase(tipo));
 }
 
 QString CondicionKit(const QString& columna)

@@ -26,7 +26,7 @@ bool EsTablaRecibida(const QString& tabla)
         QStringLiteral("MOVIMIENTOS_MAESTRO"),  QStringLiteral("MOVIMIENTOS_DETALLE"),
         QStringLiteral("MOVIMIENTOS_MONEDERO"), QStringLiteral("MOVIMIENTOS_FACTURAS"),
         QStringLiteral("MOVIMIENTOS_CONTROL_RECETAS"), QStringLiteral("ARTICULOS_EXISTENCIAS")};
-    return tablas.contains(tabla.trimmed().toUpper());
+    return tablas.contains(tabla.trimmed().toUpper());   // mayúsculas: nombre de tabla
 }
 
 QString SqlInsertaRecibidas(const QString& prefijo, const QString& tabla,

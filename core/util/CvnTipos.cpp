@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/util/CvnLlaveBase.h"
 #include "core/util/CvnTiposBaseDatos.h"
 #include "core/util/CvnTiposConfiguracion.h"
 #include "core/util/CvnTiposDirectorios.h"
@@ -19,6 +20,7 @@
 #include "core/util/CvnTiposUsuario.h"
 #include "core/util/CvnTiposVenta.h"
 #include "platform/data/Connection.h"
+#include "platform/data/DialectCompare.h"
 #include "platform/sys/Environment.h"
 
 namespace {
@@ -44,6 +46,11 @@ quint8 gTipoBaseDatos = 0;   // estado: proceso: configuration and general data 
 data::Kind TipoBase()
 {
     return gTipoBaseDatos == 1 ? data::Kind::MySql : data::Kind::SqlServer;
+}
+
+QString LlaveComoBase(QStringView texto)
+{
+    return data::dialect::CollationKey(TipoBase(), texto);
 }
 
 int gTiempoEsperaComando = 60;   // estado: proceso: configuration and general data read at start

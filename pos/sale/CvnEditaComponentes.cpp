@@ -24,6 +24,7 @@
 #include "core/movements/CvnMovimientosOperaciones.h"
 #include "core/search/CvnBuscaArticulo.h"
 #include "core/search/CvnDelegadoTeclas.h"
+#include "core/util/CvnLlaveBase.h"
 #include "core/util/CvnFormato.h"
 #include "core/util/CvnServicios.h"
 #include "core/util/CvnTiposFormatos.h"
@@ -422,7 +423,7 @@ void TfrmEditaComponentes::AntesDeGrabar(data::DataSet& c)
     if (c.State() == data::DataSetState::Edit && !previo.isEmpty()) {
         if (codigo.AsString().trimmed().isEmpty()) {
             codigo.SetAsString(previo);
-        } else if (codigo.AsString().trimmed().toUpper() != previo) {
+        } else if (LlaveComoBase(codigo.AsString().trimmed()) != LlaveComoBase(previo)) {
             codigo.SetAsString(previo);
             MuestraAviso(false, false,
                          QStringLiteral("Para cambiar este artículo, primero elimine el renglón"));
