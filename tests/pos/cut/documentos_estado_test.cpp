@@ -96,6 +96,9 @@ protected:
                                                       {"descripcion", "Descuentos"},
                                                       {"con_clave", "N"}}),
                   "");
+        Ejecuta("delete from clientes where numero_cliente=77");
+        Ejecuta("insert into clientes (numero_cliente, sucursal, nombre, rfc) values (77, '001', "
+                "'CLIENTE 77', 'XAXX010101000')");
         // the article of line 1 is sold with a prescription where the
         // pharmacy's profile asks for one
         Ejecuta("update articulos_maestro set cod_cate4='AC' where cod_articulo='1001'");
@@ -305,10 +308,13 @@ protected:
                   "");
     }
 
-    // What the prescription, the invoice data and the authorisations leave
-    // in an operation.
+    // What the prescription, the invoice data, the authorisations, the
+    // customer and the salesperson leave in an operation.
     void PartesOpcionales()
     {
+        ASSERT_TRUE(DMComun->LocalizaCliente(77, "001"));
+        venta->AsignaClienteVenta(77, 0, "001", "CLIENTE 77", "XAXX010101000", 0);
+        venta->AsignaVendedorVenta("03", "CAJERO (03)");
         gUltimaCedulaReceta = "7654321";
         gUltimaFechaReceta = QDate(2024, 2, 1);
         gLeyendaAutorizo = "AUTORIZO JEFE";
@@ -366,6 +372,23 @@ protected:
         }
     }
     int vendida = 0;
+
+    // A's sale takes a counter sale in too: one made before it.
+    void MostradorParaA(const Documento& d)
+    {
+        mostrador = 0;
+        const QString s = Texto("select min(codigo_movimiento) from movimientos_tipos where tipo_de_operacion='S'");
+        if (d.clase != "V" || d.movim != "S" || s.isEmpty())
+            return;
+        NuevaOperacion(s);
+        Linea("1002", 1, 20, {{"Descuento1", 10}});
+        venta->CalculaSubtotalVenta();
+        Script script;
+        script.Modal(6);
+        ASSERT_TRUE(TerminaVentaMostrador()) << script.Report().toStdString();
+        mostrador = Entero("select max(numero_operacion) from mostrador_maestro");
+    }
+    int mostrador = 0;
 
     // The first sale of the registry, one with a ticket if there is one.
     static QString ClaseVenta()
@@ -434,6 +457,8 @@ protected:
             Cobra(d.codigo, sigla, tarjeta, script, 0.5);
         } else {
             Lineas(completo);
+            if (completo && mostrador > 0)
+                RecuperaVentaMostrador(mostrador, nullptr);
             if (completo)
                 PartesOpcionales();
             promociones();
@@ -599,6 +624,8 @@ protected:
             sql += ", salida_sin_pago='N'";
         if (clase == "O")
             sql += ", termina_ordenes_en_ventas='N'";
+        if (clase == "S" || clase == "O")
+            sql += ", tipo_recibo_impresion='R'";   // the receipt printed
         Ejecuta(sql);
         Ejecuta("insert into movimientos_tipos select * from tipo_nuevo");
         Ejecuta("drop temporary table tipo_nuevo");
@@ -636,8 +663,14 @@ TEST_F(DocumentosEstado, ADocumentMadeAfterAnotherIsTheSameAsMadeFirst)
             Perfil(a);
             BaseNueva();
             Preparacion(a);
+            MostradorParaA(a);
             Script script;
             Hace(a, true, script);
+            if (primeraVuelta && qEnvironmentVariableIsSet("CORVANTA_HUELLAS")) {
+                QFile f(qEnvironmentVariable("CORVANTA_HUELLAS") + "/A " + a.Nombre() + ".txt");
+                if (f.open(QIODevice::WriteOnly))
+                    f.write(Huella(script).toUtf8());
+            }
             if (primeraVuelta && !script.Failures().isEmpty())
                 std::cout << a.Nombre().toStdString() << ", A: " << script.Failures().join("; ").toStdString()
                           << "\n";
