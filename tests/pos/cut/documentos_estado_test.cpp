@@ -19,6 +19,7 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTest>
 #include <iostream>
 #include <map>
 
@@ -28,7 +29,10 @@
 #include "core/util/CvnTiposInicializa.h"
 #include "core/util/CvnTiposPerfil.h"
 #include "core/util/CvnTiposSucursal.h"
+#include "core/util/CvnTiposUsuario.h"
 #include "pos/customers/CvnRecuperaDocumentos.h"
+#include "pos/cut/CvnCortesCaja.h"
+#include "pos/cut/CvnImprimeCorte.h"
 #include "pos/invoices/CvnValidaCFD.h"
 #include "pos/payments/CvnBuscaPromocionesPagos.h"
 #include "pos/sale/CvnPideMonto.h"
@@ -43,11 +47,16 @@ using ui::testing::Script;
 const QString kCopia = QStringLiteral("zze_");
 
 // A document kind the oracle makes: the operation type, and for a sale the
-// pharmacy's profile that asks prescriptions.
+// pharmacy's profile that asks prescriptions, or the cut that declares the
+// operations of that type.
 struct Documento {
     QString codigo, clase, movim, descripcion;
     bool receta = false;
-    QString Nombre() const { return codigo + (receta ? " (receta, perfil 027)" : QString()); }
+    bool corte = false;
+    QString Nombre() const
+    {
+        return codigo + (receta ? " (receta, perfil 027)" : QString()) + (corte ? " (corte de caja)" : QString());
+    }
 };
 
 class DocumentosEstado : public RegistroCorte {
@@ -81,6 +90,7 @@ protected:
                                               {"impresora_ticket", captura},
                                               {"id_impresora_ticket", "EPSONT"},
                                               {"impresora_facturas", captura},
+                                              {"impresora_cortes", captura},
                                               {"id_impresora_facturas", "TXTA"}}),
                   "");
         caja.dm->RegistraImpresorasDefault();
@@ -96,6 +106,13 @@ protected:
                                                       {"descripcion", "Descuentos"},
                                                       {"con_clave", "N"}}),
                   "");
+        // the cut's rights asked without a password
+        for (int f : {39, 40, 44, 51}) {
+            Ejecuta(QString("delete from fun_funciones where id_funcion=%1").arg(f));
+            Ejecuta(QString("insert into fun_funciones (id_funcion, descripcion, con_clave, registra_auditoria) "
+                            "values (%1,'FUNCION %1','N','N')").arg(f));
+        }
+        Ejecuta("update generales set pedir_fondo_inicio='N'");
         Ejecuta("delete from clientes where numero_cliente=77");
         Ejecuta("insert into clientes (numero_cliente, sucursal, nombre, rfc) values (77, '001', "
                 "'CLIENTE 77', 'XAXX010101000')");
@@ -111,6 +128,8 @@ protected:
         gEsFarmacia = false;
         gCodigoPerfilCliente.clear();
         gUsaOrdenesServicio = false;
+        gUsuario.clear();
+        ServiciosImprimeCorte = {};
         RegistroCorte::TearDown();
     }
 
@@ -192,6 +211,8 @@ protected:
         gUsaOrdenesServicio = true;
         venta = caja.venta.get();
         ServiciosImprimeTicket.ImprimeTicketVenta = nullptr;   // the real ticket, to the folder
+        ServiciosImprimeCorte = {};
+        gUsuario = "03";
         ASSERT_TRUE(caja.dm->LocalizaCaja(1, ""));
     }
 
@@ -362,7 +383,7 @@ protected:
     void Preparacion(const Documento& d)
     {
         ultimoId = 0;
-        if ((d.clase == "V" && d.movim == "E") || d.clase == "F") {
+        if ((d.clase == "V" && d.movim == "E") || d.clase == "F" || d.clase == "R") {
             NuevaOperacion(ClaseVenta());
             Linea("1001", 4, 10);
             Linea("1002", 2, 20);
@@ -400,6 +421,14 @@ protected:
     // A (completo) or B of the document's kind, as the till makes it.
     void Hace(const Documento& d, bool completo, Script& script)
     {
+        if (d.corte) {
+            Documento operacion = d;
+            operacion.corte = false;
+            Hace(operacion, completo, script);
+            if (!HasFatalFailure())
+                Corte(completo, script);
+            return;
+        }
         NuevaOperacion(d.codigo);
         if (completo)
             Promociones();
@@ -410,11 +439,11 @@ protected:
             if (completo)
                 script.Modal(1).Modal(1);
         };
-        if (d.clase == "F" || (d.clase == "V" && d.movim == "E")) {
+        if (d.clase == "F" || d.clase == "R" || (d.clase == "V" && d.movim == "E")) {
             ASSERT_TRUE(Recupera(vendida, script)) << script.Report().toStdString();
-            if (completo)
+            if (completo && d.clase != "R")
                 PartesOpcionales();
-            if (d.clase == "F") {
+            if (d.clase == "F" || d.clase == "R") {
                 int folio = 0;
                 venta->CalculaTotalVenta();
                 ASSERT_TRUE(RegistraOperacion(d.codigo, "03", folio, 0, 0, ultimoId))
@@ -465,6 +494,37 @@ protected:
             Cobra(d.codigo, sigla, tarjeta, script);
         }
         Ejecuta("delete from promociones_fin_venta");
+    }
+
+    // The cashier's declaration at the end of his shift: A's short of cash,
+    // B's whole; confirmed, its report printed.
+    void Corte(bool completo, Script& script)
+    {
+        // the cashier leaves the till, then asks for his cut
+        const int folio = gFolioCorte;
+        const QDateTime fechaHora = gFechaHoraCorte;
+        DesasignaCajero();
+        ASSERT_TRUE(CargaFormasPago(data::Fragment()));
+        QString mensaje;
+        ASSERT_TRUE(AbreCorteResumen("03", ' ', folio, mensaje, fechaHora)) << mensaje.toStdString();
+        script.Modal([completo](QDialog& d) {
+            auto* f = qobject_cast<TFrmCortesCaja*>(&d);
+            if (!f)
+                return 0;
+            data::DataSet& fp = *DMVenta->DataFormasPago;
+            if (fp.Locate("Sigla", "EFE")) {
+                fp.Edit();
+                fp.FieldByName("ImporteEntregadoPesos").SetAsFloat(completo ? 50 : 120);
+            }
+            QTest::mouseClick(f->BtnTotal, Qt::LeftButton);
+            return ui::testing::DialogResult;
+        });
+        script.Modal(6);   // Yes
+        script.Modal([](QDialog& d) {   // the report shown before it is printed
+            QTest::keyClick(&d, Qt::Key_F3);
+            return 2;
+        });
+        DeclaraCorte(0);
     }
 
     // B as stored and printed: the rows of every table that changed from
@@ -526,9 +586,10 @@ protected:
                 r += "[impreso " + nombre + "]\n" + texto + "\n";
             }
         }
-        r += "[preguntas]\n" + script.Texts().join('\n');
-        r += "\n[sin respuesta]\n" + script.Failures().join('\n');
-        return r;
+        QString preguntas = "[preguntas]\n" + script.Texts().join('\n') + "\n[sin respuesta]\n" +
+                            script.Failures().join('\n');
+        preguntas.replace(tiempo, "<t>");
+        return r + preguntas;
     }
 
     // Every operation type of the registry, with what this oracle can make
@@ -537,6 +598,7 @@ protected:
     std::vector<Documento> Documentos(QStringList& sinAlcance)
     {
         std::vector<Documento> r;
+        bool hayCorte = false;
         QFile catalogo(qEnvironmentVariable("CORVANTA_SOURCE_DIR") +
                        "/backoffice/catalogs/CvnCatTipoMovimientos.cpp");
         EXPECT_TRUE(catalogo.open(QIODevice::ReadOnly));
@@ -573,10 +635,17 @@ protected:
                 continue;
             }
             r.push_back(d);
-            // a sale is made again in the pharmacy that asks prescriptions
+            // a sale is made again in the pharmacy that asks prescriptions,
+            // and its cut is declared
             if (d.clase == "V" && d.movim == "S") {
-                d.receta = true;
-                r.push_back(d);
+                Documento receta = d;
+                receta.receta = true;
+                r.push_back(receta);
+                if (!hayCorte) {
+                    Documento corte = d;
+                    corte.corte = hayCorte = true;
+                    r.push_back(corte);
+                }
             }
         }
         return r;
@@ -586,8 +655,6 @@ protected:
     {
         if (clase == "B")
             return "un abono necesita un cliente con saldo a crédito y su ventana de abonos; no se hace";
-        if (clase == "R")
-            return "una reimpresión no hace documento: imprime uno ya hecho";
         if (clase == "J")
             return "el canje de ventas es del perfil 002 y de su monedero; no se hace";
         return {};
