@@ -12,6 +12,7 @@
 // return returns, the ticket an invoice invoices) is made the same way both
 // times. The types and classes it cannot make are named with the reason.
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
@@ -32,12 +33,14 @@
 #include "core/util/CvnTiposUsuario.h"
 #include "pos/customers/CvnRecuperaDocumentos.h"
 #include "pos/cut/CvnCortesCaja.h"
+#include "pos/cut/CvnFacturaGlobal.h"
 #include "pos/cut/CvnImprimeCorte.h"
 #include "pos/invoices/CvnValidaCFD.h"
 #include "pos/payments/CvnBuscaPromocionesPagos.h"
 #include "pos/sale/CvnPideMonto.h"
 #include "pos/sale/CvnTarjetasRegaloVenta.h"
 #include "pos/till/CvnPideVentasRecuperar.h"
+#include "pos/till/CvnVentas.h"
 
 namespace {
 
@@ -191,9 +194,11 @@ protected:
                 Ejecuta("insert into " + t + " select * from " + kCopia + t);
             }
         }
-        for (const QString& d : {captura, cfd, trabajo.path() + "/"})
+        for (const QString& d : {captura, trabajo.path() + "/"})
             for (const QString& f : QDir(d).entryList(QDir::Files))
                 QFile::remove(d + f);
+        QDir(cfd).removeRecursively();
+        QDir().mkpath(cfd);
         AbreCorte("03", 100);
     }
 
@@ -268,6 +273,8 @@ protected:
         g.FieldByName("cod_iva").SetAsString("A");
         g.FieldByName("PtjeIva").SetAsFloat(16);
         g.FieldByName("IdRenglonVenta").SetAsInteger(g.RecordCount() + 1);
+        g.FieldByName("CodCate1").SetAsString(
+            Texto("select cod_cate1 from articulos_maestro where cod_articulo=" + data::Quote(codigo)));
         for (const auto& [campo, valor] : campos)
             g.FieldByName(campo).SetAsVariant(valor);
         g.FieldByName("Total").SetAsFloat(venta->CalculaTotalRenglon());
@@ -305,6 +312,18 @@ protected:
         }
         int folio = 0;
         ASSERT_TRUE(Registra(tipo, folio, ultimoId, script)) << script.Report().toStdString();
+    }
+
+    // A graphic document's window, left with Esc once it has made its PDF
+    // and tried the printer.
+    static void VentanaGrafica(Script& script)
+    {
+        if (!gEsFormatoCFCBB && !gEsCotizacionGrafica)
+            return;
+        script.Modal([](QDialog& d) {
+            QTest::keyClick(&d, Qt::Key_Escape);
+            return ui::testing::DialogResult;
+        });
     }
 
     // The promotions A takes: one at the end of the sale, one by tender.
@@ -384,6 +403,7 @@ protected:
     {
         ultimoId = 0;
         if ((d.clase == "V" && d.movim == "E") || d.clase == "F" || d.clase == "R") {
+            ASSERT_FALSE(ClaseVenta().isEmpty()) << "no sale type to make the document from";
             NuevaOperacion(ClaseVenta());
             Linea("1001", 4, 10);
             Linea("1002", 2, 20);
@@ -430,7 +450,7 @@ protected:
             return;
         }
         NuevaOperacion(d.codigo);
-        if (completo)
+        if (completo && !EsGlobal(d))
             Promociones();
         const QString sigla = completo ? QStringLiteral("BAN") : QStringLiteral("EFE");
         const QString tarjeta = completo ? QStringLiteral("4111111111111111") : QString();
@@ -439,7 +459,31 @@ protected:
             if (completo)
                 script.Modal(1).Modal(1);
         };
-        if (d.clase == "F" || d.clase == "R" || (d.clase == "V" && d.movim == "E")) {
+        if (EsGlobal(d)) {
+            // the day's tickets in one invoice: A's day holds A's sale too
+            if (completo) {
+                Documento a{ClaseVenta(), "V", "S", {}};
+                Hace(a, true, script);
+                NuevaOperacion(d.codigo);
+                if (HasFatalFailure())
+                    return;
+            }
+            QDateTime ahora;
+            DMComun->FechaHoraServidor(ahora);
+            gFechaHoraFacturaGlobalRecuperada = FechaHoraFacturaDia(ahora.date(), ahora);
+            gVentaPorDepartamento = true;
+            bool notaTickets = false, notaMonedero = false;
+            const QString nota = "NC" + d.codigo.mid(2);
+            ASSERT_TRUE(GeneraFacturaGlobal(d.codigo, nota, notaTickets, notaMonedero,
+                                            QDateTime(ahora.date(), QTime(0, 0)),
+                                            QDateTime(ahora.date(), QTime(23, 59, 59))))
+                << script.Report().toStdString();
+            if (completo)
+                PartesOpcionales();
+            VentanaGrafica(script);
+            int folio = 0;
+            ASSERT_TRUE(RegistraOperacion(d.codigo, "03", folio, 0, 0, ultimoId)) << script.Report().toStdString();
+        } else if (d.clase == "F" || d.clase == "R" || (d.clase == "V" && d.movim == "E")) {
             ASSERT_TRUE(Recupera(vendida, script)) << script.Report().toStdString();
             if (completo && d.clase != "R")
                 PartesOpcionales();
@@ -491,6 +535,7 @@ protected:
             if (completo)
                 PartesOpcionales();
             promociones();
+            VentanaGrafica(script);
             Cobra(d.codigo, sigla, tarjeta, script);
         }
         Ejecuta("delete from promociones_fin_venta");
@@ -563,7 +608,13 @@ protected:
             r += QString("[%1]\n%2\n").arg(t, filas.join('\n'));
         }
         for (const QString& d : {captura, cfd, trabajo.path() + "/"}) {
-            for (const QString& f : QDir(d).entryList(QDir::Files, QDir::Name)) {
+            // the electronic documents' folder holds one folder a month
+            QStringList archivos;
+            QDirIterator it(d, QDir::Files, d == cfd ? QDirIterator::Subdirectories : QDirIterator::NoIteratorFlags);
+            while (it.hasNext())
+                archivos << QDir(d).relativeFilePath(it.next());
+            archivos.sort();
+            for (const QString& f : archivos) {
                 if (f.endsWith(".log", Qt::CaseInsensitive))
                     continue;   // the log's times are the clock's
                 QString texto;
@@ -581,8 +632,9 @@ protected:
                 }
                 texto.replace(sello, "\\1=<s>");
                 texto.replace(tiempo, "<t>");
+                static const QRegularExpression dia(R"(\d{4}/\d{2}/|\d{8})");
                 QString nombre = f;
-                nombre.replace(tiempo, "<t>");
+                nombre.replace(tiempo, "<t>").replace(dia, "<d>");
                 r += "[impreso " + nombre + "]\n" + texto + "\n";
             }
         }
@@ -660,14 +712,18 @@ protected:
         return {};
     }
 
+    // The day's global invoice (the month's is named: its month is not
+    // this test's to close).
+    static bool EsGlobal(const Documento& d) { return d.clase == "F" && d.codigo == "FAFD"; }
+
     static QString RazonSinAlcance(const Documento& d)
     {
-        static const QStringList kGlobales{"FAFD", "NCFD", "FAFM", "NCFM"};
+        static const QStringList kGlobales{"NCFD", "FAFM", "NCFM"};
         if (d.clase == "M")
             return "un movimiento de almacén (pedido, entrada, salida) lo hace la oficina, que este ejecutable "
                    "de la caja no enlaza";
         if (d.clase == "F" && kGlobales.contains(d.codigo))
-            return "la factura global la genera el corte del día, no una operación de la caja";
+            return "la nota de crédito global y la factura del mes no se hacen";
         if (d.clase == "T")
             return "la factura de una cotización necesita la cotización recuperada por su ventana; no se hace";
         return RazonSinTipo(d.clase);
