@@ -1,35 +1,66 @@
 // A document made after another is the same as the document made first.
-// For every operation type of the registry the till posts, a document A
-// with every optional part set (an end-of-sale promotion and one by tender,
-// a line discount, a keyed card, a prescription's data, an invoice's text)
-// is posted, the till starts a new operation as it does after each one, the
-// database is put back as new, and a document B is made: B's stored rows,
-// its printout and what it asked must equal B made in a new process on a new
-// database. The types it cannot make are named with the reason.
+// For every operation type of the registry the till posts (and one of each
+// class the types' catalogue offers that the registry holds none of, made
+// by the rows its form writes), a document A with every optional part set
+// (an end-of-sale promotion and one by tender, a line discount, a keyed
+// card, a prescription's data, an invoice's text) is made, the till starts
+// a new operation as it does after each one, the database is put back as
+// new, and a document B is made: B's stored rows (every table the schema
+// lists), its printouts (ticket and text, a graphic document's PDF text, an
+// electronic document's XML) and what it asked must equal B made in a new
+// process on a new database. What a document needs first (the sale a
+// return returns, the ticket an invoice invoices) is made the same way both
+// times. The types and classes it cannot make are named with the reason.
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTest>
 #include <iostream>
+#include <map>
 
 #include "RegistroCorte.h"
 #include "core/datamodule/CvnDMOperaCatalogos.h"
 #include "core/util/CvnTiposDirectorios.h"
 #include "core/util/CvnTiposInicializa.h"
+#include "core/util/CvnTiposPerfil.h"
 #include "core/util/CvnTiposSucursal.h"
+#include "core/util/CvnTiposUsuario.h"
+#include "pos/customers/CvnRecuperaDocumentos.h"
+#include "pos/cut/CvnCortesCaja.h"
+#include "pos/cut/CvnFacturaGlobal.h"
+#include "pos/cut/CvnImprimeCorte.h"
+#include "pos/invoices/CvnValidaCFD.h"
 #include "pos/payments/CvnBuscaPromocionesPagos.h"
+#include "pos/sale/CvnPideMonto.h"
 #include "pos/sale/CvnTarjetasRegaloVenta.h"
+#include "pos/till/CvnPideVentasRecuperar.h"
+#include "pos/till/CvnVentas.h"
 
 namespace {
 
 using ui::testing::Script;
 
-// The tables a till's operation writes; the rows of B, all of them.
-const char* const kTablas[] = {"movimientos_maestro", "movimientos_detalle", "cortes_detalle",
-                               "cortes_resumen",      "folios",              "promociones_otorgadas",
-                               "cotiza_maestro",      "cotiza_detalle",      "movimientos_control_recetas",
-                               "movimientos_facturas", "tarjetas_regalo"};
+// The copies of the database as new are kept under this prefix.
+const QString kCopia = QStringLiteral("zze_");
+
+// A document kind the oracle makes: the operation type, and for a sale the
+// pharmacy's profile that asks prescriptions, or the cut that declares the
+// operations of that type.
+struct Documento {
+    QString codigo, clase, movim, descripcion;
+    bool receta = false;
+    bool corte = false;
+    QString Nombre() const
+    {
+        return codigo + (receta ? " (receta, perfil 027)" : QString()) + (corte ? " (corte de caja)" : QString());
+    }
+};
 
 class DocumentosEstado : public RegistroCorte {
 protected:
@@ -39,17 +70,38 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         captura = trabajo.path() + "/captura/";
-        ASSERT_TRUE(QDir().mkpath(captura));
+        cfd = trabajo.path() + "/cfd/";
+        scripts = trabajo.path() + "/scripts/";
+        for (const QString& d : {captura, cfd, scripts})
+            ASSERT_TRUE(QDir().mkpath(d));
+        // the demo's text invoice format, named as the demo names it
+        ASSERT_TRUE(QFile::copy(qEnvironmentVariable("CORVANTA_SOURCE_DIR") + "/scripts/demo-formatos/FACTURA_GRAFICA.fdi",
+                                scripts + "FACTURA_GRAFICA.fdi"));
+        scriptsAntes = gDirectorioScripts;
+        gDirectorioScripts = scripts;
+        Ejecuta("update movimientos_tipos set formato_impresion='FACTURA_GRAFICA.FDI' "
+                "where formato_impresion='factura_grafica'");
+        // the sale with a ticket as the installer makes it (a test before
+        // this one may have left it printing invoices)
+        Ejecuta("update movimientos_tipos set ticket_o_factura='T', formato_impresion='' "
+                "where codigo_movimiento='010'");
         Ejecuta("delete from cajas");
         ASSERT_EQ(test::InsertaFila("cajas", {{"numero", 1},
                                               {"nombre", "CAJA01"},
                                               {"tipo_de_maquina", "P"},
                                               {"leyenda_abajo1", "GRACIAS POR SU COMPRA"},
                                               {"impresora_ticket", captura},
-                                              {"id_impresora_ticket", "EPSONT"}}),
+                                              {"id_impresora_ticket", "EPSONT"},
+                                              {"impresora_facturas", captura},
+                                              {"impresora_cortes", captura},
+                                              {"id_impresora_facturas", "TXTA"}}),
                   "");
         caja.dm->RegistraImpresorasDefault();
         Ejecuta("update impresoras set columnas=0, vista_previa='N' where id_impresora='EPSONT'");
+        Ejecuta("delete from impresoras where id_impresora='TXTA'");
+        Ejecuta("insert into impresoras (id_impresora, nombre, tipo_impresora, vista_previa) values "
+                "('TXTA','TEXTO','A','N')");
+        Ejecuta("update sucursales set cfd_directorio_archivos=" + data::Quote(cfd) + " where id_sucursal='001'");
         Ejecuta("update generales set decimales=2, permite_vender_sin_existencia='S'");
         // a discount is authorised without a password
         Ejecuta("delete from fun_funciones where id_funcion=8");
@@ -57,48 +109,151 @@ protected:
                                                       {"descripcion", "Descuentos"},
                                                       {"con_clave", "N"}}),
                   "");
+        // the cut's rights asked without a password
+        for (int f : {39, 40, 44, 51}) {
+            Ejecuta(QString("delete from fun_funciones where id_funcion=%1").arg(f));
+            Ejecuta(QString("insert into fun_funciones (id_funcion, descripcion, con_clave, registra_auditoria) "
+                            "values (%1,'FUNCION %1','N','N')").arg(f));
+        }
+        Ejecuta("update generales set pedir_fondo_inicio='N'");
+        Ejecuta("delete from clientes where numero_cliente=77");
+        Ejecuta("insert into clientes (numero_cliente, sucursal, nombre, rfc) values (77, '001', "
+                "'CLIENTE 77', 'XAXX010101000')");
+        // the article of line 1 is sold with a prescription where the
+        // pharmacy's profile asks for one
+        Ejecuta("update articulos_maestro set cod_cate4='AC' where cod_articulo='1001'");
     }
     void TearDown() override
     {
-        Ejecuta("delete from promociones_fin_venta");
+        for (const QString& t : copias)
+            test::Exec("drop table if exists " + kCopia + t);
+        gDirectorioScripts = scriptsAntes;
+        gEsFarmacia = false;
+        gCodigoPerfilCliente.clear();
+        gUsaOrdenesServicio = false;
+        gUsuario.clear();
+        ServiciosImprimeCorte = {};
         RegistroCorte::TearDown();
     }
 
-    QString captura;   // the ticket printer's folder
+    QString captura;   // the ticket and text-document printer's folder
+    QString cfd;       // the electronic and graphic documents' folder
+    QString scripts;   // the format files
+    QString scriptsAntes;
+    QStringList copias;                 // every table, copied as new
+    std::map<QString, QString> sumas;   // each table's checksum as new
+    int ultimoId = 0;                   // the last operation posted
 
-    // The database as a new one: no operation, the stock and folios of the
-    // seed, the cashier's cut open.
+    static QStringList Tablas()
+    {
+        QStringList r;
+        data::Connection c;
+        if (!c.Open(data::Kind::MySql, test::ConnectionText(), test::DatabaseName()))
+            return r;
+        QSqlQuery q(c.Database());
+        q.exec("select table_name from information_schema.tables where table_schema=database() and "
+               "table_type='BASE TABLE' order by table_name");
+        while (q.next())
+            if (!q.value(0).toString().startsWith(kCopia))
+                r << q.value(0).toString();
+        return r;
+    }
+
+    static std::map<QString, QString> Sumas(const QStringList& tablas)
+    {
+        std::map<QString, QString> r;
+        data::Connection c;
+        if (!c.Open(data::Kind::MySql, test::ConnectionText(), test::DatabaseName()))
+            return r;
+        QSqlQuery q(c.Database());
+        q.exec("checksum table " + tablas.join(','));
+        while (q.next())
+            r[q.value(0).toString().section('.', -1)] = q.value(1).toString();
+        return r;
+    }
+
+    // The database as this test set it up is "new": every table is copied
+    // once, and put back whenever its checksum says it changed.
     void BaseNueva()
     {
-        for (const char* t : kTablas)
-            Ejecuta(QString("delete from ") + t);
-        Ejecuta("delete from promociones_fin_venta");
-        Ejecuta("update articulos_existencias set existencia=10 where sucursal='001'");
-        for (const QString& f : QDir(captura).entryList(QDir::Files))
-            QFile::remove(captura + f);
+        if (copias.isEmpty()) {
+            copias = Tablas();
+            ASSERT_FALSE(copias.isEmpty());
+            for (const QString& t : copias) {
+                Ejecuta("drop table if exists " + kCopia + t);
+                Ejecuta("create table " + kCopia + t + " like " + t);
+                Ejecuta("insert into " + kCopia + t + " select * from " + t);
+            }
+            sumas = Sumas(copias);
+        } else {
+            const auto ahora = Sumas(copias);
+            for (const QString& t : copias) {
+                if (ahora.count(t) && sumas.count(t) && ahora.at(t) == sumas.at(t))
+                    continue;
+                Ejecuta("truncate table " + t);
+                Ejecuta("insert into " + t + " select * from " + kCopia + t);
+            }
+        }
+        for (const QString& d : {captura, trabajo.path() + "/"})
+            for (const QString& f : QDir(d).entryList(QDir::Files))
+                QFile::remove(d + f);
+        QDir(cfd).removeRecursively();
+        QDir().mkpath(cfd);
         AbreCorte("03", 100);
     }
 
     // The process as a new one starts it: every registered reset, the
     // modules made again, the till identified.
-    void ProcesoNuevo()
+    void ProcesoNuevo(const Documento& d)
     {
         caja.Descarta();
         InicializaVariablesGlobales();
         gDirectorioTrabajo = trabajo.path() + "/";
+        gDirectorioScripts = scripts;
         gCaja = 1;
         ASSERT_TRUE(caja.Conecta());
+        Perfil(d);
+        gUsaOrdenesServicio = true;
         venta = caja.venta.get();
         ServiciosImprimeTicket.ImprimeTicketVenta = nullptr;   // the real ticket, to the folder
+        ServiciosImprimeCorte = {};
+        gUsuario = "03";
         ASSERT_TRUE(caja.dm->LocalizaCaja(1, ""));
     }
 
-    // What the till does between two operations, then the type chosen.
+    // What the till reads at start: the pharmacy's profile for a document
+    // with a prescription.
+    static void Perfil(const Documento& d)
+    {
+        gEsFarmacia = d.receta;
+        gCodigoPerfilCliente = d.receta ? QStringLiteral("027") : QString();
+    }
+
+    static QString Tipo(const char* campo)
+    {
+        return DMComun->DataTipoMov->FieldByName(QLatin1String(campo)).AsString().trimmed();
+    }
+
+    // What the till does between two operations, then the type chosen as
+    // the sale window starts it: its currency, tenders and taxes, how it
+    // prints and the check of its format.
     void NuevaOperacion(const QString& tipo)
     {
         venta->LimpiaOperacion();
-        ASSERT_TRUE(BuscaTipoMovimiento(tipo));
+        ASSERT_TRUE(BuscaTipoMovimiento(tipo)) << tipo.toStdString();
+        gOperacionReimpresion = Tipo("tipo_de_operacion") == "R";
+        gMonedaFactura = Tipo("tipo_moneda_factura");
+        ASSERT_TRUE(DMComun->CargaGenerales());
         ASSERT_TRUE(CargaFormasPago(data::Fragment()));
+        ASSERT_TRUE(CargaImpuestos());
+        ASSERT_TRUE(BuscaTipoMovimiento(tipo));
+        gImprimirTicketFactura = Tipo("ticket_o_factura");
+        if (gImprimirTicketFactura.isEmpty() || gImprimirTicketFactura == "P")
+            gImprimirTicketFactura = "T";
+        if (gImprimirTicketFactura == "F" || gImprimirTicketFactura == "N") {
+            QString mensaje;
+            ASSERT_TRUE(ValidaConfiguracionCFD(Tipo("formato_impresion"), mensaje)) << mensaje.toStdString();
+        }
         data::DataSet& v = *venta->DataVenta;
         ASSERT_TRUE(v.Edit());
         v.FieldByName("Cajero").SetAsString("03");
@@ -117,15 +272,29 @@ protected:
         g.FieldByName("Precio").SetAsFloat(precio);
         g.FieldByName("cod_iva").SetAsString("A");
         g.FieldByName("PtjeIva").SetAsFloat(16);
+        g.FieldByName("IdRenglonVenta").SetAsInteger(g.RecordCount() + 1);
+        g.FieldByName("CodCate1").SetAsString(
+            Texto("select cod_cate1 from articulos_maestro where cod_articulo=" + data::Quote(codigo)));
         for (const auto& [campo, valor] : campos)
             g.FieldByName(campo).SetAsVariant(valor);
         g.FieldByName("Total").SetAsFloat(venta->CalculaTotalRenglon());
         ASSERT_TRUE(g.Post()) << g.LastError().toStdString();
     }
 
-    // The payment dialog's part: its promotion run as it opens, then the
-    // whole total in one tender; posted and printed.
-    void Cobra(const QString& tipo, const QString& sigla, const QString& tarjeta, Script& script)
+    void Encabezado(const test::Valores& campos)
+    {
+        data::DataSet& v = *venta->DataVenta;
+        ASSERT_TRUE(v.Edit());
+        for (const auto& [campo, valor] : campos)
+            v.FieldByName(campo).SetAsVariant(valor);
+        ASSERT_TRUE(v.Post());
+    }
+
+    // The payment dialog's part: its promotion run as it opens, then
+    // `parte` of the total (the whole when 1) in one tender; posted and
+    // printed.
+    void Cobra(const QString& tipo, const QString& sigla, const QString& tarjeta, Script& script,
+               double parte = 1)
     {
         gCalculaTotales = true;
         venta->CalculaSubtotalVenta();
@@ -135,28 +304,31 @@ protected:
         venta->CalculaSubtotalVenta();
         venta->CalculaTotalVenta();
         const double total = venta->DataVenta->FieldByName("Total").AsFloat();
-        if (!EsDocumentoSinPagos()) {
-            Paga(sigla, total, tarjeta);
-            data::DataSet& v = *venta->DataVenta;
-            ASSERT_TRUE(v.Edit());
-            v.FieldByName("TotalRecibido").SetAsFloat(total);
-            v.FieldByName("Cambio").SetAsFloat(0);
-            ASSERT_TRUE(v.Post());
+        if (Tipo("tipo_de_operacion") != "C") {
+            const double pagado = gAnticipoOrdenServicio > 0 ? gAnticipoOrdenServicio
+                                                             : std::round(total * parte * 100) / 100;
+            Paga(sigla, pagado, tarjeta);
+            Encabezado({{"TotalRecibido", pagado}, {"Cambio", 0}, {"RestaPorPagar", total - pagado}});
         }
-        int folio = 0, id = 0;
-        ASSERT_TRUE(Registra(tipo, folio, id, script)) << script.Report().toStdString();
+        int folio = 0;
+        ASSERT_TRUE(Registra(tipo, folio, ultimoId, script)) << script.Report().toStdString();
     }
 
-    static bool EsDocumentoSinPagos()
+    // A graphic document's window, left with Esc once it has made its PDF
+    // and tried the printer.
+    static void VentanaGrafica(Script& script)
     {
-        const QString clase = DMComun->DataTipoMov->FieldByName("tipo_de_operacion").AsString().trimmed();
-        return clase == "C";
+        if (!gEsFormatoCFCBB && !gEsCotizacionGrafica)
+            return;
+        script.Modal([](QDialog& d) {
+            QTest::keyClick(&d, Qt::Key_Escape);
+            return ui::testing::DialogResult;
+        });
     }
 
-    // A: every optional part the till's operation can hold.
-    void DocumentoA(const QString& tipo)
+    // The promotions A takes: one at the end of the sale, one by tender.
+    void Promociones()
     {
-        NuevaOperacion(tipo);
         ASSERT_EQ(test::InsertaFila("promociones_fin_venta",
                                     {{"porcentaje_descuento", 10},
                                      {"aplicar_con_otras_promociones", "S"},
@@ -165,7 +337,6 @@ protected:
                                      {"fecha_hora_inicio", "2000-01-01 00:00:00"},
                                      {"fecha_hora_fin", "2099-12-31 23:59:59"}}),
                   "");
-        // and one by tender, chosen in its browser
         ASSERT_EQ(test::InsertaFila("promociones_fin_venta",
                                     {{"cod_pago", "BAN"},
                                      {"porcentaje_descuento", 5},
@@ -175,46 +346,249 @@ protected:
                                      {"fecha_hora_inicio", "2000-01-01 00:00:00"},
                                      {"fecha_hora_fin", "2099-12-31 23:59:59"}}),
                   "");
-        Linea("1001", 3, 12, {{"Descuento1", 5}, {"Observaciones", "CON RECETA"}});
-        Linea("1002", 1, 20, {{"Bonificacion", 1}});
-        // what the prescription, the invoice data and the authorisations leave
+    }
+
+    // What the prescription, the invoice data, the authorisations, the
+    // customer and the salesperson leave in an operation.
+    void PartesOpcionales()
+    {
+        ASSERT_TRUE(DMComun->LocalizaCliente(77, "001"));
+        venta->AsignaClienteVenta(77, 0, "001", "CLIENTE 77", "XAXX010101000", 0);
+        venta->AsignaVendedorVenta("03", "CAJERO (03)");
         gUltimaCedulaReceta = "7654321";
         gUltimaFechaReceta = QDate(2024, 2, 1);
         gLeyendaAutorizo = "AUTORIZO JEFE";
         gDescuentoAutorizado = true;
-        data::DataSet& v = *venta->DataVenta;
-        ASSERT_TRUE(v.Edit());
-        v.FieldByName("ConceptoFactura").SetAsString("CONCEPTO DE A");
-        v.FieldByName("ObservacionesFactura").SetAsString("Esta operación cancela la factura 9");
-        ASSERT_TRUE(v.Post());
+        Encabezado({{"ConceptoFactura", "CONCEPTO DE A"},
+                    {"ObservacionesFactura", "Esta operación cancela la factura 9"},
+                    {"MotivoDevolucion", "1"}});
+    }
+
+    // The lines of a document: A's with a discount, a rebate and a
+    // prescription, B's with an agreed discount.
+    void Lineas(bool completo)
+    {
+        if (completo) {
+            Linea("1001", 3, 12,
+                  {{"Descuento1", 5}, {"Observaciones", "CON RECETA"}, {"CodCate4", "AC"},
+                   {"CedulaDoctorReceta", "7654321"}, {"FechaReceta", QDate(2024, 2, 1)}});
+            Linea("1002", 1, 20, {{"Bonificacion", 1}});
+        } else {
+            Linea("1001", 2, 10, {{"Descuento2", 3}, {"DescuentoPrevio2", 3}, {"CodCate4", "AC"},
+                                  {"CedulaDoctorReceta", "1234567"},
+                                  {"FechaReceta", QDate(2024, 3, 1)}});
+            Encabezado({{"DescuentoFinVenta", 5}});
+        }
+    }
+
+    // The past sale the till recovers: the browser of past sales shows it,
+    // and its folio is chosen.
+    bool Recupera(int id, Script& script)
+    {
+        script.Modal([id](QDialog& d) {
+            auto& f = static_cast<TFrmRecuperaVentas&>(d);
+            f.edtBuscar->setText(QString::number(id));
+            f.BuscaDatos();
+            f.mnuAceptarClick();
+            if (d.isVisible())
+                d.reject();
+            return ui::testing::DialogResult;
+        });
+        return RecuperaVentas();
+    }
+
+    // What a document needs first, made the same way before A and before
+    // B: the sale a return returns and the ticket an invoice invoices.
+    void Preparacion(const Documento& d)
+    {
+        ultimoId = 0;
+        if ((d.clase == "V" && d.movim == "E") || d.clase == "F" || d.clase == "R") {
+            ASSERT_FALSE(ClaseVenta().isEmpty()) << "no sale type to make the document from";
+            NuevaOperacion(ClaseVenta());
+            Linea("1001", 4, 10);
+            Linea("1002", 2, 20);
+            Script script;
+            Cobra(ClaseVenta(), "EFE", {}, script);
+            vendida = ultimoId;
+        }
+    }
+    int vendida = 0;
+
+    // A's sale takes a counter sale in too: one made before it.
+    void MostradorParaA(const Documento& d)
+    {
+        mostrador = 0;
+        const QString s = Texto("select min(codigo_movimiento) from movimientos_tipos where tipo_de_operacion='S'");
+        if (d.clase != "V" || d.movim != "S" || s.isEmpty())
+            return;
+        NuevaOperacion(s);
+        Linea("1002", 1, 20, {{"Descuento1", 10}});
+        venta->CalculaSubtotalVenta();
         Script script;
-        script.Modal(1).Modal(1);   // the tender's promotion chosen, the discounts' notice
-        Cobra(tipo, "BAN", "4111111111111111", script);
+        script.Modal(6);
+        ASSERT_TRUE(TerminaVentaMostrador()) << script.Report().toStdString();
+        mostrador = Entero("select max(numero_operacion) from mostrador_maestro");
+    }
+    int mostrador = 0;
+
+    // The first sale of the registry, one with a ticket if there is one.
+    static QString ClaseVenta()
+    {
+        return Texto("select codigo_movimiento from movimientos_tipos where tipo_de_operacion='V' and "
+                     "tipo_movim='S' order by ticket_o_factura<>'T', codigo_movimiento limit 1");
+    }
+
+    // A (completo) or B of the document's kind, as the till makes it.
+    void Hace(const Documento& d, bool completo, Script& script)
+    {
+        if (d.corte) {
+            Documento operacion = d;
+            operacion.corte = false;
+            Hace(operacion, completo, script);
+            if (!HasFatalFailure())
+                Corte(completo, script);
+            return;
+        }
+        NuevaOperacion(d.codigo);
+        if (completo && !EsGlobal(d))
+            Promociones();
+        const QString sigla = completo ? QStringLiteral("BAN") : QStringLiteral("EFE");
+        const QString tarjeta = completo ? QStringLiteral("4111111111111111") : QString();
+        // the tender's promotion chosen, the discounts' notice
+        const auto promociones = [&] {
+            if (completo)
+                script.Modal(1).Modal(1);
+        };
+        if (EsGlobal(d)) {
+            // the day's tickets in one invoice: A's day holds A's sale too
+            if (completo) {
+                Documento a{ClaseVenta(), "V", "S", {}};
+                Hace(a, true, script);
+                NuevaOperacion(d.codigo);
+                if (HasFatalFailure())
+                    return;
+            }
+            QDateTime ahora;
+            DMComun->FechaHoraServidor(ahora);
+            gFechaHoraFacturaGlobalRecuperada = FechaHoraFacturaDia(ahora.date(), ahora);
+            gVentaPorDepartamento = true;
+            bool notaTickets = false, notaMonedero = false;
+            const QString nota = "NC" + d.codigo.mid(2);
+            ASSERT_TRUE(GeneraFacturaGlobal(d.codigo, nota, notaTickets, notaMonedero,
+                                            QDateTime(ahora.date(), QTime(0, 0)),
+                                            QDateTime(ahora.date(), QTime(23, 59, 59))))
+                << script.Report().toStdString();
+            if (completo)
+                PartesOpcionales();
+            VentanaGrafica(script);
+            int folio = 0;
+            ASSERT_TRUE(RegistraOperacion(d.codigo, "03", folio, 0, 0, ultimoId)) << script.Report().toStdString();
+        } else if (d.clase == "F" || d.clase == "R" || (d.clase == "V" && d.movim == "E")) {
+            ASSERT_TRUE(Recupera(vendida, script)) << script.Report().toStdString();
+            if (completo && d.clase != "R")
+                PartesOpcionales();
+            if (d.clase == "F" || d.clase == "R") {
+                int folio = 0;
+                venta->CalculaTotalVenta();
+                ASSERT_TRUE(RegistraOperacion(d.codigo, "03", folio, 0, 0, ultimoId))
+                    << script.Report().toStdString();
+            } else {
+                promociones();
+                Cobra(d.codigo, sigla, tarjeta, script);
+            }
+        } else if (d.clase == "S") {
+            Lineas(completo);
+            if (completo)
+                PartesOpcionales();
+            venta->CalculaSubtotalVenta();
+            script.Modal(6);   // "Terminar ... ?" Yes
+            ASSERT_TRUE(TerminaVentaMostrador()) << script.Report().toStdString();
+        } else if (d.clase == "O") {
+            Lineas(completo);
+            if (completo)
+                PartesOpcionales();
+            venta->CalculaSubtotalVenta();
+            // the advance asked: a part of the total
+            script.Modal([](QDialog& m) {
+                auto& f = static_cast<TFrmMonto&>(m);
+                f.EdtMonto->setText("5.00");
+                f.BtnAceptar->click();
+                return ui::testing::DialogResult;
+            });
+            bool continua = false;
+            ASSERT_TRUE(TerminaOrdenServicio(continua)) << script.Report().toStdString();
+            if (continua) {
+                promociones();
+                Cobra(d.codigo, sigla, tarjeta, script);
+            }
+        } else if (d.clase == "A") {
+            Lineas(completo);
+            if (completo)
+                PartesOpcionales();
+            ASSERT_TRUE(ValidaTerminaApartado());
+            promociones();
+            Cobra(d.codigo, sigla, tarjeta, script, 0.5);
+        } else {
+            Lineas(completo);
+            if (completo && mostrador > 0)
+                RecuperaVentaMostrador(mostrador, nullptr);
+            if (completo)
+                PartesOpcionales();
+            promociones();
+            VentanaGrafica(script);
+            Cobra(d.codigo, sigla, tarjeta, script);
+        }
         Ejecuta("delete from promociones_fin_venta");
     }
 
-    // B: an agreed discount on a line and on the whole, paid cash.
-    void DocumentoB(const QString& tipo, Script& script)
+    // The cashier's declaration at the end of his shift: A's short of cash,
+    // B's whole; confirmed, its report printed.
+    void Corte(bool completo, Script& script)
     {
-        NuevaOperacion(tipo);
-        Linea("1001", 2, 10, {{"Descuento2", 3}, {"DescuentoPrevio2", 3}});
-        data::DataSet& v = *venta->DataVenta;
-        ASSERT_TRUE(v.Edit());
-        v.FieldByName("DescuentoFinVenta").SetAsFloat(5);
-        ASSERT_TRUE(v.Post());
-        Cobra(tipo, "EFE", {}, script);
+        // the cashier leaves the till, then asks for his cut
+        const int folio = gFolioCorte;
+        const QDateTime fechaHora = gFechaHoraCorte;
+        DesasignaCajero();
+        ASSERT_TRUE(CargaFormasPago(data::Fragment()));
+        QString mensaje;
+        ASSERT_TRUE(AbreCorteResumen("03", ' ', folio, mensaje, fechaHora)) << mensaje.toStdString();
+        script.Modal([completo](QDialog& d) {
+            auto* f = qobject_cast<TFrmCortesCaja*>(&d);
+            if (!f)
+                return 0;
+            data::DataSet& fp = *DMVenta->DataFormasPago;
+            if (fp.Locate("Sigla", "EFE")) {
+                fp.Edit();
+                fp.FieldByName("ImporteEntregadoPesos").SetAsFloat(completo ? 50 : 120);
+            }
+            QTest::mouseClick(f->BtnTotal, Qt::LeftButton);
+            return ui::testing::DialogResult;
+        });
+        script.Modal(6);   // Yes
+        script.Modal([](QDialog& d) {   // the report shown before it is printed
+            QTest::keyClick(&d, Qt::Key_F3);
+            return 2;
+        });
+        DeclaraCorte(0);
     }
 
-    // B as stored and printed: every row of the tables an operation writes
-    // (dates and times left out, they are the clock's), the printer's jobs
-    // (times masked) and what it asked.
+    // B as stored and printed: the rows of every table that changed from
+    // the database as new (dates and times left out, they are the clock's),
+    // the printers' jobs, the text of each PDF and each XML (times and
+    // seals masked), and what it asked.
     QString Huella(const Script& script)
     {
+        static const QRegularExpression tiempo(
+            R"(\d{1,2} [A-Za-z]{3} \d{4}|\d{1,2}[/-]\d{1,2}[/-]\d{2,4}|\d{4}[/-]\d{2}[/-]\d{2}(T\d{2}:\d{2}:\d{2})?|\d{8}_\d{6}|\d{1,2}:\d{2}(:\d{2})?( ?[ap]\.? ?m\.?)?)");
+        static const QRegularExpression sello(R"re((Sello|sello|UUID|Certificado|NoCertificado)="[^"]*")re");
         QString r;
         data::Connection c;
         if (!c.Open(data::Kind::MySql, test::ConnectionText(), test::DatabaseName()))
             return c.LastError();
-        for (const char* t : kTablas) {
+        const auto ahora = Sumas(copias);
+        for (const QString& t : copias) {
+            if (ahora.count(t) && sumas.count(t) && ahora.at(t) == sumas.at(t))
+                continue;
             QSqlQuery q(c.Database());
             if (!q.exec(QString("select * from %1").arg(t)))
                 continue;
@@ -233,89 +607,213 @@ protected:
             filas.sort();
             r += QString("[%1]\n%2\n").arg(t, filas.join('\n'));
         }
-        static const QRegularExpression tiempo(
-            R"(\d{1,2} [A-Z][a-z]{2} \d{4}|\d{1,2}[/-]\d{1,2}[/-]\d{2,4}|\d{4}[/-]\d{2}[/-]\d{2}|\d{1,2}:\d{2}(:\d{2})?( ?[ap]\.? ?m\.?)?)");
-        for (const QString& f : QDir(captura).entryList(QDir::Files, QDir::Name)) {
-            QFile a(captura + f);
-            if (!a.open(QIODevice::ReadOnly))
-                continue;
-            QString texto = QString::fromLatin1(a.readAll());
-            texto.replace(tiempo, "<t>");
-            r += "[impreso]\n" + texto + "\n";
+        for (const QString& d : {captura, cfd, trabajo.path() + "/"}) {
+            // the electronic documents' folder holds one folder a month
+            QStringList archivos;
+            QDirIterator it(d, QDir::Files, d == cfd ? QDirIterator::Subdirectories : QDirIterator::NoIteratorFlags);
+            while (it.hasNext())
+                archivos << QDir(d).relativeFilePath(it.next());
+            archivos.sort();
+            for (const QString& f : archivos) {
+                if (f.endsWith(".log", Qt::CaseInsensitive))
+                    continue;   // the log's times are the clock's
+                QString texto;
+                if (f.endsWith(".pdf", Qt::CaseInsensitive)) {
+                    QProcess p;
+                    p.start("pdftotext", {"-layout", d + f, "-"});
+                    p.waitForFinished(30000);
+                    texto = QString::fromUtf8(p.readAllStandardOutput());
+                } else {
+                    QFile a(d + f);
+                    if (!a.open(QIODevice::ReadOnly))
+                        continue;
+                    texto = f.endsWith(".xml", Qt::CaseInsensitive) ? QString::fromUtf8(a.readAll())
+                                                                     : QString::fromLatin1(a.readAll());
+                }
+                texto.replace(sello, "\\1=<s>");
+                texto.replace(tiempo, "<t>");
+                static const QRegularExpression dia(R"(\d{4}/\d{2}/|\d{8})");
+                QString nombre = f;
+                nombre.replace(tiempo, "<t>").replace(dia, "<d>");
+                r += "[impreso " + nombre + "]\n" + texto + "\n";
+            }
         }
-        r += "[preguntas]\n" + script.Texts().join('\n');
+        QString preguntas = "[preguntas]\n" + script.Texts().join('\n') + "\n[sin respuesta]\n" +
+                            script.Failures().join('\n');
+        preguntas.replace(tiempo, "<t>");
+        return r + preguntas;
+    }
+
+    // Every operation type of the registry, with what this oracle can make
+    // of each; the classes the types' catalogue offers that the registry
+    // holds no type of are made by the rows its form writes, or named.
+    std::vector<Documento> Documentos(QStringList& sinAlcance)
+    {
+        std::vector<Documento> r;
+        bool hayCorte = false;
+        QFile catalogo(qEnvironmentVariable("CORVANTA_SOURCE_DIR") +
+                       "/backoffice/catalogs/CvnCatTipoMovimientos.cpp");
+        EXPECT_TRUE(catalogo.open(QIODevice::ReadOnly));
+        const QString fuente = QString::fromUtf8(catalogo.readAll());
+        const QString lista = fuente.mid(fuente.indexOf("::LlenaTipos()"), 700);
+        static const QRegularExpression claseRe(R"re("([A-Z]) +([A-ZÁÉÍÓÚ /]+)")re");
+        int clases = 0;
+        for (auto m = claseRe.globalMatch(lista); m.hasNext();) {
+            const auto c = m.next();
+            ++clases;
+            const QString clase = c.captured(1);
+            if (Entero("select count(*) from movimientos_tipos where tipo_de_operacion='" + clase + "'") > 0)
+                continue;
+            const QString razon = RazonSinTipo(clase);
+            if (!razon.isEmpty()) {
+                sinAlcance << clase + " " + c.captured(2).trimmed() + ": " + razon;
+                continue;
+            }
+            CreaTipo(clase, c.captured(2).trimmed());
+        }
+        EXPECT_GE(clases, 8) << "the catalogue's list of classes was not found";
+
+        data::Connection c;
+        EXPECT_TRUE(c.Open(data::Kind::MySql, test::ConnectionText(), test::DatabaseName()));
+        QSqlQuery q(c.Database());
+        EXPECT_TRUE(q.exec("select codigo_movimiento, tipo_de_operacion, tipo_movim, descripcion "
+                           "from movimientos_tipos order by codigo_movimiento"));
+        while (q.next()) {
+            Documento d{q.value(0).toString().trimmed(), q.value(1).toString().trimmed(),
+                        q.value(2).toString().trimmed(), q.value(3).toString().trimmed()};
+            const QString razon = RazonSinAlcance(d);
+            if (!razon.isEmpty()) {
+                sinAlcance << d.codigo + ": " + razon;
+                continue;
+            }
+            r.push_back(d);
+            // a sale is made again in the pharmacy that asks prescriptions,
+            // and its cut is declared
+            if (d.clase == "V" && d.movim == "S") {
+                Documento receta = d;
+                receta.receta = true;
+                r.push_back(receta);
+                if (!hayCorte) {
+                    Documento corte = d;
+                    corte.corte = hayCorte = true;
+                    r.push_back(corte);
+                }
+            }
+        }
         return r;
+    }
+
+    static QString RazonSinTipo(const QString& clase)
+    {
+        if (clase == "B")
+            return "un abono necesita un cliente con saldo a crédito y su ventana de abonos; no se hace";
+        if (clase == "J")
+            return "el canje de ventas es del perfil 002 y de su monedero; no se hace";
+        return {};
+    }
+
+    // The day's global invoice (the month's is named: its month is not
+    // this test's to close).
+    static bool EsGlobal(const Documento& d) { return d.clase == "F" && d.codigo == "FAFD"; }
+
+    static QString RazonSinAlcance(const Documento& d)
+    {
+        static const QStringList kGlobales{"NCFD", "FAFM", "NCFM"};
+        if (d.clase == "M")
+            return "un movimiento de almacén (pedido, entrada, salida) lo hace la oficina, que este ejecutable "
+                   "de la caja no enlaza";
+        if (d.clase == "F" && kGlobales.contains(d.codigo))
+            return "la nota de crédito global y la factura del mes no se hacen";
+        if (d.clase == "T")
+            return "la factura de una cotización necesita la cotización recuperada por su ventana; no se hace";
+        return RazonSinTipo(d.clase);
+    }
+
+    // A type of class `clase` as the types' catalogue writes a new one:
+    // the sale's row with its code, name and class, and what the kind rules
+    // set for that class.
+    void CreaTipo(const QString& clase, const QString& nombre)
+    {
+        const QString codigo = "Z" + clase + "01";
+        Ejecuta("drop temporary table if exists tipo_nuevo");
+        Ejecuta("create temporary table tipo_nuevo as select * from movimientos_tipos where codigo_movimiento='010'");
+        QString sql = "update tipo_nuevo set codigo_movimiento=" + data::Quote(codigo) +
+                      ", descripcion=" + data::Quote(nombre) + ", tipo_de_operacion=" + data::Quote(clase) +
+                      ", ticket_o_factura='T', formato_impresion='', ptje_minimo_pago_apartado=0, "
+                      "importe_minimo_apartado=0";
+        if (QString("SOCFR").contains(clase))
+            sql += ", tipo_movim='N'";
+        if (!QString("VJOT").contains(clase))
+            sql += ", salida_sin_pago='N'";
+        if (clase == "O")
+            sql += ", termina_ordenes_en_ventas='N'";
+        if (clase == "S" || clase == "O")
+            sql += ", tipo_recibo_impresion='R'";   // the receipt printed
+        Ejecuta(sql);
+        Ejecuta("insert into movimientos_tipos select * from tipo_nuevo");
+        Ejecuta("drop temporary table tipo_nuevo");
     }
 };
 
 TEST_F(DocumentosEstado, ADocumentMadeAfterAnotherIsTheSameAsMadeFirst)
 {
-    // the operation types of the registry, with what this oracle can make of each
-    data::Connection c;
-    ASSERT_TRUE(c.Open(data::Kind::MySql, test::ConnectionText(), test::DatabaseName()));
-    QSqlQuery q(c.Database());
-    ASSERT_TRUE(q.exec("select codigo_movimiento, tipo_de_operacion, tipo_movim from movimientos_tipos "
-                       "order by codigo_movimiento"));
+    // a window nobody answers is part of what a document asked: B's are
+    // compared, not failed on
+    struct Silencio {
+        std::function<void(const QString&)> antes = ui::testing::SetFailureReporter([](const QString&) {});
+        ~Silencio() { ui::testing::SetFailureReporter(antes); }
+    } silencio;
     QStringList hechos, sinAlcance;
-    std::vector<QString> codigos;
-    while (q.next()) {
-        const QString codigo = q.value(0).toString().trimmed();
-        const QString clase = q.value(1).toString().trimmed();
-        const QString movim = q.value(2).toString().trimmed();
-        QString razon;
-        if (clase == "V" && movim == "E")
-            razon = "una devolución necesita la venta que devuelve";
-        else if (clase == "F" || clase == "T")
-            razon = "una factura de tickets o de cotización necesita los documentos que factura";
-        else if (clase == "M")
-            razon = "un movimiento de almacén lo hace la oficina, no la caja";
-        else if (clase != "V" && clase != "C")
-            razon = "clase " + clase + " sin documento de prueba";
-        if (razon.isEmpty())
-            codigos.push_back(codigo);
-        else
-            sinAlcance << codigo + ": " + razon;
-    }
-    // the classes an operation type may have, as the types' catalogue offers
-    // them: a class with no type in the registry is named too
-    QFile catalogo(qEnvironmentVariable("CORVANTA_SOURCE_DIR") +
-                   "/backoffice/catalogs/CvnCatTipoMovimientos.cpp");
-    ASSERT_TRUE(catalogo.open(QIODevice::ReadOnly));
-    const QString fuente = QString::fromUtf8(catalogo.readAll());
-    const QString lista = fuente.mid(fuente.indexOf("::LlenaTipos()"), 700);
-    static const QRegularExpression claseRe(R"re("([A-Z]) +([A-ZÁÉÍÓÚ /]+)")re");
-    int clases = 0;
-    for (auto m = claseRe.globalMatch(lista); m.hasNext();) {
-        const auto c = m.next();
-        ++clases;
-        if (Entero("select count(*) from movimientos_tipos where tipo_de_operacion='" + c.captured(1) + "'") == 0)
-            sinAlcance << c.captured(1) + " " + c.captured(2).trimmed() +
-                              ": ningún tipo de operación de esa clase en el registro";
-    }
-    EXPECT_GE(clases, 8) << "the catalogue's list of classes was not found";
-    ASSERT_FALSE(codigos.empty());
-    for (const QString& tipo : codigos) {
-        SCOPED_TRACE(tipo.toStdString());
+    const std::vector<Documento> documentos = Documentos(sinAlcance);
+    bool primeraVuelta = true;
+    ASSERT_FALSE(documentos.empty());
+    for (const Documento& d : documentos) {
+        SCOPED_TRACE(d.Nombre().toStdString());
         // B first, in a new process on a new database
-        ProcesoNuevo();
+        ProcesoNuevo(d);
         BaseNueva();
+        Preparacion(d);
         Script primero;
-        DocumentoB(tipo, primero);
+        Hace(d, false, primero);
         const QString esperado = Huella(primero);
         if (HasFatalFailure())
             return;
 
-        // A, then B in the same process on a database made new again
-        ProcesoNuevo();
+        // A of every kind, then B in the same process on a database made
+        // new again
+        ProcesoNuevo(d);
+        for (const Documento& a : documentos) {
+            Perfil(a);
+            BaseNueva();
+            Preparacion(a);
+            MostradorParaA(a);
+            Script script;
+            Hace(a, true, script);
+            if (primeraVuelta && qEnvironmentVariableIsSet("CORVANTA_HUELLAS")) {
+                QFile f(qEnvironmentVariable("CORVANTA_HUELLAS") + "/A " + a.Nombre() + ".txt");
+                if (f.open(QIODevice::WriteOnly))
+                    f.write(Huella(script).toUtf8());
+            }
+            if (primeraVuelta && !script.Failures().isEmpty())
+                std::cout << a.Nombre().toStdString() << ", A: " << script.Failures().join("; ").toStdString()
+                          << "\n";
+            if (HasFatalFailure())
+                return;
+        }
+        primeraVuelta = false;
+        Perfil(d);
         BaseNueva();
-        DocumentoA(tipo);
-        if (HasFatalFailure())
-            return;
-        BaseNueva();
+        Preparacion(d);
         Script despues;
-        DocumentoB(tipo, despues);
-        EXPECT_EQ(Huella(despues).toStdString(), esperado.toStdString());
-        hechos << tipo;
+        Hace(d, false, despues);
+        const QString obtenido = Huella(despues);
+        EXPECT_EQ(obtenido.toStdString(), esperado.toStdString());
+        if (qEnvironmentVariableIsSet("CORVANTA_HUELLAS")) {
+            QFile f(qEnvironmentVariable("CORVANTA_HUELLAS") + "/" + d.Nombre() + ".txt");
+            if (f.open(QIODevice::WriteOnly))
+                f.write((esperado + "\n=====\n" + obtenido).toUtf8());
+        }
+        hechos << d.Nombre();
     }
     // what the registry holds that this oracle could not make, named
     std::cout << "hechos: " << hechos.join(", ").toStdString() << "\n"
