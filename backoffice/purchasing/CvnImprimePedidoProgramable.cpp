@@ -29,6 +29,7 @@
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
 #include "pos/invoices/CvnCamposDocumento.h"
+#include "pos/sale/CvnRepartoVenta.h"
 
 QString gArchivoImpresionPedido;   // estado: proceso: each printing of an order sets it
 
@@ -76,6 +77,25 @@ Montos Desglosa(double importe, double ptjeIva, double ptjeIeps, bool incluyen, 
     return m;
 }
 
+// The same amount in cents, its taxes the cents the page's running sums of
+// each tax code hand it (so a page's taxes are their sum's rounding) and
+// the amount with and without them adding up to the cent.
+Montos EnCentavos(const Montos& m, TRepartoCentavos& reparto, const QString& clave, const QString& iva,
+                  const QString& ieps, bool incluyen)
+{
+    Montos c;
+    c.iva = reparto.Agrega(clave + ClaveIva(iva), m.iva);
+    c.ieps = reparto.Agrega(clave + ClaveIeps(ieps), m.ieps);
+    if (incluyen) {
+        c.con = reparto::Centavos(m.con);
+        c.sin = reparto::Centavos(c.con - c.iva - c.ieps);
+    } else {
+        c.sin = reparto::Centavos(m.sin);
+        c.con = reparto::Centavos(c.sin + c.iva + c.ieps);
+    }
+    return c;
+}
+
 class PedidoProgramable;
 
 struct CampoPedido {
@@ -101,6 +121,7 @@ public:
         Montos costo, costoLinea, precio, precioLinea;
         QString codigo, a1, a2;
     } linea_;
+    TRepartoCentavos reparto_;   // the page's tax cents by code
     bool hayLinea_ = false, articuloHallado_ = false, existenciaHallada_ = false;
     QString observaciones_, numeroTexto_, textoSerie_;
     QString palabraMoneda_, sufijoMoneda_, descripcionMovimiento_, nombreUsuario_, estatus_;
@@ -440,23 +461,29 @@ bool PedidoProgramable::ValoresLinea()
     const double costo = Numero(&g, "Precio");
     const bool costosCon = CostosIncluyenImpuesto(), preciosCon = PreciosIncluyenImpuesto();
     linea_.costo = Desglosa(costo, ptjeIva, ptjeIeps, costosCon, true);
-    linea_.costoLinea = Desglosa(costo * linea_.cantidad, ptjeIva, ptjeIeps, costosCon, true);
+    // the line's cost after its discounts and its share of the order's, as
+    // the order comes to; printed in cents, so that the page's figures add up
+    const QString iva = Campo(&g, "cod_iva"), ieps = Campo(&g, "cod_ieps");
+    linea_.costoLinea = EnCentavos(Desglosa(Numero(&g, "TotalNeto"), ptjeIva, ptjeIeps, costosCon, true), reparto_,
+                                   QStringLiteral("C"), iva, ieps, costosCon);
     const double precio = existenciaHallada_ ? Numero(dm.DataExistencias.get(), "precio_venta") : 0;
     linea_.precio = Desglosa(precio, ptjeIva, ptjeIeps, preciosCon, false);
-    linea_.precioLinea = Desglosa(precio * linea_.cantidad, ptjeIva, ptjeIeps, preciosCon, false);
+    linea_.precioLinea = EnCentavos(Desglosa(precio * linea_.cantidad, ptjeIva, ptjeIeps, preciosCon, false),
+                                    reparto_, QStringLiteral("P"), iva, ieps, preciosCon);
     for (double v : {linea_.costoLinea.con, linea_.precioLinea.con})
         if (!std::isfinite(v)) {
             mensaje_ = "No se pudieron calcular los importes del artículo " + linea_.codigo;
             return false;
         }
-    pagina_.costoIva += linea_.costoLinea.iva;
-    pagina_.costoIeps += linea_.costoLinea.ieps;
-    pagina_.precioIva += linea_.precioLinea.iva;
-    pagina_.precioIeps += linea_.precioLinea.ieps;
-    pagina_.costoCon += linea_.costoLinea.con;
-    pagina_.costoSin += linea_.costoLinea.sin;
-    pagina_.precioCon += linea_.precioLinea.con;
-    pagina_.precioSin += linea_.precioLinea.sin;
+    for (auto [total, linea] : {std::pair{&pagina_.costoIva, linea_.costoLinea.iva},
+                                {&pagina_.costoIeps, linea_.costoLinea.ieps},
+                                {&pagina_.precioIva, linea_.precioLinea.iva},
+                                {&pagina_.precioIeps, linea_.precioLinea.ieps},
+                                {&pagina_.costoCon, linea_.costoLinea.con},
+                                {&pagina_.costoSin, linea_.costoLinea.sin},
+                                {&pagina_.precioCon, linea_.precioLinea.con},
+                                {&pagina_.precioSin, linea_.precioLinea.sin}})
+        *total = reparto::Centavos(*total + linea);
     return true;
 }
 
@@ -634,6 +661,8 @@ bool PedidoProgramable::Imprime()
         contador = numeroTexto_.toInt();
     }
     const QString serie = TipoMov("serie_facturacion");
+    // the lines' net costs as the order comes to them
+    p_.CalculaTotalPedido();
     data::DataSet& g = *p_.DataGridPedido;
     g.CheckBrowseMode();
     g.First();
@@ -641,6 +670,7 @@ bool PedidoProgramable::Imprime()
         g.Next();
     for (;;) {
         pagina_ = {};
+        reparto_.Reinicia();
         articuloHallado_ = existenciaHallada_ = false;
         observaciones_ = p_.ObservacionesPedido;
         hayLinea_ = !g.Eof();

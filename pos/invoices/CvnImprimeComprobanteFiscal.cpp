@@ -380,11 +380,8 @@ bool ImprimeComprobante(const TDatosImpresionCFD& d, QString& mensaje, QString& 
             b.Add(Imagen(gImagenLogo, 0, 0, ticket ? w : 170, 60));
         const double y = gImagenLogo.isNull() ? 0 : 62;
         if (ticket) {
+            // the other texts in bands of their own (below)
             b.Add(Memo("memDocumento", 0, y, w, 14, letra, true));
-            b.Add(Memo("memEmisor", 0, y + 16, w, 14, letra));
-            b.Add(Memo("memExpedido", 0, y + 32, w, 14, letra));
-            b.Add(Memo("memReceptor", 0, y + 48, w, 14, letra));
-            b.Add(Memo("memDatos", 0, y + 64, w, 14, letra));
         } else {
             b.Add(Memo("memEmisor", 172, 0, 320, 14, letra, true));
             b.Add(Memo("memDocumento", 496, 0, w - 496, 14, letra - 2, true));
@@ -413,13 +410,18 @@ bool ImprimeComprobante(const TDatosImpresionCFD& d, QString& mensaje, QString& 
     r.page.paperWidth = pagina;
     r.page.paperHeight = ticket ? 300 / 25.4 * 96 : 1056;
     r.page.leftMargin = r.page.rightMargin = r.page.topMargin = r.page.bottomMargin = margen;
-    armaEncabezado(r.AddBand(ticket ? report::BandKind::Title : report::BandKind::PageHeader, ticket ? 160 : 330,
-                             QStringLiteral("QRPageHeaderNE")));
+    armaEncabezado(r.AddBand(ticket ? report::BandKind::Title : report::BandKind::PageHeader,
+                             ticket ? (gImagenLogo.isNull() ? 16 : 78) : 330, QStringLiteral("QRPageHeaderNE")));
+    // on the ticket one band a text: each starts below the lines the one before took
+    if (ticket)
+        for (const char* nombre : {"memEmisor", "memExpedido", "memReceptor", "memDatos"})
+            r.AddBand(report::BandKind::Title, 16, QStringLiteral("QRTitulo") + QLatin1String(nombre))
+                .Add(Memo(QLatin1String(nombre), 0, 2, w, 14, letra));
     report::Band& cols = r.AddBand(report::BandKind::ColumnHeader, 20, QStringLiteral("QRColumnas"));
     const struct { const char* texto; double left, width; } columnasCarta[] = {
         {"CANTIDAD", 0, 60}, {"CODIGO", 60, 90}, {"DESCRIPCION", 150, 420}, {"PRECIO", 570, 80}, {"IMPORTE", 650, 90}},
                                                              columnasTicket[] = {
-        {"CANT", 0, 30}, {"DESCRIPCION", 30, 120}, {"PRECIO", 150, 70}, {"IMPORTE", 220, 73}};
+        {"CANT", 0, 30}, {"DESCRIPCION", 30, w - 173}, {"PRECIO", w - 143, 70}, {"IMPORTE", w - 73, 73}};
     if (ticket)
         for (const auto& col : columnasTicket)
             cols.Add(Texto(QString(), col.left, 2, col.width, 14, letra, true, Align::Center, col.texto));
@@ -428,10 +430,11 @@ bool ImprimeComprobante(const TDatosImpresionCFD& d, QString& mensaje, QString& 
             cols.Add(Texto(QString(), col.left, 2, col.width, 14, letra, true, Align::Center, col.texto));
     report::Band& det = r.AddBand(report::BandKind::Detail, 18, QStringLiteral("QRDetalleArticulos"));
     if (ticket) {
+        // the columns within the paper's printable width
         det.Add(Texto("lblCantidad", 0, 0, 30, 14, letra, false, Align::Center));
-        det.Add(Texto("lblDescripcion", 30, 0, 120, 14, letra));
-        det.Add(Texto("lblPrecio", 150, 0, 70, 14, letra, false, Align::Right));
-        det.Add(Texto("lblImporte", 220, 0, 73, 14, letra, false, Align::Right));
+        det.Add(Texto("lblDescripcion", 30, 0, w - 173, 14, letra));
+        det.Add(Texto("lblPrecio", w - 143, 0, 70, 14, letra, false, Align::Right));
+        det.Add(Texto("lblImporte", w - 73, 0, 73, 14, letra, false, Align::Right));
         det.Add(Memo("memInformacion", 30, 15, w - 30, 1, letra - 1));
     } else {
         det.Add(Texto("lblCantidad", 0, 0, 60, 14, letra, false, Align::Center));
@@ -441,17 +444,24 @@ bool ImprimeComprobante(const TDatosImpresionCFD& d, QString& mensaje, QString& 
         det.Add(Texto("lblImporte", 650, 0, 90, 14, letra, false, Align::Right));
         det.Add(Memo("memInformacion", 150, 15, 420, 1, letra - 1));
     }
-    report::Band& sum = r.AddBand(report::BandKind::Summary, 300, QStringLiteral("QRResumen"));
     const double lado = k.qr.isNull() ? 0 : (ticket ? 110 : 140);
+    report::Band& sum =
+        r.AddBand(report::BandKind::Summary, ticket ? lado + 2 : 300, QStringLiteral("QRResumen"));
     if (ticket) {
         if (!k.qr.isNull())
             sum.Add(Imagen(k.qr, (w - lado) / 2, 0, lado, lado));
-        sum.Add(Memo("memTotales", 0, lado + 4, w, 14, letra, true, Align::Right));
-        sum.Add(Memo("memImpuestos", 0, lado + 20, w, 14, letra, false, Align::Right));
-        sum.Add(Memo("memLetra", 0, lado + 36, w, 14, letra));
-        sum.Add(Memo("memObservaciones", 0, lado + 52, w, 14, letra));
-        sum.Add(Memo("lblLeyenda", 0, lado + 68, w, 14, letra));
-        sum.Add(Memo("memSellos", 0, lado + 84, w, 14, letra - 2));
+        // one band a text: the taxes never print over the totals' lines
+        const struct {
+            const char* nombre;
+            bool negrita;
+            Align alineacion;
+            double letra;
+        } textos[] = {{"memTotales", true, Align::Right, letra},      {"memImpuestos", false, Align::Right, letra},
+                      {"memLetra", false, Align::Left, letra},        {"memObservaciones", false, Align::Left, letra},
+                      {"lblLeyenda", false, Align::Left, letra},      {"memSellos", false, Align::Left, letra - 2}};
+        for (const auto& t : textos)
+            r.AddBand(report::BandKind::Summary, 16, QStringLiteral("QRResumen") + QLatin1String(t.nombre))
+                .Add(Memo(QLatin1String(t.nombre), 0, 2, w, 14, t.letra, t.negrita, t.alineacion));
     } else {
         sum.Add(Memo("memObservaciones", 0, 4, 480, 14, letra));
         sum.Add(Memo("memLetra", 0, 40, 480, 14, letra, true));

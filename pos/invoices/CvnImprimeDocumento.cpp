@@ -88,19 +88,21 @@ QChar TipoDocumento(TDMVenta& venta)
         const QString tipo = TipoMov("tipo_movim");
         return tipo.isEmpty() ? QChar() : tipo.at(0);
     }
-    data::DataSet& g = *venta.DataGridVenta;
+    // the operation of the last line that was brought from another one
+    const data::DataSet& g = *venta.DataGridVenta;
     QString opera;
-    if (!g.IsEmpty()) {
-        const auto marca = g.GetBookmark();
-        g.Last();
-        opera = g.FieldByName("Opera_recuperada").AsString().trimmed();
-        if (marca)
-            g.GotoBookmark(marca);
+    if (g.Active()) {
+        const int iOpera = g.FieldByName("Opera_recuperada").Index();
+        for (int i = g.RecordCount() - 1; i >= 0 && opera.isEmpty(); --i)
+            opera = g.RowValue(i, iOpera).toString().trimmed();
     }
     if (opera == QLatin1String("FAFD") || opera == QLatin1String("FAFM"))
         return QLatin1Char('S');
     if (opera == QLatin1String("NCFD") || opera == QLatin1String("NCFM") || gGenerandoNotaCreditoGlobal)
         return QLatin1Char('E');
+    // lines typed or brought without their operation: an invoice of sales
+    if (opera.isEmpty())
+        return QLatin1Char('S');
     QString tipoOperacion, descripcion, tipoMovim;
     if (LeeTipoMovimiento(false, opera, tipoOperacion, descripcion, tipoMovim) && !tipoMovim.isEmpty())
         return tipoMovim.at(0);

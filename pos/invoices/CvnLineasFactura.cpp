@@ -377,7 +377,7 @@ void AgregaDesglose(TDMVenta& venta, const QString& codigo, double impuesto, dou
 
 namespace {
 
-double Centavos(double importe) { return redondeo::Redondea(importe, redondeo::kCentavos); }
+using reparto::Centavos;
 
 // A row the sheets add up: a code and a total (gift lines add nothing).
 bool SeSuma(const data::DataSet& l, int fila, int iCodigo, int iTotal)

@@ -208,11 +208,12 @@ void DescuentosRenglon(TTrabajoTicket& t, const data::DataSet& g)
     const double descuento1 = Numero(g, "Descuento1");
     const double descuento2 = Numero(g, "Descuento2");
     const double bonificacion = Numero(g, "Bonificacion");
-    const double bruto = precio * cantidad;
-    const double d1 = descuento1 / 100 * bruto;
-    const double neto = bruto - d1 - bonificacion;
-    const double d2 = descuento2 / 100 * neto;
-    t.ahorro += d1 + d2 + bonificacion;
+    // the sale's cents: the line's gross less what is printed is its total
+    const TDescuentosLinea d =
+        DescuentosLinea(precio, cantidad, descuento1, bonificacion, descuento2, Numero(g, "Total"));
+    const double d1 = d.descuento1;
+    const double d2 = d.descuento2;
+    t.ahorro += d1 + d2 + d.bonificacion;
     const int muestra = TipoMov("muestra_descuentos").trimmed().toInt();
     auto porcentaje = [](double valor) { return QuitaEspacios(Importe(valor)) + QLatin1Char('%'); };
 
@@ -227,7 +228,7 @@ void DescuentosRenglon(TTrabajoTicket& t, const data::DataSet& g)
             const QString promocion = Texto(g, "que_promocion").trimmed();
             if (!promocion.isEmpty() && DMComun->LocalizaPromocion(promocion))
                 texto = Primeros(Texto(*DMComun->DataPromociones, "descripcion"), t.anchoDescripcion);
-            LineaImporte(t, texto, -bonificacion);
+            LineaImporte(t, texto, -d.bonificacion);
         }
         if (descuento2 > 0)
             LineaImporte(t, QStringLiteral("Descuento ")
@@ -277,7 +278,7 @@ void RenglonesDetalleTicket(TTrabajoTicket& t)
         if (total != 0) {
             const double importe = TipoMov("muestra_total_neto_ticket") == QLatin1String("S")
                 ? total
-                : Numero(g, "Precio") * Numero(g, "Cantidad");
+                : reparto::Centavos(Numero(g, "Precio") * Numero(g, "Cantidad"));
             linea += RellenaIzquierda(Importe(importe), 12) + marcas;
         } else {
             linea += QString(12, u' ');

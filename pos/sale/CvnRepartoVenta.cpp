@@ -2,11 +2,9 @@
 
 #include "core/util/CvnRedondeo.h"
 
-namespace {
+double reparto::Centavos(double importe) { return redondeo::Redondea(importe, redondeo::kCentavos); }
 
-double Centavos(double importe) { return redondeo::Redondea(importe, redondeo::kCentavos); }
-
-} // namespace
+using reparto::Centavos;
 
 double ImporteDescuentoFinVenta(double subtotal, double porcentaje)
 {
@@ -30,3 +28,23 @@ double TRepartoCentavos::Repartido(const QString& clave) const
 
 QString ClaveIva(const QString& codigo) { return QLatin1String("I:") + codigo.trimmed(); }
 QString ClaveIeps(const QString& codigo) { return QLatin1String("E:") + codigo.trimmed(); }
+
+TDescuentosLinea DescuentosLinea(double precio, double cantidad, double porcentaje1, double bonificacion,
+                                 double porcentaje2, double total)
+{
+    const double bruto = precio * cantidad;
+    const double tras1 = bruto - bruto * porcentaje1 / 100;
+    const double tras2 = tras1 - bonificacion;
+    // where the amount stands after each step; the last step given ends on the total
+    double paso[3] = {Centavos(tras1), Centavos(tras2), Centavos(tras2 - tras2 * porcentaje2 / 100)};
+    const int ultimo = porcentaje2 != 0 ? 2 : bonificacion != 0 ? 1 : porcentaje1 != 0 ? 0 : -1;
+    if (ultimo >= 0)
+        for (int i = ultimo; i < 3; ++i)
+            paso[i] = Centavos(total);
+    TDescuentosLinea d;
+    d.bruto = Centavos(bruto);
+    d.descuento1 = Centavos(d.bruto - paso[0]);
+    d.bonificacion = Centavos(paso[0] - paso[1]);
+    d.descuento2 = Centavos(paso[1] - paso[2]);
+    return d;
+}

@@ -6,6 +6,13 @@
 #include <QHash>
 #include <QString>
 
+// An amount of money to the cent: the one rounding of a sale's figures.
+// (In a namespace: the back office's payables have a global Centavos in
+// whole cents, and two global ones would be one symbol.)
+namespace reparto {
+double Centavos(double importe);
+} // namespace reparto
+
 // The end-of-sale discount of a subtotal in money: what the discounted
 // subtotal, rounded to cents, leaves off it (so the total and the printed
 // discount never differ by the rounding).
@@ -30,3 +37,14 @@ private:
 // The keys of a line's two taxes: one sum per tax code and kind.
 QString ClaveIva(const QString& codigo);
 QString ClaveIeps(const QString& codigo);
+
+// A line's gross and its discounts as printed apart from it: each the cents
+// it moves the line's rounded running amount (gross, less the first
+// discount, less the rebate, less the second discount), the last one
+// given landing on the line's total, so that the gross less the discounts
+// printed is the line's total to the cent.
+struct TDescuentosLinea {
+    double bruto = 0, descuento1 = 0, bonificacion = 0, descuento2 = 0;
+};
+TDescuentosLinea DescuentosLinea(double precio, double cantidad, double porcentaje1, double bonificacion,
+                                 double porcentaje2, double total);

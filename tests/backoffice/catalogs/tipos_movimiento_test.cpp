@@ -526,9 +526,8 @@ TEST_F(TiposMovimiento, UnaReimpresionHechaEnLaFormaImprimeElFolioDelDocumento)
 
     auto venta = test::ConectaDMVenta();
     ASSERT_TRUE(venta);
-    // a new operation, as the till's leaves it: totals computed again
-    InicializaEstadoVenta();
-    gCalculaTotales = true;
+    // a new operation, as the till starts it
+    venta->LimpiaOperacion();
     // the operation chosen, then what the recovery of movement 4 leaves:
     // the invoice's own type current, its numbers, its format
     ASSERT_TRUE(BuscaTipoMovimiento("090"));

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFontMetricsF>
+#include <QHash>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTableView>
@@ -895,4 +897,141 @@ TEST_F(ReporteCorte, EndOfDayBacksUpWhenConfiguredAndAllowed)
     gUsaFacturaElectronica = facturas;
     EXPECT_EQ(QDir(respaldos.path()).entryList(QDir::Files).size(), 1)
         << script.Report().toStdString();
+}
+
+// The cut printout, read from its text: the cash lines make TEF, the other
+// tenders' lines make TDO, TOTAL VENTA is TEF and TDO less the payments and
+// is what the cut's rows took, the pickups' lines make REC and the returns'
+// line what they gave back. The rows: a sale of every sale operation type
+// paid in every tender of the registry, a customer payment, a return and a
+// pickup of every tender, with amounts that are no round figures.
+TEST_F(ReporteCorte, EveryCutPrintoutAddsUpToWhatItsRowsTook)
+{
+    const QDateTime inicio(QDate(2026, 3, 11), QTime(8, 0));
+    QString mensaje;
+    ASSERT_TRUE(RegistraCorteResumen(61, "03", "CAJERO TRES", inicio, "", 'A', 1, 1, 0, mensaje));
+    gFolioCorte = 61;
+    gFechaHoraCorte = inicio;
+    struct Pago {
+        QString sigla, tipo;
+        double cambio;
+    };
+    QList<Pago> pagos;
+    QStringList ventas, devoluciones;
+    {
+        data::Query q(DMComun->Conexion0());
+        q.SetSQL("select cod_pago, tipo_pago, tipo_cambio from pagos order by cod_pago");
+        ASSERT_TRUE(q.Open());
+        for (q.First(); !q.Eof(); q.Next())
+            pagos.append({q.FieldByName("cod_pago").AsString().trimmed(), q.FieldByName("tipo_pago").AsString().trimmed(),
+                          q.FieldByName("tipo_cambio").AsFloat()});
+        q.SetSQL("select codigo_movimiento, tipo_movim from movimientos_tipos where tipo_de_operacion in "
+                 "('V','F','T','S','O','A') order by codigo_movimiento");
+        ASSERT_TRUE(q.Open());
+        for (q.First(); !q.Eof(); q.Next())
+            (q.FieldByName("tipo_movim").AsString().trimmed() == "E" ? devoluciones : ventas)
+                << q.FieldByName("codigo_movimiento").AsString().trimmed();
+    }
+    ASSERT_FALSE(pagos.isEmpty());
+    ASSERT_FALSE(ventas.isEmpty());
+    int idPago = 1, id = 6100;
+    double vendido = 0;
+    const double importes[] = {30.09, 7.07, 123.45, 0.01, 1999.99};
+    int k = 0;
+    auto fila = [&](const QString& sigla, const QString& codigo, double venta, double pesos, int doctos) {
+        ++id;
+        ASSERT_TRUE(RegistraCorteDetalle("03", 61, id, inicio, id, 0, inicio.addSecs(60 * (id - 6100)), sigla, codigo,
+                                         "", "", "", "03", venta, pesos, 0, 1, doctos, idPago, mensaje))
+            << mensaje.toStdString();
+    };
+    for (const QString& codigo : ventas)
+        for (const Pago& p : pagos) {
+            const double importe = importes[k++ % 5];
+            fila(p.sigla, codigo, importe, importe, 1);
+            if (p.tipo != "J")
+                vendido += importe;
+        }
+    fila("EFE", "CDO", 0, 45.55, 0);
+    vendido += 45.55;
+    fila("EFE", "ABON", 0, 80.33, 0);
+    const double abonos = 80.33;
+    vendido += abonos;
+    for (const QString& codigo : devoluciones) {
+        fila("EFE", codigo, -12.34, -12.34, 0);
+        vendido -= 12.34;
+    }
+    double recolectado = 0;
+    for (const Pago& p : pagos) {
+        fila(p.sigla, "REC", 0, -21.21, 2);
+        recolectado += 21.21;
+    }
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(CargaFormasPago(data::Fragment()));
+    ASSERT_TRUE(AbreCorteResumen("03", ' ', 61, mensaje, inicio)) << mensaje.toStdString();
+    QStringList t;
+    for (const int modo : {1, 0}) {
+        QFile::remove(gDirectorioTrabajo + "Corte_Caja1.txt");
+        Script script;
+        script.Modal([](QDialog& d) {
+            QTest::keyClick(&d, Qt::Key_F3);
+            return 2;
+        });
+        ASSERT_TRUE(ImprimeCorte("001", "001", "03", false, modo, 61, inicio, inicio));
+        t = QString::fromLatin1(Reporte()).split("\r\n");
+        // a line's last figure in cents
+        auto cifra = [](const QString& l) {
+            static const QRegularExpression re("(-?)\\s*\\$?\\s*(-?[\\d,]+\\.\\d\\d)\\s*$");
+            const auto m = re.match(l);
+            const qint64 c = qRound64(m.captured(2).remove(',').toDouble() * 100);
+            return m.captured(1).isEmpty() ? c : -c;
+        };
+        QHash<QString, qint64> linea;
+        qint64 tenders = 0, recs = 0;
+        bool enRec = false, enPagos = false;
+        for (const QString& l : t) {
+            const QString s = l.simplified();
+            const QString c = s.section(' ', 0, 0);
+            if (s.startsWith("RECOLECCIONES")) {
+                enRec = true;
+                continue;
+            }
+            if (s.startsWith("TEF")) {
+                linea["TEF"] = cifra(l);
+                enPagos = true;
+                continue;
+            }
+            if (s.startsWith("TOTAL VENTA") || s.startsWith("TOTAL ABONOS") || s.startsWith("TOTAL CREDITO") ||
+                s.startsWith("DEVOLUCIONES"))
+                linea[s.section(' ', 0, s.startsWith("DEVOL") ? 0 : 1)] = cifra(l);
+            else if (enRec && c == "REC") {
+                linea["REC"] = cifra(l);
+                enRec = false;
+            } else if (enRec && !c.isEmpty() && !c.startsWith('='))
+                recs += cifra(l);
+            else if ((c == "EFE" || c == "CDO") && !linea.contains("TEF"))
+                linea[c] = cifra(l);
+            else if (enPagos && c == "TDO") {
+                linea["TDO"] = cifra(l);
+                enPagos = false;
+            } else if (enPagos && !c.isEmpty() && !c.startsWith('=') && c.size() <= 3)
+                tenders += cifra(l);
+        }
+        const QString caso = QString("modo %1: ").arg(modo);
+        QStringList fallas;
+        if (linea.value("EFE") + linea.value("CDO") != linea.value("TEF"))
+            fallas << caso + "EFE + CDO no es TEF";
+        if (tenders != linea.value("TDO"))
+            fallas << caso + QString("las formas de pago suman %1 y TDO %2").arg(tenders).arg(linea.value("TDO"));
+        if (linea.value("TEF") + linea.value("TDO") - linea.value("TOTAL ABONOS") != linea.value("TOTAL VENTA"))
+            fallas << caso + "TEF + TDO - abonos no es TOTAL VENTA";
+        if (linea.value("TOTAL VENTA") != qRound64((vendido - abonos) * 100))
+            fallas << caso + QString("TOTAL VENTA %1 y los renglones %2").arg(linea.value("TOTAL VENTA")).arg(vendido - abonos);
+        if (linea.value("TOTAL ABONOS") != qRound64(abonos * 100))
+            fallas << caso + "TOTAL ABONOS no es lo abonado";
+        if (recs != linea.value("REC") || linea.value("REC") != qRound64(recolectado * 100))
+            fallas << caso + QString("recolecciones %1, REC %2, recolectado %3").arg(recs).arg(linea.value("REC")).arg(recolectado);
+        if (!devoluciones.isEmpty() && linea.value("DEVOLUCIONES") != -qRound64(12.34 * devoluciones.size() * 100))
+            fallas << caso + "DEVOLUCIONES no es lo devuelto";
+        EXPECT_TRUE(fallas.isEmpty()) << fallas.join("\n").toStdString() << "\n" << t.join("\n").toStdString();
+    }
 }

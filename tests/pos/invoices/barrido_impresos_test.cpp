@@ -83,6 +83,13 @@ const QList<Venta>& Ventas()
          {{"1001", 4, 2.45, "A", 8, 0, 0, 0}, {"1002", 3, 2.71, "A", 0, 5, 0, 0}, {"1003", 2, 3.23, "T", 0, 0, 0, 0}},
          0,
          1.37},
+        {"descuentos de renglon en medio centavo",
+         {{"1001", 1, 10.10, "A", 0, 5, 0, 0},
+          {"1002", 3, 4.30, "A", 8, 0, 0, 5},
+          {"1004", 1, 12.90, "A", 0, 5, 0.5, 5},
+          {"1003", 1, 0.30, "T", 0, 5, 0, 0}},
+         0,
+         0},
         {"descuento y bonificacion",
          {{"1001", 5, 10.03, "A", 0, 3, 0, 0}, {"1002", 2, 14, "A", 8, 0, 0.5, 2}, {"1004", 1, 0.07, "A", 8, 0, 0, 0}},
          7.5,
@@ -145,6 +152,16 @@ protected:
         cfd = trabajo.path() + "/cfd/";
         QDir().mkpath(cfd);
         Ejecuta("update sucursales set cfd_directorio_archivos='" + cfd + "'");
+        // fiscal documents: the authority's public test seal, stamped by the
+        // provider's offline seam
+        const QString sello = "/work/shared/testdata/cfdi/CSD01_AAA010101AAA";
+        Ejecuta("update generales set rfc='AAA010101AAA', nombre_empresa='FARMACIAS DEL CENTRO SA DE CV', "
+                "direccion_fiscal='AV. JUAREZ 100', colonia_fiscal='CENTRO', delegacion_fiscal='CUAUHTEMOC', "
+                "ciudad_fiscal='CIUDAD DE MEXICO', cod_postal_fiscal='06000'");
+        Ejecuta("update sucursales set cfd_version='3.0', cfd_pac='EDICOM', cfd_usuario_pac='pac', "
+                "cfd_password_pac='pac', cfd_url_pac='https://127.0.0.1:9/', cfd_archivo_cer='" + sello +
+                ".cer', cfd_archivo_key='" + sello + ".key', cfd_password_cer='12345678a'");
+        gFormatoCFD = "EDICOM_SIN_CONEXION";
         // the demo's operations and the formats it ships
         const QString fuente = qEnvironmentVariable("CORVANTA_SOURCE_DIR");
         QString sql;
@@ -179,6 +196,7 @@ protected:
 
     void TearDown() override
     {
+        gFormatoCFD.clear();
         gImpresora = impresoras();
         DocumentoVenta::TearDown();
     }
@@ -194,7 +212,7 @@ protected:
         FijaEncabezado("NumeroCliente", numero);
     }
 
-    void Arma(const Venta& v, bool desglosa)
+    void Arma(const Venta& v, bool desglosa, const QString& recuperada = "010")
     {
         data::DataSet& g = *venta->DataGridVenta;
         g.EmptyDataSet();
@@ -205,7 +223,7 @@ protected:
             g.FieldByName("cod_ieps").SetAsString(l.ieps ? "P" : "");
             g.FieldByName("PtjeIeps").SetAsFloat(l.ieps);
             // an invoice of tickets takes its kind from the tickets' operation
-            g.FieldByName("Opera_recuperada").SetAsString("010");
+            g.FieldByName("Opera_recuperada").SetAsString(recuperada);
             ASSERT_TRUE(g.Post());
         }
         FijaEncabezado("DesglosarIEPS", desglosa);
@@ -410,29 +428,80 @@ protected:
         return fallas;
     }
 
-    // --- a graphic invoice, read from its PDF's text ---------------------------------------
-    QStringList RevisaGrafica(const QString& tipo)
+    // --- a graphic document, read from its PDF's text --------------------------------------
+    // The PDF the graphic invoice leaves in its folder.
+    QString ImprimeGrafica(QString& mensaje)
     {
         int numero = 40, id = 555, hojas = 0;
-        QString mensaje;
         Ejecuta("delete from movimientos_facturas where id_movimiento=555");
         gCfdArchivoPDF.clear();
-        {
-            // a notice of the printout is what keeps it from printing
-            ui::testing::Script script;
-            script.WhileShown([&mensaje](const ui::testing::Record& r) { mensaje += r.text.simplified() + " "; });
-            script.Modal(1);
-            const bool ok = ImprimeDocumento("B", numero, id, false, false, false,
-                                             QDateTime(QDate(2024, 3, 5), QTime(10, 0)), hojas, mensaje);
-            script.Clear();
-            if (!ok || gCfdArchivoPDF.isEmpty())
-                return {tipo + ": no se imprimio: " + mensaje};
-        }
+        // a notice of the printout is what keeps it from printing
+        ui::testing::Script script;
+        script.WhileShown([&mensaje](const ui::testing::Record& r) { mensaje += r.text.simplified() + " "; });
+        script.Modal(1);
+        const bool ok = ImprimeDocumento("B", numero, id, false, false, false,
+                                         QDateTime(QDate(2024, 3, 5), QTime(10, 0)), hojas, mensaje);
+        script.Clear();
+        return ok ? gCfdArchivoPDF : QString();
+    }
+    // The PDF the quotation writes into the work folder for its printer of
+    // kind A, whose preview is then left.
+    QString ImprimeCotizacion(QString& mensaje)
+    {
+        int numero = 40, id = 555, hojas = 0;
+        for (const QString& f : QDir(gDirectorioTrabajo).entryList({"COTIZACION_*"}, QDir::Files))
+            QFile::remove(gDirectorioTrabajo + f);
+        ui::testing::Script script;
+        script.WhileShown([&mensaje](const ui::testing::Record& r) { mensaje += r.text.simplified() + " "; });
+        script.Modal(0);
+        const bool ok = ImprimeDocumento("B", numero, id, false, false, false,
+                                         QDateTime(QDate(2024, 3, 5), QTime(10, 0)), hojas, mensaje);
+        script.Clear();
+        const QStringList pdf = QDir(gDirectorioTrabajo).entryList({"COTIZACION_*.PDF"}, QDir::Files);
+        return ok && pdf.size() == 1 ? gDirectorioTrabajo + pdf[0] : QString();
+    }
+
+    // The PDF of a fiscal document: issued (sealed and stamped) when the
+    // operation is prepared, printed and saved after it, its preview left.
+    // Dated inside the test seal's validity.
+    QString ImprimeFiscal(QString& mensaje)
+    {
+        int numero = 40, id = 555, hojas = 0;
+        const QDateTime fecha(QDate(2019, 4, 15), QTime(13, 5, 9));
+        Ejecuta("delete from movimientos_facturas where id_movimiento=555");
+        gCfdArchivoPDF.clear();
+        gCfdUUID.clear();
+        gCfdFolio.clear();
+        ui::testing::Script script;
+        script.WhileShown([&mensaje](const ui::testing::Record& r) { mensaje += r.text.simplified() + " "; });
+        script.Modal(0);   // the preview
+        bool ok = ImprimeDocumento("B", numero, id, true, false, false, fecha, hojas, mensaje);
+        // the posting numbers the issued document before it is printed
+        gCfdSerie = "B";
+        gCfdFolio = QString::number(numero).rightJustified(8, QLatin1Char('0'));
+        ok = ok && ImprimeDocumento("B", numero, id, false, false, false, fecha, hojas, mensaje);
+        if (ok && (gCfdUUID.isEmpty() || !QFile::exists(gCfdArchivoPDF)))
+            mensaje += "sin timbre o sin PDF (" + gCfdUUID + " " + gCfdArchivoPDF + ")";
+        ok = ok && !gCfdUUID.isEmpty() && QFile::exists(gCfdArchivoPDF);
+        if (!ok)
+            mensaje += " " + script.Report();
+        script.Clear();
+        return ok ? gCfdArchivoPDF : QString();
+    }
+
+    QStringList RevisaGrafica(const QString& tipo, bool cotizacion, bool fiscal = false)
+    {
+        QString mensaje;
+        const QString archivo = fiscal       ? ImprimeFiscal(mensaje)
+                                : cotizacion ? ImprimeCotizacion(mensaje)
+                                             : ImprimeGrafica(mensaje);
+        if (archivo.isEmpty())
+            return {tipo + ": no se imprimio: " + mensaje};
         QProcess p;
-        p.start("pdftotext", {"-layout", gCfdArchivoPDF, "-"});
+        p.start("pdftotext", {"-layout", archivo, "-"});
         p.waitForFinished(30000);
         const QStringList t = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'));
-        QFile::remove(gCfdArchivoPDF);
+        QFile::remove(archivo);
         // a title of the totals and the figure after it on its line
         auto cifra = [&t](const QString& titulo, bool& hallada) -> qint64 {
             const QRegularExpression re("(^|\\s)" + QRegularExpression::escape(titulo) +
@@ -456,7 +525,34 @@ protected:
         QStringList fallas;
         const bool rfc = !DMComun->DataClientes->FieldByName("rfc").AsString().trimmed().isEmpty();
         qint64 impuestos = 0;
-        const QHash<QString, double> esperados = Esperados();
+        if (cotizacion) {
+            // one IEPS and one IVA, the IVA titled "IVA" or by a rate's description
+            bool hallada = false;
+            const qint64 ieps = cifra("IEPS", hallada);
+            if (hallada) {
+                impuestos += ieps;
+                const auto [esperado, codigos] = EsperadoTipo(QLatin1Char('E'));
+                if (std::abs(ieps - esperado * 100) > codigos + 1e-6)
+                    fallas << tipo + ": IEPS " + Pesos(ieps) + " de " + QString::number(esperado, 'f', 4);
+            }
+            QStringList titulos{"IVA"};
+            data::Query q(DMComun->Conexion0());
+            q.SetSQL("select descripcion from impuestos where iva_o_ieps='I'");
+            if (q.Open())
+                for (q.First(); !q.Eof(); q.Next())
+                    titulos << q.FieldByName("descripcion").AsString().trimmed();
+            for (const QString& titulo : titulos) {
+                const qint64 iva = cifra(titulo, hallada);
+                if (!hallada)
+                    continue;
+                impuestos += iva;
+                const auto [esperado, codigos] = EsperadoTipo(QLatin1Char('I'));
+                if (std::abs(iva - esperado * 100) > codigos + 1e-6)
+                    fallas << tipo + ": IVA " + Pesos(iva) + " de " + QString::number(esperado, 'f', 4);
+                break;
+            }
+        }
+        const QHash<QString, double> esperados = cotizacion ? QHash<QString, double>() : Esperados();
         for (auto it = esperados.begin(); it != esperados.end(); ++it) {
             const QString descripcion =
                 test::Valor("select descripcion from impuestos where cod_impuesto='" + it.key() + "'").toString();
@@ -500,6 +596,66 @@ TEST_F(BarridoImpresos, EveryPrintedDocumentAddsUpToWhatTheSaleCharged)
                                q.FieldByName("formato_impresion").AsString().trimmed()});
     }
     ASSERT_FALSE(documentos.isEmpty());
+    // A credit note printed as a text document: no seeded type is one, so
+    // each return that prints a ticket gets a twin made as the types form
+    // makes a type (its row under a code of its own) printing on each text
+    // format the invoices use.
+    {
+        QStringList formatos;
+        for (const Documento& d : documentos) {
+            QString sinUso;
+            if (d.salida == "F" && !d.formato.isEmpty() && ValidaConfiguracionCFD(d.formato, sinUso) &&
+                !gEsFormatoCFDI && !gEsFormatoCFD && !gEsFormatoCFCBB && !gEsCotizacionGrafica &&
+                !formatos.contains(d.formato))
+                formatos << d.formato;
+        }
+        const QList<Documento> tipos = documentos;
+        int n = 0;
+        for (const Documento& d : tipos) {
+            if (d.tipoMovim != "E" || d.tipoOperacion != "V" || d.salida == "F")
+                continue;
+            for (const QString& f : formatos) {
+                const QString codigo = QString("N%1").arg(++n, 3, 10, QLatin1Char('0'));
+                Ejecuta("drop temporary table if exists gemelo");
+                Ejecuta("create temporary table gemelo as select * from movimientos_tipos where codigo_movimiento='" +
+                        d.codigo + "'");
+                Ejecuta("update gemelo set codigo_movimiento='" + codigo +
+                        "', descripcion='NOTA DE CREDITO', ticket_o_factura='F', formato_impresion='" + f + "'");
+                Ejecuta("insert into movimientos_tipos select * from gemelo");
+                Ejecuta("drop temporary table gemelo");
+                documentos.append({codigo, d.tipoOperacion, d.tipoMovim, "F", f});
+            }
+        }
+    }
+    // A fiscal document: no seeded type names one, so each invoice of a sale
+    // operation gets a twin for each layout of the fiscal printout (letter
+    // and ticket), printed on the printer of kind A that keeps its PDF.
+    {
+        const QList<Documento> tipos = documentos;
+        int n = 0;
+        for (const Documento& d : tipos) {
+            if (d.tipoOperacion != "V" || d.salida != "F" || d.formato.isEmpty())
+                continue;
+            for (const QString& f : {QString("CFDI_CARTA.FDI"), QString("CFDI_TICKET.FDI")}) {
+                const QString codigo = QString("E%1").arg(++n, 3, 10, QLatin1Char('0'));
+                Ejecuta("drop temporary table if exists gemelo");
+                Ejecuta("create temporary table gemelo as select * from movimientos_tipos where codigo_movimiento='" +
+                        d.codigo + "'");
+                Ejecuta("update gemelo set codigo_movimiento='" + codigo + "', formato_impresion='" + f +
+                        "', puerto_impresion_factura='R'");
+                Ejecuta("insert into movimientos_tipos select * from gemelo");
+                Ejecuta("drop temporary table gemelo");
+                documentos.append({codigo, d.tipoOperacion, d.tipoMovim, "F", f});
+            }
+        }
+    }
+    // the graphic quotation writes its PDF for a printer of kind A: the
+    // till's report printer is one, and the quotations print on it
+    Ejecuta("delete from impresoras where id_impresora='PDFA'");
+    ASSERT_EQ(test::InsertaFila("impresoras", {{"id_impresora", "PDFA"}, {"nombre", "PDF"}, {"tipo_impresora", "A"},
+                                               {"columnas", 80}, {"vista_previa", "S"}}),
+              "");
+    Ejecuta("update cajas set impresora_reportes='" + impresora + "', id_impresora_reportes='PDFA' where numero=3");
     QStringList fallas, barridos, noAlcanzados;
     for (const Documento& d : documentos) {
         // what another sweep or no sale figure covers
@@ -520,21 +676,30 @@ TEST_F(BarridoImpresos, EveryPrintedDocumentAddsUpToWhatTheSaleCharged)
                 noAlcanzados << d.codigo + ": " + mensaje.simplified();
                 continue;
             }
-            if (gEsFormatoCFDI || gEsFormatoCFD) {
-                noAlcanzados << d.codigo + ": " + d.formato + " es un comprobante fiscal timbrado por el PAC";
-                continue;
-            }
+            if (gEsFormatoCFDI || gEsFormatoCFD)
+                Ejecuta("update movimientos_tipos set puerto_impresion_factura='R' where codigo_movimiento='" +
+                        d.codigo + "'");
             if (gEsCotizacionGrafica) {
-                noAlcanzados << d.codigo + ": " + d.formato +
-                                    " deja PDF solo con impresora de modo A; se imprime por la cola de Qt";
-                continue;
+                Ejecuta("update movimientos_tipos set puerto_impresion_factura='R' where codigo_movimiento='" +
+                        d.codigo + "'");
+                ASSERT_TRUE(BuscaTipoMovimiento(d.codigo));
+                ASSERT_TRUE(ValidaConfiguracionCFD(d.formato, mensaje));
             }
-            salida = gEsFormatoCFCBB ? "grafica " + d.formato : "texto " + d.formato;
+            salida = gEsFormatoCFDI || gEsFormatoCFD ? "fiscal " + d.formato
+                     : gEsCotizacionGrafica          ? "cotizacion " + d.formato
+                     : gEsFormatoCFCBB               ? "grafica " + d.formato
+                                                     : "texto " + d.formato;
         }
+        const bool fiscal = !ticket && (gEsFormatoCFDI || gEsFormatoCFD);
+        const bool grafica = !ticket && (gEsFormatoCFCBB || gEsCotizacionGrafica || fiscal);
+        const bool cotizacion = !ticket && gEsCotizacionGrafica;
         barridos << d.codigo + " (" + salida + ")";
         for (const bool incluidos : {true, false}) {
             PreciosConImpuesto(incluidos);
             for (const bool rfc : {true, false}) {
+                // a fiscal document is issued to a taxpayer
+                if (fiscal && !rfc)
+                    continue;
                 Cliente(rfc);
                 for (const bool desglosa : {true, false}) {
                     if (desglosa && !rfc)
@@ -548,11 +713,23 @@ TEST_F(BarridoImpresos, EveryPrintedDocumentAddsUpToWhatTheSaleCharged)
                                                  .arg(incluidos)
                                                  .arg(rfc)
                                                  .arg(desglosa);
-                        fallas << (ticket            ? RevisaTicket(caso)
-                                   : gEsFormatoCFCBB ? RevisaGrafica(caso)
-                                                     : RevisaTexto(caso));
+                        fallas << (ticket    ? RevisaTicket(caso)
+                                   : grafica ? RevisaGrafica(caso, cotizacion, fiscal)
+                                             : RevisaTexto(caso));
                     }
                 }
+            }
+        }
+        // an invoice of tickets whose lines came without their operation
+        if (d.tipoOperacion == "F" && !ticket) {
+            PreciosConImpuesto(false);
+            Cliente(true);
+            for (const Venta& v : Ventas()) {
+                Arma(v, false, QString());
+                if (HasFatalFailure())
+                    return;
+                const QString caso = d.codigo + " " + v.nombre + " sin operacion recuperada";
+                fallas << (grafica ? RevisaGrafica(caso, cotizacion, fiscal) : RevisaTexto(caso));
             }
         }
     }

@@ -8,10 +8,6 @@
 #include "pos/invoices/CvnLineasFactura.h"
 #include "core/util/CvnRedondeo.h"
 
-namespace {
-double Centavos(double importe) { return redondeo::Redondea(importe, redondeo::kCentavos); }
-} // namespace
-
 class LineasFactura : public DocumentoVenta {
 protected:
     void SetUp() override
@@ -241,12 +237,12 @@ TEST_F(LineasFactura, ACustomerWithRfcSeesAmountsWithoutTaxes)
         ASSERT_TRUE(Arma());
         SumaTodo();
         // in cents: the line's amount takes the cent its rounded IVA leaves
-        const double linea = Centavos(c.total - (c.rfc ? Centavos(c.linea * tasa) : 0));
+        const double linea = reparto::Centavos(c.total - (c.rfc ? reparto::Centavos(c.linea * tasa) : 0));
         EXPECT_CENTAVOS(imp.linea.importeLinea, linea);
         EXPECT_CENTAVOS(Lineas().FieldByName("TotNeto").AsFloat(), linea);
-        EXPECT_CENTAVOS(imp.hoja.total, Centavos(c.total));
+        EXPECT_CENTAVOS(imp.hoja.total, reparto::Centavos(c.total));
         if (c.rfc) {
-            EXPECT_CENTAVOS(imp.hoja.iva, Centavos(c.linea * tasa));
+            EXPECT_CENTAVOS(imp.hoja.iva, reparto::Centavos(c.linea * tasa));
         }
         // the tax breakdown holds the line's tax under its code
         ASSERT_TRUE(venta->DataTaxFactura->Locate("CodImpuesto", "A"));

@@ -15,7 +15,7 @@
 
 namespace {
 
-qint64 Centavos(double importe) { return qRound64(redondeo::Redondea(importe, redondeo::kCentavos) * 100); }
+qint64 Cent(double importe) { return qRound64(redondeo::Redondea(importe, redondeo::kCentavos) * 100); }
 
 // A figure as a cell printed it ("1,234.56", "-0.50", blank) in cents.
 qint64 Leido(const QString& celda)
@@ -183,7 +183,7 @@ TEST_F(SumaHoja, EverySheetAddsUpToWhatTheSaleCharged)
                                 if (HasFatalFailure())
                                     return;
                                 const Hoja h = Imprime();
-                                const qint64 cobrado = Centavos(Encabezado("Total"));
+                                const qint64 cobrado = Cent(Encabezado("Total"));
                                 ++hojas;
                                 if (Suma(h, cobrado))
                                     continue;
@@ -250,7 +250,7 @@ TEST_F(SumaHoja, TheLastLineCarriesWhatTheLinesLeaveOffTheSale)
         FijaEncabezado("DescuentoFinVenta", c.descuento);
         venta->CalculaSubtotalVenta();
         venta->CalculaTotalVenta();
-        const qint64 cobrado = Centavos(Encabezado("Total"));
+        const qint64 cobrado = Cent(Encabezado("Total"));
         const Hoja h = Imprime();
         EXPECT_TRUE(Suma(h, cobrado)) << Cifras(h, cobrado).toStdString();
     }
@@ -284,17 +284,17 @@ protected:
             const double tasa = l.FieldByName("PtjeIva").AsFloat() / 100;
             const double base = PreciosIncluyenImpuesto() ? neto / (1 + tasa) : neto;
             if (std::abs(x.iva - tasa * base) > 0.01 + 1e-9)
-                fallas << QString("renglon %1: IVA %2 de %3").arg(l.RecNo()).arg(Pesos(Centavos(x.iva))).arg(
-                              Pesos(Centavos(base)));
+                fallas << QString("renglon %1: IVA %2 de %3").arg(l.RecNo()).arg(Pesos(Cent(x.iva))).arg(
+                              Pesos(Cent(base)));
         }
         const TTotalesHojaFactura& h = imp.hoja;
-        const qint64 cobrado = Centavos(Encabezado("Total"));
-        const qint64 suma = Centavos(h.bruto - h.descuento1 - h.descuento2 - h.bonificacion) +
-                            (rfc ? Centavos(h.iva) + Centavos(h.ieps) : 0);
-        if (suma != Centavos(h.total) || Centavos(h.total) != cobrado)
-            fallas << "suma " + Pesos(suma) + " total " + Pesos(Centavos(h.total)) + " cobrado " + Pesos(cobrado);
-        if (Centavos(h.iva) != Centavos(Encabezado("Iva")))
-            fallas << "IVA " + Pesos(Centavos(h.iva)) + " la venta " + Pesos(Centavos(Encabezado("Iva")));
+        const qint64 cobrado = Cent(Encabezado("Total"));
+        const qint64 suma = Cent(h.bruto - h.descuento1 - h.descuento2 - h.bonificacion) +
+                            (rfc ? Cent(h.iva) + Cent(h.ieps) : 0);
+        if (suma != Cent(h.total) || Cent(h.total) != cobrado)
+            fallas << "suma " + Pesos(suma) + " total " + Pesos(Cent(h.total)) + " cobrado " + Pesos(cobrado);
+        if (Cent(h.iva) != Cent(Encabezado("Iva")))
+            fallas << "IVA " + Pesos(Cent(h.iva)) + " la venta " + Pesos(Cent(Encabezado("Iva")));
         return fallas;
     }
 
@@ -360,7 +360,7 @@ TEST_F(DocumentosLargos, TheLastLineCarriesNoMoreThanRoundingLeaves)
             ok = SumaLineaFactura(*venta, imp, l.FieldByName("Cantidad").AsFloat(), mensaje);
         EXPECT_EQ(ok, imprime) << mensaje.toStdString();
         if (imprime)
-            EXPECT_EQ(Centavos(imp.hoja.total), Centavos(total + diferencia));
+            EXPECT_EQ(Cent(imp.hoja.total), Cent(total + diferencia));
         else
             EXPECT_TRUE(mensaje.startsWith("Los renglones del documento suman ")) << mensaje.toStdString();
     }
