@@ -1,9 +1,11 @@
 #include "platform/data/Format.h"
 #include "platform/data/TypedCell.h"
+#include "platform/data/TypedNumberObserver.h"
 
 #include <QStringList>
 #include <array>
 #include <cmath>
+#include <utility>
 
 namespace data {
 
@@ -194,8 +196,26 @@ int MaskDecimals(const QString& mask)
     return s.digits ? s.maxDec : 0;
 }
 
+namespace {
+
+testing::TypedNumberObserver& Observed()
+{
+    // estado: proceso: a seam set at start (or by tests), the same for every operation
+    static testing::TypedNumberObserver observer;
+    return observer;
+}
+
+} // namespace
+
+testing::TypedNumberObserver testing::SetTypedNumberObserver(TypedNumberObserver observer)
+{
+    return std::exchange(Observed(), std::move(observer));
+}
+
 std::optional<double> ParseTypedNumber(const QString& typed, int decimals)
 {
+    if (Observed())
+        Observed()(typed);
     const QString text = typed.trimmed();
     qsizetype i = 0;
     bool negative = false;

@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QShortcut>
 #include <QShortcutEvent>
 #include <QTextEdit>
 #include <QWidget>
@@ -175,7 +176,8 @@ private:
     }
 
     // True when the nearest widget up from the focus with a shown command
-    // on the key has none of them enabled.
+    // (an action, by any of its keys, or a standalone shortcut) on the key
+    // has none of them enabled.
     static bool OwnedOff(QKeyCombination key)
     {
         const QKeySequence sequence(key);
@@ -188,6 +190,14 @@ private:
                 if (a->shortcutContext() == Qt::WidgetShortcut && w != focus)
                     continue;
                 if (a->isEnabled())
+                    return false;
+                owned = true;
+            }
+            // a standalone shortcut has no hidden state: off, it still owns its key
+            for (QShortcut* s : w->findChildren<QShortcut*>(Qt::FindDirectChildrenOnly)) {
+                if (!s->keys().contains(sequence) || (s->context() == Qt::WidgetShortcut && w != focus))
+                    continue;
+                if (s->isEnabled())
                     return false;
                 owned = true;
             }

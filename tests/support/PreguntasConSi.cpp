@@ -1,6 +1,7 @@
 #include "support/PreguntasConSi.h"
 
 #include <QRegularExpression>
+#include <optional>
 #include <gtest/gtest.h>
 
 namespace test {
@@ -141,14 +142,55 @@ bool PreguntaConSiRevisada(const QString& texto)
     return false;
 }
 
+std::optional<ui::Answer> RespuestaQuePierde(const QString& texto)
+{
+    // the question itself: the last sentence that asks
+    QString pregunta;
+    for (const QString& frase : NormalizaPregunta(texto).split(QRegularExpression(QStringLiteral("[.\n]"))))
+        if (frase.contains(QLatin1Char('?')) || pregunta.isEmpty())
+            pregunta = frase.simplified();
+    static const QRegularExpression conservar(
+        QStringLiteral("(?:^|[^a-z])(?:(sin|no) )?(?:guardar|grabar|conservar|salvar)(?:l[oa]s?)?(?![a-z])"));
+    bool conserva = false, deja = false;
+    for (auto m = conservar.globalMatch(pregunta); m.hasNext();)
+        (m.next().captured(1).isEmpty() ? conserva : deja) = true;
+    if (conserva)
+        return ui::Answer::No;
+    if (deja)
+        return ui::Answer::Yes;
+    return std::nullopt;
+}
+
 void RevisaPreguntaMostrada(const ui::testing::Record& r, QDialog* dialogo)
 {
-    bool enterEsSi = false;
+    std::optional<ui::Answer> enter;
     if (r.kind == ui::testing::Kind::Ask)
-        enterEsSi = r.defaultAnswer == ui::Answer::Yes;
-    else if (dialogo)
-        enterEsSi = NormalizaPregunta(ui::testing::EnterButtonText(*dialogo)) == QLatin1String("si");
-    if (!enterEsSi)
+        enter = r.defaultAnswer;
+    else if (dialogo) {
+        const QString boton = NormalizaPregunta(ui::testing::EnterButtonText(*dialogo));
+        if (boton == QLatin1String("si"))
+            enter = ui::Answer::Yes;
+        else if (boton == QLatin1String("no"))
+            enter = ui::Answer::No;
+    }
+    if (!enter)
+        return;
+    // by its own words: the answer that leaves the capture behind is never
+    // Enter's, whatever the list says; a question that asks to keep it
+    // keeps it at Yes without being listed
+    QStringList partes{r.text};
+    if (r.kind == ui::testing::Kind::Modal)
+        partes << r.text.split(QLatin1Char('\n'));
+    for (const QString& parte : partes) {
+        const std::optional<ui::Answer> pierde = RespuestaQuePierde(parte);
+        if (!pierde)
+            continue;
+        if (*pierde == *enter)
+            ADD_FAILURE() << "Pregunta que Enter contesta " << (*enter == ui::Answer::Yes ? "Sí" : "No")
+                          << ", la respuesta que deja lo capturado: " << r.text.toStdString();
+        return;
+    }
+    if (*enter != ui::Answer::Yes)
         return;
     // the whole text (a question over two lines), or one line of a window
     if (PreguntaConSiRevisada(r.text))

@@ -6,6 +6,7 @@
 #include <QMap>
 #include <QString>
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "platform/ui/DialogObserver.h"
 
@@ -19,9 +20,16 @@ QString NormalizaPregunta(const QString& s);
 // True when the question as shown is one the list names.
 bool PreguntaConSiRevisada(const QString& texto);
 
+// The answer that leaves the capture behind, by the question's own words:
+// No where it asks to keep it ("Desea conservar la captura ?", "… guardar
+// los cambios …"), Yes where it asks to leave without ("… sin conservar …");
+// none where its words say neither.
+std::optional<ui::Answer> RespuestaQuePierde(const QString& texto);
+
 // The test main's observer of every dialog shown: a question that Enter
 // answers Yes (a ui::Ask, or a window whose Enter button is "Sí") whose text
-// the list does not name fails the test that showed it.
+// the list does not name fails the test that showed it, and so does one
+// whose Enter is the answer its own words say loses the capture.
 void RevisaPreguntaMostrada(const ui::testing::Record& r, QDialog* dialogo);
 
 // For the executables that test the question routines themselves: their

@@ -16,6 +16,7 @@
 #include <QMdiArea>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
@@ -417,6 +418,47 @@ TEST(FieldKeysOff, AKeyOfACommandSwitchedOffDoesNothingInTheField)
     ASSERT_NO_FATAL_FAILURE(llega());
     QTest::keyClick(observaciones, Qt::Key_X, Qt::ControlModifier);
     EXPECT_EQ(observaciones->text(), "");
+}
+
+// The same for a key Qt holds otherwise: an action's second key, a
+// standalone shortcut. Off, each keeps its key from the field (Tab's
+// selection is not cut); on, each runs and the field keeps its text.
+TEST(FieldKeysOff, ASecondKeyOrAStandaloneShortcutOffDoesNothingInTheField)
+{
+    QWidget forma;
+    auto* layout = new QVBoxLayout(&forma);
+    auto* antes = new QLineEdit("uno");
+    auto* campo = new QLineEdit("OBSERVACIONES");
+    layout->addWidget(antes);
+    layout->addWidget(campo);
+    auto* accion = new QAction("Exporta", &forma);
+    accion->setShortcuts({QKeySequence(Qt::Key_F6), QKeySequence(Qt::CTRL | Qt::Key_X)});
+    accion->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    forma.addAction(accion);
+    auto* atajo = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_V), &forma);
+    atajo->setContext(Qt::WidgetWithChildrenShortcut);
+    QSignalSpy accionCorre(accion, &QAction::triggered), atajoCorre(atajo, &QShortcut::activated);
+    forma.show();
+    QApplication::setActiveWindow(&forma);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&forma));
+    QApplication::clipboard()->setText("PEGADO");
+    for (const bool encendidos : {false, true}) {
+        accion->setEnabled(encendidos);
+        atajo->setEnabled(encendidos);
+        for (const Qt::Key key : {Qt::Key_X, Qt::Key_V}) {
+            SCOPED_TRACE(QKeySequence(Qt::CTRL | key).toString().toStdString() + (encendidos ? " on" : " off"));
+            antes->setFocus(Qt::OtherFocusReason);
+            QApplication::processEvents();
+            QTest::keyClick(antes, Qt::Key_Tab);
+            QApplication::processEvents();
+            ASSERT_EQ(QApplication::focusWidget(), campo);
+            EXPECT_EQ(campo->selectedText(), "OBSERVACIONES");
+            QTest::keyClick(campo, key, Qt::ControlModifier);
+            EXPECT_EQ(campo->text(), "OBSERVACIONES");
+        }
+        EXPECT_EQ(accionCorre.count(), encendidos ? 1 : 0);
+        EXPECT_EQ(atajoCorre.count(), encendidos ? 1 : 0);
+    }
 }
 
 // A date box is typed from its start however it is reached: Shift+Tab into

@@ -1,13 +1,16 @@
 // Every window of the back office and of the reports program, opened from
-// its menu as a user opens it, and the point of sale's windows: each of its
-// Ctrl commands that leaves the data alone runs from every field it shows on
-// each of its pages (line edit, date or spin box, editable combo) and
-// leaves the field's text alone, a command that changes data never runs from
-// a field on a key the field edits with, a command switched off does nothing
-// there (the key neither cuts nor pastes), a key that a window and its main
-// window both claim runs the window's, and each date box is left by one Tab.
-// No key anywhere is left ambiguous. Every grid a window opens ready to take
-// typing is named, with the test that types into it, in
+// its menu as a user opens it, and the point of sale's windows. The keys are
+// read as Qt holds them: every key of every action (not only its first),
+// every standalone QShortcut, and the main window's menus, each live from a
+// field or not by its context as Qt reads it. Each Ctrl+<letter> command Qt
+// delivers while a field has the focus (line edit, date or spin box,
+// editable combo, on each page of the window) runs from it when it leaves
+// the data alone and the field keeps its text; a command that changes data
+// never runs from a field on a key the field edits with; a command switched
+// off does nothing there (the key neither cuts nor pastes); a key that a
+// window and its main window both claim runs the window's; and each date box
+// is left by one Tab. No key anywhere is left ambiguous. Every grid a window
+// opens ready to take typing is named, with the test that types into it, in
 // rejillas_tecleadas.txt.
 #include <QAbstractItemView>
 #include <QAbstractProxyModel>
@@ -25,6 +28,8 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
+#include <QShortcut>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
@@ -39,6 +44,7 @@
 #include "backoffice/shell/CvnCatalogos.h"
 #include "core/reporting/CvnDMReporte.h"
 #include "core/reporting/CvnFrmReporte.h"
+#include "core/search/CvnDelegadoTeclas.h"
 #include "core/util/CvnTiposPerfil.h"
 #include "platform/data/DataSetModel.h"
 #include "platform/ui/DialogScript.h"
@@ -94,26 +100,173 @@ QString Texto(QWidget* w)
     return static_cast<QLineEdit*>(w)->text();
 }
 
-// The window's commands on a Ctrl key that a field takes for its editing
-// (Ctrl+E and Ctrl+U under the Linux key schemes).
-QList<QAction*> ComandosCtrl(QWidget& forma)
+// One key of one command as Qt holds it: any of an action's shortcuts, any
+// of a standalone QShortcut's keys.
+struct Comando {
+    QPointer<QAction> accion;
+    QPointer<QShortcut> atajo;
+    QKeySequence tecla;
+
+    QObject* Objeto() const { return accion ? static_cast<QObject*>(accion.data()) : atajo.data(); }
+    QString Nombre() const
+    {
+        const QString nombre = Objeto()->objectName().isEmpty()
+                                   ? QString::fromLatin1(Objeto()->metaObject()->className())
+                                   : Objeto()->objectName();
+        return nombre + " " + tecla.toString();
+    }
+    Qt::ShortcutContext Contexto() const { return accion ? accion->shortcutContext() : atajo->context(); }
+    bool Encendido() const { return accion ? accion->isEnabled() : atajo->isEnabled(); }
+    bool Mostrado() const { return atajo || accion->isVisible(); }
+    // offered as its window offers it where it applies (shown), on or off
+    void Ofrece(bool encendido) const
+    {
+        if (accion) {
+            accion->setVisible(true);
+            accion->setEnabled(encendido);
+        } else {
+            atajo->setEnabled(encendido);
+        }
+    }
+    // its work left out: the windows hold no data here
+    void SinTarea() const
+    {
+        if (accion) {
+            QObject::disconnect(accion, &QAction::triggered, nullptr, nullptr);
+            QObject::disconnect(accion, &QAction::toggled, nullptr, nullptr);
+        } else {
+            QObject::disconnect(atajo, &QShortcut::activated, nullptr, nullptr);
+            QObject::disconnect(atajo, &QShortcut::activatedAmbiguously, nullptr, nullptr);
+        }
+    }
+    std::unique_ptr<QSignalSpy> Corre() const
+    {
+        return accion ? std::make_unique<QSignalSpy>(accion.data(), &QAction::triggered)
+                      : std::make_unique<QSignalSpy>(atajo.data(), &QShortcut::activated);
+    }
+    void Pulsa() const
+    {
+        QTest::keyClick(QApplication::focusWidget(), tecla[0].key(), tecla[0].keyboardModifiers());
+    }
+};
+
+bool CtrlLetra(const QKeySequence& tecla)
+{
+    if (tecla.count() != 1)
+        return false;
+    const QKeyCombination c = tecla[0];
+    return c.keyboardModifiers() == Qt::ControlModifier && c.key() >= Qt::Key_A && c.key() <= Qt::Key_Z;
+}
+
+// Every Ctrl+<letter> of the window as Qt holds them: each key of each of
+// its actions (its own and its widgets'), each key of each standalone
+// shortcut under it; with `principal`, its main window's menus and
+// shortcuts too.
+QList<Comando> ComandosCtrl(QWidget& forma, QWidget* principal = nullptr)
 {
     QList<QAction*> acciones = forma.actions();
+    QList<QShortcut*> atajos = forma.findChildren<QShortcut*>();
     for (QAction* a : forma.findChildren<QAction*>())
         if (!acciones.contains(a))
             acciones << a;
-    QList<QAction*> comandos;
-    for (QAction* a : acciones) {
-        const QKeySequence tecla = a->shortcut();
-        if (tecla.isEmpty() || a->shortcutContext() == Qt::WidgetShortcut)
-            continue;
-        const QKeyCombination c = tecla[0];
-        static const QList<Qt::Key> deCampo{Qt::Key_A, Qt::Key_C, Qt::Key_V, Qt::Key_X,
-                                            Qt::Key_Z, Qt::Key_E, Qt::Key_U};
-        if (c.keyboardModifiers() == Qt::ControlModifier && deCampo.contains(c.key()))
-            comandos << a;
+    if (principal) {
+        std::function<void(const QList<QAction*>&)> recorre = [&](const QList<QAction*>& lista) {
+            for (QAction* a : lista) {
+                if (QMenu* m = a->menu<QMenu*>())
+                    recorre(m->actions());
+                if (!acciones.contains(a))
+                    acciones << a;
+            }
+        };
+        recorre(principal->actions());
+        if (auto* ventana = qobject_cast<QMainWindow*>(principal))
+            recorre(ventana->menuBar()->actions());
+        for (QShortcut* s : principal->findChildren<QShortcut*>())
+            if (!atajos.contains(s))
+                atajos << s;
     }
-    return comandos;
+    QList<Comando> r;
+    for (QAction* a : acciones)
+        for (const QKeySequence& t : a->shortcuts())
+            if (CtrlLetra(t))
+                r << Comando{a, nullptr, t};
+    for (QShortcut* s : atajos)
+        for (const QKeySequence& t : s->keys())
+            if (CtrlLetra(t))
+                r << Comando{nullptr, s, t};
+    return r;
+}
+
+// Qt's own reading of a shortcut's context: whether a key on `w` with
+// `contexto` is live while `foco` has the focus.
+bool WidgetEnContexto(const QWidget* w, Qt::ShortcutContext contexto, const QWidget* foco)
+{
+    if (!w->isVisible() || !w->isEnabled())
+        return false;
+    switch (contexto) {
+    case Qt::ApplicationShortcut:
+        return true;
+    case Qt::WidgetShortcut:
+        return w == foco;
+    case Qt::WidgetWithChildrenShortcut: {
+        const QWidget* p = foco;
+        while (p && p != w &&
+               (p->windowType() == Qt::Widget || p->windowType() == Qt::Popup || p->windowType() == Qt::SubWindow))
+            p = p->parentWidget();
+        return p == w;
+    }
+    case Qt::WindowShortcut:
+        break;
+    }
+    if (w->window() != foco->window())
+        return false;
+    // in a work area, the keys of the active document's window only
+    const QWidget* sub = w;
+    while (sub && sub->windowType() != Qt::SubWindow && !sub->isWindow())
+        sub = sub->parentWidget();
+    return !sub || sub->windowType() != Qt::SubWindow || sub == foco || sub->isAncestorOf(foco);
+}
+
+// An action is live through any widget it is on; one in a menu, through
+// the menu's own entry.
+bool AccionEnContexto(const QAction* a, Qt::ShortcutContext contexto, const QWidget* foco)
+{
+    for (const QObject* o : a->associatedObjects()) {
+        if (auto* menu = qobject_cast<const QMenu*>(o)) {
+            if (AccionEnContexto(menu->menuAction(), contexto, foco))
+                return true;
+        } else if (auto* w = qobject_cast<const QWidget*>(o); w && WidgetEnContexto(w, contexto, foco)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The command's key is live while `foco` has the focus, by its context
+// alone (shown and on or not).
+bool Entregado(const Comando& c, const QWidget* foco)
+{
+    if (c.accion)
+        return AccionEnContexto(c.accion, c.Contexto(), foco);
+    const auto* dueno = qobject_cast<const QWidget*>(c.atajo->parent());
+    return dueno && WidgetEnContexto(dueno, c.Contexto(), foco);
+}
+
+// The keys a field edits with under every key scheme, as Qt names them
+// (Ctrl+A, C, V, X, Z): a user pressing one in a field means the field.
+// The Linux schemes add others (Ctrl+E to the end, Ctrl+U to erase the
+// line) that a user of these programs knows as the windows' commands: the
+// keys' rule gives them to the window, whose command then runs from a field
+// whatever it does, and the field keeps its text.
+bool TeclaDeEdicion(const QKeySequence& tecla)
+{
+    static const QKeySequence::StandardKey edicion[] = {QKeySequence::Cut,  QKeySequence::Copy,
+                                                        QKeySequence::Paste, QKeySequence::Undo,
+                                                        QKeySequence::Redo, QKeySequence::SelectAll};
+    for (const QKeySequence::StandardKey k : edicion)
+        if (QKeySequence::keyBindings(k).contains(tecla))
+            return true;
+    return false;
 }
 
 // Commands on a key that a field edits with (Ctrl+A, C, V, X, Z) which
@@ -133,10 +286,9 @@ const QStringList kDejanLosDatos = {
     "mnuExportaCOI",
 };
 
-bool CambiaDatos(const QAction* a)
+bool CambiaDatos(const Comando& c)
 {
-    static const QList<Qt::Key> deTexto{Qt::Key_A, Qt::Key_C, Qt::Key_V, Qt::Key_X, Qt::Key_Z};
-    return deTexto.contains(a->shortcut()[0].key()) && !kDejanLosDatos.contains(a->objectName());
+    return TeclaDeEdicion(c.tecla) && !kDejanLosDatos.contains(c.Objeto()->objectName());
 }
 
 // The commands of a main window's menus and its own, with a key.
@@ -147,7 +299,7 @@ QList<QAction*> ComandosPrincipal(QMainWindow& principal)
         for (QAction* a : acciones) {
             if (QMenu* m = a->menu<QMenu*>())
                 recorre(m->actions());
-            else if (!a->shortcut().isEmpty() && !r.contains(a))
+            else if (!a->shortcuts().isEmpty() && !r.contains(a))
                 r << a;
         }
     };
@@ -343,16 +495,15 @@ protected:
         return QApplication::focusWidget() == w;
     }
 
-    // Each command of the window on a field's key, switched off, from a
-    // field reached by Tab (its text selected as Tab selects it) and from one
-    // with nothing selected: the key is the window's, so nothing happens and
-    // the field keeps its text (Ctrl+X cuts nothing, Ctrl+V pastes nothing;
-    // Ctrl+A, which changes nothing, only selects).
-    static void RevisaApagado(QWidget& campo, QAction& a)
+    // The command switched off, from a field reached by Tab (its text
+    // selected as Tab selects it) and from one with nothing selected: its
+    // key is the window's, so nothing happens and the field keeps its text
+    // (Ctrl+X cuts nothing, Ctrl+V pastes nothing; Ctrl+A, which changes
+    // nothing, only selects).
+    static void RevisaApagado(QWidget& campo, const Comando& c)
     {
         SCOPED_TRACE("apagado");
-        QSignalSpy corre(&a, &QAction::triggered);
-        const QKeyCombination tecla = a.shortcut()[0];
+        const auto corre = c.Corre();
         QApplication::clipboard()->setText(QStringLiteral("PEGADO"));
         // an empty box (a new order's remarks) is given a text to lose; a
         // combo's text names a record, and stays
@@ -365,98 +516,123 @@ protected:
         ASSERT_TRUE(Enfoca(&campo));
         // shown and off once the focus is there (a window may put a command
         // away as the focus leaves its grid)
-        a.setVisible(true);
-        a.setEnabled(false);
+        c.Ofrece(false);
         const QString antes = Texto(&campo);
         for (const bool conSeleccion : {true, false}) {
             if (QLineEdit* linea = Linea(&campo); linea && !conSeleccion)
                 linea->deselect();
-            QTest::keyClick(QApplication::focusWidget(), tecla.key(), tecla.keyboardModifiers());
-            EXPECT_EQ(corre.count(), 0);
+            c.Pulsa();
+            EXPECT_EQ(corre->count(), 0);
             EXPECT_EQ(Texto(&campo), antes) << (conSeleccion ? "con el texto que Tab seleccionó" : "sin selección");
         }
         if (vacia)
             vacia->clear();
-        a.setEnabled(true);
+        c.Ofrece(true);
     }
 
-    // Each command of the window on a field's key, from every field on each
-    // of its pages: one that leaves the data alone runs and the field keeps
-    // its text; one that changes data, even when it was offered before the
-    // field took the focus, does not run (its work is left out: the windows
-    // hold no data here); switched off, none does anything. Names the window
-    // when it has a field. With `comoAbre` the commands are left as the
-    // window set them and only those it has off are tried.
-    static void RevisaComandos(const QString& nombre, QWidget& forma, QStringList& conComandos,
-                               bool comoAbre = false)
+    // The boxes' checks run as a box is left; the sweep's moves of the
+    // focus between boxes are no user's leaving, and what they check is
+    // typed by the cells' and boxes' own tests: they are taken off here.
+    static void SinRevisionesDeCajas(QWidget& forma)
     {
-        const QList<QAction*> comandos = ComandosCtrl(forma);
+        const QList<QWidget*> widgets = forma.findChildren<QWidget*>();
+        for (TRevisionCaja* r : forma.findChildren<TRevisionCaja*>())
+            for (QWidget* w : widgets)
+                w->removeEventFilter(r);
+    }
+
+    // Every Ctrl+<letter> command of the window (every key of it, an
+    // action's or a standalone shortcut's, and with `principal` its main
+    // window's) that Qt delivers, by its context, while a field has the
+    // focus, from every field on each of its pages: one that leaves the data
+    // alone runs and the field keeps its text; one that changes data on a
+    // key the field edits with, even when it was offered before the field
+    // took the focus, does not run; switched off, none does anything. A
+    // main window's command on a key the window also claims is the other
+    // sweep's (the window's runs). Names the window when it has a field.
+    // With `comoAbre` the commands are left as the window set them and only
+    // those it has off are tried.
+    static void RevisaComandos(const QString& nombre, QWidget& forma, QStringList& conComandos,
+                               bool comoAbre = false, QWidget* principal = nullptr)
+    {
+        QList<Comando> comandos = ComandosCtrl(forma, principal);
+        if (principal) {
+            const QList<Comando> propios = ComandosCtrl(forma);
+            comandos.removeIf([&](const Comando& c) {
+                bool propio = false, compartido = false;
+                for (const Comando& p : propios) {
+                    propio = propio || p.Objeto() == c.Objeto();
+                    compartido = compartido || p.tecla == c.tecla;
+                }
+                return !propio && compartido;
+            });
+        }
         if (comandos.isEmpty())
             return;
-        for (QAction* a : comandos)
-            QObject::disconnect(a, &QAction::triggered, nullptr, nullptr);
+        for (const Comando& c : comandos)
+            c.SinTarea();
+        SinRevisionesDeCajas(forma);
         CadaPagina(forma, [&] {
             for (QWidget* campo : Campos(forma)) {
                 SCOPED_TRACE((campo->metaObject()->className() + QStringLiteral(" ") + campo->objectName())
                                  .toStdString());
                 if (!Enfoca(campo))   // not a field a user reaches
                     continue;
-                if (!conComandos.contains(nombre))
-                    conComandos << nombre;
-                for (QAction* a : comandos) {
-                    SCOPED_TRACE((a->objectName() + " " + a->shortcut().toString()).toStdString());
+                for (const Comando& c : comandos) {
+                    if (!c.Objeto() || !Entregado(c, campo))
+                        continue;
+                    SCOPED_TRACE(c.Nombre().toStdString());
+                    if (!conComandos.contains(nombre))
+                        conComandos << nombre;
                     if (comoAbre) {
-                        if (a->isVisible() && !a->isEnabled()) {
-                            RevisaApagado(*campo, *a);
-                            a->setEnabled(false);
+                        if (c.Mostrado() && !c.Encendido()) {
+                            RevisaApagado(*campo, c);
+                            c.Ofrece(false);
                         }
                         continue;
                     }
-                    a->setVisible(true);
-                    a->setEnabled(true);
-                    const bool cambia = CambiaDatos(a);
+                    c.Ofrece(true);
+                    const bool cambia = CambiaDatos(c);
                     if (cambia) {
                         // the focus comes to the field as from elsewhere
                         campo->clearFocus();
                         ASSERT_TRUE(Enfoca(campo));
                     }
-                    QSignalSpy corre(a, &QAction::triggered);
+                    const auto corre = c.Corre();
                     const QString antes = Texto(campo);
-                    const QKeyCombination tecla = a->shortcut()[0];
                     QLineEdit* linea = Linea(campo);
-                    const QKeySequence secuencia(tecla);
-                    const bool copia = secuencia == QKeySequence(QKeySequence::Copy);
-                    const bool corta = secuencia == QKeySequence(QKeySequence::Cut);
+                    const bool copia = c.tecla == QKeySequence(QKeySequence::Copy);
+                    const bool corta = c.tecla == QKeySequence(QKeySequence::Cut);
                     if (!cambia && linea && !antes.isEmpty() && (copia || (corta && !linea->isReadOnly()))) {
                         // the text the focus selects coming by Tab is not
                         // the user's: the command runs
                         campo->clearFocus();
                         ASSERT_TRUE(Enfoca(campo));
                         EXPECT_EQ(linea->selectedText(), linea->text());
-                        QTest::keyClick(QApplication::focusWidget(), tecla.key(), tecla.keyboardModifiers());
-                        EXPECT_EQ(corre.count(), 1) << "the text Tab selected is cut or copied";
+                        c.Pulsa();
+                        EXPECT_EQ(corre->count(), 1) << "the text Tab selected is cut or copied";
                         EXPECT_EQ(Texto(campo), antes);
-                        corre.clear();
+                        corre->clear();
                         // a text the user selects there is the field's to
                         // copy or cut
                         QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
                         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home, Qt::ShiftModifier);
-                        QTest::keyClick(QApplication::focusWidget(), tecla.key(), tecla.keyboardModifiers());
-                        EXPECT_EQ(corre.count(), 0) << "a selected text is the field's";
+                        c.Pulsa();
+                        EXPECT_EQ(corre->count(), 0) << "a selected text is the field's";
                         EXPECT_EQ(Texto(campo), corta ? QString() : antes);
                         linea->setText(antes);
                     }
                     // nothing selected
                     if (linea)
                         linea->deselect();
-                    QTest::keyClick(QApplication::focusWidget(), tecla.key(), tecla.keyboardModifiers());
+                    c.Pulsa();
                     if (cambia) {
-                        EXPECT_EQ(corre.count(), 0) << "changes data from a field";
+                        EXPECT_EQ(corre->count(), 0) << "changes data from a field";
                     } else {
-                        EXPECT_EQ(corre.count(), 1);
+                        EXPECT_EQ(corre->count(), 1) << "Qt delivers it from the field, and it did not run";
                         EXPECT_EQ(Texto(campo), antes);
                     }
-                    RevisaApagado(*campo, *a);
+                    RevisaApagado(*campo, c);
                 }
             }
         });
@@ -478,7 +654,7 @@ TEST_F(Teclas, EveryCtrlCommandOfAWindowRunsFromItsFields)
         // one in the order window's own tests; here, a new order's that are
         // off until it is saved (its export on Ctrl+X among them)
         const bool pedido = nombre == "frmCapturaPedidos";
-        RevisaComandos(nombre, forma, conComandos, pedido);
+        RevisaComandos(nombre, forma, conComandos, pedido, &principal);
         if (pedido) {
             // its header visited, the new order asks before it is closed
             ui::testing::Script cierre;
@@ -526,27 +702,28 @@ TEST_F(Teclas, AKeyOfAWindowAndOfItsMainWindowRunsTheWindows)
         for (QWidget* w : forma.findChildren<QWidget*>())
             if (!dentro && Visible(w) && Enfoca(w))
                 dentro = w;
+        // every key of each, not only its first
         for (QAction* a : propias) {
-            if (a->shortcut().isEmpty() || a->shortcutContext() == Qt::WidgetShortcut)
+            if (a->shortcutContext() == Qt::WidgetShortcut)
                 continue;
-            for (QAction* general : generales) {
-                // a window's own menu shown in the main window's bar is the window's
-                if (general->shortcut() != a->shortcut() || propias.contains(general))
-                    continue;
-                SCOPED_TRACE((a->objectName() + " " + a->shortcut().toString()).toStdString());
-                compartidas << nombre + " " + a->shortcut().toString();
-                ASSERT_TRUE(dentro && Enfoca(dentro));
-                for (QAction* c : {a, general}) {
-                    QObject::disconnect(c, &QAction::triggered, nullptr, nullptr);
-                    c->setVisible(true);
-                    c->setEnabled(true);
+            for (const QKeySequence& tecla : a->shortcuts())
+                for (QAction* general : generales) {
+                    // a window's own menu shown in the main window's bar is the window's
+                    if (!general->shortcuts().contains(tecla) || propias.contains(general))
+                        continue;
+                    SCOPED_TRACE((a->objectName() + " " + tecla.toString()).toStdString());
+                    compartidas << nombre + " " + tecla.toString();
+                    ASSERT_TRUE(dentro && Enfoca(dentro));
+                    for (QAction* c : {a, general}) {
+                        QObject::disconnect(c, &QAction::triggered, nullptr, nullptr);
+                        c->setVisible(true);
+                        c->setEnabled(true);
+                    }
+                    QSignalSpy ventana(a, &QAction::triggered), principalCorre(general, &QAction::triggered);
+                    QTest::keyClick(QApplication::focusWidget(), tecla[0].key(), tecla[0].keyboardModifiers());
+                    EXPECT_EQ(ventana.count(), 1);
+                    EXPECT_EQ(principalCorre.count(), 0);
                 }
-                QSignalSpy ventana(a, &QAction::triggered), principalCorre(general, &QAction::triggered);
-                QTest::keyClick(QApplication::focusWidget(), a->shortcut()[0].key(),
-                                a->shortcut()[0].keyboardModifiers());
-                EXPECT_EQ(ventana.count(), 1);
-                EXPECT_EQ(principalCorre.count(), 0);
-            }
         }
     });
     EXPECT_TRUE(compartidas.contains("FrmBuscaPedidos Ctrl+F")) << compartidas.join(", ").toStdString();

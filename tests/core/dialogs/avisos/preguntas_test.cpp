@@ -209,9 +209,7 @@ void Revisa(const QString& raiz, QList<Hallazgo>& pierden, QList<Hallazgo>& ileg
             for (const QString& a : argumentos)
                 if (const auto r = respuesta.match(a); r.hasMatch())
                     enter = r.captured(1);
-            if (enter == QLatin1String("No") || enter == QLatin1String("Cancel"))
-                continue;
-            if (kReenvian.contains(f.relativo))
+            if (enter == QLatin1String("Cancel") || kReenvian.contains(f.relativo))
                 continue;
             // a question without an answer named (a function object that
             // passes it on) is taken as Yes
@@ -220,11 +218,21 @@ void Revisa(const QString& raiz, QList<Hallazgo>& pierden, QList<Hallazgo>& ileg
             static const QRegularExpression variasPartes(QStringLiteral("…(?:\\s*…)+"));
             const QString texto =
                 Normaliza(Lee(argumento, f, todas)).simplified().replace(variasPartes, QStringLiteral("…"));
+            // by its own words: one that asks to keep the capture loses it
+            // at No, and keeps it at Yes unlisted
+            const std::optional<ui::Answer> pierde = test::RespuestaQuePierde(texto);
+            if (enter == QLatin1String("No")) {
+                if (pierde == ui::Answer::No)
+                    pierden << Hallazgo{donde, texto};
+                continue;
+            }
             if (kSiConservan.contains(texto)) {
                 if (listadas)
                     *listadas << texto;
                 continue;
             }
+            if (pierde == ui::Answer::No)
+                continue;
             if (texto.isEmpty() || texto.contains(QStringLiteral("…")) || texto.contains('%'))
                 ilegibles << Hallazgo{donde, texto.isEmpty() ? argumento.simplified() : texto};
             else
@@ -258,9 +266,10 @@ TEST(PreguntasQuePierden, EnterContestaNoEnCadaUna)
 // The trial files: questions at Yes that nobody listed (a deletion, a leave
 // with its text in a variable, a purge a Pregunta* function builds, a
 // discard, a void, a close without saving, a clearing, a count applied to
-// the whole catalogue) are named, whatever their words; texts built from a
-// parameter or a %1 are unreadable; the same at No, and a listed text at
-// Yes, are not named.
+// the whole catalogue) are named, whatever their words, and so is a
+// question whose words ask to keep the capture at No; texts built from a
+// parameter or a %1 are unreadable; the same at No, a listed text at Yes and
+// one that asks to keep at Yes, are not named.
 TEST(PreguntasQuePierden, LaRevisionLasNombra)
 {
     QList<Hallazgo> pierden, ilegibles;
@@ -273,7 +282,7 @@ TEST(PreguntasQuePierden, LaRevisionLasNombra)
         sinLeer << h.donde;
     const QString archivo = QStringLiteral("pos/CvnMuroPreguntas.cpp:");
     QStringList esperadas;
-    for (const int l : {7, 10, 12, 20, 22, 24, 26, 28})
+    for (const int l : {7, 10, 12, 20, 22, 24, 26, 28, 38})
         esperadas << archivo + QString::number(l);
     EXPECT_EQ(nombradas, esperadas) << Lista(pierden).toStdString();
     EXPECT_EQ(sinLeer, (QStringList{archivo + "30", archivo + "32"})) << Lista(ilegibles).toStdString();
@@ -282,7 +291,9 @@ TEST(PreguntasQuePierden, LaRevisionLasNombra)
 // As each question is shown: however the code reaches it (through a pointer
 // no reader of the sources follows, from platform/, from the program's own
 // question window), a question Enter answers Yes is named unless the list
-// has it, and one at No, or a listed one at Yes, is not.
+// has it, and one at No, or a listed one at Yes, is not. One whose own words
+// ask to keep the capture is named at No and passes at Yes unlisted; one
+// that asks to leave without keeping it, the other way round.
 void PreguntaPorPuntero()
 {
     ui::testing::Script script;
@@ -299,13 +310,33 @@ void VentanaDePregunta()
     pregunta(0, QStringLiteral("Desea descartar el conteo ?"), ui::Answer::Yes);
 }
 
+// A question that asks to keep the capture, with Enter at No: Enter leaves
+// it behind, list or no list; the same at Yes keeps it.
+void ConservarEnNo()
+{
+    ui::testing::Script script;
+    script.No();
+    ui::Ask(QStringLiteral("Desea conservar la captura ?"), QString(), ui::Answer::No);
+}
+
+void GuardarEnNoEnVentana()
+{
+    ui::testing::Script script;
+    script.Modal(7);
+    PreguntaSN(0, QStringLiteral("Hay renglones sin guardar. Desea guardarlos ?"), ui::Answer::No);
+}
+
 void PreguntasQueConservan()
 {
     ui::testing::Script script;
-    script.No().Modal(7).Yes();
+    script.No().Modal(7).Yes().Yes().Modal(7).Cancel();
     ui::Ask(QStringLiteral("Desea borrar los renglones marcados ?"), QString(), ui::Answer::No);
     PreguntaSN(0, QStringLiteral("Desea descartar el conteo ?"), ui::Answer::No);
     ui::Ask(QStringLiteral("Desea exportar de nuevo el pedido 1204 ?"), QString(), ui::Answer::Yes);
+    // kept at Yes by their own words, listed or not
+    ui::Ask(QStringLiteral("Desea conservar la captura ?"), QString(), ui::Answer::Yes);
+    PreguntaSN(0, QStringLiteral("Desea salir sin conservar la captura ?"), ui::Answer::No);
+    ui::AskYesNoCancel(QStringLiteral("Desea guardar los cambios antes de salir ?"), QString(), ui::Answer::Yes);
 }
 
 TEST(PreguntasQuePierden, AlMostrarseSeRevisaCadaUna)
@@ -314,6 +345,8 @@ TEST(PreguntasQuePierden, AlMostrarseSeRevisaCadaUna)
     const ui::testing::Observer previo = ui::testing::SetObserver(test::RevisaPreguntaMostrada);
     EXPECT_NONFATAL_FAILURE(PreguntaPorPuntero(), "sin su razón en support/PreguntasConSi.cpp: Desea borrar los renglones marcados ?");
     EXPECT_NONFATAL_FAILURE(VentanaDePregunta(), "Desea descartar el conteo ?");
+    EXPECT_NONFATAL_FAILURE(ConservarEnNo(), "Enter contesta No, la respuesta que deja lo capturado: Desea conservar la captura ?");
+    EXPECT_NONFATAL_FAILURE(GuardarEnNoEnVentana(), "la respuesta que deja lo capturado: Hay renglones sin guardar");
     PreguntasQueConservan();
     ui::testing::SetObserver(previo);
 }

@@ -1,5 +1,5 @@
-// Trial questions for the check of the questions Enter answers Yes: lines 7,
-// 10, 12, 20, 22, 24, 26 and 28 are named, 30 and 32 unreadable, the rest not.
+// Trial questions for the check of the questions Enter answers: lines 7, 10,
+// 12, 20, 22, 24, 26, 28 and 38 are named, 30 and 32 unreadable, the rest not.
 #include "core/dialogs/CvnPreguntaSN.h"
 
 void PruebaPreguntas(const QString& codigo, const QString& textoLibre, const QString& accion)
@@ -35,6 +35,10 @@ void PruebaPreguntas(const QString& codigo, const QString& textoLibre, const QSt
         Borra();
     if (PreguntaSN(0, QStringLiteral("Desea limpiar la pantalla ?"), ui::Answer::No))
         Limpia();
+    if (PreguntaSN(0, QStringLiteral("Desea conservar la captura ?"), ui::Answer::No))
+        Conserva();
+    if (ui::Ask(QStringLiteral("Desea conservar la captura ?"), QString(), ui::Answer::Yes))
+        Conserva();
 }
 
 QString PreguntaDepuraTodo()
