@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -141,35 +142,52 @@ BENCHMARK(BM_Sugerencia)->Unit(benchmark::kMillisecond)->Iterations(1);
 // The reads a suggestion over the range cannot do without, each the cheapest
 // statement that gets it, every row and column read: the branch's stock rows
 // of the range with their article's supplier and taxes (the lines, their
-// previous prices and costs, their margins), the variable prices of those
-// articles for this branch and for every branch (a line per price), and the
-// bar codes of this branch that are the lines' codes (the article a line's
-// code is found by).
+// previous prices and costs, their margins); then, by key from the articles
+// that read gave, their variable prices for this branch and for every branch
+// (a line per price) and the bar codes of this branch equal to their codes
+// (the article a line's code is found by). The range's category has no
+// index, so only the first read goes through the catalogue, and from it:
+// left to itself MariaDB starts from the stock rows and looks up every
+// article (four times as slow).
 void BM_LecturasSugerencia(benchmark::State& state)
 {
-    const QString rango = " from articulos_maestro am join %1 where am.cod_cate1 >= 'SG' and am.cod_cate1 <= 'SG'";
-    const QStringList lecturas = {
+    const QString existencias =
         "select am.cod_articulo, am.cod_provedor, am.cod_iva, am.cod_ieps, ae.cod_atributo1, ae.cod_atributo2,"
-        " ae.precio_venta, ae.costo_promedio, ae.costo_reposicion, ae.costo_ultima_entrada" +
-            rango.arg("articulos_existencias ae on ae.cod_articulo = am.cod_articulo and ae.sucursal = '001'"),
-        "select pv.*" + rango.arg("articulos_precios_variables pv on pv.cod_articulo = am.cod_articulo and"
-                                  " pv.sucursal in ('001', '')"),
-        "select b.cod_barras, b.cod_articulo" +
-            rango.arg("articulos_existencias b on b.cod_barras = am.cod_articulo and b.sucursal = '001'"),
-    };
+        " ae.precio_venta, ae.costo_promedio, ae.costo_reposicion, ae.costo_ultima_entrada"
+        " from articulos_maestro am straight_join articulos_existencias ae on ae.cod_articulo = am.cod_articulo"
+        " and ae.sucursal = '001' where am.cod_cate1 >= 'SG' and am.cod_cate1 <= 'SG'";
+    QSqlDatabase db = DMComun->ADOConnectionCorvanta->Database();
     for (auto _ : state) {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        if (!q.exec(existencias)) {
+            state.SkipWithError("falló la lectura de existencias");
+            return;
+        }
+        const int columnas = q.record().count();
+        QStringList articulos;
+        QString anterior;
         int filas = 0;
-        for (const QString& sql : lecturas) {
-            const int leidas = LecturaDirecta(sql);
-            if (leidas < 0) {
-                state.SkipWithError("falló una lectura");
-                return;
-            }
-            if (filas == 0)
-                filas = leidas;
+        while (q.next()) {
+            for (int i = 1; i < columnas; ++i)
+                benchmark::DoNotOptimize(q.value(i));
+            // an article's attribute rows name it again; a repeat left in the list costs nothing
+            const QString articulo = q.value(0).toString();
+            if (articulo != anterior)
+                articulos << articulo;
+            anterior = articulo;
+            ++filas;
         }
         if (filas < kSugeridas) {
             state.SkipWithError("la lectura no dio las 5,000 existencias");
+            return;
+        }
+        const QString claves = data::QuoteList(articulos);
+        if (LecturaDirecta("select * from articulos_precios_variables where cod_articulo in (" + claves +
+                           ") and sucursal in ('001', '')") < 0 ||
+            LecturaDirecta("select cod_barras, cod_articulo from articulos_existencias where cod_barras in (" +
+                           claves + ") and sucursal = '001'") < 0) {
+            state.SkipWithError("falló una lectura");
             return;
         }
     }
