@@ -412,12 +412,13 @@ TEST_F(CalculosTest, ImpuestosEnCascada)
     PorcentajesImpuestos("ZZ", "A", a, b);
     EXPECT_DOUBLE_EQ(a, 0);
     EXPECT_DOUBLE_EQ(b, 16);
-    EXPECT_TRUE(TieneComponentes(" P"));
+    EXPECT_TRUE(TieneComponentes("P"));
     EXPECT_FALSE(TieneComponentes("N"));
-    // as the searches compare it: in any case
-    for (const char* marca : {"i", "p", "s ", " I"})
+    // as the searches compare it (CondicionKit): in any case, blanks at the
+    // end ignored, a blank before the mark not
+    for (const char* marca : {"i", "p", "s ", "I  "})
         EXPECT_TRUE(TieneComponentes(marca)) << marca;
-    for (const char* marca : {"n", "", "x"})
+    for (const char* marca : {"n", "", "x", " I", " P"})
         EXPECT_FALSE(TieneComponentes(marca)) << marca;
 }
 
