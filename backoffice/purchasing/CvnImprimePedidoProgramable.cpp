@@ -293,14 +293,15 @@ const std::vector<CampoPedido>& Catalogo()
         {"@.Codigo_ieps", [](const P& p, const L&) { return p.hayLinea_ ? Campo(&p.Grid(), "cod_ieps") : QString(); }},
         {"@.Porcentaje_iva_articulo", [](const P&, const L&) { return QString(); }},
         {"@.Porcentaje_ieps_articulo", [](const P&, const L&) { return QString(); }},
+        // the line's share of the page's tax cents: the lines add up to the page
         {"@.Valor_iva_articulo",
          [](const P& p, const L& c) {
-             return p.hayLinea_ && Numero(&p.Grid(), "Precio") != 0 ? NumeroCelda(c, Numero(&p.Grid(), "ValorIva"))
+             return p.hayLinea_ && Numero(&p.Grid(), "Precio") != 0 ? NumeroCelda(c, p.linea_.costoLinea.iva)
                                                                     : QString();
          }},
         {"@.Valor_ieps_articulo",
          [](const P& p, const L& c) {
-             return p.hayLinea_ && Numero(&p.Grid(), "Precio") != 0 ? NumeroCelda(c, Numero(&p.Grid(), "ValorIeps"))
+             return p.hayLinea_ && Numero(&p.Grid(), "Precio") != 0 ? NumeroCelda(c, p.linea_.costoLinea.ieps)
                                                                     : QString();
          }},
         {"@.Observaciones_articulo", [](const P& p, const L&) { return p.hayLinea_ ? Campo(&p.Grid(), "Observaciones") : QString(); }},

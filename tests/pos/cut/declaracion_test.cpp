@@ -969,14 +969,21 @@ TEST_F(ReporteCorte, EveryCutPrintoutAddsUpToWhatItsRowsTook)
     ASSERT_TRUE(CargaFormasPago(data::Fragment()));
     ASSERT_TRUE(AbreCorteResumen("03", ' ', 61, mensaje, inicio)) << mensaje.toStdString();
     QStringList t;
-    for (const int modo : {1, 0}) {
+    // the count, the end of the shift, its reprint, and the day's report of
+    // the closed cut
+    for (const int modo : {1, 0, 4, 2}) {
         QFile::remove(gDirectorioTrabajo + "Corte_Caja1.txt");
+        if (modo == 2)
+            Ejecuta("update cortes_resumen set estatus_corte='C' where folio_corte=61");
         Script script;
         script.Modal([](QDialog& d) {
             QTest::keyClick(&d, Qt::Key_F3);
             return 2;
         });
-        ASSERT_TRUE(ImprimeCorte("001", "001", "03", false, modo, 61, inicio, inicio));
+        if (modo == 2)
+            ASSERT_TRUE(ImprimeCorte("001", "001", "", false, 2, 0, inicio, inicio.addSecs(86399)));
+        else
+            ASSERT_TRUE(ImprimeCorte("001", "001", "03", false, modo, 61, inicio, inicio));
         t = QString::fromLatin1(Reporte()).split("\r\n");
         // a line's last figure in cents
         auto cifra = [](const QString& l) {

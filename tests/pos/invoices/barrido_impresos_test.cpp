@@ -657,6 +657,7 @@ TEST_F(BarridoImpresos, EveryPrintedDocumentAddsUpToWhatTheSaleCharged)
               "");
     Ejecuta("update cajas set impresora_reportes='" + impresora + "', id_impresora_reportes='PDFA' where numero=3");
     QStringList fallas, barridos, noAlcanzados;
+    noAlcanzados << "CFD 2.0 (formatos CFD_): la sucursal emite CFDI 3.0; una sucursal emite una sola version";
     for (const Documento& d : documentos) {
         // what another sweep or no sale figure covers
         if (d.tipoOperacion == "M") {

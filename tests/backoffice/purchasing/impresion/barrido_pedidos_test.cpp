@@ -178,7 +178,8 @@ TEST_F(BarridoPedidos, EveryOrderTemplateAddsUpToWhatTheOrderComesTo)
         }
         return r;
     };
-    const auto lineas = montos(0, "_total_articulo_");
+    // the line totals and the line's taxes
+    const auto lineas = montos(0, "_total_articulo_") + montos(0, "Valor_i");
     const auto totales = montos(2, "_pedido");
     ASSERT_FALSE(lineas.isEmpty());
     ASSERT_FALSE(totales.isEmpty());
@@ -276,6 +277,16 @@ TEST_F(BarridoPedidos, EveryOrderTemplateAddsUpToWhatTheOrderComesTo)
                                       Pesos(ieps) + " impuesto " + Pesos(impuesto) + " con " +
                                       Pesos(total[x.concepto]);
                 }
+            }
+            // a page's tax and its lines' (Valor_iva_articulo: Iva_pedido_costo)
+            for (const Celda& x : detalle) {
+                if (!x.concepto.startsWith("Valor_"))
+                    continue;
+                const QString impuesto = x.concepto.section('_', 1, 1);
+                const QString pagina = impuesto.left(1).toUpper() + impuesto.mid(1) + "_pedido_costo";
+                if (total.contains(pagina) && total[pagina] != suma[x.concepto])
+                    fallas << caso + ": " + pagina + " " + Pesos(total[pagina]) + " renglones " +
+                                  Pesos(suma[x.concepto]);
             }
             // what the order comes to, and its cost IVA on its lines' costs
             const double guardado = p.FieldByName("Total").AsFloat() + p.FieldByName("Iva").AsFloat() +
