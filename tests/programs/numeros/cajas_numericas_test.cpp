@@ -91,6 +91,17 @@ QList<Caja> CajasNumericas(QWidget& ventana, bool todas = false, bool ocultas = 
     return r;
 }
 
+// The spin boxes of the window (dates aside): Qt reads them by its own
+// rule, which this sweep does not reach; they are named.
+QStringList CajasDeGiro(QWidget& ventana)
+{
+    QStringList r;
+    for (QAbstractSpinBox* g : ventana.findChildren<QAbstractSpinBox*>())
+        if (!qobject_cast<QDateTimeEdit*>(g))
+            r << (g->objectName().isEmpty() ? QString::fromLatin1(g->metaObject()->className()) : g->objectName());
+    return r;
+}
+
 QString Nombre(const QWidget* w)
 {
     return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
@@ -177,6 +188,8 @@ TEST_F(CajasNumericasPrueba, EveryNumberBoxOfTheTillIsReadByTheOneRule)
             QApplication::processEvents();
             for (const Caja& c : CajasNumericas(*ventana, true))
                 cajas << Datos{Nombre(c.linea), c.porque, NumeroQueCabe(*c.linea)};
+            for (const QString& g : CajasDeGiro(*ventana))
+                sinAlcanzar << QLatin1String(nombre) + " " + g + ": caja de giro";
         }
         for (int i = 0; i < cajas.size(); ++i) {
             const QString caja = QLatin1String(nombre) + " " + cajas[i].nombre;
@@ -244,6 +257,8 @@ TEST_F(CajasNumericasPrueba, TheBackOfficesNumberBoxesTakeANumberByTheRule)
                 continue;
             QApplication::processEvents();
             const QList<Caja> cajas = CajasNumericas(*forma, false, true);
+            for (const QString& g : CajasDeGiro(*forma))
+                sinAlcanzar << nombre + " " + g + ": caja de giro";
             auto* catalogo = qobject_cast<TFrmCatalogo*>(forma);
             QAction* nuevo = forma->findChild<QAction*>(QStringLiteral("sMnNuevo"));
             if (!cajas.isEmpty() && catalogo && nuevo && nuevo->isEnabled()) {
