@@ -279,8 +279,13 @@ TfrmCatTipoMovimientos::TfrmCatTipoMovimientos(QWidget* parent) : TFrmCatalogo(p
             LlenaFormatos();
     });
     connect(tarjeta, &QCheckBox::clicked, this, [this] { AplicaReglas(false); });
+    // a box left with no number keeps what was typed (the rules would show
+    // the field's former value over it, unsaid): the save refuses it
     for (QLineEdit* e : {copias, minimo})
-        connect(e, &QLineEdit::editingFinished, this, [this] { AplicaReglas(false); });
+        connect(e, &QLineEdit::editingFinished, this, [this, e] {
+            if (!data::FieldBinding::UnreadIn(e))
+                AplicaReglas(false);
+        });
     // a new record's lists keep their defaults while its code is typed
     connect(dbeClave, &QLineEdit::textChanged, this, [this] {
         if (Estado.isEmpty())

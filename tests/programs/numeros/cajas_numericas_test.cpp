@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QValidator>
 #include <functional>
@@ -24,6 +25,7 @@
 #include <memory>
 
 #include "backoffice/base/CvnFormasCatalogo.h"
+#include "backoffice/base/ObjCatalogo.h"
 #include "backoffice/purchasing/CvnDMPedidos.h"
 #include "backoffice/shell/CvnCatalogos.h"
 #include "platform/data/DataSet.h"
@@ -33,6 +35,7 @@
 #include "programs/VentanasCaja.h"
 #include "programs/VentanasProgramas.h"
 #include "support/TeclasFoco.h"
+#include "support/TestDatabase.h"
 
 namespace {
 
@@ -85,6 +88,17 @@ QList<Caja> CajasNumericas(QWidget& ventana, bool todas = false, bool ocultas = 
         if (!porque.isEmpty())
             r << Caja{l, porque};
     }
+    return r;
+}
+
+// The spin boxes of the window (dates aside): Qt reads them by its own
+// rule, which this sweep does not reach; they are named.
+QStringList CajasDeGiro(QWidget& ventana)
+{
+    QStringList r;
+    for (QAbstractSpinBox* g : ventana.findChildren<QAbstractSpinBox*>())
+        if (!qobject_cast<QDateTimeEdit*>(g))
+            r << (g->objectName().isEmpty() ? QString::fromLatin1(g->metaObject()->className()) : g->objectName());
     return r;
 }
 
@@ -174,6 +188,8 @@ TEST_F(CajasNumericasPrueba, EveryNumberBoxOfTheTillIsReadByTheOneRule)
             QApplication::processEvents();
             for (const Caja& c : CajasNumericas(*ventana, true))
                 cajas << Datos{Nombre(c.linea), c.porque, NumeroQueCabe(*c.linea)};
+            for (const QString& g : CajasDeGiro(*ventana))
+                sinAlcanzar << QLatin1String(nombre) + " " + g + ": caja de giro";
         }
         for (int i = 0; i < cajas.size(); ++i) {
             const QString caja = QLatin1String(nombre) + " " + cajas[i].nombre;
@@ -206,34 +222,132 @@ TEST_F(CajasNumericasPrueba, EveryNumberBoxOfTheTillIsReadByTheOneRule)
     EXPECT_TRUE(leidas.contains("TFrmMonto EdtMonto")) << leidas.join(", ").toStdString();
 }
 
-// The back office's windows (saved by their menus, which this sweep does
-// not press): each box that feeds a number, on any of their pages, is named.
-TEST_F(CajasNumericasPrueba, TheBackOfficesNumberBoxesAreNamed)
+// The page of its tabs that holds `w` is shown.
+void MuestraPagina(QWidget* w)
+{
+    for (QWidget* hijo = w; hijo && hijo->parentWidget(); hijo = hijo->parentWidget())
+        if (auto* tabs = qobject_cast<QTabWidget*>(hijo->parentWidget()->parentWidget()))
+            if (const int i = tabs->indexOf(hijo); i >= 0)
+                tabs->setCurrentIndex(i);
+    QApplication::processEvents();
+}
+
+// The back office's catalogues: each box bound to a numeric field, on any of
+// their pages, typed in a new record: "1,234.50" ("1,234" in a whole
+// number's) is what its field then holds, read by the rule, and "12a" leaves
+// the field as it was with the box named as unread (the save refuses it with
+// its message). A box no new record lets type in, and the boxes of windows
+// other than a catalogue (saved by their own keys, which this sweep does not
+// press), are named.
+TEST_F(CajasNumericasPrueba, TheBackOfficesNumberBoxesTakeANumberByTheRule)
 {
     if (!DMPedidos)
         CreaDMPedidos();
-    ui::testing::Script script;
     const auto reportero = ui::testing::SetFailureReporter([](const QString&) {});
-    QStringList nombradas;
+    QStringList leidas, sinAlcanzar;
     {
+        ui::testing::Script script;
         TfrmMenuCatalogos menu;
         menu.resize(1024, 768);
         menu.show();
         for (const QString& nombre : FormasCatalogoRegistradas()) {
+            SCOPED_TRACE(nombre.toStdString());
             QWidget* forma = menu.AbreFormaCatalogo(nombre);
             if (!forma)
                 continue;
             QApplication::processEvents();
-            for (const Caja& c : CajasNumericas(*forma, false, true))
-                nombradas << nombre + " " + Nombre(c.linea) + " (" + c.porque + ")";
+            const QList<Caja> cajas = CajasNumericas(*forma, false, true);
+            for (const QString& g : CajasDeGiro(*forma))
+                sinAlcanzar << nombre + " " + g + ": caja de giro";
+            auto* catalogo = qobject_cast<TFrmCatalogo*>(forma);
+            QAction* nuevo = forma->findChild<QAction*>(QStringLiteral("sMnNuevo"));
+            if (!cajas.isEmpty() && catalogo && nuevo && nuevo->isEnabled()) {
+                // the user may add records there: its right asks no key
+                const QString funcion = QString::number(catalogo->FuncionSeguridad);
+                if (test::Valor("select count(*) from fun_funciones where id_funcion = " + funcion).toInt() == 0) {
+                    ASSERT_EQ(test::InsertaFila("fun_funciones", {{"id_funcion", catalogo->FuncionSeguridad},
+                                                                  {"descripcion", "ALTAS " + nombre},
+                                                                  {"con_clave", "N"}}),
+                              "");
+                }
+                catalogo->sMnNuevoClick();
+            }
+            QApplication::processEvents();
+            const bool alta = catalogo && catalogo->Estado == QLatin1String("ALTA");
+            QHash<const QWidget*, data::FieldBinding::Bound> ligadas;
+            for (const data::FieldBinding::Bound& b : data::FieldBinding::BoundIn(forma))
+                ligadas.insert(b.widget, b);
+            for (const Caja& c : cajas) {
+                const QString caja = nombre + " " + Nombre(c.linea);
+                SCOPED_TRACE(caja.toStdString());
+                const data::FieldBinding::Bound b = ligadas.value(c.linea);
+                if (!alta || !b.dataSet) {
+                    sinAlcanzar << caja + ": " + (catalogo ? "sin alta" : "ventana que no es catálogo");
+                    continue;
+                }
+                MuestraPagina(c.linea);
+                if (!c.linea->isVisible() || !c.linea->isEnabled() || c.linea->isReadOnly()) {
+                    sinAlcanzar << caja + ": no se teclea en un alta";
+                    continue;
+                }
+                const data::FieldType tipo = b.dataSet->FindField(b.field)->Def().type;
+                const bool entero = tipo == data::FieldType::Integer || tipo == data::FieldType::LargeInt;
+                const QString numero = entero ? QStringLiteral("1,234") : QStringLiteral("1,234.50");
+                if (c.linea->maxLength() < numero.size()) {
+                    sinAlcanzar << caja + ": caja de " + QString::number(c.linea->maxLength()) + " caracteres";
+                    continue;
+                }
+                QStringList leidos;
+                const auto observador =
+                    data::testing::SetTypedNumberObserver([&](const QString& t) { leidos << t.trimmed(); });
+                // typed and left (what it holds is the field's from then
+                // on): the text as typed, and what the window said
+                const auto teclea = [&](const QString& texto) {
+                    const qsizetype antes = script.Records().size();
+                    c.linea->setFocus(Qt::OtherFocusReason);
+                    c.linea->selectAll();
+                    test::Teclea(texto);
+                    const QString enCaja = c.linea->text();
+                    test::Tecla(Qt::Key_Tab);
+                    QApplication::processEvents();
+                    QStringList dichos;
+                    for (qsizetype k = antes; k < script.Records().size(); ++k)
+                        dichos << script.Records()[k].text.simplified();
+                    return std::make_pair(enCaja, dichos);
+                };
+                const auto [enCaja, dichos] = teclea(numero);
+                EXPECT_EQ(enCaja, numero);
+                EXPECT_TRUE(leidos.contains(numero)) << "su ventana no lo lee por la regla";
+                const double valor = entero ? 1234 : 1234.5;
+                if (!dichos.isEmpty()) {
+                    // read, and refused by the window's own bounds
+                    sinAlcanzar << caja + ": rehúsa " + numero + " (" + dichos.join(" | ") + ")";
+                } else {
+                    EXPECT_DOUBLE_EQ(b.dataSet->FindField(b.field)->AsFloat(), valor);
+                    const auto [conLetra, dichosLetra] = teclea(QStringLiteral("12a"));
+                    EXPECT_EQ(conLetra.toLower(), "12a");
+                    EXPECT_DOUBLE_EQ(b.dataSet->FindField(b.field)->AsFloat(), valor)
+                        << "\"12a\" leído como otro número";
+                    EXPECT_TRUE(data::FieldBinding::UnreadIn(forma) == c.linea || !dichosLetra.isEmpty())
+                        << "\"12a\" tomado sin decir nada";
+                    leidas << caja;
+                }
+                // the box left with a number, for the next one
+                teclea(numero);
+                data::testing::SetTypedNumberObserver(observador);
+            }
+            // the new record goes with its window, unasked
+            if (alta)
+                catalogo->Estado = QStringLiteral("SALIR");
             test::CierraSubventanas(*menu.findChild<QMdiArea*>());
+            script.Clear();
         }
     }
-    script.Clear();
     ui::testing::SetFailureReporter(reportero);
-    std::cout << "Cajas de número de la oficina, sin alcanzar (se leen al guardar):\n  "
-              << nombradas.join("\n  ").toStdString() << std::endl;
-    EXPECT_FALSE(nombradas.isEmpty());
+    std::cout << "Leídas por la regla:\n  " << leidas.join("\n  ").toStdString() << "\nNo alcanzadas:\n  "
+              << sinAlcanzar.join("\n  ").toStdString() << std::endl;
+    // the sweep reaches the catalogues' numbers: a tax's rate among them
+    EXPECT_TRUE(leidas.contains("frmCatImpuesto edtPorcentaje")) << leidas.join(", ").toStdString();
 }
 
 } // namespace
