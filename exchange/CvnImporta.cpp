@@ -144,6 +144,7 @@ void TCorrida::IniciaBloque(const QString& tablaMayus)
         EscribeDiferidas(*this);
     guardadosAntes = gRegistrosImportados;
     sinCambio = 0;
+    rangoSinFruto = false;
     omitidos.clear();
     previstos.reset();
     columnasExistencia.clear();

@@ -353,10 +353,12 @@ void AplicaExistencias(TCorrida& c, const TBloque& b, const TRenglon& r)
         return;
     // the stock row as read ahead; a key the read does not name is not here
     const QVariantList* guardado = nullptr;
+    // the row's key as the server matches it, made once
+    QString llaveFila;
     if (previsto) {
-        const QString llave = LlaveExistencia(c, indicesLlave, v);
+        llaveFila = LlaveExistencia(c, indicesLlave, v);
         for (const auto& fila : previsto->filas)
-            if (fila.first == llave)
+            if (fila.first == llaveFila)
                 guardado = &fila.second;
         if (previsto->enMaestro) {
             categorias = previsto->categorias;
@@ -417,7 +419,8 @@ void AplicaExistencias(TCorrida& c, const TBloque& b, const TRenglon& r)
     }
     // a row this file updated already, still to be written: as it left it
     const bool difiere = PuedeDiferir(b);
-    const QString llaveFila = difiere ? LlaveExistencia(c, indicesLlave, v) : QString();
+    if (difiere && llaveFila.isNull())
+        llaveFila = LlaveExistencia(c, indicesLlave, v);
     const TFilaDiferida* diferida = difiere ? Diferida(c, b.mayus, llaveFila) : nullptr;
     if (diferida) {
         hay = true;

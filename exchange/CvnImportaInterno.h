@@ -116,6 +116,9 @@ public:
     // stored, and each row it skipped by why
     int guardadosAntes = 0;
     int sinCambio = 0;
+    // the block's last look-up by range held none of its rows: the next
+    // batches are looked up as lists (a file of new rows)
+    bool rangoSinFruto = false;
     QMap<QString, int> omitidos;
     // A block of another table than the articles' starts: what their rows
     // left to write is written first, before it reads or writes anything.

@@ -513,6 +513,8 @@ struct TLote {
 namespace {
 
 constexpr int kTamanoLote = 2000;
+// a batch of as many rows or more is looked up by range (VaciaLote)
+constexpr int kRango = 64;
 
 // The select list of a batch look-up's stored values: where the database
 // kind can, the text columns as one packed text (the driver's conversion of
@@ -641,14 +643,19 @@ void VaciaLote(TCorrida& c)
                    ? p.condicion
                    : QStringLiteral(" Where ") + Termino(b.columnas[indices.first()], p.valorLlave);
     };
-    // a key of one column is looked up as one list
+    // a key of one column is looked up as one list, or as one range of its
+    // index (below)
+    const data::ColumnKind tipoLlave = indices.size() == 1 ? b.columnas[indices.first()].tipo : data::ColumnKind::Other;
+    const bool porRango = indices.size() == 1 && lote.renglones.size() >= kRango && !c.rangoSinFruto
+                          && (tipoLlave == data::ColumnKind::Text || tipoLlave == data::ColumnKind::Integer
+                              || tipoLlave == data::ColumnKind::SmallInt);
     QStringList condiciones;
-    if (indices.size() == 1) {
+    if (indices.size() == 1 && !porRango) {
         QStringList valores;
         for (const TPendiente& p : lote.renglones)
             valores << p.valorLlave;
         condiciones << b.llaves.first() + QStringLiteral(" in (") + valores.join(QStringLiteral(", ")) + QLatin1Char(')');
-    } else
+    } else if (indices.size() > 1)
         for (const TPendiente& p : lote.renglones)
             condiciones << QStringLiteral("(") + p.condicion.mid(QStringLiteral(" Where ").size()) + QStringLiteral(")");
     // the stored values come with the keys: a row the file brings unchanged
@@ -766,10 +773,7 @@ void VaciaLote(TCorrida& c)
     // hold (new ones, a file in another order, a range of many rows the file
     // does not bring) are looked up as one list
     bool leido = false;
-    const data::ColumnKind tipoLlave = unaLlave ? b.columnas[indices.first()].tipo : data::ColumnKind::Other;
-    if (unaLlave && lote.renglones.size() >= 64
-        && (tipoLlave == data::ColumnKind::Text || tipoLlave == data::ColumnKind::Integer
-            || tipoLlave == data::ColumnKind::SmallInt)) {
+    if (porRango) {
         const auto menor = [&](const TPendiente& x, const TPendiente& y) {
             return tipoLlave == data::ColumnKind::Text ? x.llave < y.llave : x.llave.toLongLong() < y.llave.toLongLong();
         };
@@ -781,10 +785,16 @@ void VaciaLote(TCorrida& c)
         for (int k = 0; leido && k < lote.renglones.size(); ++k)
             if (hallados[k] == 0)
                 faltan << lote.renglones[k].valorLlave;
+        c.rangoSinFruto = faltan.size() == lote.renglones.size();
         if (leido && !faltan.isEmpty())
             leido = lee(b.llaves.first() + QStringLiteral(" in (") + faltan.join(QStringLiteral(", ")) + QLatin1Char(')'));
-    } else
+    } else {
         leido = lee(condiciones.join(QStringLiteral(" or ")));
+        // a list that found most of its rows: the next batch by range again
+        if (c.rangoSinFruto && std::count_if(hallados.cbegin(), hallados.cend(), [](int h) { return h > 0; })
+                                   * 2 >= int(lote.renglones.size()))
+            c.rangoSinFruto = false;
+    }
     if (!leido)
         return;
     QList<const TPendiente*> nuevos;

@@ -170,6 +170,46 @@ TEST_F(Lotes, UnLoteRechazadoNombraLaLineaDeSuRenglon)
     }
 }
 
+// A batch of rows of a one-column key is read as one range of its index:
+// the rows of the file the range holds are matched there, those it does not
+// (new codes, a code in other letters' case, rows out of the file's order)
+// by one list; rows stored within the range that the file does not bring
+// stay as they are.
+TEST_F(Lotes, UnLoteSeBuscaPorRangoDeLlave)
+{
+    if (!dm || !Usa("rango"))
+        return;
+    Ej("insert into articulos_maestro (cod_articulo, descripcion_corta) select concat('K', lpad(seq, 3, '0')), "
+       "concat('GUARDADO ', seq) from seq_1_to_120");
+    QList<QPair<QString, Fila>> filas;
+    for (int i = 1; i <= 100; ++i) {
+        if (i % 10 == 0)
+            continue;   // stored, not in the file
+        const QString codigo = i == 7 ? QStringLiteral("k007") : QStringLiteral("K%1").arg(i, 3, 10, QLatin1Char('0'));
+        filas.append({"A", {{"cod_articulo", codigo}, {"descripcion_corta", "ARCHIVO " + QString::number(i)}}});
+        if (i % 25 == 3)   // a new code between stored ones
+            filas.append({"A", {{"cod_articulo", QStringLiteral("K%1A").arg(i, 3, 10, QLatin1Char('0'))},
+                                {"descripcion_corta", "NUEVO " + QString::number(i)}}});
+    }
+    filas.move(5, 60);   // one row out of order
+    QStringList sentencias;
+    ASSERT_TRUE(Importa(Bloque("articulos_maestro", filas), &sentencias)) << salida.Texto().toStdString();
+    const QStringList lecturas = sentencias.filter(QRegularExpression("^SELECT COD_ARTICULO.* FROM ARTICULOS_MAESTRO WHERE"));
+    ASSERT_EQ(lecturas.size(), 2) << lecturas.join("\n").toStdString();
+    EXPECT_TRUE(lecturas[0].contains("WHERE COD_ARTICULO >= 'K001' AND COD_ARTICULO <= 'K099' ORDER BY"))
+        << lecturas[0].toStdString();
+    EXPECT_TRUE(lecturas[1].contains(" IN ('K003A', 'K028A', 'K053A', 'K078A')")) << lecturas[1].toStdString();
+    EXPECT_EQ(V("select count(*) from articulos_maestro where cod_articulo like 'K%'"), "124");
+    EXPECT_EQ(V("select count(*) from articulos_maestro where descripcion_corta like 'ARCHIVO %'"), "90");
+    EXPECT_EQ(V("select concat(cod_articulo, '|', descripcion_corta) from articulos_maestro where cod_articulo = 'K007'"),
+              "k007|ARCHIVO 7");
+    EXPECT_EQ(V("select group_concat(descripcion_corta order by cod_articulo) from articulos_maestro where "
+                "cod_articulo in ('K010', 'K053A', 'K110')"),
+              "GUARDADO 10,NUEVO 53,GUARDADO 110");
+    EXPECT_TRUE(salida.lineas.contains("94 registros procesados de articulos_maestro, 94 guardados"))
+        << salida.Texto().toStdString();
+}
+
 // While the file is read a till sells an article whose description and
 // price the file changes (a second connection that gives up a lock after
 // 1 s): the sale goes through, and the file's description and price, the
