@@ -179,7 +179,7 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("Importación de %d artículos desde texto a la tabla vacía: %.0f ms; LOAD DATA: %.0f ms "
-                "(medianas de %d pares); razón %.2f (meta <= 4); dispersión %.2f a %.2f\n",
+                "(medianas de %d pares); razón %.2f (meta <= 3); dispersión %.2f a %.2f\n",
                 kArticulosBench, r.msMedido, r.msBase, kPares, r.mediana, r.bajo, r.alto);
 
     // the same file again over the rows it wrote: nothing changes
@@ -195,7 +195,7 @@ int main(int argc, char** argv)
     std::printf("El mismo archivo otra vez sobre sus renglones (%d artículos, ninguno cambia): %.0f ms; "
                 "LOAD DATA ... REPLACE de los mismos renglones: %.0f ms; %s\n",
                 kArticulosBench, MedianaMs("reimporta"), MedianaMs("reemplaza"),
-                TextoRazon(RazonPares("reimporta", "reemplaza"), "3").c_str());
+                TextoRazon(RazonPares("reimporta", "reemplaza"), "1.5").c_str());
 
     // the exchange's file of the articles with their stock rows, sent by the
     // head office to every branch (its rows carry no branch: they are this
@@ -292,7 +292,7 @@ int main(int argc, char** argv)
     std::printf("El archivo de %d artículos con sus %d existencias, %d precios y descripciones cambiados (1 %%): "
                 "%.0f ms; REPLACE de las dos tablas con el diario de cambios de precios: %.0f ms; %s\n",
                 kArticulosBench, existencias, cambiados, MedianaMs("cambios"), MedianaMs("directas"),
-                TextoRazon(RazonPares("cambios", "directas"), "3").c_str());
+                TextoRazon(RazonPares("cambios", "directas"), "2").c_str());
     if (!restaura())
         return 1;
 

@@ -139,10 +139,13 @@ TCorrida::TCorrida(data::Connection& conexion, bool silencioso_, TSalidaExporta*
 {
 }
 
-void TCorrida::IniciaBloque()
+void TCorrida::IniciaBloque(const QString& tablaMayus)
 {
+    if (!tablaMayus.startsWith(QLatin1String("ARTICULOS_")))
+        EscribeDiferidas(*this);
     guardadosAntes = gRegistrosImportados;
     sinCambio = 0;
+    rangoSinFruto = false;
     omitidos.clear();
     previstos.reset();
     columnasExistencia.clear();
@@ -945,6 +948,12 @@ bool ImportaTabla(const QString& archivo, const QString& tabla, bool silencioso,
                 ImportaArchivoTexto(c, archivo);
             else
                 ImportaArchivoExcel(c, archivo, tabla);
+            if (c.error.isEmpty() && !c.Detenida() && !conserva) {
+                // the updates of the rows a till's sale writes, last: locked
+                // from here to the commit only
+                EscribeDiario(c);
+                EscribeDiferidas(c);
+            }
             if (c.error.isEmpty() && c.rechazados.isEmpty() && !c.Detenida() && !conserva)
                 AplicaPromociones(c);
             error = c.error;

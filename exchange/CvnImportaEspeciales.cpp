@@ -353,10 +353,12 @@ void AplicaExistencias(TCorrida& c, const TBloque& b, const TRenglon& r)
         return;
     // the stock row as read ahead; a key the read does not name is not here
     const QVariantList* guardado = nullptr;
+    // the row's key as the server matches it, made once
+    QString llaveFila;
     if (previsto) {
-        const QString llave = LlaveExistencia(c, indicesLlave, v);
+        llaveFila = LlaveExistencia(c, indicesLlave, v);
         for (const auto& fila : previsto->filas)
-            if (fila.first == llave)
+            if (fila.first == llaveFila)
                 guardado = &fila.second;
         if (previsto->enMaestro) {
             categorias = previsto->categorias;
@@ -370,6 +372,8 @@ void AplicaExistencias(TCorrida& c, const TBloque& b, const TRenglon& r)
                             : CategoriasArticulo(c, clas.articulo, categorias, &subcate1, &subcate2);
     if (!c.error.isEmpty())
         return;
+    if (previsto && previsto->enMaestro)
+        CategoriasDiferidas(c, clas.articulo, categorias, &subcate1, &subcate2);
     if (gHayExcepcionesArticulos) {
         const bool aplica = existe ? c.ArticuloSinExcepcion(QString(), categorias) : r.operacion == QLatin1String("B");
         if (!aplica) {
@@ -378,6 +382,10 @@ void AplicaExistencias(TCorrida& c, const TBloque& b, const TRenglon& r)
         }
     }
     if (r.operacion == QLatin1String("B")) {
+        // the stock it checks and the row it deletes as every update before it left them
+        EscribeDiferidas(c);
+        if (!c.error.isEmpty())
+            return;
         QString sentencia = QStringLiteral("B");
         const int s = b.Indice(QStringLiteral("SUCURSAL"));
         ValidaBajaArticulo(c, clas.articulo, clas.atributo1, sentencia, s >= 0 ? v[s] : gSucursal, clas.atributo2);
@@ -409,6 +417,16 @@ void AplicaExistencias(TCorrida& c, const TBloque& b, const TRenglon& r)
         buscado.Close();
         guardado = nullptr;
     }
+    // a row this file updated already, still to be written: as it left it
+    const bool difiere = PuedeDiferir(b);
+    if (difiere && llaveFila.isNull())
+        llaveFila = LlaveExistencia(c, indicesLlave, v);
+    const TFilaDiferida* diferida = difiere ? Diferida(c, b.mayus, llaveFila) : nullptr;
+    if (diferida) {
+        hay = true;
+        if (const QString* precio = diferida->Crudo(QStringLiteral("PRECIO_VENTA")))
+            precioAnterior = Numero(*precio);
+    }
     bool escribePrecio = false;
     bool ok = false;
     bool sinCambio = false;
@@ -438,19 +456,41 @@ void AplicaExistencias(TCorrida& c, const TBloque& b, const TRenglon& r)
             c.Omite(QStringLiteral("ninguna de sus columnas se importa en esta sucursal (generales)"));
             return;
         }
-        // stored as the file has it: nothing is written
-        sinCambio = guardado != nullptr;
-        for (int k = 0; sinCambio && k < asignadas.size(); ++k)
-            sinCambio = IgualAlGuardado(b.columnas[asignadas[k]], v[asignadas[k]], guardado->value(asignadas[k]));
+        // the columns whose stored value the file's changes (all, when the
+        // row was not read); none: stored as the file has it, nothing is written
+        QList<int> escritas;
+        for (int i : std::as_const(asignadas)) {
+            const TColumna& col = b.columnas[i];
+            const QString* dada = diferida ? diferida->Crudo(col.mayus) : nullptr;
+            const bool igual = dada ? IgualAlGuardado(col, v[i], QVariant(*dada))
+                                    : guardado && IgualAlGuardado(col, v[i], guardado->value(i));
+            if (!igual)
+                escritas << i;
+        }
+        sinCambio = escritas.isEmpty();
         if (sinCambio)
             ok = true;
         else {
             CompletaLiterales(c, b, r, v, lit);
-            QStringList asignaciones;
-            for (int i : std::as_const(asignadas))
-                asignaciones << b.columnas[i].nombre + QStringLiteral(" = ") + lit[i];
-            Olvida(c, clas.articulo);
-            ok = c.Actualiza(b.tabla, asignaciones, donde());
+            if (difiere) {
+                // written with the block's other rows at the file's end
+                QStringList llave, columnas, literales, crudos;
+                for (int i : indicesLlave)
+                    llave << lit[i];
+                for (int i : std::as_const(escritas)) {
+                    columnas << b.columnas[i].mayus;
+                    literales << lit[i];
+                    crudos << v[i];
+                }
+                Difiere(c, b, llaveFila, llave, columnas, literales, crudos);
+                ok = c.error.isEmpty();
+            } else {
+                QStringList asignaciones;
+                for (int i : std::as_const(asignadas))
+                    asignaciones << b.columnas[i].nombre + QStringLiteral(" = ") + lit[i];
+                Olvida(c, clas.articulo);
+                ok = c.Actualiza(b.tabla, asignaciones, donde());
+            }
         }
     } else {
         // a branch does not create stock rows of a third branch

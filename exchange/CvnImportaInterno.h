@@ -75,6 +75,7 @@ struct TPromocionPendiente {
 struct TLote;
 struct TPrevistos;
 struct TPlanRegistro;
+struct TDiferidas;
 
 // One file's run: its connection and transaction, its output, what it
 // learned of the database and what stopped it.
@@ -103,6 +104,7 @@ public:
     std::shared_ptr<TLote> lote;    // rows waiting for one multi-row insert
     std::shared_ptr<TPrevistos> previstos;  // a stock block's rows read ahead
     std::shared_ptr<const TPlanRegistro> planRegistro;  // what the generic applier asks of the block's columns
+    std::shared_ptr<TDiferidas> diferidas;  // updates and journal lines waiting for one statement
     // what this branch takes of each column of the current stock block, by
     // the row's branch (ImportaColumnaExistencia, asked once a block)
     QHash<QString, QList<bool>> columnasExistencia;
@@ -114,8 +116,13 @@ public:
     // stored, and each row it skipped by why
     int guardadosAntes = 0;
     int sinCambio = 0;
+    // the block's last look-up by range held none of its rows: the next
+    // batches are looked up as lists (a file of new rows)
+    bool rangoSinFruto = false;
     QMap<QString, int> omitidos;
-    void IniciaBloque();
+    // A block of another table than the articles' starts: what their rows
+    // left to write is written first, before it reads or writes anything.
+    void IniciaBloque(const QString& tablaMayus);
     void Omite(const QString& porque) { ++omitidos[porque]; }
     int Guardados() const;
     // "N registros procesados de T, G guardados[, M sin cambio]" and a line
@@ -289,6 +296,45 @@ struct TClasificacion {
 // The local article's six categories; false when it does not exist.
 bool CategoriasArticulo(TCorrida& c, const QString& articulo, QStringList& categorias,
                         QString* subcate1 = nullptr, QString* subcate2 = nullptr);
+
+// --- updates written many at a time (CvnImportaDiferidas.cpp) ----------------------
+// The update of a row already here, kept by its key to be written with the
+// others of its table: the key's literals (in the block's key order), the
+// columns it assigns (upper case), their literals and the file's values as
+// they are compared with stored ones (IgualAlGuardado).
+struct TFilaDiferida {
+    QStringList llave;
+    QStringList columnas;
+    QStringList literales;
+    QStringList crudos;
+    int linea = 0;          // the file's line of the row (the last one, for a key met twice)
+    // the file's value kept for a column; nullptr when it assigns none
+    const QString* Crudo(const QString& columna) const;
+};
+// A table whose key a temporary table can hold and join on (texts and whole numbers).
+bool PuedeDiferir(const TBloque& b);
+// Keeps a row's update; llave: its key as the server matches it (the same
+// normal form the look-ups use). A key kept already takes the row's columns
+// over its own.
+void Difiere(TCorrida& c, const TBloque& b, const QString& llave, const QStringList& literalesLlave,
+             const QStringList& columnas, const QStringList& literales, const QStringList& crudos);
+// What is kept for a key of a table; nullptr when nothing.
+const TFilaDiferida* Diferida(const TCorrida& c, const QString& tablaMayus, const QString& llave);
+// The tables whose kept updates wait for the file's end: the rows a till's
+// sale writes (the articles and their stock), locked then only for the
+// statements that write them. Others are written at the end of each batch.
+bool DifiereHastaElFinal(const QString& tablaMayus);
+// Writes what is kept of one table (of every table when empty). A refusal
+// is listed by the row's line, as a row's own statement is.
+void EscribeDiferidas(TCorrida& c, const QString& tablaMayus = QString());
+// An article's categories as its kept update leaves them.
+void CategoriasDiferidas(const TCorrida& c, const QString& articulo, QStringList& categorias,
+                         QString* subcate1 = nullptr, QString* subcate2 = nullptr);
+// A line of the price journal kept for one statement (RegistraCambioPreciosDetalle).
+void DifiereLineaDiario(TCorrida& c, const QString& fecha, const QString& articulo, const QString& atributo1,
+                        const QString& atributo2, double nuevo, double anterior);
+// Writes the journal's kept lines.
+void EscribeDiario(TCorrida& c);
 
 // --- appliers --------------------------------------------------------------------
 // Each applies one row of its block; a stopping error goes to corrida.error.

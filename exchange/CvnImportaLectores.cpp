@@ -260,7 +260,7 @@ void ImportaArchivoTexto(TCorrida& c, const QString& archivo)
             if (!Permitida(c, tabla) || !c.Describe(tabla, b))
                 break;
             b.renglones = 0;
-            c.IniciaBloque();
+            c.IniciaBloque(b.mayus);
             ultimaTabla = tabla;
             estado = Estado::Encabezado;
             break;
@@ -484,7 +484,7 @@ void ImportaArchivoExcel(TCorrida& c, const QString& archivo, const QString& tab
             return;
         TBloque b = tablaBase;
         b.excel = true;
-        c.IniciaBloque();
+        c.IniciaBloque(b.mayus);
         QStringList encabezado;
         bool combinado = false;
         bool conEncabezado = false;

@@ -2,6 +2,7 @@
 // deleted, updated or inserted; what single tables do apart from that is
 // their entry in the table of rules below.
 #include <QHash>
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -512,6 +513,8 @@ struct TLote {
 namespace {
 
 constexpr int kTamanoLote = 2000;
+// a batch of as many rows or more is looked up by range (VaciaLote)
+constexpr int kRango = 64;
 
 // The select list of a batch look-up's stored values: where the database
 // kind can, the text columns as one packed text (the driver's conversion of
@@ -577,23 +580,35 @@ QStringList Asignaciones(const TCorrida& c, const TBloque& b, const QStringList&
     return asignaciones;
 }
 
-// A batch row found here whose update would write nothing new: every column
-// the update assigns holds the file's value already. importables: each
-// batch column a switch lets the update write; igual(j, columna, valor)
-// compares with the stored value of batch column j.
-template <typename Igual>
-bool SinCambios(const TBloque& b, const TLote& lote, const QList<bool>& importables, const TPendiente& p,
-                Igual igual)
+// The file's value of each batch column of a row, as it is compared with a
+// stored one (a plain text's is its value).
+QStringList CrudosDe(const TLote& lote, const TPendiente& p)
 {
+    QStringList crudos;
+    crudos.reserve(lote.columnas.size());
+    for (int j = 0, crudo = 0; j < lote.columnas.size(); ++j)
+        crudos << (lote.planos[j] ? p.valores[j] : p.crudos.value(crudo++));
+    return crudos;
+}
+
+// Each batch column the update of a row found here has to write: one a
+// switch lets the update write whose stored value the file's would change
+// (none: the row is stored as the file has it). importables: each batch
+// column a switch lets the update write; igual(j, columna, valor) compares
+// with the stored value of batch column j.
+template <typename Igual>
+QList<bool> Cambiadas(const TBloque& b, const TLote& lote, const QList<bool>& importables, const TPendiente& p,
+                      Igual igual)
+{
+    QList<bool> cambia(lote.columnas.size(), false);
     for (int j = 0, crudo = -1; j < lote.columnas.size(); ++j) {
         crudo += lote.planos[j] ? 0 : 1;
         // as Asignaciones makes the update: a plain text is always assigned
         if (!importables[j] || (!lote.planos[j] && !AsignaEnActualizacion(p.valores[j])))
             continue;
-        if (!igual(j, b.columnas[lote.indices[j]], lote.planos[j] ? p.valores[j] : p.crudos[crudo]))
-            return false;
+        cambia[j] = !igual(j, b.columnas[lote.indices[j]], lote.planos[j] ? p.valores[j] : p.crudos[crudo]);
     }
-    return true;
+    return cambia;
 }
 
 // A text column of a batch row is kept as the file has it: quoted only when
@@ -628,14 +643,19 @@ void VaciaLote(TCorrida& c)
                    ? p.condicion
                    : QStringLiteral(" Where ") + Termino(b.columnas[indices.first()], p.valorLlave);
     };
-    // a key of one column is looked up as one list
+    // a key of one column is looked up as one list, or as one range of its
+    // index (below)
+    const data::ColumnKind tipoLlave = indices.size() == 1 ? b.columnas[indices.first()].tipo : data::ColumnKind::Other;
+    const bool porRango = indices.size() == 1 && lote.renglones.size() >= kRango && !c.rangoSinFruto
+                          && (tipoLlave == data::ColumnKind::Text || tipoLlave == data::ColumnKind::Integer
+                              || tipoLlave == data::ColumnKind::SmallInt);
     QStringList condiciones;
-    if (indices.size() == 1) {
+    if (indices.size() == 1 && !porRango) {
         QStringList valores;
         for (const TPendiente& p : lote.renglones)
             valores << p.valorLlave;
         condiciones << b.llaves.first() + QStringLiteral(" in (") + valores.join(QStringLiteral(", ")) + QLatin1Char(')');
-    } else
+    } else if (indices.size() > 1)
         for (const TPendiente& p : lote.renglones)
             condiciones << QStringLiteral("(") + p.condicion.mid(QStringLiteral(" Where ").size()) + QStringLiteral(")");
     // the stored values come with the keys: a row the file brings unchanged
@@ -658,12 +678,13 @@ void VaciaLote(TCorrida& c)
     }
     const TGuardados lectura = ListaGuardados(c, leidas, textos);
     const QString& lista = lectura.lista;
+    // a batch holds n rows: a read never brings more than 2n
+    const int tope = 2 * int(lote.renglones.size());
+    const QString consulta = c.Prefijo() + QStringLiteral("Select ") + data::dialect::Top(c.tipo, tope)
+                             + b.llaves.join(QStringLiteral(", "))
+                             + (lista.isEmpty() ? QString() : QStringLiteral(", ") + lista)
+                             + QStringLiteral(" from ") + b.tabla + QStringLiteral(" Where ");
     data::Cursor cursor(&c.con);
-    if (!c.Abre(cursor, c.Prefijo() + QStringLiteral("Select ") + b.llaves.join(QStringLiteral(", "))
-                            + (lista.isEmpty() ? QString() : QStringLiteral(", ") + lista)
-                            + QStringLiteral(" from ") + b.tabla + QStringLiteral(" Where ")
-                            + condiciones.join(QStringLiteral(" or "))))
-        return;
     // each stored row is compared as it is read, with the batch row of its
     // key: a packed text's columns as views of it, the others as the driver
     // gives them
@@ -678,6 +699,14 @@ void VaciaLote(TCorrida& c)
         porLlave.insert(lote.renglones[k].llave, k);
     std::vector<int> hallados(lote.renglones.size(), 0);
     std::vector<char> iguales(lote.renglones.size(), 0);
+    // the columns each row found here changes; empty when it was not read
+    std::vector<QList<bool>> cambiadas(lote.renglones.size());
+    // a row found here is updated with the others of its table (its key
+    // held in a temporary table): its key's literals among the batch's
+    QList<int> llaveEnLote;
+    for (const QString& k : b.llaves)
+        llaveEnLote << int(lote.columnas.indexOf(k));
+    const bool difiere = !soloAltas && PuedeDiferir(b) && !llaveEnLote.contains(-1);
     QList<int> enEmpacado(leidas.size(), -1), enSuelta(leidas.size(), -1);
     for (int k = 0; k < lectura.empacadas.size(); ++k)
         enEmpacado[lectura.empacadas[k]] = k;
@@ -692,6 +721,9 @@ void VaciaLote(TCorrida& c)
     // their own normal form, and the normal form of one is itself
     const bool unaLlave = indices.size() == 1;
     QStringList partes;
+    const auto lee = [&](const QString& donde) {
+    if (!c.Abre(cursor, consulta + donde + data::dialect::Limit(c.tipo, tope)))
+        return false;
     while (cursor.Next()) {
         auto renglon = porLlave.cend();
         if (unaLlave) {
@@ -715,18 +747,56 @@ void VaciaLote(TCorrida& c)
             if (!data::dialect::UnpackColumnViews(empacado, int(lectura.empacadas.size()), vistas, nulos))
                 continue;   // not read: written
         }
-        iguales[k] = SinCambios(b, lote, importables, lote.renglones[k],
-                                [&](int j, const TColumna& col, const QString& valor) {
-                                    const int e = deLeida.at(j);
-                                    if (e < 0)
-                                        return false;
-                                    // a packed column is a text (IgualAlGuardado's Texto)
-                                    if (const int p = enEmpacado.at(e); p >= 0)
-                                        return !nulos.at(p) && valor == vistas.at(p);
-                                    return IgualAlGuardado(col, valor, cursor.Value(desdeSueltas + enSuelta.at(e)));
-                                });
+        // a row this file updated already is compared with what it gave it
+        const TFilaDiferida* diferida = difiere ? Diferida(c, b.mayus, lote.renglones[k].llave) : nullptr;
+        cambiadas[k] = Cambiadas(b, lote, importables, lote.renglones[k],
+                                 [&](int j, const TColumna& col, const QString& valor) {
+                                     if (diferida)
+                                         if (const QString* dada = diferida->Crudo(lote.columnas[j]))
+                                             return IgualAlGuardado(col, valor, QVariant(*dada));
+                                     const int e = deLeida.at(j);
+                                     if (e < 0)
+                                         return false;
+                                     // a packed column is a text (IgualAlGuardado's Texto)
+                                     if (const int p = enEmpacado.at(e); p >= 0)
+                                         return !nulos.at(p) && valor == vistas.at(p);
+                                     return IgualAlGuardado(col, valor, cursor.Value(desdeSueltas + enSuelta.at(e)));
+                                 });
+        iguales[k] = !cambiadas[k].contains(true);
     }
     cursor.Close();
+    return true;
+    };
+    // a key of one column is read as one range of its index, from the
+    // batch's least key to its greatest: a file sorted as the export writes
+    // it is mostly rows stored next to each other. Those the range did not
+    // hold (new ones, a file in another order, a range of many rows the file
+    // does not bring) are looked up as one list
+    bool leido = false;
+    if (porRango) {
+        const auto menor = [&](const TPendiente& x, const TPendiente& y) {
+            return tipoLlave == data::ColumnKind::Text ? x.llave < y.llave : x.llave.toLongLong() < y.llave.toLongLong();
+        };
+        const auto [primero, ultimo] = std::minmax_element(lote.renglones.cbegin(), lote.renglones.cend(), menor);
+        const TColumna& col = b.columnas[indices.first()];
+        leido = lee(col.mayus + QStringLiteral(" >= ") + primero->valorLlave + QStringLiteral(" and ") + col.mayus
+                    + QStringLiteral(" <= ") + ultimo->valorLlave + QStringLiteral(" order by ") + col.mayus);
+        QStringList faltan;
+        for (int k = 0; leido && k < lote.renglones.size(); ++k)
+            if (hallados[k] == 0)
+                faltan << lote.renglones[k].valorLlave;
+        c.rangoSinFruto = faltan.size() == lote.renglones.size();
+        if (leido && !faltan.isEmpty())
+            leido = lee(b.llaves.first() + QStringLiteral(" in (") + faltan.join(QStringLiteral(", ")) + QLatin1Char(')'));
+    } else {
+        leido = lee(condiciones.join(QStringLiteral(" or ")));
+        // a list that found most of its rows: the next batch by range again
+        if (c.rangoSinFruto && std::count_if(hallados.cbegin(), hallados.cend(), [](int h) { return h > 0; })
+                                   * 2 >= int(lote.renglones.size()))
+            c.rangoSinFruto = false;
+    }
+    if (!leido)
+        return;
     QList<const TPendiente*> nuevos;
     QList<QStringList> filas;
     for (int k = 0; k < lote.renglones.size(); ++k) {
@@ -738,7 +808,27 @@ void VaciaLote(TCorrida& c)
             else if (hallados[k] == 1 && iguales[k])
                 // stored as the file has it: nothing is written
                 ++c.sinCambio;
-            else if (c.Actualiza(b.tabla, Asignaciones(c, b, lote.columnas, Literales(p.valores, lote.planos)),
+            else if (hallados[k] == 1 && difiere) {
+                // the columns it changes (all it assigns when it was not
+                // read), written with the table's other rows
+                const QStringList literales = Literales(p.valores, lote.planos);
+                const QStringList crudos = CrudosDe(lote, p);
+                QStringList llave, columnas, asignados, dados;
+                for (int j : std::as_const(llaveEnLote))
+                    llave << literales[j];
+                for (int j = 0; j < lote.columnas.size(); ++j) {
+                    const bool escribe = cambiadas[k].isEmpty()
+                                             ? ColumnaImportable(c, reglas, lote.columnas[j]) && AsignaEnActualizacion(literales[j])
+                                             : cambiadas[k][j];
+                    if (!escribe)
+                        continue;
+                    columnas << lote.columnas[j];
+                    asignados << literales[j];
+                    dados << crudos[j];
+                }
+                Difiere(c, b, p.llave, llave, columnas, asignados, dados);
+                ++gRegistrosImportados;
+            } else if (c.Actualiza(b.tabla, Asignaciones(c, b, lote.columnas, Literales(p.valores, lote.planos)),
                                  condicionDe(p)))
                 ++gRegistrosImportados;
             if (!c.error.isEmpty())
@@ -748,7 +838,10 @@ void VaciaLote(TCorrida& c)
             filas << p.valores;
         }
     }
-    if (filas.isEmpty())
+    // the updates of a table no till writes go now, the others at the file's end
+    if (!DifiereHastaElFinal(b.mayus))
+        EscribeDiferidas(c, b.mayus);
+    if (filas.isEmpty() || !c.error.isEmpty())
         return;
     if (filas.size() > 1 && c.InsertaLote(b.tabla, lote.columnas, filas, lote.planos)) {
         gRegistrosImportados += filas.size();
@@ -811,6 +904,8 @@ struct TPlanRegistro {
 void TerminaBloque(TCorrida& c, const TBloque&)
 {
     VaciaLote(c);
+    // the block's journal lines in one statement
+    EscribeDiario(c);
     c.previstos.reset();
     c.columnasExistencia.clear();
 }
@@ -940,6 +1035,10 @@ void AplicaRegistro(TCorrida& c, const TBloque& b, const TRenglon& r)
 
     if (r.operacion == QLatin1String("B")) {
         VaciaLote(c);
+        // a deletion, and the stock it checks, come after every update before it
+        EscribeDiferidas(c);
+        if (!c.error.isEmpty())
+            return;
         if (articulos) {
             QString sentencia = QStringLiteral("B");
             QString sucursal = gSucursal;

@@ -53,6 +53,8 @@ bool CategoriasArticulo(TCorrida& c, const QString& articulo, QStringList& categ
         *subcate1 = a.Value(6).toString().trimmed();
     if (subcate2)
         *subcate2 = a.Value(7).toString().trimmed();
+    // as this file's update of the article, still to be written, leaves them
+    CategoriasDiferidas(c, articulo, categorias, subcate1, subcate2);
     return true;
 }
 
@@ -133,22 +135,10 @@ void RegistraCambioPreciosDetalle(TCorrida& c, const QString& articulo, const QS
         if (!fecha.isValid())
             return;
     }
-    const QString fecha = data::QuoteMinute(gFechaCambioPreciosImportacion);
-    const QString llave = QStringLiteral("fecha_cambio=") + fecha + QStringLiteral(" and cod_articulo=")
-                          + data::Quote(articulo) + QStringLiteral(" and cod_atributo1=") + data::Quote(atributo1)
-                          + QStringLiteral(" and cod_atributo2=") + data::Quote(atributo2);
     // the line of an article already in this minute's journal takes the new
-    // prices: one statement, by the journal's key
-    c.Ejecuta(c.Prefijo()
-              + data::dialect::Upsert(
-                  c.tipo, QStringLiteral("importacion_cambios_precios_detalle"),
-                  QStringLiteral("insert into importacion_cambios_precios_detalle values (") + fecha + QLatin1Char(',')
-                      + data::Quote(articulo) + QLatin1Char(',') + data::Quote(atributo1) + QLatin1Char(',')
-                      + data::Quote(atributo2) + QLatin1Char(',') + data::QuoteAsText(anterior) + QLatin1Char(',')
-                      + data::QuoteAsText(nuevo) + QLatin1Char(')'),
-                  QStringLiteral("precio_anterior=") + data::QuoteAsText(anterior) + QStringLiteral(", nuevo_precio=")
-                      + data::QuoteAsText(nuevo),
-                  llave));
+    // prices; the lines of a block go in one statement
+    DifiereLineaDiario(c, data::QuoteMinute(gFechaCambioPreciosImportacion), articulo, atributo1, atributo2, nuevo,
+                       anterior);
 }
 
 void ValidaBajaArticulo(TCorrida& c, const QString& articulo, const QString& atributo1,

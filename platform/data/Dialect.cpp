@@ -1,5 +1,6 @@
 #include "platform/data/Dialect.h"
 #include "platform/data/DialectCompare.h"
+#include "platform/data/DialectLotes.h"
 
 #include <algorithm>
 #include <QDate>
@@ -368,6 +369,67 @@ QString DropTemporaryTableIfExists(Kind kind, const QString& name)
         return QStringLiteral("drop temporary table if exists ") + name;
     return QStringLiteral("if object_id('tempdb..#") + name + QStringLiteral("') is not null drop table #") +
            name;
+}
+
+QString UpsertRows(Kind kind, const QString& table, const QStringList& columns, const QStringList& keys,
+                   const QStringList& update, const QList<QStringList>& rows)
+{
+    QStringList values;
+    values.reserve(rows.size());
+    for (const QStringList& row : rows)
+        values << QLatin1Char('(') + row.join(QStringLiteral(", ")) + QLatin1Char(')');
+    QStringList set;
+    if (kind == Kind::MySql) {
+        for (const QString& c : update)
+            set << c + QStringLiteral(" = values(") + c + QLatin1Char(')');
+        return QStringLiteral("insert into ") + table + QStringLiteral(" (") + columns.join(QStringLiteral(", "))
+               + QStringLiteral(") values ") + values.join(QStringLiteral(", ")) + QStringLiteral(" on duplicate key update ")
+               + set.join(QStringLiteral(", "));
+    }
+    QStringList on, fromSource;
+    for (const QString& k : keys)
+        on << QStringLiteral("d.") + k + QStringLiteral(" = s.") + k;
+    for (const QString& c : update)
+        set << c + QStringLiteral(" = s.") + c;
+    for (const QString& c : columns)
+        fromSource << QStringLiteral("s.") + c;
+    return QStringLiteral("merge into ") + table + QStringLiteral(" as d using (values ") + values.join(QStringLiteral(", "))
+           + QStringLiteral(") as s (") + columns.join(QStringLiteral(", ")) + QStringLiteral(") on ")
+           + on.join(QStringLiteral(" and ")) + QStringLiteral(" when matched then update set ")
+           + set.join(QStringLiteral(", ")) + QStringLiteral(" when not matched then insert (")
+           + columns.join(QStringLiteral(", ")) + QStringLiteral(") values (") + fromSource.join(QStringLiteral(", "))
+           + QStringLiteral(");");
+}
+
+QString CreateTemporaryTableOf(Kind kind, const QString& name, const QString& table, const QStringList& columns,
+                               const QStringList& keys)
+{
+    if (kind == Kind::MySql)
+        return QStringLiteral("create temporary table ") + name + QStringLiteral(" (primary key (")
+               + keys.join(QStringLiteral(", ")) + QStringLiteral(")) select ") + columns.join(QStringLiteral(", "))
+               + QStringLiteral(" from ") + table + QStringLiteral(" where 1 = 0");
+    return QStringLiteral("select top 0 ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" into ")
+           + TemporaryTable(kind, name) + QStringLiteral(" from ") + table;
+}
+
+QString UpdateFromTemporary(Kind kind, const QString& table, const QString& name, const QStringList& keys,
+                            const QStringList& set)
+{
+    QStringList on, assign;
+    for (const QString& k : keys)
+        on << QStringLiteral("d.") + k + QStringLiteral(" = t.") + k;
+    if (kind == Kind::MySql) {
+        for (const QString& c : set)
+            assign << QStringLiteral("d.") + c + QStringLiteral(" = t.") + c;
+        // the temporary table drives: its rows are few beside the table's
+        return QStringLiteral("update ") + name + QStringLiteral(" t straight_join ") + table + QStringLiteral(" d on ")
+               + on.join(QStringLiteral(" and ")) + QStringLiteral(" set ") + assign.join(QStringLiteral(", "));
+    }
+    for (const QString& c : set)
+        assign << c + QStringLiteral(" = t.") + c;
+    return QStringLiteral("update d set ") + assign.join(QStringLiteral(", ")) + QStringLiteral(" from ") + table
+           + QStringLiteral(" d inner join ") + TemporaryTable(kind, name) + QStringLiteral(" t on ")
+           + on.join(QStringLiteral(" and "));
 }
 
 QString DatabaseSizeSelect(Kind kind)

@@ -1,0 +1,251 @@
+// A till selling while a branch applies the head office's catalogue: the
+// exchange's file of 100,000 articles with their stock rows, every price
+// and one description in ten changed, through ImportaArticulos, while a
+// second connection posts a sale of one of the file's articles every second
+// as the till writes it (folio, movement, its line, the stock row and the
+// article marked changed, one transaction). Each sale's wait is its time
+// less its own time (its median with nothing else running); a sale the
+// server refuses (lock wait exceeded) is counted.
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "BaseBench.h"
+#include "core/datamodule/CvnDMComun.h"
+#include "core/util/CvnTiposDirectorios.h"
+#include "core/util/CvnTiposSucursal.h"
+#include "exchange/CvnExporta.h"
+#include "exchange/CvnImporta.h"
+#include "platform/data/Connection.h"
+
+namespace {
+
+const char* kBase = "cvn_bench_importa_venta";
+
+// A copy of an exchange file with every price of articulos_existencias one
+// more and the short description of one row in ten of articulos_maestro
+// changed; the rows changed (the descriptions among them in
+// `descripciones`), or -1.
+int CambiaCatalogo(const QString& origen, const QString& destino, int& descripciones)
+{
+    QFile f(origen), g(destino);
+    if (!f.open(QIODevice::ReadOnly) || !g.open(QIODevice::WriteOnly))
+        return -1;
+    const QChar sep = gSeparadorCampos;
+    QString tabla;
+    QStringList encabezado;
+    int renglon = 0, cambiados = 0;
+    bool esperaEncabezado = false;
+    auto columna = [&](const char* nombre) {
+        for (qsizetype i = 0; i < encabezado.size(); ++i)
+            if (encabezado[i].trimmed().compare(QLatin1String(nombre), Qt::CaseInsensitive) == 0)
+                return i;
+        return qsizetype(-1);
+    };
+    while (!f.atEnd()) {
+        QString linea = QString::fromLatin1(f.readLine());
+        QString fin;
+        while (linea.endsWith(QLatin1Char('\n')) || linea.endsWith(QLatin1Char('\r'))) {
+            fin.prepend(linea.back());
+            linea.chop(1);
+        }
+        if (linea.startsWith(QLatin1String("*FIN"))) {
+            tabla.clear();
+        } else if (tabla.isEmpty()) {
+            tabla = linea.split(sep).value(0).trimmed().toUpper();
+            esperaEncabezado = true;
+            renglon = 0;
+        } else if (esperaEncabezado) {
+            encabezado = linea.split(sep);
+            esperaEncabezado = false;
+        } else {
+            QStringList campos = linea.split(sep);
+            if (tabla == QLatin1String("ARTICULOS_MAESTRO") && renglon++ % 10 == 0) {
+                const qsizetype i = columna("DESCRIPCION_CORTA");
+                if (i > 0 && i < campos.size()) {
+                    campos[i] = QStringLiteral("DESCRIPCION CAMBIADA");
+                    ++cambiados;
+                    ++descripciones;
+                }
+            } else if (tabla == QLatin1String("ARTICULOS_EXISTENCIAS")) {
+                const qsizetype i = columna("PRECIO_VENTA");
+                if (i > 0 && i < campos.size()) {
+                    campos[i] = QString::number(campos[i].toDouble() + 1, 'f', 2);
+                    ++cambiados;
+                }
+            }
+            linea = campos.join(sep);
+        }
+        g.write((linea + fin).toLatin1());
+    }
+    return g.error() == QFileDevice::NoError ? cambiados : -1;
+}
+
+// The till's second connection: a sale of one article, its time in ms; a
+// negative time when the server refused it.
+class Caja {
+public:
+    bool Abre()
+    {
+        return con_.Open(data::Kind::MySql, "Data Source=" + SocketBench() + ";User ID=root", kBase);
+    }
+    double Vende(int articulo)
+    {
+        const QString codigo = QStringLiteral("ART") + QString::number(articulo);
+        const QString id = QString::number(++ultimoId_);
+        QElapsedTimer reloj;
+        reloj.start();
+        const bool ok =
+            con_.BeginTrans() && con_.Execute("update folios set folio=folio+1 where id_folio='VEN' and id_caja=0") &&
+            con_.Execute("insert into movimientos_maestro (id_movimiento, sucursal, tipo_opera, num_documento, "
+                         "fecha_hora_movim, caja_movim, cod_movimiento, total_movimiento) values (" + id +
+                         ",'001','V'," + id + ",now(),1,'010',10)") &&
+            con_.Execute("insert into movimientos_detalle (id_movimiento, sucursal, id_articulo, codigo_articulo, "
+                         "id_componente, cod_articulo_base, es_un_componente, cantidad, precio, total_neto, "
+                         "codigo_iva) values (" + id + ",'001',1,'" + codigo + "',1,'" + codigo + "','N',-1,10,10,'A')") &&
+            con_.Execute("update articulos_existencias set existencia=existencia-1, fecha_ultima_venta=now(), "
+                         "fecha_hora_actualizacion=now() where sucursal='001' and cod_articulo='" + codigo +
+                         "' and cod_atributo1='' and cod_atributo2=''") &&
+            // as the till marks what it sold for the next export
+            con_.Execute("update articulos_maestro set modificado='S' where cod_articulo in ('" + codigo + "')") &&
+            con_.CommitTrans();
+        const double ms = reloj.nsecsElapsed() / 1e6;
+        if (!ok) {
+            error_ = con_.LastError();
+            if (con_.InTransaction())
+                con_.RollbackTrans();
+            return -1;
+        }
+        return ms;
+    }
+    QString Error() const { return error_; }
+
+private:
+    data::Connection con_;
+    QString error_;
+    static inline std::atomic<int> ultimoId_{0};
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    PresupuestoBench(300);
+    QApplication app(argc, argv);
+    QTemporaryDir carpeta;
+    if (!PreparaBaseBench(kBase, carpeta.path())
+        || !LlenaCatalogoBench(kBase, QStringLiteral("ART"), {QStringLiteral("001")})
+        || !IniciaModulosBench("IMPORTACION"))
+        return 1;
+    SalidaBench salida;
+    FijaSalidaExporta(&salida);
+    gSucursal = QStringLiteral("001");
+
+    // the head office's file of the articles with their stock rows (no
+    // branch in them: they are this branch's, prices included)
+    const QString exportados = carpeta.path() + QStringLiteral("/exporta/");
+    QDir().mkpath(exportados);
+    gDirectorioExporta = exportados;
+    const bool exportado = ExportaArticulos(0, QStringLiteral("A"), QString(), QStringLiteral("ZZZZZZZZZZ"),
+                                            QStringLiteral("TODAS"), QStringLiteral("TODAS"), false, false, false, 0);
+    gDirectorioExporta = carpeta.path() + QLatin1Char('/');
+    const QStringList textos = QDir(exportados).entryList({QStringLiteral("Articulos*.txt")});
+    if (!exportado || textos.size() != 1) {
+        std::fprintf(stderr, "no se pudo exportar el archivo de artículos: %s\n", qPrintable(salida.ultima));
+        return 1;
+    }
+    const QString archivo = carpeta.path() + QStringLiteral("/Articulos.txt");
+    int descripcionesCambiadas = 0;
+    const int cambiados = CambiaCatalogo(exportados + textos.first(), archivo, descripcionesCambiadas);
+    if (cambiados <= 0) {
+        std::fprintf(stderr, "no se pudo cambiar el archivo de artículos\n");
+        return 1;
+    }
+
+    // the till's own time for a sale, nothing else running
+    std::vector<double> propios;
+    {
+        Caja caja;
+        if (!caja.Abre())
+            return 1;
+        for (int i = 0; i < 20; ++i) {
+            const double ms = caja.Vende(1 + i * 997 % kArticulosBench);
+            if (ms < 0) {
+                std::fprintf(stderr, "la venta falló sin importación: %s\n", qPrintable(caja.Error()));
+                return 1;
+            }
+            propios.push_back(ms);
+        }
+    }
+    std::sort(propios.begin(), propios.end());
+    const double propio = propios[propios.size() / 2];
+
+    std::atomic<bool> fin{false};
+    std::mutex m;
+    std::vector<double> esperas;
+    QStringList rechazos;
+    std::thread hilo([&] {
+        Caja caja;
+        if (!caja.Abre()) {
+            std::lock_guard l(m);
+            rechazos << QStringLiteral("no se pudo conectar");
+            return;
+        }
+        int n = 0;
+        auto siguiente = std::chrono::steady_clock::now();
+        while (!fin) {
+            // articles all over the file: some written, some still to come
+            const int articulo = 1 + (n++ * 7919) % kArticulosBench;
+            const double ms = caja.Vende(articulo);
+            {
+                std::lock_guard l(m);
+                if (ms < 0)
+                    rechazos << caja.Error();
+                else
+                    esperas.push_back(ms - propio);
+            }
+            siguiente += std::chrono::seconds(1);
+            while (!fin && std::chrono::steady_clock::now() < siguiente)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    });
+    QElapsedTimer reloj;
+    reloj.start();
+    const bool ok = ImportaArticulos(archivo, false);
+    const double segundos = reloj.elapsed() / 1e3;
+    // the sale under way when the file ended is waited for
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    fin = true;
+    hilo.join();
+    // applied whole: every description the file changed is there
+    const int descripciones = LecturaDirecta(
+        QStringLiteral("select cod_articulo from articulos_maestro where descripcion_corta = 'DESCRIPCION CAMBIADA'"));
+    const bool aplicado = ok && descripciones == descripcionesCambiadas;
+    if (!aplicado)
+        std::fprintf(stderr, "no se aplicó entero (%d descripciones cambiadas): %s\n", descripciones,
+                     qPrintable(salida.ultima));
+    const double maxima = esperas.empty() ? 0 : *std::max_element(esperas.begin(), esperas.end());
+    std::printf("Catálogo de %d artículos con sus existencias (%d renglones cambiados) aplicado en %.1f s (%s); "
+                "%zu ventas durante él, una por segundo (propio tiempo de una venta %.1f ms)\n",
+                kArticulosBench, cambiados, segundos, aplicado ? "entero" : "NO aplicado",
+                esperas.size() + size_t(rechazos.size()), propio);
+    std::printf("espera más larga de una venta más allá de su propio tiempo: %.3f s (meta <= 1 s); ventas "
+                "rechazadas: %lld (meta 0)\n",
+                maxima / 1e3, static_cast<long long>(rechazos.size()));
+    if (!rechazos.isEmpty())
+        std::printf("primer rechazo: %s\n", qPrintable(rechazos.first()));
+    std::printf("razón %.2f (meta <= 1)\n", maxima / 1e3);
+    FijaSalidaExporta(nullptr);
+    delete DMComun;
+    DMComun = nullptr;
+    return aplicado && rechazos.isEmpty() ? 0 : 1;
+}
