@@ -116,6 +116,14 @@ protected:
                             "values (%1,'FUNCION %1','N','N')").arg(f));
         }
         Ejecuta("update generales set pedir_fondo_inicio='N'");
+        // the card's voucher prints under the ticket
+        Ejecuta("update pagos set imprime_voucher='S', pide_lectura_banda='S', es_tarjeta_credito='S' where cod_pago='BAN'");
+        {
+            QFile pagare(scripts + "PAGARE_BAN.txt");
+            ASSERT_TRUE(pagare.open(QIODevice::WriteOnly));
+            for (int i = 1; i <= 17; ++i)
+                pagare.write(i == 15 ? "COPIA CLIENTE\r\n" : QString("PAGARE LINEA %1\r\n").arg(i).toLatin1());
+        }
         Ejecuta("delete from clientes where numero_cliente=77");
         Ejecuta("insert into clientes (numero_cliente, sucursal, nombre, rfc) values (77, '001', "
                 "'CLIENTE 77', 'XAXX010101000')");
@@ -132,6 +140,7 @@ protected:
         gCodigoPerfilCliente.clear();
         gUsaOrdenesServicio = false;
         gUsuario.clear();
+        gUsaAutorizacionBancaria = false;
         ServiciosImprimeCorte = {};
         RegistroCorte::TearDown();
     }
@@ -218,6 +227,7 @@ protected:
         ServiciosImprimeTicket.ImprimeTicketVenta = nullptr;   // the real ticket, to the folder
         ServiciosImprimeCorte = {};
         gUsuario = "03";
+        gUsaAutorizacionBancaria = true;   // a till with a bank terminal
         ASSERT_TRUE(caja.dm->LocalizaCaja(1, ""));
     }
 
@@ -294,7 +304,7 @@ protected:
     // `parte` of the total (the whole when 1) in one tender; posted and
     // printed.
     void Cobra(const QString& tipo, const QString& sigla, const QString& tarjeta, Script& script,
-               double parte = 1)
+               double parte = 1, bool terminal = false)
     {
         gCalculaTotales = true;
         venta->CalculaSubtotalVenta();
@@ -308,6 +318,19 @@ protected:
             const double pagado = gAnticipoOrdenServicio > 0 ? gAnticipoOrdenServicio
                                                              : std::round(total * parte * 100) / 100;
             Paga(sigla, pagado, tarjeta);
+            if (terminal) {
+                // the card passed through the bank terminal: its approval and
+                // the voucher it printed, written into the tender's row
+                data::DataSet& fp = *venta->DataFormasPago;
+                ASSERT_TRUE(fp.Locate("Sigla", sigla));
+                ASSERT_TRUE(fp.Edit());
+                fp.FieldByName("NumAutorizacion").SetAsString("123456");
+                fp.FieldByName("IdSeguimientoBanco").SetAsString("98765432");
+                fp.FieldByName("FormaLecturaTarjeta").SetAsString("S");
+                fp.FieldByName("Voucher").SetAsString("PRUEBA DE AUTORIZACION|TARJETA 4111|TOTAL $ " +
+                                                      QString::number(pagado, 'f', 2) + "|FIRMA|");
+                ASSERT_TRUE(fp.Post());
+            }
             Encabezado({{"TotalRecibido", pagado}, {"Cambio", 0}, {"RestaPorPagar", total - pagado}});
         }
         int folio = 0;
@@ -452,8 +475,9 @@ protected:
         NuevaOperacion(d.codigo);
         if (completo && !EsGlobal(d))
             Promociones();
-        const QString sigla = completo ? QStringLiteral("BAN") : QStringLiteral("EFE");
-        const QString tarjeta = completo ? QStringLiteral("4111111111111111") : QString();
+        // A's card passes through the terminal, B's number is keyed
+        const QString sigla = QStringLiteral("BAN");
+        const QString tarjeta = completo ? QStringLiteral("4111111111111111") : QStringLiteral("5555444433331111");
         // the tender's promotion chosen, the discounts' notice
         const auto promociones = [&] {
             if (completo)
@@ -494,7 +518,7 @@ protected:
                     << script.Report().toStdString();
             } else {
                 promociones();
-                Cobra(d.codigo, sigla, tarjeta, script);
+                Cobra(d.codigo, sigla, tarjeta, script, 1, completo);
             }
         } else if (d.clase == "S") {
             Lineas(completo);
@@ -519,7 +543,7 @@ protected:
             ASSERT_TRUE(TerminaOrdenServicio(continua)) << script.Report().toStdString();
             if (continua) {
                 promociones();
-                Cobra(d.codigo, sigla, tarjeta, script);
+                Cobra(d.codigo, sigla, tarjeta, script, 1, completo);
             }
         } else if (d.clase == "A") {
             Lineas(completo);
@@ -527,7 +551,7 @@ protected:
                 PartesOpcionales();
             ASSERT_TRUE(ValidaTerminaApartado());
             promociones();
-            Cobra(d.codigo, sigla, tarjeta, script, 0.5);
+            Cobra(d.codigo, sigla, tarjeta, script, 0.5, completo);
         } else {
             Lineas(completo);
             if (completo && mostrador > 0)
@@ -536,7 +560,7 @@ protected:
                 PartesOpcionales();
             promociones();
             VentanaGrafica(script);
-            Cobra(d.codigo, sigla, tarjeta, script);
+            Cobra(d.codigo, sigla, tarjeta, script, 1, completo);
         }
         Ejecuta("delete from promociones_fin_venta");
     }
