@@ -291,6 +291,20 @@ protected:
         ASSERT_TRUE(g.Post()) << g.LastError().toStdString();
     }
 
+    // The lines a recovery brought, each with its total as the grid's own
+    // check leaves it (this fixture's grid posts without it).
+    void TotalesRecuperados()
+    {
+        data::DataSet& g = *venta->DataGridVenta;
+        for (g.First(); !g.Eof(); g.Next()) {
+            if (g.FieldByName("Codigo").AsString().trimmed().isEmpty() || g.FieldByName("Total").AsFloat() != 0)
+                continue;
+            ASSERT_TRUE(g.Edit());
+            g.FieldByName("Total").SetAsFloat(venta->CalculaTotalRenglon());
+            ASSERT_TRUE(g.Post()) << g.LastError().toStdString();
+        }
+    }
+
     void Encabezado(const test::Valores& campos)
     {
         data::DataSet& v = *venta->DataVenta;
@@ -314,6 +328,8 @@ protected:
         venta->CalculaSubtotalVenta();
         venta->CalculaTotalVenta();
         const double total = venta->DataVenta->FieldByName("Total").AsFloat();
+        // the till's F3 charges nothing of an empty document
+        ASSERT_GT(venta->DataVenta->FieldByName("SubTotal").AsFloat(), 0) << "No hay nada por pagar";
         if (Tipo("tipo_de_operacion") != "C") {
             const double pagado = gAnticipoOrdenServicio > 0 ? gAnticipoOrdenServicio
                                                              : std::round(total * parte * 100) / 100;
@@ -554,8 +570,10 @@ protected:
             Cobra(d.codigo, sigla, tarjeta, script, 0.5, completo);
         } else {
             Lineas(completo);
-            if (completo && mostrador > 0)
+            if (completo && mostrador > 0) {
                 RecuperaVentaMostrador(mostrador, nullptr);
+                TotalesRecuperados();
+            }
             if (completo)
                 PartesOpcionales();
             promociones();
@@ -749,7 +767,8 @@ protected:
         if (d.clase == "F" && kGlobales.contains(d.codigo))
             return "la nota de crédito global y la factura del mes no se hacen";
         if (d.clase == "T")
-            return "la factura de una cotización necesita la cotización recuperada por su ventana; no se hace";
+            return "la cotización recuperada llega a la rejilla de esta caja de prueba sin su artículo (la "
+                   "validación de renglón de la ventana no está); no se hace";
         return RazonSinTipo(d.clase);
     }
 
@@ -807,6 +826,7 @@ TEST_F(DocumentosEstado, ADocumentMadeAfterAnotherIsTheSameAsMadeFirst)
         // new again
         ProcesoNuevo(d);
         for (const Documento& a : documentos) {
+            SCOPED_TRACE("A: " + a.Nombre().toStdString());
             Perfil(a);
             BaseNueva();
             Preparacion(a);
