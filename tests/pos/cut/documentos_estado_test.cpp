@@ -101,7 +101,7 @@ protected:
         Ejecuta("delete from impresoras where id_impresora='TXTA'");
         Ejecuta("insert into impresoras (id_impresora, nombre, tipo_impresora, vista_previa) values "
                 "('TXTA','TEXTO','A','N')");
-        Ejecuta("update sucursales set cfd_directorio_archivos=" + data::Quote(cfd) + " where id_sucursal='001'");
+        Rutas();
         Ejecuta("update generales set decimales=2, permite_vender_sin_existencia='S'");
         // a discount is authorised without a password
         Ejecuta("delete from fun_funciones where id_funcion=8");
@@ -181,13 +181,30 @@ protected:
         return r;
     }
 
+    // The folders this process prints into.
+    void Rutas()
+    {
+        Ejecuta("update cajas set impresora_ticket=" + data::Quote(captura) + ", impresora_facturas=" +
+                data::Quote(captura) + ", impresora_cortes=" + data::Quote(captura) + " where numero=1");
+        Ejecuta("update sucursales set cfd_directorio_archivos=" + data::Quote(cfd) + " where id_sucursal='001'");
+    }
+
     // The database as this test set it up is "new": every table is copied
-    // once, and put back whenever its checksum says it changed.
-    void BaseNueva()
+    // once, and put back whenever its checksum says it changed. A process
+    // started to make B first takes the new database of the process that
+    // started it (`base`), with its own folders.
+    void BaseNueva(const QString& base = {})
     {
         if (copias.isEmpty()) {
             copias = Tablas();
             ASSERT_FALSE(copias.isEmpty());
+            if (!base.isEmpty()) {
+                for (const QString& t : copias) {
+                    Ejecuta("truncate table " + t);
+                    Ejecuta("insert into " + t + " select * from " + base + "." + kCopia + t);
+                }
+                Rutas();
+            }
             for (const QString& t : copias) {
                 Ejecuta("drop table if exists " + kCopia + t);
                 Ejecuta("create table " + kCopia + t + " like " + t);
@@ -810,17 +827,46 @@ TEST_F(DocumentosEstado, ADocumentMadeAfterAnotherIsTheSameAsMadeFirst)
     const std::vector<Documento> documentos = Documentos(sinAlcance);
     bool primeraVuelta = true;
     ASSERT_FALSE(documentos.empty());
+    // in a process of its own (this executable again), B made first on a
+    // new database: its print is written to the file given
+    const QString hijo = qEnvironmentVariable("CORVANTA_DOCUMENTO_HIJO");
+    if (!hijo.isEmpty()) {
+        for (const Documento& d : documentos) {
+            if (d.Nombre() != hijo)
+                continue;
+            ProcesoNuevo(d);
+            BaseNueva(qEnvironmentVariable("CORVANTA_DOCUMENTO_BASE"));
+            Preparacion(d);
+            Script primero;
+            Hace(d, false, primero);
+            QFile f(qEnvironmentVariable("CORVANTA_DOCUMENTO_HUELLA"));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(Huella(primero).toUtf8());
+            return;
+        }
+        FAIL() << "no such document: " << hijo.toStdString();
+    }
+    BaseNueva();   // the database as new, copied for the processes that make B first
     for (const Documento& d : documentos) {
         SCOPED_TRACE(d.Nombre().toStdString());
         // B first, in a new process on a new database
-        ProcesoNuevo(d);
-        BaseNueva();
-        Preparacion(d);
-        Script primero;
-        Hace(d, false, primero);
-        const QString esperado = Huella(primero);
-        if (HasFatalFailure())
-            return;
+        const QString archivo = trabajo.path() + "/huella_b.txt";
+        QFile::remove(archivo);
+        QProcess proceso;
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        entorno.insert("CORVANTA_DOCUMENTO_HIJO", d.Nombre());
+        entorno.insert("CORVANTA_DOCUMENTO_HUELLA", archivo);
+        entorno.insert("CORVANTA_DOCUMENTO_BASE", test::DatabaseName());
+        proceso.setProcessEnvironment(entorno);
+        proceso.setProcessChannelMode(QProcess::MergedChannels);
+        proceso.start(QCoreApplication::applicationFilePath(),
+                      {"--gtest_filter=DocumentosEstado.ADocumentMadeAfterAnotherIsTheSameAsMadeFirst"});
+        ASSERT_TRUE(proceso.waitForFinished(300000));
+        const QString salida = QString::fromLocal8Bit(proceso.readAll());
+        ASSERT_EQ(proceso.exitCode(), 0) << salida.toStdString();
+        QFile f(archivo);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << salida.toStdString();
+        const QString esperado = QString::fromUtf8(f.readAll());
 
         // A of every kind, then B in the same process on a database made
         // new again
