@@ -101,7 +101,7 @@ protected:
         Ejecuta("delete from impresoras where id_impresora='TXTA'");
         Ejecuta("insert into impresoras (id_impresora, nombre, tipo_impresora, vista_previa) values "
                 "('TXTA','TEXTO','A','N')");
-        Ejecuta("update sucursales set cfd_directorio_archivos=" + data::Quote(cfd) + " where id_sucursal='001'");
+        Rutas();
         Ejecuta("update generales set decimales=2, permite_vender_sin_existencia='S'");
         // a discount is authorised without a password
         Ejecuta("delete from fun_funciones where id_funcion=8");
@@ -116,6 +116,14 @@ protected:
                             "values (%1,'FUNCION %1','N','N')").arg(f));
         }
         Ejecuta("update generales set pedir_fondo_inicio='N'");
+        // the card's voucher prints under the ticket
+        Ejecuta("update pagos set imprime_voucher='S', pide_lectura_banda='S', es_tarjeta_credito='S' where cod_pago='BAN'");
+        {
+            QFile pagare(scripts + "PAGARE_BAN.txt");
+            ASSERT_TRUE(pagare.open(QIODevice::WriteOnly));
+            for (int i = 1; i <= 17; ++i)
+                pagare.write(i == 15 ? "COPIA CLIENTE\r\n" : QString("PAGARE LINEA %1\r\n").arg(i).toLatin1());
+        }
         Ejecuta("delete from clientes where numero_cliente=77");
         Ejecuta("insert into clientes (numero_cliente, sucursal, nombre, rfc) values (77, '001', "
                 "'CLIENTE 77', 'XAXX010101000')");
@@ -132,6 +140,7 @@ protected:
         gCodigoPerfilCliente.clear();
         gUsaOrdenesServicio = false;
         gUsuario.clear();
+        gUsaAutorizacionBancaria = false;
         ServiciosImprimeCorte = {};
         RegistroCorte::TearDown();
     }
@@ -172,13 +181,30 @@ protected:
         return r;
     }
 
+    // The folders this process prints into.
+    void Rutas()
+    {
+        Ejecuta("update cajas set impresora_ticket=" + data::Quote(captura) + ", impresora_facturas=" +
+                data::Quote(captura) + ", impresora_cortes=" + data::Quote(captura) + " where numero=1");
+        Ejecuta("update sucursales set cfd_directorio_archivos=" + data::Quote(cfd) + " where id_sucursal='001'");
+    }
+
     // The database as this test set it up is "new": every table is copied
-    // once, and put back whenever its checksum says it changed.
-    void BaseNueva()
+    // once, and put back whenever its checksum says it changed. A process
+    // started to make B first takes the new database of the process that
+    // started it (`base`), with its own folders.
+    void BaseNueva(const QString& base = {})
     {
         if (copias.isEmpty()) {
             copias = Tablas();
             ASSERT_FALSE(copias.isEmpty());
+            if (!base.isEmpty()) {
+                for (const QString& t : copias) {
+                    Ejecuta("truncate table " + t);
+                    Ejecuta("insert into " + t + " select * from " + base + "." + kCopia + t);
+                }
+                Rutas();
+            }
             for (const QString& t : copias) {
                 Ejecuta("drop table if exists " + kCopia + t);
                 Ejecuta("create table " + kCopia + t + " like " + t);
@@ -218,6 +244,7 @@ protected:
         ServiciosImprimeTicket.ImprimeTicketVenta = nullptr;   // the real ticket, to the folder
         ServiciosImprimeCorte = {};
         gUsuario = "03";
+        gUsaAutorizacionBancaria = true;   // a till with a bank terminal
         ASSERT_TRUE(caja.dm->LocalizaCaja(1, ""));
     }
 
@@ -281,6 +308,20 @@ protected:
         ASSERT_TRUE(g.Post()) << g.LastError().toStdString();
     }
 
+    // The lines a recovery brought, each with its total as the grid's own
+    // check leaves it (this fixture's grid posts without it).
+    void TotalesRecuperados()
+    {
+        data::DataSet& g = *venta->DataGridVenta;
+        for (g.First(); !g.Eof(); g.Next()) {
+            if (g.FieldByName("Codigo").AsString().trimmed().isEmpty() || g.FieldByName("Total").AsFloat() != 0)
+                continue;
+            ASSERT_TRUE(g.Edit());
+            g.FieldByName("Total").SetAsFloat(venta->CalculaTotalRenglon());
+            ASSERT_TRUE(g.Post()) << g.LastError().toStdString();
+        }
+    }
+
     void Encabezado(const test::Valores& campos)
     {
         data::DataSet& v = *venta->DataVenta;
@@ -294,7 +335,7 @@ protected:
     // `parte` of the total (the whole when 1) in one tender; posted and
     // printed.
     void Cobra(const QString& tipo, const QString& sigla, const QString& tarjeta, Script& script,
-               double parte = 1)
+               double parte = 1, bool terminal = false)
     {
         gCalculaTotales = true;
         venta->CalculaSubtotalVenta();
@@ -304,10 +345,25 @@ protected:
         venta->CalculaSubtotalVenta();
         venta->CalculaTotalVenta();
         const double total = venta->DataVenta->FieldByName("Total").AsFloat();
+        // the till's F3 charges nothing of an empty document
+        ASSERT_GT(venta->DataVenta->FieldByName("SubTotal").AsFloat(), 0) << "No hay nada por pagar";
         if (Tipo("tipo_de_operacion") != "C") {
             const double pagado = gAnticipoOrdenServicio > 0 ? gAnticipoOrdenServicio
                                                              : std::round(total * parte * 100) / 100;
             Paga(sigla, pagado, tarjeta);
+            if (terminal) {
+                // the card passed through the bank terminal: its approval and
+                // the voucher it printed, written into the tender's row
+                data::DataSet& fp = *venta->DataFormasPago;
+                ASSERT_TRUE(fp.Locate("Sigla", sigla));
+                ASSERT_TRUE(fp.Edit());
+                fp.FieldByName("NumAutorizacion").SetAsString("123456");
+                fp.FieldByName("IdSeguimientoBanco").SetAsString("98765432");
+                fp.FieldByName("FormaLecturaTarjeta").SetAsString("S");
+                fp.FieldByName("Voucher").SetAsString("PRUEBA DE AUTORIZACION|TARJETA 4111|TOTAL $ " +
+                                                      QString::number(pagado, 'f', 2) + "|FIRMA|");
+                ASSERT_TRUE(fp.Post());
+            }
             Encabezado({{"TotalRecibido", pagado}, {"Cambio", 0}, {"RestaPorPagar", total - pagado}});
         }
         int folio = 0;
@@ -452,8 +508,9 @@ protected:
         NuevaOperacion(d.codigo);
         if (completo && !EsGlobal(d))
             Promociones();
-        const QString sigla = completo ? QStringLiteral("BAN") : QStringLiteral("EFE");
-        const QString tarjeta = completo ? QStringLiteral("4111111111111111") : QString();
+        // A's card passes through the terminal, B's number is keyed
+        const QString sigla = QStringLiteral("BAN");
+        const QString tarjeta = completo ? QStringLiteral("4111111111111111") : QStringLiteral("5555444433331111");
         // the tender's promotion chosen, the discounts' notice
         const auto promociones = [&] {
             if (completo)
@@ -494,7 +551,7 @@ protected:
                     << script.Report().toStdString();
             } else {
                 promociones();
-                Cobra(d.codigo, sigla, tarjeta, script);
+                Cobra(d.codigo, sigla, tarjeta, script, 1, completo);
             }
         } else if (d.clase == "S") {
             Lineas(completo);
@@ -519,7 +576,7 @@ protected:
             ASSERT_TRUE(TerminaOrdenServicio(continua)) << script.Report().toStdString();
             if (continua) {
                 promociones();
-                Cobra(d.codigo, sigla, tarjeta, script);
+                Cobra(d.codigo, sigla, tarjeta, script, 1, completo);
             }
         } else if (d.clase == "A") {
             Lineas(completo);
@@ -527,16 +584,18 @@ protected:
                 PartesOpcionales();
             ASSERT_TRUE(ValidaTerminaApartado());
             promociones();
-            Cobra(d.codigo, sigla, tarjeta, script, 0.5);
+            Cobra(d.codigo, sigla, tarjeta, script, 0.5, completo);
         } else {
             Lineas(completo);
-            if (completo && mostrador > 0)
+            if (completo && mostrador > 0) {
                 RecuperaVentaMostrador(mostrador, nullptr);
+                TotalesRecuperados();
+            }
             if (completo)
                 PartesOpcionales();
             promociones();
             VentanaGrafica(script);
-            Cobra(d.codigo, sigla, tarjeta, script);
+            Cobra(d.codigo, sigla, tarjeta, script, 1, completo);
         }
         Ejecuta("delete from promociones_fin_venta");
     }
@@ -725,7 +784,8 @@ protected:
         if (d.clase == "F" && kGlobales.contains(d.codigo))
             return "la nota de crédito global y la factura del mes no se hacen";
         if (d.clase == "T")
-            return "la factura de una cotización necesita la cotización recuperada por su ventana; no se hace";
+            return "la cotización recuperada llega a la rejilla de esta caja de prueba sin su artículo (la "
+                   "validación de renglón de la ventana no está); no se hace";
         return RazonSinTipo(d.clase);
     }
 
@@ -767,22 +827,52 @@ TEST_F(DocumentosEstado, ADocumentMadeAfterAnotherIsTheSameAsMadeFirst)
     const std::vector<Documento> documentos = Documentos(sinAlcance);
     bool primeraVuelta = true;
     ASSERT_FALSE(documentos.empty());
+    // in a process of its own (this executable again), B made first on a
+    // new database: its print is written to the file given
+    const QString hijo = qEnvironmentVariable("CORVANTA_DOCUMENTO_HIJO");
+    if (!hijo.isEmpty()) {
+        for (const Documento& d : documentos) {
+            if (d.Nombre() != hijo)
+                continue;
+            ProcesoNuevo(d);
+            BaseNueva(qEnvironmentVariable("CORVANTA_DOCUMENTO_BASE"));
+            Preparacion(d);
+            Script primero;
+            Hace(d, false, primero);
+            QFile f(qEnvironmentVariable("CORVANTA_DOCUMENTO_HUELLA"));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(Huella(primero).toUtf8());
+            return;
+        }
+        FAIL() << "no such document: " << hijo.toStdString();
+    }
+    BaseNueva();   // the database as new, copied for the processes that make B first
     for (const Documento& d : documentos) {
         SCOPED_TRACE(d.Nombre().toStdString());
         // B first, in a new process on a new database
-        ProcesoNuevo(d);
-        BaseNueva();
-        Preparacion(d);
-        Script primero;
-        Hace(d, false, primero);
-        const QString esperado = Huella(primero);
-        if (HasFatalFailure())
-            return;
+        const QString archivo = trabajo.path() + "/huella_b.txt";
+        QFile::remove(archivo);
+        QProcess proceso;
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        entorno.insert("CORVANTA_DOCUMENTO_HIJO", d.Nombre());
+        entorno.insert("CORVANTA_DOCUMENTO_HUELLA", archivo);
+        entorno.insert("CORVANTA_DOCUMENTO_BASE", test::DatabaseName());
+        proceso.setProcessEnvironment(entorno);
+        proceso.setProcessChannelMode(QProcess::MergedChannels);
+        proceso.start(QCoreApplication::applicationFilePath(),
+                      {"--gtest_filter=DocumentosEstado.ADocumentMadeAfterAnotherIsTheSameAsMadeFirst"});
+        ASSERT_TRUE(proceso.waitForFinished(300000));
+        const QString salida = QString::fromLocal8Bit(proceso.readAll());
+        ASSERT_EQ(proceso.exitCode(), 0) << salida.toStdString();
+        QFile f(archivo);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << salida.toStdString();
+        const QString esperado = QString::fromUtf8(f.readAll());
 
         // A of every kind, then B in the same process on a database made
         // new again
         ProcesoNuevo(d);
         for (const Documento& a : documentos) {
+            SCOPED_TRACE("A: " + a.Nombre().toStdString());
             Perfil(a);
             BaseNueva();
             Preparacion(a);
