@@ -230,7 +230,14 @@ TfrmEditaCambioPrecios::TfrmEditaCambioPrecios(QWidget* owner) : QWidget(owner)
     GridCostos->setSelectionMode(QAbstractItemView::SingleSelection);
     GridCostos->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
                                 QAbstractItemView::EditKeyPressed);
-    GridCostos->setItemDelegate(new TDelegadoCambios(this, GridCostos));
+    auto* delegado = new TDelegadoCambios(this, GridCostos);
+    // a cell left however (a click too) saves its line as the keys do; a
+    // line refused is removed as by them, so nothing is left to hold a command
+    delegado->RevisaAlSalir([this](const QModelIndex& celda, const QVariant&) {
+        RevisaRenglonDejado(celda.row());
+        return true;
+    });
+    GridCostos->setItemDelegate(delegado);
     l->addWidget(GridCostos, 1);
     StatusBar1 = new QStatusBar;
     StatusBar1->setObjectName("StatusBar1");

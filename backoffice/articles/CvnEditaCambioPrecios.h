@@ -228,6 +228,11 @@ private:
     bool TieneRenglon(const QString& llave) const;
     void PreparaTeclas();
     bool TeclaRejilla(QKeyEvent* k);
+    // A line whose cell was left by a click (on another cell of it, on
+    // another row, on another control) is saved as a key saves it: false
+    // when it was refused (and removed, as by the keys).
+    bool RevisaRenglonDejado(int fila);
+    bool DejaRenglonPorClic();
     void SaleProvedor();
     void SaleSucursal();
     void SaleFecha();

@@ -38,6 +38,7 @@
 #include "core/search/CvnBuscaAtributo.h"
 #include "core/search/CvnBuscaCatalogo.h"
 #include "core/search/CvnCatUtilerias.h"
+#include "core/search/CvnDelegadoTeclas.h"
 #include "core/security/CvnPideUsuario.h"
 #include "core/util/CvnFormato.h"
 #include "core/util/CvnTiposPerfil.h"
@@ -59,6 +60,9 @@ using namespace cambio;
 void TfrmEditaCambioPrecios::Aplica()
 {
     if (soloLectura_)
+        return;
+    // a line typed and not left (or left by a click) is saved as a key saves it first
+    if (!RevisaPendientesVentana(this))
         return;
     GuardaRenglon(QString(), true, false);
     QDateTime ahora;

@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QShowEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -38,6 +39,7 @@
 #include "core/search/CvnBuscaAtributo.h"
 #include "core/search/CvnBuscaCatalogo.h"
 #include "core/search/CvnCatUtilerias.h"
+#include "core/search/CvnDelegadoTeclas.h"
 #include "core/security/CvnPideUsuario.h"
 #include "core/util/CvnFormato.h"
 #include "exchange/CvnExporta.h"
@@ -45,6 +47,7 @@
 #include "platform/data/DataSetModel.h"
 #include "platform/data/Dialect.h"
 #include "platform/data/Sql.h"
+#include "platform/data/TypedCell.h"
 #include "platform/ui/Dialogs.h"
 
 using namespace cambio;
@@ -131,8 +134,35 @@ bool TfrmEditaCambioPrecios::TeclaRejilla(QKeyEvent* k)
     return teclas_.Tecla(k->key(), k->modifiers());
 }
 
+bool TfrmEditaCambioPrecios::RevisaRenglonDejado(int fila)
+{
+    // a line the keys saved already (or one gone) has nothing left to check
+    data::DataSet& d = *QryGridCostos;
+    if (soloLectura_ || fila != d.CurrentRow() || !Editando(d))
+        return true;
+    return GuardaRenglon(QStringLiteral("P"), true, true);
+}
+
+bool TfrmEditaCambioPrecios::DejaRenglonPorClic()
+{
+    // before the grid moves: a move would post the line itself, without the
+    // questions and the companion lines of a save
+    const QModelIndex actual = GridCostos->currentIndex();
+    if (QWidget* editor = actual.isValid() ? GridCostos->indexWidget(actual) : nullptr)
+        if (!data::CommitTypedCell(GridCostos, editor))
+            return false;
+    return RevisaRenglonDejado(QryGridCostos->CurrentRow());
+}
+
 bool TfrmEditaCambioPrecios::eventFilter(QObject* objeto, QEvent* evento)
 {
+    // a click on another row saves the line it leaves first; refused, the
+    // click goes nowhere
+    if (objeto == GridCostos->viewport() && evento->type() == QEvent::MouseButtonPress && !soloLectura_) {
+        const QModelIndex destino = GridCostos->indexAt(static_cast<QMouseEvent*>(evento)->position().toPoint());
+        if (destino.isValid() && destino.row() != QryGridCostos->CurrentRow() && !DejaRenglonPorClic())
+            return true;
+    }
     if (evento->type() == QEvent::Wheel) {
         const auto* w = static_cast<QWheelEvent*>(evento);
         QKeyEvent k(QEvent::KeyPress, w->angleDelta().y() < 0 ? Qt::Key_Down : Qt::Key_Up, Qt::NoModifier);

@@ -34,6 +34,7 @@
 #include "core/dialogs/CvnPreguntaSN.h"
 #include "core/dialogs/fmEstatusExportacion.h"
 #include "core/search/CvnBuscaArticulo.h"
+#include "core/search/CvnDelegadoTeclas.h"
 #include "core/security/CvnPideUsuario.h"
 #include "core/util/CvnEspera.h"
 #include "core/util/CvnFormato.h"
@@ -254,10 +255,10 @@ void TModeloConteo::Quita(int r)
 
 namespace {
 
-class TDelegadoConteo : public QStyledItemDelegate {
+class TDelegadoConteo : public TDelegadoTeclas {
 public:
-    TDelegadoConteo(std::function<bool(QWidget*, QKeyEvent*)> tecla, QObject* parent)
-        : QStyledItemDelegate(parent), tecla_(std::move(tecla))
+    TDelegadoConteo(std::function<bool(QWidget*, QKeyEvent*)> tecla, QAbstractItemView* vista)
+        : TDelegadoTeclas(vista), tecla_(std::move(tecla))
     {
     }
 
@@ -266,7 +267,7 @@ protected:
     {
         if (e->type() == QEvent::KeyPress && tecla_(static_cast<QWidget*>(o), static_cast<QKeyEvent*>(e)))
             return true;
-        return QStyledItemDelegate::eventFilter(o, e);
+        return TDelegadoTeclas::eventFilter(o, e);
     }
 
 private:
@@ -333,7 +334,7 @@ TfrmEditaConteo::TfrmEditaConteo(QWidget* owner) : QWidget(owner)
     Modelo = new TModeloConteo(this);
     GridConteo->setModel(Modelo);
     Modelo->vista = GridConteo;
-    GridConteo->setItemDelegate(new TDelegadoConteo(
+    auto* delegado = new TDelegadoConteo(
         [this](QWidget* editor, QKeyEvent* k) {
             if (!EsTeclaDeRenglon(k->key()) && k->key() != Qt::Key_Escape)
                 return false;
@@ -349,7 +350,16 @@ TfrmEditaConteo::TfrmEditaConteo(QWidget* owner) : QWidget(owner)
             eventFilter(GridConteo, &copia);
             return true;
         },
-        GridConteo));
+        GridConteo);
+    // a line whose cell was left however (a click on another row or cell,
+    // a command) is stored as the keys store it; one refused is given up as
+    // by them, so nothing is left to hold a command
+    delegado->RevisaAlSalir([this](const QModelIndex& celda, const QVariant&) {
+        if (editable_ && celda.row() < Modelo->rowCount())
+            GuardaFila(celda.row(), true, true);
+        return true;
+    });
+    GridConteo->setItemDelegate(delegado);
     // F2 is the article search here, not the cell editor
     GridConteo->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked);
     GridConteo->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -793,6 +803,8 @@ void TfrmEditaConteo::Inicializa()
 
 void TfrmEditaConteo::Imprime()
 {
+    if (!RevisaPendientesVentana(this))
+        return;
     bool hay = false;
     for (int r = 0; r < Modelo->rowCount() && !hay; ++r)
         hay = Modelo->Fila(r).guardada;
@@ -846,6 +858,9 @@ void TfrmEditaConteo::Sugiere()
 void TfrmEditaConteo::Aplica(bool parcial)
 {
     if (!editable_ || aplicando_)
+        return;
+    // a line typed and not stored yet is stored first, as a key stores it
+    if (!RevisaPendientesVentana(this))
         return;
     QString tipoOpera, descripcion, tipoMovim;
     if (!LeeTipoMovimiento(false, Operacion(), tipoOpera, descripcion, tipoMovim)) {

@@ -33,6 +33,7 @@
 #include "backoffice/purchasing/CvnPideTipoUnidades.h"
 #include "backoffice/purchasing/CvnSugierePedido.h"
 #include "core/movements/CvnTransaccion.h"
+#include "core/search/CvnDelegadoTeclas.h"
 #include "core/search/CvnCatUtilerias.h"
 #include "platform/data/Format.h"
 #include "platform/ui/Dialogs.h"
@@ -325,6 +326,14 @@ void TfrmCapturaPedidos::closeEvent(QCloseEvent* event)
     QWidget::closeEvent(event);
 }
 
+bool TfrmCapturaPedidos::CombosTecleados() const
+{
+    return CodigoCombo(cmbOperacion, 4) != p_.CodMovimiento.trimmed() ||
+           CodigoCombo(cmbProvedor, 6) != p_.CodProvedor.trimmed() ||
+           CodigoCombo(cmbSucursalOrigen, 6) != p_.SucursalOrigen.trimmed() ||
+           CodigoCombo(cmbSucursalDestino, 6) != p_.SucursalDestino.trimmed();
+}
+
 // --- keys of the header and the wheel ------------------------------------------------------------
 
 bool TfrmCapturaPedidos::eventFilter(QObject* watched, QEvent* event)
@@ -388,6 +397,15 @@ bool TfrmCapturaPedidos::eventFilter(QObject* watched, QEvent* event)
         for (QAction* a : actions())
             if (a->shortcut() == tecla) {
                 tomaCampo();
+                // a save takes what a header combo holds as leaving it does
+                // (its check may change the header, and so enable the save);
+                // a save not enabled has only a combo typed over to take
+                if ((a == mnuGuardar || a == mnuAfectar) && (a->isEnabled() || CombosTecleados()) &&
+                    !RevisaPendientesVentana(this)) {
+                    event->accept();
+                    ui::HoldCommand(*static_cast<QKeyEvent*>(event));
+                    return true;
+                }
                 if (!a->isEnabled())
                     continue;
                 event->ignore();
@@ -413,14 +431,9 @@ bool TfrmCapturaPedidos::eventFilter(QObject* watched, QEvent* event)
         const auto razon = static_cast<QFocusEvent*>(event)->reason();
         if (razon == Qt::PopupFocusReason || razon == Qt::ActiveWindowFocusReason)
             return QWidget::eventFilter(watched, event);
-        if (combo && (w == combo || (w == combo->lineEdit() && !combo->hasFocus()))) {
-            if (combo == cmbOperacion)
-                cmbOperacionExit();
-            else
-                SaleSucursalOProvedor(combo);
-        } else if (w == DTPFecha || w == edtNumPedido || w == MemoObservaciones) {
+        // (the combos' checks are their TRevisionCaja's)
+        if (w == DTPFecha || w == edtNumPedido || w == MemoObservaciones)
             tomaCampo();
-        }
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -103,8 +103,12 @@ public:
     bool EncabezadoModificado() const;
     void ActualizaBotones();        // the changed-state buttons
     void EstadoEncabezado();        // the header state (show, Esc, after an application)
-    void cmbOperacionExit();
-    void SaleSucursalOProvedor(QComboBox* combo);
+    // A header combo's check as it is left (or by a save before): false
+    // when refused (told, and the combo takes back its working value).
+    bool cmbOperacionExit();
+    bool SaleSucursalOProvedor(QComboBox* combo);
+    // A header combo holds a code other than its working value (typed, not taken yet).
+    bool CombosTecleados() const;
     void TerminaOperacion();        // Esc
     // F10 and F3: false when nothing was written.
     bool MnuGuardarClick();

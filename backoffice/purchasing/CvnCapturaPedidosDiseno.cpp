@@ -33,6 +33,7 @@
 #include "backoffice/purchasing/CvnPideTipoUnidades.h"
 #include "backoffice/purchasing/CvnSugierePedido.h"
 #include "core/movements/CvnTransaccion.h"
+#include "core/search/CvnDelegadoTeclas.h"
 #include "core/search/CvnCatUtilerias.h"
 #include "platform/data/Format.h"
 #include "platform/ui/Dialogs.h"
@@ -148,6 +149,11 @@ void TfrmCapturaPedidos::Construye()
         w->installEventFilter(this);
     for (QComboBox* c : {cmbOperacion, cmbProvedor, cmbSucursalOrigen, cmbSucursalDestino})
         c->lineEdit()->installEventFilter(this);
+    // each header combo is checked however it is left, and by a save
+    // pressed before it is left
+    new TRevisionCaja({cmbOperacion->lineEdit()}, [this] { return cmbOperacionExit(); });
+    for (QComboBox* c : {cmbProvedor, cmbSucursalOrigen, cmbSucursalDestino})
+        new TRevisionCaja({c->lineEdit()}, [this, c] { return SaleSucursalOProvedor(c); });
     resize(1000, 640);
 }
 

@@ -322,7 +322,7 @@ bool TfrmCapturaPedidos::PuedeIniciarOperacion()
 
 // --- leaving the header fields -----------------------------------------------------------------
 
-void TfrmCapturaPedidos::cmbOperacionExit()
+bool TfrmCapturaPedidos::cmbOperacionExit()
 {
     const QString codigo = CodigoCombo(cmbOperacion, 4);
     QString mensaje;
@@ -346,7 +346,7 @@ void TfrmCapturaPedidos::cmbOperacionExit()
         BuscaTipoMovimiento(p_.CodMovimiento);
         FijaCombo(cmbOperacion, p_.CodMovimiento, 4);
         cmbOperacion->setFocus();
-        return;
+        return false;
     }
     const data::DataSet& t = *DMComun->DataTipoMov;
     if (gModoEdicion == QLatin1Char('N')) {
@@ -398,9 +398,10 @@ void TfrmCapturaPedidos::cmbOperacionExit()
         sucursal(cmbSucursalDestino, esta);
     }
     ActualizaBotones();
+    return true;
 }
 
-void TfrmCapturaPedidos::SaleSucursalOProvedor(QComboBox* combo)
+bool TfrmCapturaPedidos::SaleSucursalOProvedor(QComboBox* combo)
 {
     const QString codigo = CodigoCombo(combo, 6);
     QString* valor = combo == cmbProvedor          ? &p_.CodProvedor
@@ -422,11 +423,11 @@ void TfrmCapturaPedidos::SaleSucursalOProvedor(QComboBox* combo)
         if (!mensaje.isEmpty()) {
             MuestraAviso(false, false, mensaje);
             regresa();
-            return;
+            return false;
         }
         valor->clear();
         ActualizaBotones();
-        return;
+        return true;
     }
     const bool existe = combo == cmbProvedor ? DMComun->LocalizaProvedor(codigo)
                                              : DMComun->LocalizaSucursal(codigo);
@@ -436,15 +437,16 @@ void TfrmCapturaPedidos::SaleSucursalOProvedor(QComboBox* combo)
                                                           : QStringLiteral("Sucursal Destino ");
         MuestraAviso(false, false, cual + codigo + " no existente");
         regresa();
-        return;
+        return false;
     }
     if (!PuedeIniciarOperacion()) {
         regresa();
-        return;
+        return false;
     }
     *valor = codigo;
     FijaCombo(combo, codigo, 7);
     ActualizaBotones();
+    return true;
 }
 
 void TfrmCapturaPedidos::BuscaEncabezado(QComboBox* combo)

@@ -17,6 +17,7 @@
 #include "core/datamodule/CvnDMOperaCatalogos.h"
 #include "core/dialogs/CvnAvisos.h"
 #include "core/dialogs/CvnPreguntaSN.h"
+#include "core/search/CvnDelegadoTeclas.h"
 #include "core/security/CvnPideUsuario.h"
 #include "core/util/CvnTiposEstado.h"
 #include "core/util/CvnTiposPerfil.h"
@@ -31,8 +32,9 @@ bool TfrmCapturaPedidos::MnuGuardarClick()
 {
     if (SoloLectura)
         return false;
-    // every cell left unchecked is checked before anything is stored
-    if (!TerminaPendientes())
+    // every header combo and cell left unchecked (or not left) is checked
+    // before anything is stored
+    if (!RevisaPendientesVentana(this) || !TerminaPendientes())
         return false;
     data::DataSet& g = *p_.DataGridPedido;
     g.CheckBrowseMode();
@@ -124,7 +126,7 @@ void TfrmCapturaPedidos::MnuAfectarClick()
 {
     if (SoloLectura || gModoEdicion != QLatin1Char('R') || SucursalPedido != gSucursal.trimmed())
         return;
-    if (!TerminaPendientes())
+    if (!RevisaPendientesVentana(this) || !TerminaPendientes())
         return;
     p_.GeneraFaltante = false;
     const QString codigo = p_.CodMovimiento.trimmed();

@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -195,6 +196,9 @@ TRevisionCaja::TRevisionCaja(const QList<QLineEdit*>& cajas, Revision revisa)
         if (!caja)
             continue;
         caja->installEventFilter(this);
+        // an editable combo's box has its focus and keys through the combo
+        if (auto* combo = qobject_cast<QComboBox*>(caja->parentWidget()); combo && combo->lineEdit() == caja)
+            combo->installEventFilter(this);
         // the user's typing only: a text the program writes needs no check
         connect(caja, &QLineEdit::textEdited, this, [this] {
             pendiente_ = true;
@@ -229,9 +233,10 @@ bool TRevisionCaja::eventFilter(QObject* objeto, QEvent* evento)
             return true;   // refused: the window does not act on Enter
     } else if (evento->type() == QEvent::FocusIn && !revisando_) {
         // a box entered is left later: its check runs then, typed or not
+        // (the focus a window gives a box as it comes up is an entering too:
+        // a window that opens on its first box checks it as it is left)
         const Qt::FocusReason razon = static_cast<QFocusEvent*>(evento)->reason();
-        if (razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason &&
-            razon != Qt::MenuBarFocusReason)
+        if (razon != Qt::PopupFocusReason && razon != Qt::MenuBarFocusReason)
             pendiente_ = true;
     } else if (evento->type() == QEvent::FocusOut && pendiente_ && !revisando_) {
         // a notice, a menu or another window taking the focus is no leaving,

@@ -115,6 +115,7 @@ TFrmPagos::~TFrmPagos()
             e->disconnect(this);
             e->removeEventFilter(this);
         }
+    qDeleteAll(findChildren<TRevisionCaja*>());
     CierraPuertoScaner();
     if (FrmPagos == this)
         FrmPagos = nullptr;
@@ -197,6 +198,9 @@ void TFrmPagos::CreaControles()
             e->installEventFilter(this);
             lay->addWidget(e);
         }
+        // both boxes are judged together however they are left (Enter, Tab,
+        // a click), and by F3, F2 and F9 when they are not left
+        new TRevisionCaja({DBDescuento, DBBonifica}, [this] { return SalDescuento(); });
     }
     totales->addWidget(grbDescuentos);
     caja(grbIva, "grbIva", QStringLiteral("IVA"), DBIva, "DBIva");
@@ -403,9 +407,10 @@ void TFrmPagos::RefrescaTotales()
     DBRestaPorPagar->setText(Moneda(N(v, "RestaPorPagar")));
     DBCambio->setText(Moneda(N(v, "Cambio")));
     DbTotal->setText(Moneda(N(v, "Total")));
-    if (!DBDescuento->hasFocus())
+    // a box being typed in, or holding a text refused, keeps its text
+    if (!DBDescuento->hasFocus() && !descuentoRehusado_)
         DBDescuento->setText(FormateaNumero(gFormatoImporte, N(v, "DescuentoFinVenta")).trimmed());
-    if (!DBBonifica->hasFocus())
+    if (!DBBonifica->hasFocus() && !descuentoRehusado_)
         DBBonifica->setText(FormateaNumero(gFormatoImporte, N(v, "BonificaFinVenta")).trimmed());
     if (!EsDocumentoSinPagos()) {
         grbCambio->setVisible(N(v, "Cambio") != 0);
@@ -601,15 +606,6 @@ bool TFrmPagos::eventFilter(QObject* objeto, QEvent* evento)
                 });
             }
         }
-        return false;
-    }
-    // the box is judged each time it is left, changed or not since the last
-    // time (a text refused once is refused again); not for the notice that
-    // refuses it, nor a menu
-    if ((objeto == DBDescuento || objeto == DBBonifica) && evento->type() == QEvent::FocusOut) {
-        const Qt::FocusReason razon = static_cast<QFocusEvent*>(evento)->reason();
-        if (razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason && isVisible())
-            SalDescuento();
         return false;
     }
     if ((objeto == DBDescuento || objeto == DBBonifica) && evento->type() == QEvent::KeyPress) {
@@ -997,6 +993,9 @@ void TFrmPagos::RestauraControles()
 
 void TFrmPagos::MnuContinuarVentaClick()
 {
+    // the sale goes back with the discount typed, as Enter would have taken it
+    if (!RevisaPendientesVentana(this))
+        return;
     AceptaPago();
     if (TieneAutorizacionBancaria(QStringLiteral("regresar a la venta.")))
         return;
@@ -1007,8 +1006,8 @@ void TFrmPagos::MnuContinuarVentaClick()
 
 void TFrmPagos::MnuTerminaOperacionClick()
 {
-    // F3 in a discount box takes what it holds first (no box was left)
-    if ((DBDescuento->hasFocus() || DBBonifica->hasFocus()) && !SalDescuento())
+    // what a discount box or a cell holds is judged first, left or not
+    if (!RevisaPendientesVentana(this))
         return;
     if (!AceptaPago())
         return;
@@ -1175,6 +1174,7 @@ bool TFrmPagos::SalDescuento()
         caja = DBBonifica;
         error = QStringLiteral("La bonificación no puede ser negativa");
     }
+    descuentoRehusado_ = caja != nullptr;
     if (caja) {
         if (rehusandoDescuento_)
             return false;

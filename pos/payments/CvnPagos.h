@@ -159,6 +159,7 @@ private:
     std::optional<double> LeeCajaDescuento(const QLineEdit* caja) const;
     void MuestraCajaDescuento(QLineEdit* caja);
     bool rehusandoDescuento_ = false;   // the refusal's notice is up
+    bool descuentoRehusado_ = false;    // a box holds a text refused, to be corrected
     // The cell a tender's editor was opened on and what its row held then:
     // the edit is judged by it however the cell is left, wherever the
     // current cell has gone since.

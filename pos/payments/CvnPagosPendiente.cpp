@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "core/dialogs/CvnAvisos.h"
+#include "core/search/CvnDelegadoTeclas.h"
 #include "core/security/CvnPideUsuario.h"
 #include "core/util/CvnTiposBaseDatos.h"
 #include "core/util/CvnTiposDirectorios.h"
@@ -158,6 +159,9 @@ void TFrmPagos::MnuVentaPendienteClick()
     // also asked by the status window of a failed invoice while the posting
     // holds this dialog disabled: the button's own state decides
     if (!BtnVentaPendiente->isEnabledTo(this))
+        return;
+    // the suspended sale keeps the discount typed, left or not
+    if (!RevisaPendientesVentana(this))
         return;
     if (TieneAutorizacionBancaria(QStringLiteral("dejar pendiente la venta.")))
         return;

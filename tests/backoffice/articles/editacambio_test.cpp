@@ -1223,4 +1223,90 @@ TEST_F(EditaCambio, TabYEnterEnElEncabezadoPasanAlSiguienteCampo)
     EXPECT_TRUE(Avisos(script).isEmpty()) << Avisos(script).join('\n').toStdString();
 }
 
+// A line typed in the change editor gives the same outcome however its
+// code's cell is left before F3: by Enter, Tab, a click on the line before,
+// a click on another cell of the line, or not left at all. The same notice
+// or question, the same lines stored. A click used to leave an unknown code
+// unlooked-up (or tell it twice), and F3 saved the line without asking
+// whether to add an article the supplier does not supply.
+TEST_F(EditaCambio, UnRenglonSeRevisaComoSeaQueSeDejeSuCelda)
+{
+    enum class Salida { Enter, Tab, ClicOtroRenglon, ClicMismoRenglon, SinSalir };
+    struct Caso {
+        const char* provedor;
+        const char* codigo;
+        QList<int> respuestas;   // the windows its check opens, each closed with its code
+    };
+    const Caso casos[] = {
+        {"", "8101", {}},
+        {"", "ZZ99", {1}},
+        {"Q9", "8101", {7}},   // not supplied by Q9: No
+        {"Q9", "8101", {6}},   // Yes
+    };
+    struct Resultado {
+        QStringList dialogos;
+        QStringList lineas;
+        bool operator==(const Resultado&) const = default;
+    };
+    const auto texto = [](const Resultado& r) {
+        return ("dialogos [" + r.dialogos.join(" / ") + "] lineas [" + r.lineas.join(" / ") + "]").toStdString();
+    };
+    const auto corre = [&](const Caso& c, Salida salida) {
+        Resultado r;
+        for (const char* t : {"cambios_costos_detalle", "cambios_costos_maestro"})
+            EXPECT_EQ(test::Exec(QString("delete from ") + t + " where " + Propios), "");
+        Script script;
+        if (*c.provedor)
+            script.Modal(6);   // the line before it, also not supplied: Yes
+        TfrmEditaCambioPrecios* e = Nuevo(c.provedor);
+        EXPECT_TRUE(e);
+        if (!e)
+            return r;
+        // a line stored, then the new line after it
+        Teclea("8201");
+        Tecla(Qt::Key_Return);
+        Tecla(Qt::Key_End);
+        Tecla(Qt::Key_Down);
+        EXPECT_EQ(e->GridCostos->currentIndex(), e->DSGridCostos->index(1, TfrmEditaCambioPrecios::cArticulo));
+        const int antes = int(script.Records().size());
+        for (int codigo : c.respuestas)
+            script.Modal(codigo);
+        script.Modal(7);   // F3: "Desea aplicar ...": No
+        Teclea(c.codigo);
+        const auto clic = [e](int fila, int columna) {
+            const QRect celda = e->GridCostos->visualRect(e->DSGridCostos->index(fila, columna));
+            QTest::mouseClick(e->GridCostos->viewport(), Qt::LeftButton, {}, celda.center());
+        };
+        switch (salida) {
+        case Salida::Enter: Tecla(Qt::Key_Return); break;
+        case Salida::Tab: Tecla(Qt::Key_Tab); break;
+        case Salida::ClicOtroRenglon: clic(0, TfrmEditaCambioPrecios::cDescripcion); break;
+        case Salida::ClicMismoRenglon: clic(1, TfrmEditaCambioPrecios::cNuevoPrecio); break;
+        case Salida::SinSalir: break;
+        }
+        QTest::qWait(20);
+        Tecla(Qt::Key_F3);
+        QTest::qWait(20);
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+        for (int i = antes; i < script.Records().size(); ++i)
+            r.dialogos << script.Records()[i].className + ": " + script.Records()[i].text.simplified();
+        r.lineas = Lineas();
+        e->close();
+        QApplication::processEvents();
+        return r;
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.provedor) + " " + c.codigo + " " + std::to_string(c.respuestas.value(0)));
+        const Resultado enter = corre(c, Salida::Enter);
+        EXPECT_EQ(enter.dialogos.size(), c.respuestas.size() + 1) << texto(enter);
+        EXPECT_EQ(enter.lineas.size(), QString(c.codigo) == "8101" && c.respuestas != QList<int>{7} ? 2 : 1)
+            << texto(enter);
+        for (Salida s : {Salida::Tab, Salida::ClicOtroRenglon, Salida::ClicMismoRenglon, Salida::SinSalir}) {
+            SCOPED_TRACE(int(s));
+            const Resultado otro = corre(c, s);
+            EXPECT_TRUE(otro == enter) << texto(otro) << "\nEnter: " << texto(enter);
+        }
+    }
+}
+
 } // namespace

@@ -1140,3 +1140,102 @@ TEST_F(DialogoPagos, AnAmountIsJudgedTheSameHoweverItsCellIsLeft)
         EXPECT_TRUE(forma->isVisible());
     }
 }
+
+// The end-of-sale discount is judged the same however its box is left
+// before F3 or F2 (back to the sale): by Enter, Tab, a click on the tender
+// grid, or not left at all. A discount taken is in the sale (and its audit
+// row written) whichever; a text refused holds the command. Not left, F2
+// took the sale back without the discount typed.
+TEST_F(DialogoPagos, ADiscountTypedIsJudgedAsByEnterHoweverItsBoxIsLeft)
+{
+    Ejecuta("update fun_funciones set registra_auditoria='S' where id_funcion=10");
+    TipoMov("maximo_porcentaje_descuento", "50");
+    TipoMov("limite_descuento_clave", "50");
+    Recarga();
+    Venta(100);
+    enum Salida { Enter, Tab, Clic, Ninguna };
+    struct Resultado {
+        QStringList avisos;   // each told once
+        double descuento = 0, total = 0;
+        int auditoria = 0;
+        bool abierto = true;
+        bool operator==(const Resultado&) const = default;
+    };
+    const auto texto = [](const Resultado& r) {
+        return QString("avisos [%1] descuento %2 total %3 auditoria %4 abierto %5")
+            .arg(r.avisos.join(" / "))
+            .arg(r.descuento)
+            .arg(r.total)
+            .arg(r.auditoria)
+            .arg(r.abierto)
+            .toStdString();
+    };
+    // the notices: the refusal as the box is left (none when it is not),
+    // then at the command the refusal again, or F3's word on the rest
+    const auto corre = [&](const char* tecleado, int comando, Salida salida) {
+        const bool rehusado = QString(tecleado) == "1e3";
+        forma.reset();
+        FijaEncabezado("DescuentoFinVenta", 0);
+        Totaliza();
+        Ejecuta("delete from auditoria");
+        Resultado r;
+        std::optional<Script> script(std::in_place);
+        if (rehusado && salida != Ninguna)
+            script->Modal(1);
+        Abre();
+        QApplication::setActiveWindow(forma.get());
+        forma->DBDescuento->setFocus(Qt::TabFocusReason);
+        forma->DBDescuento->selectAll();
+        test::Teclea(tecleado);
+        switch (salida) {
+        case Enter: test::Tecla(Qt::Key_Return); break;
+        case Tab: test::Tecla(Qt::Key_Tab); break;
+        case Clic: {
+            const QRect celda = forma->GridPagos->visualRect(forma->ModeloPagos->index(Fila("EFE"), kColImporte));
+            QTest::mouseClick(forma->GridPagos->viewport(), Qt::LeftButton, {}, celda.center());
+            break;
+        }
+        case Ninguna: break;
+        }
+        QApplication::processEvents();
+        EXPECT_TRUE(script->Done()) << script->Report().toStdString();
+        r.avisos = Avisos(*script);
+        script.emplace();
+        if (rehusado || comando == Qt::Key_F3)
+            script->Modal(1);
+        QApplication::setActiveWindow(forma.get());
+        if (!QApplication::focusWidget())
+            forma->GridPagos->setFocus();
+        test::Tecla(comando);
+        QApplication::processEvents();
+        EXPECT_TRUE(script->Done()) << script->Report().toStdString();
+        r.avisos << Avisos(*script);
+        r.avisos.removeDuplicates();
+        r.descuento = venta->DataVenta->FieldByName("DescuentoFinVenta").AsFloat();
+        r.total = venta->DataVenta->FieldByName("Total").AsFloat();
+        r.auditoria = test::Valor("select count(*) from auditoria where id_funcion=10").toInt();
+        r.abierto = forma->isVisible();
+        return r;
+    };
+    for (int comando : {Qt::Key_F3, Qt::Key_F2}) {
+        for (const char* tecleado : {"10", "1e3"}) {
+            SCOPED_TRACE(std::string(comando == Qt::Key_F3 ? "F3 " : "F2 ") + tecleado);
+            const Resultado enter = corre(tecleado, comando, Enter);
+            if (QString(tecleado) == "10") {
+                EXPECT_DOUBLE_EQ(enter.descuento, 10) << texto(enter);
+                EXPECT_DOUBLE_EQ(enter.total, 90) << texto(enter);
+                EXPECT_EQ(enter.auditoria, 1) << texto(enter);
+                EXPECT_EQ(enter.abierto, comando == Qt::Key_F3) << texto(enter);
+            } else {
+                EXPECT_EQ(enter.avisos, QStringList{"Valor numerico invalido"}) << texto(enter);
+                EXPECT_DOUBLE_EQ(enter.total, 100) << texto(enter);
+                EXPECT_TRUE(enter.abierto) << texto(enter);
+            }
+            for (Salida s : {Tab, Clic, Ninguna}) {
+                SCOPED_TRACE(int(s));
+                const Resultado otro = corre(tecleado, comando, s);
+                EXPECT_TRUE(otro == enter) << texto(otro) << "\nEnter: " << texto(enter);
+            }
+        }
+    }
+}

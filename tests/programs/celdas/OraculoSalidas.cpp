@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
@@ -130,6 +131,24 @@ bool EsCaja(const QWidget* w)
     return false;
 }
 
+// The order a click tries the controls in: 0 another box one types into, 1 a
+// memo, 2 a grid or list; -1 what a click does not leave a box for (a
+// button acts, a closed list opens, a control that takes no focus).
+int RangoDeClic(const QWidget* w)
+{
+    if (qobject_cast<const QAbstractButton*>(w))
+        return -1;
+    if (auto* c = qobject_cast<const QComboBox*>(w))
+        return c->isEditable() && (w->focusPolicy() & Qt::ClickFocus) ? 0 : -1;
+    if (EsCaja(w))
+        return (w->focusPolicy() & Qt::ClickFocus) ? 0 : -1;
+    if (qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTextEdit*>(w))
+        return (w->focusPolicy() & Qt::ClickFocus) ? 1 : -1;
+    if (qobject_cast<const QAbstractItemView*>(w))
+        return (w->focusPolicy() & Qt::ClickFocus) ? 2 : -1;
+    return -1;
+}
+
 bool SoloLectura(const QWidget* w)
 {
     if (auto* l = qobject_cast<const QLineEdit*>(w))
@@ -252,10 +271,13 @@ void TRecorrido::NoAlcanzada(const QString& que, const QString& razon)
 QList<TRecorrido::Objetivo> TRecorrido::Objetivos(const QString& ventana, QWidget& forma)
 {
     QList<Objetivo> r;
+    // what a click may leave a box for: any control that takes the focus by
+    // a click and does no command by it (no button), other boxes first
     QList<QWidget*> clicables;
-    for (QWidget* w : forma.findChildren<QWidget*>())
-        if (auto* l = qobject_cast<QLineEdit*>(w); l && EsCaja(w) && !DentroDeVista(w, &forma))
-            clicables << w;
+    for (int rango = 0; rango < 3; ++rango)
+        for (QWidget* w : forma.findChildren<QWidget*>())
+            if (!DentroDeVista(w, &forma) && RangoDeClic(w) == rango)
+                clicables << w;
     for (QWidget* w : forma.findChildren<QWidget*>()) {
         if (DentroDeVista(w, &forma))
             continue;
@@ -277,8 +299,8 @@ QList<TRecorrido::Objetivo> TRecorrido::Objetivos(const QString& ventana, QWidge
             o.ruta = Ruta(w, &forma);
             o.nombre = nombre;
             for (QWidget* c : clicables)
-                if (c != w && !w->isAncestorOf(c) && c->isVisibleTo(&forma) && c->isEnabled() &&
-                    !SoloLectura(c) && (c->focusPolicy() & Qt::ClickFocus)) {
+                if (c != w && !w->isAncestorOf(c) && !c->isAncestorOf(w) && c->isVisibleTo(&forma) &&
+                    c->isEnabled() && !SoloLectura(c)) {
                     o.otro = Ruta(c, &forma);
                     break;
                 }
@@ -377,6 +399,15 @@ bool TRecorrido::Prueba(const QString& ventana, const Abre& abre, const Cierra& 
                 punto = vista->visualRect(vista->model()->index(o.filaOtra, o.columnaOtra)).center();
             } else if (!vista && !o.otro.isEmpty()) {
                 donde = Busca(*forma, o.otro);
+                // a box's text part (not a combo's arrow), a grid's cells
+                if (auto* c = qobject_cast<QComboBox*>(donde); c && c->lineEdit())
+                    donde = c->lineEdit();
+                else if (auto* v = qobject_cast<QAbstractItemView*>(donde))
+                    donde = v->viewport();
+                else if (auto* sp = qobject_cast<QAbstractSpinBox*>(donde))
+                    donde = sp->findChild<QLineEdit*>();
+                else if (auto* m = qobject_cast<QAbstractScrollArea*>(donde))
+                    donde = m->viewport();
                 if (donde)
                     punto = donde->rect().center();
             }

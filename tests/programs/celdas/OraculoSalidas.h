@@ -1,6 +1,7 @@
 #pragma once
 // The walk of a window's editable cells and boxes: each takes a typed value
-// and is left by Enter, Tab, a click on another control, or not at all
+// and is left by Enter, Tab, a click on another control (another box, a
+// memo or a grid: any control a click focuses without acting), or not at all
 // before the window's save key; what the dialog seam showed and what the
 // data layer was sent to write must be the same for the four. The window is
 // made anew for every try; while the walk runs nothing is written to the

@@ -162,24 +162,7 @@ TEST_F(SalidaCeldas, EveryCellAndBoxGivesTheSameOutcomeHoweverItIsLeft)
                               "la caja no tiene registro de ventanas: sus diálogos se abren desde una venta en curso");
     }
     std::cout << recorrido.Informe().toStdString() << std::endl;
-    // The instances the walk found when it was written, still to be mended:
-    // any other difference fails, and so does one of these once it is gone
-    // (take it out then).
-    const QStringList conocidas = {
-        "catalogos frmCapturaPedidos cmbOperacion \"",          // F10 before the combo is left
-        "catalogos frmCapturaPedidos cmbProvedor \"",
-        QString::fromUtf8("catalogos frmEditaCambioPrecios GridCostos [Artículo] \""),   // a click
-        QString::fromUtf8("catalogos frmEditaConteo GridConteo [Artículo] \""),
-    };
-    QStringList nuevas;
-    for (const QString& d : recorrido.Diferencias())
-        if (std::none_of(conocidas.begin(), conocidas.end(), [&d](const QString& c) { return d.startsWith(c); }))
-            nuevas << d;
-    EXPECT_TRUE(nuevas.isEmpty()) << nuevas.join("\n").toStdString();
-    for (const QString& c : conocidas)
-        EXPECT_TRUE(std::any_of(recorrido.Diferencias().begin(), recorrido.Diferencias().end(),
-                                [&c](const QString& d) { return d.startsWith(c); }))
-            << "ya no difiere: " << c.toStdString();
+    EXPECT_TRUE(recorrido.Diferencias().isEmpty()) << recorrido.Diferencias().join("\n").toStdString();
     // the walk reaches boxes and cells of every program it opens
     EXPECT_GT(recorrido.Probadas(), 50) << recorrido.Informe().toStdString();
 }

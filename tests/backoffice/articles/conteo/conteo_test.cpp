@@ -1456,4 +1456,83 @@ TEST_F(Colectores, CancelarOSinNombreLibreNoCambiaNada)
     EXPECT_EQ(Texto("select count(*) from conteos_maestro"), "0");
 }
 
+// A line typed in the count gives the same outcome however its code's cell
+// is left before F8: by Enter, Tab, a click on the line before, a click on
+// another cell of the line, or not left at all. The same notices, the same
+// lines stored. A click left the line typed and not stored (the code never
+// looked up), and F8 applied the count without it.
+TEST_F(Conteos, UnaLineaSeRevisaComoSeaQueSeDejeSuCelda)
+{
+    enum class Salida { Enter, Tab, ClicOtraLinea, ClicMismaLinea, SinSalir };
+    struct Resultado {
+        QStringList dialogos;
+        QString lineas;
+        bool operator==(const Resultado&) const = default;
+    };
+    const auto texto = [](const Resultado& r) {
+        return ("dialogos [" + r.dialogos.join(" / ") + "] lineas [" + r.lineas + "]").toStdString();
+    };
+    const auto corre = [&](const char* codigo, bool conocido, Salida salida) {
+        Resultado r;
+        for (const char* t : {"conteos_maestro", "conteos_detalle"})
+            EXPECT_EQ(test::Exec(QString("delete from ") + t), "");
+        TfrmEditaConteo* w = AbreCaptura(Qt::Key_F3);
+        EXPECT_TRUE(w);
+        if (!w)
+            return r;
+        menu->activateWindow();
+        (void)QTest::qWaitForWindowActive(menu.get());
+        w->cmbOperacion->setCurrentIndex(1);
+        w->GridConteo->setFocus();
+        // a line stored, then the new line after it
+        Teclea(w, "C1");
+        Tecla(w, Qt::Key_Return);
+        Teclea(w, "4");
+        Tecla(w, Qt::Key_Return);
+        EXPECT_EQ(w->GridConteo->currentIndex(), w->Modelo->index(1, 0));
+        Script script;
+        if (!conocido)
+            script.Modal(1);   // the article's notice
+        script.Modal(7);       // F8: the application's question, No
+        Teclea(w, codigo);
+        const auto clic = [w](int fila, int columna) {
+            const QRect celda = w->GridConteo->visualRect(w->Modelo->index(fila, columna));
+            QTest::mouseClick(w->GridConteo->viewport(), Qt::LeftButton, {}, celda.center());
+        };
+        switch (salida) {
+        case Salida::Enter: Tecla(w, Qt::Key_Return); break;
+        case Salida::Tab: Tecla(w, Qt::Key_Tab); break;
+        case Salida::ClicOtraLinea: clic(0, TModeloConteo::Descripcion); break;
+        case Salida::ClicMismaLinea: clic(1, TModeloConteo::Cantidad); break;
+        case Salida::SinSalir: break;
+        }
+        QTest::qWait(20);
+        menu->activateWindow();
+        (void)QTest::qWaitForWindowActive(menu.get());
+        Tecla(w, Qt::Key_F8);
+        QTest::qWait(20);
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+        for (const auto& d : script.Records())
+            r.dialogos << d.className + ": " + d.text.simplified();
+        r.lineas = Lineas();
+        // the next run opens a new count window, not this one shown again
+        w->close();
+        delete qobject_cast<QMdiSubWindow*>(w->parentWidget());
+        QApplication::processEvents();
+        EXPECT_FALSE(menu->Forma("frmEditaConteo"));
+        return r;
+    };
+    for (const auto& [codigo, conocido] : {std::pair{"C3", true}, std::pair{"ZZ99", false}}) {
+        SCOPED_TRACE(codigo);
+        const Resultado enter = corre(codigo, conocido, Salida::Enter);
+        EXPECT_EQ(enter.lineas, conocido ? "1:C1/=4@9 1:C3/=0@4" : "1:C1/=4@9") << texto(enter);
+        EXPECT_EQ(enter.dialogos.size(), conocido ? 1 : 2) << texto(enter);
+        for (Salida s : {Salida::Tab, Salida::ClicOtraLinea, Salida::ClicMismaLinea, Salida::SinSalir}) {
+            SCOPED_TRACE(int(s));
+            const Resultado otro = corre(codigo, conocido, s);
+            EXPECT_TRUE(otro == enter) << texto(otro) << "\nEnter: " << texto(enter);
+        }
+    }
+}
+
 } // namespace

@@ -262,4 +262,78 @@ TEST_F(Celdas, LaCantidadSeRevisaComoSeaQueSeDejeLaCelda)
     EXPECT_EQ(negada.auditoria, 0) << negada;
 }
 
+// A header combo of a new order gives the same outcome however it is left
+// before F10: by Enter, Tab, a click on the order number, or not left at
+// all. An unknown operation or supplier is refused with its message and
+// nothing is stored; a known one is taken and the order stored with it.
+// Not left, F10 used to store the order without looking at what the combo
+// held ("Proveedor ZZ99 no existente" never said; PRV01 never taken).
+TEST_F(Celdas, UnComboDelEncabezadoSeRevisaComoSeaQueSeDeje)
+{
+    struct Caso {
+        const char* combo;
+        const char* valor;
+        QStringList dialogos;   // Enter's
+        QString guardado;       // operation|supplier of the order stored, empty: none
+    };
+    const Caso casos[] = {
+        {"cmbOperacion", "ZZ99", {QString::fromUtf8("aviso: Operación ZZ99 no existente")}, ""},
+        {"cmbProvedor", "ZZ99", {"aviso: Proveedor ZZ99 no existente"}, ""},
+        {"cmbProvedor", "PRV01", {}, "080|PRV01"},
+    };
+    const auto corre = [this](const Caso& c, Salida salida) {
+        Resultado r;
+        const int antes = int(Num("select coalesce(max(id_pedido), 0) from pedidos_maestro"));
+        TfrmCapturaPedidos* f = AbreVentana('N');
+        EXPECT_TRUE(f);
+        if (!f)
+            return r;
+        auto* combo = f->findChild<QComboBox*>(c.combo);
+        for (int i = 0; i < 6 && Foco() != combo && Foco() != combo->lineEdit(); ++i)
+            Tecla(Qt::Key_Tab);
+        EXPECT_TRUE(Foco() == combo || Foco() == combo->lineEdit()) << c.combo;
+        combo->lineEdit()->selectAll();
+        ui::testing::Script script;
+        for (int i = 0; i < c.dialogos.size(); ++i)
+            script.Modal(1);   // each notice closed
+        Escribe(c.valor);
+        switch (salida) {
+        case Salida::Enter: Tecla(Qt::Key_Return); break;
+        case Salida::Tab: Tecla(Qt::Key_Tab); break;
+        case Salida::Clic:
+        case Salida::ClicYEspera:
+            QTest::mouseClick(f->edtNumPedido, Qt::LeftButton);
+            if (salida == Salida::ClicYEspera)
+                QTest::qWait(30);
+            break;
+        case Salida::SinSalir: break;
+        }
+        Reactiva(f);
+        QTest::keyClick(Foco() ? Foco() : static_cast<QWidget*>(combo), Qt::Key_F10);
+        QTest::qWait(30);
+        for (const ui::testing::Record& d : script.Records())
+            r.dialogos << (d.kind == ui::testing::Kind::Modal && d.className != QLatin1String("TFrmAviso")
+                               ? d.className
+                               : QStringLiteral("aviso")) +
+                              ": " + d.text.section('\n', 0, 0).trimmed();
+        r.renglones = Txt("select group_concat(concat_ws('|', trim(cod_movimiento), trim(cod_provedor))) "
+                          "from pedidos_maestro where id_pedido > " +
+                          QString::number(antes));
+        script.Clear();
+        delete f;
+        QApplication::processEvents();
+        return r;
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.combo) + " " + c.valor);
+        const Resultado enter = corre(c, Salida::Enter);
+        EXPECT_EQ(enter.dialogos, c.dialogos) << enter;
+        EXPECT_EQ(enter.renglones, c.guardado) << enter;
+        for (Salida s : {Salida::Tab, Salida::Clic, Salida::ClicYEspera, Salida::SinSalir}) {
+            SCOPED_TRACE(Nombre(s));
+            EXPECT_EQ(corre(c, s), enter);
+        }
+    }
+}
+
 } // namespace
