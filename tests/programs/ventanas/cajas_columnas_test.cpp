@@ -4,6 +4,7 @@
 // box a till dialog declares its column, whoever made it. A text cut by the server or by the window without
 // a word is what this check keeps from happening.
 #include <QAbstractProxyModel>
+#include <QAbstractSpinBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -12,6 +13,7 @@
 #include <QMdiArea>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTableView>
@@ -501,6 +503,163 @@ void RevisaCelda(TFrmCatalogo& forma, QTableView& vista, int col, const QString&
         }
 }
 
+// A registered window that is no catalogue form saves with keys of its own
+// (an order's, a count's): its bound boxes are checked for their limit by
+// the first test; here each editable text cell of its grids is opened as it
+// stands and its editor's limit read against the column, and what is not
+// saved here is named with why.
+void RevisaVentana(QWidget& ventana, const QString& nombre, const Anchos& anchos, Recorrido& r)
+{
+    int conColumna = 0, sinColumna = 0;
+    QSet<const QWidget*> ligadas;
+    for (const data::FieldBinding::Bound& b : data::FieldBinding::BoundIn(&ventana))
+        ligadas << b.widget;
+    for (QLineEdit* e : ventana.findChildren<QLineEdit*>()) {
+        // a box of its own: not a list's, a number's or a date's line
+        if (e->isReadOnly() || qobject_cast<QAbstractSpinBox*>(e->parentWidget()) ||
+            qobject_cast<QComboBox*>(e->parentWidget()) || qobject_cast<QAbstractItemView*>(e->parentWidget()))
+            continue;
+        if (ligadas.contains(e) || !data::DeclaredColumn(e).isEmpty())
+            ++conColumna;
+        else
+            ++sinColumna;
+    }
+    r.fuera << nombre + QString::fromUtf8(": no es una forma de catálogo; guarda con sus propias teclas y su SQL "
+                                          "(%1 cajas con columna, revisadas en su límite; %2 cajas de texto que no "
+                                          "declaran columna)")
+                            .arg(conColumna)
+                            .arg(sinColumna);
+    for (QTableView* vista : ventana.findChildren<QTableView*>()) {
+        data::DataSetModel* modelo = ModeloDe(*vista);
+        if (!modelo)
+            continue;
+        if (vista->editTriggers() == QAbstractItemView::NoEditTriggers || modelo->ReadOnly() || vista->model() != modelo) {
+            ++r.rejillasConsulta;
+            continue;
+        }
+        auto* datos = dynamic_cast<data::Query*>(modelo->GetDataSet());
+        const QString tabla = datos ? datos->UpdateTable().section(QLatin1Char('.'), -1).toLower() : QString();
+        for (int col = 0; col < modelo->columnCount(); ++col) {
+            const int campo = modelo->FieldIndex(col);
+            const data::Field* f = campo >= 0 ? &modelo->GetDataSet()->Fields(campo) : nullptr;
+            if (!f || f->DataType() != data::FieldType::String || f->IsCalculated() || modelo->Columns().value(col).readOnly ||
+                vista->isColumnHidden(col))
+                continue;
+            const QString celda = QStringLiteral("%1: %2, celda \"%3\" (%4)")
+                                      .arg(nombre, Nombre(vista), modelo->headerData(col, Qt::Horizontal).toString(),
+                                           f->FieldName());
+            const int ancho = tabla.isEmpty() ? -1 : anchos.value(tabla).value(f->FieldName().toLower(), -1);
+            if (ancho < 0) {
+                r.fuera << celda + QString::fromUtf8(": su conjunto no es de una tabla; lo escribe su ventana");
+                continue;
+            }
+            if (modelo->rowCount() == 0) {
+                r.fuera << celda + QString::fromUtf8(": sin renglones al abrir la ventana");
+                continue;
+            }
+            const QModelIndex i = modelo->index(0, col);
+            if (!(i.flags() & Qt::ItemIsEditable))
+                continue;
+            ui::testing::Script script;
+            vista->setCurrentIndex(i);
+            vista->edit(i);
+            auto* caja = qobject_cast<QLineEdit*>(vista->indexWidget(i));
+            if (caja && ancho > 0 && caja->maxLength() > ancho)
+                r.fallas << celda + QStringLiteral(": toma %1 en una columna de %2").arg(caja->maxLength()).arg(ancho);
+            if (caja)
+                QTest::keyClick(caja, Qt::Key_Escape);
+            ++r.celdas;
+            r.fuera << celda + QString::fromUtf8(": su límite revisado; su guardado es de la ventana, no de este barrido");
+        }
+    }
+}
+
+// The till's customer dialog saves on its own (F10 writes the customer
+// whatever the sale does): each box that declares its column, found by
+// walking it, is given a text of its width and one more, typed and pasted,
+// over a stored customer, then saved; the customer's row holds what the box
+// held, or nothing new and a message.
+void RevisaAltaCliente(const Anchos& anchos, Recorrido& r)
+{
+    r.resguarda(QStringLiteral("clientes"));
+    if (test::Valor("select count(*) from clientes where numero_cliente > 0").toInt() == 0)
+        test::Exec("insert into clientes (numero_cliente, sucursal, nombre) values (1, " + data::Quote(gSucursal) +
+                   ", 'CLIENTE DE PRUEBA')");
+    const QVariant numero = test::Valor("select min(numero_cliente) from clientes where numero_cliente > 0");
+    const QString sucursal =
+        test::Valor("select min(sucursal) from clientes where numero_cliente=" + numero.toString()).toString();
+    if (!numero.isValid() || numero.toInt() < 1) {
+        r.fuera << QString::fromUtf8("TFrmPideAltasCliente: sin cliente que modificar");
+        return;
+    }
+    const QString anterior = gSucursalClientes;
+    gSucursalClientes = sucursal;   // the customers' branch of this till
+    const QString donde = " where numero_cliente=" + numero.toString() + " and sucursal=" + data::Quote(sucursal);
+    QStringList cajas;
+    {
+        TFrmPideAltasCliente d;
+        for (QWidget* w : d.findChildren<QLineEdit*>())
+            if (!data::DeclaredColumn(w).isEmpty())
+                cajas << w->objectName();
+    }
+    for (const QString& nombre : std::as_const(cajas)) {
+        QString tabla, columna;
+        for (const int largo : {0, 1})
+            for (const Via via : {Via::Teclea, Via::Pega}) {
+                ui::testing::Script script;
+                TFrmPideAltasCliente d;
+                d.ClaveEditable = true;
+                d.DatosEditables = true;
+                d.PermiteBuscar = false;
+                d.CorreoOpcional = true;
+                d.edtNumero->setText(numero.toString());
+                d.FormShow();
+                d.show();
+                auto* caja = d.findChild<QLineEdit*>(nombre);
+                const QString declarada = data::DeclaredColumn(caja);
+                tabla = declarada.section(QLatin1Char('.'), 0, 0);
+                columna = declarada.section(QLatin1Char('.'), 1);
+                const int ancho = anchos.value(tabla.toLower()).value(columna.toLower());
+                const QString que = QStringLiteral("TFrmPideAltasCliente: %1 (%2, %3)").arg(nombre, declarada).arg(ancho);
+                if (tabla.compare("clientes", Qt::CaseInsensitive) != 0 || ancho <= 0) {
+                    if (largo == 0 && via == Via::Teclea)
+                        r.fuera << que + QString::fromUtf8(": no es un texto del cliente");
+                    continue;
+                }
+                if (!caja->isEnabled() || caja->isReadOnly() || !caja->isVisible()) {
+                    if (largo == 0 && via == Via::Teclea)
+                        r.fuera << que + QString::fromUtf8(": no se edita sobre un cliente guardado");
+                    continue;
+                }
+                const QString texto = TextoPara(*caja, ancho + largo);
+                const QString como = QStringLiteral("%1 %2 caracteres").arg(via == Via::Teclea ? "tecleado" : "pegado").arg(ancho + largo);
+                if (largo == 0 && via == Via::Teclea)
+                    ++r.cajas;
+                ++r.casos;
+                const QString antes = test::Valor("select " + columna + " from clientes" + donde).toString();
+                Pon(*caja, texto, via);
+                const QString tomado = caja->text();
+                const QString alTomar = Dichos(script);
+                script.Clear();
+                d.accept();
+                const QString alGuardar = Dichos(script);
+                const QString guardado = test::Valor("select " + columna + " from clientes" + donde).toString();
+                if (tomado != texto && alTomar.isEmpty())
+                    r.fallas << que + ", " + como + QStringLiteral(": la caja corta a %1 sin decirlo").arg(tomado.size());
+                else if (guardado.trimmed() == tomado.trimmed())
+                    continue;
+                else if (guardado == antes && !alGuardar.isEmpty()) {
+                    if (largo == 0)
+                        r.fuera << que + ", " + como + QString::fromUtf8(": no se guarda con este texto (") + alGuardar + ")";
+                }
+                else
+                    r.fallas << que + ", " + como + ": guarda \"" + guardado + "\" de \"" + tomado + "\"" +
+                                    (alGuardar.isEmpty() ? QStringLiteral(" sin decirlo") : " (" + alGuardar + ")");
+            }
+    }
+    gSucursalClientes = anterior;
+}
+
 // Every editable text cell of the form's grids bound to a column of its
 // grid's table. A grid only to look at (its cells never open) is counted.
 void RevisaCeldas(TFrmCatalogo& forma, const Anchos& anchos, Recorrido& r)
@@ -775,7 +934,8 @@ TEST_F(CajasColumnas, EveryBoxStoresTheWholeTextOrNothingAndSaysWhy)
         QWidget* w = menu.AbreFormaCatalogo(nombre);
         auto* forma = dynamic_cast<TFrmCatalogo*>(w);
         if (!forma) {
-            r.fuera << nombre + ": no es una forma de catálogo";
+            if (w)
+                RevisaVentana(*w, nombre, anchos, r);
             test::CierraSubventanas(*area);
             continue;
         }
@@ -816,9 +976,12 @@ TEST_F(CajasColumnas, EveryBoxStoresTheWholeTextOrNothingAndSaysWhy)
     }
     // the till's windows: their boxes that declare a column are checked for
     // their limit above; their saves run inside a sale, not driven here
+    RevisaAltaCliente(anchos, r);
     for (const auto& [nombre, crea] : test::VentanasCaja()) {
         ui::testing::Script abre;
         std::unique_ptr<QWidget> d(crea());
+        if (qobject_cast<TFrmPideAltasCliente*>(d.get()))
+            continue;   // saved above
         for (QWidget* w : d->findChildren<QWidget*>())
             if (!data::DeclaredColumn(w).isEmpty())
                 r.fuera << QString::fromLatin1(nombre) + ": " + Nombre(w) + " (" + data::DeclaredColumn(w) +
