@@ -14,6 +14,7 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTimer>
+#include <QValidator>
 
 #include "core/datamodule/CvnDMComun.h"
 #include "core/datamodule/CvnDMOperaAuditoria.h"
@@ -24,6 +25,27 @@
 #include "platform/data/FieldBinding.h"
 #include "platform/data/Query.h"
 #include "platform/ui/Dialogs.h"
+
+namespace {
+
+// A box whose validator shows a stored text otherwise (in capitals) holds
+// that text for the save: what the box shows is what is stored.
+void TomaTextosMostrados(const QHash<QLineEdit*, QString>& cajas, data::DataSet& datos)
+{
+    for (auto it = cajas.cbegin(); it != cajas.cend(); ++it) {
+        QLineEdit* caja = it.key();
+        data::Field* f = datos.FindField(it.value());
+        if (!caja->validator() || caja->isReadOnly() || !f || f->DataType() != data::FieldType::String)
+            continue;
+        QString mostrado = f->AsString();
+        int posicion = 0;
+        caja->validator()->validate(mostrado, posicion);
+        if (mostrado != f->AsString() && mostrado == caja->text())
+            f->SetAsString(mostrado);
+    }
+}
+
+} // namespace
 
 // --- user-release timer -----------------------------------------------------------
 
@@ -312,6 +334,7 @@ static bool RevisaAnchos(const data::DataSet& datos, const QWidget* forma, QStri
 void TFrmCatalogo::sMnAceptarClick()
 {
     if (Estado == QLatin1String("ALTA") || Estado == QLatin1String("MODIFICA")) {
+        TomaTextosMostrados(edits_, *datos_);
         QString mensaje;
         // a box typed with no number, whichever binding of the form holds it
         QWidget* control = data::FieldBinding::UnreadIn(this);

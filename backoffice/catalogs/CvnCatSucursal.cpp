@@ -521,6 +521,9 @@ void TfrmCatSucursal::HabilitaPaginas()
     ui::ShowPage(pgcDetalle, tabFactura, gUsaFacturaElectronica);
     for (QWidget* p : {tabDatos, tabMonedero, tabBanco, tabFactura})
         p->setEnabled(editable);
+    // the version follows the provider: nothing typed there would be stored
+    if (auto* v = findChild<QLineEdit*>("edtVersionCfd"))
+        v->setReadOnly(true);
     VerClaves->setEnabled(Estado == QLatin1String("ALTA") || Estado == QLatin1String("MODIFICA"));
     HabilitaBotonesConexion();
 }

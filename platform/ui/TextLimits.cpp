@@ -1,7 +1,11 @@
 #include "platform/ui/TextLimits.h"
 
+#include "platform/data/DataSet.h"
+#include "platform/data/DataSetModel.h"
 #include "platform/ui/Dialogs.h"
 
+#include <QAbstractItemView>
+#include <QAbstractProxyModel>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -21,6 +25,7 @@ namespace {
 
 const char* const kWatched = "cvnLimiteVigilado";
 const char* const kBefore = "cvnTextoPrevio";
+const char* const kCell = "cvnTituloCelda";   // a cell editor: its column's title
 
 QString Clean(QString text)
 {
@@ -65,6 +70,68 @@ bool PasteFits(QLineEdit& line)
     return false;
 }
 
+// The grid a cell editor (a line, or an editable combo's line) is open in,
+// and the editor the grid holds for it.
+QAbstractItemView* GridOf(QLineEdit* line, QWidget*& editor)
+{
+    editor = Named(line) == line ? static_cast<QWidget*>(line) : line->parentWidget();
+    QWidget* viewport = editor->parentWidget();
+    auto* view = viewport ? qobject_cast<QAbstractItemView*>(viewport->parentWidget()) : nullptr;
+    return view && view->viewport() == viewport ? view : nullptr;
+}
+
+// A cell editor takes what its column holds, as a bound box does: the
+// width of the dataset's text field under the grid's model, and the
+// column's title names it when it refuses.
+void LimitCell(QLineEdit* line)
+{
+    if (line->property(kCell).isValid())
+        return;
+    QWidget* editor = nullptr;
+    QAbstractItemView* view = GridOf(line, editor);
+    if (!view || !view->model())
+        return;
+    // the cell under the editor; not yet the grid's while it is being made
+    // (found again when shown)
+    QModelIndex index = view->currentIndex();
+    if (view->indexWidget(index) != editor)
+        index = view->indexAt(editor->geometry().center());
+    if (!index.isValid() || view->indexWidget(index) != editor)
+        return;
+    const QString title = Clean(view->model()->headerData(index.column(), Qt::Horizontal).toString());
+    line->setProperty(kCell, title);
+    editor->setProperty(kCell, title);
+    QModelIndex source = index;
+    while (auto* proxy = qobject_cast<const QAbstractProxyModel*>(source.model()))
+        source = proxy->mapToSource(source);
+    auto* model = qobject_cast<const data::DataSetModel*>(source.model());
+    if (!model || !model->GetDataSet())
+        return;
+    const int field = model->FieldIndex(source.column());
+    if (field < 0)
+        return;
+    const data::Field& f = model->GetDataSet()->Fields(field);
+    const int width = f.DataType() == data::FieldType::String ? f.Size() : 0;
+    // a list whose entries stand for codes (longer than the column) is the
+    // list's to read
+    if (auto* list = qobject_cast<QComboBox*>(editor))
+        for (int i = 0; i < list->count(); ++i)
+            if (list->itemText(i).size() > width)
+                return;
+    // a stored text already longer (a column widened by hand) is shown whole
+    if (width <= 0 || line->maxLength() <= width || line->text().size() > width)
+        return;
+    // the limit sets the text again: what the grid selected for the first
+    // key to replace stays selected
+    const int start = line->selectionStart(), length = int(line->selectedText().size());
+    const int cursor = line->cursorPosition();
+    line->setMaxLength(width);
+    if (start >= 0 && length > 0)
+        line->setSelection(start, length);
+    else
+        line->setCursorPosition(cursor);
+}
+
 class TextLimits : public QObject {
 public:
     using QObject::QObject;
@@ -76,8 +143,10 @@ protected:
         case QEvent::Polish:
         case QEvent::FocusIn:
         case QEvent::Show:
-            if (auto* line = qobject_cast<QLineEdit*>(o))
+            if (auto* line = qobject_cast<QLineEdit*>(o)) {
+                LimitCell(line);
                 Watch(line);
+            }
             break;
         case QEvent::KeyPress: {
             auto* line = qobject_cast<QLineEdit*>(o);
@@ -175,6 +244,8 @@ QString FieldCaption(const QWidget* box)
 {
     if (!box)
         return {};
+    if (const QString celda = box->property(kCell).toString(); !celda.isEmpty())
+        return celda;
     const QWidget* padre = box->parentWidget();
     if (padre) {
         for (const QLabel* l : padre->findChildren<const QLabel*>())

@@ -4,7 +4,9 @@
 // A line box (or an editable combo's or a cell editor's line) whose length
 // limit refuses what was typed, pasted or dropped keeps what it had, and the
 // user is told which field takes how many characters. A paste that would
-// pass the limit changes nothing: not even the part that fits goes in.
+// pass the limit changes nothing: not even the part that fits goes in. A
+// grid's cell editor over a dataset takes the width of its text field, as a
+// bound box does, and is named by its column's title.
 // Installed once on the application with the field keys (FieldKeys.h).
 #include <QString>
 

@@ -1,8 +1,10 @@
 // A box that stores into a column takes no more than the column holds, as
 // the schema declares it (installer/schema/*.tbl): every box bound to a field
-// of a registered catalogue form and every box a till dialog declares its
-// column, whoever made it. A text cut by the server or by the window without
+// of a registered catalogue form, every editable cell of its grids, and every
+// box a till dialog declares its column, whoever made it. A text cut by the server or by the window without
 // a word is what this check keeps from happening.
+#include <QAbstractProxyModel>
+#include <QAbstractSpinBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -11,12 +13,14 @@
 #include <QMdiArea>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTest>
 #include <QValidator>
 #include <gtest/gtest.h>
+#include <functional>
 #include <iostream>
 #include <memory>
 
@@ -24,6 +28,7 @@
 #include "backoffice/base/ObjCatalogo.h"
 #include "backoffice/purchasing/CvnDMPedidos.h"
 #include "backoffice/shell/CvnCatalogos.h"
+#include "core/search/CvnRejillaDetalle.h"
 #include "installer/CvnEsquema.h"
 #include "platform/data/DataSetModel.h"
 #include "platform/data/FaultInjection.h"
@@ -128,6 +133,42 @@ QStringList RevisaCajas(QWidget& ventana, const Anchos& anchos)
 
 class CajasColumnas : public test::VentanasProgramas {};
 
+// Every right granted without a password while it lives, then the rights
+// as they were.
+struct DerechosSinClave {
+    DerechosSinClave()
+    {
+        test::Exec("drop table if exists fun_funciones_sin_barrido");
+        test::Exec("create table fun_funciones_sin_barrido as select * from fun_funciones");
+        test::Exec("insert into fun_funciones (id_funcion, descripcion, con_clave, registra_auditoria) "
+                   "select seq, 'BARRIDO', 'N', 'N' from seq_1_to_999 where seq not in "
+                   "(select id_funcion from fun_funciones_sin_barrido)");
+        test::Exec("update fun_funciones set con_clave='N', registra_auditoria='N'");
+    }
+    ~DerechosSinClave()
+    {
+        test::Exec("delete from fun_funciones");
+        test::Exec("insert into fun_funciones select * from fun_funciones_sin_barrido");
+        test::Exec("drop table fun_funciones_sin_barrido");
+    }
+};
+
+// A table's rows put back as they were when it goes.
+struct TablaComoEstaba {
+    explicit TablaComoEstaba(QString t) : tabla(std::move(t))
+    {
+        test::Exec("drop table if exists " + tabla + "_como_estaba");
+        test::Exec("create table " + tabla + "_como_estaba as select * from " + tabla);
+    }
+    ~TablaComoEstaba()
+    {
+        test::Exec("delete from " + tabla);
+        test::Exec("insert into " + tabla + " select * from " + tabla + "_como_estaba");
+        test::Exec("drop table " + tabla + "_como_estaba");
+    }
+    QString tabla;
+};
+
 // --- what a box takes and what its save stores --------------------------------------------
 
 // A text of n characters the box's own validator lets through: capitals,
@@ -181,9 +222,11 @@ struct Recorrido {
     QStringList fallas;      // a text cut, or refused without a word
     QStringList fuera;       // what the sweep could not reach, with why
     QStringList angostas;    // boxes narrower than their column, that say so
-    QStringList propios;     // saves that write a value of the form's own
     int casos = 0;           // texts given and saved
     int cajas = 0;
+    int celdas = 0;
+    int rejillasConsulta = 0;   // grids whose cells never open
+    std::function<void(const QString&)> resguarda;   // a table kept as it was, for the tests after this one
 };
 
 // One box of a catalogue form's record, given a text of its column's width
@@ -261,7 +304,7 @@ void RevisaGuardado(TFrmCatalogo& forma, QLineEdit& caja, const QString& tabla, 
                 continue;
             if (!tomado.trimmed().startsWith(guardado.trimmed())) {
                 // not a cut: the form writes a value of its own over the box
-                r.propios << donde + ", " + como + ": guarda \"" + guardado.trimmed() + "\"";
+                r.fallas << donde + ", " + como + ": guarda \"" + guardado.trimmed() + "\", un valor propio, sin decirlo";
                 continue;
             }
             r.fallas << donde + ", " + como + QStringLiteral(": guarda %1 caracteres de %2%3 [%4]")
@@ -273,24 +316,401 @@ void RevisaGuardado(TFrmCatalogo& forma, QLineEdit& caja, const QString& tabla, 
         }
 }
 
-// The editable text cells of the form's grids: named, not reached. A cell's
-// commit has no width rule of its own yet; each grid's save writes them.
-void NombraCeldas(QWidget& ventana, Recorrido& r)
+// The dataset model under a grid's model (through its proxies), and the
+// cell of it.
+data::DataSetModel* ModeloDe(const QAbstractItemView& vista, QModelIndex* celda = nullptr)
 {
-    for (QTableView* vista : ventana.findChildren<QTableView*>()) {
-        auto* modelo = qobject_cast<data::DataSetModel*>(vista->model());
-        if (!modelo || !modelo->GetDataSet())
-            continue;
-        for (int col = 0; col < modelo->columnCount(); ++col) {
-            const data::Field* f = modelo->GetDataSet()->FindField(modelo->Columns().value(col).field);
-            if (!f || f->DataType() != data::FieldType::String || modelo->Columns().value(col).readOnly)
+    const QAbstractItemModel* m = vista.model();
+    QModelIndex i = celda ? *celda : QModelIndex();
+    while (auto* proxy = qobject_cast<const QAbstractProxyModel*>(m)) {
+        i = proxy->mapToSource(i);
+        m = proxy->sourceModel();
+    }
+    if (celda)
+        *celda = i;
+    auto* modelo = qobject_cast<data::DataSetModel*>(const_cast<QAbstractItemModel*>(m));
+    return modelo && modelo->GetDataSet() ? modelo : nullptr;
+}
+
+// A grid column's cell editor, given a text of its column's width and one
+// more, typed and pasted, then the row saved as the grid and its window
+// save it: the cell keeps the text or refuses it naming its column, and the
+// table holds what the cell held, or nothing new and a message naming it.
+// A grid with no row stored in any record is given a new row, as Ins does.
+void RevisaCelda(TFrmCatalogo& forma, QTableView& vista, int col, const QString& tabla, const QString& columna,
+                 int ancho, Recorrido& r)
+{
+    const QString titulo = vista.model()->headerData(col, Qt::Horizontal).toString().trimmed();
+    const QString donde = QStringLiteral("%1: %2, celda \"%3\" (%4.%5, %6)")
+                              .arg(forma.objectName(), Nombre(&vista), titulo, tabla, columna)
+                              .arg(ancho);
+    data::DataSetModel* modelo = ModeloDe(vista);
+    auto* datos = dynamic_cast<data::Query*>(modelo->GetDataSet());
+    const QStringList llaves = datos->KeyFields();
+    auto* rejilla = qobject_cast<TRejillaDetalle*>(&vista);
+    // the first record whose grid holds stored rows
+    int registro = 1;
+    {
+        ui::testing::Script script;
+        for (bool hay = forma.Datos()->First(); hay && datos->IsEmpty() && registro < 500; hay = forma.Datos()->Next())
+            registro = forma.Datos()->RecNo();
+        if (datos->IsEmpty())
+            registro = 1;
+    }
+    forma.Datos()->SetRecNo(registro);
+    const bool nuevo = datos->IsEmpty();
+    if (nuevo && !rejilla) {
+        r.fuera << donde + QString::fromUtf8(": su rejilla no tiene renglones en ningún registro");
+        return;
+    }
+    ++r.celdas;
+    for (const int largo : {ancho, ancho + 1})
+        for (const Via via : {Via::Teclea, Via::Pega}) {
+            const QString como = QStringLiteral("%1 %2 caracteres").arg(via == Via::Teclea ? "tecleado" : "pegado").arg(largo);
+            ui::testing::Script script;
+            forma.Datos()->SetRecNo(registro);
+            if (!forma.EstaEditando())
+                forma.sMnEditarClick();
+            if (!forma.EstaEditando()) {
+                r.fuera << donde + ": no se pudo modificar el registro (" + Dichos(script) + ")";
+                return;
+            }
+            Muestra(vista);
+            vista.setFocus();
+            if (nuevo) {
+                rejilla->Cancela();
+                rejilla->Agrega();
+            }
+            const int fila = nuevo ? qMax(0, datos->CurrentRow()) : 0;
+            const QModelIndex celda = vista.model()->index(fila, col);
+            if (!vista.isVisible() || !vista.isEnabled() || vista.editTriggers() == QAbstractItemView::NoEditTriggers ||
+                !(celda.flags() & Qt::ItemIsEditable)) {
+                r.fuera << donde + ": no se edita al modificar el registro";
+                forma.sMnCancelarClick();
+                return;
+            }
+            vista.setCurrentIndex(celda);
+            if (!nuevo)
+                datos->SetRecNo(fila + 1);
+            // the row as stored, found by its key
+            QStringList valoresLlave;
+            for (const QString& k : llaves)
+                valoresLlave << datos->FieldByName(k).AsString();
+            auto condicion = [&](const QString& nueva) {
+                QStringList c;
+                for (int i = 0; i < llaves.size(); ++i)
+                    c << llaves[i] + "=" +
+                             data::Quote(llaves[i].compare(columna, Qt::CaseInsensitive) == 0 && !nueva.isNull()
+                                             ? nueva
+                                             : valoresLlave[i]);
+                return c.join(" and ");
+            };
+            const QString lee = "select " + columna + " from " + tabla + " where ";
+            const QVariant antes = nuevo ? QVariant() : test::Valor(lee + condicion({}));
+            vista.edit(celda);
+            QApplication::processEvents();
+            QWidget* editor = vista.indexWidget(celda);
+            QLineEdit* caja = qobject_cast<QLineEdit*>(editor);
+            if (auto* lista = qobject_cast<QComboBox*>(editor); lista && lista->isEditable())
+                caja = lista->lineEdit();
+            if (!caja) {
+                r.fuera << donde + ": su editor no es una caja de texto";
+                forma.sMnCancelarClick();
+                return;
+            }
+            if (auto* lista = qobject_cast<QComboBox*>(editor))
+                for (int i = 0; i < lista->count(); ++i)
+                    if (lista->itemText(i).size() > ancho) {
+                        r.fuera << donde + QString::fromUtf8(": lista cuyas entradas (\"") + lista->itemText(i) +
+                                       QString::fromUtf8("\") valen por un código que escribe su rejilla");
+                        forma.sMnCancelarClick();
+                        return;
+                    }
+            const QString texto = TextoPara(*caja, largo);
+            if (texto.isEmpty()) {
+                r.fuera << donde + ": su validador no toma letras ni cifras";
+                forma.sMnCancelarClick();
+                return;
+            }
+            ++r.casos;
+            Pon(*caja, texto, via);
+            const QString tomado = caja->text();
+            const QString alTomar = Dichos(script);
+            script.Clear();
+            // the cell left as a user leaves it, then its row and the record saved
+            QStringList escrito;
+            data::SetStatementFault([&escrito](data::Connection&, const QString& sql) {
+                if (!sql.trimmed().startsWith(QLatin1String("select"), Qt::CaseInsensitive))
+                    escrito << sql.simplified();
+                return QString();
+            });
+            if (QWidget* abierto = vista.indexWidget(celda))
+                QTest::keyClick(abierto, Qt::Key_Return);
+            QApplication::processEvents();
+            if (nuevo)
+                for (int i = 0; i < llaves.size(); ++i)
+                    valoresLlave[i] = datos->FieldByName(llaves[i]).AsString();
+            if (rejilla)
+                rejilla->Guarda();
+            if (forma.EstaEditando())
+                forma.sMnAceptarClick();
+            QApplication::processEvents();
+            data::SetStatementFault({});
+            const QString alGuardar = Dichos(script);
+            const QVariant guardado = test::Valor(lee + condicion(tomado.trimmed()));
+            const QVariant quedo = nuevo ? QVariant() : test::Valor(lee + condicion({}));
+            if (forma.EstaEditando())
+                forma.sMnCancelarClick();
+            if (rejilla)
+                rejilla->Cancela();
+            script.Clear();
+            auto nombra = [&](const QString& dicho) { return !titulo.isEmpty() && dicho.contains(titulo, Qt::CaseInsensitive); };
+            if (tomado != texto && !nombra(alTomar)) {
+                r.fallas << donde + ", " + como +
+                                QStringLiteral(": la celda toma %1 sin nombrar su columna [%2]").arg(tomado.size()).arg(alTomar);
                 continue;
-            r.fuera << QStringLiteral("%1: %2, celda %3: la guarda su rejilla, sin revisión de ancho en la celda")
-                           .arg(Nombre(&ventana), Nombre(vista), f->FieldName());
+            }
+            if (guardado.toString().trimmed().compare(tomado.trimmed(), Qt::CaseInsensitive) == 0)
+                continue;
+            if (quedo == antes) {
+                // nothing stored: the cell refused the longer text naming its
+                // column, or the save said so
+                if (tomado != texto || nombra(alGuardar))
+                    continue;
+                if (largo == ancho) {
+                    // the text of the column's width refused for what it says, or
+                    // a row of this cell alone dropped: the width is not what failed
+                    r.fuera << donde + ", " + como + QString::fromUtf8(": su renglón no se guarda con este texto (") +
+                                   (alGuardar.isEmpty() ? QString::fromUtf8("se descarta sin más datos") : alGuardar) + ")";
+                    continue;
+                }
+                r.fallas << donde + ", " + como +
+                                QStringLiteral(": la celda toma los %1 y no se guarda%2").arg(largo).arg(
+                                    alGuardar.isEmpty() ? QStringLiteral(" sin decirlo") : " (" + alGuardar + ")");
+                continue;
+            }
+            if (guardado.isValid() && !tomado.trimmed().startsWith(guardado.toString().trimmed(), Qt::CaseInsensitive)) {
+                // not a cut: the grid writes a value of its own
+                r.fallas << donde + ", " + como + ": guarda \"" + guardado.toString().trimmed() +
+                                "\", un valor propio, sin decirlo";
+                continue;
+            }
+            r.fallas << donde + ", " + como + QStringLiteral(": guarda \"%1\" de \"%2\"%3 [%4]")
+                                                  .arg(guardado.isValid() ? guardado.toString() : quedo.toString(), tomado)
+                                                  .arg(alGuardar.isEmpty() ? QStringLiteral(" sin decirlo")
+                                                                           : " (" + alGuardar + ")")
+                                                  .arg(escrito.join(QStringLiteral("; ")));
+        }
+}
+
+// A registered window that is no catalogue form saves with keys of its own
+// (an order's, a count's): its bound boxes are checked for their limit by
+// the first test; here each editable text cell of its grids is opened as it
+// stands and its editor's limit read against the column, and what is not
+// saved here is named with why.
+void RevisaVentana(QWidget& ventana, const QString& nombre, const Anchos& anchos, Recorrido& r)
+{
+    int conColumna = 0, sinColumna = 0;
+    QSet<const QWidget*> ligadas;
+    for (const data::FieldBinding::Bound& b : data::FieldBinding::BoundIn(&ventana))
+        ligadas << b.widget;
+    for (QLineEdit* e : ventana.findChildren<QLineEdit*>()) {
+        // a box of its own: not a list's, a number's or a date's line
+        if (e->isReadOnly() || qobject_cast<QAbstractSpinBox*>(e->parentWidget()) ||
+            qobject_cast<QComboBox*>(e->parentWidget()) || qobject_cast<QAbstractItemView*>(e->parentWidget()))
+            continue;
+        if (ligadas.contains(e) || !data::DeclaredColumn(e).isEmpty())
+            ++conColumna;
+        else
+            ++sinColumna;
+    }
+    r.fuera << nombre + QString::fromUtf8(": no es una forma de catálogo; guarda con sus propias teclas y su SQL "
+                                          "(%1 cajas con columna, revisadas en su límite; %2 cajas de texto que no "
+                                          "declaran columna)")
+                            .arg(conColumna)
+                            .arg(sinColumna);
+    for (QTableView* vista : ventana.findChildren<QTableView*>()) {
+        data::DataSetModel* modelo = ModeloDe(*vista);
+        if (!modelo)
+            continue;
+        if (vista->editTriggers() == QAbstractItemView::NoEditTriggers || modelo->ReadOnly() || vista->model() != modelo) {
+            ++r.rejillasConsulta;
+            continue;
+        }
+        auto* datos = dynamic_cast<data::Query*>(modelo->GetDataSet());
+        const QString tabla = datos ? datos->UpdateTable().section(QLatin1Char('.'), -1).toLower() : QString();
+        for (int col = 0; col < modelo->columnCount(); ++col) {
+            const int campo = modelo->FieldIndex(col);
+            const data::Field* f = campo >= 0 ? &modelo->GetDataSet()->Fields(campo) : nullptr;
+            if (!f || f->DataType() != data::FieldType::String || f->IsCalculated() || modelo->Columns().value(col).readOnly ||
+                vista->isColumnHidden(col))
+                continue;
+            const QString celda = QStringLiteral("%1: %2, celda \"%3\" (%4)")
+                                      .arg(nombre, Nombre(vista), modelo->headerData(col, Qt::Horizontal).toString(),
+                                           f->FieldName());
+            const int ancho = tabla.isEmpty() ? -1 : anchos.value(tabla).value(f->FieldName().toLower(), -1);
+            if (ancho < 0) {
+                r.fuera << celda + QString::fromUtf8(": su conjunto no es de una tabla; lo escribe su ventana");
+                continue;
+            }
+            if (modelo->rowCount() == 0) {
+                r.fuera << celda + QString::fromUtf8(": sin renglones al abrir la ventana");
+                continue;
+            }
+            const QModelIndex i = modelo->index(0, col);
+            if (!(i.flags() & Qt::ItemIsEditable))
+                continue;
+            ui::testing::Script script;
+            vista->setCurrentIndex(i);
+            vista->edit(i);
+            auto* caja = qobject_cast<QLineEdit*>(vista->indexWidget(i));
+            if (caja && ancho > 0 && caja->maxLength() > ancho)
+                r.fallas << celda + QStringLiteral(": toma %1 en una columna de %2").arg(caja->maxLength()).arg(ancho);
+            if (caja)
+                QTest::keyClick(caja, Qt::Key_Escape);
+            ++r.celdas;
+            r.fuera << celda + QString::fromUtf8(": su límite revisado; su guardado es de la ventana, no de este barrido");
         }
     }
 }
 
+// The till's customer dialog saves on its own (F10 writes the customer
+// whatever the sale does): each box that declares its column, found by
+// walking it, is given a text of its width and one more, typed and pasted,
+// over a stored customer, then saved; the customer's row holds what the box
+// held, or nothing new and a message.
+void RevisaAltaCliente(const Anchos& anchos, Recorrido& r)
+{
+    r.resguarda(QStringLiteral("clientes"));
+    if (test::Valor("select count(*) from clientes where numero_cliente > 0").toInt() == 0)
+        test::Exec("insert into clientes (numero_cliente, sucursal, nombre) values (1, " + data::Quote(gSucursal) +
+                   ", 'CLIENTE DE PRUEBA')");
+    const QVariant numero = test::Valor("select min(numero_cliente) from clientes where numero_cliente > 0");
+    const QString sucursal =
+        test::Valor("select min(sucursal) from clientes where numero_cliente=" + numero.toString()).toString();
+    if (!numero.isValid() || numero.toInt() < 1) {
+        r.fuera << QString::fromUtf8("TFrmPideAltasCliente: sin cliente que modificar");
+        return;
+    }
+    const QString anterior = gSucursalClientes;
+    gSucursalClientes = sucursal;   // the customers' branch of this till
+    const QString donde = " where numero_cliente=" + numero.toString() + " and sucursal=" + data::Quote(sucursal);
+    QStringList cajas;
+    {
+        TFrmPideAltasCliente d;
+        for (QWidget* w : d.findChildren<QLineEdit*>())
+            if (!data::DeclaredColumn(w).isEmpty())
+                cajas << w->objectName();
+    }
+    for (const QString& nombre : std::as_const(cajas)) {
+        QString tabla, columna;
+        for (const int largo : {0, 1})
+            for (const Via via : {Via::Teclea, Via::Pega}) {
+                ui::testing::Script script;
+                TFrmPideAltasCliente d;
+                d.ClaveEditable = true;
+                d.DatosEditables = true;
+                d.PermiteBuscar = false;
+                d.CorreoOpcional = true;
+                d.edtNumero->setText(numero.toString());
+                d.FormShow();
+                d.show();
+                auto* caja = d.findChild<QLineEdit*>(nombre);
+                const QString declarada = data::DeclaredColumn(caja);
+                tabla = declarada.section(QLatin1Char('.'), 0, 0);
+                columna = declarada.section(QLatin1Char('.'), 1);
+                const int ancho = anchos.value(tabla.toLower()).value(columna.toLower());
+                const QString que = QStringLiteral("TFrmPideAltasCliente: %1 (%2, %3)").arg(nombre, declarada).arg(ancho);
+                if (tabla.compare("clientes", Qt::CaseInsensitive) != 0 || ancho <= 0) {
+                    if (largo == 0 && via == Via::Teclea)
+                        r.fuera << que + QString::fromUtf8(": no es un texto del cliente");
+                    continue;
+                }
+                if (!caja->isEnabled() || caja->isReadOnly() || !caja->isVisible()) {
+                    if (largo == 0 && via == Via::Teclea)
+                        r.fuera << que + QString::fromUtf8(": no se edita sobre un cliente guardado");
+                    continue;
+                }
+                const QString texto = TextoPara(*caja, ancho + largo);
+                const QString como = QStringLiteral("%1 %2 caracteres").arg(via == Via::Teclea ? "tecleado" : "pegado").arg(ancho + largo);
+                if (largo == 0 && via == Via::Teclea)
+                    ++r.cajas;
+                ++r.casos;
+                const QString antes = test::Valor("select " + columna + " from clientes" + donde).toString();
+                Pon(*caja, texto, via);
+                const QString tomado = caja->text();
+                const QString alTomar = Dichos(script);
+                script.Clear();
+                d.accept();
+                const QString alGuardar = Dichos(script);
+                const QString guardado = test::Valor("select " + columna + " from clientes" + donde).toString();
+                if (tomado != texto && alTomar.isEmpty())
+                    r.fallas << que + ", " + como + QStringLiteral(": la caja corta a %1 sin decirlo").arg(tomado.size());
+                else if (guardado.trimmed() == tomado.trimmed())
+                    continue;
+                else if (guardado == antes && !alGuardar.isEmpty()) {
+                    if (largo == 0)
+                        r.fuera << que + ", " + como + QString::fromUtf8(": no se guarda con este texto (") + alGuardar + ")";
+                }
+                else
+                    r.fallas << que + ", " + como + ": guarda \"" + guardado + "\" de \"" + tomado + "\"" +
+                                    (alGuardar.isEmpty() ? QStringLiteral(" sin decirlo") : " (" + alGuardar + ")");
+            }
+    }
+    gSucursalClientes = anterior;
+}
+
+// Every editable text cell of the form's grids bound to a column of its
+// grid's table. A grid only to look at (its cells never open) is counted.
+void RevisaCeldas(TFrmCatalogo& forma, const Anchos& anchos, Recorrido& r)
+{
+    // which grids open their cells: while the record is being changed
+    QList<QTableView*> editables;
+    {
+        ui::testing::Script script;
+        forma.sMnEditarClick();
+        for (QTableView* vista : forma.findChildren<QTableView*>()) {
+            data::DataSetModel* modelo = ModeloDe(*vista);
+            if (!modelo)
+                continue;
+            if (vista->editTriggers() == QAbstractItemView::NoEditTriggers || modelo->ReadOnly())
+                ++r.rejillasConsulta;
+            else
+                editables << vista;
+        }
+        if (forma.EstaEditando())
+            forma.sMnCancelarClick();
+    }
+    for (QTableView* vista : std::as_const(editables)) {
+        data::DataSetModel* modelo = ModeloDe(*vista);
+        auto* datos = dynamic_cast<data::Query*>(modelo->GetDataSet());
+        if (vista->model() != modelo) {
+            r.fuera << QStringLiteral("%1: %2: sus columnas pasan por otro modelo").arg(forma.objectName(), Nombre(vista));
+            continue;
+        }
+        for (int col = 0; col < vista->model()->columnCount(); ++col) {
+            const int campo = modelo->FieldIndex(col);
+            const data::Field* f = campo >= 0 ? &modelo->GetDataSet()->Fields(campo) : nullptr;
+            if (!f || f->DataType() != data::FieldType::String || f->IsCalculated() ||
+                modelo->Columns().value(col).readOnly || vista->isColumnHidden(col))
+                continue;
+            const QString celda = QStringLiteral("%1: %2, celda %3").arg(forma.objectName(), Nombre(vista), f->FieldName());
+            if (!datos || datos->UpdateTable().isEmpty() || datos->KeyFields().isEmpty()) {
+                r.fuera << celda + ": su rejilla no es de una tabla con llave (la guarda su ventana)";
+                continue;
+            }
+            const QString tabla = datos->UpdateTable().section(QLatin1Char('.'), -1);
+            r.resguarda(tabla);
+            const int ancho = anchos.value(tabla.toLower()).value(f->FieldName().toLower(), -1);
+            if (ancho < 0) {
+                r.fuera << celda + QString::fromUtf8(": no es columna de ") + tabla;
+                continue;
+            }
+            if (ancho > 0)
+                RevisaCelda(forma, *vista, col, tabla, f->FieldName(), ancho, r);
+        }
+    }
+}
 } // namespace
 
 TEST_F(CajasColumnas, EveryBoxTakesNoMoreThanItsColumnHolds)
@@ -372,10 +792,117 @@ TEST_F(CajasColumnas, TheCheckNamesBoxesNoOneListed)
                                    "ventanaNueva: sinColumna declara clientes.no_existe, que no existe"}));
 }
 
+// A grid's cell takes what its column holds, as a box does, in a grid of a
+// window nobody listed: typed past it, the cell keeps the column's width and
+// its title names the field; a paste that would pass it changes nothing.
+TEST_F(CajasColumnas, AGridCellTakesNoMoreThanItsColumnHolds)
+{
+    data::Query clientes(dm->Conexion0());
+    clientes.SetSQL("select numero_cliente, sucursal, nombre, rfc from clientes order by numero_cliente");
+    ASSERT_TRUE(clientes.Open());
+    ASSERT_FALSE(clientes.IsEmpty());
+    QTableView rejilla;
+    data::DataSetModel modelo(&clientes);
+    modelo.SetColumns({{"nombre", QStringLiteral("Nombre del cliente")}, {"rfc", QStringLiteral("R.F.C.")}});
+    modelo.SetReadOnly(false);
+    modelo.AttachView(&rejilla);
+    rejilla.show();
+    struct Caso {
+        int columna;
+        int ancho;
+        const char* titulo;
+    };
+    for (const Caso& c : {Caso{0, 60, "Nombre del cliente"}, Caso{1, 15, "R.F.C."}}) {
+        SCOPED_TRACE(c.titulo);
+        for (const Via via : {Via::Teclea, Via::Pega}) {
+            ui::testing::Script script;
+            const QModelIndex celda = modelo.index(0, c.columna);
+            const QString antes = celda.data(Qt::EditRole).toString();
+            rejilla.setFocus();
+            rejilla.setCurrentIndex(celda);
+            rejilla.edit(celda);
+            auto* caja = qobject_cast<QLineEdit*>(rejilla.indexWidget(celda));
+            ASSERT_TRUE(caja);
+            EXPECT_EQ(caja->maxLength(), c.ancho);
+            Pon(*caja, QString(c.ancho + 1, QLatin1Char('W')), via);
+            const QString dicho = script.Texts().join(" | ");
+            EXPECT_EQ(caja->text(), via == Via::Teclea ? QString(c.ancho, QLatin1Char('W')) : antes);
+            EXPECT_TRUE(dicho.startsWith(QString::fromUtf8("%1 admite %2 caracteres").arg(c.titulo).arg(c.ancho)))
+                << dicho.toStdString();
+            QTest::keyClick(caja, Qt::Key_Escape);
+            QApplication::processEvents();
+        }
+    }
+    clientes.Cancel();
+}
+
+// What a box shows when its record is saved is what is stored: the branch's
+// invoice version follows its provider and takes nothing typed, and a box in
+// capitals over a stored text in small letters (the company's RFC after a
+// paste it refused, a branch's name untouched) stores it as it shows it.
+TEST_F(CajasColumnas, WhatABoxShowsIsWhatItsSaveStores)
+{
+    struct Caso {
+        const char* forma;
+        const char* caja;
+        const char* tabla;
+        const char* columna;
+        const char* prepara;
+        QString texto;   // given to the box before the save; empty: nothing
+        Via via;
+    };
+    const Caso casos[] = {
+        {"frmCatSucursal", "edtVersionCfd", "sucursales", "cfd_version",
+         "update sucursales set cfd_pac='CFD2', cfd_version='2.0'", "9.9", Via::Teclea},
+        {"frmCatGeneral", "edtRfc", "generales", "rfc", "update generales set rfc='MiRegFedCont'",
+         QString(16, QLatin1Char('W')), Via::Pega},
+        {"frmCatSucursal", "edtNombre", "sucursales", "nombre", "update sucursales set nombre='Matriz centro'", {},
+         Via::Teclea},
+    };
+    TfrmMenuCatalogos menu;
+    menu.show();
+    auto* area = menu.findChild<QMdiArea*>();
+    ASSERT_TRUE(area);
+    DerechosSinClave derechos;
+    // the rows as they were, for the tests after this one
+    std::vector<std::unique_ptr<TablaComoEstaba>> tablas;
+    for (const char* t : {"sucursales", "generales"})
+        tablas.push_back(std::make_unique<TablaComoEstaba>(t));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.forma) + " " + c.caja);
+        ASSERT_EQ(test::Exec(c.prepara), "");
+        auto* forma = dynamic_cast<TFrmCatalogo*>(menu.AbreFormaCatalogo(c.forma));
+        ASSERT_TRUE(forma);
+        forma->Datos()->First();
+        QStringList llave;
+        for (const QString& k : forma->CamposLlave)
+            llave << k + "=" + data::Quote(forma->Datos()->FieldByName(k).AsString());
+        ui::testing::Script script;
+        forma->sMnEditarClick();
+        ASSERT_EQ(forma->Estado, "MODIFICA") << Dichos(script).toStdString();
+        auto* caja = forma->findChild<QLineEdit*>(c.caja);
+        ASSERT_TRUE(caja);
+        Muestra(*caja);
+        if (!c.texto.isEmpty())
+            Pon(*caja, c.texto, c.via);
+        const QString mostrado = caja->text();
+        forma->sMnAceptarClick();
+        EXPECT_FALSE(forma->EstaEditando()) << Dichos(script).toStdString();
+        EXPECT_EQ(test::Valor(QStringLiteral("select %1 from %2 where %3").arg(c.columna, c.tabla, llave.join(" and ")))
+                      .toString(),
+                  mostrado);
+        if (forma->EstaEditando())
+            forma->sMnCancelarClick();
+        test::CierraSubventanas(*area);
+    }
+}
+
 // The oracle over everything the catalogue registry opens: each box bound to
-// a text column of the form's record, given a text of the column's width and
-// one more, typed and pasted, then saved. Nothing is cut without a word.
-// What it could not reach (grid cells among it) is named with the reason.
+// a text column of the form's record, and each editable grid cell bound to a
+// column of its grid's table, given a text of the column's width and one
+// more, typed and pasted, then saved. Nothing is cut, nor replaced by a value
+// of the form's own, without a word. What it could not reach is named with
+// the reason.
 TEST_F(CajasColumnas, EveryBoxStoresTheWholeTextOrNothingAndSaysWhy)
 {
     const Anchos anchos = AnchosDelEsquema();
@@ -390,32 +917,31 @@ TEST_F(CajasColumnas, EveryBoxStoresTheWholeTextOrNothingAndSaysWhy)
     const auto anterior = ui::testing::SetFailureReporter([](const QString&) {});
     // every right granted without a password while the sweep runs: the
     // save is what is looked at, not who may make it
+    DerechosSinClave derechos;
     QStringList copias;
-    ASSERT_EQ(test::Exec("drop table if exists fun_funciones_sin_barrido"), "");
-    ASSERT_EQ(test::Exec("create table fun_funciones_sin_barrido as select * from fun_funciones"), "");
-    ASSERT_EQ(test::Exec("insert into fun_funciones (id_funcion, descripcion, con_clave, registra_auditoria) "
-                         "select seq, 'BARRIDO', 'N', 'N' from seq_1_to_999 where seq not in "
-                         "(select id_funcion from fun_funciones_sin_barrido)"),
-              "");
-    ASSERT_EQ(test::Exec("update fun_funciones set con_clave='N', registra_auditoria='N'"), "");
+    // each table as it was, for the tests after this one
+    r.resguarda = [&copias](const QString& tabla) {
+        const QString t = tabla.toLower();
+        if (copias.contains(t))
+            return;
+        copias << t;
+        test::Exec("drop table if exists " + t + "_sin_barrido");
+        test::Exec("create table " + t + "_sin_barrido as select * from " + t);
+    };
     for (const QString& nombre : FormasCatalogoRegistradas()) {
         SCOPED_TRACE(nombre.toStdString());
         ui::testing::Script abre;
         QWidget* w = menu.AbreFormaCatalogo(nombre);
         auto* forma = dynamic_cast<TFrmCatalogo*>(w);
         if (!forma) {
-            r.fuera << nombre + ": no es una forma de catálogo";
+            if (w)
+                RevisaVentana(*w, nombre, anchos, r);
             test::CierraSubventanas(*area);
             continue;
         }
         data::Query* datos = forma->Datos();
-        // each table as it was, for the tests after this one
-        if (datos && !datos->UpdateTable().isEmpty() && !copias.contains(datos->UpdateTable().toLower())) {
-            const QString t = datos->UpdateTable().toLower();
-            copias << t;
-            test::Exec("drop table if exists " + t + "_sin_barrido");
-            test::Exec("create table " + t + "_sin_barrido as select * from " + t);
-        }
+        if (datos && !datos->UpdateTable().isEmpty())
+            r.resguarda(datos->UpdateTable());
         if (datos && datos->Active() && !datos->UpdateTable().isEmpty() && datos->IsEmpty()) {
             // a record of the table's own defaults to change
             test::Exec("insert into " + datos->UpdateTable() + " () values ()");
@@ -445,32 +971,32 @@ TEST_F(CajasColumnas, EveryBoxStoresTheWholeTextOrNothingAndSaysWhy)
                 continue;
             RevisaGuardado(*forma, *caja, datos->UpdateTable(), b.field, ancho, r);
         }
-        NombraCeldas(*forma, r);
+        RevisaCeldas(*forma, anchos, r);
         test::CierraSubventanas(*area);
     }
     // the till's windows: their boxes that declare a column are checked for
     // their limit above; their saves run inside a sale, not driven here
+    RevisaAltaCliente(anchos, r);
     for (const auto& [nombre, crea] : test::VentanasCaja()) {
         ui::testing::Script abre;
         std::unique_ptr<QWidget> d(crea());
+        if (qobject_cast<TFrmPideAltasCliente*>(d.get()))
+            continue;   // saved above
         for (QWidget* w : d->findChildren<QWidget*>())
             if (!data::DeclaredColumn(w).isEmpty())
                 r.fuera << QString::fromLatin1(nombre) + ": " + Nombre(w) + " (" + data::DeclaredColumn(w) +
                                QString::fromUtf8("): su guardado corre dentro de una venta, no en este barrido");
     }
     ui::testing::SetFailureReporter(anterior);
-    test::Exec("delete from fun_funciones");
-    test::Exec("insert into fun_funciones select * from fun_funciones_sin_barrido");
-    test::Exec("drop table fun_funciones_sin_barrido");
     for (const QString& t : std::as_const(copias)) {
         test::Exec("delete from " + t);
         test::Exec("insert into " + t + " select * from " + t + "_sin_barrido");
         test::Exec("drop table " + t + "_sin_barrido");
     }
-    std::cout << r.cajas << " cajas, " << r.casos << " casos guardados; no alcanzadas (" << r.fuera.size()
+    std::cout << r.cajas << " cajas, " << r.celdas << " celdas (" << r.rejillasConsulta
+              << " rejillas sólo de consulta), " << r.casos << " casos guardados; no alcanzadas (" << r.fuera.size()
               << "):\n  " << r.fuera.join("\n  ").toStdString() << "\nmás angostas que su columna:\n  "
-              << r.angostas.join("\n  ").toStdString() << "\nvalores propios de la forma:\n  "
-              << r.propios.join("\n  ").toStdString() << std::endl;
+              << r.angostas.join("\n  ").toStdString() << std::endl;
     EXPECT_GT(r.cajas, 100);
     EXPECT_TRUE(r.fallas.isEmpty()) << r.fallas.size() << " fallas:\n" << r.fallas.join('\n').toStdString();
 }
