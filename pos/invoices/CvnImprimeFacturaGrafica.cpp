@@ -188,9 +188,13 @@ bool TfrmImprimeFacturaGrafica::ImprimeFactura(bool, const QString& idsMovimient
 
     // totals
     FijaImportes(r, subtotal, total, descuento1 + descuento2 + bonificacion);
+    // Without an RFC the amounts carry their taxes (the lines show them so):
+    // a tax line under them would count them twice, as the quotation knows.
     QStringList impuestos;
     data::DataSet& tax = *venta.DataTaxFactura;
     for (const char* tipo : {"E", "I"}) {
+        if (rfcCliente.isEmpty())
+            break;
         if (QLatin1String(tipo) == QLatin1String("E") && ieps <= 0)
             continue;
         for (tax.First(); !tax.Eof(); tax.Next()) {

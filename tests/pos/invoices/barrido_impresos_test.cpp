@@ -567,7 +567,9 @@ protected:
         const qint64 cobrado = Cent(Encabezado("Total"));
         if (total != cobrado)
             fallas << tipo + ": TOTAL " + Pesos(total) + " cobrado " + Pesos(cobrado);
-        if (subtotal + descuento + (rfc ? impuestos : 0) != total)
+        if (!rfc && impuestos != 0)
+            fallas << tipo + ": sin RFC los importes llevan sus impuestos y aun asi se imprimen " + Pesos(impuestos);
+        if (subtotal + descuento + impuestos != total)
             fallas << tipo + ": SUBTOTAL " + Pesos(subtotal) + " DESCUENTO " + Pesos(descuento) + " impuestos " +
                           Pesos(impuestos) + " TOTAL " + Pesos(total);
         return fallas;
