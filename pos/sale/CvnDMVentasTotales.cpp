@@ -170,7 +170,7 @@ void LimpiaImportesPago(data::DataSet& fp)
         Fija(fp, campo, 0);
     for (const char* campo : {"NumTarjeta", "FechaVence", "NumAutorizacion", "FormaLecturaTarjeta",
                               "TrackDos", "CvvTrack", "IdSeguimientoBanco", "IdStanMonedero",
-                              "QuienAutorizo"})
+                              "QuienAutorizo", "Voucher"})
         Fija(fp, campo, QString());
     fp.FieldByName(QStringLiteral("FechaPagare")).Clear();
     fp.FieldByName(QStringLiteral("HoraPagare")).Clear();
