@@ -158,8 +158,32 @@ TEST_F(SalidaCeldas, EveryCellAndBoxGivesTheSameOutcomeHoweverItIsLeft)
                 return ventas.get();
             },
             [&ventas] { ventas.reset(); });
-        recorrido.NoAlcanzada("caja: diálogos de la venta",
-                              "la caja no tiene registro de ventanas: sus diálogos se abren desde una venta en curso");
+        // the till's dialogs: each command of the sale window that has a key
+        // (its own list of commands), over an empty sale
+        QStringList comandos;
+        {
+            ui::testing::Script script;
+            TfrmVentas ventana;
+            for (QAction* a : ventana.findChildren<QAction*>())
+                if (!a->shortcut().isEmpty() && !a->objectName().isEmpty() && !comandos.contains(a->objectName()))
+                    comandos << a->objectName();
+        }
+        QPointer<TfrmVentas> sobre;
+        for (const QString& comando : comandos)
+            recorrido.RecorreDialogo(
+                "caja " + comando,
+                [&sobre]() -> QWidget* {
+                    sobre = new TfrmVentas;
+                    sobre->resize(1024, 768);
+                    sobre->show();
+                    return sobre.data();
+                },
+                [&sobre, comando] {
+                    QAction* a = sobre ? sobre->Accion(comando) : nullptr;
+                    if (a && a->isEnabled())
+                        a->trigger();
+                },
+                [&sobre] { delete sobre.data(); });
     }
     std::cout << recorrido.Informe().toStdString() << std::endl;
     EXPECT_TRUE(recorrido.Diferencias().isEmpty()) << recorrido.Diferencias().join("\n").toStdString();
