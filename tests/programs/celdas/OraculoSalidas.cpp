@@ -15,6 +15,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -179,6 +180,18 @@ QAction* Guarda(QWidget& forma)
             apagada = a;
     }
     return apagada;
+}
+
+// A dialog's default button (Enter in a box presses it): what a dialog
+// without a save key takes what it holds by.
+QPushButton* BotonPorOmision(QWidget& forma)
+{
+    if (!qobject_cast<QDialog*>(&forma))
+        return nullptr;
+    for (QPushButton* b : forma.findChildren<QPushButton*>())
+        if (b->isDefault() && b->isEnabled() && b->isVisibleTo(&forma))
+            return b;
+    return nullptr;
 }
 
 // What the window offers a new record by: a catalogue form starts one.
@@ -432,6 +445,11 @@ bool TRecorrido::PruebaEn(QWidget& ventana, ui::testing::Script& script, const O
         if (forma && guarda && QApplication::focusWidget()) {
             const QKeyCombination k = guarda->shortcut()[0];
             Tecla(k.key(), k.keyboardModifiers());
+        } else if (QPushButton* b = forma && !guarda && salida != Salida::Enter ? BotonPorOmision(*forma) : nullptr;
+                   b && b->isVisible() && QApplication::focusWidget()) {
+            // (Enter in a dialog's box is its default button already)
+            QTest::mouseClick(b, Qt::LeftButton);
+            QApplication::processEvents();
         }
         QTest::qWait(10);
         g.grabando = false;
@@ -465,16 +483,17 @@ void TRecorrido::RecorreDialogo(const QString& nombre, const Abre& abre, const D
     bool conGuardar = false;
     {
         ui::testing::Script script;
-        bool visto = false;
-        for (int i = 0; i < 4; ++i)
+        bool visto = false, disparado = false;
+        for (int i = 0; i < 6; ++i)
             script.Modal([&](QDialog& d) {
-                if (visto || EsAvisoOPregunta(d))
+                // what the window asks as it opens is not the command's
+                if (!disparado || visto || EsAvisoOPregunta(d))
                     return 0;
                 visto = true;
                 clase = QString::fromLatin1(d.metaObject()->className());
                 QApplication::processEvents();
                 objetivos = Objetivos(nombre + " " + clase, d);
-                conGuardar = Guarda(d) != nullptr;
+                conGuardar = Guarda(d) != nullptr || BotonPorOmision(d) != nullptr;
                 return 0;
             });
         QPointer<QWidget> forma = abre();
@@ -485,6 +504,7 @@ void TRecorrido::RecorreDialogo(const QString& nombre, const Abre& abre, const D
         }
         QApplication::processEvents();
         const int antes = int(script.Records().size());
+        disparado = true;
         dispara();
         QApplication::processEvents();
         cierra();
@@ -506,11 +526,11 @@ void TRecorrido::RecorreDialogo(const QString& nombre, const Abre& abre, const D
         sinGuardar_ << ventana;
     const auto prueba = [&](const Objetivo& o, const QString& valor, Salida salida, Resultado& r, QString& razon) {
         ui::testing::Script script;
-        bool hecho = false, ok = false;
+        bool hecho = false, ok = false, disparado = false;
         razon = QStringLiteral("no abrió su diálogo otra vez");
-        for (int i = 0; i < 6; ++i)
+        for (int i = 0; i < 8; ++i)
             script.Modal([&](QDialog& d) {
-                if (hecho || EsAvisoOPregunta(d))
+                if (!disparado || hecho || EsAvisoOPregunta(d))
                     return 0;
                 hecho = true;
                 ok = PruebaEn(d, script, o, valor, salida, r, razon);
@@ -518,6 +538,7 @@ void TRecorrido::RecorreDialogo(const QString& nombre, const Abre& abre, const D
             });
         if (QPointer<QWidget> forma = abre()) {
             QApplication::processEvents();
+            disparado = true;
             dispara();
             QApplication::processEvents();
         }
@@ -570,7 +591,7 @@ void TRecorrido::Recorre(const QString& ventana, const Abre& abre, const Cierra&
         Prepara(*forma);
         ventanas_ << ventana;
         objetivos = Objetivos(ventana, *forma);
-        conGuardar = Guarda(*forma) != nullptr;
+        conGuardar = Guarda(*forma) != nullptr || BotonPorOmision(*forma) != nullptr;
         cierra();
         QApplication::processEvents();
     }

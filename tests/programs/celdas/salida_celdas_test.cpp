@@ -46,6 +46,9 @@
 #include "reports/CvnReportes.h"
 #include "platform/ui/Dialogs.h"
 #include "programs/celdas/OraculoSalidas.h"
+#include "core/util/CvnTiposSucursal.h"
+#include "support/TestDatabase.h"
+#include "support/corvanta/BaseCorvanta.h"
 
 namespace {
 
@@ -159,7 +162,10 @@ TEST_F(SalidaCeldas, EveryCellAndBoxGivesTheSameOutcomeHoweverItIsLeft)
             },
             [&ventas] { ventas.reset(); });
         // the till's dialogs: each command of the sale window that has a key
-        // (its own list of commands), over an empty sale
+        // (its own list of commands), over an empty sale of till 1
+        ASSERT_EQ(test::Exec("delete from cajas"), "");
+        ASSERT_EQ(test::InsertaFila("cajas", {{"numero", 1}, {"nombre", "CAJA01"}, {"tipo_de_maquina", "P"}}), "");
+        gCaja = 1;
         QStringList comandos;
         {
             ui::testing::Script script;
