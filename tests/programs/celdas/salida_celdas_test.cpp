@@ -1,6 +1,6 @@
 // Every window the programs open from their registries and menus (the back
 // office's forms, the reports menu, the exchange program's menu, the sale
-// window), walked widget by widget: each editable grid cell and each data
+// window and the dialog each of its command keys opens), walked widget by widget: each editable grid cell and each data
 // box takes a typed value and is left by Enter, by Tab, by a click on
 // another control, or not at all before the window's save key. The outcome
 // (every message, question and window the dialog seam shows, rights asked
@@ -105,8 +105,8 @@ protected:
 };
 
 // The back office's registered forms, the reports menu's entries, the
-// exchange program's menu entries and the sale window: each window made
-// anew for every try, as its program makes it.
+// exchange program's menu entries, the sale window and the dialogs of its
+// command keys: each window made anew for every try, as its program makes it.
 TEST_F(SalidaCeldas, EveryCellAndBoxGivesTheSameOutcomeHoweverItIsLeft)
 {
     TRecorrido recorrido;
@@ -190,6 +190,7 @@ TEST_F(SalidaCeldas, EveryCellAndBoxGivesTheSameOutcomeHoweverItIsLeft)
                         a->trigger();
                 },
                 [&sobre] { delete sobre.data(); });
+        gCaja = 0;
     }
     std::cout << recorrido.Informe().toStdString() << std::endl;
     EXPECT_TRUE(recorrido.Diferencias().isEmpty()) << recorrido.Diferencias().join("\n").toStdString();
