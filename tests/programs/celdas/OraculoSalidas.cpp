@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -14,6 +15,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -178,6 +180,18 @@ QAction* Guarda(QWidget& forma)
             apagada = a;
     }
     return apagada;
+}
+
+// A dialog's default button (Enter in a box presses it): what a dialog
+// without a save key takes what it holds by.
+QPushButton* BotonPorOmision(QWidget& forma)
+{
+    if (!qobject_cast<QDialog*>(&forma))
+        return nullptr;
+    for (QPushButton* b : forma.findChildren<QPushButton*>())
+        if (b->isDefault() && b->isEnabled() && b->isVisibleTo(&forma))
+            return b;
+    return nullptr;
 }
 
 // What the window offers a new record by: a catalogue form starts one.
@@ -354,6 +368,16 @@ bool TRecorrido::Prueba(const QString& ventana, const Abre& abre, const Cierra& 
     }
     QApplication::processEvents();
     Prepara(*forma);
+    const bool ok = PruebaEn(*forma, script, o, valor, salida, r, razon);
+    cierra();
+    QApplication::processEvents();
+    return ok;
+}
+
+bool TRecorrido::PruebaEn(QWidget& ventana, ui::testing::Script& script, const Objetivo& o, const QString& valor,
+                          Salida salida, Resultado& r, QString& razon)
+{
+    QPointer<QWidget> forma = &ventana;
     Activa(*forma);
     QWidget* w = Busca(*forma, o.ruta);
     bool ok = w != nullptr;
@@ -381,7 +405,7 @@ bool TRecorrido::Prueba(const QString& ventana, const Abre& abre, const Cierra& 
     }
     QAction* guarda = forma ? Guarda(*forma) : nullptr;
     if (ok) {
-        script.Clear();
+        const int desde = int(script.Records().size());
         Grabadora& g = LaGrabadora();
         g.escrituras.clear();
         g.grabando = true;
@@ -421,11 +445,16 @@ bool TRecorrido::Prueba(const QString& ventana, const Abre& abre, const Cierra& 
         if (forma && guarda && QApplication::focusWidget()) {
             const QKeyCombination k = guarda->shortcut()[0];
             Tecla(k.key(), k.keyboardModifiers());
+        } else if (QPushButton* b = forma && !guarda && salida != Salida::Enter ? BotonPorOmision(*forma) : nullptr;
+                   b && b->isVisible() && QApplication::focusWidget()) {
+            // (Enter in a dialog's box is its default button already)
+            QTest::mouseClick(b, Qt::LeftButton);
+            QApplication::processEvents();
         }
         QTest::qWait(10);
         g.grabando = false;
         r.escrituras = g.escrituras;
-        for (const ui::testing::Record& d : script.Records()) {
+        for (const ui::testing::Record& d : script.Records().mid(desde)) {
             const QString clase = d.kind == ui::testing::Kind::Modal ? d.className
                                   : d.kind == ui::testing::Kind::Ask ? QStringLiteral("pregunta")
                                   : d.kind == ui::testing::Kind::Input ? QStringLiteral("captura")
@@ -433,9 +462,117 @@ bool TRecorrido::Prueba(const QString& ventana, const Abre& abre, const Cierra& 
             r.dialogos << clase + ": " + d.text.simplified();
         }
     }
-    cierra();
-    QApplication::processEvents();
     return ok;
+}
+
+namespace {
+// A notice or a question a command shows before (or instead of) its dialog.
+bool EsAvisoOPregunta(const QDialog& d)
+{
+    const QString c = QString::fromLatin1(d.metaObject()->className());
+    return c == QLatin1String("TFrmAviso") || c == QLatin1String("TFrmPreguntaSN");
+}
+} // namespace
+
+void TRecorrido::RecorreDialogo(const QString& nombre, const Abre& abre, const Dispara& dispara, const Cierra& cierra)
+{
+    // the dialog is modal: it is walked from inside, while it is up, and
+    // closed after each look or try
+    QList<Objetivo> objetivos;
+    QString clase;
+    bool conGuardar = false;
+    {
+        ui::testing::Script script;
+        bool visto = false, disparado = false;
+        for (int i = 0; i < 6; ++i)
+            script.Modal([&](QDialog& d) {
+                // what the window asks as it opens is not the command's
+                if (!disparado || visto || EsAvisoOPregunta(d))
+                    return 0;
+                visto = true;
+                clase = QString::fromLatin1(d.metaObject()->className());
+                QApplication::processEvents();
+                objetivos = Objetivos(nombre + " " + clase, d);
+                conGuardar = Guarda(d) != nullptr || BotonPorOmision(d) != nullptr;
+                return 0;
+            });
+        QPointer<QWidget> forma = abre();
+        if (!forma) {
+            NoAlcanzada(nombre, "no abrió ninguna ventana");
+            cierra();
+            return;
+        }
+        QApplication::processEvents();
+        const int antes = int(script.Records().size());
+        disparado = true;
+        dispara();
+        QApplication::processEvents();
+        cierra();
+        QApplication::processEvents();
+        if (!visto) {
+            // what it said instead, or what the window said as it opened
+            const QList<ui::testing::Record> dichos = script.Records();
+            NoAlcanzada(nombre, dichos.size() > antes
+                                    ? "no abre un diálogo: dice " + dichos[antes].text.simplified()
+                                : antes > 0 ? "no abre un diálogo: la ventana dijo al abrirse " +
+                                                  dichos.first().text.simplified()
+                                            : QStringLiteral("no abre un diálogo sobre una venta vacía"));
+            return;
+        }
+    }
+    const QString ventana = nombre + " " + clase;
+    ventanas_ << ventana;
+    if (!conGuardar)
+        sinGuardar_ << ventana;
+    const auto prueba = [&](const Objetivo& o, const QString& valor, Salida salida, Resultado& r, QString& razon) {
+        ui::testing::Script script;
+        bool hecho = false, ok = false, disparado = false;
+        razon = QStringLiteral("no abrió su diálogo otra vez");
+        for (int i = 0; i < 8; ++i)
+            script.Modal([&](QDialog& d) {
+                if (!disparado || hecho || EsAvisoOPregunta(d))
+                    return 0;
+                hecho = true;
+                ok = PruebaEn(d, script, o, valor, salida, r, razon);
+                return 0;
+            });
+        if (QPointer<QWidget> forma = abre()) {
+            QApplication::processEvents();
+            disparado = true;
+            dispara();
+            QApplication::processEvents();
+        }
+        cierra();
+        QApplication::processEvents();
+        return ok;
+    };
+    for (const Objetivo& o : objetivos) {
+        for (const QString& valor : {QStringLiteral("7"), QStringLiteral("ZZ99")}) {
+            Resultado enter;
+            QString razon;
+            if (!prueba(o, valor, Salida::Enter, enter, razon)) {
+                NoAlcanzada(o.nombre, razon);
+                break;
+            }
+            ++probadas_;
+            for (Salida s : {Salida::Tab, Salida::Clic, Salida::SinSalir}) {
+                if (s == Salida::Clic && o.otro.isEmpty() && o.filaOtra < 0) {
+                    NoAlcanzada(o.nombre + " (clic)", "no hay otro control donde hacer clic");
+                    continue;
+                }
+                if (s == Salida::SinSalir && !conGuardar)
+                    continue;
+                Resultado otro;
+                if (!prueba(o, valor, s, otro, razon)) {
+                    NoAlcanzada(o.nombre + " (" + NombreSalida(s) + ")", razon);
+                    continue;
+                }
+                if (!(otro == enter))
+                    diferencias_ << o.nombre + " \"" + valor + "\": " + NombreSalida(s) + " -> " + otro.Texto() +
+                                        "; Enter -> " + enter.Texto();
+            }
+        }
+    }
 }
 
 void TRecorrido::Recorre(const QString& ventana, const Abre& abre, const Cierra& cierra)
@@ -454,7 +591,7 @@ void TRecorrido::Recorre(const QString& ventana, const Abre& abre, const Cierra&
         Prepara(*forma);
         ventanas_ << ventana;
         objetivos = Objetivos(ventana, *forma);
-        conGuardar = Guarda(*forma) != nullptr;
+        conGuardar = Guarda(*forma) != nullptr || BotonPorOmision(*forma) != nullptr;
         cierra();
         QApplication::processEvents();
     }

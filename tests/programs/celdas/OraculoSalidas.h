@@ -16,6 +16,9 @@ class QAction;
 class QMdiArea;
 class QMenuBar;
 class QWidget;
+namespace ui::testing {
+class Script;
+}
 
 namespace oraculo {
 
@@ -43,6 +46,10 @@ public:
     // Every cell and box of the window `abre` makes (again for each try),
     // closed by `cierra` after each.
     void Recorre(const QString& ventana, const Abre& abre, const Cierra& cierra);
+    // Every cell and box of the modal dialog `dispara` opens over the window
+    // `abre` makes (both again for every try): named unreached when none comes.
+    using Dispara = std::function<void()>;
+    void RecorreDialogo(const QString& nombre, const Abre& abre, const Dispara& dispara, const Cierra& cierra);
     void NoAlcanzada(const QString& que, const QString& razon);
 
     // "window box value: way -> outcome, Enter -> outcome", one a line.
@@ -56,6 +63,10 @@ private:
     QList<Objetivo> Objetivos(const QString& ventana, QWidget& forma);
     bool Prueba(const QString& ventana, const Abre& abre, const Cierra& cierra, const Objetivo& o,
                 const QString& valor, Salida salida, Resultado& r, QString& razon);
+    // One try on a window already up; what the dialog seam shows meanwhile
+    // is read from `script`.
+    bool PruebaEn(QWidget& forma, ui::testing::Script& script, const Objetivo& o, const QString& valor,
+                  Salida salida, Resultado& r, QString& razon);
 
     QStringList diferencias_;
     QStringList noAlcanzadas_;

@@ -1,6 +1,6 @@
 // Every window the programs open from their registries and menus (the back
 // office's forms, the reports menu, the exchange program's menu, the sale
-// window), walked widget by widget: each editable grid cell and each data
+// window and the dialog each of its command keys opens), walked widget by widget: each editable grid cell and each data
 // box takes a typed value and is left by Enter, by Tab, by a click on
 // another control, or not at all before the window's save key. The outcome
 // (every message, question and window the dialog seam shows, rights asked
@@ -46,6 +46,9 @@
 #include "reports/CvnReportes.h"
 #include "platform/ui/Dialogs.h"
 #include "programs/celdas/OraculoSalidas.h"
+#include "core/util/CvnTiposSucursal.h"
+#include "support/TestDatabase.h"
+#include "support/corvanta/BaseCorvanta.h"
 
 namespace {
 
@@ -102,8 +105,8 @@ protected:
 };
 
 // The back office's registered forms, the reports menu's entries, the
-// exchange program's menu entries and the sale window: each window made
-// anew for every try, as its program makes it.
+// exchange program's menu entries, the sale window and the dialogs of its
+// command keys: each window made anew for every try, as its program makes it.
 TEST_F(SalidaCeldas, EveryCellAndBoxGivesTheSameOutcomeHoweverItIsLeft)
 {
     TRecorrido recorrido;
@@ -158,8 +161,36 @@ TEST_F(SalidaCeldas, EveryCellAndBoxGivesTheSameOutcomeHoweverItIsLeft)
                 return ventas.get();
             },
             [&ventas] { ventas.reset(); });
-        recorrido.NoAlcanzada("caja: diálogos de la venta",
-                              "la caja no tiene registro de ventanas: sus diálogos se abren desde una venta en curso");
+        // the till's dialogs: each command of the sale window that has a key
+        // (its own list of commands), over an empty sale of till 1
+        ASSERT_EQ(test::Exec("delete from cajas"), "");
+        ASSERT_EQ(test::InsertaFila("cajas", {{"numero", 1}, {"nombre", "CAJA01"}, {"tipo_de_maquina", "P"}}), "");
+        gCaja = 1;
+        QStringList comandos;
+        {
+            ui::testing::Script script;
+            TfrmVentas ventana;
+            for (QAction* a : ventana.findChildren<QAction*>())
+                if (!a->shortcut().isEmpty() && !a->objectName().isEmpty() && !comandos.contains(a->objectName()))
+                    comandos << a->objectName();
+        }
+        QPointer<TfrmVentas> sobre;
+        for (const QString& comando : comandos)
+            recorrido.RecorreDialogo(
+                "caja " + comando,
+                [&sobre]() -> QWidget* {
+                    sobre = new TfrmVentas;
+                    sobre->resize(1024, 768);
+                    sobre->show();
+                    return sobre.data();
+                },
+                [&sobre, comando] {
+                    QAction* a = sobre ? sobre->Accion(comando) : nullptr;
+                    if (a && a->isEnabled())
+                        a->trigger();
+                },
+                [&sobre] { delete sobre.data(); });
+        gCaja = 0;
     }
     std::cout << recorrido.Informe().toStdString() << std::endl;
     EXPECT_TRUE(recorrido.Diferencias().isEmpty()) << recorrido.Diferencias().join("\n").toStdString();
