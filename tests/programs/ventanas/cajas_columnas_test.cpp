@@ -225,6 +225,7 @@ struct Recorrido {
     int casos = 0;           // texts given and saved
     int cajas = 0;
     int celdas = 0;
+    QStringList enteras;        // cells whose text of the column's width was stored whole
     int rejillasConsulta = 0;   // grids whose cells never open
     std::function<void(const QString&)> resguarda;   // a table kept as it was, for the tests after this one
 };
@@ -405,8 +406,17 @@ void RevisaCelda(TFrmCatalogo& forma, QTableView& vista, int col, const QString&
                                              : valoresLlave[i]);
                 return c.join(" and ");
             };
+            // a new row: the rows of its other key columns (its master's), counted
+            auto otras = [&] {
+                QStringList c{QStringLiteral("1=1")};
+                for (int i = 0; i < llaves.size(); ++i)
+                    if (llaves[i].compare(columna, Qt::CaseInsensitive) != 0)
+                        c << llaves[i] + "=" + data::Quote(valoresLlave[i]);
+                return c.join(" and ");
+            };
             const QString lee = "select " + columna + " from " + tabla + " where ";
-            const QVariant antes = nuevo ? QVariant() : test::Valor(lee + condicion({}));
+            const QVariant antes = nuevo ? test::Valor("select count(*) from " + tabla + " where " + otras())
+                                         : test::Valor(lee + condicion({}));
             vista.edit(celda);
             QApplication::processEvents();
             QWidget* editor = vista.indexWidget(celda);
@@ -447,9 +457,6 @@ void RevisaCelda(TFrmCatalogo& forma, QTableView& vista, int col, const QString&
             if (QWidget* abierto = vista.indexWidget(celda))
                 QTest::keyClick(abierto, Qt::Key_Return);
             QApplication::processEvents();
-            if (nuevo)
-                for (int i = 0; i < llaves.size(); ++i)
-                    valoresLlave[i] = datos->FieldByName(llaves[i]).AsString();
             if (rejilla)
                 rejilla->Guarda();
             if (forma.EstaEditando())
@@ -457,8 +464,11 @@ void RevisaCelda(TFrmCatalogo& forma, QTableView& vista, int col, const QString&
             QApplication::processEvents();
             data::SetStatementFault({});
             const QString alGuardar = Dichos(script);
-            const QVariant guardado = test::Valor(lee + condicion(tomado.trimmed()));
-            const QVariant quedo = nuevo ? QVariant() : test::Valor(lee + condicion({}));
+            QVariant guardado = test::Valor(lee + condicion(tomado.trimmed()));
+            const QVariant quedo = nuevo ? test::Valor("select count(*) from " + tabla + " where " + otras())
+                                         : test::Valor(lee + condicion({}));
+            if (nuevo && !guardado.isValid() && quedo != antes)
+                guardado = test::Valor("select max(" + columna + ") from " + tabla + " where " + otras());
             if (forma.EstaEditando())
                 forma.sMnCancelarClick();
             if (rejilla)
@@ -470,12 +480,15 @@ void RevisaCelda(TFrmCatalogo& forma, QTableView& vista, int col, const QString&
                                 QStringLiteral(": la celda toma %1 sin nombrar su columna [%2]").arg(tomado.size()).arg(alTomar);
                 continue;
             }
-            if (guardado.toString().trimmed().compare(tomado.trimmed(), Qt::CaseInsensitive) == 0)
+            if (guardado.toString().trimmed().compare(tomado.trimmed(), Qt::CaseInsensitive) == 0) {
+                if (largo == ancho && via == Via::Teclea)
+                    r.enteras << donde;
                 continue;
+            }
             if (quedo == antes) {
                 // nothing stored: the cell refused the longer text naming its
                 // column, or the save said so
-                if (tomado != texto || nombra(alGuardar))
+                if (tomado != texto)
                     continue;
                 if (largo == ancho) {
                     // the text of the column's width refused for what it says, or
@@ -484,6 +497,8 @@ void RevisaCelda(TFrmCatalogo& forma, QTableView& vista, int col, const QString&
                                    (alGuardar.isEmpty() ? QString::fromUtf8("se descarta sin más datos") : alGuardar) + ")";
                     continue;
                 }
+                if (nombra(alGuardar))
+                    continue;
                 r.fallas << donde + ", " + como +
                                 QStringLiteral(": la celda toma los %1 y no se guarda%2").arg(largo).arg(
                                     alGuardar.isEmpty() ? QStringLiteral(" sin decirlo") : " (" + alGuardar + ")");
@@ -996,7 +1011,8 @@ TEST_F(CajasColumnas, EveryBoxStoresTheWholeTextOrNothingAndSaysWhy)
     std::cout << r.cajas << " cajas, " << r.celdas << " celdas (" << r.rejillasConsulta
               << " rejillas sólo de consulta), " << r.casos << " casos guardados; no alcanzadas (" << r.fuera.size()
               << "):\n  " << r.fuera.join("\n  ").toStdString() << "\nmás angostas que su columna:\n  "
-              << r.angostas.join("\n  ").toStdString() << std::endl;
+              << r.angostas.join("\n  ").toStdString() << "\nceldas guardadas enteras:\n  "
+              << r.enteras.join("\n  ").toStdString() << std::endl;
     EXPECT_GT(r.cajas, 100);
     EXPECT_TRUE(r.fallas.isEmpty()) << r.fallas.size() << " fallas:\n" << r.fallas.join('\n').toStdString();
 }
