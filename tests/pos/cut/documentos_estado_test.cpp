@@ -7,8 +7,10 @@
 // a new operation as it does after each one, the database is put back as
 // new, and a document B is made: B's stored rows (every table the schema
 // lists), its printouts (ticket and text, a graphic document's PDF text, an
-// electronic document's XML) and what it asked must equal B made in a new
-// process on a new database. What a document needs first (the sale a
+// electronic document's XML) and what it asked must equal B made first in a
+// process of its own (this executable started again) on a database as new.
+// A of every kind comes before B, so a state one kind leaves another to
+// find is seen too. What a document needs first (the sale a
 // return returns, the ticket an invoice invoices) is made the same way both
 // times. The types and classes it cannot make are named with the reason.
 #include <QDir>
@@ -731,6 +733,8 @@ protected:
             CreaTipo(clase, c.captured(2).trimmed());
         }
         EXPECT_GE(clases, 8) << "the catalogue's list of classes was not found";
+        // what is made outside the operation types' registry
+        sinAlcance << "conteo de inventario: lo hace la oficina, que este ejecutable de la caja no enlaza";
 
         data::Connection c;
         EXPECT_TRUE(c.Open(data::Kind::MySql, test::ConnectionText(), test::DatabaseName()));
