@@ -5,7 +5,14 @@ namespace sys {
 // Large blocks freed and taken again (a big result read anew, a PDF's page
 // buffers) stay in the heap instead of going back to the system, where each
 // new taking faults every page in again: a process keeps up to 256 MB it
-// freed. Set once for the whole program; no-op outside glibc.
+// freed. Set once for the whole program; no-op outside glibc, and once
+// ReturnFreedMemory was called.
 void KeepFreedMemory();
+
+// For a program that runs all day (the till): what it frees goes back to the
+// system, whatever KeepFreedMemory set before or is asked later; one broad
+// search would otherwise leave its rows' memory with the process until it
+// ends.
+void ReturnFreedMemory();
 
 } // namespace sys
