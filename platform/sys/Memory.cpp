@@ -40,4 +40,12 @@ void ReturnFreedMemory()
 #endif
 }
 
+void GiveBackFreedMemory()
+{
+#ifdef __GLIBC__
+    if (devuelve.load())
+        malloc_trim(0);
+#endif
+}
+
 } // namespace sys

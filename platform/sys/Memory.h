@@ -15,4 +15,10 @@ void KeepFreedMemory();
 // ends.
 void ReturnFreedMemory();
 
+// After a big result's rows are let go: in a program that called
+// ReturnFreedMemory, every free page goes back now (glibc itself returns
+// only the top of its heap, and a row set's pages lie below what came after).
+// No-op otherwise.
+void GiveBackFreedMemory();
+
 } // namespace sys

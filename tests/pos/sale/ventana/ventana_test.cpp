@@ -259,6 +259,25 @@ TEST_F(VentanaVentas, TheTillGivesBackWhatABroadReadFreedAndKeepsNoStylePictures
     EXPECT_FALSE(QPixmapCache::insert(QStringLiteral("prueba"), imagen));
 }
 
+// A broad search's rows read again as one (as the article search's set is
+// once a line takes its article): the pages they took go back, though what
+// was taken after them stays above them in the heap.
+TEST_F(VentanaVentas, ABroadResultReadAgainAsOneRowGivesItsMemoryBack)
+{
+    ASSERT_NO_FATAL_FAILURE(Abre());
+    data::Query q(dm->Conexion0());
+    q.SetSQL("select seq, repeat('x', 300) as texto from seq_1_to_30000");
+    const double antes = ResidenteMb();
+    ASSERT_TRUE(q.Open()) << q.LastError().toStdString();
+    ASSERT_EQ(q.RecordCount(), 30000);
+    std::vector<QString> despues;
+    for (int i = 0; i < 2000; ++i)
+        despues.push_back(QString(100, QLatin1Char('y')));
+    q.SetSQL("select 1");
+    ASSERT_TRUE(q.Open());
+    EXPECT_LT(ResidenteMb() - antes, 6);
+}
+
 TEST_F(VentanaVentas, SelectorOffersTheSaleOperationsAndRefusesAnUnknownCode)
 {
     Script script;
