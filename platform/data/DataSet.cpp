@@ -274,6 +274,17 @@ bool DataSet::Open()
     return CreateDataSet();
 }
 
+namespace {
+
+// the rows of a big result let go (a broad search read again with one row)
+void FilasSoltadas(size_t filas)
+{
+    if (filas >= 10000)
+        sys::GiveBackFreedMemory();
+}
+
+} // namespace
+
 void DataSet::BeginLoad(const QList<FieldDef>& dataFields)
 {
     QList<FieldDef> all = dataFields;
@@ -283,12 +294,14 @@ void DataSet::BeginLoad(const QList<FieldDef>& dataFields)
     }
     d->memory = false;
     MakeFields(all);
+    const size_t soltadas = d->rows.size();
     d->rows.clear();
     d->base.clear();
     d->view.clear();
     d->buffer.clear();
     d->original.clear();
     d->pos = -1;
+    FilasSoltadas(soltadas);
 }
 
 void DataSet::ReserveRows(qsizetype count)
@@ -356,10 +369,12 @@ void DataSet::Close()
     DoClose();
     d->active = false;
     d->state = DataSetState::Inactive;
+    const size_t soltadas = d->rows.size();
     d->ClearRows();
     d->rows.shrink_to_fit();
     d->buffer.clear();
     d->original.clear();
+    FilasSoltadas(soltadas);
     d->modified = false;
     MakeFields({});
     Notify(DataChange::Reset);

@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QPixmapCache>
 #include <QPointer>
 #include <QPushButton>
 #include <QSerialPort>
@@ -54,6 +55,7 @@
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
 #include "platform/files/IniFile.h"
+#include "platform/sys/Memory.h"
 #include "platform/ui/Dialogs.h"
 #include "pos/cut/CvnCorte.h"
 #include "pos/customers/CvnBuscaApartado.h"
@@ -282,6 +284,13 @@ TfrmVentas::TfrmVentas(QWidget* parent)
     : QMainWindow(parent)
 {
     frmVentas = this;
+    // The till runs all day. A broad search's rows go back to the system.
+    // And no picture cache for the style: it keys the pictures of buttons and
+    // titles by the widget's palette, every sale's windows are made anew with
+    // palettes of their own, and this Qt keeps the key of each picture its
+    // cache drops, so the keys grew with every sale (2 KB a sale).
+    sys::ReturnFreedMemory();
+    QPixmapCache::setCacheLimit(0);
     // a preview or a dialog that closes hands the keyboard back to the till
     DevuelveTecladoAlCerrar(this);
     gMuestraImagenArticuloVenta = &MuestraImagenEnVentana;

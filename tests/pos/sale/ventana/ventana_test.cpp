@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPixmap>
+#include <QPixmapCache>
 #include <QUrl>
 #include "support/TeclasFoco.h"
 #include <QComboBox>
@@ -30,8 +31,11 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
+#include <unistd.h>
+#include <vector>
 
 #include "core/datamodule/CvnDMComun.h"
+#include "platform/sys/Memory.h"
 #include "core/devices/CvnPuertoSerie.h"
 #include "core/search/CvnFrmBusqueda.h"
 #include "core/security/CvnPideUsuario.h"
@@ -210,6 +214,68 @@ TEST(ReglasVentana, CounterSalesAndServiceOrdersComeIntoSalesThatTakeLines)
     const QSet<QString> venta = ComandosOperacion({"V"});
     EXPECT_FALSE(venta.contains("MnuCambiaDocumentoPorEfectivo"));
     EXPECT_FALSE(venta.contains("mnuEditaComponentes"));
+}
+
+namespace {
+
+double ResidenteMb()
+{
+    QFile f("/proc/self/statm");
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> campos = f.readAll().split(' ');
+    return campos.size() > 1 ? campos[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
+}
+
+// 48 MB taken in blocks a big result's rows would take, written, freed:
+// what the process still holds of them.
+double RetenidoTrasLiberarMb()
+{
+    const double antes = ResidenteMb();
+    std::vector<std::unique_ptr<char[]>> bloques;
+    for (int i = 0; i < 192; ++i) {
+        bloques.push_back(std::make_unique<char[]>(256 * 1024));
+        std::fill_n(bloques.back().get(), 256 * 1024, char(i));
+    }
+    bloques.clear();
+    return ResidenteMb() - antes;
+}
+
+} // namespace
+
+// The till runs all day: a broad read before it or during it leaves its
+// memory with the system once freed, and the style keeps no pictures (this
+// Qt keeps the key of every picture its cache drops, and each sale's
+// windows, made anew, would give new ones).
+TEST_F(VentanaVentas, TheTillGivesBackWhatABroadReadFreedAndKeepsNoStylePictures)
+{
+    sys::KeepFreedMemory();   // a read of many rows before the till opens
+    ASSERT_NO_FATAL_FAILURE(Abre());
+    EXPECT_LT(RetenidoTrasLiberarMb(), 8);
+    sys::KeepFreedMemory();   // and one while it runs
+    EXPECT_LT(RetenidoTrasLiberarMb(), 8);
+    QPixmap imagen(16, 16);
+    imagen.fill(Qt::red);
+    EXPECT_FALSE(QPixmapCache::insert(QStringLiteral("prueba"), imagen));
+}
+
+// A broad search's rows read again as one (as the article search's set is
+// once a line takes its article): the pages they took go back, though what
+// was taken after them stays above them in the heap.
+TEST_F(VentanaVentas, ABroadResultReadAgainAsOneRowGivesItsMemoryBack)
+{
+    ASSERT_NO_FATAL_FAILURE(Abre());
+    data::Query q(dm->Conexion0());
+    q.SetSQL("select seq, repeat('x', 300) as texto from seq_1_to_30000");
+    const double antes = ResidenteMb();
+    ASSERT_TRUE(q.Open()) << q.LastError().toStdString();
+    ASSERT_EQ(q.RecordCount(), 30000);
+    std::vector<QString> despues;
+    for (int i = 0; i < 2000; ++i)
+        despues.push_back(QString(100, QLatin1Char('y')));
+    q.SetSQL("select 1");
+    ASSERT_TRUE(q.Open());
+    EXPECT_LT(ResidenteMb() - antes, 6);
 }
 
 TEST_F(VentanaVentas, SelectorOffersTheSaleOperationsAndRefusesAnUnknownCode)
