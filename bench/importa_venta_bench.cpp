@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "BaseBench.h"
+#include "CajaBench.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/util/CvnTiposDirectorios.h"
 #include "core/util/CvnTiposSucursal.h"
@@ -90,50 +91,7 @@ int CambiaCatalogo(const QString& origen, const QString& destino, int& descripci
     return g.error() == QFileDevice::NoError ? cambiados : -1;
 }
 
-// The till's second connection: a sale of one article, its time in ms; a
-// negative time when the server refused it.
-class Caja {
-public:
-    bool Abre()
-    {
-        return con_.Open(data::Kind::MySql, "Data Source=" + SocketBench() + ";User ID=root", kBase);
-    }
-    double Vende(int articulo)
-    {
-        const QString codigo = QStringLiteral("ART") + QString::number(articulo);
-        const QString id = QString::number(++ultimoId_);
-        QElapsedTimer reloj;
-        reloj.start();
-        const bool ok =
-            con_.BeginTrans() && con_.Execute("update folios set folio=folio+1 where id_folio='VEN' and id_caja=0") &&
-            con_.Execute("insert into movimientos_maestro (id_movimiento, sucursal, tipo_opera, num_documento, "
-                         "fecha_hora_movim, caja_movim, cod_movimiento, total_movimiento) values (" + id +
-                         ",'001','V'," + id + ",now(),1,'010',10)") &&
-            con_.Execute("insert into movimientos_detalle (id_movimiento, sucursal, id_articulo, codigo_articulo, "
-                         "id_componente, cod_articulo_base, es_un_componente, cantidad, precio, total_neto, "
-                         "codigo_iva) values (" + id + ",'001',1,'" + codigo + "',1,'" + codigo + "','N',-1,10,10,'A')") &&
-            con_.Execute("update articulos_existencias set existencia=existencia-1, fecha_ultima_venta=now(), "
-                         "fecha_hora_actualizacion=now() where sucursal='001' and cod_articulo='" + codigo +
-                         "' and cod_atributo1='' and cod_atributo2=''") &&
-            // as the till marks what it sold for the next export
-            con_.Execute("update articulos_maestro set modificado='S' where cod_articulo in ('" + codigo + "')") &&
-            con_.CommitTrans();
-        const double ms = reloj.nsecsElapsed() / 1e6;
-        if (!ok) {
-            error_ = con_.LastError();
-            if (con_.InTransaction())
-                con_.RollbackTrans();
-            return -1;
-        }
-        return ms;
-    }
-    QString Error() const { return error_; }
-
-private:
-    data::Connection con_;
-    QString error_;
-    static inline std::atomic<int> ultimoId_{0};
-};
+QString CodigoVendido(int articulo) { return QStringLiteral("ART") + QString::number(articulo); }
 
 } // namespace
 
@@ -174,11 +132,11 @@ int main(int argc, char** argv)
     // the till's own time for a sale, nothing else running
     std::vector<double> propios;
     {
-        Caja caja;
-        if (!caja.Abre())
+        CajaBench caja;
+        if (!caja.Abre(kBase))
             return 1;
         for (int i = 0; i < 20; ++i) {
-            const double ms = caja.Vende(1 + i * 997 % kArticulosBench);
+            const double ms = caja.Vende(CodigoVendido(1 + i * 997 % kArticulosBench));
             if (ms < 0) {
                 std::fprintf(stderr, "la venta falló sin importación: %s\n", qPrintable(caja.Error()));
                 return 1;
@@ -189,43 +147,22 @@ int main(int argc, char** argv)
     std::sort(propios.begin(), propios.end());
     const double propio = propios[propios.size() / 2];
 
-    std::atomic<bool> fin{false};
-    std::mutex m;
-    std::vector<double> esperas;
-    QStringList rechazos;
-    std::thread hilo([&] {
-        Caja caja;
-        if (!caja.Abre()) {
-            std::lock_guard l(m);
-            rechazos << QStringLiteral("no se pudo conectar");
-            return;
-        }
-        int n = 0;
-        auto siguiente = std::chrono::steady_clock::now();
-        while (!fin) {
-            // articles all over the file: some written, some still to come
-            const int articulo = 1 + (n++ * 7919) % kArticulosBench;
-            const double ms = caja.Vende(articulo);
-            {
-                std::lock_guard l(m);
-                if (ms < 0)
-                    rechazos << caja.Error();
-                else
-                    esperas.push_back(ms - propio);
-            }
-            siguiente += std::chrono::seconds(1);
-            while (!fin && std::chrono::steady_clock::now() < siguiente)
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-    });
-    QElapsedTimer reloj;
-    reloj.start();
-    const bool ok = ImportaArticulos(archivo, false);
-    const double segundos = reloj.elapsed() / 1e3;
-    // the sale under way when the file ended is waited for
-    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
-    fin = true;
-    hilo.join();
+    TVentasDuranteTrabajo ventas;
+    double segundos = 0;
+    const bool ok = VendeCadaSegundoMientras(
+        kBase, propio, [](int n) { return CodigoVendido(1 + (n * 7919) % kArticulosBench); },
+        [&] {
+            QElapsedTimer reloj;
+            reloj.start();
+            const bool hecho = ImportaArticulos(archivo, false);
+            segundos = reloj.elapsed() / 1e3;
+            // the sale under way when the file ended is waited for
+            std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+            return hecho;
+        },
+        ventas);
+    const std::vector<double>& esperas = ventas.esperas;
+    const QStringList& rechazos = ventas.rechazos;
     // applied whole: every description the file changed is there
     const int descripciones = LecturaDirecta(
         QStringLiteral("select cod_articulo from articulos_maestro where descripcion_corta = 'DESCRIPCION CAMBIADA'"));
