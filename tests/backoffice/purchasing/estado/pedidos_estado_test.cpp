@@ -10,19 +10,29 @@
 // printout and what it asked must equal B made first in a process of its
 // own (this executable started again) on a database as new. A of every type
 // comes before B, so a state one type leaves another to find is seen too.
+// An inventory count is checked the same way through the menu's windows.
+#include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QProcess>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTableView>
 #include <QTest>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <map>
 
+#include "backoffice/articles/CvnBuscaConteo.h"
+#include "backoffice/articles/CvnEditaConteo.h"
 #include "backoffice/purchasing/CvnCuentasPagarInicial.h"
+#include "backoffice/shell/CvnCatalogos.h"
+#include "pos/sale/CvnPideMonto.h"
+#include "support/corvanta/ArnesCatalogo.h"
 #include "backoffice/purchasing/CvnImprimePedido.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
@@ -302,10 +312,36 @@ protected:
                 r += "[impreso " + QDir(gDirectorioTrabajo).relativeFilePath(d + f) + "]\n" + texto + "\n";
             }
         }
-        QString preguntas = "[preguntas]\n" + script.Texts().join('\n') + "\n[cuenta por pagar]\n" +
+        // each question or window with its title and what it showed
+        QStringList vistas;
+        for (const ui::testing::Record& v : script.Records())
+            vistas << v.caption + " | " + v.objectName + " | " + v.text;
+        QString preguntas = "[preguntas]\n" + vistas.join('\n') + "\n[cuenta por pagar]\n" +
                             contestado.join('\n') + "\n[sin respuesta]\n" + script.Failures().join('\n');
         preguntas.replace(tiempo, "<t>");
         return r + preguntas;
+    }
+
+    // B made first by this executable started again (test `prueba`, made
+    // `hijo`) on the database as new: what it stored, printed and asked.
+    QString PrimeroEnOtroProceso(const QString& prueba, const QString& hijo)
+    {
+        const QString archivo = trabajo.path() + "/huella_b.txt";
+        QFile::remove(archivo);
+        QProcess proceso;
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        entorno.insert("CORVANTA_PEDIDO_HIJO", hijo);
+        entorno.insert("CORVANTA_PEDIDO_HUELLA", archivo);
+        entorno.insert("CORVANTA_PEDIDO_BASE", test::DatabaseName());
+        proceso.setProcessEnvironment(entorno);
+        proceso.setProcessChannelMode(QProcess::MergedChannels);
+        proceso.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=" + prueba});
+        EXPECT_TRUE(proceso.waitForFinished(300000));
+        const QString salida = QString::fromLocal8Bit(proceso.readAll());
+        EXPECT_EQ(proceso.exitCode(), 0) << salida.toStdString();
+        QFile f(archivo);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << salida.toStdString();
+        return QString::fromUtf8(f.readAll());
     }
 
     // The operation types the order form offers, from the registry.
@@ -350,23 +386,10 @@ TEST_F(PedidosEstado, AnOrderMadeAfterAnotherIsTheSameAsMadeFirst)
     bool primeraVuelta = true;
     for (const QString& tipo : tipos) {
         SCOPED_TRACE(tipo.toStdString());
-        const QString archivo = trabajo.path() + "/huella_b.txt";
-        QFile::remove(archivo);
-        QProcess proceso;
-        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-        entorno.insert("CORVANTA_PEDIDO_HIJO", tipo);
-        entorno.insert("CORVANTA_PEDIDO_HUELLA", archivo);
-        entorno.insert("CORVANTA_PEDIDO_BASE", test::DatabaseName());
-        proceso.setProcessEnvironment(entorno);
-        proceso.setProcessChannelMode(QProcess::MergedChannels);
-        proceso.start(QCoreApplication::applicationFilePath(),
-                      {"--gtest_filter=PedidosEstado.AnOrderMadeAfterAnotherIsTheSameAsMadeFirst"});
-        ASSERT_TRUE(proceso.waitForFinished(300000));
-        const QString salida = QString::fromLocal8Bit(proceso.readAll());
-        ASSERT_EQ(proceso.exitCode(), 0) << salida.toStdString();
-        QFile f(archivo);
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << salida.toStdString();
-        const QString esperado = QString::fromUtf8(f.readAll());
+        const QString esperado =
+            PrimeroEnOtroProceso("PedidosEstado.AnOrderMadeAfterAnotherIsTheSameAsMadeFirst", tipo);
+        if (HasFailure())
+            return;
 
         // A of every type, then B in the same process on a database made
         // new again
@@ -399,7 +422,145 @@ TEST_F(PedidosEstado, AnOrderMadeAfterAnotherIsTheSameAsMadeFirst)
         hechos << tipo;
     }
     std::cout << "hechos: " << hechos.join(", ").toStdString() << "\n"
-              << "sin alcance:\n  conteo de inventario: no lo hace este oraculo\n";
+              << "sin alcance:\n"
+                 "  series: el pedido con series pide la ventana de series, que este oraculo no llena\n"
+                 "  lotes de receta: solo en farmacia con perfil 027 al recibir; no se hace\n"
+                 "  pedido por el faltante: lo pregunta la ventana del pedido, no el modulo; no se hace\n";
+}
+
+// An inventory count made after another through the count windows of the
+// menu: A with several lines, a negative quantity and an article counted
+// again (its quantity added), applied whole and its sheet previewed; B one
+// line, applied and previewed.
+class ConteosEstado : public PedidosEstado {
+protected:
+    void SetUp() override
+    {
+        PedidosEstado::SetUp();
+        if (!dm)
+            return;
+        ASSERT_TRUE(test::SiembraUnaVez(test::SiembraFuncionesCatalogos));
+        for (int f : {244, 245, 246, 247, 248, 249, 250, 658, 659}) {
+            Ejecuta(QString("delete from fun_funciones where id_funcion=%1").arg(f));
+            ASSERT_EQ(test::SiembraFuncion(f, "CONTEOS " + QString::number(f), true), "");
+        }
+        Ejecuta("delete from conteos_maestro");
+        Ejecuta("delete from conteos_detalle");
+        ASSERT_NO_FATAL_FAILURE(test::AbreMenuCatalogos(menu));
+        gUsuario = QStringLiteral("00");
+    }
+    void TearDown() override
+    {
+        menu.reset();
+        PedidosEstado::TearDown();
+    }
+
+    static void Teclea(TfrmEditaConteo* w, const QString& texto)
+    {
+        for (const QChar c : texto) {
+            QWidget* foco = QApplication::focusWidget();
+            QTest::keyClicks(foco && w->GridConteo->isAncestorOf(foco) ? foco : w->GridConteo, QString(c));
+        }
+    }
+    static void Tecla(TfrmEditaConteo* w, Qt::Key k)
+    {
+        QWidget* foco = QApplication::focusWidget();
+        QTest::keyClick(foco && w->GridConteo->isAncestorOf(foco) ? foco : w->GridConteo, k);
+    }
+    void Linea(TfrmEditaConteo* w, const QString& articulo, const QString& cantidad)
+    {
+        menu->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(menu.get()));
+        w->GridConteo->setFocus();
+        Teclea(w, articulo);
+        Tecla(w, Qt::Key_Return);
+        if (!cantidad.isEmpty()) {
+            Teclea(w, cantidad);
+            Tecla(w, Qt::Key_Return);
+        }
+    }
+
+    // A count from the browser's F3, applied with F8, its sheet with F5;
+    // the windows closed after.
+    void Hace(bool completo, Script& script)
+    {
+        menu->Accion("mnuInventarioFisico")->trigger();
+        auto* b = qobject_cast<TfrmBuscaConteo*>(menu->Forma("FrmBuscaConteo"));
+        ASSERT_TRUE(b);
+        QTest::keyClick(b, Qt::Key_F3);
+        auto* w = qobject_cast<TfrmEditaConteo*>(menu->Forma("frmEditaConteo"));
+        ASSERT_TRUE(w);
+        // the first operation the count offers
+        ASSERT_GT(w->cmbOperacion->count(), 1);
+        w->cmbOperacion->setCurrentIndex(1);
+        if (completo) {
+            Linea(w, "A100", "-5");
+            Linea(w, "G600", "7");
+            script.Modal([](QDialog& d) {
+                auto* m = qobject_cast<TFrmMonto*>(&d);
+                if (!m)
+                    return 0;
+                m->EdtMonto->setText("3");
+                return 1;
+            });
+            Linea(w, "A100", {});
+        } else {
+            Linea(w, "E500", "2");
+        }
+        script.Modal(6).Modal(1).Modal(1);
+        QTest::keyClick(w, Qt::Key_F8);
+        script.Modal(0);
+        QTest::keyClick(w, Qt::Key_F5);
+        for (QWidget* v : {static_cast<QWidget*>(w), static_cast<QWidget*>(b)})
+            if (auto* marco = qobject_cast<QMdiSubWindow*>(v->parentWidget()))
+                marco->close();
+            else
+                v->close();
+        QApplication::processEvents();
+    }
+
+    std::unique_ptr<TfrmMenuCatalogos> menu;
+};
+
+TEST_F(ConteosEstado, ACountMadeAfterAnotherIsTheSameAsMadeFirst)
+{
+    struct Silencio {
+        std::function<void(const QString&)> antes = ui::testing::SetFailureReporter([](const QString&) {});
+        ~Silencio() { ui::testing::SetFailureReporter(antes); }
+    } silencio;
+    if (!qEnvironmentVariable("CORVANTA_PEDIDO_HIJO").isEmpty()) {
+        BaseNueva(qEnvironmentVariable("CORVANTA_PEDIDO_BASE"));
+        Script primero;
+        Hace(false, primero);
+        QFile f(qEnvironmentVariable("CORVANTA_PEDIDO_HUELLA"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(Huella(primero).toUtf8());
+        return;
+    }
+    BaseNueva();
+    const QString esperado =
+        PrimeroEnOtroProceso("ConteosEstado.ACountMadeAfterAnotherIsTheSameAsMadeFirst", "conteo");
+    ASSERT_FALSE(HasFailure());
+    BaseNueva();
+    {
+        Script a;
+        Hace(true, a);
+        if (qEnvironmentVariableIsSet("CORVANTA_HUELLAS")) {
+            QFile h(qEnvironmentVariable("CORVANTA_HUELLAS") + "/A conteo.txt");
+            if (h.open(QIODevice::WriteOnly))
+                h.write(Huella(a).toUtf8());
+        }
+    }
+    BaseNueva();
+    Script despues;
+    Hace(false, despues);
+    const QString obtenido = Huella(despues);
+    EXPECT_EQ(obtenido.toStdString(), esperado.toStdString());
+    if (qEnvironmentVariableIsSet("CORVANTA_HUELLAS")) {
+        QFile h(qEnvironmentVariable("CORVANTA_HUELLAS") + "/conteo.txt");
+        if (h.open(QIODevice::WriteOnly))
+            h.write((esperado + "\n=====\n" + obtenido).toUtf8());
+    }
 }
 
 } // namespace
