@@ -1,0 +1,566 @@
+// An order made after another is the same as the order made first. For
+// every operation type the order form offers (tipo_de_operacion 'M' in the
+// registry), an order A with every optional part set (several lines, line
+// discounts and rebates, free pieces, a size matrix, the order's discount
+// and rebate, a supplier with its payable, received quantities, applied to
+// stock, printed) is made in the order data module the form keeps for the
+// whole run, the form starts a new order as it does after each one, the
+// database is put back as new, and an order B (one line, saved, applied,
+// printed) is made: B's stored rows (every table of the database), its
+// printout and what it asked must equal B made first in a process of its
+// own (this executable started again) on a database as new. A of every type
+// comes before B, so a state one type leaves another to find is seen too.
+// An inventory count is checked the same way through the menu's windows.
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QProcess>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTableView>
+#include <QTest>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+#include <iostream>
+#include <map>
+
+#include "backoffice/articles/CvnBuscaConteo.h"
+#include "backoffice/articles/CvnEditaConteo.h"
+#include "backoffice/purchasing/CvnCuentasPagarInicial.h"
+#include "backoffice/shell/CvnCatalogos.h"
+#include "pos/sale/CvnPideMonto.h"
+#include "support/corvanta/ArnesCatalogo.h"
+#include "backoffice/purchasing/CvnImprimePedido.h"
+#include "platform/data/Connection.h"
+#include "platform/data/Query.h"
+#include "platform/data/Sql.h"
+#include "platform/ui/DialogScript.h"
+#include "support/corvanta/ImpresionPedidos.h"
+
+namespace {
+
+using ui::testing::Script;
+
+// The copies of the database as new are kept under this prefix.
+const QString kCopia = QStringLiteral("zzp_");
+
+class PedidosEstado : public test::ImpresionPedidos {
+protected:
+    void SetUp() override
+    {
+        ImpresionPedidos::SetUp();
+        if (!dm)
+            return;
+        // stock enough for the outgoing types, sizes included
+        Ejecuta("update articulos_existencias set existencia=1000 where sucursal='001' and "
+                "cod_articulo in ('A100','A200','G600','E500')");
+        // every order type prints the fixed layout to this till's folder
+        Ejecuta("update movimientos_tipos set desglosa_impuestos='S', imprime_total_con_letras='S', "
+                "formato_impresion='', puerto_impresion_factura='', numero_copias_a_imprimir=1 "
+                "where tipo_de_operacion='M'");
+        Ejecuta("delete from provedores_maestro where cod_provedor='PRV01'");
+        ASSERT_EQ(test::InsertaFila("provedores_maestro", {{"cod_provedor", "PRV01"},
+                                                           {"nombre", "PROVEEDOR UNO"},
+                                                           {"dias_credito", 30}}),
+                  "");
+        // the save's questions asked as the form asks them
+        pedidos->Hooks.PideCuentaPorPagar = [](TDMPedidos& p, int id) {
+            QString error;
+            return PideCuentaPorPagar(p, id, error);
+        };
+    }
+    void TearDown() override
+    {
+        for (const QString& t : copias)
+            test::Exec("drop table if exists " + kCopia + t);
+        ImpresionPedidos::TearDown();
+    }
+
+    static void Ejecuta(const QString& sql) { ASSERT_EQ(test::Exec(sql), "") << sql.toStdString(); }
+
+    QStringList copias;                   // every table, copied as new
+    std::map<QString, QString> sumas;     // each table's checksum and next id as new
+    QStringList contestado;               // what the payable's dialog showed
+
+    static QStringList Tablas()
+    {
+        QStringList r;
+        data::Connection c;
+        if (!c.Open(data::Kind::MySql, test::ConnectionText(), test::DatabaseName()))
+            return r;
+        QSqlQuery q(c.Database());
+        q.exec("select table_name from information_schema.tables where table_schema=database() and "
+               "table_type='BASE TABLE' order by table_name");
+        while (q.next())
+            if (!q.value(0).toString().startsWith(kCopia))
+                r << q.value(0).toString();
+        return r;
+    }
+
+    // A table's rows and the next id it gives: a table whose rows came back
+    // but whose counter moved on is not as new.
+    static std::map<QString, QString> Sumas(const QStringList& tablas)
+    {
+        std::map<QString, QString> r;
+        data::Connection c;
+        if (!c.Open(data::Kind::MySql, test::ConnectionText(), test::DatabaseName()))
+            return r;
+        QSqlQuery q(c.Database());
+        q.exec("checksum table " + tablas.join(','));
+        while (q.next())
+            r[q.value(0).toString().section('.', -1)] = q.value(1).toString();
+        q.exec("select table_name, auto_increment from information_schema.tables where table_schema=database()");
+        while (q.next())
+            if (r.count(q.value(0).toString()))
+                r[q.value(0).toString()] += "/" + q.value(1).toString();
+        return r;
+    }
+
+    // This process's printers and folders.
+    void Rutas()
+    {
+        Ejecuta("update cajas set impresora_pedidos=" + data::Quote(pedidosDir) + ", impresora_ticket=" +
+                data::Quote(ticketsDir) + " where numero=3");
+    }
+
+    // The database as this test set it up is "new": every table copied once
+    // and put back whenever it changed; a table made since is dropped. A
+    // process started to make B first takes the new database of the process
+    // that started it (`base`).
+    void BaseNueva(const QString& base = {})
+    {
+        if (copias.isEmpty()) {
+            copias = Tablas();
+            ASSERT_FALSE(copias.isEmpty());
+            if (!base.isEmpty()) {
+                for (const QString& t : copias) {
+                    Ejecuta("truncate table " + t);
+                    Ejecuta("insert into " + t + " select * from " + base + "." + kCopia + t);
+                }
+                Rutas();
+            }
+            for (const QString& t : copias) {
+                Ejecuta("drop table if exists " + kCopia + t);
+                Ejecuta("create table " + kCopia + t + " like " + t);
+                Ejecuta("insert into " + kCopia + t + " select * from " + t);
+            }
+            sumas = Sumas(copias);
+        } else {
+            for (const QString& t : Tablas())
+                if (!copias.contains(t))
+                    Ejecuta("drop table " + t);
+            const auto ahora = Sumas(copias);
+            for (const QString& t : copias) {
+                if (ahora.count(t) && sumas.count(t) && ahora.at(t) == sumas.at(t))
+                    continue;
+                Ejecuta("truncate table " + t);
+                Ejecuta("insert into " + t + " select * from " + kCopia + t);
+            }
+        }
+        for (const QString& d : {pedidosDir, ticketsDir, gDirectorioTrabajo})
+            for (const QString& f : QDir(d).entryList(QDir::Files))
+                QFile::remove(d + f);
+        contestado.clear();
+    }
+
+    // What the order form does for a new order of that type (its show):
+    // the module's sets emptied, its header as new, the payable read.
+    void NuevoComoForma(const QString& tipo)
+    {
+        TDMPedidos& p = *pedidos;
+        gModoEdicion = QLatin1Char('N');
+        p.AtributosModificados = false;
+        p.VerificaSeries = gUsaSeries;
+        dm->CargaGenerales();
+        p.LimpiaImpuestosPedido();
+        for (data::DataSet* d : {p.DataGridSeries.get(), p.DataGridLotesRecetas.get(), p.DataCantidades.get()}) {
+            d->CheckBrowseMode();
+            d->EmptyDataSet();
+        }
+        p.DataGridPedido->SetSort(QString());
+        p.ContadorComponentes = 0;
+        p.DataCantidades->Append();
+        p.DataCantidades->FieldByName("Cantidad").SetAsFloat(0);
+        p.DataCantidades->FieldByName("CantidadPedido").SetAsFloat(0);
+        p.DataCantidades->Post();
+        p.SucursalOrigen.clear();
+        p.SucursalDestino.clear();
+        p.ObservacionesPedido.clear();
+        Nuevo(tipo);
+        p.FechaCaptura = p.FechaPedido;
+        const QString pide = DMComun->DataTipoMov->FieldByName("pide_provedor").AsString().trimmed();
+        const QString movim = DMComun->DataTipoMov->FieldByName("tipo_movim").AsString().trimmed();
+        if (pide == "S" || pide == "P") {
+            p.CodProvedor = QStringLiteral("PRV01");
+            p.SucursalDestino = gSucursal;
+        } else if (movim == "E") {
+            p.SucursalDestino = gSucursal;
+        } else if (movim == "S") {
+            p.SucursalOrigen = gSucursal;
+        }
+        p.MonedaPedido = DMComun->DataTipoMov->FieldByName("tipo_moneda_factura").AsString().trimmed();
+        p.Previos = {p.CodMovimiento, p.CodProvedor, p.SucursalOrigen, p.SucursalDestino,
+                     p.NumPedido,     p.ObservacionesPedido, p.FechaPedido};
+        p.RenglonModificado = false;
+        CargaCuentaPorPagar(p, p.IdPedidoActual, p.CodProvedor);
+    }
+
+    // The payable's dialog: what it offers is recorded, the invoice number
+    // typed, "Aceptar".
+    void CuentaPorPagar(Script& script, const QString& factura)
+    {
+        script.Modal([this, factura](QDialog& d) {
+            auto* f = qobject_cast<TfrmCuentasPagarInicial*>(&d);
+            if (!f)
+                return 0;
+            contestado << "factura=" + f->edtNumFactura->text() + " importe=" + f->edtImpfactura->text() +
+                              " dias=" + f->edtDias->text();
+            f->edtNumFactura->setText(factura);
+            QApplication::setActiveWindow(f);
+            if (!QTest::qWaitForWindowActive(f))
+                return 0;
+            f->BtnAceptar->setFocus();
+            f->done(1);
+            return ui::testing::DialogResult;
+        });
+    }
+
+    // An order of that type: with everything optional (A) or one plain line
+    // (B); saved, applied, printed.
+    void Hace(const QString& tipo, bool completo, Script& script)
+    {
+        NuevoComoForma(tipo);
+        TDMPedidos& p = *pedidos;
+        const bool pagar = !p.CodProvedor.isEmpty() &&
+                           DMComun->DataTipoMov->FieldByName("tipo_movim").AsString().trimmed() == "E";
+        if (completo) {
+            ASSERT_TRUE(Renglon("G600", 10, 12.5, 8, 10, 2.5, 2)) << tipo.toStdString();
+            ASSERT_TRUE(Renglon("E500", 3, 4.30, 3, 5)) << tipo.toStdString();
+            ASSERT_TRUE(RenglonMatriz("A200", 50, 3, 3, 5)) << tipo.toStdString();
+            Celda(50, "A200", "ROJ", "", 1, 1);
+            Celda(50, "A200", "AZU", "", 2, 2);
+            data::DataSet& t = *p.DataPedido;
+            t.Edit();
+            t.FieldByName("DescuentoFinVenta").SetAsFloat(7.5);
+            t.FieldByName("BonificaFinVenta").SetAsFloat(3.33);
+            t.Post();
+            p.CalculaTotalPedido();
+            p.NumPedido = QStringLiteral("PA-1");
+            p.ObservacionesPedido = QStringLiteral("Entregar en anden 2");
+        } else {
+            ASSERT_TRUE(Renglon("A100", 2, 10)) << tipo.toStdString();
+        }
+        if (pagar)
+            CuentaPorPagar(script, completo ? QStringLiteral("FAC-A1") : QStringLiteral("FAC-B1"));
+        // F10 and F3 as the form runs them
+        p.FolioAsignado = false;
+        p.DataGridLotesRecetas->EmptyDataSet();
+        EXPECT_TRUE(Guarda()) << tipo.toStdString() << (completo ? " A" : " B");
+        p.GeneraFaltante = false;
+        p.FolioAsignado = false;
+        EXPECT_TRUE(Afecta()) << tipo.toStdString() << (completo ? " A" : " B");
+        p.GeneraFaltante = false;
+        ASSERT_TRUE(BuscaTipoMovimiento(tipo));
+        ImprimePedido();
+        Cierra();
+    }
+
+    // B as stored and printed: the rows of every table that changed from
+    // the database as new (dates and times left out, they are the clock's),
+    // the printers' jobs and what it asked.
+    QString Huella(const Script& script)
+    {
+        static const QRegularExpression tiempo(
+            R"(\d{1,2} [A-Za-z]{3} \d{4}|\d{1,2}[/-]\d{1,2}[/-]\d{2,4}|\d{4}[/-]\d{2}[/-]\d{2}|\d{1,2}:\d{2}(:\d{2})?)");
+        QString r;
+        data::Connection c;
+        if (!c.Open(data::Kind::MySql, test::ConnectionText(), test::DatabaseName()))
+            return c.LastError();
+        const auto ahora = Sumas(copias);
+        for (const QString& t : Tablas()) {
+            if (ahora.count(t) && sumas.count(t) && ahora.at(t) == sumas.at(t))
+                continue;
+            QSqlQuery q(c.Database());
+            if (!q.exec(QString("select * from %1").arg(t)))
+                continue;
+            QStringList filas;
+            while (q.next()) {
+                QStringList campos;
+                const QSqlRecord reg = q.record();
+                for (int i = 0; i < reg.count(); ++i) {
+                    const QString nombre = reg.fieldName(i).toLower();
+                    if (nombre.contains("fecha") || nombre.contains("hora"))
+                        continue;
+                    campos << nombre + "=" + q.value(i).toString();
+                }
+                filas << campos.join('|');
+            }
+            filas.sort();
+            r += QString("[%1]\n%2\n").arg(t, filas.join('\n'));
+        }
+        for (const QString& d : {pedidosDir, ticketsDir, gDirectorioTrabajo}) {
+            QStringList archivos = QDir(d).entryList(QDir::Files, QDir::Name);
+            for (const QString& f : archivos) {
+                QFile a(d + f);
+                if (!a.open(QIODevice::ReadOnly))
+                    continue;
+                QString texto = QString::fromLatin1(a.readAll());
+                texto.replace(tiempo, "<t>");
+                r += "[impreso " + QDir(gDirectorioTrabajo).relativeFilePath(d + f) + "]\n" + texto + "\n";
+            }
+        }
+        // each question or window with its title and what it showed
+        QStringList vistas;
+        for (const ui::testing::Record& v : script.Records())
+            vistas << v.caption + " | " + v.objectName + " | " + v.text;
+        QString preguntas = "[preguntas]\n" + vistas.join('\n') + "\n[cuenta por pagar]\n" +
+                            contestado.join('\n') + "\n[sin respuesta]\n" + script.Failures().join('\n');
+        preguntas.replace(tiempo, "<t>");
+        return r + preguntas;
+    }
+
+    // B made first by this executable started again (test `prueba`, made
+    // `hijo`) on the database as new: what it stored, printed and asked.
+    QString PrimeroEnOtroProceso(const QString& prueba, const QString& hijo)
+    {
+        const QString archivo = trabajo.path() + "/huella_b.txt";
+        QFile::remove(archivo);
+        QProcess proceso;
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        entorno.insert("CORVANTA_PEDIDO_HIJO", hijo);
+        entorno.insert("CORVANTA_PEDIDO_HUELLA", archivo);
+        entorno.insert("CORVANTA_PEDIDO_BASE", test::DatabaseName());
+        proceso.setProcessEnvironment(entorno);
+        proceso.setProcessChannelMode(QProcess::MergedChannels);
+        proceso.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=" + prueba});
+        EXPECT_TRUE(proceso.waitForFinished(300000));
+        const QString salida = QString::fromLocal8Bit(proceso.readAll());
+        EXPECT_EQ(proceso.exitCode(), 0) << salida.toStdString();
+        QFile f(archivo);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << salida.toStdString();
+        return QString::fromUtf8(f.readAll());
+    }
+
+    // The operation types the order form offers, from the registry.
+    static QStringList Tipos()
+    {
+        QStringList r;
+        data::Query q(DMComun->Conexion0());
+        q.SetSQL("select codigo_movimiento from movimientos_tipos where tipo_de_operacion='M' "
+                 "order by codigo_movimiento");
+        if (q.Open())
+            for (q.First(); !q.Eof(); q.Next())
+                r << q.FieldByName("codigo_movimiento").AsString().trimmed();
+        return r;
+    }
+};
+
+TEST_F(PedidosEstado, AnOrderMadeAfterAnotherIsTheSameAsMadeFirst)
+{
+    // a window nobody answers is part of what an order asked: B's are
+    // compared, not failed on
+    struct Silencio {
+        std::function<void(const QString&)> antes = ui::testing::SetFailureReporter([](const QString&) {});
+        ~Silencio() { ui::testing::SetFailureReporter(antes); }
+    } silencio;
+    const QStringList tipos = Tipos();
+    ASSERT_FALSE(tipos.isEmpty()) << "the registry offers no order type";
+    // in a process of its own (this executable again), B made first on a
+    // new database: its print is written to the file given
+    const QString hijo = qEnvironmentVariable("CORVANTA_PEDIDO_HIJO");
+    if (!hijo.isEmpty()) {
+        ASSERT_TRUE(tipos.contains(hijo)) << hijo.toStdString();
+        BaseNueva(qEnvironmentVariable("CORVANTA_PEDIDO_BASE"));
+        Script primero;
+        Hace(hijo, false, primero);
+        QFile f(qEnvironmentVariable("CORVANTA_PEDIDO_HUELLA"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(Huella(primero).toUtf8());
+        return;
+    }
+    BaseNueva();   // the database as new, copied for the processes that make B first
+    QStringList hechos;
+    bool primeraVuelta = true;
+    for (const QString& tipo : tipos) {
+        SCOPED_TRACE(tipo.toStdString());
+        const QString esperado =
+            PrimeroEnOtroProceso("PedidosEstado.AnOrderMadeAfterAnotherIsTheSameAsMadeFirst", tipo);
+        if (HasFailure())
+            return;
+
+        // A of every type, then B in the same process on a database made
+        // new again
+        for (const QString& a : tipos) {
+            SCOPED_TRACE("A: " + a.toStdString());
+            BaseNueva();
+            Script script;
+            Hace(a, true, script);
+            if (primeraVuelta && qEnvironmentVariableIsSet("CORVANTA_HUELLAS")) {
+                QFile h(qEnvironmentVariable("CORVANTA_HUELLAS") + "/A " + a + ".txt");
+                if (h.open(QIODevice::WriteOnly))
+                    h.write(Huella(script).toUtf8());
+            }
+            if (primeraVuelta && !script.Failures().isEmpty())
+                std::cout << a.toStdString() << ", A: " << script.Failures().join("; ").toStdString() << "\n";
+            if (HasFatalFailure())
+                return;
+        }
+        primeraVuelta = false;
+        BaseNueva();
+        Script despues;
+        Hace(tipo, false, despues);
+        const QString obtenido = Huella(despues);
+        EXPECT_EQ(obtenido.toStdString(), esperado.toStdString());
+        if (qEnvironmentVariableIsSet("CORVANTA_HUELLAS")) {
+            QFile h(qEnvironmentVariable("CORVANTA_HUELLAS") + "/" + tipo + ".txt");
+            if (h.open(QIODevice::WriteOnly))
+                h.write((esperado + "\n=====\n" + obtenido).toUtf8());
+        }
+        hechos << tipo;
+    }
+    std::cout << "hechos: " << hechos.join(", ").toStdString() << "\n"
+              << "sin alcance:\n"
+                 "  series: el pedido con series pide la ventana de series, que este oraculo no llena\n"
+                 "  lotes de receta: solo en farmacia con perfil 027 al recibir; no se hace\n"
+                 "  pedido por el faltante: lo pregunta la ventana del pedido, no el modulo; no se hace\n";
+}
+
+// An inventory count made after another through the count windows of the
+// menu: A with several lines, a negative quantity and an article counted
+// again (its quantity added), applied whole and its sheet previewed; B one
+// line, applied and previewed.
+class ConteosEstado : public PedidosEstado {
+protected:
+    void SetUp() override
+    {
+        PedidosEstado::SetUp();
+        if (!dm)
+            return;
+        ASSERT_TRUE(test::SiembraUnaVez(test::SiembraFuncionesCatalogos));
+        for (int f : {244, 245, 246, 247, 248, 249, 250, 658, 659}) {
+            Ejecuta(QString("delete from fun_funciones where id_funcion=%1").arg(f));
+            ASSERT_EQ(test::SiembraFuncion(f, "CONTEOS " + QString::number(f), true), "");
+        }
+        Ejecuta("delete from conteos_maestro");
+        Ejecuta("delete from conteos_detalle");
+        ASSERT_NO_FATAL_FAILURE(test::AbreMenuCatalogos(menu));
+        gUsuario = QStringLiteral("00");
+    }
+    void TearDown() override
+    {
+        menu.reset();
+        PedidosEstado::TearDown();
+    }
+
+    static void Teclea(TfrmEditaConteo* w, const QString& texto)
+    {
+        for (const QChar c : texto) {
+            QWidget* foco = QApplication::focusWidget();
+            QTest::keyClicks(foco && w->GridConteo->isAncestorOf(foco) ? foco : w->GridConteo, QString(c));
+        }
+    }
+    static void Tecla(TfrmEditaConteo* w, Qt::Key k)
+    {
+        QWidget* foco = QApplication::focusWidget();
+        QTest::keyClick(foco && w->GridConteo->isAncestorOf(foco) ? foco : w->GridConteo, k);
+    }
+    void Linea(TfrmEditaConteo* w, const QString& articulo, const QString& cantidad)
+    {
+        menu->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(menu.get()));
+        w->GridConteo->setFocus();
+        Teclea(w, articulo);
+        Tecla(w, Qt::Key_Return);
+        if (!cantidad.isEmpty()) {
+            Teclea(w, cantidad);
+            Tecla(w, Qt::Key_Return);
+        }
+    }
+
+    // A count from the browser's F3, applied with F8, its sheet with F5;
+    // the windows closed after.
+    void Hace(bool completo, Script& script)
+    {
+        menu->Accion("mnuInventarioFisico")->trigger();
+        auto* b = qobject_cast<TfrmBuscaConteo*>(menu->Forma("FrmBuscaConteo"));
+        ASSERT_TRUE(b);
+        QTest::keyClick(b, Qt::Key_F3);
+        auto* w = qobject_cast<TfrmEditaConteo*>(menu->Forma("frmEditaConteo"));
+        ASSERT_TRUE(w);
+        // the first operation the count offers
+        ASSERT_GT(w->cmbOperacion->count(), 1);
+        w->cmbOperacion->setCurrentIndex(1);
+        if (completo) {
+            Linea(w, "A100", "-5");
+            Linea(w, "G600", "7");
+            script.Modal([](QDialog& d) {
+                auto* m = qobject_cast<TFrmMonto*>(&d);
+                if (!m)
+                    return 0;
+                m->EdtMonto->setText("3");
+                return 1;
+            });
+            Linea(w, "A100", {});
+        } else {
+            Linea(w, "E500", "2");
+        }
+        script.Modal(6).Modal(1).Modal(1);
+        QTest::keyClick(w, Qt::Key_F8);
+        script.Modal(0);
+        QTest::keyClick(w, Qt::Key_F5);
+        for (QWidget* v : {static_cast<QWidget*>(w), static_cast<QWidget*>(b)})
+            if (auto* marco = qobject_cast<QMdiSubWindow*>(v->parentWidget()))
+                marco->close();
+            else
+                v->close();
+        QApplication::processEvents();
+    }
+
+    std::unique_ptr<TfrmMenuCatalogos> menu;
+};
+
+TEST_F(ConteosEstado, ACountMadeAfterAnotherIsTheSameAsMadeFirst)
+{
+    struct Silencio {
+        std::function<void(const QString&)> antes = ui::testing::SetFailureReporter([](const QString&) {});
+        ~Silencio() { ui::testing::SetFailureReporter(antes); }
+    } silencio;
+    if (!qEnvironmentVariable("CORVANTA_PEDIDO_HIJO").isEmpty()) {
+        BaseNueva(qEnvironmentVariable("CORVANTA_PEDIDO_BASE"));
+        Script primero;
+        Hace(false, primero);
+        QFile f(qEnvironmentVariable("CORVANTA_PEDIDO_HUELLA"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(Huella(primero).toUtf8());
+        return;
+    }
+    BaseNueva();
+    const QString esperado =
+        PrimeroEnOtroProceso("ConteosEstado.ACountMadeAfterAnotherIsTheSameAsMadeFirst", "conteo");
+    ASSERT_FALSE(HasFailure());
+    BaseNueva();
+    {
+        Script a;
+        Hace(true, a);
+        if (qEnvironmentVariableIsSet("CORVANTA_HUELLAS")) {
+            QFile h(qEnvironmentVariable("CORVANTA_HUELLAS") + "/A conteo.txt");
+            if (h.open(QIODevice::WriteOnly))
+                h.write(Huella(a).toUtf8());
+        }
+    }
+    BaseNueva();
+    Script despues;
+    Hace(false, despues);
+    const QString obtenido = Huella(despues);
+    EXPECT_EQ(obtenido.toStdString(), esperado.toStdString());
+    if (qEnvironmentVariableIsSet("CORVANTA_HUELLAS")) {
+        QFile h(qEnvironmentVariable("CORVANTA_HUELLAS") + "/conteo.txt");
+        if (h.open(QIODevice::WriteOnly))
+            h.write((esperado + "\n=====\n" + obtenido).toUtf8());
+    }
+}
+
+} // namespace
