@@ -36,6 +36,7 @@
 #include "core/util/CvnTiposPerfil.h"
 #include "core/util/CvnTiposSucursal.h"
 #include "core/util/CvnTiposUsuario.h"
+#include "pos/customers/CvnBuscaCotizacion.h"
 #include "pos/customers/CvnRecuperaDocumentos.h"
 #include "pos/cut/CvnCortesCaja.h"
 #include "pos/cut/CvnFacturaGlobal.h"
@@ -524,8 +525,21 @@ protected:
             Cobra(tipo, "EFE", {}, script);
             vendida = ultimoId;
         }
+        // the invoice of a quotation invoices one quoted before
+        const QString cotiza =
+            Texto("select min(codigo_movimiento) from movimientos_tipos where tipo_de_operacion='C'");
+        if (d.clase == "T" && !cotiza.isEmpty()) {
+            NuevaOperacion(cotiza);
+            Linea("1001", 4, 10);
+            Linea("1002", 2, 20);
+            Script script;
+            VentanaGrafica(script);
+            Cobra(cotiza, "EFE", {}, script);
+            cotizada = Entero("select max(num_cotiza) from cotiza_maestro");
+        }
     }
     int vendida = 0;
+    int cotizada = 0;
 
     // A's sale takes a counter sale in too: one made before it.
     void MostradorParaA(const Documento& d)
@@ -613,6 +627,24 @@ protected:
                 VentanaFiscal(script);
                 Cobra(d.codigo, sigla, tarjeta, script, 1, completo);
             }
+        } else if (d.clase == "T") {
+            // the quotation chosen in its search, its lines brought by it
+            const int numero = cotizada;
+            script.Modal([numero](QDialog& m) {
+                auto& f = static_cast<TFrmBuscaCotizaciones&>(m);
+                f.edtBuscar->setText(QString::number(numero));
+                QString mensaje;
+                m.done(f.RecuperaCotizacion(mensaje) ? QDialog::Accepted : QDialog::Rejected);
+                return ui::testing::DialogResult;
+            });
+            int elegida = 0;
+            ASSERT_TRUE(BuscaCotizacion(elegida)) << script.Report().toStdString();
+            TotalesRecuperados();
+            if (completo)
+                PartesOpcionales();
+            promociones();
+            VentanaFiscal(script);
+            Cobra(d.codigo, sigla, tarjeta, script, 1, completo);
         } else if (d.clase == "S") {
             Lineas(completo);
             if (completo)
@@ -852,8 +884,8 @@ protected:
         if (d.clase == "F" && kGlobales.contains(d.base.isEmpty() ? d.codigo : d.base))
             return "la nota de crédito global y la factura del mes no se hacen";
         if (d.clase == "T")
-            return "la cotización recuperada llega a la rejilla de esta caja de prueba sin su artículo (la "
-                   "validación de renglón de la ventana no está); no se hace";
+            return "la validación de renglón rechaza cada renglón de la cotización recuperada (en una factura "
+                   "de cotización no busca precio y toma 0 para un código nuevo): no queda nada por pagar";
         return RazonSinTipo(d.clase);
     }
 
