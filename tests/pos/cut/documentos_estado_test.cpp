@@ -883,9 +883,6 @@ protected:
                    "de la caja no enlaza";
         if (d.clase == "F" && kGlobales.contains(d.base.isEmpty() ? d.codigo : d.base))
             return "la nota de crédito global y la factura del mes no se hacen";
-        if (d.clase == "T")
-            return "la validación de renglón rechaza cada renglón de la cotización recuperada (en una factura "
-                   "de cotización no busca precio y toma 0 para un código nuevo): no queda nada por pagar";
         return RazonSinTipo(d.clase);
     }
 
