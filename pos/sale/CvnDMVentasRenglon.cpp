@@ -368,7 +368,9 @@ bool TDMVenta::ValidaRenglonVenta(QObject* sender, bool agrupaArticulos, bool ac
         aplicaDescuentoCliente = a.aplicaDescuentoClientes != QLatin1String("N");
         codIva = a.codIva;
         codIeps = a.codIeps;
-        precio = codigoNuevo ? 0 : Numero(g, "Precio");
+        // a recovered quotation's line keeps its price: an invoice of it
+        // looks none up, so 0 would refuse every line
+        precio = codigoNuevo && !gCotizacionRecuperada ? 0 : Numero(g, "Precio");
         if (!reimpresion && operacion != QLatin1String("F") && operacion != QLatin1String("T"))
             ObtienePrecioRenglon(Entero(encabezado, "NumeroCliente"),
                                  TextoLimpio(encabezado, "SucursalCliente"), cantidad,

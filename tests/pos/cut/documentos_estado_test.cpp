@@ -10,7 +10,10 @@
 // electronic document's XML) and what it asked must equal B made first in a
 // process of its own (this executable started again) on a database as new.
 // A of every kind comes before B, so a state one kind leaves another to
-// find is seen too. What a document needs first (the sale a
+// find is seen too. Each sale and invoice type has an electronic twin (the
+// type's row with the CFDI format the types' form offers), sealed with the
+// authority's public test seal and stamped offline, so the XML B leaves is
+// compared too. What a document needs first (the sale a
 // return returns, the ticket an invoice invoices) is made the same way both
 // times. The types and classes it cannot make are named with the reason.
 #include <QDir>
@@ -33,10 +36,12 @@
 #include "core/util/CvnTiposPerfil.h"
 #include "core/util/CvnTiposSucursal.h"
 #include "core/util/CvnTiposUsuario.h"
+#include "pos/customers/CvnBuscaCotizacion.h"
 #include "pos/customers/CvnRecuperaDocumentos.h"
 #include "pos/cut/CvnCortesCaja.h"
 #include "pos/cut/CvnFacturaGlobal.h"
 #include "pos/cut/CvnImprimeCorte.h"
+#include "pos/invoices/CvnComprobanteFiscal.h"
 #include "pos/invoices/CvnValidaCFD.h"
 #include "pos/payments/CvnBuscaPromocionesPagos.h"
 #include "pos/sale/CvnPideMonto.h"
@@ -51,11 +56,24 @@ using ui::testing::Script;
 // The copies of the database as new are kept under this prefix.
 const QString kCopia = QStringLiteral("zze_");
 
+// The authority's public test seal has expired: an electronic document is
+// dated inside its validity, the same date both times.
+bool SellaEnVigencia(const TDatosComprobanteFiscal& datos, QString& mensaje)
+{
+    TDatosComprobanteFiscal d = datos;
+    d.fechaHora = QDateTime(QDate(2019, 4, 15), QTime(13, 5, 9));
+    ServiciosComprobanteFiscal.GeneraComprobanteFiscal = nullptr;
+    const bool ok = GeneraComprobanteFiscal(d, mensaje);
+    ServiciosComprobanteFiscal.GeneraComprobanteFiscal = SellaEnVigencia;
+    return ok;
+}
+
 // A document kind the oracle makes: the operation type, and for a sale the
 // pharmacy's profile that asks prescriptions, or the cut that declares the
 // operations of that type.
 struct Documento {
     QString codigo, clase, movim, descripcion;
+    QString base{};   // an electronic twin's type, else the type itself
     bool receta = false;
     bool corte = false;
     QString Nombre() const
@@ -103,6 +121,12 @@ protected:
         Ejecuta("delete from impresoras where id_impresora='TXTA'");
         Ejecuta("insert into impresoras (id_impresora, nombre, tipo_impresora, vista_previa) values "
                 "('TXTA','TEXTO','A','N')");
+        // the fiscal invoice keeps its PDF on the reports printer, shown
+        // before it is printed
+        Ejecuta("delete from impresoras where id_impresora='PDFA'");
+        Ejecuta("insert into impresoras (id_impresora, nombre, tipo_impresora, columnas, vista_previa) values "
+                "('PDFA','PDF','A',80,'S')");
+        Ejecuta("update cajas set id_impresora_reportes='PDFA' where numero=1");
         Rutas();
         Ejecuta("update generales set decimales=2, permite_vender_sin_existencia='S'");
         // a discount is authorised without a password
@@ -132,6 +156,15 @@ protected:
         // the article of line 1 is sold with a prescription where the
         // pharmacy's profile asks for one
         Ejecuta("update articulos_maestro set cod_cate4='AC' where cod_articulo='1001'");
+        // electronic documents: the authority's public test seal, stamped
+        // by the provider's offline seam
+        const QString sello = "/work/shared/testdata/cfdi/CSD01_AAA010101AAA";
+        Ejecuta("update generales set rfc='AAA010101AAA', nombre_empresa='FARMACIAS DEL CENTRO SA DE CV', "
+                "direccion_fiscal='AV. JUAREZ 100', colonia_fiscal='CENTRO', delegacion_fiscal='CUAUHTEMOC', "
+                "ciudad_fiscal='CIUDAD DE MEXICO', cod_postal_fiscal='06000'");
+        Ejecuta("update sucursales set cfd_version='3.0', cfd_pac='EDICOM', cfd_usuario_pac='pac', "
+                "cfd_password_pac='pac', cfd_url_pac='https://127.0.0.1:9/', cfd_archivo_cer='" + sello +
+                ".cer', cfd_archivo_key='" + sello + ".key', cfd_password_cer='12345678a'");
     }
     void TearDown() override
     {
@@ -144,6 +177,8 @@ protected:
         gUsuario.clear();
         gUsaAutorizacionBancaria = false;
         ServiciosImprimeCorte = {};
+        ServiciosComprobanteFiscal = {};
+        gFormatoCFD.clear();
         RegistroCorte::TearDown();
     }
 
@@ -187,7 +222,8 @@ protected:
     void Rutas()
     {
         Ejecuta("update cajas set impresora_ticket=" + data::Quote(captura) + ", impresora_facturas=" +
-                data::Quote(captura) + ", impresora_cortes=" + data::Quote(captura) + " where numero=1");
+                data::Quote(captura) + ", impresora_cortes=" + data::Quote(captura) + ", impresora_reportes=" +
+                data::Quote(captura) + " where numero=1");
         Ejecuta("update sucursales set cfd_directorio_archivos=" + data::Quote(cfd) + " where id_sucursal='001'");
     }
 
@@ -247,6 +283,8 @@ protected:
         ServiciosImprimeCorte = {};
         gUsuario = "03";
         gUsaAutorizacionBancaria = true;   // a till with a bank terminal
+        gFormatoCFD = QStringLiteral("EDICOM_SIN_CONEXION");   // its configuration file's stamping
+        ServiciosComprobanteFiscal.GeneraComprobanteFiscal = SellaEnVigencia;
         ASSERT_TRUE(caja.dm->LocalizaCaja(1, ""));
     }
 
@@ -276,12 +314,14 @@ protected:
         ASSERT_TRUE(CargaFormasPago(data::Fragment()));
         ASSERT_TRUE(CargaImpuestos());
         ASSERT_TRUE(BuscaTipoMovimiento(tipo));
+        fiscal = false;
         gImprimirTicketFactura = Tipo("ticket_o_factura");
         if (gImprimirTicketFactura.isEmpty() || gImprimirTicketFactura == "P")
             gImprimirTicketFactura = "T";
         if (gImprimirTicketFactura == "F" || gImprimirTicketFactura == "N") {
             QString mensaje;
             ASSERT_TRUE(ValidaConfiguracionCFD(Tipo("formato_impresion"), mensaje)) << mensaje.toStdString();
+            fiscal = gEsFormatoCFDI || gEsFormatoCFD;
         }
         data::DataSet& v = *venta->DataVenta;
         ASSERT_TRUE(v.Edit());
@@ -384,6 +424,14 @@ protected:
         });
     }
 
+    // A fiscal invoice's preview, closed once it has made its PDF.
+    void VentanaFiscal(Script& script) const
+    {
+        if (fiscal)
+            script.Modal(0);
+    }
+    bool fiscal = false;   // the operation's type issues a fiscal invoice
+
     // The promotions A takes: one at the end of the sale, one by tender.
     void Promociones()
     {
@@ -462,15 +510,36 @@ protected:
         ultimoId = 0;
         if ((d.clase == "V" && d.movim == "E") || d.clase == "F" || d.clase == "R") {
             ASSERT_FALSE(ClaseVenta().isEmpty()) << "no sale type to make the document from";
-            NuevaOperacion(ClaseVenta());
+            // an electronic credit note returns an invoiced sale: the
+            // sale's electronic twin
+            QString tipo = ClaseVenta();
+            if (d.base != d.codigo && d.clase == "V")
+                for (const auto& [gemelo, base] : gemelos)
+                    if (base == tipo)
+                        tipo = gemelo;
+            NuevaOperacion(tipo);
             Linea("1001", 4, 10);
             Linea("1002", 2, 20);
             Script script;
-            Cobra(ClaseVenta(), "EFE", {}, script);
+            VentanaFiscal(script);
+            Cobra(tipo, "EFE", {}, script);
             vendida = ultimoId;
+        }
+        // the invoice of a quotation invoices one quoted before
+        const QString cotiza =
+            Texto("select min(codigo_movimiento) from movimientos_tipos where tipo_de_operacion='C'");
+        if (d.clase == "T" && !cotiza.isEmpty()) {
+            NuevaOperacion(cotiza);
+            Linea("1001", 4, 10);
+            Linea("1002", 2, 20);
+            Script script;
+            VentanaGrafica(script);
+            Cobra(cotiza, "EFE", {}, script);
+            cotizada = Entero("select max(num_cotiza) from cotiza_maestro");
         }
     }
     int vendida = 0;
+    int cotizada = 0;
 
     // A's sale takes a counter sale in too: one made before it.
     void MostradorParaA(const Documento& d)
@@ -532,7 +601,7 @@ protected:
             gFechaHoraFacturaGlobalRecuperada = FechaHoraFacturaDia(ahora.date(), ahora);
             gVentaPorDepartamento = true;
             bool notaTickets = false, notaMonedero = false;
-            const QString nota = "NC" + d.codigo.mid(2);
+            const QString nota = "NC" + d.base.mid(2);
             ASSERT_TRUE(GeneraFacturaGlobal(d.codigo, nota, notaTickets, notaMonedero,
                                             QDateTime(ahora.date(), QTime(0, 0)),
                                             QDateTime(ahora.date(), QTime(23, 59, 59))))
@@ -540,6 +609,7 @@ protected:
             if (completo)
                 PartesOpcionales();
             VentanaGrafica(script);
+            VentanaFiscal(script);
             int folio = 0;
             ASSERT_TRUE(RegistraOperacion(d.codigo, "03", folio, 0, 0, ultimoId)) << script.Report().toStdString();
         } else if (d.clase == "F" || d.clase == "R" || (d.clase == "V" && d.movim == "E")) {
@@ -547,14 +617,34 @@ protected:
             if (completo && d.clase != "R")
                 PartesOpcionales();
             if (d.clase == "F" || d.clase == "R") {
+                VentanaFiscal(script);
                 int folio = 0;
                 venta->CalculaTotalVenta();
                 ASSERT_TRUE(RegistraOperacion(d.codigo, "03", folio, 0, 0, ultimoId))
                     << script.Report().toStdString();
             } else {
                 promociones();
+                VentanaFiscal(script);
                 Cobra(d.codigo, sigla, tarjeta, script, 1, completo);
             }
+        } else if (d.clase == "T") {
+            // the quotation chosen in its search, its lines brought by it
+            const int numero = cotizada;
+            script.Modal([numero](QDialog& m) {
+                auto& f = static_cast<TFrmBuscaCotizaciones&>(m);
+                f.edtBuscar->setText(QString::number(numero));
+                QString mensaje;
+                m.done(f.RecuperaCotizacion(mensaje) ? QDialog::Accepted : QDialog::Rejected);
+                return ui::testing::DialogResult;
+            });
+            int elegida = 0;
+            ASSERT_TRUE(BuscaCotizacion(elegida)) << script.Report().toStdString();
+            TotalesRecuperados();
+            if (completo)
+                PartesOpcionales();
+            promociones();
+            VentanaFiscal(script);
+            Cobra(d.codigo, sigla, tarjeta, script, 1, completo);
         } else if (d.clase == "S") {
             Lineas(completo);
             if (completo)
@@ -597,6 +687,7 @@ protected:
                 PartesOpcionales();
             promociones();
             VentanaGrafica(script);
+            VentanaFiscal(script);
             Cobra(d.codigo, sigla, tarjeta, script, 1, completo);
         }
         Ejecuta("delete from promociones_fin_venta");
@@ -642,6 +733,7 @@ protected:
         static const QRegularExpression tiempo(
             R"(\d{1,2} [A-Za-z]{3} \d{4}|\d{1,2}[/-]\d{1,2}[/-]\d{2,4}|\d{4}[/-]\d{2}[/-]\d{2}(T\d{2}:\d{2}:\d{2})?|\d{8}_\d{6}|\d{1,2}:\d{2}(:\d{2})?( ?[ap]\.? ?m\.?)?)");
         static const QRegularExpression sello(R"re((Sello|sello|UUID|Certificado|NoCertificado)="[^"]*")re");
+        static const QRegularExpression uuid(R"re((UUID)="[^"]*")re");
         QString r;
         data::Connection c;
         if (!c.Open(data::Kind::MySql, test::ConnectionText(), test::DatabaseName()))
@@ -691,7 +783,9 @@ protected:
                     texto = f.endsWith(".xml", Qt::CaseInsensitive) ? QString::fromUtf8(a.readAll())
                                                                      : QString::fromLatin1(a.readAll());
                 }
-                texto.replace(sello, "\\1=<s>");
+                // an electronic document is sealed on a fixed date: its seal
+                // follows what it holds, only its stamp's UUID is the provider's
+                texto.replace(f.endsWith(".xml", Qt::CaseInsensitive) ? uuid : sello, "\\1=<s>");
                 texto.replace(tiempo, "<t>");
                 static const QRegularExpression dia(R"(\d{4}/\d{2}/|\d{8})");
                 QString nombre = f;
@@ -738,12 +832,14 @@ protected:
 
         data::Connection c;
         EXPECT_TRUE(c.Open(data::Kind::MySql, test::ConnectionText(), test::DatabaseName()));
+        Gemelos(fuente, c, sinAlcance);
         QSqlQuery q(c.Database());
         EXPECT_TRUE(q.exec("select codigo_movimiento, tipo_de_operacion, tipo_movim, descripcion "
                            "from movimientos_tipos order by codigo_movimiento"));
         while (q.next()) {
             Documento d{q.value(0).toString().trimmed(), q.value(1).toString().trimmed(),
                         q.value(2).toString().trimmed(), q.value(3).toString().trimmed()};
+            d.base = gemelos.count(d.codigo) ? gemelos.at(d.codigo) : d.codigo;
             const QString razon = RazonSinAlcance(d);
             if (!razon.isEmpty()) {
                 sinAlcance << d.codigo + ": " + razon;
@@ -752,7 +848,7 @@ protected:
             r.push_back(d);
             // a sale is made again in the pharmacy that asks prescriptions,
             // and its cut is declared
-            if (d.clase == "V" && d.movim == "S") {
+            if (d.clase == "V" && d.movim == "S" && d.base == d.codigo) {
                 Documento receta = d;
                 receta.receta = true;
                 r.push_back(receta);
@@ -777,7 +873,7 @@ protected:
 
     // The day's global invoice (the month's is named: its month is not
     // this test's to close).
-    static bool EsGlobal(const Documento& d) { return d.clase == "F" && d.codigo == "FAFD"; }
+    static bool EsGlobal(const Documento& d) { return d.clase == "F" && d.base == "FAFD"; }
 
     static QString RazonSinAlcance(const Documento& d)
     {
@@ -785,12 +881,72 @@ protected:
         if (d.clase == "M")
             return "un movimiento de almacén (pedido, entrada, salida) lo hace la oficina, que este ejecutable "
                    "de la caja no enlaza";
-        if (d.clase == "F" && kGlobales.contains(d.codigo))
+        if (d.clase == "F" && kGlobales.contains(d.base.isEmpty() ? d.codigo : d.base))
             return "la nota de crédito global y la factura del mes no se hacen";
-        if (d.clase == "T")
-            return "la cotización recuperada llega a la rejilla de esta caja de prueba sin su artículo (la "
-                   "validación de renglón de la ventana no está); no se hace";
         return RazonSinTipo(d.clase);
+    }
+
+    // Each sale and invoice type the oracle makes gets an electronic twin:
+    // its row under a code of its own, printing a fiscal invoice in the
+    // first CFDI format the types' form offers, as the form writes it. The
+    // other classes' documents are not fiscal vouchers (the sale or invoice
+    // that ends them is).
+    std::map<QString, QString> gemelos;   // twin -> its type
+    void Gemelos(const QString& fuente, data::Connection& c, QStringList& sinAlcance)
+    {
+        gemelos.clear();
+        const QString lista = fuente.mid(fuente.indexOf("kFormatosElectronicos{"), 300);
+        static const QRegularExpression formatoRe(R"re("(CF[A-Z]*)_([A-Z]+)")re");
+        QString formato;
+        for (auto m = formatoRe.globalMatch(lista.left(lista.indexOf(';'))); m.hasNext();) {
+            const auto f = m.next();
+            if (f.captured(1) == "CFDI" && formato.isEmpty())
+                formato = f.captured(0).remove('"');
+            else if (f.captured(1) == "CFDI")
+                sinAlcance << f.captured(0).remove('"') + ": el mismo XML que " + formato +
+                                  ", solo cambia la hoja del PDF";
+            else
+                sinAlcance << f.captured(0).remove('"') +
+                                  ": la sucursal emite CFDI 3.0 y una sucursal emite un solo tipo de comprobante";
+        }
+        EXPECT_FALSE(formato.isEmpty()) << "the form's electronic formats were not found";
+        if (formato.isEmpty())
+            return;
+        QSqlQuery q(c.Database());
+        EXPECT_TRUE(q.exec("select codigo_movimiento, tipo_de_operacion, tipo_movim, descripcion "
+                           "from movimientos_tipos order by codigo_movimiento"));
+        QStringList otras;
+        int n = 0;
+        while (q.next()) {
+            const Documento d{q.value(0).toString().trimmed(), q.value(1).toString().trimmed(),
+                              q.value(2).toString().trimmed(), q.value(3).toString().trimmed(),
+                              q.value(0).toString().trimmed()};
+            if (EsGlobal(d)) {
+                sinAlcance << "gemelo electronico de " + d.codigo +
+                                  ": el programa reconoce la factura global por su codigo; con otro codigo su "
+                                  "documento no es factura ni nota (\"Tipo de movimiento indefinido\")";
+                continue;
+            }
+            if (d.clase != "V" && d.clase != "F") {
+                if (!otras.contains(d.clase))
+                    otras << d.clase;
+                continue;
+            }
+            if (!RazonSinAlcance(d).isEmpty())
+                continue;   // named with its type
+            const QString codigo = QString("E%1").arg(++n, 3, 10, QLatin1Char('0'));
+            Ejecuta("drop temporary table if exists gemelo");
+            Ejecuta("create temporary table gemelo as select * from movimientos_tipos where codigo_movimiento=" +
+                    data::Quote(d.codigo));
+            Ejecuta("update gemelo set codigo_movimiento=" + data::Quote(codigo) +
+                    ", ticket_o_factura='F', formato_impresion=" + data::Quote(formato) +
+                    ", puerto_impresion_factura='R'");
+            Ejecuta("insert into movimientos_tipos select * from gemelo");
+            Ejecuta("drop temporary table gemelo");
+            gemelos[codigo] = d.codigo;
+        }
+        sinAlcance << "gemelo electronico de las clases " + otras.join(", ") +
+                          ": su documento no es el comprobante fiscal (lo es la venta o factura que los termina)";
     }
 
     // A type of class `clase` as the types' catalogue writes a new one:
