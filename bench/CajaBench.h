@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -59,6 +60,28 @@ private:
     QString error_;
     static inline std::atomic<int> ultimoId_{0};
 };
+
+// The till's own time for a sale with nothing else running: the median of
+// 20 sales of codigo(0..19); false (and the server's text said) when one
+// fails.
+inline bool TiempoPropioDeVenta(const char* base, const std::function<QString(int)>& codigo, double& propio)
+{
+    CajaBench caja;
+    if (!caja.Abre(base))
+        return false;
+    std::vector<double> propios;
+    for (int i = 0; i < 20; ++i) {
+        const double ms = caja.Vende(codigo(i));
+        if (ms < 0) {
+            std::fprintf(stderr, "la venta falló sin importación: %s\n", qPrintable(caja.Error()));
+            return false;
+        }
+        propios.push_back(ms);
+    }
+    std::sort(propios.begin(), propios.end());
+    propio = propios[propios.size() / 2];
+    return true;
+}
 
 // Sells the n-th article (codigo(n)) every second on its own connection
 // while trabajo() runs; each sale's wait is its time less `propio` (the

@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "ArchivoIntercambioBench.h"
 #include "BaseBench.h"
 #include "Intercalado.h"
 #include "core/datamodule/CvnDMComun.h"
@@ -67,38 +68,11 @@ bool ImportaComoHijo()
 // articulos_existencias changed; the prices changed, or -1.
 int CambiaUnoPorCiento(const QString& origen, const QString& destino)
 {
-    QFile f(origen), g(destino);
-    if (!f.open(QIODevice::ReadOnly) || !g.open(QIODevice::WriteOnly))
-        return -1;
-    const QChar sep = gSeparadorCampos;
-    QString tabla;
-    QStringList encabezado;
-    int renglon = 0, precios = 0;
-    bool esperaEncabezado = false;
-    auto columna = [&](const char* nombre) {
-        for (qsizetype i = 0; i < encabezado.size(); ++i)
-            if (encabezado[i].trimmed().compare(QLatin1String(nombre), Qt::CaseInsensitive) == 0)
-                return i;
-        return qsizetype(-1);
-    };
-    while (!f.atEnd()) {
-        QString linea = QString::fromLatin1(f.readLine());
-        QString fin;
-        while (linea.endsWith(QLatin1Char('\n')) || linea.endsWith(QLatin1Char('\r'))) {
-            fin.prepend(linea.back());
-            linea.chop(1);
-        }
-        if (linea.startsWith(QLatin1String("*FIN"))) {
-            tabla.clear();
-        } else if (tabla.isEmpty()) {
-            tabla = linea.split(sep).value(0).trimmed().toUpper();
-            esperaEncabezado = true;
-            renglon = 0;
-        } else if (esperaEncabezado) {
-            encabezado = linea.split(sep);
-            esperaEncabezado = false;
-        } else if (renglon++ % 100 == 0) {
-            QStringList campos = linea.split(sep);
+    int precios = 0;
+    const bool ok = CambiaArchivoIntercambio(
+        origen, destino, [&](const QString& tabla, int renglon, QStringList& campos, const TColumnaBench& columna) {
+            if (renglon % 100 != 0)
+                return;
             if (tabla == QLatin1String("ARTICULOS_MAESTRO")) {
                 const qsizetype i = columna("DESCRIPCION_CORTA");
                 if (i > 0 && i < campos.size())
@@ -110,11 +84,8 @@ int CambiaUnoPorCiento(const QString& origen, const QString& destino)
                     ++precios;
                 }
             }
-            linea = campos.join(sep);
-        }
-        g.write((linea + fin).toLatin1());
-    }
-    return g.error() == QFileDevice::NoError ? precios : -1;
+        });
+    return ok ? precios : -1;
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "ArchivoIntercambioBench.h"
 #include "BaseBench.h"
 #include "CajaBench.h"
 #include "core/datamodule/CvnDMComun.h"
@@ -38,39 +39,10 @@ const char* kBase = "cvn_bench_importa_venta";
 // `descripciones`), or -1.
 int CambiaCatalogo(const QString& origen, const QString& destino, int& descripciones)
 {
-    QFile f(origen), g(destino);
-    if (!f.open(QIODevice::ReadOnly) || !g.open(QIODevice::WriteOnly))
-        return -1;
-    const QChar sep = gSeparadorCampos;
-    QString tabla;
-    QStringList encabezado;
-    int renglon = 0, cambiados = 0;
-    bool esperaEncabezado = false;
-    auto columna = [&](const char* nombre) {
-        for (qsizetype i = 0; i < encabezado.size(); ++i)
-            if (encabezado[i].trimmed().compare(QLatin1String(nombre), Qt::CaseInsensitive) == 0)
-                return i;
-        return qsizetype(-1);
-    };
-    while (!f.atEnd()) {
-        QString linea = QString::fromLatin1(f.readLine());
-        QString fin;
-        while (linea.endsWith(QLatin1Char('\n')) || linea.endsWith(QLatin1Char('\r'))) {
-            fin.prepend(linea.back());
-            linea.chop(1);
-        }
-        if (linea.startsWith(QLatin1String("*FIN"))) {
-            tabla.clear();
-        } else if (tabla.isEmpty()) {
-            tabla = linea.split(sep).value(0).trimmed().toUpper();
-            esperaEncabezado = true;
-            renglon = 0;
-        } else if (esperaEncabezado) {
-            encabezado = linea.split(sep);
-            esperaEncabezado = false;
-        } else {
-            QStringList campos = linea.split(sep);
-            if (tabla == QLatin1String("ARTICULOS_MAESTRO") && renglon++ % 10 == 0) {
+    int cambiados = 0;
+    const bool ok = CambiaArchivoIntercambio(
+        origen, destino, [&](const QString& tabla, int renglon, QStringList& campos, const TColumnaBench& columna) {
+            if (tabla == QLatin1String("ARTICULOS_MAESTRO") && renglon % 10 == 0) {
                 const qsizetype i = columna("DESCRIPCION_CORTA");
                 if (i > 0 && i < campos.size()) {
                     campos[i] = QStringLiteral("DESCRIPCION CAMBIADA");
@@ -84,11 +56,8 @@ int CambiaCatalogo(const QString& origen, const QString& destino, int& descripci
                     ++cambiados;
                 }
             }
-            linea = campos.join(sep);
-        }
-        g.write((linea + fin).toLatin1());
-    }
-    return g.error() == QFileDevice::NoError ? cambiados : -1;
+        });
+    return ok ? cambiados : -1;
 }
 
 QString CodigoVendido(int articulo) { return QStringLiteral("ART") + QString::number(articulo); }
@@ -130,22 +99,9 @@ int main(int argc, char** argv)
     }
 
     // the till's own time for a sale, nothing else running
-    std::vector<double> propios;
-    {
-        CajaBench caja;
-        if (!caja.Abre(kBase))
-            return 1;
-        for (int i = 0; i < 20; ++i) {
-            const double ms = caja.Vende(CodigoVendido(1 + i * 997 % kArticulosBench));
-            if (ms < 0) {
-                std::fprintf(stderr, "la venta falló sin importación: %s\n", qPrintable(caja.Error()));
-                return 1;
-            }
-            propios.push_back(ms);
-        }
-    }
-    std::sort(propios.begin(), propios.end());
-    const double propio = propios[propios.size() / 2];
+    double propio = 0;
+    if (!TiempoPropioDeVenta(kBase, [](int i) { return CodigoVendido(1 + i * 997 % kArticulosBench); }, propio))
+        return 1;
 
     TVentasDuranteTrabajo ventas;
     double segundos = 0;

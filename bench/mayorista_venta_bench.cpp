@@ -124,22 +124,9 @@ int main(int argc, char** argv)
     forma.FechaProceso = QDate::currentDate();
 
     // the till's own time for a sale, nothing else running
-    std::vector<double> propios;
-    {
-        CajaBench caja;
-        if (!caja.Abre(kBase))
-            return 1;
-        for (int i = 0; i < 20; ++i) {
-            const double ms = caja.Vende(CodigoVendido(1 + i * 997 % kLineas));
-            if (ms < 0) {
-                std::fprintf(stderr, "la venta falló sin importación: %s\n", qPrintable(caja.Error()));
-                return 1;
-            }
-            propios.push_back(ms);
-        }
-    }
-    std::sort(propios.begin(), propios.end());
-    const double propio = propios[propios.size() / 2];
+    double propio = 0;
+    if (!TiempoPropioDeVenta(kBase, [](int i) { return CodigoVendido(1 + i * 997 % kLineas); }, propio))
+        return 1;
 
     // the file applied while the till sells every second
     const QString archivo = QDir(carpeta.path()).filePath(QStringLiteral("CATALOGO.TXT"));
