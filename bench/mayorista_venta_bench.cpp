@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "BaseBench.h"
+#include "LineaDroguerosBench.h"
 #include "CajaBench.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/datamodule/CvnDMOperaImportacion.h"
@@ -34,27 +35,6 @@ namespace {
 
 const char* kBase = "cvn_bench_mayorista_venta";
 constexpr int kLineas = 20000;
-
-// EAN-13 of a 12-digit prefix.
-QString Ean(qint64 n)
-{
-    const QString s = QString::number(750200000000LL + n);
-    int t = 0;
-    for (int i = 0; i < 12; ++i)
-        t += (s[i].unicode() - '0') * (i % 2 ? 3 : 1);
-    return s + QString::number((10 - t % 10) % 10);
-}
-
-QString Campo(const QString& t, int largo) { return t.leftJustified(largo, QLatin1Char(' '), true); }
-
-QString Linea(qint64 n, int precio)
-{
-    return QString::number(n % 1000000).rightJustified(6, QLatin1Char('0')) + QLatin1Char('A') +
-           Campo(QStringLiteral("ARTICULO ") + QString::number(n), 30) +
-           QString::number(precio).rightJustified(9, QLatin1Char('0')) +
-           QString::number(precio / 2).rightJustified(9, QLatin1Char('0')) + QString(9, QLatin1Char(' ')) +
-           QLatin1Char('M') + Campo(Ean(n), 14) + QStringLiteral("00000");
-}
 
 bool Siembra()
 {
