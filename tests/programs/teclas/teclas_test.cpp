@@ -6,7 +6,10 @@
 // delivers while a field has the focus (line edit, date or spin box,
 // editable combo, on each page of the window) runs from it when it leaves
 // the data alone and the field keeps its text; a command that changes data
-// never runs from a field on a key the field edits with; a command switched
+// never runs from a field on a key the field edits with. Whether a command on
+// such a key changes data is seen by running it (its dialogs answered through
+// the dialog seam): what it sent the database to write and what it did to
+// the window's data sets, not a list of names; a command switched
 // off does nothing there (the key neither cuts nor pastes); a key that a
 // window and its main window both claim runs the window's; and each date box
 // is left by one Tab. No key anywhere is left ambiguous. Every grid a window
@@ -20,39 +23,51 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QShortcut>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <memory>
 #include <vector>
 
 #include "backoffice/base/CvnFormasCatalogo.h"
+#include "backoffice/base/ObjCatalogo.h"
 #include "backoffice/purchasing/CvnDMPedidos.h"
 #include "backoffice/shell/CvnCatalogos.h"
 #include "core/reporting/CvnDMReporte.h"
 #include "core/reporting/CvnFrmReporte.h"
 #include "core/search/CvnDelegadoTeclas.h"
 #include "core/util/CvnTiposPerfil.h"
+#include "platform/data/DataSet.h"
 #include "platform/data/DataSetModel.h"
+#include "platform/data/FaultInjection.h"
+#include "platform/data/FieldBinding.h"
+#include "platform/ui/DialogObserver.h"
 #include "platform/ui/DialogScript.h"
 #include "programs/VentanasCaja.h"
 #include "programs/VentanasProgramas.h"
 #include "reports/CvnRegistroReportes.h"
 #include "reports/CvnReportes.h"
 #include "support/Carpetas.h"
+#include "support/corvanta/BaseCorvanta.h"
 
 namespace {
 
@@ -269,26 +284,216 @@ bool TeclaDeEdicion(const QKeySequence& tecla)
     return false;
 }
 
-// Commands on a key that a field edits with (Ctrl+A, C, V, X, Z) which
-// leave the data alone: exports, refreshes, a window opened to choose in.
-// They run from every field of their window. Any other command on those keys
-// changes data: its window offers it only where it applies (a grid), never
-// while a field has the focus.
-const QStringList kDejanLosDatos = {
-    "sMnRefresh",             // a catalogue shows its record again
-    "mnuExportaExcel",        // price changes
-    "mnuExporta",             // stock-taking counts
-    "mnuExportar",            // cost changes
-    "mnuExportaPedido",       // an order, after its options
-    "mnuImportarFarmacias",   // the wholesalers' import window
-    "mnuExporta2",            // the movement inquiry
-    "mnuExportaCorvanta",     // the accounting entry's files
-    "mnuExportaCOI",
+// The data sets a window shows: those its boxes are bound to and those its
+// grids show, each by its name (its place among them when it has none).
+QList<QPair<QString, const data::DataSet*>> DatosDeVentana(QWidget& forma)
+{
+    QList<const data::DataSet*> conjuntos;
+    const auto agrega = [&](const data::DataSet* d) {
+        if (d && !conjuntos.contains(d))
+            conjuntos << d;
+    };
+    for (const data::FieldBinding::Bound& b : data::FieldBinding::BoundIn(&forma))
+        agrega(b.dataSet);
+    for (QAbstractItemView* v : forma.findChildren<QAbstractItemView*>())
+        for (const QAbstractItemModel* m = v->model(); m;) {
+            if (auto* d = qobject_cast<const data::DataSetModel*>(m))
+                agrega(d->GetDataSet());
+            auto* proxy = qobject_cast<const QAbstractProxyModel*>(m);
+            m = proxy ? proxy->sourceModel() : nullptr;
+        }
+    for (const data::DataSetModel* m : forma.findChildren<data::DataSetModel*>())
+        agrega(m->GetDataSet());
+    QList<QPair<QString, const data::DataSet*>> r;
+    for (const data::DataSet* d : conjuntos)
+        r << qMakePair(d->Name().isEmpty() ? "#" + QString::number(r.size()) : d->Name(), d);
+    return r;
+}
+
+// What a data set holds: open or not, its state, whether its edit buffer
+// was changed, and every value of every row.
+QString Contenido(const data::DataSet& d)
+{
+    QString r = QStringLiteral("activo %1 estado %2 modificado %3 renglones %4\n")
+                    .arg(d.Active())
+                    .arg(int(d.State()))
+                    .arg(d.Modified())
+                    .arg(d.RecordCount());
+    if (!d.Active())
+        return r;
+    for (int fila = 0; fila < d.RecordCount(); ++fila) {
+        QStringList valores;
+        for (int c = 0; c < d.FieldCount(); ++c)
+            valores << d.RowValue(fila, c).toString();
+        r += valores.join('|') + '\n';
+    }
+    return r;
+}
+
+// The window's data sets, and whether it has a record being added, changed
+// or deleted (a command that starts that changes its data on the save key).
+QHash<QString, QString> Contenidos(QWidget& forma)
+{
+    QHash<QString, QString> r;
+    for (const auto& [nombre, d] : DatosDeVentana(forma))
+        r.insert(nombre, Contenido(*d));
+    if (auto* f = dynamic_cast<const IFormaMenuCatalogos*>(&forma))
+        r.insert(QStringLiteral("el registro en edición"), f->EnEdicion() ? "sí" : "no");
+    return r;
+}
+
+// A statement that writes to the database.
+bool EsEscritura(const QString& sql)
+{
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*(?:set\\s+dateformat\\s+\\w+\\s+)?"
+                       "(insert|update|delete|replace|merge|truncate|load\\s+data|alter|drop|create|exec|execute|call)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    return re.match(sql).hasMatch();
+}
+
+// What running a command did to the data, seen from outside it: every write
+// the data layer was sent (each refused: nothing is kept, so the next
+// command starts from the same data) and each data set of its window whose
+// contents or state it changed. Empty: it left the data alone. `noCorrio`
+// says why it could not be run to its end.
+struct Efecto {
+    QStringList escrituras;
+    QStringList conjuntos;
+    QString noCorrio;
+    bool CambiaDatos() const { return !escrituras.isEmpty() || !conjuntos.isEmpty() || !noCorrio.isEmpty(); }
+    QString Texto() const
+    {
+        if (!noCorrio.isEmpty())
+            return "no corrió: " + noCorrio;
+        if (!CambiaDatos())
+            return QStringLiteral("deja los datos");
+        QStringList r;
+        if (!escrituras.isEmpty())
+            r << "escribe [" + escrituras.join(" / ") + "]";
+        if (!conjuntos.isEmpty())
+            r << "cambia " + conjuntos.join(", ");
+        return r.join("; ");
+    }
 };
 
-bool CambiaDatos(const Comando& c)
+// Runs the command's own work once, as its key would, on the window as it
+// stands: every question it asks answered Yes (the user goes on), every
+// prompt and window it opens cancelled. A modal window or menu opened
+// outside the dialog seam is closed, and the command named as not run.
+// `funcionQueFalta` gets the security function it asked for that does not
+// exist (0: none).
+Efecto CorreUnaVez(QWidget& forma, const Comando& c, int& funcionQueFalta)
 {
-    return TeclaDeEdicion(c.tecla) && !kDejanLosDatos.contains(c.Objeto()->objectName());
+    Efecto r;
+    QStringList escrituras;
+    // the audit row of a right used is the rights' own record, written for a
+    // report as for a delete: it goes, and is not the command's
+    static const QRegularExpression auditoria(QStringLiteral("^\\s*insert\\s+into\\s+auditoria\\b"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    data::SetStatementFault([&](data::Connection&, const QString& sql) -> QString {
+        if (!EsEscritura(sql) || auditoria.match(sql).hasMatch())
+            return {};
+        escrituras << sql.simplified().left(160);
+        return QStringLiteral("prueba: nada se escribe");
+    });
+    data::SetCommitFault([](data::Connection&) { return QStringLiteral("prueba: nada se escribe"); });
+    const auto reportero = ui::testing::SetFailureReporter([](const QString&) {});
+    ui::testing::Script respuestas;
+    const auto observadorPrevio = ui::testing::SetObserver({});
+    ui::testing::SetObserver([&](const ui::testing::Record& rec, QDialog* dialogo) {
+        if (observadorPrevio)
+            observadorPrevio(rec, dialogo);
+        switch (rec.kind) {
+        case ui::testing::Kind::Ask: respuestas.Yes(); break;
+        case ui::testing::Kind::Input: respuestas.CancelInput(); break;
+        case ui::testing::Kind::Modal: respuestas.Modal(0); break;
+        case ui::testing::Kind::Message: break;
+        }
+    });
+    // what no seam answers would wait for a user: a loop of its own (a
+    // window's exec(), a menu's) runs under the command
+    QTimer vigia;
+    vigia.setInterval(50);
+    const int nivel = QThread::currentThread()->loopLevel();
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        if (QThread::currentThread()->loopLevel() <= nivel)
+            return;
+        if (QWidget* w = QApplication::activePopupWidget()) {
+            r.noCorrio = "abrió el menú " + w->objectName() + " fuera de la costura de diálogos";
+            w->close();
+        }
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            r.noCorrio = "abrió la ventana " + QString::fromLatin1(d->metaObject()->className()) +
+                         " fuera de la costura de diálogos";
+            d->reject();
+        }
+    });
+    vigia.start();
+    const QHash<QString, QString> antes = Contenidos(forma);
+    const bool encendido = c.Encendido(), mostrado = c.Mostrado();
+    c.Ofrece(true);
+    if (c.accion)
+        c.accion->trigger();
+    else
+        emit c.atajo->activated();
+    QApplication::processEvents();
+    vigia.stop();
+    if (c.Objeto()) {
+        c.Ofrece(encendido);
+        if (c.accion && !mostrado)
+            c.accion->setVisible(false);
+    }
+    const QHash<QString, QString> despues = Contenidos(forma);
+    static const QRegularExpression sinFuncion(QStringLiteral("^No existe función de seguridad (\\d+)"));
+    funcionQueFalta = 0;
+    for (const ui::testing::Record& rec : respuestas.Records())
+        if (const auto m = sinFuncion.match(rec.text); m.hasMatch()) {
+            funcionQueFalta = m.captured(1).toInt();
+            r.noCorrio = rec.text;
+        }
+    ui::testing::SetObserver(observadorPrevio);
+    respuestas.Clear();
+    ui::testing::SetFailureReporter(reportero);
+    data::SetStatementFault({});
+    data::SetCommitFault({});
+    r.escrituras = escrituras;
+    QStringList nombres = antes.keys() + despues.keys();
+    nombres.removeDuplicates();
+    nombres.sort();
+    for (const QString& n : nombres)
+        if (antes.value(n) != despues.value(n))
+            r.conjuntos << n;
+    return r;
+}
+
+// The command run as CorreUnaVez runs it, in a folder of its own (what it
+// exports goes there, and goes). A security function it asks for that the
+// database lacks is made, held by the user, and it runs again.
+Efecto Observa(QWidget& forma, const Comando& c)
+{
+    QTemporaryDir carpeta;
+    const QString previa = QDir::currentPath();
+    QDir::setCurrent(carpeta.path());
+    Efecto r;
+    QList<int> creadas;
+    for (;;) {
+        int falta = 0;
+        r = CorreUnaVez(forma, c, falta);
+        if (!falta || creadas.contains(falta) || !c.Objeto())
+            break;
+        creadas << falta;
+        const QString n = QString::number(falta);
+        if (test::InsertaFila("fun_funciones", {{"id_funcion", falta},
+                                                {"descripcion", "FUNCION " + n},
+                                                {"con_clave", "N"},
+                                                {"registra_auditoria", "N"}}) != "" ||
+            test::InsertaFila("fun_derechos", {{"grupo_usuario", "U"}, {"clave", "00"}, {"funcion", falta},
+                                               {"permite", "S"}, {"otorga", "S"}}) != "")
+            break;
+    }
+    QDir::setCurrent(previa);
+    return r;
 }
 
 // The commands of a main window's menus and its own, with a key.
@@ -306,6 +511,19 @@ QList<QAction*> ComandosPrincipal(QMainWindow& principal)
     recorre(principal.menuBar()->actions());
     recorre(principal.actions());
     return r;
+}
+
+// What each command on a key a field edits with was seen to do, for the log.
+QStringList gObservados;
+
+// The harness's user holds every right, so that a command's work runs past
+// its check of the user.
+void TodosLosDerechos()
+{
+    ASSERT_EQ(test::Exec("delete from fun_derechos where grupo_usuario = 'U' and clave = '00'"), "");
+    ASSERT_EQ(test::Exec("insert into fun_derechos (grupo_usuario, clave, funcion, permite, otorga) "
+                         "select 'U', '00', id_funcion, 'S', 'S' from fun_funciones"),
+              "");
 }
 
 // Qt's word for a key that two commands claim, which then runs neither.
@@ -409,6 +627,7 @@ protected:
     void SetUp() override
     {
         gAmbiguas.clear();
+        gObservados.clear();
         gManejadorPrevio = qInstallMessageHandler(Mensajes);
         VentanasProgramas::SetUp();
         if (IsSkipped() || HasFatalFailure())
@@ -423,6 +642,9 @@ protected:
         gCodigoPerfilCliente.clear();
         qInstallMessageHandler(gManejadorPrevio);
         EXPECT_TRUE(gAmbiguas.isEmpty()) << gAmbiguas.join('\n').toStdString();
+        if (!gObservados.isEmpty())
+            std::cout << "Comandos en teclas de edición, corridos:\n  " << gObservados.join("\n  ").toStdString()
+                      << std::endl;
     }
 
     using Revisa = std::function<void(const QString&, QWidget&, QMainWindow&)>;
@@ -547,7 +769,10 @@ protected:
     // focus, from every field on each of its pages: one that leaves the data
     // alone runs and the field keeps its text; one that changes data on a
     // key the field edits with, even when it was offered before the field
-    // took the focus, does not run; switched off, none does anything. A
+    // took the focus, does not run; switched off, none does anything. What
+    // a command on such a key does is seen first by running it once on the
+    // window as it opens (Observa); one that could not be run to its end is
+    // taken as changing data, and named with the reason. A
     // main window's command on a key the window also claims is the other
     // sweep's (the window's runs). Names the window when it has a field.
     // With `comoAbre` the commands are left as the window set them and only
@@ -569,6 +794,43 @@ protected:
         }
         if (comandos.isEmpty())
             return;
+        // whether a command on a key a field edits with changes data is
+        // seen by running it (once, however many keys it has)
+        QList<const QObject*> observados, cambian;
+        if (!comoAbre) {
+            QPointer<QWidget> viva(&forma);
+            auto* area = principal ? principal->findChild<QMdiArea*>() : nullptr;
+            for (const Comando& c : comandos) {
+                if (!TeclaDeEdicion(c.tecla) || !c.Objeto() || observados.contains(c.Objeto()))
+                    continue;
+                observados << c.Objeto();
+                const QList<QMdiSubWindow*> abiertas = area ? area->subWindowList() : QList<QMdiSubWindow*>();
+                QMdiSubWindow* propia = area ? area->activeSubWindow() : nullptr;
+                const QString que = nombre + " " + c.Nombre();
+                const Efecto efecto = Observa(forma, c);
+                gObservados << que + ": " + efecto.Texto();
+                if (efecto.CambiaDatos())
+                    cambian << c.Objeto();
+                // the windows it opened go; its own comes back
+                if (area) {
+                    for (QMdiSubWindow* s : area->subWindowList())
+                        if (!abiertas.contains(s))
+                            s->close();
+                    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                    if (propia && area->subWindowList().contains(propia))
+                        area->setActiveSubWindow(propia);
+                    QApplication::processEvents();
+                }
+                ASSERT_TRUE(viva) << que.toStdString() << " cerró su ventana";
+                // a window it showed may have taken the activation
+                ASSERT_TRUE(Activa(*forma.window())) << que.toStdString();
+                if (auto* catalogo = qobject_cast<TFrmCatalogo*>(&forma); catalogo && catalogo->EstaEditando())
+                    catalogo->sMnCancelarClick();
+            }
+        }
+        const auto CambiaDatos = [&](const Comando& c) {
+            return TeclaDeEdicion(c.tecla) && cambian.contains(c.Objeto());
+        };
         for (const Comando& c : comandos)
             c.SinTarea();
         SinRevisionesDeCajas(forma);
@@ -639,14 +901,15 @@ protected:
     }
 };
 
-// The command is taken as run when its action fires (its work is left out:
-// the windows hold no data here); a field that kept the key would have cut,
-// selected or erased instead. Each command is offered (shown and enabled)
+// The command is taken as run from a field when its action fires (its work
+// left out once it has been run to see what it does); a field that kept the
+// key would have cut, selected or erased instead. Each command is offered (shown and enabled)
 // as its window offers it when it applies; a pharmacy's exchange commands
 // are among them.
 TEST_F(Teclas, EveryCtrlCommandOfAWindowRunsFromItsFields)
 {
     gEsFarmacia = true;
+    TodosLosDerechos();
     ui::testing::Script script;
     QStringList conComandos;
     CadaVentana([&](const QString& nombre, QWidget& forma, QMainWindow& principal) {
@@ -674,6 +937,7 @@ TEST_F(Teclas, EveryCtrlCommandOfAWindowRunsFromItsFields)
 // are the grid's, so that from its fields the keys copy and paste text.
 TEST_F(Teclas, ThePointOfSalesCommandsThatChangeDataAreNotAFieldsKeys)
 {
+    TodosLosDerechos();
     ui::testing::Script script;
     QStringList conComandos;
     CadaVentanaVenta([&](const QString& nombre, QWidget& forma) { RevisaComandos(nombre, forma, conComandos); });
