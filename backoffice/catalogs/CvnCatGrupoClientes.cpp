@@ -152,11 +152,13 @@ void TfrmCatGrupoClientes::SumaLimites(bool unidades)
     for (int i = 1; i <= 6; ++i)
         suma += d.FieldByName((unidades ? "limite_udes_categ" : "limite_impo_categ") + QString::number(i))
                     .AsFloat();
+    // the field's change shows in its box; a box whose typed text is no
+    // number keeps it, for the save to refuse by name (showing every box
+    // again would put the old value back over it without a word)
     if (unidades)
         d.FieldByName(total).SetAsInteger(qRound(suma));
     else
         d.FieldByName(total).SetAsFloat(redondeo::Redondea(suma, redondeo::kDosDecimalesEnteros));
-    Ligas()->Refresh();
 }
 
 bool TfrmCatGrupoClientes::eventFilter(QObject* objeto, QEvent* evento)

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "backoffice/catalogs/CvnCatGrupoClientes.h"
@@ -69,6 +70,40 @@ TEST_F(GruposClientes, OverallLimitsAreFilledFromTheDefinitionsWhenZero)
     Script script;
     Tecla("F3");
     EXPECT_EQ(test::Valor("select limite_unidades from clientes_grupos where num_grupo=7").toInt(), 40);
+}
+
+// A limit typed with a letter keeps its text when the overall limit is
+// filled on entering its box, and the save refuses it by name: nothing is
+// stored (it was put back to the old value and saved without a word).
+TEST_F(GruposClientes, ALimitTypedWithALetterIsRefusedWhenTheOverallLimitIsFilled)
+{
+    ASSERT_EQ(test::Exec("update clientes_grupos set limite_impo_categ2 = 7.5, limite_importe = 0, "
+                         "limite_unidades = 0 where num_grupo = 5"),
+              "");
+    forma->sMnRefreshClick();
+    ASSERT_TRUE(forma->Datos()->Locate("num_grupo", 5));
+    Tecla("F7");
+    ASSERT_EQ(forma->Estado, "MODIFICA");
+    for (QLineEdit* caja : {forma->dbeImportes[1], forma->dbeUnidades[1]}) {
+        SCOPED_TRACE(caja->objectName().toStdString());
+        caja->setFocus();
+        caja->selectAll();
+        QTest::keyClicks(caja, "12a");
+        // into the overall limits, which are filled from the others
+        forma->dbeLimiteUnidades->setFocus();
+        forma->dbeLimiteImporte->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(caja->text(), "12a");
+        Script script;
+        Tecla("F3");
+        EXPECT_EQ(script.Texts(), QStringList{"Valor numerico invalido"});
+        EXPECT_EQ(forma->Estado, "MODIFICA");
+        EXPECT_DOUBLE_EQ(test::Valor("select limite_impo_categ2 from clientes_grupos where num_grupo=5").toDouble(),
+                         7.5);
+        caja->setFocus();
+        caja->selectAll();
+        QTest::keyClicks(caja, "3");
+    }
 }
 
 TEST_F(GruposClientes, ARepeatedNumberIsRefusedAndEmptied)

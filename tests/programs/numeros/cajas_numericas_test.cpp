@@ -4,10 +4,13 @@
 // read by the one rule of a typed number however its text travels: a
 // window that accepts with "1,234.50" typed there has read it through the
 // rule (data::testing::SetTypedNumberObserver sees it), and "12a" is never
-// taken without a word. What the rule itself reads from each text is its
-// own tests'. The boxes a window does not read on leaving or on accepting
-// (its other boxes refused first, a window saved by its menu) are named,
-// with why, not failed.
+// taken without a word. In the catalogues each box bound to a column of the
+// catalogue's table is also driven to a save: what the table then holds is
+// the number typed, and "12a" stores nothing and is told. What the rule
+// itself reads from each text is its own tests'. The boxes a window does not
+// read on leaving or on accepting, or that no save reaches (its other boxes
+// refused first, a window saved by its own keys, a catalogue with no record
+// to change), are named, with why, not failed.
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -29,8 +32,10 @@
 #include "backoffice/purchasing/CvnDMPedidos.h"
 #include "backoffice/shell/CvnCatalogos.h"
 #include "platform/data/DataSet.h"
+#include "platform/data/Query.h"
 #include "platform/data/FieldBinding.h"
 #include "platform/data/TypedNumberObserver.h"
+#include "platform/ui/DialogObserver.h"
 #include "platform/ui/DialogScript.h"
 #include "programs/VentanasCaja.h"
 #include "programs/VentanasProgramas.h"
@@ -348,6 +353,201 @@ TEST_F(CajasNumericasPrueba, TheBackOfficesNumberBoxesTakeANumberByTheRule)
               << sinAlcanzar.join("\n  ").toStdString() << std::endl;
     // the sweep reaches the catalogues' numbers: a tax's rate among them
     EXPECT_TRUE(leidas.contains("frmCatImpuesto edtPorcentaje")) << leidas.join(", ").toStdString();
+}
+
+// While it lives, every question a step asks is answered Yes (the user goes
+// on) and every prompt and window it opens is cancelled; what the seam
+// showed is kept.
+class SigueAdelante {
+public:
+    SigueAdelante() : previo_(ui::testing::SetObserver({}))
+    {
+        ui::testing::SetObserver([this](const ui::testing::Record& r, QDialog* d) {
+            if (previo_)
+                previo_(r, d);
+            switch (r.kind) {
+            case ui::testing::Kind::Ask: script_.Yes(); break;
+            case ui::testing::Kind::Input: script_.CancelInput(); break;
+            case ui::testing::Kind::Modal: script_.Modal(0); break;
+            case ui::testing::Kind::Message: break;
+            }
+        });
+    }
+    ~SigueAdelante() { ui::testing::SetObserver(previo_); }
+    SigueAdelante(const SigueAdelante&) = delete;
+    SigueAdelante& operator=(const SigueAdelante&) = delete;
+
+    qsizetype Marca() const { return script_.Records().size(); }
+    // The messages and questions shown since `marca`.
+    QStringList Dichos(qsizetype marca) const
+    {
+        QStringList r;
+        for (qsizetype k = marca; k < script_.Records().size(); ++k)
+            r << script_.Records()[k].text.simplified();
+        return r;
+    }
+
+private:
+    ui::testing::Observer previo_;
+    ui::testing::Script script_;
+};
+
+QString Literal(const QVariant& v)
+{
+    return "'" + v.toString().replace('\'', QStringLiteral("''")) + "'";
+}
+
+// The back office's catalogues, each box bound to a numeric column of the
+// catalogue's own table, on any of their pages: the first record is changed
+// with "1,234.5" typed there ("1,234" in a whole number's) and saved, and
+// the table then holds 1234.5; "12a" typed and saved is refused with a
+// message and the table keeps 1234.5. The column is put back after each
+// box. The boxes no save reaches are named with why.
+TEST_F(CajasNumericasPrueba, TheCataloguesStoreTheNumberTyped)
+{
+    if (!DMPedidos)
+        CreaDMPedidos();
+    const auto reportero = ui::testing::SetFailureReporter([](const QString&) {});
+    QStringList guardadas, sinAlcanzar;
+    {
+        SigueAdelante dialogos;
+        TfrmMenuCatalogos menu;
+        menu.resize(1024, 768);
+        menu.show();
+        for (const QString& nombre : FormasCatalogoRegistradas()) {
+            SCOPED_TRACE(nombre.toStdString());
+            QWidget* forma = menu.AbreFormaCatalogo(nombre);
+            if (!forma)
+                continue;
+            QApplication::processEvents();
+            const QList<Caja> cajas = CajasNumericas(*forma, false, true);
+            auto* catalogo = qobject_cast<TFrmCatalogo*>(forma);
+            if (!catalogo) {
+                for (const Caja& c : cajas)
+                    sinAlcanzar << nombre + " " + Nombre(c.linea) + ": ventana que no es catálogo (la guardan sus teclas)";
+                test::CierraSubventanas(*menu.findChild<QMdiArea*>());
+                continue;
+            }
+            if (!cajas.isEmpty()) {
+                // the user may change records there: its right asks no key
+                const QString funcion = QString::number(catalogo->FuncionSeguridad);
+                if (test::Valor("select count(*) from fun_funciones where id_funcion = " + funcion).toInt() == 0) {
+                    ASSERT_EQ(test::InsertaFila("fun_funciones", {{"id_funcion", catalogo->FuncionSeguridad},
+                                                                  {"descripcion", "CAMBIOS " + nombre},
+                                                                  {"con_clave", "N"}}),
+                              "");
+                }
+            }
+            QHash<const QWidget*, data::FieldBinding::Bound> ligadas;
+            for (const data::FieldBinding::Bound& b : data::FieldBinding::BoundIn(forma))
+                ligadas.insert(b.widget, b);
+            data::Query* datos = catalogo->Datos();
+            for (const Caja& c : cajas) {
+                const QString caja = nombre + " " + Nombre(c.linea);
+                SCOPED_TRACE(caja.toStdString());
+                const data::FieldBinding::Bound b = ligadas.value(c.linea);
+                if (!b.dataSet || b.dataSet != datos) {
+                    sinAlcanzar << caja + ": ligada a otro conjunto que el registro del catálogo";
+                    continue;
+                }
+                if (datos->IsEmpty()) {
+                    sinAlcanzar << caja + ": el catálogo no tiene registro que cambiar";
+                    continue;
+                }
+                // the record as the table holds it
+                QStringList donde;
+                for (const QString& k : catalogo->CamposLlave)
+                    donde << k + " = " + Literal(datos->FieldByName(k).AsVariant());
+                const QString consulta =
+                    "select " + b.field + " from " + catalogo->Tabla + " where " + donde.join(" and ");
+                const QVariant original = test::Valor(consulta);
+                if (donde.isEmpty() || !original.isValid()) {
+                    sinAlcanzar << caja + ": " + b.field + " no es columna de " + catalogo->Tabla;
+                    continue;
+                }
+                const data::FieldType tipo = datos->FindField(b.field)->Def().type;
+                const bool entero = tipo == data::FieldType::Integer || tipo == data::FieldType::LargeInt;
+                const QString numero = entero ? QStringLiteral("1,234") : QStringLiteral("1,234.5");
+                const double valor = entero ? 1234 : 1234.5;
+                if (c.linea->maxLength() < numero.size()) {
+                    sinAlcanzar << caja + ": caja de " + QString::number(c.linea->maxLength()) + " caracteres";
+                    continue;
+                }
+                // the record changed with `texto` typed in the box and
+                // saved: whether it was saved, and what the window said on
+                // leaving the box and on saving
+                struct Guardado {
+                    bool guardado = false;
+                    QStringList alSalir, alGuardar;
+                };
+                const auto guarda = [&](const QString& texto) {
+                    Guardado r;
+                    qsizetype marca = dialogos.Marca();
+                    catalogo->sMnEditarClick();
+                    QApplication::processEvents();
+                    if (catalogo->Estado != QLatin1String("MODIFICA")) {
+                        r.alSalir = QStringList{"no entra a modificar"} + dialogos.Dichos(marca);
+                        return r;
+                    }
+                    MuestraPagina(c.linea);
+                    if (!c.linea->isVisible() || !c.linea->isEnabled() || c.linea->isReadOnly()) {
+                        catalogo->sMnCancelarClick();
+                        r.alSalir = QStringList{"no se teclea al modificar"};
+                        return r;
+                    }
+                    c.linea->setFocus(Qt::OtherFocusReason);
+                    c.linea->selectAll();
+                    test::Teclea(texto);
+                    EXPECT_EQ(c.linea->text(), texto);
+                    marca = dialogos.Marca();
+                    test::Tecla(Qt::Key_Tab);
+                    QApplication::processEvents();
+                    r.alSalir = dialogos.Dichos(marca);
+                    marca = dialogos.Marca();
+                    catalogo->sMnAceptarClick();
+                    QApplication::processEvents();
+                    r.guardado = catalogo->Estado.isEmpty();
+                    r.alGuardar = dialogos.Dichos(marca);
+                    if (!r.guardado) {
+                        catalogo->sMnCancelarClick();
+                        QApplication::processEvents();
+                    }
+                    return r;
+                };
+                const Guardado conNumero = guarda(numero);
+                if (!conNumero.alSalir.isEmpty()) {
+                    // read, and refused by the window's own bounds
+                    sinAlcanzar << caja + ": rehúsa " + numero + " al salir (" + conNumero.alSalir.join(" | ") + ")";
+                } else if (!conNumero.guardado) {
+                    sinAlcanzar << caja + ": no se guarda con " + numero + " (" + conNumero.alGuardar.join(" | ") + ")";
+                    EXPECT_EQ(test::Valor(consulta), original) << "no se guardó y cambió la tabla";
+                } else {
+                    const QVariant guardado = test::Valor(consulta);
+                    EXPECT_DOUBLE_EQ(guardado.toDouble(), valor)
+                        << "se tecleó " << numero.toStdString() << " en " << b.field.toStdString();
+                    const Guardado conLetra = guarda(QStringLiteral("12a"));
+                    EXPECT_FALSE(conLetra.guardado) << "\"12a\" guardado";
+                    EXPECT_FALSE(conLetra.alSalir.isEmpty() && conLetra.alGuardar.isEmpty())
+                        << "\"12a\" rehusado sin decirlo";
+                    EXPECT_EQ(test::Valor(consulta), guardado) << "\"12a\" cambió la tabla";
+                    guardadas << caja;
+                }
+                // the column as it was, for the next box
+                EXPECT_EQ(test::Exec("update " + catalogo->Tabla + " set " + b.field + " = " +
+                                     (original.isNull() ? QStringLiteral("null") : Literal(original)) + " where " +
+                                     donde.join(" and ")),
+                          "");
+                catalogo->sMnRefreshClick();
+                QApplication::processEvents();
+            }
+            test::CierraSubventanas(*menu.findChild<QMdiArea*>());
+        }
+    }
+    ui::testing::SetFailureReporter(reportero);
+    std::cout << "Guardadas como se teclearon:\n  " << guardadas.join("\n  ").toStdString()
+              << "\nNo llevadas a guardar:\n  " << sinAlcanzar.join("\n  ").toStdString() << std::endl;
+    // the sweep saves a tax's rate among them
+    EXPECT_TRUE(guardadas.contains("frmCatImpuesto edtPorcentaje")) << guardadas.join(", ").toStdString();
 }
 
 } // namespace
