@@ -392,6 +392,27 @@ private:
     ui::testing::Script script_;
 };
 
+// A row for an empty table: each column (an automatic number aside) is
+// given the least of its kind, "1". Returns the error, or empty.
+QString SiembraRenglon(const QString& tabla)
+{
+    const QString columnas =
+        test::Valor("select group_concat(concat(column_name, ':', data_type) separator ';') "
+                    "from information_schema.columns where table_schema = database() and table_name = '" +
+                    tabla + "' and extra not like '%auto_increment%'")
+            .toString();
+    test::Valores valores;
+    for (const QString& c : columnas.split(';', Qt::SkipEmptyParts)) {
+        const QString nombre = c.section(':', 0, 0), tipo = c.section(':', 1, 1).toLower();
+        if (tipo.contains("date") || tipo.contains("time"))
+            valores << qMakePair(nombre, QVariant(tipo == "time" ? QStringLiteral("00:00:00")
+                                                                 : QStringLiteral("2026-01-01")));
+        else
+            valores << qMakePair(nombre, QVariant(QStringLiteral("1")));
+    }
+    return valores.isEmpty() ? test::Exec("insert into " + tabla + " values ()") : test::InsertaFila(tabla, valores);
+}
+
 QString Literal(const QVariant& v)
 {
     return "'" + v.toString().replace('\'', QStringLiteral("''")) + "'";
@@ -402,7 +423,8 @@ QString Literal(const QVariant& v)
 // with "1,234.5" typed there ("1,234" in a whole number's) and saved, and
 // the table then holds 1234.5; "12a" typed and saved is refused with a
 // message and the table keeps 1234.5. The column is put back after each
-// box. The boxes no save reaches are named with why.
+// box; a catalogue with no record is given one (every column "1") and its
+// table emptied after. The boxes no save reaches are named with why.
 TEST_F(CajasNumericasPrueba, TheCataloguesStoreTheNumberTyped)
 {
     if (!DMPedidos)
@@ -442,6 +464,16 @@ TEST_F(CajasNumericasPrueba, TheCataloguesStoreTheNumberTyped)
             for (const data::FieldBinding::Bound& b : data::FieldBinding::BoundIn(forma))
                 ligadas.insert(b.widget, b);
             data::Query* datos = catalogo->Datos();
+            // a catalogue with no record is given one to change
+            QString sinRenglon;
+            const bool sembrado = !cajas.isEmpty() && datos->IsEmpty();
+            if (sembrado) {
+                sinRenglon = SiembraRenglon(catalogo->Tabla);
+                catalogo->sMnRefreshClick();
+                QApplication::processEvents();
+                if (sinRenglon.isEmpty() && datos->IsEmpty())
+                    sinRenglon = "su consulta no muestra el renglón sembrado en " + catalogo->Tabla;
+            }
             for (const Caja& c : cajas) {
                 const QString caja = nombre + " " + Nombre(c.linea);
                 SCOPED_TRACE(caja.toStdString());
@@ -451,7 +483,7 @@ TEST_F(CajasNumericasPrueba, TheCataloguesStoreTheNumberTyped)
                     continue;
                 }
                 if (datos->IsEmpty()) {
-                    sinAlcanzar << caja + ": el catálogo no tiene registro que cambiar";
+                    sinAlcanzar << caja + ": el catálogo no tiene registro que cambiar (" + sinRenglon + ")";
                     continue;
                 }
                 // the record as the table holds it
@@ -539,6 +571,10 @@ TEST_F(CajasNumericasPrueba, TheCataloguesStoreTheNumberTyped)
                           "");
                 catalogo->sMnRefreshClick();
                 QApplication::processEvents();
+            }
+            // the table empty again, as the next tests find it
+            if (sembrado) {
+                EXPECT_EQ(test::Exec("delete from " + catalogo->Tabla), "");
             }
             test::CierraSubventanas(*menu.findChild<QMdiArea*>());
         }
