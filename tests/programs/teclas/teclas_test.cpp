@@ -330,13 +330,37 @@ QString Contenido(const data::DataSet& d)
     return r;
 }
 
-// The window's data sets, and whether it has a record being added, changed
-// or deleted (a command that starts that changes its data on the save key).
+// The window's data sets, what its grids over models of their own show, and
+// whether it has a record being added, changed or deleted (a command that
+// starts that changes its data on the save key).
 QHash<QString, QString> Contenidos(QWidget& forma)
 {
     QHash<QString, QString> r;
     for (const auto& [nombre, d] : DatosDeVentana(forma))
         r.insert(nombre, Contenido(*d));
+    // a grid over a model of its own (a format's cells): what it shows
+    int propio = 0;
+    for (QAbstractItemView* v : forma.findChildren<QAbstractItemView*>()) {
+        const QAbstractItemModel* m = v->model();
+        bool deConjunto = false;
+        for (const QAbstractItemModel* x = m; x && !deConjunto;) {
+            deConjunto = qobject_cast<const data::DataSetModel*>(x);
+            auto* proxy = qobject_cast<const QAbstractProxyModel*>(x);
+            x = proxy ? proxy->sourceModel() : nullptr;
+        }
+        if (!m || deConjunto)
+            continue;
+        QString texto;
+        for (int fila = 0; fila < m->rowCount(); ++fila) {
+            QStringList valores;
+            for (int c = 0; c < m->columnCount(); ++c)
+                valores << m->data(m->index(fila, c)).toString();
+            texto += valores.join('|') + '\n';
+        }
+        r.insert("la rejilla " + (v->objectName().isEmpty() ? "#" + QString::number(propio) : v->objectName()),
+                 texto);
+        ++propio;
+    }
     if (auto* f = dynamic_cast<const IFormaMenuCatalogos*>(&forma))
         r.insert(QStringLiteral("el registro en edición"), f->EnEdicion() ? "sí" : "no");
     return r;
