@@ -4,7 +4,8 @@
 // second connection posts a sale of one of the file's articles every second
 // (folio, movement, its line and the stock row, one transaction). Each
 // sale's wait is its time less its own time (its median with nothing else
-// running); a sale the server refuses (lock wait exceeded) is counted.
+// running); a sale the server refuses (lock wait exceeded, deadlock) is
+// counted and fails the benchmark.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -145,5 +146,6 @@ int main(int argc, char** argv)
     std::printf("razón %.2f (meta <= 1)\n", maxima / 1e3);
     delete DMComun;
     DMComun = nullptr;
-    return aplicado ? 0 : 1;
+    // a sale refused fails the benchmark, as a file not applied does
+    return aplicado && rechazos.isEmpty() ? 0 : 1;
 }

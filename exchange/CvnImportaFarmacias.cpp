@@ -228,7 +228,7 @@ void TfrmImportaFarmacias::VerificaDefinicionCategorias()
     }
 }
 
-data::Connection& TfrmImportaFarmacias::Con()
+data::Connection& TfrmImportaFarmacias::Con() const
 {
     data::Connection* c = DMComun->Conexion0();
     return c ? *c : *DMComun->ADOConnectionCorvanta;
@@ -339,6 +339,8 @@ bool TfrmImportaFarmacias::RecorreArchivo(const QString& archivo, bool conNombre
     rechazo_.clear();
     ordenDiferidos_.clear();
     diferidos_.clear();
+    ordenMaestros_.clear();
+    maestros_.clear();
     const QString aviso = AvisoCambioPrecios;
     if (!t.Inicia(error)) {
         Rechaza(archivo, FallaServidor(error, QStringLiteral("begin")));
@@ -354,11 +356,16 @@ bool TfrmImportaFarmacias::RecorreArchivo(const QString& archivo, bool conNombre
         if (lineaRechazada_)
             break;
     }
-    // the stock rows' prices and costs last: a till waits for this alone
+    // the rows a till writes last, in its order (stock, then master): a
+    // till waits for these statements alone
     if (!lineaRechazada_ && !AplicaCostosDiferidos(error) && !lineaRechazada_)
         FallaServidor(error, QStringLiteral("costos"));
+    if (!lineaRechazada_ && !AplicaMaestrosDiferidos(error) && !lineaRechazada_)
+        FallaServidor(error, QStringLiteral("articulos"));
     ordenDiferidos_.clear();
     diferidos_.clear();
+    ordenMaestros_.clear();
+    maestros_.clear();
     if (!lineaRechazada_ && t.Confirma(error))
         return true;
     t.Deshace();

@@ -7,10 +7,12 @@
 // Everything runs on the first run-time connection. A file is one
 // transaction: a line the server refuses refuses the whole file, named by
 // its line; a line the process skips for a reason of its own (no barcode,
-// no tax...) is named in the memo and the rest applies. The prices and
-// costs a file gives stock rows already here are written last, in one
-// statement just before the commit: a till selling one of those articles
-// meanwhile waits for that statement, not for the whole file.
+// no tax...) is named in the memo and the rest applies. What a file gives
+// the rows a till writes when it sells (the stock rows and master rows of
+// articles already here) is written last, each table in one statement just
+// before the commit, the stock rows first as a till writes them: a till
+// selling one of those articles meanwhile waits for those statements, not
+// for the whole file, and the two never wait for each other.
 #include <QDate>
 #include <QElapsedTimer>
 #include <QHash>
@@ -139,7 +141,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    data::Connection& Con();
+    data::Connection& Con() const;
     TMayorista Layout() const;
     bool Activo(const QString& interruptor) const;
     void Memo(const QString& texto);
@@ -215,6 +217,23 @@ private:
     // Every row kept, in one statement (a row the server refuses is then
     // found by writing them one by one, and refuses the file by its line).
     bool AplicaCostosDiferidos(QString& error);
+    // The master rows of articles already here the same way: the last line
+    // of an article gives them (every line sets the same columns).
+    struct TMaestroDiferido {
+        QString articulo;
+        QString categorias[6], subcategoria1, subcategoria2, codigoIva, codigoIeps;
+        QString descripcionCorta, descripcionLarga;
+        int linea = 0;
+    };
+    QStringList ordenMaestros_;
+    QHash<QString, TMaestroDiferido> maestros_;
+    void DifiereMaestro(const RenglonMayorista& r);
+    // The file's earlier lines' classification of r.articulo, over what was read.
+    void LeeMaestroDiferido(RenglonMayorista& r) const;
+    const TMaestroDiferido* MaestroDiferido(const QString& articulo) const;
+    // The columns the run sets in a master row and their values.
+    void ColumnasMaestro(const TMaestroDiferido& d, QStringList& columnas, QVariantList& valores) const;
+    bool AplicaMaestrosDiferidos(QString& error);
     void RangoPromocion(double precio, QString& promocion, QString& error);
 
     // the statements of a run, each prepared once

@@ -154,8 +154,9 @@ bool TfrmImportaFarmacias::LocalizaArticuloMayorista()
     r.subcategoria2 = m[7].toString().trimmed();
     r.codigoIva = m[8].toString().trimmed();
     r.codigoIeps = m[9].toString().trimmed();
-    // what the file's earlier lines gave the row is not written yet
+    // what the file's earlier lines gave the rows is not written yet
     LeeCostosDiferidos(r);
+    LeeMaestroDiferido(r);
     return true;
 }
 
@@ -518,7 +519,12 @@ double TfrmImportaFarmacias::LeeCostoProveedor(double costo)
     if (Fila.aplicaDescuento.trimmed().toUpper() == QLatin1String("N"))
         return costo;
     double descuento = 0, factor = 1;
-    DescuentoProveedor(Fila.provedor, Renglon.articulo, descuento, factor);
+    // the categories an earlier line of the file gave the article are not written yet
+    const TMaestroDiferido* d = Activo(Fila.afectaClasificacion) ? MaestroDiferido(Renglon.articulo) : nullptr;
+    if (d)
+        DescuentoProveedor(Fila.provedor, d->categorias, descuento, factor);
+    else
+        DescuentoProveedor(Fila.provedor, Renglon.articulo, descuento, factor);
     return RedondeaDecimales(General("decimales").toInt(), costo * factor);
 }
 
@@ -536,30 +542,10 @@ bool TfrmImportaFarmacias::GrabaArticulo(bool existente)
             error = QStringLiteral("Actualización de articulo: ") + r.articulo + QStringLiteral(": ") + error;
         return paso;
     };
-    // 1. master row
+    // 1. master row: a row already here is written with the file's other
+    // rows at its end (a till marks it when it sells)
     if (ok && existente && (clasifica || describe)) {
-        QStringList asigna;
-        QVariantList valores;
-        if (clasifica) {
-            asigna << QStringLiteral("cod_provedor = ?");
-            valores << Fila.provedor;
-            for (int i = 0; i < 6; ++i) {
-                asigna << QStringLiteral("cod_cate%1 = ?").arg(i + 1);
-                valores << r.categorias[i];
-            }
-            asigna << QStringLiteral("cod_subcate1 = ?") << QStringLiteral("cod_subcate2 = ?")
-                   << QStringLiteral("cod_iva = ?") << QStringLiteral("cod_ieps = ?");
-            valores << r.subcategoria1 << r.subcategoria2 << r.codigoIva << r.codigoIeps;
-        }
-        if (describe) {
-            asigna << QStringLiteral("descripcion_corta = ?") << QStringLiteral("descripcion_larga = ?");
-            valores << r.descripcionCorta << r.descripcionLarga;
-        }
-        asigna << QStringLiteral("modificado = 'S'");
-        valores << r.articulo;
-        ok = articulo(Ejecuta(QStringLiteral("update articulos_maestro set ") + asigna.join(QStringLiteral(", "))
-                                  + QStringLiteral(" where cod_articulo = ?"),
-                              valores, error));
+        DifiereMaestro(r);
     } else if (ok && !existente) {
         ok = articulo(Ejecuta(
             QStringLiteral("insert into articulos_maestro (cod_articulo, cod_alterno, descripcion_corta, descripcion_larga, "

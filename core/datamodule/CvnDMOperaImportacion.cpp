@@ -71,6 +71,21 @@ bool BuscaOfertaImportacion(const QString& articulo, const QString& provedor,
 void DescuentoProveedor(const QString& provedor, const QString& articulo, double& descuento,
                         double& factor)
 {
+    QString codigos[6];
+    QString error;
+    if (DMComun) {
+        SinCamposCalculados sinCalculos;
+        if (DMComun->LocalizaArticulo(articulo, QString(), QString(), error))
+            for (int n = 0; n < 6; ++n)
+                codigos[n] = Texto(*DMComun->DataArticulos,
+                                   QByteArray("cod_cate" + QByteArray::number(n + 1)).constData());
+    }
+    DescuentoProveedor(provedor, codigos, descuento, factor);
+}
+
+void DescuentoProveedor(const QString& provedor, const QString (&categorias)[6], double& descuento,
+                        double& factor)
+{
     descuento = 0;
     // the general row is the one without a category definition: a supplier
     // with category rows only has no general discount
@@ -82,23 +97,12 @@ void DescuentoProveedor(const QString& provedor, const QString& articulo, double
                 break;
             }
     }
-    QString error;
-    if (DMComun) {
-        SinCamposCalculados sinCalculos;
-        if (DMComun->LocalizaArticulo(articulo, QString(), QString(), error)) {
-            QString codigos[6];
-            for (int n = 0; n < 6; ++n)
-                codigos[n] = Texto(*DMComun->DataArticulos,
-                                   QByteArray("cod_cate" + QByteArray::number(n + 1)).constData());
-            for (int n = 0; n < 6; ++n) {
-                if (codigos[n].isEmpty())
-                    continue;
-                if (BuscaDescuentoImportacion(provedor, QString::number(n + 1), codigos[n])) {
-                    descuento = DMComun->DataImportacionDescuentos->FieldByName("porcentaje_descuento")
-                                    .AsFloat();
-                    break;
-                }
-            }
+    for (int n = 0; n < 6; ++n) {
+        if (categorias[n].isEmpty())
+            continue;
+        if (BuscaDescuentoImportacion(provedor, QString::number(n + 1), categorias[n])) {
+            descuento = DMComun->DataImportacionDescuentos->FieldByName("porcentaje_descuento").AsFloat();
+            break;
         }
     }
     factor = 1 - descuento / 100;

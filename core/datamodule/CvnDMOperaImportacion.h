@@ -14,6 +14,10 @@ bool BuscaOfertaImportacion(const QString& articulo, const QString& provedor,
 // category 1-6 that has one) and factor = 1 - discount / 100.
 void DescuentoProveedor(const QString& provedor, const QString& articulo, double& descuento,
                         double& factor);
+// The same for an article of categories 1-6 given (a file's row not yet
+// written).
+void DescuentoProveedor(const QString& provedor, const QString (&categorias)[6], double& descuento,
+                        double& factor);
 // Cost of an offer line by offer type ('1', '2', 'D', 'C', 'M', 'P'); 0 for
 // any other type.
 void CalculaCostoImportacion(int cantidadMinima, int piezasSinCargo, const QString& tipoOferta,

@@ -6,7 +6,12 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
 #include <gtest/gtest.h>
+#include <mutex>
+#include <thread>
 
 #include "exchange/CvnImportaFarmacias.h"
 #include "platform/data/Connection.h"
@@ -97,6 +102,166 @@ TEST_F(ExistenciasMayorista, UnaVentaDeUnArticuloDelArchivoNoEsperaAlArchivo)
     EXPECT_EQ(V("select precio_venta from articulos_existencias where cod_articulo = '" + kNuevo + "'"), "15");
 }
 
+// A till's sale as the till writes it on its own connection (a server that
+// gives up a lock after 1 s): the stock row, then the article marked
+// changed for the next export, committed; empty, or why it failed.
+QString VentaDeCaja(data::Connection& caja, const QString& articulo)
+{
+    const bool ok = caja.BeginTrans()
+                    && caja.Execute("update articulos_existencias set existencia = existencia - 1 where cod_articulo = '"
+                                    + articulo + "' and sucursal = '001'")
+                    && caja.Execute("update articulos_maestro set modificado = 'S' where cod_articulo = '" + articulo
+                                    + "'")
+                    && caja.CommitTrans();
+    const QString error = ok ? QString() : caja.LastError() + QStringLiteral(" ");
+    if (!ok && caja.InTransaction())
+        caja.RollbackTrans();
+    return error;
+}
+
+// While the second line is applied a till sells the first line's article,
+// marking its master row as a till does: it goes through, and the file's
+// description and price and the sale's stock are all there at the end.
+TEST_F(ExistenciasMayorista, UnaCajaMarcaElMaestroDeUnArticuloDelArchivoSinEsperarlo)
+{
+    if (!dm)
+        return;
+    data::Connection caja;
+    ASSERT_TRUE(caja.Open(data::Kind::MySql,
+                          "Data Source=" + test::Server().socket + ";User ID=" + test::Server().user,
+                          Con().Database().databaseName()))
+        << caja.LastError().toStdString();
+    ASSERT_TRUE(caja.Execute("set innodb_lock_wait_timeout = 1"));
+    int busquedas = 0;
+    QString error = QStringLiteral("<sin venta>");
+    data::SetStatementFault([&](data::Connection& c, const QString& sql) {
+        if (&c != &caja && sql.startsWith("select case when e.cod_articulo") && ++busquedas == 2)
+            error = VentaDeCaja(caja, kExistente);
+        return QString();
+    });
+    const QString memo = Importa({Linea(kExistente, "000001600"), Linea(kNuevo, "000001500")});
+    data::SetStatementFault({});
+    EXPECT_EQ(error, "");
+    EXPECT_TRUE(memo.contains("2 actualizados")) << memo.toStdString();
+    EXPECT_EQ(Filas("select m.descripcion_corta, m.modificado, e.precio_venta, e.existencia from articulos_maestro m "
+                    "join articulos_existencias e on e.cod_articulo = m.cod_articulo where m.cod_articulo = '" +
+                    kExistente + "'"),
+              "ARTICULO|S|16|4");
+}
+
+// A till that holds a stock row of the file's article when the file's end
+// writes the stock rows: the file waits for the sale, and the sale, marking
+// the article's master row, does not wait for the file (its master rows are
+// written after its stock rows, the till's own order): no deadlock.
+TEST_F(ExistenciasMayorista, ElFinalDelArchivoYUnaVentaNoSeEsperanEntreSi)
+{
+    if (!dm)
+        return;
+    const QString base = Con().Database().databaseName();
+    std::mutex m;
+    std::condition_variable cv;
+    bool tomada = false;
+    QString error = QStringLiteral("<sin venta>");
+    std::thread hilo;
+    data::SetStatementFault([&](data::Connection&, const QString& sql) {
+        if (!sql.startsWith("update articulos_existencias ae") || hilo.joinable())
+            return QString();
+        // the till takes the stock row on its own thread and connection,
+        // then marks the master row once the file waits for that row
+        hilo = std::thread([&] {
+            data::Connection caja;
+            QString e;
+            if (!caja.Open(data::Kind::MySql,
+                           "Data Source=" + test::Server().socket + ";User ID=" + test::Server().user, base)
+                || !caja.Execute("set innodb_lock_wait_timeout = 5") || !caja.BeginTrans()
+                || !caja.Execute("update articulos_existencias set existencia = existencia - 1 where cod_articulo = '" +
+                                 kExistente + "' and sucursal = '001'"))
+                e = caja.LastError() + QStringLiteral(" ");
+            {
+                std::lock_guard l(m);
+                tomada = true;
+            }
+            cv.notify_one();
+            if (e.isEmpty()) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                if (!caja.Execute("update articulos_maestro set modificado = 'S' where cod_articulo = '" + kExistente +
+                                  "'")
+                    || !caja.CommitTrans())
+                    e = caja.LastError() + QStringLiteral(" ");
+            }
+            if (caja.InTransaction())
+                caja.RollbackTrans();
+            std::lock_guard l(m);
+            error = e;
+        });
+        std::unique_lock l(m);
+        cv.wait(l, [&] { return tomada; });
+        return QString();
+    });
+    const QString memo = Importa({Linea(kExistente, "000001600"), Linea(kNuevo, "000001500")});
+    data::SetStatementFault({});
+    ASSERT_TRUE(hilo.joinable());
+    hilo.join();
+    EXPECT_EQ(error, "");
+    EXPECT_TRUE(memo.contains("2 actualizados")) << memo.toStdString();
+    EXPECT_EQ(Filas("select m.descripcion_corta, m.modificado, e.precio_venta, e.existencia from articulos_maestro m "
+                    "join articulos_existencias e on e.cod_articulo = m.cod_articulo where m.cod_articulo = '" +
+                    kExistente + "'"),
+              "ARTICULO|S|16|4");
+}
+
+// A line in the middle of a file that the server refuses, at the line or
+// at the file's end where the rows a till writes go: the memo names it and
+// nothing of the file is written, neither the lines before it nor after.
+TEST_F(ExistenciasMayorista, UnaLineaRechazadaEnMedioNoEscribeNada)
+{
+    if (!dm)
+        return;
+    const QString kOtro = QStringLiteral("7501000000036");
+    Ej("insert into articulos_maestro (cod_articulo, descripcion_corta, cod_iva, cod_cate1) values ('" + kOtro +
+       "', 'OTRO', 'A', 'IA')");
+    Ej("insert into articulos_existencias (cod_articulo, sucursal, cod_barras, precio_venta, existencia) values ('" +
+       kOtro + "', '001', '" + kOtro + "', 30, 2)");
+    const QStringList tablas{"articulos_maestro", "articulos_existencias", "provedores_costos", "categorias_maestro",
+                             "cambios_costos_maestro", "cambios_costos_detalle", "impuestos"};
+    const QString antes = test::TableSnapshot(Con().Database(), tablas);
+    struct Caso {
+        const char* caso;
+        std::function<bool(const QString& sql, int& vistas)> rechaza;
+    };
+    const Caso casos[] = {
+        {"su costo de proveedor",
+         [](const QString& sql, int& vistas) {
+             return sql.startsWith("insert") && sql.contains("provedores_costos") && ++vistas == 2;
+         }},
+        // the batch first, then the middle line's row alone
+        {"su artículo al final",
+         [](const QString& sql, int& vistas) {
+             return (sql.startsWith("insert into cvn_maestros_archivo"))
+                    || (sql.startsWith("update articulos_maestro set") && ++vistas == 2);
+         }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.caso);
+        int vistas = 0;
+        data::SetStatementFault([&](data::Connection&, const QString& sql) {
+            return c.rechaza(sql, vistas)
+                       ? QStringLiteral("Data too long for column 'descripcion_corta' at row 1 in `cvn_secreta`")
+                       : QString();
+        });
+        const QString memo =
+            Importa({Linea(kExistente, "000001600"), Linea(kOtro, "000001700"), Linea(kNuevo, "000001500")});
+        data::SetStatementFault({});
+        EXPECT_TRUE(memo.contains("Línea 2: la base de datos rechazó el registro: un valor no cabe en su columna "
+                                  "descripcion_corta"))
+            << memo.toStdString();
+        EXPECT_TRUE(memo.contains("Archivo " + Ruta("CAT.TXT") + " rechazado: no se aplicó ninguna línea"))
+            << memo.toStdString();
+        EXPECT_FALSE(memo.contains("Termina")) << memo.toStdString();
+        EXPECT_EQ(test::TableSnapshot(Con().Database(), tablas), antes);
+    }
+}
+
 // An article twice in a file: its second line finds the price the first
 // one gave, as the price-change document shows, and the last price stays.
 TEST_F(ExistenciasMayorista, LaSegundaLineaDeUnArticuloVeLoQueDejoLaPrimera)
@@ -109,6 +274,26 @@ TEST_F(ExistenciasMayorista, LaSegundaLineaDeUnArticuloVeLoQueDejoLaPrimera)
     EXPECT_EQ(Filas("select precio_anterior, nuevo_precio_venta from cambios_costos_detalle where cod_articulo = '" +
                     kExistente + "'"),
               "16|17");
+}
+
+// An article without a tax twice in a file, its lines with different tax
+// marks: the second line finds the tax and department the first one gave
+// (not yet written) and keeps them, as an article with a tax does.
+TEST_F(ExistenciasMayorista, LaSegundaLineaDeUnArticuloVeLaClasificacionDeLaPrimera)
+{
+    if (!dm)
+        return;
+    const QString kOtro = QStringLiteral("7501000000036");
+    Ej("insert into articulos_maestro (cod_articulo, descripcion_corta, cod_iva, cod_cate1) values ('" + kOtro +
+       "', 'OTRO', '', '')");
+    Ej("insert into articulos_existencias (cod_articulo, sucursal, cod_barras, precio_venta, existencia) values ('" +
+       kOtro + "', '001', '" + kOtro + "', 30, 2)");
+    QString exenta = Linea(kOtro, "000001700");
+    exenta[6] = QLatin1Char('X');   // IVA 0
+    const QString memo = Importa({Linea(kOtro, "000001600"), exenta});
+    EXPECT_TRUE(memo.contains("2 actualizados")) << memo.toStdString();
+    EXPECT_EQ(Filas("select cod_iva, cod_cate1 from articulos_maestro where cod_articulo = '" + kOtro + "'"), "A|IA");
+    EXPECT_EQ(V("select count(*) from categorias_maestro where cod_categoria = 'IB'"), "0");
 }
 
 // The stock rows' write refused by the server refuses the file by the line
