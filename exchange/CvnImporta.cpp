@@ -534,16 +534,19 @@ bool TCorrida::Describe(const QString& tablaArchivo, TBloque& bloque)
     // what each number column holds, so that a value beyond it is refused
     // here rather than cut or refused by the server row by row
     const QString sqlTipos = data::dialect::Pick(
-        tipo, QStringLiteral("select column_name, data_type, numeric_precision, numeric_scale, data_type, character_maximum_length, datetime_precision from information_schema.columns where table_name = :t and table_schema = schema_name()"),
-        QStringLiteral("select column_name, data_type, numeric_precision, numeric_scale, column_type, character_maximum_length, datetime_precision from information_schema.columns where table_schema = database() and table_name = :t"));
+        tipo, QStringLiteral("select column_name, data_type, numeric_precision, numeric_scale, data_type, character_maximum_length, datetime_precision, is_nullable from information_schema.columns where table_name = :t and table_schema = schema_name()"),
+        QStringLiteral("select column_name, data_type, numeric_precision, numeric_scale, column_type, character_maximum_length, datetime_precision, is_nullable from information_schema.columns where table_schema = database() and table_name = :t"));
     if (!abre(sqlTipos))
         return false;
     QHash<QString, std::pair<double, double>> limites;
     QHash<QString, int> largos;   // what a text column holds
     QHash<QString, TColumna::Igual> igualdades;
     QSet<QString> conFraccion;   // date and time columns that keep a fraction of a second
+    QSet<QString> sinNulos;      // columns that hold no null
     for (q.First(); !q.Eof(); q.Next()) {
         const QString t = q.Fields(1).AsString().trimmed().toLower();
+        if (q.Fields(7).AsString().trimmed().toUpper() == QLatin1String("NO"))
+            sinNulos.insert(q.Fields(0).AsString().trimmed().toUpper());   // mayúsculas: nombre de columna
         if (q.Fields(6).AsString().toInt() > 0)
             conFraccion.insert(q.Fields(0).AsString().trimmed().toUpper());   // mayúsculas: nombre de columna
         igualdades.insert(q.Fields(0).AsString().trimmed().toUpper(), IgualdadDe(t, q.Fields(2).AsString().toInt()));   // mayúsculas: nombre de columna
@@ -590,6 +593,7 @@ bool TCorrida::Describe(const QString& tablaArchivo, TBloque& bloque)
             c.largo = largos.value(c.mayus);
         c.igual = igualdades.value(c.mayus, TColumna::Igual::Ninguna);
         c.fraccion = conFraccion.contains(c.mayus);
+        c.nula = !sinNulos.contains(c.mayus);
         // what the driver reads must be what the catalogue says it is
         const bool deSuClase = c.igual == TColumna::Igual::Texto ? c.tipo == data::ColumnKind::Text
                                : c.igual == TColumna::Igual::Entero

@@ -39,6 +39,8 @@ struct TColumna {
     // a date and time column that keeps a fraction of a second: read back
     // with it (TextoFechaGuardada)
     bool fraccion = false;
+    // may hold a null (not known: true)
+    bool nula = true;
     // the field of an article's classification it fills (TClasificacion::Campo
     // of its table, asked once when the table is described); -1: none
     int clasificacion = -1;

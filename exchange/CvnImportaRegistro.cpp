@@ -15,6 +15,7 @@
 #include "exchange/CvnTextosIntercambio.h"
 #include "platform/data/Dialect.h"
 #include "platform/data/DialectCompare.h"
+#include "platform/data/DialectLotes.h"
 #include "platform/data/Format.h"
 #include "platform/data/Sql.h"
 
@@ -665,7 +666,7 @@ void VaciaLote(TCorrida& c)
     // as its text: the driver's making of each one's instant would be most
     // of the look-up, and the comparison needs its parts alone
     QStringList leidas;
-    QList<bool> textos;
+    QList<bool> textos, nulas;
     QList<int> deLeida;     // each batch column's place among them, or -1
     for (int j = 0; j < lote.columnas.size(); ++j) {
         const TColumna::Igual igual = b.columnas[lote.indices[j]].igual;
@@ -675,15 +676,23 @@ void VaciaLote(TCorrida& c)
         leidas << (igual == TColumna::Igual::Fecha ? TextoFechaGuardada(c.tipo, b.columnas[lote.indices[j]], lote.columnas[j])
                                                    : lote.columnas[j]);
         textos << (igual == TColumna::Igual::Texto);
+        nulas << b.columnas[lote.indices[j]].nula;
     }
     const TGuardados lectura = ListaGuardados(c, leidas, textos);
     const QString& lista = lectura.lista;
     // a batch holds n rows: a read never brings more than 2n
     const int tope = 2 * int(lote.renglones.size());
-    const QString consulta = c.Prefijo() + QStringLiteral("Select ") + data::dialect::Top(c.tipo, tope)
-                             + b.llaves.join(QStringLiteral(", "))
-                             + (lista.isEmpty() ? QString() : QStringLiteral(", ") + lista)
-                             + QStringLiteral(" from ") + b.tabla + QStringLiteral(" Where ");
+    const auto consultaDe = [&](const QString& columnas) {
+        return c.Prefijo() + QStringLiteral("Select ") + data::dialect::Top(c.tipo, tope)
+               + b.llaves.join(QStringLiteral(", ")) + (columnas.isEmpty() ? QString() : QStringLiteral(", ") + columnas)
+               + QStringLiteral(" from ") + b.tabla + QStringLiteral(" Where ");
+    };
+    const QString consulta = consultaDe(lista);
+    // where the kind can, every stored value as one text of the values
+    // joined, which the server makes faster than the packed texts; a row
+    // whose text does not part into its columns is read again as above
+    const QString unida = data::dialect::JoinedColumns(c.tipo, leidas, nulas);
+    const QString consultaUnida = unida.isEmpty() ? QString() : consultaDe(unida);
     data::Cursor cursor(&c.con);
     // each stored row is compared as it is read, with the batch row of its
     // key: a packed text's columns as views of it, the others as the driver
@@ -717,12 +726,14 @@ void VaciaLote(TCorrida& c)
     QString empacado;
     QList<QStringView> vistas;
     QList<bool> nulos;
+    // the rows whose joined text did not part: read again, packed
+    std::vector<char> releer(lote.renglones.size(), 0);
     // a stored key of one column is looked for as it stands first: most are
     // their own normal form, and the normal form of one is itself
     const bool unaLlave = indices.size() == 1;
     QStringList partes;
-    const auto lee = [&](const QString& donde) {
-    if (!c.Abre(cursor, consulta + donde + data::dialect::Limit(c.tipo, tope)))
+    const auto lee = [&](const QString& donde, bool unidos) {
+    if (!c.Abre(cursor, (unidos ? consultaUnida : consulta) + donde + data::dialect::Limit(c.tipo, tope)))
         return false;
     while (cursor.Next()) {
         auto renglon = porLlave.cend();
@@ -742,7 +753,13 @@ void VaciaLote(TCorrida& c)
         const int k = *renglon;
         if (++hallados[k] > 1 || soloAltas)
             continue;
-        if (!lectura.empacadas.isEmpty()) {
+        if (unidos) {
+            empacado = cursor.Value(desde).toString();
+            if (!data::dialect::SplitJoinedColumns(empacado, int(leidas.size()), vistas, nulos)) {
+                releer[k] = 1;
+                continue;
+            }
+        } else if (!lectura.empacadas.isEmpty()) {
             empacado = cursor.Value(desde).toString();
             if (!data::dialect::UnpackColumnViews(empacado, int(lectura.empacadas.size()), vistas, nulos))
                 continue;   // not read: written
@@ -757,6 +774,18 @@ void VaciaLote(TCorrida& c)
                                      const int e = deLeida.at(j);
                                      if (e < 0)
                                          return false;
+                                     // a joined column: a text as it stands, the others as their
+                                     // text (a whole number or a decimal the same text is the same)
+                                     if (unidos) {
+                                         if (nulos.at(e))
+                                             return false;
+                                         if (textos.at(e))
+                                             return valor == vistas.at(e);
+                                         if ((col.igual == TColumna::Igual::Entero || col.igual == TColumna::Igual::Decimal)
+                                             && valor == vistas.at(e))
+                                             return true;
+                                         return IgualAlGuardado(col, valor, QVariant(vistas.at(e).toString()));
+                                     }
                                      // a packed column is a text (IgualAlGuardado's Texto)
                                      if (const int p = enEmpacado.at(e); p >= 0)
                                          return !nulos.at(p) && valor == vistas.at(p);
@@ -773,6 +802,7 @@ void VaciaLote(TCorrida& c)
     // hold (new ones, a file in another order, a range of many rows the file
     // does not bring) are looked up as one list
     bool leido = false;
+    const bool unidos = !consultaUnida.isEmpty();
     if (porRango) {
         const auto menor = [&](const TPendiente& x, const TPendiente& y) {
             return tipoLlave == data::ColumnKind::Text ? x.llave < y.llave : x.llave.toLongLong() < y.llave.toLongLong();
@@ -780,21 +810,37 @@ void VaciaLote(TCorrida& c)
         const auto [primero, ultimo] = std::minmax_element(lote.renglones.cbegin(), lote.renglones.cend(), menor);
         const TColumna& col = b.columnas[indices.first()];
         leido = lee(col.mayus + QStringLiteral(" >= ") + primero->valorLlave + QStringLiteral(" and ") + col.mayus
-                    + QStringLiteral(" <= ") + ultimo->valorLlave + QStringLiteral(" order by ") + col.mayus);
+                        + QStringLiteral(" <= ") + ultimo->valorLlave + QStringLiteral(" order by ") + col.mayus,
+                    unidos);
         QStringList faltan;
         for (int k = 0; leido && k < lote.renglones.size(); ++k)
             if (hallados[k] == 0)
                 faltan << lote.renglones[k].valorLlave;
         c.rangoSinFruto = faltan.size() == lote.renglones.size();
         if (leido && !faltan.isEmpty())
-            leido = lee(b.llaves.first() + QStringLiteral(" in (") + faltan.join(QStringLiteral(", ")) + QLatin1Char(')'));
+            leido = lee(b.llaves.first() + QStringLiteral(" in (") + faltan.join(QStringLiteral(", ")) + QLatin1Char(')'),
+                        unidos);
     } else {
-        leido = lee(condiciones.join(QStringLiteral(" or ")));
+        leido = lee(condiciones.join(QStringLiteral(" or ")), unidos);
         // a list that found most of its rows: the next batch by range again
         if (c.rangoSinFruto && std::count_if(hallados.cbegin(), hallados.cend(), [](int h) { return h > 0; })
                                    * 2 >= int(lote.renglones.size()))
             c.rangoSinFruto = false;
     }
+    // a joined text that did not part: its rows read again, packed
+    QStringList otraVez;
+    for (int k = 0; leido && k < lote.renglones.size(); ++k)
+        if (releer[k] && hallados[k] == 1) {
+            hallados[k] = 0;
+            otraVez << (indices.size() == 1 ? lote.renglones[k].valorLlave
+                                            : QLatin1Char('(') + lote.renglones[k].condicion.mid(QStringLiteral(" Where ").size())
+                                                  + QLatin1Char(')'));
+        }
+    if (leido && !otraVez.isEmpty())
+        leido = lee(indices.size() == 1 ? b.llaves.first() + QStringLiteral(" in (") + otraVez.join(QStringLiteral(", "))
+                                              + QLatin1Char(')')
+                                        : otraVez.join(QStringLiteral(" or ")),
+                    false);
     if (!leido)
         return;
     QList<const TPendiente*> nuevos;

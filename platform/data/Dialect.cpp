@@ -363,6 +363,43 @@ QString CreateTemporaryTable(Kind kind, const QString& name, const QString& colu
            TemporaryTable(kind, name) + QStringLiteral(" (") + columns + QLatin1Char(')');
 }
 
+QString JoinedColumns(Kind kind, const QStringList& expressions, const QList<bool>& nullable)
+{
+    if (kind != Kind::MySql || expressions.isEmpty())
+        return {};
+    QStringList partes;
+    for (qsizetype i = 0; i < expressions.size(); ++i)
+        partes << (nullable.value(i, true) ? QStringLiteral("ifnull(") + expressions[i] + QStringLiteral(", '\x1e')")
+                                           : expressions[i]);
+    return QStringLiteral("concat_ws('\x1f', ") + partes.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+bool SplitJoinedColumns(QStringView joined, int count, QList<QStringView>& views, QList<bool>& nulls)
+{
+    views.clear();
+    nulls.clear();
+    if (count <= 0)
+        return false;
+    views.reserve(count);
+    nulls.reserve(count);
+    qsizetype desde = 0;
+    const qsizetype n = joined.size();
+    for (;;) {
+        qsizetype fin = desde;
+        while (fin < n && joined[fin] != u'\x1f')
+            ++fin;
+        if (views.size() == count)
+            return false;
+        const QStringView parte = joined.mid(desde, fin - desde);
+        const bool nulo = parte.size() == 1 && parte[0] == u'\x1e';
+        views << (nulo ? QStringView() : parte);
+        nulls << nulo;
+        if (fin == n)
+            return views.size() == count;
+        desde = fin + 1;
+    }
+}
+
 QString DropTemporaryTableIfExists(Kind kind, const QString& name)
 {
     if (kind == Kind::MySql)

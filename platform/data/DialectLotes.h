@@ -9,6 +9,16 @@
 
 namespace data::dialect {
 
+// The values of some columns of a row as one text where the kind can
+// (MySQL; empty elsewhere): each column's text in turn, joined by 0x1F, a
+// null as 0x1E alone. nullable: the columns that may hold a null (the
+// others are read bare, which the server does faster).
+QString JoinedColumns(Kind kind, const QStringList& expressions, const QList<bool>& nullable);
+// The columns of a JoinedColumns text as views of it, and which are null;
+// false when it does not part into count columns (a value holding 0x1F):
+// such a row is read another way.
+bool SplitJoinedColumns(QStringView joined, int count, QList<QStringView>& views, QList<bool>& nulls);
+
 // An insert of several rows that updates instead each row whose key is
 // there already: "insert ... values (..), (..) on duplicate key update" on
 // MySQL, a merge over the rows on SQL Server. rows: each row's literals in

@@ -170,6 +170,57 @@ TEST_F(Lotes, UnLoteRechazadoNombraLaLineaDeSuRenglon)
     }
 }
 
+// The same file again writes nothing: each row of the articles is read back
+// once, its stored values as one text, and matched as before;
+// the memo counts every row unchanged. A stored value that holds the
+// separator of that text, one with blanks at its end and a changed row in
+// the middle of the block are told changed and written, and those alone.
+TEST_F(Lotes, ElMismoArchivoOtraVezNoEscribeNada)
+{
+    if (!dm || !Usa("igual"))
+        return;
+    ASSERT_TRUE(Importa(Base())) << salida.Texto().toStdString();
+    const QString antes = Foto(tablas);
+    Ej("delete from importacion_cambios_precios_detalle");
+    QStringList sentencias;
+    ASSERT_TRUE(Importa(Base(), &sentencias)) << salida.Texto().toStdString();
+    EXPECT_EQ(Foto(tablas), antes);
+    EXPECT_EQ(Cuenta(sentencias, "^(INSERT|UPDATE|DELETE|REPLACE|LOAD)"), 0) << sentencias.join("\n").toStdString();
+    EXPECT_EQ(Cuenta(sentencias, "^SELECT COD_ARTICULO, CONCAT_WS\\(.* FROM ARTICULOS_MAESTRO WHERE"), 1);
+    EXPECT_TRUE(Memo().contains("30 registros procesados de articulos_maestro, 0 guardados, 30 sin cambio"))
+        << salida.Texto().toStdString();
+    EXPECT_TRUE(Memo().contains("30 registros procesados de articulos_existencias, 0 guardados, 30 sin cambio"))
+        << salida.Texto().toStdString();
+    EXPECT_EQ(V("select count(*) from importacion_cambios_precios_detalle"), "0");
+
+    Ej("update articulos_maestro set descripcion_larga = concat('ARTICULO', char(31), '4') where cod_articulo = 'C04'");
+    Ej("update articulos_maestro set descripcion_corta = 'ART 9  ' where cod_articulo = 'C09'");
+    auto maestro = Filas(&Maestro, 30);
+    maestro[14].second["descripcion_corta"] = "NUEVA 15";
+    sentencias.clear();
+    ASSERT_TRUE(Importa(Bloque("articulos_maestro", maestro) + Bloque("articulos_existencias", Filas(&Existencia, 30)),
+                        &sentencias))
+        << salida.Texto().toStdString();
+    EXPECT_TRUE(Memo().contains("30 registros procesados de articulos_maestro, 3 guardados, 27 sin cambio"))
+        << salida.Texto().toStdString();
+    EXPECT_TRUE(Memo().contains("30 registros procesados de articulos_existencias, 0 guardados, 30 sin cambio"))
+        << salida.Texto().toStdString();
+    // the row whose text did not part is read again on its own
+    EXPECT_EQ(Cuenta(sentencias, "^SELECT COD_ARTICULO, CONCAT\\(.* FROM ARTICULOS_MAESTRO WHERE COD_ARTICULO IN \\('C04'\\)"), 1)
+        << sentencias.join("\n").toStdString();
+    EXPECT_EQ(V("select group_concat(concat(cod_articulo, '=', descripcion_corta, '/', descripcion_larga) order by "
+                "cod_articulo) from articulos_maestro where cod_articulo in ('C04', 'C09', 'C15')"),
+              "C04=ART 4/ARTICULO 4,C09=ART 9/ARTICULO 9,C15=NUEVA 15/ARTICULO 15");
+    // each writes the one column it changes
+    const QStringList temporales = sentencias.filter(QRegularExpression("^INSERT INTO CVN_ACTUALIZACIONES"));
+    EXPECT_EQ(V("select count(*) from articulos_maestro where descripcion_corta like 'ART %' or "
+                "descripcion_corta like 'NUEVA %'"),
+              "30");
+    EXPECT_EQ(Cuenta(sentencias, "^UPDATE ARTICULOS_MAESTRO SET DESCRIPCION_LARGA = 'ARTICULO 4' WHERE"), 1)
+        << sentencias.join("\n").toStdString();
+    EXPECT_TRUE(temporales.isEmpty()) << temporales.join("\n").toStdString();
+}
+
 // A batch of rows of a one-column key is read as one range of its index:
 // the rows of the file the range holds are matched there, those it does not
 // (new codes, a code in other letters' case, rows out of the file's order)

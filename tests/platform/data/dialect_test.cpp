@@ -5,6 +5,7 @@
 #include "platform/data/Command.h"
 #include "platform/data/Cursor.h"
 #include "platform/data/Dialect.h"
+#include "platform/data/DialectLotes.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
 
@@ -366,6 +367,80 @@ TEST_F(DialectMySql, PackedFiguresReadBackAsEachColumn)
     EXPECT_FALSE(junto.Next());
     EXPECT_EQ(filas, 4);
     EXPECT_EQ(dialect::PackedFigures(Kind::SqlServer, {"a"}), QString());
+}
+
+// A row's values joined in one text read back as the driver reads each
+// column: empty texts and nulls (of the columns that may hold one), blanks
+// at the ends, accents of the schema's latin1, figures and a date as its
+// text; a value holding the separator does not part into its columns.
+TEST_F(DialectMySql, JoinedColumnsReadBackAsEachColumn)
+{
+    datatest::Exec("DROP TABLE IF EXISTS dial_unidas");
+    datatest::Exec("CREATE TABLE dial_unidas (id INT PRIMARY KEY, a VARCHAR(20) NOT NULL, b VARCHAR(20), "
+                   "n SMALLINT NOT NULL, d DOUBLE, t DATETIME) DEFAULT CHARSET=latin1 COLLATE=latin1_general_ci");
+    datatest::Exec("INSERT INTO dial_unidas VALUES (1, 'año Ñ ÿ', NULL, -3, 12.5, '2024-02-29 23:05:09'), "
+                   "(2, '', '', 0, NULL, NULL), (3, ' c  ', '-', 32767, 1e20, '1900-01-01 00:00:00')");
+    const QStringList columnas{"a", "b", "n", "d", dialect::DateTimeTextOfColumn(k, "t")};
+    const QList<bool> nulas{false, true, false, true, true};
+    data::Cursor cada(conn.get()), junto(conn.get());
+    ASSERT_TRUE(cada.Open("select " + columnas.join(", ") + " from dial_unidas order by id"));
+    ASSERT_TRUE(junto.Open("select " + dialect::JoinedColumns(k, columnas, nulas) + " from dial_unidas order by id"));
+    int filas = 0;
+    while (cada.Next()) {
+        ASSERT_TRUE(junto.Next());
+        const QString unido = junto.Value(0).toString();
+        QList<QStringView> valores;
+        QList<bool> nulos;
+        ASSERT_TRUE(dialect::SplitJoinedColumns(unido, int(columnas.size()), valores, nulos)) << unido.toStdString();
+        for (int j = 0; j < columnas.size(); ++j) {
+            SCOPED_TRACE("row " + std::to_string(filas) + " column " + std::to_string(j));
+            EXPECT_EQ(nulos[j], cada.Value(j).isNull());
+            if (nulos[j])
+                continue;
+            if (j == 3)
+                EXPECT_EQ(valores[j].toDouble(), cada.Value(j).toDouble());
+            else
+                EXPECT_EQ(valores[j].toString(), cada.Value(j).toString());
+        }
+        ++filas;
+    }
+    EXPECT_FALSE(junto.Next());
+    EXPECT_EQ(filas, 3);
+    // the separator inside a value: not read this way
+    datatest::Exec("UPDATE dial_unidas SET a = concat('x', char(31), 'y') WHERE id = 1");
+    ASSERT_TRUE(junto.Open("select " + dialect::JoinedColumns(k, columnas, nulas) + " from dial_unidas where id = 1"));
+    ASSERT_TRUE(junto.Next());
+    QList<QStringView> valores;
+    QList<bool> nulos;
+    EXPECT_FALSE(dialect::SplitJoinedColumns(junto.Value(0).toString(), int(columnas.size()), valores, nulos));
+    EXPECT_EQ(dialect::JoinedColumns(Kind::SqlServer, {"a"}, {true}), QString());
+}
+
+// A text that does not part into its columns is refused whole.
+TEST(Dialect, SplitJoinedColumnsRefusesWhatItDidNotJoin)
+{
+    const struct {
+        const char16_t* texto;
+        int columnas;
+        bool lee;
+    } casos[] = {
+        {u"a\x1f\x1e\x1f", 3, true}, {u"", 1, true}, {u"\x1e", 1, true},
+        {u"a\x1f" u"b", 3, false},        // fewer
+        {u"a\x1f" u"b\x1f" u"c", 2, false},  // more: a value holding the separator
+        {u"a", 0, false},
+    };
+    for (const auto& c : casos) {
+        QList<QStringView> valores;
+        QList<bool> nulos;
+        EXPECT_EQ(dialect::SplitJoinedColumns(QStringView(c.texto), c.columnas, valores, nulos), c.lee)
+            << QString::fromUtf16(c.texto).toStdString();
+    }
+    QList<QStringView> valores;
+    QList<bool> nulos;
+    ASSERT_TRUE(dialect::SplitJoinedColumns(u"a\x1f\x1e\x1f", 3, valores, nulos));
+    EXPECT_EQ(valores[0], u"a");
+    EXPECT_EQ(nulos, (QList<bool>{false, true, false}));
+    EXPECT_TRUE(valores[2].isEmpty());
 }
 
 // A text that is not the packed form of its figures is refused whole.
