@@ -637,12 +637,30 @@ void TfrmEditaCambioPrecios::QryGridCostosCalcFields(data::DataSet& d)
 {
     if (!camposCalculados_)
         return;
-    // every line of every load passes here: the names without a copy
-    const QString articulo = d.FieldByName(QStringLiteral("cod_articulo")).AsString().trimmed();
+    // every line of every load passes here: the fields looked up once
+    TCamposCalculo& k = camposCalculo_;
+    if (!k.articulo) {
+        const TCamposCalculo n{d.FindField(QStringLiteral("cod_articulo")),
+                               d.FindField(QStringLiteral("cod_atributo1")),
+                               d.FindField(QStringLiteral("cod_atributo2")),
+                               d.FindField(QStringLiteral("Descripcion")),
+                               d.FindField(QStringLiteral("ConAtributo1")),
+                               d.FindField(QStringLiteral("ConAtributo2")),
+                               d.FindField(QStringLiteral("EstatusProvedor")),
+                               d.FindField(QStringLiteral("CostoPromedio")),
+                               d.FindField(QStringLiteral("UltimoCosto")),
+                               d.FindField(QStringLiteral("PtjeIva")),
+                               d.FindField(QStringLiteral("PtjeIeps"))};
+        for (data::Field* f : {n.articulo, n.atributo1, n.atributo2, n.descripcion, n.con1, n.con2, n.estatus,
+                               n.promedio, n.ultimo, n.iva, n.ieps})
+            if (!f)
+                return;
+        k = n;
+    }
+    const QString articulo = k.articulo->AsString().trimmed();
     if (articulo.isEmpty())
         return;
-    const QString clave = articulo + "|" + d.FieldByName(QStringLiteral("cod_atributo1")).AsString().trimmed() + "|" +
-                          d.FieldByName(QStringLiteral("cod_atributo2")).AsString().trimmed();
+    const QString clave = articulo + "|" + k.atributo1->AsString().trimmed() + "|" + k.atributo2->AsString().trimmed();
     auto it = cache_.find(clave);
     if (it == cache_.end()) {
         TDatosCalculo c;
@@ -665,14 +683,14 @@ void TfrmEditaCambioPrecios::QryGridCostosCalcFields(data::DataSet& d)
         }
         it = cache_.insert(clave, c);
     }
-    d.FieldByName(QStringLiteral("Descripcion")).SetAsString(it->descripcion);
-    d.FieldByName(QStringLiteral("ConAtributo1")).SetAsString(it->con1);
-    d.FieldByName(QStringLiteral("ConAtributo2")).SetAsString(it->con2);
-    d.FieldByName(QStringLiteral("EstatusProvedor")).SetAsString(it->estatus);
-    d.FieldByName(QStringLiteral("CostoPromedio")).SetAsFloat(it->promedio);
-    d.FieldByName(QStringLiteral("UltimoCosto")).SetAsFloat(it->ultimo);
-    d.FieldByName(QStringLiteral("PtjeIva")).SetAsFloat(it->iva);
-    d.FieldByName(QStringLiteral("PtjeIeps")).SetAsFloat(it->ieps);
+    k.descripcion->SetAsString(it->descripcion);
+    k.con1->SetAsString(it->con1);
+    k.con2->SetAsString(it->con2);
+    k.estatus->SetAsString(it->estatus);
+    k.promedio->SetAsFloat(it->promedio);
+    k.ultimo->SetAsFloat(it->ultimo);
+    k.iva->SetAsFloat(it->iva);
+    k.ieps->SetAsFloat(it->ieps);
 }
 
 TRenglonCambio TfrmEditaCambioPrecios::RenglonActual() const

@@ -110,10 +110,19 @@ double NuevoPrecioBase(double base, double importe, TVariacionPrecio variacion, 
 QStringList RevisaOpcionesCambio(const QString& importe, const QString& redondeo);
 
 enum class TRangoSugerencia { Articulo, Provedor, Categoria };
+// What the suggestion's statement also reads of each row's article, from
+// the articles it joins: its own code (articulo_maestro, null when a
+// supplier's cost row names no article), its main supplier
+// (provedor_articulo) and its tax codes; with categorias its six
+// categories, with calculos its description and two sub-categories.
+struct TColumnasArticulo {
+    bool leer = false;
+    bool categorias = false, calculos = false;
+};
 // The suggestion's statement over this branch's stock rows.
 QString SentenciaSugiereCambio(data::Kind tipo, const QString& sucursal, const QString& provedor,
                                TRangoSugerencia rango, int definicion, const QString& inicial,
-                               const QString& final);
+                               const QString& final, const TColumnasArticulo& articulo = {});
 
 // What the two dialogs hand over. base: the index of the dialog's list
 // (suggestion: previous price, average, last, replacement cost;
@@ -265,6 +274,14 @@ private:
         double promedio = 0, ultimo = 0, iva = 0, ieps = 0;
     };
     QHash<QString, TDatosCalculo> cache_;
+    // The grid's fields its calculated fields read and write, found at the
+    // first line: a dataset keeps its field objects for its life.
+    struct TCamposCalculo {
+        data::Field *articulo = nullptr, *atributo1 = nullptr, *atributo2 = nullptr, *descripcion = nullptr,
+                    *con1 = nullptr, *con2 = nullptr, *estatus = nullptr, *promedio = nullptr, *ultimo = nullptr,
+                    *iva = nullptr, *ieps = nullptr;
+    };
+    TCamposCalculo camposCalculo_;
     // What a run that wrote every line of a new document read of their
     // articles: the reload after it takes it for its calculated fields.
     QHash<QString, TDatosCalculo> calculosCorrida_;

@@ -44,9 +44,21 @@ bool ValorCambiado(double anterior, double nuevo, int decimales)
 QString LlaveRenglonCambio(const QString& articulo, const QString& atributo1, const QString& atributo2,
                            int grupo, int cliente, const QString& sucursalCliente, double cantidadMinima)
 {
-    return QStringList{articulo.trimmed(), atributo1.trimmed(), atributo2.trimmed(), QString::number(grupo),
-                       QString::number(cliente), sucursalCliente.trimmed(), QString::number(cantidadMinima, 'f', 4)}
-        .join(QLatin1Char('|'));
+    // one text grown in place: a suggestion keys thousands of lines
+    const QStringView a = QStringView(articulo).trimmed(), a1 = QStringView(atributo1).trimmed(),
+                      a2 = QStringView(atributo2).trimmed(), s = QStringView(sucursalCliente).trimmed();
+    QString llave;
+    llave.reserve(a.size() + a1.size() + a2.size() + s.size() + 40);
+    const QLatin1Char barra('|');
+    llave.append(a).append(barra).append(a1).append(barra).append(a2).append(barra);
+    llave.append(QString::number(grupo)).append(barra).append(QString::number(cliente)).append(barra);
+    llave.append(s).append(barra);
+    // the minimum quantity is nearly always none
+    if (cantidadMinima == 0 && !std::signbit(cantidadMinima))
+        llave.append(QLatin1String("0.0000"));
+    else
+        llave.append(QString::number(cantidadMinima, 'f', 4));
+    return llave;
 }
 
 TResultadoRenglon RevisaRenglonCambio(const TRenglonCambio& linea, const TArticuloCambio& articulo,
@@ -161,17 +173,30 @@ QStringList RevisaOpcionesCambio(const QString& importe, const QString& redondeo
 
 QString SentenciaSugiereCambio(data::Kind tipo, const QString& sucursal, const QString& provedor,
                                TRangoSugerencia rango, int definicion, const QString& inicial,
-                               const QString& final)
+                               const QString& final, const TColumnasArticulo& articulo)
 {
     // the stock row whole, as the lines' checks read it, with its own code
     const QString c = QStringLiteral("ae.cod_atributo1, ae.cod_atributo2, ae.precio_venta, ae.costo_promedio, "
                                      "ae.costo_reposicion, ae.costo_ultima_entrada, ae.cod_promocion, "
                                      "ae.cod_articulo AS articulo_existencia ");
+    // the article's columns from the part's own join of articulos_maestro
+    const auto art = [&](const char* alias) {
+        if (!articulo.leer)
+            return QString();
+        const QString a = QLatin1String(alias) + QLatin1Char('.');
+        QString r = ", " + a + "cod_articulo AS articulo_maestro, " + a + "cod_provedor AS provedor_articulo, " + a +
+                    "cod_iva, " + a + "cod_ieps";
+        for (int i = 1; articulo.categorias && i <= 6; ++i)
+            r += ", " + a + "cod_cate" + QString::number(i);
+        if (articulo.calculos)
+            r += ", " + a + "descripcion_larga, " + a + "cod_subcate1, " + a + "cod_subcate2";
+        return r + QLatin1Char(' ');
+    };
     const QString suc = data::Quote(sucursal);
     const QString ini = data::Quote(inicial), fin = data::Quote(final);
     // the articles first, their range read once: MariaDB, its figures
     // sampled, may start from the stock rows and look every article up
-    const QString inicio = "select am.cod_provedor,am.cod_articulo, " + c + " from articulos_maestro as am " +
+    const QString inicio = "select am.cod_provedor,am.cod_articulo, " + c + art("am") + " from articulos_maestro as am " +
                            data::dialect::Pick(tipo, QStringLiteral("INNER JOIN"), QStringLiteral("STRAIGHT_JOIN")) +
                            " articulos_existencias AS ae ON am.cod_articulo = ae.cod_articulo AND ae.sucursal=" +
                            suc + " ";
@@ -185,7 +210,7 @@ QString SentenciaSugiereCambio(data::Kind tipo, const QString& sucursal, const Q
                        "                         FROM          articulos_maestro AS articulos_maestro_1 "
                        "                         WHERE      (cod_provedor = pc.cod_provedor) AND (cod_articulo = "
                        "pc.cod_articulo_base))) ");
-    const QString s = " UNION ALL " + QString("SELECT pc.cod_provedor, pc.cod_articulo_base, ") + c +
+    const QString s = " UNION ALL " + QString("SELECT pc.cod_provedor, pc.cod_articulo_base, ") + c + art("am2") +
                       "FROM  provedores_costos AS pc INNER JOIN " +
                       "          articulos_existencias AS ae ON pc.cod_articulo_base = ae.cod_articulo AND ae.sucursal=" +
                       suc + " INNER JOIN articulos_maestro AS am2 ON pc.cod_articulo_base = am2.cod_articulo " + e +
@@ -217,9 +242,14 @@ QString SentenciaSugiereCambio(data::Kind tipo, const QString& sucursal, const Q
               " provedores_costos as pc ON am.cod_articulo = pc.cod_articulo_base AND " +
               "am.cod_provedor = pc.cod_provedor " + "WHERE (am.cod_provedor >= " + ini +
               ") AND (am.cod_provedor <= " + fin + ") " + "UNION ALL " +
-              "SELECT pc.cod_provedor, pc.cod_articulo_base, " + c + "FROM  provedores_costos AS pc INNER JOIN " +
+              "SELECT pc.cod_provedor, pc.cod_articulo_base, " + c + art("amp") +
+              "FROM  provedores_costos AS pc INNER JOIN " +
               "          articulos_existencias AS ae ON pc.cod_articulo_base = ae.cod_articulo AND ae.sucursal=" +
-              suc + " " + e + "                                       AND (pc.cod_provedor >= " + ini +
+              suc + " " +
+              (articulo.leer ? QStringLiteral("LEFT JOIN articulos_maestro AS amp ON pc.cod_articulo_base = "
+                                              "amp.cod_articulo ")
+                             : QString()) +
+              e + "                                       AND (pc.cod_provedor >= " + ini +
               " ) AND (pc.cod_provedor <= " + fin + " ) ";
         break;
     }

@@ -342,11 +342,17 @@ QStringList ListasIn(const QStringList& codigos)
 // The double exactly (17 significant digits), as a posted line binds it;
 // std::to_chars writes it several times faster than QString::number, and a
 // run writes thousands.
+void AgregaLiteral(QString& texto, double v)
+{
+    char cifras[32];
+    const auto r = std::to_chars(cifras, cifras + sizeof cifras, v, std::chars_format::general, 17);
+    texto.append(QLatin1StringView(cifras, r.ptr - cifras));
+}
 QString Literal(double v)
 {
-    char texto[32];
-    const auto r = std::to_chars(texto, texto + sizeof texto, v, std::chars_format::general, 17);
-    return QString::fromLatin1(texto, r.ptr - texto);
+    QString texto;
+    AgregaLiteral(texto, v);
+    return texto;
 }
 
 // What the grid's calculated fields show of a stock row and its article.
@@ -382,6 +388,8 @@ public:
                                           const QString& atributo2) const
     {
         std::vector<TRenglonCambio> r;
+        if (variables_.isEmpty())
+            return r;
         const auto it = variables_.find(Plegado(articulo));
         if (it == variables_.end())
             return r;
@@ -391,65 +399,37 @@ public:
                 r.push_back(v);
         return r;
     }
-    // A stock row of this branch as the suggestion's statement gave it:
+    // A stock row of this branch as the suggestion's statement gave it,
+    // with its article as the statement joined it (none: no article):
     // every stock row of its articles here, a row repeated by the
     // supplier's cost rows counting once.
-    void AgregaExistencia(const QString& articulo, const QString& atributo1, const QString& atributo2,
-                          double precio, double reposicion, const QString& promocion, double promedio,
-                          double ultimo)
+    struct TFilaExistencia {
+        QString articulo, atributo1, atributo2, promocion;
+        double precio = 0, reposicion = 0, promedio = 0, ultimo = 0;
+        bool conArticulo = false;
+        QString provedor, iva, ieps;
+        QStringList categorias;
+        QString descripcion, con1, con2;
+    };
+    void Reserva(qsizetype filas)
     {
-        if (vistas_.contains(Plegada(articulo, atributo1, atributo2)))
-            return;
-        vistas_.insert(Plegada(articulo, atributo1, atributo2));
-        filas_.push_back({articulo, atributo1, atributo2, promocion, precio, reposicion, promedio, ultimo});
+        vistas_.reserve(filas);
+        filas_.reserve(size_t(filas));
     }
-    // calculos: with what the grid's calculated fields show of the articles
-    bool LeeArticulos(const QStringList& articulos, const QStringList& llaves, const QString& sucursal,
-                      bool calculos)
+    void AgregaExistencia(TFilaExistencia&& f)
     {
-        // the articles by their own key, so that no plan of a join changes
-        // with the table's figures; their stock rows are the statement's
-        // the categories only where a price range may give a promotion
-        const bool categorias = gEsFarmacia;
-        QHash<QString, TMaestro> maestros;
-        for (const QString& lista : ListasIn(articulos)) {
-            data::Query q(DMComun->Conexion0());
-            QString error;
-            if (!DMComun->AbreConsulta(
-                    false, false, q,
-                    "select cod_articulo, cod_provedor, cod_iva, cod_ieps" +
-                        QString(categorias ? ", cod_cate1, cod_cate2, cod_cate3, cod_cate4, cod_cate5, cod_cate6" : "") +
-                        QString(calculos ? ", descripcion_larga, cod_subcate1, cod_subcate2" : "") +
-                        " from articulos_maestro where cod_articulo in (" + lista + ")",
-                    error))
-                return false;
-            const data::Field &fa = q.FieldByName("cod_articulo"), &fv = q.FieldByName("cod_provedor"),
-                              &fi = q.FieldByName("cod_iva"), &fe = q.FieldByName("cod_ieps");
-            std::vector<const data::Field*> fcat, fcal;
-            for (int i = 1; categorias && i <= 6; ++i)
-                fcat.push_back(&q.FieldByName(QString("cod_cate%1").arg(i)));
-            for (const char* c : {"descripcion_larga", "cod_subcate1", "cod_subcate2"})
-                if (calculos)
-                    fcal.push_back(&q.FieldByName(QLatin1String(c)));
-            for (q.First(); !q.Eof(); q.Next()) {
-                TMaestro& m = maestros[Plegado(fa.AsString())];
-                ++m.filas;
-                m.provedor = fv.AsString().trimmed();
-                Impuestos(fi.AsString().trimmed(), fe.AsString().trimmed(), m.iva, m.ieps);
-                m.categorias.clear();
-                for (const data::Field* f : fcat)
-                    m.categorias << f->AsString().trimmed();
-                if (calculos) {
-                    m.descripcion = fcal[0]->AsString();
-                    m.con1 = fcal[1]->AsString().trimmed();
-                    m.con2 = fcal[2]->AsString().trimmed();
-                }
-            }
-        }
+        const qsizetype antes = vistas_.size();
+        vistas_.insert(Plegada(f.articulo, f.atributo1, f.atributo2));
+        if (vistas_.size() != antes)
+            filas_.push_back(std::move(f));
+    }
+    // The lines' stock rows with their articles, and which of the lines'
+    // keys are also bar codes here.
+    bool LeeArticulos(const QStringList& llaves, const QString& sucursal)
+    {
+        existencias_.reserve(qsizetype(filas_.size()));
         for (const TFilaExistencia& f : filas_) {
-            // the article found by its code, once
-            const auto m = maestros.constFind(Plegado(f.articulo));
-            if (m == maestros.cend() || m->filas != 1)
+            if (!f.conArticulo)
                 continue;
             TExistencia e;
             TArticuloCambio& a = e.articulo;
@@ -458,14 +438,13 @@ public:
             a.articulo = f.articulo.trimmed();
             a.atributo1 = f.atributo1.trimmed();
             a.atributo2 = f.atributo2.trimmed();
-            a.provedorPrincipal = m->provedor;
+            a.provedorPrincipal = f.provedor;
             a.precioVenta = f.precio;
             a.costoReposicion = f.reposicion;
             a.promocion = f.promocion.trimmed();
-            a.ptjeIva = m->iva;
-            a.ptjeIeps = m->ieps;
-            e.categorias = m->categorias;
-            e.calculo = {m->descripcion, m->con1, m->con2, f.promedio, f.ultimo};
+            Impuestos(f.iva, f.ieps, a.ptjeIva, a.ptjeIeps);
+            e.categorias = f.categorias;
+            e.calculo = {f.descripcion, f.con1, f.con2, f.promedio, f.ultimo};
             existencias_.insert(Plegada(a.articulo, a.atributo1, a.atributo2), e);
         }
         for (const QString& lista : ListasIn(llaves)) {
@@ -484,25 +463,24 @@ public:
     // The line's article as resolving its key gives it (ValidaArticulo):
     // false when only that look-up can tell (a key that is also a bar code,
     // that its split does not give back, without a single stock row here).
-    bool Articulo(const TRenglonCambio& r, TArticuloCambio& a, QStringList& categorias,
-                  TCalculoExistencia& calculo) const
+    struct TExistencia {
+        TArticuloCambio articulo;
+        QStringList categorias;
+        TCalculoExistencia calculo;
+    };
+    const TExistencia* Articulo(const TRenglonCambio& r) const
     {
         if (r.articulo.isEmpty() || gModulo == QLatin1String("VENTAS"))
-            return false;
+            return nullptr;
         QString llave, articulo, atributo1, atributo2;
         DMComun->UneLlaveArticulo(r.articulo, r.atributo1, r.atributo2, llave);
         llave = llave.trimmed();
         DMComun->SeparaLlaveArticulo(llave, articulo, atributo1, atributo2);
         if (articulo != r.articulo || atributo1 != r.atributo1 || atributo2 != r.atributo2 ||
-            barras_.contains(Plegado(llave)))
-            return false;
+            (!barras_.isEmpty() && barras_.contains(Plegado(llave))))
+            return nullptr;
         const auto it = existencias_.find(Plegada(articulo, atributo1, atributo2));
-        if (it == existencias_.end())
-            return false;
-        a = it->articulo;
-        categorias = it->categorias;
-        calculo = it->calculo;
-        return true;
+        return it == existencias_.end() ? nullptr : &*it;
     }
 
 private:
@@ -517,22 +495,6 @@ private:
         ptjeIva = it->first;
         ptjeIeps = it->second;
     }
-    struct TMaestro {
-        int filas = 0;
-        QString provedor;
-        double iva = 0, ieps = 0;
-        QStringList categorias;
-        QString descripcion, con1, con2;
-    };
-    struct TExistencia {
-        TArticuloCambio articulo;
-        QStringList categorias;
-        TCalculoExistencia calculo;
-    };
-    struct TFilaExistencia {
-        QString articulo, atributo1, atributo2, promocion;
-        double precio = 0, reposicion = 0, promedio = 0, ultimo = 0;
-    };
     std::vector<TFilaExistencia> filas_;
     QSet<QString> vistas_;
     QHash<QString, std::vector<TRenglonCambio>> variables_;
@@ -558,8 +520,20 @@ void TfrmEditaCambioPrecios::ProcesaSugerencia(const TOpcionesCambio& o)
     }
     const QString inicial = o.rango == TRangoSugerencia::Provedor && !provedor_.isEmpty() ? provedor_ : o.inicial;
     const QString final = o.rango == TRangoSugerencia::Provedor && !provedor_.isEmpty() ? provedor_ : o.final;
+    // a new document whose every line the run writes itself shows what
+    // the run read of their articles: the reload does not read it again
+    // (the stock rows of another branch, or a supplier's cost rows, it
+    // reads as ever)
+    bool calculos = sinRenglones && provedor_.isEmpty() &&
+                    (sucursal_.isEmpty() || sucursal_ == gSucursal.trimmed());
+    // each row's article as the statement joins it; its categories only
+    // where a price range may give a promotion
+    TColumnasArticulo columnas;
+    columnas.leer = true;
+    columnas.categorias = gEsFarmacia;
+    columnas.calculos = calculos;
     const QString sql = SentenciaSugiereCambio(DMComun->Conexion0()->DatabaseKind(), gSucursal.trimmed(), provedor_,
-                                               o.rango, o.definicion, inicial, final);
+                                               o.rango, o.definicion, inicial, final, columnas);
     data::Query q(DMComun->Conexion0());
     QString error;
     SinCamposCalculados sinCalculos;
@@ -577,38 +551,64 @@ void TfrmEditaCambioPrecios::ProcesaSugerencia(const TOpcionesCambio& o)
         // what the lines' checks read, for all of them at once; a read that
         // fails leaves each line to its own look-ups
         TDatosSugerencia datos;
+        datos.Reserva(q.RecordCount());
         QStringList articulos;
         {
             QSet<QString> vistos;
-            const data::Field &fe = q.FieldByName("articulo_existencia"), &fv = q.FieldByName("cod_promocion");
+            vistos.reserve(q.RecordCount());
+            const data::Field &fe = q.FieldByName("articulo_existencia"), &fv = q.FieldByName("cod_promocion"),
+                              &fam = q.FieldByName("articulo_maestro"), &fpv = q.FieldByName("provedor_articulo"),
+                              &fi = q.FieldByName("cod_iva"), &fie = q.FieldByName("cod_ieps");
+            std::vector<const data::Field*> fcat, fcal;
+            for (int i = 1; columnas.categorias && i <= 6; ++i)
+                fcat.push_back(&q.FieldByName(QString("cod_cate%1").arg(i)));
+            for (const char* c : {"descripcion_larga", "cod_subcate1", "cod_subcate2"})
+                if (columnas.calculos)
+                    fcal.push_back(&q.FieldByName(QLatin1String(c)));
             for (q.First(); !q.Eof(); q.Next()) {
                 const QString a = fa.AsString().trimmed();
-                if (!vistos.contains(Plegado(a))) {
-                    vistos.insert(Plegado(a));
+                const qsizetype antes = vistos.size();
+                vistos.insert(Plegado(a));
+                if (vistos.size() != antes)
                     articulos << a;
+                TDatosSugerencia::TFilaExistencia f;
+                f.articulo = fe.AsString();
+                f.atributo1 = f1.AsString();
+                f.atributo2 = f2.AsString();
+                f.precio = fp.AsFloat();
+                f.reposicion = fr.AsFloat();
+                f.promocion = fv.AsString();
+                f.promedio = fm.AsFloat();
+                f.ultimo = fu.AsFloat();
+                f.conArticulo = !fam.IsNull();
+                if (f.conArticulo) {
+                    f.provedor = fpv.AsString().trimmed();
+                    f.iva = fi.AsString().trimmed();
+                    f.ieps = fie.AsString().trimmed();
+                    for (const data::Field* c : fcat)
+                        f.categorias << c->AsString().trimmed();
+                    if (columnas.calculos) {
+                        f.descripcion = fcal[0]->AsString();
+                        f.con1 = fcal[1]->AsString().trimmed();
+                        f.con2 = fcal[2]->AsString().trimmed();
+                    }
                 }
-                datos.AgregaExistencia(fe.AsString(), f1.AsString(), f2.AsString(), fp.AsFloat(), fr.AsFloat(),
-                                       fv.AsString(), fm.AsFloat(), fu.AsFloat());
+                datos.AgregaExistencia(std::move(f));
             }
         }
         bool enLote = datos.LeeVariables(articulos, gSucursal.trimmed());
-        // a new document whose every line the run writes itself shows what
-        // the run read of their articles: the reload does not read it again
-        // (the stock rows of another branch, or a supplier's cost rows, it
-        // reads as ever)
-        bool calculos = sinRenglones && provedor_.isEmpty() &&
-                        (sucursal_.isEmpty() || sucursal_ == gSucursal.trimmed());
         QHash<QString, TDatosCalculo> calculados;
         if (enLote) {
             QStringList claves;
             QSet<QString> vistas;
+            vistas.reserve(q.RecordCount());
             const auto agrega = [&](const QString& a, const QString& a1, const QString& a2) {
                 QString llave;
                 DMComun->UneLlaveArticulo(a, a1, a2, llave);
-                if (!vistas.contains(Plegado(llave))) {
-                    vistas.insert(Plegado(llave));
+                const qsizetype antes = vistas.size();
+                vistas.insert(Plegado(llave));
+                if (vistas.size() != antes)
                     claves << llave.trimmed();
-                }
             };
             for (q.First(); !q.Eof(); q.Next()) {
                 const QString a = fa.AsString().trimmed();
@@ -617,7 +617,7 @@ void TfrmEditaCambioPrecios::ProcesaSugerencia(const TOpcionesCambio& o)
                 for (const TRenglonCambio& v : datos.Variables(a, a1, a2))
                     agrega(v.articulo, v.atributo1, v.atributo2);
             }
-            enLote = datos.LeeArticulos(articulos, claves, gSucursal, calculos);
+            enLote = datos.LeeArticulos(claves, gSucursal);
         }
         // the checks as AgregaRenglon posts a line: the promotion taken, no
         // supplier question, the line's own price whatever the cursor's
@@ -680,9 +680,11 @@ void TfrmEditaCambioPrecios::ProcesaSugerencia(const TOpcionesCambio& o)
             // as AgregaRenglon posts it
             modoPromocion_ = QStringLiteral("D");
             preguntaProvedor_ = false;
-            TArticuloCambio a;
-            TCalculoExistencia c;
-            if (enLote && datos.Articulo(r, a, categorias, c)) {
+            const TDatosSugerencia::TExistencia* e = enLote ? datos.Articulo(r) : nullptr;
+            if (e) {
+                const TArticuloCambio& a = e->articulo;
+                const TCalculoExistencia& c = e->calculo;
+                categorias = e->categorias;
                 const TResultadoRenglon v = RevisaRenglonCambio(r, a, ajustes, consultas);
                 if (v.aceptado) {
                     for (const QString& m : v.mensajes)
@@ -708,14 +710,19 @@ void TfrmEditaCambioPrecios::ProcesaSugerencia(const TOpcionesCambio& o)
                     QString f;
                     f.reserve(documento.size() + 256);
                     f += documento;
-                    for (const QString& t : {l.articulo, l.atributo1, l.atributo2})
-                        f += data::Quote(t) + QLatin1Char(',');
-                    f += QString::number(l.grupoClientes) + QLatin1Char(',') + QString::number(l.cliente) +
-                         QLatin1Char(',') + data::Quote(l.sucursalCliente) + QLatin1Char(',');
+                    const QLatin1Char coma(',');
+                    for (const QString* t : {&l.articulo, &l.atributo1, &l.atributo2})
+                        f.append(data::Quote(*t)).append(coma);
+                    f.append(QString::number(l.grupoClientes)).append(coma);
+                    f.append(QString::number(l.cliente)).append(coma);
+                    f.append(data::Quote(l.sucursalCliente)).append(coma);
                     for (double v : {l.cantidadMinima, l.cantidadMaxima, l.nuevoCosto, l.nuevoPrecio,
-                                     l.costoAnterior, l.precioAnterior})
-                        f += Literal(v) + QLatin1Char(',');
-                    f += data::Quote(l.promocion) + QLatin1Char(',') + Literal(l.utilidad);
+                                     l.costoAnterior, l.precioAnterior}) {
+                        AgregaLiteral(f, v);
+                        f.append(coma);
+                    }
+                    f.append(data::Quote(l.promocion)).append(coma);
+                    AgregaLiteral(f, l.utilidad);
                     filas << f;
                     pendientes.push_back(r);
                     return true;
@@ -733,14 +740,20 @@ void TfrmEditaCambioPrecios::ProcesaSugerencia(const TOpcionesCambio& o)
             return true;
         };
         const int total = q.RecordCount();
+        filas.reserve(total);
+        pendientes.reserve(size_t(total));
+        if (calculos)
+            calculados.reserve(total);
         int n = 0;
+        std::vector<std::pair<TRenglonCambio, bool>> lineas;   // with whether a variable price
         for (q.First(); !q.Eof() && !puedeCerrar_; q.Next()) {
             ++n;
             Progreso(QStringLiteral("Procesando artículo "), n, total);
             const QString articulo = fa.AsString().trimmed();
             const QString a1 = f1.AsString().trimmed(), a2 = f2.AsString().trimmed();
-            const double bases[] = {0, fm.AsFloat(), fu.AsFloat(), fr.AsFloat()};
-            std::vector<std::pair<TRenglonCambio, bool>> lineas;   // with whether a variable price
+            const double reposicion = fr.AsFloat();
+            const double bases[] = {0, fm.AsFloat(), fu.AsFloat(), reposicion};
+            lineas.clear();
             if (enLote) {
                 for (const TRenglonCambio& v : datos.Variables(articulo, a1, a2))
                     lineas.push_back({v, true});
@@ -766,7 +779,7 @@ void TfrmEditaCambioPrecios::ProcesaSugerencia(const TOpcionesCambio& o)
                     continue;
                 const double base = o.base == 0 ? r.precioAnterior : bases[qBound(0, o.base, 3)];
                 r.nuevoPrecio = NuevoPrecioBase(base, o.importe, o.variacion, o.paso);
-                r.nuevoCosto = fr.AsFloat();
+                r.nuevoCosto = reposicion;
                 if (!agrega(r)) {
                     falla = true;
                     break;

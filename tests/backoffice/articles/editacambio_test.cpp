@@ -865,6 +865,144 @@ TEST_F(EditaCambio, SugerenciaMuestraLoQueMuestraLaCarga)
     EXPECT_LE(sentencias, 20) << sentencias;
 }
 
+// What a suggestion stores, every column of every line to the last digit,
+// over articles of two suppliers with their own taxes, prices that include
+// them, attribute rows, variable prices of this branch, of every branch and
+// of another one, and a pharmacy's promotion by price range that one
+// category excepts: without a document supplier, and with one that also
+// supplies another supplier's article.
+TEST_F(EditaCambio, SugerenciaGuardaLosMismosValores)
+{
+    struct Limpia {
+        ~Limpia()
+        {
+            for (const char* t : {"articulos_maestro", "articulos_existencias", "articulos_precios_variables",
+                                  "provedores_costos"})
+                test::Exec(QString("delete from %1 where %2 like '86%'")
+                               .arg(t, QString(t) == "provedores_costos" ? "cod_articulo_base" : "cod_articulo"));
+            test::Exec("delete from impuestos where cod_impuesto in ('8', '9')");
+            test::Exec("delete from promociones where cod_promocion = 'PR86'");
+            test::Exec("delete from importacion_rangos_promociones where cod_provedor = 'Q1'");
+            test::Exec("delete from importacion_excepciones_rangos_promociones where cod_provedor = 'Q1'");
+            test::Exec("update generales set precios_con_impuesto_incluido = 'N'");
+            gEsFarmacia = false;
+        }
+    } limpia;
+    Fila("impuestos", {{"cod_impuesto", "8"}, {"descripcion", "IVA 8"}, {"porcentaje", 8}, {"iva_o_ieps", "I"}});
+    Fila("impuestos", {{"cod_impuesto", "9"}, {"descripcion", "IEPS"}, {"porcentaje", 26.5}, {"iva_o_ieps", "E"}});
+    Fila("promociones", {{"cod_promocion", "PR86"}, {"descripcion", "RANGO 86"}});
+    Fila("importacion_rangos_promociones",
+         {{"cod_provedor", "Q1"}, {"precio_inferior", 0}, {"precio_superior", 30}, {"cod_promocion", "PR86"}});
+    Fila("importacion_excepciones_rangos_promociones",
+         {{"cod_provedor", "Q1"}, {"id_categoria", "2"}, {"cod_categoria", "EX"}});
+    const auto articulo = [](const char* codigo, const char* provedor, const char* iva, const char* ieps,
+                             const char* categoria2) {
+        Fila("articulos_maestro", {{"cod_articulo", codigo}, {"descripcion_larga", QString("ART ") + codigo},
+                                   {"cod_provedor", provedor}, {"cod_iva", iva}, {"cod_ieps", ieps},
+                                   {"cod_cate1", "SN"}, {"cod_cate2", categoria2}});
+    };
+    const auto existencia = [](const char* codigo, const char* a1, double precio, double reposicion,
+                               double promedio, double ultimo) {
+        Fila("articulos_existencias", {{"cod_articulo", codigo}, {"sucursal", "001"}, {"cod_atributo1", a1},
+                                       {"precio_venta", precio}, {"costo_reposicion", reposicion},
+                                       {"costo_promedio", promedio}, {"costo_ultima_entrada", ultimo}});
+    };
+    const auto variable = [](const char* codigo, const char* sucursal, int grupo, double minima, double precio) {
+        Fila("articulos_precios_variables",
+             {{"cod_articulo", codigo}, {"sucursal", sucursal}, {"num_grupo_clientes", grupo}, {"num_cliente", 0},
+              {"cantidad_minima", minima}, {"cantidad_maxima", minima + 9}, {"precio_venta", precio}});
+    };
+    articulo("8601", "Q1", "1", "9", "");
+    existencia("8601", "", 23.45, 11.1, 10.35, 12.7);
+    articulo("8602", "Q1", "8", "", "EX");
+    existencia("8602", "", 17.99, 9.05, 8.5, 9.25);
+    articulo("8603", "Q1", "", "9", "");
+    existencia("8603", "", 45, 20.333, 19, 21);
+    existencia("8603", "R1", 46.1, 20.5, 19.25, 21.75);
+    existencia("8603", "R2", 47.35, 21, 20, 22);
+    articulo("8604", "Q1", "1", "", "");
+    existencia("8604", "", 30, 14.2, 13.9, 14.6);
+    variable("8604", "001", 1, 1, 28.7);
+    variable("8604", "", 2, 5, 27.15);
+    variable("8604", "002", 3, 1, 99);   // another branch's
+    articulo("8605", "Q2", "8", "9", "");
+    existencia("8605", "", 12.52, 6.4, 6, 6.8);
+    Fila("provedores_costos", {{"cod_articulo_base", "8605"}, {"cod_provedor", "Q1"}, {"ultimo_costo", 6}});
+    articulo("8606", "Q2", "1", "", "");
+    existencia("8606", "", 8.8, 4.1, 4, 4.3);
+    ASSERT_EQ(test::Exec("update generales set precios_con_impuesto_incluido = 'S'"), "");
+    dm->CargaGenerales();
+    gEsFarmacia = true;
+
+    const auto guardadas = [&] {
+        QStringList r;
+        data::Query q(dm->Conexion0());
+        q.SetSQL("select concat_ws('|', cod_articulo, cod_atributo1, cod_atributo2, num_grupo_clientes, num_cliente, "
+                 "suc_cliente, cantidad_minima, cantidad_maxima, nuevo_costo_actualizacion, nuevo_precio_venta, "
+                 "costo_anterior, precio_anterior, cod_promocion, ptje_utilidad) as l from cambios_costos_detalle "
+                 "where cod_articulo like '86%' and " + QString(Propios) + " order by autoinc");
+        if (q.Open())
+            for (q.First(); !q.Eof(); q.Next())
+                r << q.Fields(0).AsString();
+        return r;
+    };
+    const struct {
+        const char* provedor;
+        TRangoSugerencia rango;
+        int base;
+        TVariacionPrecio variacion;
+        double importe, paso;
+        QStringList lineas;
+    } casos[] = {
+        {"", TRangoSugerencia::Categoria, 0, TVariacionPrecio::Porcentaje, 7.5, 0.05,
+         {"8601|||0|0||0|0|11.1|25.200000000000003|11.1|23.45||54.71",
+          "8602|||0|0||0|0|9.05|19.35|9.05|17.99||97.97",
+          "8603|||0|0||0|0|20.333|48.400000000000006|20.333|45||88.17",
+          "8603|R1||0|0||0|0|20.5|49.550000000000004|20.5|46.1||91.07000000000001",
+          "8603|R2||0|0||0|0|21|50.900000000000006|21|47.35||91.61",
+          "8604|||2|0||5|14|14.2|29.200000000000003|14.2|27.15||77.27",
+          "8604|||1|0||1|10|14.2|30.85|14.2|28.7||87.29",
+          "8605|||0|0||0|0|6.4|13.450000000000001|6.4|12.52||53.83",
+          "8606|||0|0||0|0|4.1|9.450000000000001|4.1|8.8||98.7"}},
+        {"Q1", TRangoSugerencia::Provedor, 1, TVariacionPrecio::Monto, -2, 0.1,
+         {"8601|||0|0||0|0|11.1|8.3|11.1|23.45|PR86|-49.04",
+          "8602|||0|0||0|0|9.05|6.5|9.05|17.99||-33.5",
+          "8603|||0|0||0|0|20.333|17|20.333|45|PR86|-33.910000000000004",
+          "8603|R1||0|0||0|0|20.5|17.3|20.5|46.1|PR86|-33.29",
+          "8603|R2||0|0||0|0|21|18|21|47.35|PR86|-32.24",
+          "8604|||2|0||5|14|14.2|11.9|14.2|27.15|PR86|-27.76",
+          "8604|||1|0||1|10|14.2|11.9|14.2|28.7|PR86|-27.76",
+          "8605|||0|0||0|0|6.4|4|6.4|12.52|PR86|-54.25"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.provedor);
+        ASSERT_EQ(test::Exec(QString("delete from cambios_costos_detalle where ") + Propios), "");
+        ASSERT_EQ(test::Exec(QString("delete from cambios_costos_maestro where ") + Propios), "");
+        Script script;
+        TfrmEditaCambioPrecios* e = Nuevo(c.provedor);
+        ASSERT_TRUE(e);
+        ASSERT_EQ(e->Provedor(), c.provedor);
+        TOpcionesCambio o;
+        o.importe = c.importe;
+        o.paso = c.paso;
+        o.variacion = c.variacion;
+        o.base = c.base;
+        o.rango = c.rango;
+        o.definicion = 1;
+        o.inicial = o.final = c.rango == TRangoSugerencia::Provedor ? QString(c.provedor) : QStringLiteral("SN");
+        e->ProcesaSugerencia(o);
+        // a union orders its rows by article alone: an article's stock rows
+        // come in the server's order
+        QStringList lineas = guardadas(), esperadas = c.lineas;
+        lineas.sort();
+        esperadas.sort();
+        EXPECT_EQ(lineas, esperadas) << lineas.join("\n").toStdString();
+        EXPECT_TRUE(Avisos(script).isEmpty()) << script.Report().toStdString();
+        e->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 // The suggestion's statement walks its articles first, whatever the tables'
 // figures say: with the stock rows counted few and the articles many, a
 // free plan starts from every stock row and looks its article up.
