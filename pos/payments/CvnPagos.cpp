@@ -592,9 +592,22 @@ bool TFrmPagos::eventFilter(QObject* objeto, QEvent* evento)
             MnuTerminaOperacionClick();
         return true;
     }
+    if ((objeto == DBDescuento || objeto == DBBonifica) && evento->type() == QEvent::FocusOut) {
+        // the two boxes are one entry: going from one to the other (Enter,
+        // Tab or a click) is no new entering, so no new key is asked
+        entreDescuentos_ = true;
+        QTimer::singleShot(0, this, [this] { entreDescuentos_ = false; });
+        return false;
+    }
     if ((objeto == DBDescuento || objeto == DBBonifica) && evento->type() == QEvent::FocusIn) {
         auto* foco = static_cast<QFocusEvent*>(evento);
-        if (foco->reason() != Qt::OtherFocusReason && FuncionRequiereClave(10)) {
+        const bool desdeLaOtra = std::exchange(entreDescuentos_, false);
+        // the program's own moves and the window coming back (after the
+        // key's own window, a notice or a menu) are no entering either
+        const Qt::FocusReason razon = foco->reason();
+        const bool entra = razon != Qt::OtherFocusReason && razon != Qt::ActiveWindowFocusReason &&
+                           razon != Qt::PopupFocusReason && razon != Qt::MenuBarFocusReason;
+        if (entra && !desdeLaOtra && FuncionRequiereClave(10)) {
             gDatosAuditoria = QStringLiteral("Entrada a modificar descuentos de fin venta");
             if (!PideAutorizacion(10)) {
                 gDatosAuditoria.clear();

@@ -160,6 +160,7 @@ private:
     void MuestraCajaDescuento(QLineEdit* caja);
     bool rehusandoDescuento_ = false;   // the refusal's notice is up
     bool descuentoRehusado_ = false;    // a box holds a text refused, to be corrected
+    bool entreDescuentos_ = false;      // the focus is going from one discount box to the other
     // The cell a tender's editor was opened on and what its row held then:
     // the edit is judged by it however the cell is left, wherever the
     // current cell has gone since.

@@ -79,10 +79,12 @@ void TDelegadoGrid::initStyleOption(QStyleOptionViewItem* option, const QModelIn
 bool TDelegadoGrid::eventFilter(QObject* editor, QEvent* event)
 {
     // Enter is the window's (it writes the cell and moves on): the view's own
-    // handling would write the cell once more later, to an editor already gone
+    // handling would write the cell once more later, to an editor already
+    // gone. Tab too: it checks the line as Enter does (a price or a discount
+    // typed asks its right) before the view goes on to the next cell.
     if (event->type() == QEvent::KeyPress) {
         const int tecla = static_cast<QKeyEvent*>(event)->key();
-        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter)
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter || tecla == Qt::Key_Tab)
             return false;
     }
     return QStyledItemDelegate::eventFilter(editor, event);

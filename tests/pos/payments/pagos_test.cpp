@@ -972,6 +972,65 @@ TEST_F(DialogoPagos, TheDiscountBoxesMoveByKeysAndEscReturns)
     EXPECT_EQ(Avisos(script), QStringList());
 }
 
+// The end-of-sale discount and rebate are one entry: the key of function 10
+// is asked as the focus comes into them from elsewhere, not again as it
+// goes from one box to the other (Enter, Tab, Shift+Tab or a click). Asked
+// again, it was refused (or answered) at each move, and a refusal threw the
+// cashier out to the grid with the rebate half typed.
+TEST_F(DialogoPagos, TheDiscountKeyIsAskedOnceForBothBoxes)
+{
+    ASSERT_EQ(test::SiembraFuncion(10, "Autoriza descuentos fin venta", false, false), "");
+    Ejecuta("delete from fun_derechos where funcion=10");
+    Venta(100);
+    Script script;
+    Abre();
+    QApplication::setActiveWindow(forma.get());
+    const auto llaves = [&] {
+        int n = 0;
+        for (const auto& r : script.Records(ui::testing::Kind::Modal))
+            n += r.className == QLatin1String("TFrmIdentificacion");
+        return n;
+    };
+    // the key's window gone, the dialog is active again, its focus back in
+    // the box (no new entering either)
+    const auto vuelve = [this] {
+        QApplication::setActiveWindow(nullptr);
+        QApplication::setActiveWindow(forma.get());
+        QApplication::processEvents();
+    };
+    script.Modal(1);   // granted as the focus comes in
+    forma->DBDescuento->setFocus(Qt::TabFocusReason);
+    vuelve();
+    ASSERT_EQ(llaves(), 1) << script.Report().toStdString();
+    ASSERT_EQ(test::Foco(), "DBDescuento");
+    const struct {
+        const char* como;
+        std::function<void()> mueve;
+        const char* hacia;
+    } casos[] = {
+        {"Enter", [] { test::Tecla(Qt::Key_Return); }, "DBBonifica"},
+        {"Shift+Tab", [] { test::Tecla(Qt::Key_Backtab, Qt::ShiftModifier); }, "DBDescuento"},
+        {"Tab", [] { test::Tecla(Qt::Key_Tab); }, "DBBonifica"},
+        {"clic", [this] { QTest::mouseClick(forma->DBDescuento, Qt::LeftButton); }, "DBDescuento"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.como);
+        c.mueve();
+        QApplication::processEvents();
+        EXPECT_EQ(test::Foco(), c.hacia);
+        EXPECT_EQ(llaves(), 1) << script.Report().toStdString();
+    }
+    // from the grid it is a new entering: asked again
+    forma->GridPagos->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    script.Modal(1);
+    QTest::mouseClick(forma->DBBonifica, Qt::LeftButton);
+    vuelve();
+    EXPECT_EQ(llaves(), 2) << script.Report().toStdString();
+    EXPECT_EQ(test::Foco(), "DBBonifica");
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+}
+
 // A wallet tender whose card dialog is left without a card is refused and
 // says so.
 TEST_F(DialogoPagos, AWalletTenderWithoutItsCardIsRefusedWithTheReason)

@@ -161,10 +161,11 @@ bool SoloLectura(const QWidget* w)
 }
 
 // The command that stores what the window holds: the first with a key
-// whose caption says it saves or accepts.
+// whose caption says it saves, accepts or totals (a payment's total posts
+// the sale).
 QAction* Guarda(QWidget& forma)
 {
-    static const QRegularExpression re(QStringLiteral("\\b(guardar|aceptar|grabar)\\b"),
+    static const QRegularExpression re(QStringLiteral("\\b(guardar|aceptar|grabar|totaliza)\\b"),
                                        QRegularExpression::CaseInsensitiveOption);
     QList<QAction*> acciones = forma.actions();
     for (QAction* a : forma.findChildren<QAction*>())
@@ -182,14 +183,20 @@ QAction* Guarda(QWidget& forma)
     return apagada;
 }
 
-// A dialog's default button (Enter in a box presses it): what a dialog
-// without a save key takes what it holds by.
+// A dialog's default button (Enter in a box presses it), or else its button
+// whose caption says it accepts or chooses: what a dialog without a save
+// key takes what it holds by.
 QPushButton* BotonPorOmision(QWidget& forma)
 {
     if (!qobject_cast<QDialog*>(&forma))
         return nullptr;
     for (QPushButton* b : forma.findChildren<QPushButton*>())
         if (b->isDefault() && b->isEnabled() && b->isVisibleTo(&forma))
+            return b;
+    static const QRegularExpression re(QStringLiteral("\\b(guardar|aceptar|grabar|selecciona)\\b"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    for (QPushButton* b : forma.findChildren<QPushButton*>())
+        if (b->isEnabled() && b->isVisibleTo(&forma) && re.match(QString(b->text()).remove('&')).hasMatch())
             return b;
     return nullptr;
 }
@@ -259,6 +266,19 @@ struct TRecorrido::Objetivo {
 TRecorrido::TRecorrido()
 {
     reportePrevio_ = ui::testing::SetFailureReporter([](const QString&) {});
+    RehusaEscrituras();
+}
+
+void TRecorrido::Siembra(const std::function<void()>& siembra)
+{
+    data::SetStatementFault({});
+    data::SetCommitFault({});
+    siembra();
+    RehusaEscrituras();
+}
+
+void TRecorrido::RehusaEscrituras()
+{
     data::SetStatementFault([](data::Connection& c, const QString& sql) -> QString {
         if (!EsEscritura(sql))
             return {};
@@ -386,6 +406,9 @@ bool TRecorrido::PruebaEn(QWidget& ventana, ui::testing::Script& script, const O
     auto* vista = qobject_cast<QAbstractItemView*>(w);
     if (ok) {
         Muestra(w);
+        // a right asked to come into the box is granted: the user who got
+        // in is the one who types
+        entrando_ = true;
         if (vista) {
             vista->setFocus(Qt::OtherFocusReason);
             vista->setCurrentIndex(vista->model()->index(o.fila, o.columna));
@@ -399,6 +422,17 @@ bool TRecorrido::PruebaEn(QWidget& ventana, ui::testing::Script& script, const O
                 s->selectAll();
         }
         QApplication::processEvents();
+        // the key's window gone, the focus it had is back where the window
+        // left it: the box the user got into
+        if (!vista && concedidas_ > 0 && QApplication::focusWidget() != w && !w->isAncestorOf(QApplication::focusWidget())) {
+            Activa(*forma);
+            w->setFocus(Qt::OtherFocusReason);
+            if (auto* l = qobject_cast<QLineEdit*>(w))
+                l->selectAll();
+            QApplication::processEvents();
+        }
+        entrando_ = false;
+        concedidas_ = 0;
         ok = QApplication::focusWidget() && (QApplication::focusWidget() == w || w->isAncestorOf(QApplication::focusWidget()));
         if (!ok)
             razon = QStringLiteral("no toma el foco");
@@ -445,9 +479,14 @@ bool TRecorrido::PruebaEn(QWidget& ventana, ui::testing::Script& script, const O
         if (forma && guarda && QApplication::focusWidget()) {
             const QKeyCombination k = guarda->shortcut()[0];
             Tecla(k.key(), k.keyboardModifiers());
-        } else if (QPushButton* b = forma && !guarda && salida != Salida::Enter ? BotonPorOmision(*forma) : nullptr;
+        } else if (QPushButton* b = forma && !guarda && forma->isVisible() &&
+                                            (salida != Salida::Enter || int(script.Records().size()) == desde)
+                                        ? BotonPorOmision(*forma)
+                                        : nullptr;
                    b && b->isVisible() && QApplication::focusWidget()) {
-            // (Enter in a dialog's box is its default button already)
+            // Enter in a dialog's box is its default button already, unless
+            // it only went on to the next box (nothing said, the dialog
+            // still up): then it is accepted as by the other ways
             QTest::mouseClick(b, Qt::LeftButton);
             QApplication::processEvents();
         }
@@ -459,7 +498,11 @@ bool TRecorrido::PruebaEn(QWidget& ventana, ui::testing::Script& script, const O
                                   : d.kind == ui::testing::Kind::Ask ? QStringLiteral("pregunta")
                                   : d.kind == ui::testing::Kind::Input ? QStringLiteral("captura")
                                                                        : QStringLiteral("aviso");
-            r.dialogos << clase + ": " + d.text.simplified();
+            // a refusal (or a right) told again by the save that follows
+            // is the same outcome as told once
+            const QString dicho = clase + ": " + d.text.simplified();
+            if (r.dialogos.isEmpty() || r.dialogos.last() != dicho)
+                r.dialogos << dicho;
         }
     }
     return ok;
@@ -471,6 +514,12 @@ bool EsAvisoOPregunta(const QDialog& d)
 {
     const QString c = QString::fromLatin1(d.metaObject()->className());
     return c == QLatin1String("TFrmAviso") || c == QLatin1String("TFrmPreguntaSN");
+}
+// A key asked for a right the command needs before its dialog: granted, so
+// that the dialog behind it is walked.
+bool EsIdentificacion(const QDialog& d)
+{
+    return QString::fromLatin1(d.metaObject()->className()) == QLatin1String("TFrmIdentificacion");
 }
 } // namespace
 
@@ -489,6 +538,8 @@ void TRecorrido::RecorreDialogo(const QString& nombre, const Abre& abre, const D
                 // what the window asks as it opens is not the command's
                 if (!disparado || visto || EsAvisoOPregunta(d))
                     return 0;
+                if (EsIdentificacion(d))
+                    return 1;
                 visto = true;
                 clase = QString::fromLatin1(d.metaObject()->className());
                 QApplication::processEvents();
@@ -516,7 +567,7 @@ void TRecorrido::RecorreDialogo(const QString& nombre, const Abre& abre, const D
                                     ? "no abre un diálogo: dice " + dichos[antes].text.simplified()
                                 : antes > 0 ? "no abre un diálogo: la ventana dijo al abrirse " +
                                                   dichos.first().text.simplified()
-                                            : QStringLiteral("no abre un diálogo sobre una venta vacía"));
+                                            : QStringLiteral("no abre un diálogo ni dice nada"));
             return;
         }
     }
@@ -530,8 +581,14 @@ void TRecorrido::RecorreDialogo(const QString& nombre, const Abre& abre, const D
         razon = QStringLiteral("no abrió su diálogo otra vez");
         for (int i = 0; i < 8; ++i)
             script.Modal([&](QDialog& d) {
+                if (entrando_ && EsIdentificacion(d)) {
+                    ++concedidas_;
+                    return 1;
+                }
                 if (!disparado || hecho || EsAvisoOPregunta(d))
                     return 0;
+                if (EsIdentificacion(d))
+                    return 1;
                 hecho = true;
                 ok = PruebaEn(d, script, o, valor, salida, r, razon);
                 return 0;

@@ -51,6 +51,9 @@ public:
     using Dispara = std::function<void()>;
     void RecorreDialogo(const QString& nombre, const Abre& abre, const Dispara& dispara, const Cierra& cierra);
     void NoAlcanzada(const QString& que, const QString& razon);
+    // What the walk's windows stand on, written for real (the walk's
+    // refusal of every write is lifted while `siembra` runs).
+    void Siembra(const std::function<void()>& siembra);
 
     // "window box value: way -> outcome, Enter -> outcome", one a line.
     const QStringList& Diferencias() const { return diferencias_; }
@@ -60,6 +63,7 @@ public:
 
 private:
     struct Objetivo;
+    void RehusaEscrituras();
     QList<Objetivo> Objetivos(const QString& ventana, QWidget& forma);
     bool Prueba(const QString& ventana, const Abre& abre, const Cierra& cierra, const Objetivo& o,
                 const QString& valor, Salida salida, Resultado& r, QString& razon);
@@ -73,6 +77,8 @@ private:
     QStringList ventanas_;
     QStringList sinGuardar_;
     int probadas_ = 0;
+    bool entrando_ = false;   // a try is putting the focus in its box
+    int concedidas_ = 0;      // rights granted meanwhile
     std::function<void(const QString&)> reportePrevio_;
 };
 

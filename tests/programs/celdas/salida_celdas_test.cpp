@@ -23,6 +23,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <algorithm>
 #include <functional>
@@ -38,9 +39,13 @@
 #include "core/reporting/CvnFrmReporte.h"
 #include "exchange/fmMenuExporta.h"
 #include "platform/data/Connection.h"
+#include "platform/data/DataSet.h"
 #include "platform/data/FaultInjection.h"
 #include "platform/ui/DialogScript.h"
 #include "pos/till/CvnVentas.h"
+#include "pos/cut/CvnCorte.h"
+#include "core/security/CvnPideUsuario.h"
+#include "pos/sale/CvnDMVentas.h"
 #include "programs/VentanasProgramas.h"
 #include "reports/CvnRegistroReportes.h"
 #include "reports/CvnReportes.h"
@@ -91,6 +96,77 @@ private:
     }
     QString revisada_;
 };
+
+// Till 1's cashier 03 signed in on his open cut (with a fund), for a sale
+// with ticket: no seller asked, articles sold without stock, every security
+// function asking for a key and none held by the cashier. True when he is.
+bool SiembraVentaConCajero()
+{
+    const QString digitos = "(select 0 d union all select 1 union all select 2 union all select 3 union all "
+                            "select 4 union all select 5 union all select 6 union all select 7 union all "
+                            "select 8 union all select 9)";
+    for (const QString& sql :
+         {QString("insert into fun_funciones (id_funcion, descripcion, con_clave, registra_auditoria) "
+                  "select n, concat('funcion ', n), 'S', 'N' from (select c.d*100 + u.d*10 + x.d n from ") +
+              digitos + " c, " + digitos + " u, " + digitos +
+              " x) numeros where n > 0 and n not in (select id_funcion from fun_funciones)",
+          QString("update fun_funciones set con_clave='S', registra_auditoria='N'"),
+          QString("delete from fun_usuarios where clave_usuario='03'"),
+          QString("insert into fun_usuarios (clave_usuario, nombre, estatus, grupo) values ('03', 'CAJERO', 'A', '')"),
+          QString("delete from fun_derechos where grupo_usuario='U' and clave='03'"),
+          QString("update generales set pedir_fondo_inicio='S', permite_vender_sin_existencia='S'"),
+          QString("update movimientos_tipos set pide_vendedor='N', ticket_o_factura='T' where codigo_movimiento='010'"),
+          QString("delete from cortes_resumen where cajero_corte='03'"),
+          QString("insert into cortes_resumen (sucursal, fecha_hora_corte, cajero_corte, folio_corte, caja_corte, "
+                  "estatus_corte, estatus_proceso, fondo_inicio, imp_efectivo_en_caja) values "
+                  "('001', now(), '03', 7, 1, 'A', 'VP', 500, 500)")}) {
+        const QString error = test::Exec(sql);
+        EXPECT_EQ(error, "") << sql.toStdString();
+        if (!error.isEmpty())
+            return false;
+    }
+    if (!DMComun->CargaGenerales())
+        return false;
+    ui::testing::Script script;
+    script.Modal([](QDialog& d) {
+        if (!qobject_cast<TFrmIdentificacion*>(&d))
+            return 0;
+        gUsuario = "03";
+        return 1;
+    });
+    QString mensaje;
+    return AsignaCajero(mensaje) && mensaje.isEmpty() && DMVenta->DataVenta->FieldByName("Cajero").AsString() == "03";
+}
+
+// The window shown on a sale with ticket of two lines (1001 and 1002), as
+// the cashier starts it: the operation's code and Enter, each code and
+// Enter in the grid.
+void IniciaVentaDeDosRenglones(TfrmVentas& v)
+{
+    v.show();
+    v.activateWindow();
+    QApplication::setActiveWindow(&v);
+    if (!QTest::qWaitForWindowActive(&v, 500))
+        return;
+    v.cmbOperacion->setFocus();
+    QApplication::processEvents();
+    v.cmbOperacion->setEditText("010");
+    QTest::keyClick(v.cmbOperacion, Qt::Key_Return);
+    QApplication::processEvents();
+    for (const char* codigo : {"1001", "1002"}) {
+        v.activateWindow();
+        QApplication::setActiveWindow(&v);
+        QApplication::processEvents();
+        QTableView* g = v.GridVentas;
+        g->setFocus();
+        g->setCurrentIndex(g->model()->index(DMVenta->DataGridVenta->RecNo() - 1, 1));   // "Código Artículo"
+        // each key to the focus: the first opens the cell's editor
+        for (const char* c = codigo; *c; ++c)
+            QTest::keyClick(QApplication::focusWidget(), *c);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::processEvents();
+    }
+}
 
 class SalidaCeldas : public test::VentanasProgramas {
 protected:
@@ -190,6 +266,37 @@ TEST_F(SalidaCeldas, EveryCellAndBoxGivesTheSameOutcomeHoweverItIsLeft)
                         a->trigger();
                 },
                 [&sobre] { delete sobre.data(); });
+
+        // the same commands, and the sale window itself, over a sale with
+        // ticket of two lines on till 1: its cashier signed in on his open
+        // cut, and every security function asking for a key (the cashier
+        // holds none, so every right is asked, never refused unknown)
+        bool conCajero = false;
+        recorrido.Siembra([&conCajero] { conCajero = SiembraVentaConCajero(); });
+        if (!conCajero) {
+            recorrido.NoAlcanzada("caja venta con renglones", "no se pudo firmar al cajero sobre su corte abierto");
+        } else {
+            const auto abreVenta = [&sobre]() -> QWidget* {
+                sobre = new TfrmVentas;
+                sobre->resize(1024, 768);
+                IniciaVentaDeDosRenglones(*sobre);
+                return sobre.data();
+            };
+            recorrido.Recorre("caja venta TfrmVentas", abreVenta, [&sobre] { delete sobre.data(); });
+            for (const QString& comando : comandos)
+                recorrido.RecorreDialogo(
+                    "caja venta " + comando, abreVenta,
+                    [&sobre, comando] {
+                        QAction* a = sobre ? sobre->Accion(comando) : nullptr;
+                        if (a && a->isEnabled())
+                            a->trigger();
+                    },
+                    [&sobre] { delete sobre.data(); });
+            recorrido.Siembra([] {
+                DMVenta->LimpiaOperacion();
+                DesasignaCajero();
+            });
+        }
         gCaja = 0;
     }
     std::cout << recorrido.Informe().toStdString() << std::endl;

@@ -1469,6 +1469,59 @@ TEST_F(VentanaVentas, ATypedPriceIsReadAsAShopInMexicoWritesIt)
     EXPECT_EQ(g->model()->index(0, columna).data().toString().trimmed(), "1,250.50");
 }
 
+// A line's price typed and left by Tab is checked as by Enter: the right to
+// change it (19) is asked and, refused, the line keeps what it had (a
+// discount's right 8 goes the same way). Tab went past the window to the grid, which wrote the cell and
+// went on: the new price stood with no right asked.
+TEST_F(VentanaVentas, APriceLeftByTabAsksItsRightAsEnterDoes)
+{
+    ASSERT_EQ(test::SiembraFuncion(19, "Cambia precio", false, false), "");
+    Ejecuta("delete from fun_derechos where funcion=19");
+    Cajero("03");
+    Script script;
+    ASSERT_NO_FATAL_FAILURE(Abre());
+    script.Modal(2);   // seller
+    Inicia("010");
+    Teclea("1001");
+    QTableView* g = ventana->GridVentas;
+    const data::DataSet& grid = *venta->DataGridVenta;
+    const auto valor = [&](const char* campo) { return grid.RowValue(0, grid.FieldByName(campo).Index()).toDouble(); };
+    const auto columna = [&](const QString& titulo) {
+        for (int c = 0; c < g->model()->columnCount(); ++c)
+            if (g->model()->headerData(c, Qt::Horizontal).toString().trimmed() == titulo)
+                return c;
+        return -1;
+    };
+    const struct {
+        const char* titulo;
+        const char* campo;
+        int derecho;
+    } casos[] = {{"Precio", "Precio", 19}};
+    for (const auto& c : casos) {
+        for (int tecla : {int(Qt::Key_Return), int(Qt::Key_Tab)}) {
+            SCOPED_TRACE(QString("%1 %2").arg(c.titulo).arg(tecla).toStdString());
+            const double antes = valor(c.campo);
+            const int col = columna(c.titulo);
+            ASSERT_GE(col, 0);
+            Script paso;
+            paso.Modal(0);   // the right refused
+            paso.Modal(1);   // "Precio invalido"
+            g->setFocus();
+            g->setCurrentIndex(g->model()->index(0, col));
+            QTest::keyClick(QApplication::focusWidget(), '5');
+            Tecla(QKeyCombination(Qt::Key(tecla)));
+            QApplication::processEvents();
+            const QList<ui::testing::Record> r = paso.Records(Kind::Modal);
+            ASSERT_FALSE(r.isEmpty()) << paso.Report().toStdString();
+            EXPECT_EQ(r.first().className, "TFrmIdentificacion");
+            EXPECT_TRUE(r.first().text.contains(QString("(%1)").arg(c.derecho))) << r.first().text.toStdString();
+            EXPECT_DOUBLE_EQ(valor(c.campo), antes);
+            if (auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget()); editor && g->isAncestorOf(editor))
+                Tecla(Qt::Key_Escape);
+        }
+    }
+}
+
 // Ctrl+F from the selector: the tenders that may be exchanged, the
 // cashier, the dialog; the exchange posts "CDO" and the sale's tenders
 // come back.
