@@ -168,6 +168,19 @@ void IniciaVentaDeDosRenglones(TfrmVentas& v)
     }
 }
 
+// The sale window's command by its name, as its key gives it: why it did
+// nothing when it is not enabled there.
+QString Dispara(TfrmVentas* ventana, const QString& comando)
+{
+    QAction* a = ventana ? ventana->Accion(comando) : nullptr;
+    if (!a)
+        return "la ventana no tiene la orden";
+    if (!a->isEnabled())
+        return "la orden no está habilitada en este estado de la venta";
+    a->trigger();
+    return {};
+}
+
 class SalidaCeldas : public test::VentanasProgramas {
 protected:
     void SetUp() override
@@ -260,11 +273,7 @@ TEST_F(SalidaCeldas, EveryCellAndBoxGivesTheSameOutcomeHoweverItIsLeft)
                     sobre->show();
                     return sobre.data();
                 },
-                [&sobre, comando] {
-                    QAction* a = sobre ? sobre->Accion(comando) : nullptr;
-                    if (a && a->isEnabled())
-                        a->trigger();
-                },
+                [&sobre, comando] { return Dispara(sobre, comando); },
                 [&sobre] { delete sobre.data(); });
 
         // the same commands, and the sale window itself, over a sale with
@@ -286,11 +295,7 @@ TEST_F(SalidaCeldas, EveryCellAndBoxGivesTheSameOutcomeHoweverItIsLeft)
             for (const QString& comando : comandos)
                 recorrido.RecorreDialogo(
                     "caja venta " + comando, abreVenta,
-                    [&sobre, comando] {
-                        QAction* a = sobre ? sobre->Accion(comando) : nullptr;
-                        if (a && a->isEnabled())
-                            a->trigger();
-                    },
+                    [&sobre, comando] { return Dispara(sobre, comando); },
                     [&sobre] { delete sobre.data(); });
             recorrido.Siembra([] {
                 DMVenta->LimpiaOperacion();
