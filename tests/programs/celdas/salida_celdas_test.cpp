@@ -51,6 +51,7 @@
 #include "reports/CvnReportes.h"
 #include "platform/ui/Dialogs.h"
 #include "programs/celdas/OraculoSalidas.h"
+#include "core/util/CvnTiposPerfil.h"
 #include "core/util/CvnTiposSucursal.h"
 #include "support/TestDatabase.h"
 #include "support/corvanta/BaseCorvanta.h"
@@ -280,6 +281,12 @@ TEST_F(SalidaCeldas, EveryCellAndBoxGivesTheSameOutcomeHoweverItIsLeft)
         // ticket of two lines on till 1: its cashier signed in on his open
         // cut, and every security function asking for a key (the cashier
         // holds none, so every right is asked, never refused unknown)
+        // (a pharmacy of the profile that keeps prescriptions, so the sale
+        // offers its prescription too)
+        const QString perfil = gCodigoPerfilCliente;
+        const bool farmacia = gEsFarmacia;
+        gCodigoPerfilCliente = "027";
+        gEsFarmacia = true;
         bool conCajero = false;
         recorrido.Siembra([&conCajero] { conCajero = SiembraVentaConCajero(); });
         if (!conCajero) {
@@ -302,6 +309,8 @@ TEST_F(SalidaCeldas, EveryCellAndBoxGivesTheSameOutcomeHoweverItIsLeft)
                 DesasignaCajero();
             });
         }
+        gCodigoPerfilCliente = perfil;
+        gEsFarmacia = farmacia;
         gCaja = 0;
     }
     std::cout << recorrido.Informe().toStdString() << std::endl;
