@@ -556,14 +556,16 @@ void TRecorrido::RecorreDialogo(const QString& nombre, const Abre& abre, const D
         QApplication::processEvents();
         const int antes = int(script.Records().size());
         disparado = true;
-        dispara();
+        const QString sinEfecto = dispara();
         QApplication::processEvents();
         cierra();
         QApplication::processEvents();
         if (!visto) {
-            // what it said instead, or what the window said as it opened
+            // why it did nothing, what it said instead, or what the window
+            // said as it opened
             const QList<ui::testing::Record> dichos = script.Records();
-            NoAlcanzada(nombre, dichos.size() > antes
+            NoAlcanzada(nombre, !sinEfecto.isEmpty() ? sinEfecto
+                                : dichos.size() > antes
                                     ? "no abre un diálogo: dice " + dichos[antes].text.simplified()
                                 : antes > 0 ? "no abre un diálogo: la ventana dijo al abrirse " +
                                                   dichos.first().text.simplified()

@@ -48,7 +48,9 @@ public:
     void Recorre(const QString& ventana, const Abre& abre, const Cierra& cierra);
     // Every cell and box of the modal dialog `dispara` opens over the window
     // `abre` makes (both again for every try): named unreached when none comes.
-    using Dispara = std::function<void()>;
+    // `dispara` gives why it did nothing (a command not enabled there), or
+    // an empty text when it acted.
+    using Dispara = std::function<QString()>;
     void RecorreDialogo(const QString& nombre, const Abre& abre, const Dispara& dispara, const Cierra& cierra);
     void NoAlcanzada(const QString& que, const QString& razon);
     // What the walk's windows stand on, written for real (the walk's

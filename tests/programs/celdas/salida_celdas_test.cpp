@@ -51,6 +51,7 @@
 #include "reports/CvnReportes.h"
 #include "platform/ui/Dialogs.h"
 #include "programs/celdas/OraculoSalidas.h"
+#include "core/util/CvnTiposPerfil.h"
 #include "core/util/CvnTiposSucursal.h"
 #include "support/TestDatabase.h"
 #include "support/corvanta/BaseCorvanta.h"
@@ -168,6 +169,19 @@ void IniciaVentaDeDosRenglones(TfrmVentas& v)
     }
 }
 
+// The sale window's command by its name, as its key gives it: why it did
+// nothing when it is not enabled there.
+QString Dispara(TfrmVentas* ventana, const QString& comando)
+{
+    QAction* a = ventana ? ventana->Accion(comando) : nullptr;
+    if (!a)
+        return "la ventana no tiene la orden";
+    if (!a->isEnabled())
+        return "la orden no está habilitada en este estado de la venta";
+    a->trigger();
+    return {};
+}
+
 class SalidaCeldas : public test::VentanasProgramas {
 protected:
     void SetUp() override
@@ -260,17 +274,19 @@ TEST_F(SalidaCeldas, EveryCellAndBoxGivesTheSameOutcomeHoweverItIsLeft)
                     sobre->show();
                     return sobre.data();
                 },
-                [&sobre, comando] {
-                    QAction* a = sobre ? sobre->Accion(comando) : nullptr;
-                    if (a && a->isEnabled())
-                        a->trigger();
-                },
+                [&sobre, comando] { return Dispara(sobre, comando); },
                 [&sobre] { delete sobre.data(); });
 
         // the same commands, and the sale window itself, over a sale with
         // ticket of two lines on till 1: its cashier signed in on his open
         // cut, and every security function asking for a key (the cashier
         // holds none, so every right is asked, never refused unknown)
+        // (a pharmacy of the profile that keeps prescriptions, so the sale
+        // offers its prescription too)
+        const QString perfil = gCodigoPerfilCliente;
+        const bool farmacia = gEsFarmacia;
+        gCodigoPerfilCliente = "027";
+        gEsFarmacia = true;
         bool conCajero = false;
         recorrido.Siembra([&conCajero] { conCajero = SiembraVentaConCajero(); });
         if (!conCajero) {
@@ -286,17 +302,15 @@ TEST_F(SalidaCeldas, EveryCellAndBoxGivesTheSameOutcomeHoweverItIsLeft)
             for (const QString& comando : comandos)
                 recorrido.RecorreDialogo(
                     "caja venta " + comando, abreVenta,
-                    [&sobre, comando] {
-                        QAction* a = sobre ? sobre->Accion(comando) : nullptr;
-                        if (a && a->isEnabled())
-                            a->trigger();
-                    },
+                    [&sobre, comando] { return Dispara(sobre, comando); },
                     [&sobre] { delete sobre.data(); });
             recorrido.Siembra([] {
                 DMVenta->LimpiaOperacion();
                 DesasignaCajero();
             });
         }
+        gCodigoPerfilCliente = perfil;
+        gEsFarmacia = farmacia;
         gCaja = 0;
     }
     std::cout << recorrido.Informe().toStdString() << std::endl;
