@@ -486,11 +486,12 @@ public:
 private:
     void Impuestos(const QString& iva, const QString& ieps, double& ptjeIva, double& ptjeIeps)
     {
-        auto it = impuestos_.find(iva + QChar(0x1f) + ieps);
+        const QString llave = iva + QChar(0x1f) + ieps;
+        auto it = impuestos_.find(llave);
         if (it == impuestos_.end()) {
             std::pair<double, double> p;
             PorcentajesImpuestos(iva, ieps, p.first, p.second);
-            it = impuestos_.insert(iva + QChar(0x1f) + ieps, p);
+            it = impuestos_.insert(llave, p);
         }
         ptjeIva = it->first;
         ptjeIeps = it->second;
@@ -692,7 +693,7 @@ void TfrmEditaCambioPrecios::ProcesaSugerencia(const TOpcionesCambio& o)
                     const TRenglonCambio& l = v.renglon;
                     if (calculos) {
                         // as the reload keys and fills them
-                        const QString clave = l.articulo + "|" + l.atributo1 + "|" + l.atributo2;
+                        const QString clave = ClaveCalculo(l.articulo, l.atributo1, l.atributo2);
                         if (!calculados.contains(clave)) {
                             TDatosCalculo dc;
                             dc.descripcion = c.descripcion;
