@@ -326,7 +326,11 @@ namespace {
 QString Plegado(const QString& codigo) { return data::dialect::CollationKey(TipoBase(), codigo); }
 QString Plegada(const QString& articulo, const QString& atributo1, const QString& atributo2)
 {
-    return Plegado(articulo) + QChar(0x1f) + Plegado(atributo1) + QChar(0x1f) + Plegado(atributo2);
+    QString llave;
+    llave.reserve(articulo.size() + atributo1.size() + atributo2.size() + 2);
+    llave.append(Plegado(articulo)).append(QChar(0x1f)).append(Plegado(atributo1)).append(QChar(0x1f));
+    llave.append(Plegado(atributo2));
+    return llave;
 }
 
 // The codes in lists of at most 5000, for "in (...)": a few long lists
@@ -743,6 +747,7 @@ void TfrmEditaCambioPrecios::ProcesaSugerencia(const TOpcionesCambio& o)
         const int total = q.RecordCount();
         filas.reserve(total);
         pendientes.reserve(size_t(total));
+        llaves.reserve(llaves.size() + total);
         if (calculos)
             calculados.reserve(total);
         int n = 0;
