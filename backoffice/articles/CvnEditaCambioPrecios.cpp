@@ -609,7 +609,7 @@ void TfrmEditaCambioPrecios::PrecargaCalculos()
             return;
         if (articulo.isEmpty())
             continue;
-        const QString llave = articulo + "|" + a1 + "|" + a2;
+        const QString llave = ClaveCalculo(articulo, a1, a2);
         if (datos.contains(llave))
             continue;
         TDatosCalculo c;
@@ -660,7 +660,8 @@ void TfrmEditaCambioPrecios::QryGridCostosCalcFields(data::DataSet& d)
     const QString articulo = k.articulo->AsString().trimmed();
     if (articulo.isEmpty())
         return;
-    const QString clave = articulo + "|" + k.atributo1->AsString().trimmed() + "|" + k.atributo2->AsString().trimmed();
+    const QString clave =
+        ClaveCalculo(articulo, k.atributo1->AsString().trimmed(), k.atributo2->AsString().trimmed());
     auto it = cache_.find(clave);
     if (it == cache_.end()) {
         TDatosCalculo c;

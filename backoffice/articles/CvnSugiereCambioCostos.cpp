@@ -326,7 +326,11 @@ namespace {
 QString Plegado(const QString& codigo) { return data::dialect::CollationKey(TipoBase(), codigo); }
 QString Plegada(const QString& articulo, const QString& atributo1, const QString& atributo2)
 {
-    return Plegado(articulo) + QChar(0x1f) + Plegado(atributo1) + QChar(0x1f) + Plegado(atributo2);
+    QString llave;
+    llave.reserve(articulo.size() + atributo1.size() + atributo2.size() + 2);
+    llave.append(Plegado(articulo)).append(QChar(0x1f)).append(Plegado(atributo1)).append(QChar(0x1f));
+    llave.append(Plegado(atributo2));
+    return llave;
 }
 
 // The codes in lists of at most 5000, for "in (...)": a few long lists
@@ -486,11 +490,12 @@ public:
 private:
     void Impuestos(const QString& iva, const QString& ieps, double& ptjeIva, double& ptjeIeps)
     {
-        auto it = impuestos_.find(iva + QChar(0x1f) + ieps);
+        const QString llave = iva + QChar(0x1f) + ieps;
+        auto it = impuestos_.find(llave);
         if (it == impuestos_.end()) {
             std::pair<double, double> p;
             PorcentajesImpuestos(iva, ieps, p.first, p.second);
-            it = impuestos_.insert(iva + QChar(0x1f) + ieps, p);
+            it = impuestos_.insert(llave, p);
         }
         ptjeIva = it->first;
         ptjeIeps = it->second;
@@ -692,7 +697,7 @@ void TfrmEditaCambioPrecios::ProcesaSugerencia(const TOpcionesCambio& o)
                     const TRenglonCambio& l = v.renglon;
                     if (calculos) {
                         // as the reload keys and fills them
-                        const QString clave = l.articulo + "|" + l.atributo1 + "|" + l.atributo2;
+                        const QString clave = ClaveCalculo(l.articulo, l.atributo1, l.atributo2);
                         if (!calculados.contains(clave)) {
                             TDatosCalculo dc;
                             dc.descripcion = c.descripcion;
@@ -742,6 +747,7 @@ void TfrmEditaCambioPrecios::ProcesaSugerencia(const TOpcionesCambio& o)
         const int total = q.RecordCount();
         filas.reserve(total);
         pendientes.reserve(size_t(total));
+        llaves.reserve(llaves.size() + total);
         if (calculos)
             calculados.reserve(total);
         int n = 0;

@@ -1033,7 +1033,9 @@ TEST_F(EditaCambio, SugerenciaRecorreLosArticulosPrimero)
                  {TRangoSugerencia::Provedor, "", "Q1", "Q2"},
                  {TRangoSugerencia::Articulo, "", "8101", "8202"}};
     for (const auto& c : casos) {
-        const QString sql = SentenciaSugiereCambio(data::Kind::MySql, "001", c.provedor, c.rango, 1, c.desde, c.hasta);
+        // with the article's columns the run reads
+        const QString sql = SentenciaSugiereCambio(data::Kind::MySql, "001", c.provedor, c.rango, 1, c.desde, c.hasta,
+                                                   {.leer = true, .categorias = true, .calculos = true});
         SCOPED_TRACE(sql.toStdString());
         data::Query q(dm->Conexion0());
         q.SetSQL("explain " + sql);
