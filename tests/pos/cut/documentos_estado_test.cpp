@@ -885,7 +885,8 @@ protected:
                         continue;
                     campos << nombre + "=" + q.value(i).toString();
                 }
-                filas << campos.join('|');
+                // a text a row keeps may hold the clock too (an audit row's)
+                filas << campos.join('|').replace(tiempo, "<t>");
             }
             filas.sort();
             r += QString("[%1]\n%2\n").arg(t, filas.join('\n'));
