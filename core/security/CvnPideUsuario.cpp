@@ -388,7 +388,20 @@ bool AsignaUsuarioActual(const QString& usuario, int idFuncion, bool limpia)
 
 bool TieneDerecho(const QString& usuario, int idFuncion)
 {
-    return AsignaUsuarioActual(usuario, idFuncion, true) || PideAutorizacion(idFuncion);
+    if (AsignaUsuarioActual(usuario, idFuncion, true))
+        return true;
+    // a function anyone may run (it asks no password) is run by the user who
+    // asked: he stays the current user, or the next audit row and the next
+    // operation that takes the current user (a cut's receiver, a pickup)
+    // would name nobody
+    if (DMComun->LocalizaFuncion(idFuncion) && !FuncionRequiereClave(idFuncion) &&
+        DMComun->LocalizaUsuario(usuario)) {
+        const data::DataSet& u = *DMComun->DataUsuarios;
+        HaceUsuarioActual(usuario, u.FieldByName("nombre").AsString().trimmed(),
+                          u.FieldByName("grupo").AsString().trimmed());
+        return true;
+    }
+    return PideAutorizacion(idFuncion);
 }
 
 bool PideAutorizacion(int idFuncion)

@@ -698,7 +698,9 @@ void PromocionFinVenta()
         return;
     data::Query& q = *DMVenta->QryDescuentosFinVenta;
     const double p = N(q, "porcentaje_descuento"), b = N(q, "importe_bonificacion");
-    if (!T(q, "cod_pago_abono").isEmpty() ||
+    // a customer payment pays charges whose discounts were given when they
+    // were made: a promotion may credit its wallet, never lower what it pays
+    if (TipoOperacion() == QLatin1String("B") || !T(q, "cod_pago_abono").isEmpty() ||
         T(q, "aplicar_con_otras_promociones") == QLatin1String("N") || (p <= 0 && b <= 0) ||
         gDescuentoPromocionRenglon)
         return;

@@ -431,6 +431,15 @@ void TDMVenta::CalculaSubtotalVenta()
             ordenes = ordenes || (tipo == QLatin1String("O") && conFolio);
         }
     }
+    // a customer payment's subtotal is what is paid on the charges, not
+    // the lines of the documents it pays off (they come in for promotions)
+    data::DataSet& abonos = *DataGridAbonos;
+    if (TipoMovTexto("tipo_de_operacion") == QLatin1String("B") && abonos.Active()) {
+        subtotal = 0;
+        const int iPagada = abonos.FieldByName(QStringLiteral("CantidadPagada")).Index();
+        for (int i = 0; i < abonos.RecordCount(); ++i)
+            subtotal += abonos.RowValue(i, iPagada).toDouble();
+    }
     data::DataSet& v = *DataVenta;
     if (v.Edit()) {
         subtotal = SinRuido(subtotal);
@@ -450,6 +459,13 @@ void TDMVenta::CalculaTotalVenta()
     data::DataSet& v = *DataVenta;
     if (!v.Edit()) {
         MuestraAviso(false, true, v.LastError());
+        return;
+    }
+    // a customer payment charges what is paid: the documents it pays off
+    // had their discounts when they were charged
+    if (TipoMovTexto("tipo_de_operacion") == QLatin1String("B")) {
+        Fija(v, "Total", redondeo::Redondea(Numero(v, "SubTotal"), redondeo::kCentavos));
+        Publica(v);
         return;
     }
     double descuento = Numero(v, "DescuentoFinVenta");

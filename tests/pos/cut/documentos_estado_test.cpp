@@ -13,9 +13,14 @@
 // find is seen too. Each sale and invoice type has an electronic twin (the
 // type's row with the CFDI format the types' form offers), sealed with the
 // authority's public test seal and stamped offline, so the XML B leaves is
-// compared too. What a document needs first (the sale a
-// return returns, the ticket an invoice invoices) is made the same way both
-// times. The types and classes it cannot make are named with the reason.
+// compared too. A customer payment is made through its payments window
+// (A pays off two sales on credit, one with discounts; B pays one). The
+// global documents the types' catalogue knows by code are made as the cut's
+// menu makes them (a global credit note after its invoice, for a ticket of
+// an earlier day invoiced today). What a document needs first (the sale a
+// return returns, the ticket an invoice invoices, the sales a payment pays)
+// is made the same way both times. The types and classes it cannot make are
+// named with the reason.
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -43,6 +48,8 @@
 #include "pos/cut/CvnImprimeCorte.h"
 #include "pos/invoices/CvnComprobanteFiscal.h"
 #include "pos/invoices/CvnValidaCFD.h"
+#include "core/dialogs/CvnResultadoModal.h"
+#include "pos/payments/CvnAbonosClientes.h"
 #include "pos/payments/CvnBuscaPromocionesPagos.h"
 #include "pos/sale/CvnPideMonto.h"
 #include "pos/sale/CvnTarjetasRegaloVenta.h"
@@ -135,8 +142,9 @@ protected:
                                                       {"descripcion", "Descuentos"},
                                                       {"con_clave", "N"}}),
                   "");
-        // the cut's rights asked without a password
-        for (int f : {39, 40, 44, 51}) {
+        // the rights of the cut, the customer payments and the invoice of an
+        // earlier day's ticket asked without a password
+        for (int f : {29, 39, 40, 44, 51, 56}) {
             Ejecuta(QString("delete from fun_funciones where id_funcion=%1").arg(f));
             Ejecuta(QString("insert into fun_funciones (id_funcion, descripcion, con_clave, registra_auditoria) "
                             "values (%1,'FUNCION %1','N','N')").arg(f));
@@ -150,6 +158,10 @@ protected:
             for (int i = 1; i <= 17; ++i)
                 pagare.write(i == 15 ? "COPIA CLIENTE\r\n" : QString("PAGARE LINEA %1\r\n").arg(i).toLatin1());
         }
+        // a tender on the customer's credit: the sales a customer payment pays
+        Ejecuta("delete from pagos where cod_pago='CRE'");
+        Ejecuta("insert into pagos (cod_pago, descripcion, orden_despliegue, afecta_saldos, tipo_pago, tipo_cambio, "
+                "limite_pago) values ('CRE','CREDITO CLIENTE',9,'1','N',1,50000)");
         Ejecuta("delete from clientes where numero_cliente=77");
         Ejecuta("insert into clientes (numero_cliente, sucursal, nombre, rfc) values (77, '001', "
                 "'CLIENTE 77', 'XAXX010101000')");
@@ -380,11 +392,15 @@ protected:
                double parte = 1, bool terminal = false)
     {
         gCalculaTotales = true;
-        venta->CalculaSubtotalVenta();
+        // a customer payment's subtotal is what its payments window summed
+        const bool abono = Tipo("tipo_de_operacion") == "B";
+        if (!abono)
+            venta->CalculaSubtotalVenta();
         venta->CalculaTotalVenta();
         QString formaPago;
         AplicaPromocionesPago(formaPago);
-        venta->CalculaSubtotalVenta();
+        if (!abono)
+            venta->CalculaSubtotalVenta();
         venta->CalculaTotalVenta();
         const double total = venta->DataVenta->FieldByName("Total").AsFloat();
         // the till's F3 charges nothing of an empty document
@@ -503,11 +519,40 @@ protected:
         return RecuperaVentas();
     }
 
+    // The customer of the optional parts, in the header as the till puts
+    // the customer it found.
+    void Cliente77()
+    {
+        ASSERT_TRUE(DMComun->LocalizaCliente(77, "001"));
+        venta->AsignaClienteVenta(77, 0, "001", "CLIENTE 77", "XAXX010101000", 0);
+    }
+
     // What a document needs first, made the same way before A and before
-    // B: the sale a return returns and the ticket an invoice invoices.
+    // B: the sale a return returns, the ticket an invoice invoices and the
+    // sales on credit a customer payment pays (the first with discounts).
     void Preparacion(const Documento& d)
     {
         ultimoId = 0;
+        creditos.clear();
+        if (d.clase == "B") {
+            const QString tipo = ClaseVenta();
+            for (int i = 0; i < 2; ++i) {
+                NuevaOperacion(tipo);
+                Cliente77();
+                if (i == 0) {
+                    Linea("1001", 4, 10, {{"Descuento1", 5}});
+                    Encabezado({{"DescuentoFinVenta", 5}, {"ConceptoFactura", "CONCEPTO A CREDITO"}});
+                } else {
+                    Linea("1002", 2, 20);
+                }
+                Script script;
+                Cobra(tipo, "CRE", {}, script);
+                creditos << ultimoId;
+            }
+            // sold an hour ago: a charge and its payment are never the
+            // same second (they share the key of the account's rows)
+            Ejecuta("update clientes_cobrar_detalle set fecha_opera=date_sub(fecha_opera, interval 1 hour)");
+        }
         if ((d.clase == "V" && d.movim == "E") || d.clase == "F" || d.clase == "R") {
             ASSERT_FALSE(ClaseVenta().isEmpty()) << "no sale type to make the document from";
             // an electronic credit note returns an invoiced sale: the
@@ -524,6 +569,32 @@ protected:
             VentanaFiscal(script);
             Cobra(tipo, "EFE", {}, script);
             vendida = ultimoId;
+            // a global credit note credits the tickets of an earlier day
+            // invoiced in its period: one sold yesterday, invoiced now
+            if (EsGlobal(d) && d.base.startsWith("NC")) {
+                QStringList globales;
+                for (const QString& g : Globales())
+                    globales << data::Quote(g);
+                const QString facturaTickets =
+                    Texto("select min(codigo_movimiento) from movimientos_tipos where tipo_de_operacion='F' and "
+                          "codigo_movimiento not in (" + globales.join(',') + ")");
+                ASSERT_FALSE(facturaTickets.isEmpty()) << "no invoice of tickets to invoice a past sale";
+                NuevaOperacion(tipo);
+                Linea("1002", 1, 20);
+                Script ayer;
+                Cobra(tipo, "EFE", {}, ayer);
+                const int pasada = ultimoId;
+                Ejecuta(QString("update movimientos_maestro set fecha_hora_movim=date_sub(fecha_hora_movim, "
+                                "interval 1 day) where id_movimiento=%1").arg(pasada));
+                NuevaOperacion(facturaTickets);
+                Script factura;
+                ASSERT_TRUE(Recupera(pasada, factura)) << factura.Report().toStdString();
+                VentanaFiscal(factura);
+                int folio = 0;
+                venta->CalculaTotalVenta();
+                ASSERT_TRUE(RegistraOperacion(facturaTickets, "03", folio, 0, 0, ultimoId))
+                    << factura.Report().toStdString();
+            }
         }
         // the invoice of a quotation invoices one quoted before
         const QString cotiza =
@@ -540,6 +611,7 @@ protected:
     }
     int vendida = 0;
     int cotizada = 0;
+    QList<int> creditos;   // the sales on credit, in the order made
 
     // A's sale takes a counter sale in too: one made before it.
     void MostradorParaA(const Documento& d)
@@ -588,30 +660,61 @@ protected:
                 script.Modal(1).Modal(1);
         };
         if (EsGlobal(d)) {
-            // the day's tickets in one invoice: A's day holds A's sale too
+            // a global credit note follows its invoice, as the cut's menu
+            // makes them: the invoice, then the note when tickets of an
+            // earlier day were invoiced in its period
+            const bool nota = d.base.startsWith("NC");
+            const bool mes = d.base.endsWith('M');
+            const QString factura = "FA" + d.base.mid(2);
+            const QString codigoNota = "NC" + d.base.mid(2);
+            // the period's tickets in one invoice: A's holds A's sale too
             if (completo) {
                 Documento a{ClaseVenta(), "V", "S", {}};
                 Hace(a, true, script);
-                NuevaOperacion(d.codigo);
                 if (HasFatalFailure())
                     return;
             }
+            NuevaOperacion(factura);
             QDateTime ahora;
             DMComun->FechaHoraServidor(ahora);
-            gFechaHoraFacturaGlobalRecuperada = FechaHoraFacturaDia(ahora.date(), ahora);
+            const QDate desde = mes ? QDate(ahora.date().year(), ahora.date().month(), 1) : ahora.date();
+            const QDate hasta = mes ? desde.addMonths(1).addDays(-1) : ahora.date();
+            const QDateTime inicio(desde, QTime(0, 0)), fin(hasta, QTime(23, 59, 59));
+            gFechaHoraFacturaGlobalRecuperada =
+                mes ? FechaHoraFacturaMes(ahora.date(), ahora) : FechaHoraFacturaDia(ahora.date(), ahora);
             gVentaPorDepartamento = true;
             bool notaTickets = false, notaMonedero = false;
-            const QString nota = "NC" + d.base.mid(2);
-            ASSERT_TRUE(GeneraFacturaGlobal(d.codigo, nota, notaTickets, notaMonedero,
-                                            QDateTime(ahora.date(), QTime(0, 0)),
-                                            QDateTime(ahora.date(), QTime(23, 59, 59))))
+            ASSERT_TRUE(GeneraFacturaGlobal(factura, codigoNota, notaTickets, notaMonedero, inicio, fin))
                 << script.Report().toStdString();
-            if (completo)
+            if (completo && !nota)
                 PartesOpcionales();
             VentanaGrafica(script);
             VentanaFiscal(script);
             int folio = 0;
-            ASSERT_TRUE(RegistraOperacion(d.codigo, "03", folio, 0, 0, ultimoId)) << script.Report().toStdString();
+            ASSERT_TRUE(RegistraOperacion(factura, "03", folio, 0, 0, ultimoId)) << script.Report().toStdString();
+            if (nota) {
+                ASSERT_TRUE(notaTickets) << "no ticket of an earlier day invoiced in the period";
+                const QDateTime fechaHora = gFechaHoraFacturaGlobalRecuperada;
+                const int cliente = venta->DataVenta->FieldByName("NumeroCliente").AsInteger();
+                NuevaOperacion(d.codigo);
+                gFechaHoraFacturaGlobalRecuperada = fechaHora;
+                gGenerandoNotaCreditoGlobal = true;
+                if (DMComun->LocalizaCliente(cliente, "001"))
+                    venta->AsignaClienteVenta(cliente, 0, "001",
+                                              DMComun->DataClientes->FieldByName("nombre").AsString().trimmed(),
+                                              DMComun->DataClientes->FieldByName("rfc").AsString().trimmed(), 0);
+                const bool hecha = GeneraNotaCreditoGlobal(d.codigo, inicio, fin);
+                if (hecha && completo)
+                    PartesOpcionales();
+                if (hecha) {
+                    VentanaGrafica(script);
+                    VentanaFiscal(script);
+                    EXPECT_TRUE(RegistraOperacion(d.codigo, "03", folio, 0, 0, ultimoId))
+                        << script.Report().toStdString();
+                }
+                gGenerandoNotaCreditoGlobal = false;
+                ASSERT_TRUE(hecha) << script.Report().toStdString();
+            }
         } else if (d.clase == "F" || d.clase == "R" || (d.clase == "V" && d.movim == "E")) {
             ASSERT_TRUE(Recupera(vendida, script)) << script.Report().toStdString();
             if (completo && d.clase != "R")
@@ -645,6 +748,33 @@ protected:
             promociones();
             VentanaFiscal(script);
             Cobra(d.codigo, sigla, tarjeta, script, 1, completo);
+        } else if (d.clase == "B") {
+            // the customer's open charges in the payments window: A pays
+            // both off, B the one with discounts; F3 charges their sum
+            Cliente77();
+            if (completo)
+                PartesOpcionales();
+            const QList<int> paga = completo ? creditos : creditos.mid(0, 1);
+            script.Modal([paga](QDialog& m) {
+                auto* f = qobject_cast<TFrmAbonosClientes*>(&m);
+                if (!f)
+                    return 0;
+                for (int id : paga)
+                    if (DMVenta->DataGridAbonos->Locate("IdMovimOpera", id))
+                        f->RestaPagarClick();
+                f->PagarClick();
+                return ui::testing::DialogResult;
+            });
+            static std::function<void()> cobro;
+            cobro = [&] { Cobra(d.codigo, sigla, tarjeta, script, 1, completo); };
+            const auto antes = gCobraAbonosCliente;
+            gCobraAbonosCliente = [](QWidget*) {
+                cobro();
+                return ::testing::Test::HasFatalFailure() ? kResultadoModalCancelado : kResultadoModalOk;
+            };
+            PideAbonosCliente();
+            gCobraAbonosCliente = antes;
+            cobro = nullptr;
         } else if (d.clase == "S") {
             Lineas(completo);
             if (completo)
@@ -755,7 +885,8 @@ protected:
                         continue;
                     campos << nombre + "=" + q.value(i).toString();
                 }
-                filas << campos.join('|');
+                // a text a row keeps may hold the clock too (an audit row's)
+                filas << campos.join('|').replace(tiempo, "<t>");
             }
             filas.sort();
             r += QString("[%1]\n%2\n").arg(t, filas.join('\n'));
@@ -827,6 +958,31 @@ protected:
             CreaTipo(clase, c.captured(2).trimmed());
         }
         EXPECT_GE(clases, 8) << "the catalogue's list of classes was not found";
+        // the global documents the cut's menu makes that the registry
+        // holds none of: as the types' form writes one, the row of a global
+        // document it holds under the new code
+        QStringList globales;
+        for (const QString& g : Globales())
+            globales << data::Quote(g);
+        const QString modelo = Texto("select min(codigo_movimiento) from movimientos_tipos where codigo_movimiento in (" +
+                                     globales.join(',') + ")");
+        for (const QString& g : Globales()) {
+            if (Entero("select count(*) from movimientos_tipos where codigo_movimiento=" + data::Quote(g)) > 0)
+                continue;
+            if (modelo.isEmpty()) {
+                sinAlcance << g + ": el registro no tiene documento global del que hacerlo";
+                continue;
+            }
+            Ejecuta("drop temporary table if exists tipo_nuevo");
+            Ejecuta("create temporary table tipo_nuevo as select * from movimientos_tipos where codigo_movimiento=" +
+                    data::Quote(modelo));
+            Ejecuta("update tipo_nuevo set codigo_movimiento=" + data::Quote(g) + ", descripcion=" +
+                    data::Quote("GLOBAL " + g));
+            Ejecuta("insert into movimientos_tipos select * from tipo_nuevo");
+            Ejecuta("drop temporary table tipo_nuevo");
+        }
+        sinAlcance << "ABDE: el abono que la caja registra cuando la operación elegida es de entrada; se hace "
+                      "el de ABON";
         // what is made outside the operation types' registry
         sinAlcance << "conteo de inventario: lo hace la oficina, que este ejecutable de la caja no enlaza";
 
@@ -864,8 +1020,6 @@ protected:
 
     static QString RazonSinTipo(const QString& clase)
     {
-        if (clase == "B")
-            return "un abono necesita un cliente con saldo a crédito y su ventana de abonos; no se hace";
         if (clase == "J")
             return "el canje de ventas es del perfil 002 y de su monedero; no se hace";
         return {};
@@ -873,16 +1027,32 @@ protected:
 
     // The day's global invoice (the month's is named: its month is not
     // this test's to close).
-    static bool EsGlobal(const Documento& d) { return d.clase == "F" && d.base == "FAFD"; }
+    static bool EsGlobal(const Documento& d) { return d.clase == "F" && Globales().contains(d.base); }
+
+    // The global documents, known to the program by their codes: the codes
+    // the types' catalogue rules hold as global.
+    static QStringList Globales()
+    {
+        static QStringList r;
+        if (!r.isEmpty())
+            return r;
+        QFile reglas(qEnvironmentVariable("CORVANTA_SOURCE_DIR") +
+                     "/backoffice/catalogs/CvnReglasTipoMovimiento.cpp");
+        EXPECT_TRUE(reglas.open(QIODevice::ReadOnly));
+        const QString fuente = QString::fromUtf8(reglas.readAll());
+        const QString lista = fuente.mid(fuente.indexOf("globales{"), 80).section('}', 0, 0);
+        static const QRegularExpression codigoRe(R"re("([A-Z]{4})")re");
+        for (auto m = codigoRe.globalMatch(lista); m.hasNext();)
+            r << m.next().captured(1);
+        EXPECT_GE(r.size(), 2) << "the catalogue's global documents were not found";
+        return r;
+    }
 
     static QString RazonSinAlcance(const Documento& d)
     {
-        static const QStringList kGlobales{"NCFD", "FAFM", "NCFM"};
         if (d.clase == "M")
             return "un movimiento de almacén (pedido, entrada, salida) lo hace la oficina, que este ejecutable "
                    "de la caja no enlaza";
-        if (d.clase == "F" && kGlobales.contains(d.base.isEmpty() ? d.codigo : d.base))
-            return "la nota de crédito global y la factura del mes no se hacen";
         return RazonSinTipo(d.clase);
     }
 
@@ -954,7 +1124,9 @@ protected:
     // set for that class.
     void CreaTipo(const QString& clase, const QString& nombre)
     {
-        const QString codigo = "Z" + clase + "01";
+        // the till posts a customer payment as ABON whichever type of its
+        // class began it (its payments window looks the type up by code)
+        const QString codigo = clase == "B" ? QStringLiteral("ABON") : "Z" + clase + "01";
         Ejecuta("drop temporary table if exists tipo_nuevo");
         Ejecuta("create temporary table tipo_nuevo as select * from movimientos_tipos where codigo_movimiento='010'");
         QString sql = "update tipo_nuevo set codigo_movimiento=" + data::Quote(codigo) +

@@ -256,3 +256,91 @@ TEST_F(AbonosCliente, PopUpEntriesSearchTitlesAndEnterOnAText)
     EXPECT_EQ(trasNumero, "77");
     EXPECT_DOUBLE_EQ(pago, 700);
 }
+
+// A payment charges what is paid on the charges: the lines of a document it
+// pays off come in for their promotions, but neither their total, nor the
+// document's own end-of-sale discount, nor an end-of-sale promotion change
+// the amount the customer hands over.
+TEST_F(AbonosCliente, APaymentChargesTheSumOfWhatIsPaidOnTheCharges)
+{
+    // charge 77 (700 owed) is a sale of 10 × 100.00 less 10 % at its end,
+    // 300.00 paid since; charge 78 owes 500.00
+    Ejecuta("insert into movimientos_maestro (id_movimiento, sucursal, tipo_opera, num_documento, "
+            "cod_movimiento, num_cliente, sucursal_cliente, descuento_fin_venta, total_movimiento) values "
+            "(77, '001', 'V', 41, '010', 5, '001', 10, 900)");
+    Ejecuta("insert into movimientos_detalle (id_movimiento, sucursal, id_articulo, codigo_articulo, cod_depto, "
+            "cantidad, precio, total_neto, codigo_iva) values (77, '001', 1, '1001', '01', -10, 100, 1000, 'A')");
+    ASSERT_EQ(test::InsertaFila("clientes_cobrar_maestro", {{"sucursal", "001"},
+                                                            {"numero_cliente", 5},
+                                                            {"sucursal_cliente", "001"},
+                                                            {"id_movim_opera", 78},
+                                                            {"estatus", "P"},
+                                                            {"importe_cargo", 500},
+                                                            {"importe_abonado", 0}}),
+              "");
+    Ejecuta("delete from promociones_fin_venta");
+    struct SinPromocion {
+        ~SinPromocion() { test::Exec("delete from promociones_fin_venta"); }
+    } sinPromocion;
+    ASSERT_EQ(test::InsertaFila("promociones_fin_venta", {{"porcentaje_descuento", 15},
+                                                          {"aplicar_con_otras_promociones", "S"},
+                                                          {"importe_venta_minimo", 0.01},
+                                                          {"importe_venta_maximo", 100000},
+                                                          {"fecha_hora_inicio", "2000-01-01 00:00:00"},
+                                                          {"fecha_hora_fin", "2099-12-31 23:59:59"}}),
+              "");
+    const struct {
+        const char* caso;
+        double sobre78;   // paid on charge 78 besides paying 77 off
+        double total;
+    } casos[] = {
+        {"77 pagado", 0, 700},
+        {"77 pagado y parte de 78", 120, 820},
+    };
+    // a type that takes discounts up to 50 %
+    Ejecuta("update movimientos_tipos set maximo_porcentaje_descuento=50 where codigo_movimiento='ABON'");
+    ASSERT_TRUE(BuscaTipoMovimiento("ABON"));
+    gCalculaTotales = true;   // as the sale window keeps it
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        Ejecuta("delete from cortes_detalle");
+        Ejecuta("delete from clientes_cobrar_detalle");
+        Ejecuta("update clientes_cobrar_maestro set importe_abonado=300, estatus='P' where id_movim_opera=77");
+        Ejecuta("update clientes_cobrar_maestro set importe_abonado=0, estatus='P' where id_movim_opera=78");
+        double cobrado = -1;
+        Script script;
+        script.Modal([&](QDialog& d) {
+            auto& f = static_cast<TFrmAbonosClientes&>(d);
+            data::DataSet& a = *venta->DataGridAbonos;
+            EXPECT_TRUE(a.Locate("IdMovimOpera", 77));
+            f.RestaPagarClick();
+            if (c.sobre78 > 0) {
+                EXPECT_TRUE(a.Locate("IdMovimOpera", 78));
+                a.Edit();
+                a.FieldByName("CantidadPagada").SetAsFloat(c.sobre78);
+                f.AceptaAbono();
+            }
+            script.Modal([&](QDialog& p) {
+                auto* fp = qobject_cast<TFrmPagos*>(&p);
+                if (!fp)
+                    return 0;   // a notice where the payment dialog was due
+                cobrado = venta->DataVenta->FieldByName("Total").AsFloat();
+                fp->GridPagos->setCurrentIndex(fp->ModeloPagos->index(Fila("EFE"), kColImporte));
+                QTest::keyClick(fp->GridPagos, Qt::Key_F7);
+                QTest::keyClick(fp->GridPagos, Qt::Key_F3);
+                return ui::testing::DialogResult;
+            });
+            f.PagarClick();
+            return ui::testing::DialogResult;
+        });
+        EXPECT_TRUE(PideAbonosCliente()) << script.Report().toStdString();
+        EXPECT_DOUBLE_EQ(cobrado, c.total);
+        EXPECT_EQ(Posteos(), QStringList({"ABON " + QString::number(c.total, 'f', 2)}));
+        // what the charges were paid, the same as what was charged
+        EXPECT_DOUBLE_EQ(test::Valor("select -sum(importe_opera) from clientes_cobrar_detalle").toDouble(), c.total);
+        venta->LimpiaOperacion();
+        FijaEncabezado("Cajero", "03");
+        FijaEncabezado("NumeroCliente", 5);
+        FijaEncabezado("SucursalCliente", "001");
+    }
+}

@@ -2,8 +2,9 @@
 // every operation type the order form offers (tipo_de_operacion 'M' in the
 // registry), an order A with every optional part set (several lines, line
 // discounts and rebates, free pieces, a size matrix, the order's discount
-// and rebate, a supplier with its payable, received quantities, applied to
-// stock, printed) is made in the order data module the form keeps for the
+// and rebate, a supplier with its payable, received quantities, a supplier's
+// receipt with an article whose serial numbers the series window generates,
+// applied to stock, printed) is made in the order data module the form keeps for the
 // whole run, the form starts a new order as it does after each one, the
 // database is put back as new, and an order B (one line, saved, applied,
 // printed) is made: B's stored rows (every table of the database), its
@@ -29,6 +30,7 @@
 
 #include "backoffice/articles/CvnBuscaConteo.h"
 #include "backoffice/articles/CvnEditaConteo.h"
+#include "backoffice/purchasing/CvnCapturaSeries.h"
 #include "backoffice/purchasing/CvnCuentasPagarInicial.h"
 #include "backoffice/shell/CvnCatalogos.h"
 #include "pos/sale/CvnPideMonto.h"
@@ -66,6 +68,8 @@ protected:
                                                            {"nombre", "PROVEEDOR UNO"},
                                                            {"dias_credito", 30}}),
                   "");
+        // a branch that keeps the serial numbers of what it receives
+        gUsaSeries = true;
         // the save's questions asked as the form asks them
         pedidos->Hooks.PideCuentaPorPagar = [](TDMPedidos& p, int id) {
             QString error;
@@ -76,6 +80,7 @@ protected:
     {
         for (const QString& t : copias)
             test::Exec("drop table if exists " + kCopia + t);
+        gUsaSeries = false;
         ImpresionPedidos::TearDown();
     }
 
@@ -236,6 +241,8 @@ protected:
         TDMPedidos& p = *pedidos;
         const bool pagar = !p.CodProvedor.isEmpty() &&
                            DMComun->DataTipoMov->FieldByName("tipo_movim").AsString().trimmed() == "E";
+        // A of a supplier's receipt takes an article with serial numbers
+        const bool series = completo && pagar && gUsaSeries;
         if (completo) {
             ASSERT_TRUE(Renglon("G600", 10, 12.5, 8, 10, 2.5, 2)) << tipo.toStdString();
             ASSERT_TRUE(Renglon("E500", 3, 4.30, 3, 5)) << tipo.toStdString();
@@ -248,11 +255,28 @@ protected:
             t.FieldByName("BonificaFinVenta").SetAsFloat(3.33);
             t.Post();
             p.CalculaTotalPedido();
+            if (series) {
+                ASSERT_TRUE(Renglon("S700", 2, 100)) << tipo.toStdString();
+            }
             p.NumPedido = QStringLiteral("PA-1");
             p.ObservacionesPedido = QStringLiteral("Entregar en anden 2");
         } else {
             ASSERT_TRUE(Renglon("A100", 2, 10)) << tipo.toStdString();
         }
+        if (series)
+            // received, the series window asks a number for each unit: a run
+            // generated from a prefix
+            script.Modal([](QDialog& d) {
+                auto* f = qobject_cast<TFrmCapturaSeries*>(&d);
+                if (!f)
+                    return 0;
+                f->edtPrefijo->setText(QStringLiteral("SN-A"));
+                f->edtNumeroInicial->setText(QStringLiteral("1"));
+                f->edtIncremento->setText(QStringLiteral("1"));
+                QTest::keyClick(f->btnGenerar, Qt::Key_Space);
+                f->btnTerminar->click();
+                return ui::testing::DialogResult;
+            });
         if (pagar)
             CuentaPorPagar(script, completo ? QStringLiteral("FAC-A1") : QStringLiteral("FAC-B1"));
         // F10 and F3 as the form runs them
@@ -261,6 +285,8 @@ protected:
         EXPECT_TRUE(Guarda()) << tipo.toStdString() << (completo ? " A" : " B");
         p.GeneraFaltante = false;
         p.FolioAsignado = false;
+        if (series)
+            gModoEdicion = QLatin1Char('R');   // the saved order received
         EXPECT_TRUE(Afecta()) << tipo.toStdString() << (completo ? " A" : " B");
         p.GeneraFaltante = false;
         ASSERT_TRUE(BuscaTipoMovimiento(tipo));
@@ -423,7 +449,6 @@ TEST_F(PedidosEstado, AnOrderMadeAfterAnotherIsTheSameAsMadeFirst)
     }
     std::cout << "hechos: " << hechos.join(", ").toStdString() << "\n"
               << "sin alcance:\n"
-                 "  series: el pedido con series pide la ventana de series, que este oraculo no llena\n"
                  "  lotes de receta: solo en farmacia con perfil 027 al recibir; no se hace\n"
                  "  pedido por el faltante: lo pregunta la ventana del pedido, no el modulo; no se hace\n";
 }

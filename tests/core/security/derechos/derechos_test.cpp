@@ -282,8 +282,11 @@ TEST_F(DerechosTest, FunctionWithoutPasswordNeedsNoDialogAndUnknownFunctionIsRef
     gUsuario = "20";
     EXPECT_TRUE(PideAutorizacion(2));
     EXPECT_EQ(gUsuario, "20");
-    // Without the right the current user goes, and the free function is granted.
+    // Without the right the free function is granted to the user who asked,
+    // who stays the current user (an unknown one is nobody).
     EXPECT_TRUE(TieneDerecho("10", 2));
+    EXPECT_EQ(gUsuario, "10");
+    EXPECT_TRUE(TieneDerecho("NADIE", 2));
     EXPECT_EQ(gUsuario, "");
     EXPECT_TRUE(script.Texts().isEmpty()) << script.Report().toStdString();
 
