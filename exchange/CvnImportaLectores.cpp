@@ -2,6 +2,7 @@
 // text form (.txt) and the workbooks (.xlsx, .xls). Each hands its rows to
 // the applier of their table; the run around them is in CvnImporta.cpp.
 #include <QFile>
+#include <algorithm>
 #include <QFileInfo>
 #include <cmath>
 
@@ -239,7 +240,8 @@ void ImportaArchivoTexto(TCorrida& c, const QString& archivo)
         const bool conSalto = lector.Ended();
         const QString linea = files::FromWindows1252(crudo);
         crudo.clear();
-        if (QuitaEspacios(linea).isEmpty())
+        // blank (QuitaEspacios would leave nothing), told without its copy
+        if (std::all_of(linea.cbegin(), linea.cend(), [](QChar ch) { return ch.unicode() < 33; }))
             continue;
         switch (estado) {
         case Estado::Tabla: {

@@ -982,6 +982,8 @@ void AplicaRegistro(TCorrida& c, const TBloque& b, const TRenglon& r)
     QStringList v = r.campos;
     while (v.size() < n)
         v << QString();
+    // read through a const view: a write access would copy the row's list
+    const QStringList& cv = v;
     TClasificacion clas;
     QString alterno, clienteSucursal;
     bool conAlterno = false;
@@ -989,18 +991,18 @@ void AplicaRegistro(TCorrida& c, const TBloque& b, const TRenglon& r)
     for (int i = 0; i < n; ++i) {
         const QString& m = b.columnas[i].mayus;
         if (articulos && b.columnas[i].clasificacion != TDMCorvanta::kSinClasificacion)
-            clas.AsignaCampo(b.columnas[i].clasificacion, v[i]);
+            clas.AsignaCampo(b.columnas[i].clasificacion, cv[i]);
         if (!exenta && plan->sucursal[i])
             v[i] = c.EsMatriz() && !sucursalLlave.isEmpty() ? sucursalLlave : gSucursal;
         if (clientes) {
             if (m == QLatin1String("CODIGO_ALTERNO") && perfil034) {
-                alterno = v[i];
+                alterno = cv[i];
                 conAlterno = true;
             }
             if (m == QLatin1String("SUCURSAL")) {
-                if (v[i].trimmed().isEmpty())
+                if (cv[i].trimmed().isEmpty())
                     v[i] = gSucursal;
-                clienteSucursal = gClientesCentralizados ? gSucursalClientes : v[i].trimmed();
+                clienteSucursal = gClientesCentralizados ? gSucursalClientes : cv[i].trimmed();
             }
         }
     }
@@ -1022,11 +1024,11 @@ void AplicaRegistro(TCorrida& c, const TBloque& b, const TRenglon& r)
             continue;
         if (agrupa && plan->plano[i])
             continue;
-        if (porAlterno && b.columnas[i].mayus == QLatin1String("NUMERO_CLIENTE") && v[i].isEmpty()) {
+        if (porAlterno && b.columnas[i].mayus == QLatin1String("NUMERO_CLIENTE") && cv[i].isEmpty()) {
             lit[i] = QStringLiteral("DEFAULT");
             continue;
         }
-        if (!LiteralDe(c, b, r, i, v[i], lit[i]))
+        if (!LiteralDe(c, b, r, i, cv[i], lit[i]))
             return;
     }
 
@@ -1090,7 +1092,7 @@ void AplicaRegistro(TCorrida& c, const TBloque& b, const TRenglon& r)
             QString sucursal = gSucursal;
             const int s = b.Indice(QStringLiteral("SUCURSAL"));
             if (s >= 0 && b.columnas[s].llave && !exenta)
-                sucursal = v[s];
+                sucursal = cv[s];
             ValidaBajaArticulo(c, clas.articulo, clas.atributo1, sentencia, sucursal, clas.atributo2);
             if (sentencia.isEmpty() || !c.error.isEmpty())
                 return;
@@ -1106,7 +1108,8 @@ void AplicaRegistro(TCorrida& c, const TBloque& b, const TRenglon& r)
     QStringList columnas, valores, crudos, asignaciones;
     const int iNumero = clientes ? b.Indice(QStringLiteral("NUMERO_CLIENTE")) : -1;
     const int iSucursal = clientes ? b.Indice(QStringLiteral("SUCURSAL")) : -1;
-    columnas.reserve(n);
+    if (!agrupa)
+        columnas.reserve(n);
     valores.reserve(n);
     for (int i = 0; i < n; ++i) {
         const TColumna& col = b.columnas[i];
@@ -1114,9 +1117,9 @@ void AplicaRegistro(TCorrida& c, const TBloque& b, const TRenglon& r)
             continue;
         if (!agrupa)
             columnas << col.mayus;   // a batch has them once
-        valores << (agrupa && plan->plano[i] ? v[i] : lit[i]);
+        valores << (agrupa && plan->plano[i] ? cv[i] : std::as_const(lit)[i]);
         if (agrupa && !plan->plano[i])
-            crudos << v[i];
+            crudos << cv[i];
         // a batched row makes its assignments only when it is found
         if (!agrupa && ColumnaImportable(c, reglas, col.mayus) && AsignaEnActualizacion(lit[i])
             && !(clientes && (i == iNumero || i == iSucursal)))
@@ -1126,7 +1129,7 @@ void AplicaRegistro(TCorrida& c, const TBloque& b, const TRenglon& r)
     if (agrupa) {
         QStringList partes;
         for (int i : plan->indicesLlave)
-            partes << LlaveNormal(c.tipo, b.columnas[i].tipo, v[i]);
+            partes << LlaveNormal(c.tipo, b.columnas[i].tipo, cv[i]);
         const QString llave = partes.join(QLatin1Char('\x1f'));
         if (c.lote
             && ((c.lote->bloque != &b || c.lote->tabla != b.tabla) || c.lote->llaves.contains(llave)
@@ -1182,7 +1185,7 @@ void AplicaRegistro(TCorrida& c, const TBloque& b, const TRenglon& r)
             c.Omite(QStringLiteral("clientes de otra sucursal, que esta sucursal no toma"));
             return;
         }
-        QString numero = iNumero >= 0 ? v[iNumero] : QString();
+        QString numero = iNumero >= 0 ? cv[iNumero] : QString();
         if (hay && porAlterno) {
             numero = numeroLocal;
             clienteSucursal = sucursalLocal;

@@ -64,8 +64,11 @@ void CreaCategoriasFaltantes(TCorrida& c, const QString& definicion_, const QStr
     if (categoria_.isEmpty() || definicion_.isEmpty())
         return;
     // most rows name categories already handled in this run
-    const QString vista = definicion_ + QLatin1Char('\x1f') + categoria_ + QLatin1Char('\x1f') + impuesto1_
-                          + QLatin1Char('\x1f') + impuesto2_;
+    // made in one piece: most rows of a catalogue come through here six times
+    QString vista;
+    vista.reserve(definicion_.size() + categoria_.size() + impuesto1_.size() + impuesto2_.size() + 3);
+    vista.append(definicion_).append(QLatin1Char('\x1f')).append(categoria_).append(QLatin1Char('\x1f'))
+        .append(impuesto1_).append(QLatin1Char('\x1f')).append(impuesto2_);
     if (c.categoriasVistas.contains(vista))
         return;
     c.categoriasVistas.insert(vista);
