@@ -197,6 +197,39 @@ bool UnpackColumnViews(QStringView packed, int count, QList<QStringView>& views,
     return i == n;
 }
 
+namespace {
+
+// The `count` parts of a text joined by `separador`, as views of it, and
+// which of them stand for null; false when the text does not part so.
+bool PartesDe(QStringView texto, char16_t separador, QStringView marcaNula, bool tomaVacias, int count,
+              QList<QStringView>& views, QList<bool>& nulls)
+{
+    views.clear();
+    nulls.clear();
+    if (count <= 0)
+        return false;
+    views.reserve(count);
+    nulls.reserve(count);
+    qsizetype desde = 0;
+    const qsizetype n = texto.size();
+    for (;;) {
+        qsizetype fin = desde;
+        while (fin < n && texto[fin] != separador)
+            ++fin;
+        const QStringView parte = texto.mid(desde, fin - desde);
+        if ((parte.isEmpty() && !tomaVacias) || views.size() == count)
+            return false;
+        const bool nulo = parte == marcaNula;
+        views << (nulo ? QStringView() : parte);
+        nulls << nulo;
+        if (fin == n)
+            return views.size() == count;
+        desde = fin + 1;
+    }
+}
+
+} // namespace
+
 QString PackedFigures(Kind kind, const QStringList& expressions)
 {
     if (!PacksColumns(kind) || expressions.isEmpty())
@@ -209,27 +242,8 @@ QString PackedFigures(Kind kind, const QStringList& expressions)
 
 bool UnpackFigureViews(QStringView packed, int count, QList<QStringView>& views, QList<bool>& nulls)
 {
-    views.clear();
-    nulls.clear();
-    if (count <= 0)
-        return false;
-    views.reserve(count);
-    nulls.reserve(count);
-    qsizetype desde = 0;
-    for (;;) {
-        qsizetype fin = desde;
-        while (fin < packed.size() && packed[fin] != u',')
-            ++fin;
-        const QStringView parte = packed.mid(desde, fin - desde);
-        if (parte.isEmpty() || views.size() == count)
-            return false;
-        const bool nulo = parte == u"-";
-        views << (nulo ? QStringView() : parte);
-        nulls << nulo;
-        if (fin == packed.size())
-            return views.size() == count;
-        desde = fin + 1;
-    }
+    // a figure is never empty: an empty part means the text was not ours
+    return PartesDe(packed, u',', u"-", false, count, views, nulls);
 }
 
 QString DmyTextOfColumn(Kind kind, const QString& column)
@@ -376,28 +390,7 @@ QString JoinedColumns(Kind kind, const QStringList& expressions, const QList<boo
 
 bool SplitJoinedColumns(QStringView joined, int count, QList<QStringView>& views, QList<bool>& nulls)
 {
-    views.clear();
-    nulls.clear();
-    if (count <= 0)
-        return false;
-    views.reserve(count);
-    nulls.reserve(count);
-    qsizetype desde = 0;
-    const qsizetype n = joined.size();
-    for (;;) {
-        qsizetype fin = desde;
-        while (fin < n && joined[fin] != u'\x1f')
-            ++fin;
-        if (views.size() == count)
-            return false;
-        const QStringView parte = joined.mid(desde, fin - desde);
-        const bool nulo = parte.size() == 1 && parte[0] == u'\x1e';
-        views << (nulo ? QStringView() : parte);
-        nulls << nulo;
-        if (fin == n)
-            return views.size() == count;
-        desde = fin + 1;
-    }
+    return PartesDe(joined, u'\x1f', u"\x1e", true, count, views, nulls);
 }
 
 QString DropTemporaryTableIfExists(Kind kind, const QString& name)
