@@ -3,6 +3,7 @@
 // the applier of their table; the run around them is in CvnImporta.cpp.
 #include <QFile>
 #include <algorithm>
+#include <array>
 #include <QFileInfo>
 #include <cmath>
 
@@ -26,6 +27,20 @@ namespace importa {
 // without moving the rest of the row each time.
 namespace {
 
+// Every ASCII character as a text of its own, made once: most fields of a
+// catalogue are one letter (flags, classes), and a text of each made per
+// row would be most of a row's allocations.
+const QString& UnCaracter(char16_t ch)
+{
+    static const std::array<QString, 128> textos = [] {
+        std::array<QString, 128> t;
+        for (char16_t i = 0; i < 128; ++i)
+            t[i] = QString(QChar(i));
+        return t;
+    }();
+    return textos[ch];
+}
+
 // QuitaEspacios of renglon[inicio, fin) without the copy in between.
 QString Recorta(const QString& renglon, qsizetype inicio, qsizetype fin)
 {
@@ -33,6 +48,8 @@ QString Recorta(const QString& renglon, qsizetype inicio, qsizetype fin)
         ++inicio;
     while (fin > inicio && renglon.at(fin - 1).unicode() < 33)
         --fin;
+    if (fin - inicio == 1 && renglon.at(inicio).unicode() < 128)
+        return UnCaracter(renglon.at(inicio).unicode());
     return renglon.mid(inicio, fin - inicio);
 }
 

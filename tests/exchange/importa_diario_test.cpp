@@ -321,6 +321,8 @@ TEST(CampoDesde, CadaCampoComoLoEscribeElArchivo)
         {"\"", {"\""}},
         {"\"|b|", {"\"", "b"}},   // a lone quote opens no quoted field
         {"", {""}},
+        // one-letter fields, as most of a catalogue's are
+        {"S| N |\"x\"|\xd1|1||", {"S", "N", "x", "\xc3\x91", "1", ""}},
     };
     for (const auto& caso : casos) {
         const QString renglon = QString::fromLatin1(caso.renglon);
