@@ -124,3 +124,22 @@ inline bool VendeCadaSegundoMientras(const char* base, double propio, const std:
     hilo.join();
     return ok;
 }
+
+// The same, timing trabajo() alone into `segundos`; the sale under way when
+// it ended is waited for before the seller stops.
+inline bool VendeCadaSegundoMientrasMide(const char* base, double propio, const std::function<QString(int)>& codigo,
+                                         const std::function<bool()>& trabajo, double& segundos,
+                                         TVentasDuranteTrabajo& r)
+{
+    return VendeCadaSegundoMientras(
+        base, propio, codigo,
+        [&] {
+            QElapsedTimer reloj;
+            reloj.start();
+            const bool hecho = trabajo();
+            segundos = reloj.elapsed() / 1e3;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+            return hecho;
+        },
+        r);
+}

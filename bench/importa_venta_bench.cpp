@@ -105,18 +105,9 @@ int main(int argc, char** argv)
 
     TVentasDuranteTrabajo ventas;
     double segundos = 0;
-    const bool ok = VendeCadaSegundoMientras(
+    const bool ok = VendeCadaSegundoMientrasMide(
         kBase, propio, [](int n) { return CodigoVendido(1 + (n * 7919) % kArticulosBench); },
-        [&] {
-            QElapsedTimer reloj;
-            reloj.start();
-            const bool hecho = ImportaArticulos(archivo, false);
-            segundos = reloj.elapsed() / 1e3;
-            // the sale under way when the file ended is waited for
-            std::this_thread::sleep_for(std::chrono::milliseconds(1100));
-            return hecho;
-        },
-        ventas);
+        [&] { return ImportaArticulos(archivo, false); }, segundos, ventas);
     const std::vector<double>& esperas = ventas.esperas;
     const QStringList& rechazos = ventas.rechazos;
     // applied whole: every description the file changed is there

@@ -115,18 +115,9 @@ int main(int argc, char** argv)
         return 1;
     TVentasDuranteTrabajo ventas;
     double segundos = 0;
-    VendeCadaSegundoMientras(
+    VendeCadaSegundoMientrasMide(
         kBase, propio, [](int n) { return CodigoVendido(1 + (n * 7919) % kLineas); },
-        [&] {
-            QElapsedTimer reloj;
-            reloj.start();
-            const bool hecho = (forma.ImportaArticulos(archivo, false, false), true);
-            segundos = reloj.elapsed() / 1e3;
-            // the sale under way when the file ended is waited for
-            std::this_thread::sleep_for(std::chrono::milliseconds(1100));
-            return hecho;
-        },
-        ventas);
+        [&] { return (forma.ImportaArticulos(archivo, false, false), true); }, segundos, ventas);
     const std::vector<double>& esperas = ventas.esperas;
     const QStringList& rechazos = ventas.rechazos;
     const bool aplicado = forma.LineasActualizadas == kLineas;

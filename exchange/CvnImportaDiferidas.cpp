@@ -54,11 +54,6 @@ TDiferidas& De(TCorrida& c)
     return *c.diferidas;
 }
 
-// A refusal that undid the whole transaction (a deadlock; a lock not
-// granted, where the server gives the row up with it): nothing after it can
-// be written.
-bool DeshizoLaTransaccion(const data::Connection& con) { return con.LastErrorCode() == 1213 || con.LastErrorCode() == 1205; }
-
 // Restores the line being read once the written ones were named.
 struct LineaLeida {
     TCorrida& c;
@@ -116,7 +111,7 @@ bool PorTemporal(TCorrida& c, const TDiferidas::Tabla& t, const QList<const TFil
     for (const QString& sql : std::as_const(sentencias)) {
         if (c.con.Execute(sql))
             continue;
-        if (DeshizoLaTransaccion(c.con)) {
+        if (c.con.TransactionLost()) {
             c.linea = filas.first()->linea;
             c.FallaConsulta(c.con.LastError(), sql);
         }
@@ -313,7 +308,7 @@ void EscribeDiario(TCorrida& c)
         filas << valores(l);
     if (c.con.Execute(c.Prefijo() + data::dialect::UpsertRows(c.tipo, tabla, columnas, columnas.mid(0, 4), precios, filas)))
         return;
-    if (DeshizoLaTransaccion(c.con)) {
+    if (c.con.TransactionLost()) {
         LineaLeida leida(c);
         c.linea = lineas.first().linea;
         c.FallaConsulta(c.con.LastError(), tabla);

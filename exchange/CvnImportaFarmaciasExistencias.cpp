@@ -130,8 +130,8 @@ bool TfrmImportaFarmacias::AplicaCostosDiferidos(QString& error)
         if (!rapido)
             break;
         if (!c.Execute(sql)) {
-            // a deadlock has undone the whole transaction: nothing is to be written after it
-            if (c.LastErrorCode() == 1213 || c.LastErrorCode() == 1205) {
+            // the server undid the whole transaction (a deadlock): nothing is to be written after it
+            if (c.TransactionLost()) {
                 const int leidas = LineasLeidas;
                 LineasLeidas = diferidos_[ordenDiferidos_.first()].linea;
                 error = FallaServidor(c.LastError(), sql);
@@ -272,8 +272,8 @@ bool TfrmImportaFarmacias::AplicaMaestrosDiferidos(QString& error)
     for (const QString& sql : std::as_const(sentencias)) {
         if (c.Execute(sql))
             continue;
-        // a deadlock has undone the whole transaction: nothing is to be written after it
-        if (c.LastErrorCode() == 1213 || c.LastErrorCode() == 1205) {
+        // the server undid the whole transaction (a deadlock): nothing is to be written after it
+        if (c.TransactionLost()) {
             const int leidas = LineasLeidas;
             LineasLeidas = maestros_[ordenMaestros_.first()].linea;
             error = FallaServidor(c.LastError(), sql);
