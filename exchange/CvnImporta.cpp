@@ -622,7 +622,7 @@ bool EsNumero(data::ColumnKind tipo)
 // [+-] digits [. digits], with a digit before or after the point: no
 // spaces, no thousands separators, no comma, and no exponent ("1e3" is no
 // figure a shop writes: read, it would store a thousand).
-bool NumeroEstricto(const QString& texto, double& valor)
+bool NumeroEstricto(QStringView texto, double& valor)
 {
     const qsizetype n = texto.size();
     qsizetype i = 0;
@@ -660,7 +660,7 @@ bool NumeroEstricto(const QString& texto, double& valor)
 namespace {
 
 // The digits at [desde, desde + n) as a number; -1 when one is no digit.
-int Digitos(const QString& t, qsizetype desde, int n)
+int Digitos(QStringView t, qsizetype desde, int n)
 {
     int v = 0;
     for (qsizetype i = desde; i < desde + n; ++i) {
@@ -675,7 +675,7 @@ int Digitos(const QString& t, qsizetype desde, int n)
 // The forms the exchange writes, every part at its full width, read by
 // hand: Qt's parser of a format takes most of a row's time. False when the
 // text is not one of them (then the parser judges it).
-bool PartesExactas(const QString& t, QDate& fecha, QTime& hora)
+bool PartesExactas(QStringView t, QDate& fecha, QTime& hora)
 {
     const qsizetype n = t.size();
     if ((n != 10 && n != 16 && n != 19) || (t.at(4) != u'/' && t.at(4) != u'-') || t.at(7) != t.at(4))
@@ -715,11 +715,11 @@ QDateTime FechaTexto(const QString& t)
     return {};
 }
 
-bool FechaPartes(const QString& texto, QDate& fecha, QTime& hora)
+bool FechaPartes(QStringView texto, QDate& fecha, QTime& hora)
 {
     if (PartesExactas(texto, fecha, hora))
         return true;
-    const QDateTime d = FechaTexto(texto);
+    const QDateTime d = FechaTexto(texto.toString());
     fecha = d.date();
     hora = d.time();
     return d.isValid();

@@ -109,14 +109,50 @@ bool Condicion(TCorrida& c, const TBloque& b, const QStringList& lit, QString& c
 // a row. An article is known whole or not at all; one written is forgotten.
 struct TPrevistos {
     const TBloque* bloque = nullptr;
+    // A stock row read: its normalised key and its compared columns, as the
+    // server packed them (read as views when a row of the file is compared:
+    // a value made of each of a row's columns would be most of the read), or
+    // where the kind does not pack as the driver gives them.
+    struct Fila {
+        QString llave;
+        QString textos, cifras;
+        QVariantList guardados;     // the block's columns
+    };
     struct Articulo {
         bool enMaestro = false;
         QStringList categorias;
         QString subcate1, subcate2;
-        // normalised key and the block's columns: an article has a few
-        QList<std::pair<QString, QVariantList>> filas;
+        QList<Fila> filas;          // an article has a few
     };
     QHash<QString, Articulo> articulos;         // normalised code
+    bool empaca = false;
+    // each block column's place in a row's packed texts or figures; -1: not there
+    QList<int> enTextos, enCifras;
+    // the packed texts of the row being compared, as views
+    QList<QStringView> textos, cifras;
+    QList<bool> nulosTextos, nulosCifras;
+    // The stored value of the block's column i of a row read: a view of its
+    // text where the kind packs (false when null or not read), else the driver's.
+    bool Parte(int i, QStringView& texto) const
+    {
+        const int t = enTextos.value(i, -1), f = enCifras.value(i, -1);
+        if (t >= 0 && !nulosTextos.value(t, true)) {
+            texto = textos.at(t);
+            return true;
+        }
+        if (f >= 0 && !nulosCifras.value(f, true)) {
+            texto = cifras.at(f);
+            return true;
+        }
+        return false;
+    }
+    // Views of a row's packed texts, for Parte; false when they do not part.
+    bool Lee(const Fila& fila)
+    {
+        return (nTextos == 0 || data::dialect::UnpackColumnViews(fila.textos, nTextos, textos, nulosTextos))
+               && (nCifras == 0 || data::dialect::UnpackFigureViews(fila.cifras, nCifras, cifras, nulosCifras));
+    }
+    int nTextos = 0, nCifras = 0;
     int limite = 64;            // rows of the next read
     int aciertos = 0;           // rows served by the last read
     int sinLeer = 0;            // rows to go without reading ahead, after reads that served none
@@ -215,48 +251,62 @@ const TPrevistos::Articulo* Previsto(TCorrida& c, const TBloque& b, const QStrin
     const int extra = int(llaves.size());
     const int desde = empaca ? 1 : int(cabeza.size());
     const QList<int> indicesLlave = IndicesLlave(b);
+    // each key column's place in the head, in the key's order (-1: the block lacks it)
+    QList<int> llaveEnCabeza;
+    for (int i : indicesLlave)
+        llaveEnCabeza << (deLlave.contains(i) ? 1 + int(deLlave.indexOf(i)) : -1);
+    p.empaca = empaca;
+    p.nTextos = empaca ? int(deTexto.size()) : 0;
+    p.nCifras = empaca ? int(deCifra.size()) : 0;
+    p.enTextos = QList<int>(b.columnas.size(), -1);
+    p.enCifras = QList<int>(b.columnas.size(), -1);
+    for (int k = 0; k < p.nTextos; ++k)
+        p.enTextos[deTexto[k]] = k;
+    for (int k = 0; k < p.nCifras; ++k)
+        p.enCifras[deCifra[k]] = k;
     int leidas = 0;
     QString ultimo;
-    QList<QStringView> vistas, vistasCabeza;
-    QList<bool> nulos, nulosCabeza;
+    QList<QStringView> vistasCabeza;
+    QList<bool> nulosCabeza;
     QString cabezaEmpacada;
     // the j-th column of the code, key and article, and whether it is null
     const auto deCabeza = [&](int j) {
         return empaca ? vistasCabeza[j].toString() : cursor.Value(j).toString();
     };
     const auto nulaDeCabeza = [&](int j) { return empaca ? bool(nulosCabeza[j]) : cursor.Value(j).isNull(); };
-    // a packed text's columns as texts; false when it does not read
-    const auto desempaca = [&](int columna, bool texto, const QList<int>& de, QVariantList& guardados) {
-        const QString empacado = cursor.Value(columna).toString();
-        if (!(texto ? data::dialect::UnpackColumnViews(empacado, int(de.size()), vistas, nulos)
-                    : data::dialect::UnpackFigureViews(empacado, int(de.size()), vistas, nulos)))
-            return false;
-        for (int k = 0; k < de.size(); ++k)
-            guardados[de[k]] = nulos[k] ? QVariant() : QVariant(vistas[k].toString());
-        return true;
-    };
     bool legible = true;
     while (legible && cursor.Next()) {
         ++leidas;
+        TPrevistos::Fila fila;
         if (empaca) {
             cabezaEmpacada = cursor.Value(0).toString();
             if (!data::dialect::UnpackColumnViews(cabezaEmpacada, int(cabeza.size()), vistasCabeza, nulosCabeza)) {
                 legible = false;
                 break;
             }
-        }
-        QStringList v(b.columnas.size());   // the key's texts alone
-        QVariantList guardados(b.columnas.size());
-        for (int k = 0; k < deLlave.size(); ++k) {
-            v[deLlave[k]] = deCabeza(1 + k);
-            guardados[deLlave[k]] = nulaDeCabeza(1 + k) ? QVariant() : QVariant(v[deLlave[k]]);
-        }
-        if (empaca) {
-            legible = (deTexto.isEmpty() || desempaca(desde, true, deTexto, guardados))
-                      && (deCifra.isEmpty() || desempaca(desde + (deTexto.isEmpty() ? 0 : 1), false, deCifra, guardados));
+            // kept packed, checked here: a text that does not part stops the read ahead
+            if (p.nTextos > 0)
+                fila.textos = cursor.Value(desde).toString();
+            if (p.nCifras > 0)
+                fila.cifras = cursor.Value(desde + (p.nTextos > 0 ? 1 : 0)).toString();
+            if (!p.Lee(fila)) {
+                legible = false;
+                break;
+            }
         } else {
+            fila.guardados = QVariantList(b.columnas.size());
+            for (int k = 0; k < deLlave.size(); ++k)
+                fila.guardados[deLlave[k]] = nulaDeCabeza(1 + k) ? QVariant() : QVariant(deCabeza(1 + k));
             for (int k = 0; k < deComparada.size(); ++k)
-                guardados[deComparada[k]] = cursor.Value(desde + k);
+                fila.guardados[deComparada[k]] = cursor.Value(desde + k);
+        }
+        // the key as LlaveExistencia makes a row's
+        for (int k = 0; k < llaveEnCabeza.size(); ++k) {
+            if (k > 0)
+                fila.llave += QLatin1Char('\x1f');
+            if (llaveEnCabeza[k] >= 0)
+                fila.llave += empaca ? data::dialect::CollationKey(c.tipo, vistasCabeza[llaveEnCabeza[k]])
+                                     : data::dialect::CollationKey(c.tipo, deCabeza(llaveEnCabeza[k]));
         }
         ultimo = CodigoNormal(c, deCabeza(0));
         const auto nuevo = p.articulos.find(ultimo);
@@ -268,12 +318,11 @@ const TPrevistos::Articulo* Previsto(TCorrida& c, const TBloque& b, const QStrin
             a.subcate1 = deCabeza(extra + 7).trimmed();
             a.subcate2 = deCabeza(extra + 8).trimmed();
         }
-        const QString llave = LlaveExistencia(c, indicesLlave, v);
-        auto fila = std::find_if(a.filas.begin(), a.filas.end(), [&](const auto& f) { return f.first == llave; });
-        if (fila != a.filas.end())
-            fila->second = std::move(guardados);
+        auto igual = std::find_if(a.filas.begin(), a.filas.end(), [&](const auto& f) { return f.llave == fila.llave; });
+        if (igual != a.filas.end())
+            *igual = std::move(fila);
         else
-            a.filas.append({llave, std::move(guardados)});
+            a.filas.append(std::move(fila));
     }
     if (!cursor.LastError().isEmpty()) {
         c.FallaConsulta(cursor.LastError(), b.tabla);
@@ -301,6 +350,26 @@ const TPrevistos::Articulo* Previsto(TCorrida& c, const TBloque& b, const QStrin
     p.fallidas = 0;
     ++p.aciertos;
     return &*buscado;
+}
+
+// Column i of a stock row read ahead as a figure (0 when null or not read),
+// as the driver's value of its text reads it.
+double GuardadoDouble(const TCorrida& c, const TPrevistos::Fila& fila, bool partes, int i)
+{
+    if (!c.previstos->empaca)
+        return fila.guardados.value(i).toDouble();
+    QStringView texto;
+    return partes && c.previstos->Parte(i, texto) ? texto.toDouble() : 0;
+}
+
+// Whether the file's value of column i leaves the stock row read ahead as it is.
+bool IgualAlPrevisto(const TCorrida& c, const TPrevistos::Fila& fila, bool partes, const TColumna& col, int i,
+                     const QString& valor)
+{
+    if (!c.previstos->empaca)
+        return IgualAlGuardado(col, valor, fila.guardados.value(i));
+    QStringView texto;
+    return partes && c.previstos->Parte(i, texto) && IgualAlGuardado(col, valor, texto);
 }
 
 // A written article is read again when a later row names it.
@@ -352,14 +421,17 @@ void AplicaExistencias(TCorrida& c, const TBloque& b, const TRenglon& r)
     if (!c.error.isEmpty())
         return;
     // the stock row as read ahead; a key the read does not name is not here
-    const QVariantList* guardado = nullptr;
+    const TPrevistos::Fila* guardado = nullptr;
+    // its packed texts parted (TPrevistos::Parte)
+    bool partes = false;
     // the row's key as the server matches it, made once
     QString llaveFila;
     if (previsto) {
         llaveFila = LlaveExistencia(c, indicesLlave, v);
         for (const auto& fila : previsto->filas)
-            if (fila.first == llaveFila)
-                guardado = &fila.second;
+            if (fila.llave == llaveFila)
+                guardado = &fila;
+        partes = guardado && c.previstos->empaca && c.previstos->Lee(*guardado);
         if (previsto->enMaestro) {
             categorias = previsto->categorias;
             subcate1 = previsto->subcate1;
@@ -402,7 +474,7 @@ void AplicaExistencias(TCorrida& c, const TBloque& b, const TRenglon& r)
         hay = guardado != nullptr;
         const int p = b.Indice(QStringLiteral("PRECIO_VENTA"));
         if (hay && p >= 0 && b.columnas[p].igual != TColumna::Igual::Ninguna)
-            precioAnterior = guardado->value(p).toDouble();
+            precioAnterior = GuardadoDouble(c, *guardado, partes, p);
         else if (hay) {
             // the price is not among the columns read ahead: read as before
             previsto = nullptr;
@@ -463,7 +535,7 @@ void AplicaExistencias(TCorrida& c, const TBloque& b, const TRenglon& r)
             const TColumna& col = b.columnas[i];
             const QString* dada = diferida ? diferida->Crudo(col.mayus) : nullptr;
             const bool igual = dada ? IgualAlGuardado(col, v[i], QVariant(*dada))
-                                    : guardado && IgualAlGuardado(col, v[i], guardado->value(i));
+                                    : guardado && IgualAlPrevisto(c, *guardado, partes, col, i, v[i]);
             if (!igual)
                 escritas << i;
         }

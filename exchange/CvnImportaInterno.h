@@ -251,11 +251,11 @@ bool LiteralDe(TCorrida& corrida, const TBloque& b, const TRenglon& r, int indic
 bool EsNumero(data::ColumnKind tipo);
 double Numero(const QString& texto);    // 0 when not a number
 // [+-] digits [. digits] and nothing else: the only number a file writes.
-bool NumeroEstricto(const QString& texto, double& valor);
+bool NumeroEstricto(QStringView texto, double& valor);
 // A date of the file in the forms it writes; invalid when none.
 QDateTime FechaTexto(const QString& texto);
 // The same as its local date and time, without making the instant.
-bool FechaPartes(const QString& texto, QDate& fecha, QTime& hora);
+bool FechaPartes(QStringView texto, QDate& fecha, QTime& hora);
 // True when the text is one of the forms the exchange writes and FechaTexto
 // reads it valid, told without making the instant: its local day has no
 // change of the clock (asked once a day, kept in `dias`). False: ask
@@ -267,6 +267,8 @@ QString TextoFechaGuardada(data::Kind tipo, const TColumna& columna, const QStri
 // Whether writing the file's value `valor` over the stored one would leave it
 // as it is: only where the value read back shows it exactly (TColumna::igual).
 bool IgualAlGuardado(const TColumna& columna, const QString& valor, const QVariant& guardado);
+// The same with the stored value read as its text (not null).
+bool IgualAlGuardado(const TColumna& columna, const QString& valor, QStringView guardado);
 
 // --- shared routines (CvnImportaReglas.cpp) ------------------------------------
 void CreaCategoriasFaltantes(TCorrida& c, const QString& definicion, const QString& categoria,

@@ -387,7 +387,7 @@ struct TPendiente {
 
 // A decimal's figures: no '+', no leading zeros, no trailing zeros of its
 // fraction; empty when the text is not a plain decimal.
-static QString DecimalNormal(const QString& t)
+static QString DecimalNormal(QStringView t)
 {
     qsizetype i = 0;
     const bool negativo = t.startsWith(QLatin1Char('-'));
@@ -427,7 +427,7 @@ QString TextoFechaGuardada(data::Kind tipo, const TColumna& columna, const QStri
 // A stored date and time read as text, with the fraction of a second its
 // column keeps: milliseconds, the digits past them zero (a time QTime
 // cannot hold is not read, and its row is written).
-static bool PartesGuardadas(const QString& texto, QDate& fecha, QTime& hora)
+static bool PartesGuardadas(QStringView texto, QDate& fecha, QTime& hora)
 {
     if (texto.size() <= 19 || texto.at(19) != QLatin1Char('.'))
         return FechaPartes(texto, fecha, hora);
@@ -451,10 +451,57 @@ static bool PartesGuardadas(const QString& texto, QDate& fecha, QTime& hora)
 
 // Whether the file's value written over the stored one would leave it as
 // it is: only where the value read back shows it exactly; any doubt writes.
+bool IgualAlGuardado(const TColumna& col, const QString& valor, QStringView guardado)
+{
+    bool ok = false;
+    switch (col.igual) {
+    case TColumna::Igual::Texto:
+        return valor == guardado;
+    case TColumna::Igual::Entero: {
+        const qlonglong v = valor.toLongLong(&ok);
+        if (!ok)
+            return false;
+        // the same text is the same number, read once
+        if (valor == guardado)
+            return true;
+        bool okGuardado = false;
+        return guardado.toLongLong(&okGuardado) == v && okGuardado;
+    }
+    case TColumna::Igual::Doble: {
+        double v = 0;
+        if (!NumeroEstricto(valor, v))
+            return false;
+        // the server's text of the figure
+        double g = 0;
+        if (NumeroEstricto(guardado, g))
+            return g == v;
+        return guardado.toDouble(&ok) == v && ok;
+    }
+    case TColumna::Igual::Decimal: {
+        const QString v = DecimalNormal(valor);
+        return !v.isEmpty() && v == DecimalNormal(guardado);
+    }
+    case TColumna::Igual::Fecha: {
+        // the same local date and time is the same instant; the stored one
+        // read as its text (DateTimeTextOfColumn)
+        QDate fecha, fechaGuardada;
+        QTime hora, horaGuardada;
+        return PartesGuardadas(guardado, fechaGuardada, horaGuardada) && FechaPartes(valor, fecha, hora)
+               && fecha == fechaGuardada && hora == horaGuardada;
+    }
+    case TColumna::Igual::Ninguna:
+        break;
+    }
+    return false;
+}
+
 bool IgualAlGuardado(const TColumna& col, const QString& valor, const QVariant& guardado)
 {
     if (guardado.isNull())
         return false;
+    // a look-up may read a stored value as its text
+    if (guardado.typeId() == QMetaType::QString)
+        return IgualAlGuardado(col, valor, QStringView(guardado.toString()));
     bool ok = false;
     switch (col.igual) {
     case TColumna::Igual::Texto:
@@ -468,10 +515,6 @@ bool IgualAlGuardado(const TColumna& col, const QString& valor, const QVariant& 
         double v = 0;
         if (!NumeroEstricto(valor, v))
             return false;
-        // a packed look-up gives the server's text of the figure
-        double g = 0;
-        if (guardado.typeId() == QMetaType::QString && NumeroEstricto(guardado.toString(), g))
-            return g == v;
         return guardado.toDouble(&ok) == v && ok;
     }
     case TColumna::Igual::Decimal: {
@@ -479,21 +522,10 @@ bool IgualAlGuardado(const TColumna& col, const QString& valor, const QVariant& 
         return !v.isEmpty() && v == DecimalNormal(guardado.toString());
     }
     case TColumna::Igual::Fecha: {
-        // the same local date and time is the same instant; a look-up may
-        // read the stored one as its text (DateTimeTextOfColumn)
-        QDate fecha, fechaGuardada;
-        QTime hora, horaGuardada;
-        if (guardado.typeId() == QMetaType::QString) {
-            if (!PartesGuardadas(guardado.toString(), fechaGuardada, horaGuardada))
-                return false;
-        } else {
-            const QDateTime g = guardado.toDateTime();
-            if (!g.isValid())
-                return false;
-            fechaGuardada = g.date();
-            horaGuardada = g.time();
-        }
-        return FechaPartes(valor, fecha, hora) && fecha == fechaGuardada && hora == horaGuardada;
+        const QDateTime g = guardado.toDateTime();
+        QDate fecha;
+        QTime hora;
+        return g.isValid() && FechaPartes(valor, fecha, hora) && fecha == g.date() && hora == g.time();
     }
     case TColumna::Igual::Ninguna:
         break;
@@ -784,7 +816,7 @@ void VaciaLote(TCorrida& c)
                                          if ((col.igual == TColumna::Igual::Entero || col.igual == TColumna::Igual::Decimal)
                                              && valor == vistas.at(e))
                                              return true;
-                                         return IgualAlGuardado(col, valor, QVariant(vistas.at(e).toString()));
+                                         return IgualAlGuardado(col, valor, vistas.at(e));
                                      }
                                      // a packed column is a text (IgualAlGuardado's Texto)
                                      if (const int p = enEmpacado.at(e); p >= 0)
