@@ -2,6 +2,7 @@
 // operation, the command states, the status bar, the timers and the
 // scanner. Its layout is CvnVentasPantalla.cpp, its menu CvnVentasMenu.cpp.
 #include "pos/till/CvnVentas.h"
+#include "core/search/CvnDelegadoTeclas.h"
 
 #include <QAction>
 #include <QApplication>
@@ -1115,7 +1116,36 @@ bool TfrmVentas::eventFilter(QObject* watched, QEvent* event)
                 return true;
             }
         }
+    } else if (event->type() == QEvent::MouseButtonPress && watched == GridVentas->viewport() && DMVenta) {
+        GridVentas->setProperty("filaAntesDelClic", DMVenta->DataGridVenta->CurrentRow());
     } else if (event->type() == QEvent::MouseButtonRelease) {
+        // a line left by a click on another row is checked as Enter checks
+        // it (its code looked up, its price and quantity judged, the rights
+        // they need asked): a line refused stays current
+        if (watched == GridVentas->viewport() && DMVenta) {
+            const QVariant antes = GridVentas->property("filaAntesDelClic");
+            const int fila = antes.isValid() ? antes.toInt() : -1;
+            GridVentas->setProperty("filaAntesDelClic", -1);
+            if (fila >= 0 && fila != DMVenta->DataGridVenta->CurrentRow())
+                QTimer::singleShot(0, this, [this, fila, vivo = QPointer<TfrmVentas>(this)] {
+                    if (!vivo || !DMVenta)
+                        return;
+                    // only a line typed in and not checked yet: one as it was
+                    // checked is no line to check again
+                    data::DataSet& g = *DMVenta->DataGridVenta;
+                    if (fila >= g.RecordCount())
+                        return;
+                    const auto valor = [&g, fila](const char* campo) {
+                        return g.RowValue(fila, g.FieldByName(QLatin1String(campo)).Index());
+                    };
+                    const bool cambiada =
+                        valor("Codigo").toString().trimmed() != valor("CodigoPrevio").toString().trimmed() ||
+                        valor("Cantidad").toDouble() != valor("CantidadPrevia").toDouble() ||
+                        valor("Precio").toDouble() != valor("PrecioPrevio").toDouble();
+                    if (cambiada)
+                        RevisaFilaDejada(g, fila, [this] { return ValidaRenglon(false, false); });
+                });
+        }
         if (watched == imgLogoEmpresa)
             imgLogoEmpresaClick();
         else if (watched == DBNombreCajero && DBNombreCajero->isEnabled())

@@ -351,13 +351,33 @@ QList<TRecorrido::Objetivo> TRecorrido::Objetivos(const QString& ventana, QWidge
             NoAlcanzada(nombre, "rejilla sin renglones donde teclear al abrirse");
             continue;
         }
+        // every row's cell: each row stands for its own record (a tender,
+        // a line), with its own checks; the first row of every column, then
+        // the rows after it, up to a number of cells for the grid
+        constexpr int kCeldasPorRejilla = 24;
+        QList<QList<int>> filas;   // each column's editable rows
         for (int c = 0; c < m->columnCount(); ++c) {
-            for (int f = 0; f < std::min(m->rowCount(), 50); ++f) {
-                if (!(m->flags(m->index(f, c)) & Qt::ItemIsEditable))
+            filas << QList<int>();
+            for (int f = 0; f < m->rowCount(); ++f)
+                if (m->flags(m->index(f, c)) & Qt::ItemIsEditable)
+                    filas.last() << f;
+        }
+        int celdas = 0, sinProbar = 0;
+        for (int paso = 0;; ++paso) {
+            bool quedan = false;
+            for (int c = 0; c < m->columnCount(); ++c) {
+                if (paso >= filas[c].size())
                     continue;
+                quedan = true;
+                if (paso > 0 && celdas >= kCeldasPorRejilla) {
+                    ++sinProbar;
+                    continue;
+                }
+                const int f = filas[c][paso];
                 Objetivo o;
                 o.ruta = Ruta(w, &forma);
-                o.nombre = nombre + " [" + m->headerData(c, Qt::Horizontal).toString() + "]";
+                o.nombre = nombre + " [" + m->headerData(c, Qt::Horizontal).toString() + "]" +
+                           (f > 0 ? " renglón " + QString::number(f + 1) : QString());
                 o.fila = f;
                 o.columna = c;
                 if (m->rowCount() > 1) {
@@ -368,9 +388,16 @@ QList<TRecorrido::Objetivo> TRecorrido::Objetivos(const QString& ventana, QWidge
                     o.columnaOtra = c == 0 ? 1 : 0;
                 }
                 r << o;
-                break;
+                ++celdas;
             }
+            if (!quedan)
+                break;
         }
+        if (sinProbar > 0)
+            NoAlcanzada(nombre, QStringLiteral("%1 celdas de renglones después del primero sin probar: se prueban "
+                                               "hasta %2 por rejilla, el primer renglón de cada columna siempre")
+                                    .arg(sinProbar)
+                                    .arg(kCeldasPorRejilla));
     }
     return r;
 }
@@ -404,6 +431,7 @@ bool TRecorrido::PruebaEn(QWidget& ventana, ui::testing::Script& script, const O
     if (!ok)
         razon = QStringLiteral("no se halla de nuevo");
     auto* vista = qobject_cast<QAbstractItemView*>(w);
+    const QPointer<QWidget> caja = w;
     if (ok) {
         Muestra(w);
         // a right asked to come into the box is granted: the user who got
@@ -446,6 +474,7 @@ bool TRecorrido::PruebaEn(QWidget& ventana, ui::testing::Script& script, const O
         if (vista && !(vista->editTriggers() & QAbstractItemView::AnyKeyPressed))
             vista->edit(vista->currentIndex());
         Escribe(valor);
+        const int tecleado = int(script.Records().size());
         switch (salida) {
         case Salida::Enter: Tecla(Qt::Key_Return); break;
         case Salida::Tab: Tecla(Qt::Key_Tab); break;
@@ -476,7 +505,18 @@ bool TRecorrido::PruebaEn(QWidget& ventana, ui::testing::Script& script, const O
         }
         case Salida::SinSalir: break;
         }
-        if (forma && guarda && QApplication::focusWidget()) {
+        // a refusal told as the box was left, the focus back in it to be
+        // corrected, ends the try: the save pressed after it would judge
+        // what the refusal put back in the box, which is another try
+        bool rehusada = false;
+        if (!vista && caja && int(script.Records().size()) > tecleado && QApplication::focusWidget() &&
+            (QApplication::focusWidget() == caja || caja->isAncestorOf(QApplication::focusWidget()))) {
+            const ui::testing::Record& ultimo = script.Records().last();
+            rehusada = ultimo.kind == ui::testing::Kind::Message ||
+                       (ultimo.kind == ui::testing::Kind::Modal && ultimo.className == QLatin1String("TFrmAviso"));
+        }
+        if (rehusada) {
+        } else if (forma && guarda && QApplication::focusWidget()) {
             const QKeyCombination k = guarda->shortcut()[0];
             Tecla(k.key(), k.keyboardModifiers());
         } else if (QPushButton* b = forma && !guarda && forma->isVisible() &&
@@ -523,7 +563,8 @@ bool EsIdentificacion(const QDialog& d)
 }
 } // namespace
 
-void TRecorrido::RecorreDialogo(const QString& nombre, const Abre& abre, const Dispara& dispara, const Cierra& cierra)
+bool TRecorrido::RecorreDialogo(const QString& nombre, const Abre& abre, const Dispara& dispara, const Cierra& cierra,
+                                const QString& grupo)
 {
     // the dialog is modal: it is walked from inside, while it is up, and
     // closed after each look or try
@@ -551,7 +592,7 @@ void TRecorrido::RecorreDialogo(const QString& nombre, const Abre& abre, const D
         if (!forma) {
             NoAlcanzada(nombre, "no abrió ninguna ventana");
             cierra();
-            return;
+            return false;
         }
         QApplication::processEvents();
         const int antes = int(script.Records().size());
@@ -560,6 +601,8 @@ void TRecorrido::RecorreDialogo(const QString& nombre, const Abre& abre, const D
         QApplication::processEvents();
         cierra();
         QApplication::processEvents();
+        if (!visto && !grupo.isEmpty())
+            return false;
         if (!visto) {
             // why it did nothing, what it said instead, or what the window
             // said as it opened
@@ -570,10 +613,21 @@ void TRecorrido::RecorreDialogo(const QString& nombre, const Abre& abre, const D
                                 : antes > 0 ? "no abre un diálogo: la ventana dijo al abrirse " +
                                                   dichos.first().text.simplified()
                                             : QStringLiteral("no abre un diálogo ni dice nada"));
-            return;
+            return false;
         }
     }
+    if (!grupo.isEmpty()) {
+        QStringList cajas;
+        for (const Objetivo& o : objetivos)
+            cajas << o.nombre.mid(nombre.size());
+        const QString clave = grupo + "|" + clase + "|" + cajas.join(',');
+        if (recorridosEnGrupo_.contains(clave))
+            return true;
+        recorridosEnGrupo_ << clave;
+    }
     const QString ventana = nombre + " " + clase;
+    if (objetivos.isEmpty())
+        sinCajas_ << ventana;
     ventanas_ << ventana;
     if (!conGuardar)
         sinGuardar_ << ventana;
@@ -632,6 +686,7 @@ void TRecorrido::RecorreDialogo(const QString& nombre, const Abre& abre, const D
             }
         }
     }
+    return true;
 }
 
 void TRecorrido::Recorre(const QString& ventana, const Abre& abre, const Cierra& cierra)
@@ -691,6 +746,7 @@ QString TRecorrido::Informe() const
                     .arg(ventanas_.size())
                     .arg(probadas_);
     t += "Sin tecla de guardar (se comparan Enter, Tab y clic): " + sinGuardar_.join(", ") + "\n";
+    t += "Sin celda ni caja donde teclear: " + sinCajas_.join(", ") + "\n";
     t += QStringLiteral("No alcanzadas (%1):\n  ").arg(noAlcanzadas_.size()) + noAlcanzadas_.join("\n  ");
     return t;
 }

@@ -51,7 +51,12 @@ public:
     // `dispara` gives why it did nothing (a command not enabled there), or
     // an empty text when it acted.
     using Dispara = std::function<QString()>;
-    void RecorreDialogo(const QString& nombre, const Abre& abre, const Dispara& dispara, const Cierra& cierra);
+    // `grupo` not empty: what `dispara` does may open no dialog at all (a
+    // code typed that opens none), which is then nothing to name, and a
+    // dialog with the same boxes already walked in the same group is not
+    // walked again. True when a dialog came.
+    bool RecorreDialogo(const QString& nombre, const Abre& abre, const Dispara& dispara, const Cierra& cierra,
+                        const QString& grupo = {});
     void NoAlcanzada(const QString& que, const QString& razon);
     // What the walk's windows stand on, written for real (the walk's
     // refusal of every write is lifted while `siembra` runs).
@@ -78,6 +83,8 @@ private:
     QStringList noAlcanzadas_;
     QStringList ventanas_;
     QStringList sinGuardar_;
+    QStringList sinCajas_;     // dialogs reached with nothing to type into
+    QStringList recorridosEnGrupo_;
     int probadas_ = 0;
     bool entrando_ = false;   // a try is putting the focus in its box
     int concedidas_ = 0;      // rights granted meanwhile

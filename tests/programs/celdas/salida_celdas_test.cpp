@@ -41,11 +41,15 @@
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/FaultInjection.h"
+#include "platform/data/Query.h"
+#include "pos/payments/CvnPideDatosMonederoElectronico.h"
 #include "platform/ui/DialogScript.h"
 #include "pos/till/CvnVentas.h"
 #include "pos/cut/CvnCorte.h"
 #include "core/security/CvnPideUsuario.h"
 #include "pos/sale/CvnDMVentas.h"
+#include "pos/customers/CvnPideDatosReceta.h"
+#include "core/util/CvnTiposPerfil.h"
 #include "programs/VentanasProgramas.h"
 #include "reports/CvnRegistroReportes.h"
 #include "reports/CvnReportes.h"
@@ -59,6 +63,7 @@
 namespace {
 
 using namespace oraculo;
+using test::Valores;
 
 // A window made for the walk's own test: its code box checks what it holds
 // on Enter only, its quantity box whenever it is left and again at F10.
@@ -139,10 +144,27 @@ bool SiembraVentaConCajero()
     return AsignaCajero(mensaje) && mensaje.isEmpty() && DMVenta->DataVenta->FieldByName("Cajero").AsString() == "03";
 }
 
-// The window shown on a sale with ticket of two lines (1001 and 1002), as
-// the cashier starts it: the operation's code and Enter, each code and
-// Enter in the grid.
-void IniciaVentaDeDosRenglones(TfrmVentas& v)
+// A code typed into the current line's "Código Artículo" cell and Enter,
+// as the cashier does.
+void TecleaRenglon(TfrmVentas& v, const QString& codigo)
+{
+    v.activateWindow();
+    QApplication::setActiveWindow(&v);
+    QApplication::processEvents();
+    QTableView* g = v.GridVentas;
+    g->setFocus();
+    g->setCurrentIndex(g->model()->index(DMVenta->DataGridVenta->RecNo() - 1, 1));
+    // each key to the focus: the first opens the cell's editor
+    for (const QChar c : codigo)
+        QTest::keyClicks(QApplication::focusWidget(), QString(c));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+}
+
+// The window shown on a sale of the operation `operacion` with the lines
+// `codigos`, as the cashier starts it: the operation's code and Enter, each
+// code and Enter in the grid.
+void IniciaVenta(TfrmVentas& v, const QString& operacion, const QStringList& codigos)
 {
     v.show();
     v.activateWindow();
@@ -151,22 +173,72 @@ void IniciaVentaDeDosRenglones(TfrmVentas& v)
         return;
     v.cmbOperacion->setFocus();
     QApplication::processEvents();
-    v.cmbOperacion->setEditText("010");
+    v.cmbOperacion->setEditText(operacion);
     QTest::keyClick(v.cmbOperacion, Qt::Key_Return);
     QApplication::processEvents();
-    for (const char* codigo : {"1001", "1002"}) {
-        v.activateWindow();
-        QApplication::setActiveWindow(&v);
-        QApplication::processEvents();
-        QTableView* g = v.GridVentas;
-        g->setFocus();
-        g->setCurrentIndex(g->model()->index(DMVenta->DataGridVenta->RecNo() - 1, 1));   // "Código Artículo"
-        // each key to the focus: the first opens the cell's editor
-        for (const char* c = codigo; *c; ++c)
-            QTest::keyClick(QApplication::focusWidget(), *c);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QApplication::processEvents();
-    }
+    for (const QString& codigo : codigos)
+        TecleaRenglon(v, codigo);
+}
+
+// A sale with ticket of two lines (1001 and 1002).
+void IniciaVentaDeDosRenglones(TfrmVentas& v)
+{
+    IniciaVenta(v, "010", {"1001", "1002"});
+}
+
+// What opens a dialog as its code is typed in the sale grid: an article
+// without a price (the price is asked), an antibiotic with a box of 12 (the
+// prescription), one sold with serial numbers (two available), a gift card
+// with the concepts of its note, a doctor for the prescriptions, and a
+// service-order operation that asks each line's alternate order number.
+bool SiembraArticulosConDialogo()
+{
+    const auto articulo = [](const QString& codigo, const QString& descripcion, double precio,
+                             const Valores& extra) {
+        Valores v{{"cod_articulo", codigo}, {"descripcion_corta", descripcion}, {"descripcion_larga", descripcion},
+                  {"cod_provedor", "001"}, {"cod_cate1", "01"}, {"cod_iva", "A"}, {"inventariable", "S"},
+                  {"activo", "S"}};
+        v += extra;
+        QString e = test::Exec("delete from articulos_maestro where cod_articulo='" + codigo + "'");
+        e += test::Exec("delete from articulos_existencias where cod_articulo='" + codigo + "'");
+        e += test::InsertaFila("articulos_maestro", v);
+        e += test::InsertaFila("articulos_existencias", {{"cod_articulo", codigo}, {"sucursal", "001"},
+                                                         {"precio_venta", precio}, {"costo_promedio", 1}});
+        return e;
+    };
+    QStringList errores;
+    errores << articulo("PV01", "ARTICULO PRECIO ABIERTO", 0, {})
+            << articulo("AB01", "AMOXICILINA 500MG C/12", 80, {{"cod_cate4", "AC"}})
+            << articulo("SE01", "TELEFONO CON SERIE", 900, {{"pide_numero_serie", "S"}})
+            << articulo("RG01", "TARJETA DE REGALO", 100,
+                        {{"tipo_articulo", "G"}, {"observaciones", "CUMPLEANOS,BODA,"}})
+            << test::Exec("delete from articulos_series where cod_articulo='SE01'")
+            << test::InsertaFila("articulos_series", {{"cod_articulo", "SE01"}, {"numero_serie", "S-0001"},
+                                                      {"disponible", "S"}})
+            << test::InsertaFila("articulos_series", {{"cod_articulo", "SE01"}, {"numero_serie", "S-0002"},
+                                                      {"disponible", "S"}})
+            << test::Exec("delete from doctores where cedula='CED123'")
+            << test::InsertaFila("doctores", {{"cedula", "CED123"}, {"nombre", "DOCTORA PRUEBA"}})
+            << test::Exec("delete from movimientos_tipos where codigo_movimiento='090'")
+            << test::Exec("insert into movimientos_tipos (codigo_movimiento, descripcion, tipo_de_operacion, "
+                          "tipo_movim, pide_vendedor, ticket_o_factura, pide_numero_orden_alterno, "
+                          "maximo_porcentaje_descuento) select '090', 'Ordenes de servicio', 'O', 'S', 'N', 'T', "
+                          "'S', 50");
+    errores.removeAll(QString());
+    EXPECT_TRUE(errores.isEmpty()) << errores.join("\n").toStdString();
+    return errores.isEmpty();
+}
+
+// The first column of every row of a query, as text.
+QStringList Columna(const QString& sql)
+{
+    QStringList r;
+    data::Query q(DMComun->Conexion0());
+    q.SetSQL(sql);
+    if (q.Open())
+        for (int fila = 0; fila < q.RecordCount(); ++fila)
+            r << q.RowValue(fila, 0).toString().trimmed();
+    return r;
 }
 
 // The sale window's command by its name, as its key gives it: why it did
@@ -304,6 +376,121 @@ TEST_F(SalidaCeldas, EveryCellAndBoxGivesTheSameOutcomeHoweverItIsLeft)
                     "caja venta " + comando, abreVenta,
                     [&sobre, comando] { return Dispara(sobre, comando); },
                     [&sobre] { delete sobre.data(); });
+            // the dialogs a code typed in the sale grid opens, walked from
+            // inside while they are up: every article of the catalogue typed
+            // on a new line of a sale of each operation of a sale kind that
+            // asks no customer first (a sale with ticket, a service order),
+            // with serial numbers in use
+            bool sembrados = false;
+            recorrido.Siembra([&sembrados] { sembrados = SiembraArticulosConDialogo(); });
+            const bool series = gUsaSeries;
+            gUsaSeries = true;
+            const QStringList articulos = Columna("select cod_articulo from articulos_maestro order by cod_articulo");
+            const auto abreOperacion = [&sobre](const QString& operacion) {
+                return [&sobre, operacion]() -> QWidget* {
+                    sobre = new TfrmVentas;
+                    sobre->resize(1024, 768);
+                    IniciaVenta(*sobre, operacion, {"1001", "1002"});
+                    return sobre.data();
+                };
+            };
+            const auto cierraVenta = [&sobre] {
+                delete sobre.data();
+                gVentaPorDepartamento = false;
+            };
+            const auto teclea = [&sobre](const QString& codigo) {
+                return [&sobre, codigo]() -> QString {
+                    if (!sobre)
+                        return "la venta no se abrió";
+                    TecleaRenglon(*sobre, codigo);
+                    return {};
+                };
+            };
+            if (!sembrados)
+                recorrido.NoAlcanzada("caja diálogos de un código tecleado", "no se pudieron sembrar sus artículos");
+            for (const QString& operacion : Columna("select codigo_movimiento from movimientos_tipos where "
+                                                    "tipo_de_operacion in ('V','O') and tipo_movim='S' and "
+                                                    "pedir_cliente<>'S' order by codigo_movimiento"))
+                for (const QString& codigo : articulos)
+                    recorrido.RecorreDialogo("caja " + operacion + " código " + codigo, abreOperacion(operacion),
+                                             teclea(codigo), cierraVenta, "código " + operacion);
+            // a department's code, in a sale by department (the mode the
+            // global invoice sets: no command of the window turns it on)
+            for (const QString& depto :
+                 Columna("select cod_categoria from categorias_maestro where cod_definicion='1' order by 1"))
+                recorrido.RecorreDialogo(
+                    "caja 010 departamento " + depto, abreOperacion("010"),
+                    [&sobre, depto]() -> QString {
+                        if (!sobre)
+                            return "la venta no se abrió";
+                        gVentaPorDepartamento = true;
+                        TecleaRenglon(*sobre, depto);
+                        return {};
+                    },
+                    cierraVenta, "departamento");
+            // a gift card's concept, under the profile that asks it, with the
+            // card service standing in for the outside one (it takes the card)
+            {
+                const QString perfilVenta = gCodigoPerfilCliente;
+                const bool monedero = gUsaMonedero;
+                gCodigoPerfilCliente = "002";
+                gUsaMonedero = true;
+                auto& servicio = ServiciosPideDatosMonederoElectronico.PideDatosMonederoElectronico;
+                const auto servicioPrevio = servicio;
+                servicio = [](QChar, QString& tarjeta, int&, double precio, double& importe, double&, bool&) {
+                    tarjeta = "6000000000000001";
+                    if (precio > 0)
+                        importe = precio;
+                    return true;
+                };
+                for (const QString& codigo : articulos)
+                    recorrido.RecorreDialogo("caja 010 tarjeta " + codigo, abreOperacion("010"), teclea(codigo),
+                                             cierraVenta, "tarjeta");
+                servicio = servicioPrevio;
+                gUsaMonedero = monedero;
+                gCodigoPerfilCliente = perfilVenta;
+            }
+            // the till's commands again, over a sale whose current line is
+            // an antibiotic with its prescription (given as the cashier
+            // gives it as the line is typed)
+            const auto abreConReceta = [&sobre]() -> QWidget* {
+                sobre = new TfrmVentas;
+                sobre->resize(1024, 768);
+                IniciaVentaDeDosRenglones(*sobre);
+                {
+                    ui::testing::Script receta;
+                    for (int i = 0; i < 3; ++i)
+                        receta.Modal([](QDialog& d) {
+                            auto* forma = qobject_cast<TFrmPideDatosReceta*>(&d);
+                            if (!forma)
+                                return 0;
+                            forma->edtCedula->setText("CED123");
+                            forma->edtTomar->setText("1");
+                            forma->edtCada->setText("8");
+                            forma->edtDurante->setText("4");
+                            forma->edtRequeridas->setText("1");
+                            forma->findChild<QAction*>("mnuGuardar")->trigger();
+                            return ui::testing::DialogResult;
+                        });
+                    TecleaRenglon(*sobre, "AB01");
+                }
+                QTableView* g = sobre->GridVentas;
+                const int fila = DMVenta->DataGridVenta->RecordCount() >= 3 ? 2 : -1;
+                if (fila < 0 || DMVenta->DataGridVenta->RowValue(fila, DMVenta->DataGridVenta->FieldByName("Codigo").Index())
+                                        .toString()
+                                        .trimmed() != QLatin1String("AB01"))
+                    return sobre.data();   // the command then finds no antibiotic line: named by what it says
+                g->setFocus();
+                g->setCurrentIndex(g->model()->index(fila, 1));
+                QApplication::processEvents();
+                return sobre.data();
+            };
+            for (const QString& comando : comandos)
+                recorrido.RecorreDialogo(
+                    "caja venta con receta " + comando, abreConReceta,
+                    [&sobre, comando] { return Dispara(sobre, comando); },
+                    [&sobre] { delete sobre.data(); });
+            gUsaSeries = series;
             recorrido.Siembra([] {
                 DMVenta->LimpiaOperacion();
                 DesasignaCajero();
