@@ -12,11 +12,13 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QValidator>
 #include <gtest/gtest.h>
@@ -28,6 +30,7 @@
 #include "backoffice/base/ObjCatalogo.h"
 #include "backoffice/purchasing/CvnDMPedidos.h"
 #include "backoffice/shell/CvnCatalogos.h"
+#include "core/datamodule/CvnDMOperaCatalogos.h"
 #include "core/search/CvnRejillaDetalle.h"
 #include "installer/CvnEsquema.h"
 #include "platform/data/DataSetModel.h"
@@ -35,7 +38,11 @@
 #include "platform/data/FieldBinding.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
+#include "platform/files/Encoding.h"
 #include "platform/ui/DialogScript.h"
+#include "pos/cut/CvnCorte.h"
+#include "pos/invoices/CvnFormatoFactura.h"
+#include "pos/invoices/CvnImprimeDocumento.h"
 #include "programs/VentanasCaja.h"
 #include "programs/VentanasProgramas.h"
 #include "support/Carpetas.h"
@@ -675,6 +682,280 @@ void RevisaAltaCliente(const Anchos& anchos, Recorrido& r)
     gSucursalClientes = anterior;
 }
 
+// What the seam showed besides the document's own windows: the messages,
+// questions and prompts.
+QString Avisos(const ui::testing::Script& script)
+{
+    QStringList r;
+    for (const auto kind : {ui::testing::Kind::Message, ui::testing::Kind::Ask, ui::testing::Kind::Input})
+        for (const auto& m : script.Records(kind))
+            r << m.text;
+    return r.join(QStringLiteral(" | ")).simplified();
+}
+
+// How a till window whose boxes are saved inside a document is driven to
+// that save: the document made as the till makes it, the window opened on
+// it, `teclea` given the window to type into, then the save as the user
+// gives it. What it said is left in the dialog seam.
+using Documento = std::function<void(ui::testing::Script& script, const std::function<void(QWidget&)>& teclea)>;
+
+// A quotation of two units of 1001 whose first unit goes to a recipient:
+// the deliveries' window saves with F10 (its button).
+void EntregasDeCotizacion(ui::testing::Script&, const std::function<void(QWidget&)>& teclea)
+{
+    const int numero = 90001;
+    for (const char* t : {"cotiza_maestro", "cotiza_detalle", "cotiza_entrega_detalle"})
+        test::Exec(QStringLiteral("delete from %1 where num_cotiza=%2").arg(t).arg(numero));
+    test::Exec("delete from cotiza_entrega_maestro where num_cotiza=" + QString::number(numero));
+    test::Exec("delete from cotiza_entrega_destinatarios where cod_destinatario=95");
+    test::InsertaFila("cotiza_entrega_destinatarios", {{"cod_destinatario", 95}, {"nombre", "DESTINO BARRIDO"}});
+    test::InsertaFila("cotiza_maestro", {{"num_cotiza", numero}, {"cod_movimiento", "COT"}, {"suc_cliente", "001"},
+                                         {"estatus_entregas", "N"}});
+    test::InsertaFila("cotiza_detalle", {{"num_cotiza", numero}, {"id_cotiza", 1}, {"cantidad", 2},
+                                         {"cod_articulo", "1001"}, {"precio", 10}, {"total", 20}});
+    TfrmCapturaEntregas ventana(numero);
+    ventana.show();
+    ventana.FijaDestinatario(0, QStringLiteral("95"));
+    teclea(ventana);
+    ventana.btnGuardar->click();
+    QApplication::processEvents();
+}
+
+// An invoice of the day's tickets posted by F3 of its data dialog, as the
+// till posts it: operation 010 made one, its cashier's cut open, the printer
+// out of the way. `nota`: the operation returns an invoice (its memo carries
+// the program's line, which the typed text goes before).
+void FacturaDeTickets(ui::testing::Script& script, const std::function<void(QWidget&)>& teclea, bool nota)
+{
+    test::Exec(QStringLiteral("update movimientos_tipos set serie_facturacion='FB', tipo_de_operacion='F', "
+                              "tipo_movim='%1', formato_impresion='' where codigo_movimiento='010'")
+                   .arg(nota ? "E" : "S"));
+    if (test::Valor("select count(*) from folios where id_folio='FB'").toInt() == 0)
+        test::InsertaFila("folios", {{"id_folio", "FB"}, {"id_caja", 0}, {"folio", 500}, {"descripcion", "FB"},
+                                     {"folio_limite", 0}});
+    if (!BuscaTipoMovimiento("010"))
+        return;
+    QDateTime ahora = QDateTime::currentDateTime();
+    ahora.setTime(QTime(ahora.time().hour(), ahora.time().minute(), ahora.time().second()));
+    test::Exec("delete from cortes_resumen");
+    QString mensaje;
+    RegistraCorteResumen(1, "03", "CAJERO TRES", ahora, "VP", 'A', gCaja, 1, 0, mensaje);
+    gFolioCorte = 1;
+    gFechaHoraCorte = ahora;
+    InicializaEstadoVenta();
+    // the ticket it invoices: its row takes the invoice's observations
+    test::Exec("delete from movimientos_maestro where id_movimiento=90001");
+    test::InsertaFila("movimientos_maestro", {{"id_movimiento", 90001}, {"sucursal", gSucursal}, {"tipo_opera", "V"},
+                                              {"cod_movimiento", "010"}});
+    data::DataSet& g = *DMVenta->DataGridVenta;
+    const auto validacion = g.BeforePost;
+    g.BeforePost = nullptr;
+    g.EmptyDataSet();
+    if (g.Append()) {
+        g.FieldByName(QStringLiteral("Codigo")).SetAsString(QStringLiteral("1001"));
+        g.FieldByName(QStringLiteral("Cantidad")).SetAsFloat(1);
+        g.FieldByName(QStringLiteral("Id_movim_recuperado")).SetAsInteger(90001);
+        g.Post();
+    }
+    g.BeforePost = validacion;
+    data::DataSet& v = *DMVenta->DataVenta;
+    if (v.Edit()) {
+        v.FieldByName(QStringLiteral("Cajero")).SetAsString(QStringLiteral("03"));
+        v.FieldByName(QStringLiteral("ObservacionesFactura")).SetAsString({});
+        v.Post();
+    }
+    gImprimirTicketFactura = "F";
+    gEsFormatoCFDI = gEsFormatoCFD = gEsFormatoCFCBB = false;
+    gOperacionReimpresion = false;
+    // cells for more than the column holds: the column is the memo's room
+    QStringList formato{QStringLiteral("11,1,D,@.Codigo_articulo,10"), QStringLiteral("30,0,D")};
+    for (int i = 0; i < 6; ++i)
+        formato << QStringLiteral("%1,1,O,@.Observaciones_factura,50").arg(34 + i);
+    formato << QStringLiteral("42,0,F");
+    QTemporaryDir carpeta;
+    gFormatoImpresion = carpeta.path() + "/barrido.fdi";
+    files::WriteText(gFormatoImpresion, formato.join(QStringLiteral("\r\n")) + "\r\n");
+    gFolioFacturaRecuperada = nota ? 1234 : 0;
+    gSerieFacturaRecuperada = nota ? QStringLiteral("FB") : QString();
+    ServiciosImprimeDocumento.ImprimeDocumento = [](const QString&, int&, int&, bool, bool, bool, const QDateTime&,
+                                                    int&, QString&) { return true; };
+    script.Modal([&teclea](QDialog& d) {
+        teclea(d);
+        static_cast<TfrmDatosFactura&>(d).BtnImprimir->click();
+        return d.result();
+    });
+    PideDatosFactura(true);
+    g.EmptyDataSet();
+    ServiciosImprimeDocumento = {};
+    gFolioFacturaRecuperada = 0;
+    gSerieFacturaRecuperada.clear();
+    gFolioCorte = 0;
+    gFechaHoraCorte = QDateTime();
+    gFormatoImpresion.clear();
+    gLongitudObservaciones = gAnchoObservaciones = 0;
+}
+
+// The documents the till windows' declared boxes are saved in, by window.
+// A window that declares a column and is in none of them is named.
+std::vector<std::pair<QString, Documento>> DocumentosCaja()
+{
+    return {
+        {QStringLiteral("TfrmCapturaEntregas"), EntregasDeCotizacion},
+        {QStringLiteral("TfrmDatosFactura"), [](auto& script, const auto& teclea) { FacturaDeTickets(script, teclea, false); }},
+        {QStringLiteral("TfrmDatosFactura"), [](auto& script, const auto& teclea) { FacturaDeTickets(script, teclea, true); }},
+    };
+}
+
+// A memo's text given as a user gives it: typed at the start of what it
+// holds (a line the program put there stays after it), or pasted there.
+void PonMemo(QPlainTextEdit& m, const QString& texto, Via via)
+{
+    m.setFocus();
+    QTextCursor inicio = m.textCursor();
+    inicio.movePosition(QTextCursor::Start);
+    m.setTextCursor(inicio);
+    if (via == Via::Teclea) {
+        QTest::keyClicks(&m, texto);
+    } else {
+        QGuiApplication::clipboard()->setText(texto);
+        QTest::keySequence(&m, QKeySequence::Paste);
+    }
+    QApplication::processEvents();
+}
+
+// Each box a till window declares its column, given a text of the room the
+// column leaves it (its width, less what the program keeps in the box) and
+// one more, typed and pasted, in the document the window is saved in, then
+// saved as the user saves it: the table holds a row whose column is the
+// whole text the box showed, or nothing new and the user was told. Rows are
+// found by their text, not by a key: whatever statement wrote them.
+void RevisaDocumentos(const Anchos& anchos, Recorrido& r)
+{
+    const auto documentos = DocumentosCaja();
+    // what the documents' making changes, as it was for the tests after this one
+    for (const char* t : {"movimientos_tipos", "folios", "cortes_resumen", "cotiza_maestro", "cotiza_detalle",
+                          "cotiza_entrega_maestro", "cotiza_entrega_detalle", "cotiza_entrega_destinatarios",
+                          "movimientos_maestro"})
+        r.resguarda(QString::fromLatin1(t));
+    for (const auto& [nombre, crea] : test::VentanasCaja()) {
+        ui::testing::Script abre;
+        std::unique_ptr<QWidget> d(crea());
+        if (qobject_cast<TFrmPideAltasCliente*>(d.get()))
+            continue;   // saved on its own, above
+        QStringList cajas;
+        for (QWidget* w : d->findChildren<QWidget*>())
+            if (!data::DeclaredColumn(w).isEmpty())
+                cajas << w->objectName();
+        if (cajas.isEmpty())
+            continue;
+        const QString clase = QString::fromLatin1(nombre);
+        d.reset();
+        int guardados = 0;
+        for (const auto& [ventana, documento] : documentos) {
+            if (ventana != clase)
+                continue;
+            ++guardados;
+            for (const QString& caja : std::as_const(cajas)) {
+                // the room the box leaves the user in this document
+                QString declarada, programa;
+                ui::testing::Script mide;
+                documento(mide, [&](QWidget& w) {
+                    QWidget* c = w.findChild<QWidget*>(caja);
+                    declarada = data::DeclaredColumn(c);
+                    if (auto* m = qobject_cast<QPlainTextEdit*>(c))
+                        programa = m->toPlainText();
+                    else if (auto* e = qobject_cast<QLineEdit*>(c))
+                        programa = e->text();
+                });
+                const QString tabla = declarada.section(QLatin1Char('.'), 0, 0);
+                const QString columna = declarada.section(QLatin1Char('.'), 1);
+                const int ancho = anchos.value(tabla.toLower()).value(columna.toLower());
+                const QString que = QStringLiteral("%1: %2 (%3, %4)").arg(nombre, caja, declarada).arg(ancho);
+                if (ancho <= 0) {
+                    r.fuera << que + QString::fromUtf8(": no es un texto de su tabla");
+                    continue;
+                }
+                // a memo keeps what the program put in it after what is typed
+                const int resto = programa.isEmpty() ? 0 : int(programa.size()) + 1;
+                const int sitio = ancho - resto;
+                r.resguarda(tabla);
+                ++r.cajas;
+                for (const int largo : {sitio, sitio + 1})
+                    for (const Via via : {Via::Teclea, Via::Pega}) {
+                        const QString como = QStringLiteral("%1 %2 caracteres").arg(via == Via::Teclea ? "tecleado" : "pegado").arg(largo);
+                        QString texto, tomado, alTomar, alGuardar;
+                        QStringList escrito;
+                        bool corta = false;
+                        ui::testing::Script script;
+                        documento(script, [&](QWidget& w) {
+                            QWidget* c = w.findChild<QWidget*>(caja);
+                            Muestra(*c);
+                            if (auto* e = qobject_cast<QLineEdit*>(c)) {
+                                texto = TextoPara(*e, largo);
+                                Pon(*e, texto, via);
+                                tomado = e->text();
+                                corta = tomado != texto;
+                            } else if (auto* m = qobject_cast<QPlainTextEdit*>(c)) {
+                                const QString antes = m->toPlainText();
+                                // words, as observations are written
+                                for (int i = 0; i < largo; ++i)
+                                    texto += i % 10 == 9 && i + 1 < largo ? QLatin1Char(' ') : QLatin1Char("WXYZ"[i % 4]);
+                                PonMemo(*m, texto, via);
+                                tomado = m->toPlainText();
+                                corta = tomado != (antes.isEmpty() ? texto : texto + antes);
+                                if (!antes.isEmpty() && !tomado.endsWith(antes))
+                                    r.fallas << que + ", " + como + ": la memoria pierde la línea del programa \"" + antes + "\"";
+                            }
+                            alTomar = Avisos(script);
+                            script.Clear();
+                            data::SetStatementFault([&escrito](data::Connection&, const QString& sql) {
+                                if (!sql.trimmed().startsWith(QLatin1String("select"), Qt::CaseInsensitive))
+                                    escrito << sql.simplified();
+                                return QString();
+                            });
+                        });
+                        data::SetStatementFault({});
+                        alGuardar = Avisos(script);
+                        ++r.casos;
+                        const QString entero = test::Valor("select count(*) from " + tabla + " where " + columna + "=" +
+                                                           data::Quote(tomado))
+                                                   .toString();
+                        // a row holding the start of what the box showed: cut
+                        const QString cortado =
+                            test::Valor("select max(" + columna + ") from " + tabla + " where char_length(" + columna +
+                                        ") > 0 and " + data::Quote(tomado) + " like concat(" + columna + ", '%')")
+                                .toString();
+                        if (corta && alTomar.isEmpty()) {
+                            r.fallas << que + ", " + como + QStringLiteral(": la caja corta a %1 sin decirlo").arg(tomado.size());
+                            continue;
+                        }
+                        if (entero.toInt() > 0)
+                            continue;
+                        if (!cortado.isEmpty()) {
+                            r.fallas << que + ", " + como + QStringLiteral(": guarda %1 caracteres de %2%3 [%4]")
+                                                                .arg(cortado.size())
+                                                                .arg(tomado.size())
+                                                                .arg(alGuardar.isEmpty() ? QStringLiteral(" sin decirlo")
+                                                                                         : " (" + alGuardar + ")")
+                                                                .arg(escrito.join(QStringLiteral("; ")));
+                            continue;
+                        }
+                        if (alTomar.isEmpty() && alGuardar.isEmpty())
+                            r.fallas << que + ", " + como + ": no guarda el texto y no lo dice [" +
+                                            escrito.join(QStringLiteral("; ")) + "]";
+                        else if (largo == sitio)
+                            r.fuera << que + ", " + como + QString::fromUtf8(": no se guarda con este texto (") +
+                                           alTomar + " " + alGuardar + ") [" + escrito.join(QStringLiteral("; ")) + "]";
+                    }
+            }
+        }
+        if (guardados == 0)
+            for (const QString& caja : std::as_const(cajas))
+                r.fuera << QString::fromLatin1(nombre) + ": " + caja +
+                               QString::fromUtf8(": ningún documento de la caja la guarda en este barrido");
+    }
+}
+
 // Every editable text cell of the form's grids bound to a column of its
 // grid's table. A grid only to look at (its cells never open) is counted.
 void RevisaCeldas(TFrmCatalogo& forma, const Anchos& anchos, Recorrido& r)
@@ -989,19 +1270,10 @@ TEST_F(CajasColumnas, EveryBoxStoresTheWholeTextOrNothingAndSaysWhy)
         RevisaCeldas(*forma, anchos, r);
         test::CierraSubventanas(*area);
     }
-    // the till's windows: their boxes that declare a column are checked for
-    // their limit above; their saves run inside a sale, not driven here
+    // the till's windows: the customer's dialog saves on its own; the
+    // others' boxes are saved in the document they belong to
     RevisaAltaCliente(anchos, r);
-    for (const auto& [nombre, crea] : test::VentanasCaja()) {
-        ui::testing::Script abre;
-        std::unique_ptr<QWidget> d(crea());
-        if (qobject_cast<TFrmPideAltasCliente*>(d.get()))
-            continue;   // saved above
-        for (QWidget* w : d->findChildren<QWidget*>())
-            if (!data::DeclaredColumn(w).isEmpty())
-                r.fuera << QString::fromLatin1(nombre) + ": " + Nombre(w) + " (" + data::DeclaredColumn(w) +
-                               QString::fromUtf8("): su guardado corre dentro de una venta, no en este barrido");
-    }
+    RevisaDocumentos(anchos, r);
     ui::testing::SetFailureReporter(anterior);
     for (const QString& t : std::as_const(copias)) {
         test::Exec("delete from " + t);
