@@ -3,7 +3,9 @@
 // of a registered catalogue form, every editable cell of its grids, and every
 // box a till dialog declares its column, whoever made it. A text cut by the server or by the window without
 // a word is what this check keeps from happening.
+#include <QAbstractButton>
 #include <QAbstractProxyModel>
+#include <QAction>
 #include <QAbstractSpinBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -12,7 +14,9 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QShortcut>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSignalBlocker>
@@ -956,6 +960,229 @@ void RevisaDocumentos(const Anchos& anchos, Recorrido& r)
     }
 }
 
+// The save of a window that is no catalogue form, as its user gives it:
+// F10 pressed where the user is, when the window has that key (a window may
+// take what is typed as the key comes, and enable its save then); else its
+// button captioned to save. Empty: none, and `porque` says why.
+std::function<void()> GuardadoDe(QWidget& ventana, QString& porque)
+{
+    const QKeySequence f10(Qt::Key_F10);
+    const auto guarda = [](QString texto) {
+        texto.remove(QLatin1Char('&'));
+        return texto.contains(QStringLiteral("Guardar"), Qt::CaseInsensitive) ||
+               texto.contains(QStringLiteral("Grabar"), Qt::CaseInsensitive);
+    };
+    bool tecla = false;
+    for (QAction* a : ventana.findChildren<QAction*>())
+        tecla = tecla || a->shortcuts().contains(f10);
+    for (QShortcut* s : ventana.findChildren<QShortcut*>())
+        tecla = tecla || s->key() == f10;
+    if (tecla)
+        return [&ventana] {
+            QWidget* donde = QApplication::focusWidget();
+            QTest::keyClick(donde && ventana.isAncestorOf(donde) ? donde : &ventana, Qt::Key_F10);
+        };
+    QStringList apagados;
+    for (QAbstractButton* b : ventana.findChildren<QAbstractButton*>())
+        if (guarda(b->text()) || b->shortcut() == f10) {
+            if (b->isEnabled())
+                return [b] { b->click(); };
+            apagados << b->text().remove(QLatin1Char('&'));
+        }
+    porque = apagados.isEmpty()
+                 ? QString::fromUtf8("su ventana no tiene tecla ni botón de guardar")
+                 : QString::fromUtf8("su botón de guardar (%1) no se habilita con lo tecleado").arg(apagados.join(", "));
+    return {};
+}
+
+// A text of n characters that no row holds yet, that the box's validator
+// lets through: capitals opened by a mark of its own, else digits.
+QString TextoUnico(const QLineEdit& e, int n, int marca)
+{
+    const QString letras = QStringLiteral("Q%1%2").arg(QChar('A' + marca / 26 % 26)).arg(QChar('A' + marca % 26));
+    const QString cifras = QStringLiteral("9%1").arg(marca % 100, 2, 10, QLatin1Char('0'));
+    for (const auto& [inicio, muestra] : {std::pair{letras, QStringLiteral("WXYZ")}, std::pair{cifras, QStringLiteral("7531")}}) {
+        QString t = inicio.left(n);
+        for (int i = int(t.size()); i < n; ++i)
+            t += muestra[i % 4];
+        int pos = 0;
+        if (!e.validator() || e.validator()->validate(t, pos) != QValidator::Invalid)
+            return t;
+    }
+    return {};
+}
+
+// A window that is no catalogue form saves with its own SQL: each text box
+// of its own and each editable text cell of its grids is given as long a
+// text as it takes (its limit, else 256), then the window saved as its
+// user saves it, while the data layer's statements are recorded. Where the
+// text went is read from what the save wrote (the table of the statement
+// that carries it, the column of that table that holds it); what is stored
+// is the whole text, or nothing and the user told. A text the save does not
+// write (a search's, a filter's) is named with its window.
+void RevisaGuardadoPropio(QWidget& ventana, const QString& nombre, const Anchos& anchos, Recorrido& r)
+{
+    static int marca = 0;
+    // the inputs: a box of its own, or a grid's cell of a text field
+    struct Entrada {
+        QString que;
+        std::function<QLineEdit*()> abre;   // the box to type into, shown
+        std::function<void()> deja;         // left as the user leaves it
+    };
+    std::vector<Entrada> entradas;
+    for (QLineEdit* e : ventana.findChildren<QLineEdit*>()) {
+        if (e->isReadOnly() || qobject_cast<QAbstractSpinBox*>(e->parentWidget()) ||
+            qobject_cast<QComboBox*>(e->parentWidget()) || qobject_cast<QAbstractItemView*>(e->parentWidget()) ||
+            (e->parentWidget() && qobject_cast<QAbstractItemView*>(e->parentWidget()->parentWidget())) ||
+            !data::DeclaredColumn(e).isEmpty())
+            continue;
+        bool ligada = false;
+        for (const data::FieldBinding::Bound& b : data::FieldBinding::BoundIn(&ventana))
+            ligada = ligada || b.widget == e;
+        if (ligada)
+            continue;
+        QPointer<QLineEdit> caja(e);
+        entradas.push_back({Nombre(e),
+                            [caja]() -> QLineEdit* {
+                                if (!caja)
+                                    return nullptr;
+                                Muestra(*caja);
+                                return caja->isVisible() && caja->isEnabled() ? caja.data() : nullptr;
+                            },
+                            [caja] {
+                                if (caja)
+                                    QTest::keyClick(caja, Qt::Key_Tab);
+                            }});
+    }
+    for (QTableView* vista : ventana.findChildren<QTableView*>()) {
+        data::DataSetModel* modelo = ModeloDe(*vista);
+        if (!modelo || vista->editTriggers() == QAbstractItemView::NoEditTriggers || modelo->ReadOnly() ||
+            vista->model() != modelo || modelo->rowCount() == 0)
+            continue;
+        for (int col = 0; col < modelo->columnCount(); ++col) {
+            const int campo = modelo->FieldIndex(col);
+            const data::Field* f = campo >= 0 ? &modelo->GetDataSet()->Fields(campo) : nullptr;
+            if (!f || f->DataType() != data::FieldType::String || f->IsCalculated() ||
+                modelo->Columns().value(col).readOnly || vista->isColumnHidden(col) ||
+                !(modelo->index(0, col).flags() & Qt::ItemIsEditable))
+                continue;
+            QPointer<QTableView> v(vista);
+            entradas.push_back({QStringLiteral("%1, celda \"%2\"").arg(Nombre(vista), modelo->headerData(col, Qt::Horizontal).toString()),
+                                [v, col]() -> QLineEdit* {
+                                    if (!v || v->model()->rowCount() == 0)
+                                        return nullptr;
+                                    Muestra(*v);
+                                    const QModelIndex i = v->model()->index(0, col);
+                                    v->setFocus();
+                                    v->setCurrentIndex(i);
+                                    v->edit(i);
+                                    QApplication::processEvents();
+                                    return qobject_cast<QLineEdit*>(v->indexWidget(i));
+                                },
+                                [v, col] {
+                                    if (!v)
+                                        return;
+                                    if (QWidget* abierto = v->indexWidget(v->model()->index(0, col)))
+                                        QTest::keyClick(abierto, Qt::Key_Return);
+                                }});
+        }
+    }
+    if (entradas.empty())
+        return;
+    static const QRegularExpression escribe(QStringLiteral("^\\s*(?:insert\\s+(?:ignore\\s+)?into|replace\\s+into|update)\\s+([A-Za-z_][A-Za-z0-9_.]*)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    for (const Entrada& e : entradas) {
+        const QString que = nombre + ": " + e.que;
+        ui::testing::Script script;
+        QLineEdit* caja = e.abre();
+        if (!caja) {
+            r.fuera << que + QString::fromUtf8(": no se edita al abrir la ventana");
+            continue;
+        }
+        const int largo = caja->maxLength() < 32767 ? caja->maxLength() : 256;
+        const QString texto = TextoUnico(*caja, largo, ++marca);
+        if (texto.isEmpty()) {
+            r.fuera << que + ": su validador no toma letras ni cifras";
+            continue;
+        }
+        Pon(*caja, texto, Via::Teclea);
+        const QString tomado = caja ? caja->text() : QString();
+        // the save as it stands once the text is typed (a change enables it)
+        QString sinGuardado;
+        const std::function<void()> guarda = GuardadoDe(ventana, sinGuardado);
+        QStringList escrito;
+        QHash<QString, QString> tablas;   // each table written, by its statement
+        data::SetStatementFault([&](data::Connection&, const QString& sql) {
+            const QRegularExpressionMatch m = escribe.match(sql);
+            if (m.hasMatch()) {
+                const QString tabla = m.captured(1).section(QLatin1Char('.'), -1).toLower();
+                r.resguarda(tabla);   // as it was before this save, for the tests after this one
+                escrito << sql.simplified();
+                tablas.insert(sql.simplified(), tabla);
+            }
+            return QString();
+        });
+        ++r.casos;
+        // a grid that writes its row as it is left saves here
+        e.deja();
+        QApplication::processEvents();
+        if (guarda)
+            guarda();
+        QApplication::processEvents();
+        data::SetStatementFault({});
+        const QString dicho = Avisos(script);
+        const QString inicio = tomado.left(3);
+        QStringList lleva;
+        for (const QString& sql : std::as_const(escrito))
+            if (!inicio.isEmpty() && sql.contains(inicio))
+                lleva << sql;
+        if (lleva.isEmpty() && !guarda) {
+            r.fuera << que + ": " + sinGuardado;
+            continue;
+        }
+        if (lleva.isEmpty()) {
+            r.fuera << que + QString::fromUtf8(": su guardado no escribe lo tecleado (") +
+                           (escrito.isEmpty() ? QString::fromUtf8("no escribe nada: la ventana se abre sin un documento "
+                                                                  "en curso y este barrido no lo empieza")
+                                              : QString::fromUtf8("escribe en ") + QStringList(tablas.values()).join(", ")) +
+                           (dicho.isEmpty() ? QString() : "; " + dicho) + ")";
+            continue;
+        }
+        ++r.cajas;
+        // the column of the statement's table that holds the text's start
+        bool hallada = false;
+        for (const QString& sql : std::as_const(lleva)) {
+            const QString tabla = tablas.value(sql);
+            const auto columnas = anchos.value(tabla);
+            for (auto c = columnas.cbegin(); c != columnas.cend() && !hallada; ++c) {
+                if (c.value() <= 0)
+                    continue;
+                const QVariant guardado = test::Valor("select max(" + c.key() + ") from " + tabla + " where " + c.key() +
+                                                      " like " + data::Quote(inicio + "%"));
+                if (!guardado.isValid() || guardado.isNull())
+                    continue;
+                hallada = true;
+                const QString g = guardado.toString().trimmed();
+                if (g == tomado.trimmed())
+                    r.enteras << que + QStringLiteral(" (%1.%2, %3): guardado entero").arg(tabla, c.key()).arg(c.value());
+                else
+                    r.fallas << que + QStringLiteral(" (%1.%2, %3), tecleado %4 caracteres: guarda %5 de %6%7 [%8]")
+                                          .arg(tabla, c.key())
+                                          .arg(c.value())
+                                          .arg(texto.size())
+                                          .arg(g.size())
+                                          .arg(tomado.size())
+                                          .arg(dicho.isEmpty() ? QStringLiteral(" sin decirlo") : " (" + dicho + ")")
+                                          .arg(sql);
+            }
+        }
+        if (!hallada && dicho.isEmpty())
+            r.fallas << que + ": escribe lo tecleado y no queda en su tabla, sin decirlo [" + lleva.join("; ") + "]";
+        else if (!hallada)
+            r.fuera << que + QString::fromUtf8(": no se guarda con este texto (") + dicho + ")";
+    }
+}
+
 // Every editable text cell of the form's grids bound to a column of its
 // grid's table. A grid only to look at (its cells never open) is counted.
 void RevisaCeldas(TFrmCatalogo& forma, const Anchos& anchos, Recorrido& r)
@@ -1230,8 +1457,10 @@ TEST_F(CajasColumnas, EveryBoxStoresTheWholeTextOrNothingAndSaysWhy)
         QWidget* w = menu.AbreFormaCatalogo(nombre);
         auto* forma = dynamic_cast<TFrmCatalogo*>(w);
         if (!forma) {
-            if (w)
+            if (w) {
                 RevisaVentana(*w, nombre, anchos, r);
+                RevisaGuardadoPropio(*w, nombre, anchos, r);
+            }
             test::CierraSubventanas(*area);
             continue;
         }
