@@ -30,6 +30,7 @@
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/TextLimits.h"
 #include "pos/customers/CvnPideDatosCliente.h"
 #include "pos/cut/CvnCorte.h"
 #include "pos/invoices/CvnFormatoFactura.h"
@@ -469,12 +470,23 @@ void TfrmDatosFactura::RevisaObservaciones()
         observacionesValidas_ = texto;
         return;
     }
-    // refused as typed: the text before it, the cursor where it was
+    // refused as typed: the text before it, the cursor where it was, and
+    // the user told why (a key that does nothing without a word looks like
+    // a text taken whole)
     const int posicion = MemObservaciones->textCursor().position() - int(texto.size() - observacionesValidas_.size());
     FijaObservaciones(observacionesValidas_);
     QTextCursor cursor = MemObservaciones->textCursor();
     cursor.setPosition(qBound(0, posicion, int(observacionesValidas_.size())));
     MemObservaciones->setTextCursor(cursor);
+    if (!lineaPrograma_.isEmpty() && !texto.endsWith(lineaPrograma_))
+        ui::Message(QStringLiteral("La línea \"%1\" de las observaciones la pone el programa y no se cambia.")
+                        .arg(lineaPrograma_),
+                    {}, ui::Icon::Warning);
+    else if (texto.size() > kLargoObservacionesFactura)
+        ui::RefuseTooLong(MemObservaciones, kLargoObservacionesFactura, int(texto.size()));
+    else
+        ui::Message(QStringLiteral("Las observaciones no caben en las observaciones de la factura; acórtelas."), {},
+                    ui::Icon::Warning);
 }
 
 void TfrmDatosFactura::BtnImprimirClick()

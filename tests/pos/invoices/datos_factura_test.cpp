@@ -4,12 +4,15 @@
 #include "pos/sale/venta/DocumentoVenta.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 #include <vector>
 
 #include "core/datamodule/CvnDMOperaCatalogos.h"
@@ -314,6 +317,76 @@ TEST_F(DatosFactura, TheProgramsLineIsNeverCutNorDropped)
         EXPECT_EQ(f->MemObservaciones->toPlainText(), largo.left(255));
     }
     gFormatoImpresion.clear();
+}
+
+// Typed or pasted past the memo's room, or over the program's own line, the
+// observations keep what they had and the cashier is told why: a key that
+// does nothing without a word reads as a text taken whole.
+TEST_F(DatosFactura, TheObservationsRefuseAloudWhatTheyCannotHold)
+{
+    Tipo("tipo_movim='E'");
+    gFolioFacturaRecuperada = 1234;
+    gSerieFacturaRecuperada = "B";
+    const QString linea = "Esta operación cancela la factura B1,234";
+    auto f = Abre();
+    f->show();
+    QPlainTextEdit& memo = *f->MemObservaciones;
+    ASSERT_EQ(memo.toPlainText(), linea);
+    const auto alInicio = [&memo] {
+        memo.setFocus();
+        QTextCursor c = memo.textCursor();
+        c.movePosition(QTextCursor::Start);
+        memo.setTextCursor(c);
+    };
+    // without a format: two lines of 60, the program's line on the second
+    // (the typed text is taken up to the room, then refused; the others
+    // change nothing)
+    struct Caso {
+        const char* que;
+        std::function<void()> da;
+        QString dicho;
+    };
+    const Caso casos[] = {
+        {"tecleado de más",
+         [&] {
+             alInicio();
+             QTest::keyClicks(&memo, QString(70, 'W'));
+         },
+         "Las observaciones no caben en las observaciones de la factura; acórtelas."},
+        {"pegado de más",
+         [&] {
+             alInicio();
+             QGuiApplication::clipboard()->setText(QString(300, 'P'));
+             QTest::keySequence(&memo, QKeySequence::Paste);
+         },
+         "Observaciones admite 255 caracteres y el texto tiene "},
+        {"sobre la línea del programa",
+         [&] {
+             memo.moveCursor(QTextCursor::End);
+             QTest::keyClick(&memo, Qt::Key_Backspace);
+         },
+         "La línea \"" + linea + "\" de las observaciones la pone el programa y no se cambia."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        ui::testing::Script script;
+        const QString antes = memo.toPlainText();
+        c.da();
+        QApplication::processEvents();
+        if (antes == linea) {
+            EXPECT_TRUE(memo.toPlainText().endsWith("W" + linea)) << memo.toPlainText().toStdString();
+            EXPECT_LT(memo.toPlainText().size(), 70 + linea.size());
+        } else {
+            EXPECT_EQ(memo.toPlainText(), antes);
+        }
+        const QStringList dichos = script.Texts();
+        if (dichos.isEmpty()) {
+            ADD_FAILURE() << "refused without a word: " << memo.toPlainText().toStdString();
+            continue;
+        }
+        EXPECT_TRUE(dichos.first().startsWith(c.dicho)) << dichos.first().toStdString();
+    }
+    gFolioFacturaRecuperada = 0;
 }
 
 // Accepted, the note keeps its own line: stored with its line break, and

@@ -3,7 +3,9 @@
 // of a registered catalogue form, every editable cell of its grids, and every
 // box a till dialog declares its column, whoever made it. A text cut by the server or by the window without
 // a word is what this check keeps from happening.
+#include <QAbstractButton>
 #include <QAbstractProxyModel>
+#include <QAction>
 #include <QAbstractSpinBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -12,11 +14,15 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QShortcut>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QValidator>
 #include <gtest/gtest.h>
@@ -28,6 +34,7 @@
 #include "backoffice/base/ObjCatalogo.h"
 #include "backoffice/purchasing/CvnDMPedidos.h"
 #include "backoffice/shell/CvnCatalogos.h"
+#include "core/datamodule/CvnDMOperaCatalogos.h"
 #include "core/search/CvnRejillaDetalle.h"
 #include "installer/CvnEsquema.h"
 #include "platform/data/DataSetModel.h"
@@ -35,7 +42,11 @@
 #include "platform/data/FieldBinding.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
+#include "platform/files/Encoding.h"
 #include "platform/ui/DialogScript.h"
+#include "pos/cut/CvnCorte.h"
+#include "pos/invoices/CvnFormatoFactura.h"
+#include "pos/invoices/CvnImprimeDocumento.h"
 #include "programs/VentanasCaja.h"
 #include "programs/VentanasProgramas.h"
 #include "support/Carpetas.h"
@@ -675,6 +686,503 @@ void RevisaAltaCliente(const Anchos& anchos, Recorrido& r)
     gSucursalClientes = anterior;
 }
 
+// What the seam showed besides the document's own windows: the messages,
+// questions and prompts.
+QString Avisos(const ui::testing::Script& script)
+{
+    QStringList r;
+    for (const auto kind : {ui::testing::Kind::Message, ui::testing::Kind::Ask, ui::testing::Kind::Input})
+        for (const auto& m : script.Records(kind))
+            r << m.text;
+    return r.join(QStringLiteral(" | ")).simplified();
+}
+
+// How a till window whose boxes are saved inside a document is driven to
+// that save: the document made as the till makes it, the window opened on
+// it, `teclea` given the window to type into, then the save as the user
+// gives it. What it said is left in the dialog seam.
+using Documento = std::function<void(ui::testing::Script& script, const std::function<void(QWidget&)>& teclea)>;
+
+// A quotation of two units of 1001 whose first unit goes to a recipient:
+// the deliveries' window saves with F10 (its button).
+void EntregasDeCotizacion(ui::testing::Script&, const std::function<void(QWidget&)>& teclea)
+{
+    const int numero = 90001;
+    for (const char* t : {"cotiza_maestro", "cotiza_detalle", "cotiza_entrega_detalle"})
+        test::Exec(QStringLiteral("delete from %1 where num_cotiza=%2").arg(t).arg(numero));
+    test::Exec("delete from cotiza_entrega_maestro where num_cotiza=" + QString::number(numero));
+    test::Exec("delete from cotiza_entrega_destinatarios where cod_destinatario=95");
+    test::InsertaFila("cotiza_entrega_destinatarios", {{"cod_destinatario", 95}, {"nombre", "DESTINO BARRIDO"}});
+    test::InsertaFila("cotiza_maestro", {{"num_cotiza", numero}, {"cod_movimiento", "COT"}, {"suc_cliente", "001"},
+                                         {"estatus_entregas", "N"}});
+    test::InsertaFila("cotiza_detalle", {{"num_cotiza", numero}, {"id_cotiza", 1}, {"cantidad", 2},
+                                         {"cod_articulo", "1001"}, {"precio", 10}, {"total", 20}});
+    TfrmCapturaEntregas ventana(numero);
+    ventana.show();
+    ventana.FijaDestinatario(0, QStringLiteral("95"));
+    teclea(ventana);
+    ventana.btnGuardar->click();
+    QApplication::processEvents();
+}
+
+// An invoice of the day's tickets posted by F3 of its data dialog, as the
+// till posts it: operation 010 made one, its cashier's cut open, the printer
+// out of the way. `nota`: the operation returns an invoice (its memo carries
+// the program's line, which the typed text goes before).
+void FacturaDeTickets(ui::testing::Script& script, const std::function<void(QWidget&)>& teclea, bool nota)
+{
+    test::Exec(QStringLiteral("update movimientos_tipos set serie_facturacion='FB', tipo_de_operacion='F', "
+                              "tipo_movim='%1', formato_impresion='' where codigo_movimiento='010'")
+                   .arg(nota ? "E" : "S"));
+    if (test::Valor("select count(*) from folios where id_folio='FB'").toInt() == 0)
+        test::InsertaFila("folios", {{"id_folio", "FB"}, {"id_caja", 0}, {"folio", 500}, {"descripcion", "FB"},
+                                     {"folio_limite", 0}});
+    if (!BuscaTipoMovimiento("010"))
+        return;
+    QDateTime ahora = QDateTime::currentDateTime();
+    ahora.setTime(QTime(ahora.time().hour(), ahora.time().minute(), ahora.time().second()));
+    test::Exec("delete from cortes_resumen");
+    QString mensaje;
+    RegistraCorteResumen(1, "03", "CAJERO TRES", ahora, "VP", 'A', gCaja, 1, 0, mensaje);
+    gFolioCorte = 1;
+    gFechaHoraCorte = ahora;
+    InicializaEstadoVenta();
+    // the ticket it invoices: its row takes the invoice's observations
+    test::Exec("delete from movimientos_maestro where id_movimiento=90001");
+    test::InsertaFila("movimientos_maestro", {{"id_movimiento", 90001}, {"sucursal", gSucursal}, {"tipo_opera", "V"},
+                                              {"cod_movimiento", "010"}});
+    data::DataSet& g = *DMVenta->DataGridVenta;
+    const auto validacion = g.BeforePost;
+    g.BeforePost = nullptr;
+    g.EmptyDataSet();
+    if (g.Append()) {
+        g.FieldByName(QStringLiteral("Codigo")).SetAsString(QStringLiteral("1001"));
+        g.FieldByName(QStringLiteral("Cantidad")).SetAsFloat(1);
+        g.FieldByName(QStringLiteral("Id_movim_recuperado")).SetAsInteger(90001);
+        g.Post();
+    }
+    g.BeforePost = validacion;
+    data::DataSet& v = *DMVenta->DataVenta;
+    if (v.Edit()) {
+        v.FieldByName(QStringLiteral("Cajero")).SetAsString(QStringLiteral("03"));
+        v.FieldByName(QStringLiteral("ObservacionesFactura")).SetAsString({});
+        v.Post();
+    }
+    gImprimirTicketFactura = "F";
+    gEsFormatoCFDI = gEsFormatoCFD = gEsFormatoCFCBB = false;
+    gOperacionReimpresion = false;
+    // cells for more than the column holds: the column is the memo's room
+    QStringList formato{QStringLiteral("11,1,D,@.Codigo_articulo,10"), QStringLiteral("30,0,D")};
+    for (int i = 0; i < 6; ++i)
+        formato << QStringLiteral("%1,1,O,@.Observaciones_factura,50").arg(34 + i);
+    formato << QStringLiteral("42,0,F");
+    QTemporaryDir carpeta;
+    gFormatoImpresion = carpeta.path() + "/barrido.fdi";
+    files::WriteText(gFormatoImpresion, formato.join(QStringLiteral("\r\n")) + "\r\n");
+    gFolioFacturaRecuperada = nota ? 1234 : 0;
+    gSerieFacturaRecuperada = nota ? QStringLiteral("FB") : QString();
+    ServiciosImprimeDocumento.ImprimeDocumento = [](const QString&, int&, int&, bool, bool, bool, const QDateTime&,
+                                                    int&, QString&) { return true; };
+    script.Modal([&teclea](QDialog& d) {
+        teclea(d);
+        static_cast<TfrmDatosFactura&>(d).BtnImprimir->click();
+        return d.result();
+    });
+    PideDatosFactura(true);
+    g.EmptyDataSet();
+    ServiciosImprimeDocumento = {};
+    gFolioFacturaRecuperada = 0;
+    gSerieFacturaRecuperada.clear();
+    gFolioCorte = 0;
+    gFechaHoraCorte = QDateTime();
+    gFormatoImpresion.clear();
+    gLongitudObservaciones = gAnchoObservaciones = 0;
+}
+
+// The documents the till windows' declared boxes are saved in, by window.
+// A window that declares a column and is in none of them is named.
+std::vector<std::pair<QString, Documento>> DocumentosCaja()
+{
+    return {
+        {QStringLiteral("TfrmCapturaEntregas"), EntregasDeCotizacion},
+        {QStringLiteral("TfrmDatosFactura"), [](auto& script, const auto& teclea) { FacturaDeTickets(script, teclea, false); }},
+        {QStringLiteral("TfrmDatosFactura"), [](auto& script, const auto& teclea) { FacturaDeTickets(script, teclea, true); }},
+    };
+}
+
+// A memo's text given as a user gives it: typed at the start of what it
+// holds (a line the program put there stays after it), or pasted there.
+void PonMemo(QPlainTextEdit& m, const QString& texto, Via via)
+{
+    m.setFocus();
+    QTextCursor inicio = m.textCursor();
+    inicio.movePosition(QTextCursor::Start);
+    m.setTextCursor(inicio);
+    if (via == Via::Teclea) {
+        QTest::keyClicks(&m, texto);
+    } else {
+        QGuiApplication::clipboard()->setText(texto);
+        QTest::keySequence(&m, QKeySequence::Paste);
+    }
+    QApplication::processEvents();
+}
+
+// Each box a till window declares its column, given a text of the room the
+// column leaves it (its width, less what the program keeps in the box) and
+// one more, typed and pasted, in the document the window is saved in, then
+// saved as the user saves it: the table holds a row whose column is the
+// whole text the box showed, or nothing new and the user was told. Rows are
+// found by their text, not by a key: whatever statement wrote them.
+void RevisaDocumentos(const Anchos& anchos, Recorrido& r)
+{
+    const auto documentos = DocumentosCaja();
+    // what the documents' making changes, as it was for the tests after this one
+    for (const char* t : {"movimientos_tipos", "folios", "cortes_resumen", "cotiza_maestro", "cotiza_detalle",
+                          "cotiza_entrega_maestro", "cotiza_entrega_detalle", "cotiza_entrega_destinatarios",
+                          "movimientos_maestro"})
+        r.resguarda(QString::fromLatin1(t));
+    for (const auto& [nombre, crea] : test::VentanasCaja()) {
+        ui::testing::Script abre;
+        std::unique_ptr<QWidget> d(crea());
+        if (qobject_cast<TFrmPideAltasCliente*>(d.get()))
+            continue;   // saved on its own, above
+        QStringList cajas;
+        for (QWidget* w : d->findChildren<QWidget*>())
+            if (!data::DeclaredColumn(w).isEmpty())
+                cajas << w->objectName();
+        if (cajas.isEmpty())
+            continue;
+        const QString clase = QString::fromLatin1(nombre);
+        d.reset();
+        int guardados = 0;
+        for (const auto& [ventana, documento] : documentos) {
+            if (ventana != clase)
+                continue;
+            ++guardados;
+            for (const QString& caja : std::as_const(cajas)) {
+                // the room the box leaves the user in this document
+                QString declarada, programa;
+                ui::testing::Script mide;
+                documento(mide, [&](QWidget& w) {
+                    QWidget* c = w.findChild<QWidget*>(caja);
+                    declarada = data::DeclaredColumn(c);
+                    if (auto* m = qobject_cast<QPlainTextEdit*>(c))
+                        programa = m->toPlainText();
+                    else if (auto* e = qobject_cast<QLineEdit*>(c))
+                        programa = e->text();
+                });
+                const QString tabla = declarada.section(QLatin1Char('.'), 0, 0);
+                const QString columna = declarada.section(QLatin1Char('.'), 1);
+                const int ancho = anchos.value(tabla.toLower()).value(columna.toLower());
+                const QString que = QStringLiteral("%1: %2 (%3, %4)").arg(nombre, caja, declarada).arg(ancho);
+                if (ancho <= 0) {
+                    r.fuera << que + QString::fromUtf8(": no es un texto de su tabla");
+                    continue;
+                }
+                // a memo keeps what the program put in it after what is typed
+                const int resto = programa.isEmpty() ? 0 : int(programa.size()) + 1;
+                const int sitio = ancho - resto;
+                r.resguarda(tabla);
+                ++r.cajas;
+                for (const int largo : {sitio, sitio + 1})
+                    for (const Via via : {Via::Teclea, Via::Pega}) {
+                        const QString como = QStringLiteral("%1 %2 caracteres").arg(via == Via::Teclea ? "tecleado" : "pegado").arg(largo);
+                        QString texto, tomado, alTomar, alGuardar;
+                        QStringList escrito;
+                        bool corta = false;
+                        ui::testing::Script script;
+                        documento(script, [&](QWidget& w) {
+                            QWidget* c = w.findChild<QWidget*>(caja);
+                            Muestra(*c);
+                            if (auto* e = qobject_cast<QLineEdit*>(c)) {
+                                texto = TextoPara(*e, largo);
+                                Pon(*e, texto, via);
+                                tomado = e->text();
+                                corta = tomado != texto;
+                            } else if (auto* m = qobject_cast<QPlainTextEdit*>(c)) {
+                                const QString antes = m->toPlainText();
+                                // words, as observations are written
+                                for (int i = 0; i < largo; ++i)
+                                    texto += i % 10 == 9 && i + 1 < largo ? QLatin1Char(' ') : QLatin1Char("WXYZ"[i % 4]);
+                                PonMemo(*m, texto, via);
+                                tomado = m->toPlainText();
+                                corta = tomado != (antes.isEmpty() ? texto : texto + antes);
+                                if (!antes.isEmpty() && !tomado.endsWith(antes))
+                                    r.fallas << que + ", " + como + ": la memoria pierde la línea del programa \"" + antes + "\"";
+                            }
+                            alTomar = Avisos(script);
+                            script.Clear();
+                            data::SetStatementFault([&escrito](data::Connection&, const QString& sql) {
+                                if (!sql.trimmed().startsWith(QLatin1String("select"), Qt::CaseInsensitive))
+                                    escrito << sql.simplified();
+                                return QString();
+                            });
+                        });
+                        data::SetStatementFault({});
+                        alGuardar = Avisos(script);
+                        ++r.casos;
+                        const QString entero = test::Valor("select count(*) from " + tabla + " where " + columna + "=" +
+                                                           data::Quote(tomado))
+                                                   .toString();
+                        // a row holding the start of what the box showed: cut
+                        const QString cortado =
+                            test::Valor("select max(" + columna + ") from " + tabla + " where char_length(" + columna +
+                                        ") > 0 and " + data::Quote(tomado) + " like concat(" + columna + ", '%')")
+                                .toString();
+                        if (corta && alTomar.isEmpty()) {
+                            r.fallas << que + ", " + como + QStringLiteral(": la caja corta a %1 sin decirlo").arg(tomado.size());
+                            continue;
+                        }
+                        if (entero.toInt() > 0)
+                            continue;
+                        if (!cortado.isEmpty()) {
+                            r.fallas << que + ", " + como + QStringLiteral(": guarda %1 caracteres de %2%3 [%4]")
+                                                                .arg(cortado.size())
+                                                                .arg(tomado.size())
+                                                                .arg(alGuardar.isEmpty() ? QStringLiteral(" sin decirlo")
+                                                                                         : " (" + alGuardar + ")")
+                                                                .arg(escrito.join(QStringLiteral("; ")));
+                            continue;
+                        }
+                        if (alTomar.isEmpty() && alGuardar.isEmpty())
+                            r.fallas << que + ", " + como + ": no guarda el texto y no lo dice [" +
+                                            escrito.join(QStringLiteral("; ")) + "]";
+                        else if (largo == sitio)
+                            r.fuera << que + ", " + como + QString::fromUtf8(": no se guarda con este texto (") +
+                                           alTomar + " " + alGuardar + ") [" + escrito.join(QStringLiteral("; ")) + "]";
+                    }
+            }
+        }
+        if (guardados == 0)
+            for (const QString& caja : std::as_const(cajas))
+                r.fuera << QString::fromLatin1(nombre) + ": " + caja +
+                               QString::fromUtf8(": ningún documento de la caja la guarda en este barrido");
+    }
+}
+
+// The save of a window that is no catalogue form, as its user gives it:
+// F10 pressed where the user is, when the window has that key (a window may
+// take what is typed as the key comes, and enable its save then); else its
+// button captioned to save. Empty: none, and `porque` says why.
+std::function<void()> GuardadoDe(QWidget& ventana, QString& porque)
+{
+    const QKeySequence f10(Qt::Key_F10);
+    const auto guarda = [](QString texto) {
+        texto.remove(QLatin1Char('&'));
+        return texto.contains(QStringLiteral("Guardar"), Qt::CaseInsensitive) ||
+               texto.contains(QStringLiteral("Grabar"), Qt::CaseInsensitive);
+    };
+    bool tecla = false;
+    for (QAction* a : ventana.findChildren<QAction*>())
+        tecla = tecla || a->shortcuts().contains(f10);
+    for (QShortcut* s : ventana.findChildren<QShortcut*>())
+        tecla = tecla || s->key() == f10;
+    if (tecla)
+        return [&ventana] {
+            QWidget* donde = QApplication::focusWidget();
+            QTest::keyClick(donde && ventana.isAncestorOf(donde) ? donde : &ventana, Qt::Key_F10);
+        };
+    QStringList apagados;
+    for (QAbstractButton* b : ventana.findChildren<QAbstractButton*>())
+        if (guarda(b->text()) || b->shortcut() == f10) {
+            if (b->isEnabled())
+                return [b] { b->click(); };
+            apagados << b->text().remove(QLatin1Char('&'));
+        }
+    porque = apagados.isEmpty()
+                 ? QString::fromUtf8("su ventana no tiene tecla ni botón de guardar")
+                 : QString::fromUtf8("su botón de guardar (%1) no se habilita con lo tecleado").arg(apagados.join(", "));
+    return {};
+}
+
+// A text of n characters that no row holds yet, that the box's validator
+// lets through: capitals opened by a mark of its own, else digits.
+QString TextoUnico(const QLineEdit& e, int n, int marca)
+{
+    const QString letras = QStringLiteral("Q%1%2").arg(QChar('A' + marca / 26 % 26)).arg(QChar('A' + marca % 26));
+    const QString cifras = QStringLiteral("9%1").arg(marca % 100, 2, 10, QLatin1Char('0'));
+    for (const auto& [inicio, muestra] : {std::pair{letras, QStringLiteral("WXYZ")}, std::pair{cifras, QStringLiteral("7531")}}) {
+        QString t = inicio.left(n);
+        for (int i = int(t.size()); i < n; ++i)
+            t += muestra[i % 4];
+        int pos = 0;
+        if (!e.validator() || e.validator()->validate(t, pos) != QValidator::Invalid)
+            return t;
+    }
+    return {};
+}
+
+// A window that is no catalogue form saves with its own SQL: each text box
+// of its own and each editable text cell of its grids is given as long a
+// text as it takes (its limit, else 256), then the window saved as its
+// user saves it, while the data layer's statements are recorded. Where the
+// text went is read from what the save wrote (the table of the statement
+// that carries it, the column of that table that holds it); what is stored
+// is the whole text, or nothing and the user told. A text the save does not
+// write (a search's, a filter's) is named with its window.
+void RevisaGuardadoPropio(QWidget& ventana, const QString& nombre, const Anchos& anchos, Recorrido& r)
+{
+    static int marca = 0;
+    // the inputs: a box of its own, or a grid's cell of a text field
+    struct Entrada {
+        QString que;
+        std::function<QLineEdit*()> abre;   // the box to type into, shown
+        std::function<void()> deja;         // left as the user leaves it
+    };
+    std::vector<Entrada> entradas;
+    for (QLineEdit* e : ventana.findChildren<QLineEdit*>()) {
+        if (e->isReadOnly() || qobject_cast<QAbstractSpinBox*>(e->parentWidget()) ||
+            qobject_cast<QComboBox*>(e->parentWidget()) || qobject_cast<QAbstractItemView*>(e->parentWidget()) ||
+            (e->parentWidget() && qobject_cast<QAbstractItemView*>(e->parentWidget()->parentWidget())) ||
+            !data::DeclaredColumn(e).isEmpty())
+            continue;
+        bool ligada = false;
+        for (const data::FieldBinding::Bound& b : data::FieldBinding::BoundIn(&ventana))
+            ligada = ligada || b.widget == e;
+        if (ligada)
+            continue;
+        QPointer<QLineEdit> caja(e);
+        entradas.push_back({Nombre(e),
+                            [caja]() -> QLineEdit* {
+                                if (!caja)
+                                    return nullptr;
+                                Muestra(*caja);
+                                return caja->isVisible() && caja->isEnabled() ? caja.data() : nullptr;
+                            },
+                            [caja] {
+                                if (caja)
+                                    QTest::keyClick(caja, Qt::Key_Tab);
+                            }});
+    }
+    for (QTableView* vista : ventana.findChildren<QTableView*>()) {
+        data::DataSetModel* modelo = ModeloDe(*vista);
+        if (!modelo || vista->editTriggers() == QAbstractItemView::NoEditTriggers || modelo->ReadOnly() ||
+            vista->model() != modelo || modelo->rowCount() == 0)
+            continue;
+        for (int col = 0; col < modelo->columnCount(); ++col) {
+            const int campo = modelo->FieldIndex(col);
+            const data::Field* f = campo >= 0 ? &modelo->GetDataSet()->Fields(campo) : nullptr;
+            if (!f || f->DataType() != data::FieldType::String || f->IsCalculated() ||
+                modelo->Columns().value(col).readOnly || vista->isColumnHidden(col) ||
+                !(modelo->index(0, col).flags() & Qt::ItemIsEditable))
+                continue;
+            QPointer<QTableView> v(vista);
+            entradas.push_back({QStringLiteral("%1, celda \"%2\"").arg(Nombre(vista), modelo->headerData(col, Qt::Horizontal).toString()),
+                                [v, col]() -> QLineEdit* {
+                                    if (!v || v->model()->rowCount() == 0)
+                                        return nullptr;
+                                    Muestra(*v);
+                                    const QModelIndex i = v->model()->index(0, col);
+                                    v->setFocus();
+                                    v->setCurrentIndex(i);
+                                    v->edit(i);
+                                    QApplication::processEvents();
+                                    return qobject_cast<QLineEdit*>(v->indexWidget(i));
+                                },
+                                [v, col] {
+                                    if (!v)
+                                        return;
+                                    if (QWidget* abierto = v->indexWidget(v->model()->index(0, col)))
+                                        QTest::keyClick(abierto, Qt::Key_Return);
+                                }});
+        }
+    }
+    if (entradas.empty())
+        return;
+    static const QRegularExpression escribe(QStringLiteral("^\\s*(?:insert\\s+(?:ignore\\s+)?into|replace\\s+into|update)\\s+([A-Za-z_][A-Za-z0-9_.]*)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    for (const Entrada& e : entradas) {
+        const QString que = nombre + ": " + e.que;
+        ui::testing::Script script;
+        QLineEdit* caja = e.abre();
+        if (!caja) {
+            r.fuera << que + QString::fromUtf8(": no se edita al abrir la ventana");
+            continue;
+        }
+        const int largo = caja->maxLength() < 32767 ? caja->maxLength() : 256;
+        const QString texto = TextoUnico(*caja, largo, ++marca);
+        if (texto.isEmpty()) {
+            r.fuera << que + ": su validador no toma letras ni cifras";
+            continue;
+        }
+        Pon(*caja, texto, Via::Teclea);
+        const QString tomado = caja ? caja->text() : QString();
+        // the save as it stands once the text is typed (a change enables it)
+        QString sinGuardado;
+        const std::function<void()> guarda = GuardadoDe(ventana, sinGuardado);
+        QStringList escrito;
+        QHash<QString, QString> tablas;   // each table written, by its statement
+        data::SetStatementFault([&](data::Connection&, const QString& sql) {
+            const QRegularExpressionMatch m = escribe.match(sql);
+            if (m.hasMatch()) {
+                const QString tabla = m.captured(1).section(QLatin1Char('.'), -1).toLower();
+                r.resguarda(tabla);   // as it was before this save, for the tests after this one
+                escrito << sql.simplified();
+                tablas.insert(sql.simplified(), tabla);
+            }
+            return QString();
+        });
+        ++r.casos;
+        // a grid that writes its row as it is left saves here
+        e.deja();
+        QApplication::processEvents();
+        if (guarda)
+            guarda();
+        QApplication::processEvents();
+        data::SetStatementFault({});
+        const QString dicho = Avisos(script);
+        const QString inicio = tomado.left(3);
+        QStringList lleva;
+        for (const QString& sql : std::as_const(escrito))
+            if (!inicio.isEmpty() && sql.contains(inicio))
+                lleva << sql;
+        if (lleva.isEmpty() && !guarda) {
+            r.fuera << que + ": " + sinGuardado;
+            continue;
+        }
+        if (lleva.isEmpty()) {
+            r.fuera << que + QString::fromUtf8(": su guardado no escribe lo tecleado (") +
+                           (escrito.isEmpty() ? QString::fromUtf8("no escribe nada: la ventana se abre sin un documento "
+                                                                  "en curso y este barrido no lo empieza")
+                                              : QString::fromUtf8("escribe en ") + QStringList(tablas.values()).join(", ")) +
+                           (dicho.isEmpty() ? QString() : "; " + dicho) + ")";
+            continue;
+        }
+        ++r.cajas;
+        // the column of the statement's table that holds the text's start
+        bool hallada = false;
+        for (const QString& sql : std::as_const(lleva)) {
+            const QString tabla = tablas.value(sql);
+            const auto columnas = anchos.value(tabla);
+            for (auto c = columnas.cbegin(); c != columnas.cend() && !hallada; ++c) {
+                if (c.value() <= 0)
+                    continue;
+                const QVariant guardado = test::Valor("select max(" + c.key() + ") from " + tabla + " where " + c.key() +
+                                                      " like " + data::Quote(inicio + "%"));
+                if (!guardado.isValid() || guardado.isNull())
+                    continue;
+                hallada = true;
+                const QString g = guardado.toString().trimmed();
+                if (g == tomado.trimmed())
+                    r.enteras << que + QStringLiteral(" (%1.%2, %3): guardado entero").arg(tabla, c.key()).arg(c.value());
+                else
+                    r.fallas << que + QStringLiteral(" (%1.%2, %3), tecleado %4 caracteres: guarda %5 de %6%7 [%8]")
+                                          .arg(tabla, c.key())
+                                          .arg(c.value())
+                                          .arg(texto.size())
+                                          .arg(g.size())
+                                          .arg(tomado.size())
+                                          .arg(dicho.isEmpty() ? QStringLiteral(" sin decirlo") : " (" + dicho + ")")
+                                          .arg(sql);
+            }
+        }
+        if (!hallada && dicho.isEmpty())
+            r.fallas << que + ": escribe lo tecleado y no queda en su tabla, sin decirlo [" + lleva.join("; ") + "]";
+        else if (!hallada)
+            r.fuera << que + QString::fromUtf8(": no se guarda con este texto (") + dicho + ")";
+    }
+}
+
 // Every editable text cell of the form's grids bound to a column of its
 // grid's table. A grid only to look at (its cells never open) is counted.
 void RevisaCeldas(TFrmCatalogo& forma, const Anchos& anchos, Recorrido& r)
@@ -949,8 +1457,10 @@ TEST_F(CajasColumnas, EveryBoxStoresTheWholeTextOrNothingAndSaysWhy)
         QWidget* w = menu.AbreFormaCatalogo(nombre);
         auto* forma = dynamic_cast<TFrmCatalogo*>(w);
         if (!forma) {
-            if (w)
+            if (w) {
                 RevisaVentana(*w, nombre, anchos, r);
+                RevisaGuardadoPropio(*w, nombre, anchos, r);
+            }
             test::CierraSubventanas(*area);
             continue;
         }
@@ -989,19 +1499,10 @@ TEST_F(CajasColumnas, EveryBoxStoresTheWholeTextOrNothingAndSaysWhy)
         RevisaCeldas(*forma, anchos, r);
         test::CierraSubventanas(*area);
     }
-    // the till's windows: their boxes that declare a column are checked for
-    // their limit above; their saves run inside a sale, not driven here
+    // the till's windows: the customer's dialog saves on its own; the
+    // others' boxes are saved in the document they belong to
     RevisaAltaCliente(anchos, r);
-    for (const auto& [nombre, crea] : test::VentanasCaja()) {
-        ui::testing::Script abre;
-        std::unique_ptr<QWidget> d(crea());
-        if (qobject_cast<TFrmPideAltasCliente*>(d.get()))
-            continue;   // saved above
-        for (QWidget* w : d->findChildren<QWidget*>())
-            if (!data::DeclaredColumn(w).isEmpty())
-                r.fuera << QString::fromLatin1(nombre) + ": " + Nombre(w) + " (" + data::DeclaredColumn(w) +
-                               QString::fromUtf8("): su guardado corre dentro de una venta, no en este barrido");
-    }
+    RevisaDocumentos(anchos, r);
     ui::testing::SetFailureReporter(anterior);
     for (const QString& t : std::as_const(copias)) {
         test::Exec("delete from " + t);
