@@ -14,10 +14,16 @@
 // type's row with the CFDI format the types' form offers), sealed with the
 // authority's public test seal and stamped offline, so the XML B leaves is
 // compared too. A customer payment is made through its payments window
-// (A pays off two sales on credit, one with discounts; B pays one). The
-// global documents the types' catalogue knows by code are made as the cut's
-// menu makes them (a global credit note after its invoice, for a ticket of
-// an earlier day invoiced today). What a document needs first (the sale a
+// (A pays off two sales on credit, one with discounts; B pays one), and
+// again as the payment of a return-type operation (ABDE, taken after a
+// return was chosen). The global documents the types' catalogue knows by
+// code are made as the cut's menu makes them (a global credit note after
+// its invoice, for a ticket of an earlier day invoiced today), again issued
+// as CFDI by their own types' rows, and the global credit notes again as
+// the wallet's (profile 002, after a sale that loads a wallet). An exchange
+// is made in profile 002 with the wallet on, paid with the card service's
+// gift card (the service's answers given by its seam, as the authority's
+// stamp is given offline). What a document needs first (the sale a
 // return returns, the ticket an invoice invoices, the sales a payment pays)
 // is made the same way both times. The types and classes it cannot make are
 // named with the reason.
@@ -51,6 +57,7 @@
 #include "core/dialogs/CvnResultadoModal.h"
 #include "pos/payments/CvnAbonosClientes.h"
 #include "pos/payments/CvnBuscaPromocionesPagos.h"
+#include "pos/payments/CvnPideDatosMonederoElectronico.h"
 #include "pos/sale/CvnPideMonto.h"
 #include "pos/sale/CvnTarjetasRegaloVenta.h"
 #include "pos/till/CvnPideVentasRecuperar.h"
@@ -83,9 +90,12 @@ struct Documento {
     QString base{};   // an electronic twin's type, else the type itself
     bool receta = false;
     bool corte = false;
+    bool electronico = false;   // a global document issued as CFDI
+    bool monedero = false;      // the global credit note of the wallet's operations
     QString Nombre() const
     {
-        return codigo + (receta ? " (receta, perfil 027)" : QString()) + (corte ? " (corte de caja)" : QString());
+        return codigo + (receta ? " (receta, perfil 027)" : QString()) + (corte ? " (corte de caja)" : QString()) +
+               (electronico ? " (CFDI)" : QString()) + (monedero ? " (nota de monedero, perfil 002)" : QString());
     }
 };
 
@@ -158,6 +168,10 @@ protected:
             for (int i = 1; i <= 17; ++i)
                 pagare.write(i == 15 ? "COPIA CLIENTE\r\n" : QString("PAGARE LINEA %1\r\n").arg(i).toLatin1());
         }
+        // the stored-value service's gift card: the tender of an exchange
+        Ejecuta("delete from pagos where cod_pago='TRJ'");
+        Ejecuta("insert into pagos (cod_pago, descripcion, orden_despliegue, afecta_saldos, tipo_pago, tipo_cambio, "
+                "limite_pago) values ('TRJ','TARJETA DE REGALO',8,'N','J',1,50000)");
         // a tender on the customer's credit: the sales a customer payment pays
         Ejecuta("delete from pagos where cod_pago='CRE'");
         Ejecuta("insert into pagos (cod_pago, descripcion, orden_despliegue, afecta_saldos, tipo_pago, tipo_cambio, "
@@ -165,6 +179,11 @@ protected:
         Ejecuta("delete from clientes where numero_cliente=77");
         Ejecuta("insert into clientes (numero_cliente, sucursal, nombre, rfc) values (77, '001', "
                 "'CLIENTE 77', 'XAXX010101000')");
+        // a wallet load, sold in the department of 1002
+        Ejecuta("delete from articulos_maestro where cod_articulo='MONC'");
+        Ejecuta("insert into articulos_maestro (cod_articulo, descripcion_corta, descripcion_larga, cod_cate1, cod_iva, "
+                "inventariable, activo, tipo_articulo) select 'MONC', 'CARGA MONEDERO', 'CARGA DE MONEDERO', cod_cate1, "
+                "cod_iva, 'N', 'S', 'C' from articulos_maestro where cod_articulo='1002'");
         // the article of line 1 is sold with a prescription where the
         // pharmacy's profile asks for one
         Ejecuta("update articulos_maestro set cod_cate4='AC' where cod_articulo='1001'");
@@ -188,6 +207,8 @@ protected:
         gUsaOrdenesServicio = false;
         gUsuario.clear();
         gUsaAutorizacionBancaria = false;
+        gUsaMonedero = false;
+        ServiciosPideDatosMonederoElectronico = {};
         ServiciosImprimeCorte = {};
         ServiciosComprobanteFiscal = {};
         gFormatoCFD.clear();
@@ -305,7 +326,25 @@ protected:
     static void Perfil(const Documento& d)
     {
         gEsFarmacia = d.receta;
-        gCodigoPerfilCliente = d.receta ? QStringLiteral("027") : QString();
+        // an exchange is the wallet's: profile 002 with its card service
+        const bool monedero = d.clase == "J" || d.monedero;
+        gCodigoPerfilCliente = d.receta ? QStringLiteral("027") : monedero ? QStringLiteral("002") : QString();
+        gUsaMonedero = monedero;
+        ServiciosPideDatosMonederoElectronico = {};
+        if (monedero) {
+            // the card service answers as it does for a card with balance: the
+            // card given, its balance and stan kept
+            ServiciosPideDatosMonederoElectronico.ValidaTarjetaPago = [](const QString&, const QString&,
+                                                                         QString& tarjeta, double) {
+                if (tarjeta.isEmpty())
+                    tarjeta = QStringLiteral("6000123412341234567");
+                gUltimoSaldoMonedero = 1000;
+                gUltimoStanMonedero = QStringLiteral("000777");
+                return true;
+            };
+            ServiciosPideDatosMonederoElectronico.AplicaMonederosPagos = [](bool) { return true; };
+            ServiciosPideDatosMonederoElectronico.AplicaMonederosVenta = [](bool) { return true; };
+        }
     }
 
     static QString Tipo(const char* campo)
@@ -323,7 +362,14 @@ protected:
         gOperacionReimpresion = Tipo("tipo_de_operacion") == "R";
         gMonedaFactura = Tipo("tipo_moneda_factura");
         ASSERT_TRUE(DMComun->CargaGenerales());
-        ASSERT_TRUE(CargaFormasPago(data::Fragment()));
+        // with the wallet an exchange takes only the service's gift cards, and
+        // every other operation the rest
+        if (gUsaMonedero)
+            ASSERT_TRUE(CargaFormasPago(data::Fragment(
+                (Tipo("tipo_de_operacion") == "J" ? QStringLiteral("=") : QStringLiteral("<>")) +
+                data::Quote(QStringLiteral("J")))));
+        else
+            ASSERT_TRUE(CargaFormasPago(data::Fragment()));
         ASSERT_TRUE(CargaImpuestos());
         ASSERT_TRUE(BuscaTipoMovimiento(tipo));
         fiscal = false;
@@ -534,6 +580,27 @@ protected:
     {
         ultimoId = 0;
         creditos.clear();
+        // a global document is issued as CFDI when its own type's row prints
+        // the electronic format (the program knows it by its code): the
+        // invoice and the note that follows it, as the types' form writes them
+        // the wallet's operations of the period: a sale that loads a wallet
+        // and grants the sale's own wallet credit
+        if (d.monedero) {
+            const QString tipo = ClaseVenta();
+            NuevaOperacion(tipo);
+            Linea("1002", 1, 20);
+            Linea("MONC", 1, 50, {{"Tipo_articulo", "C"}, {"IdMonedero", "6000123412341234567"}});
+            gImporteMonedero = 3.5;
+            gTarjetaMonedero = QStringLiteral("6000123412341234567");
+            Script script;
+            Cobra(tipo, "EFE", {}, script);
+        }
+        if (d.electronico) {
+            ASSERT_FALSE(formatoCfdi.isEmpty());
+            Ejecuta("update movimientos_tipos set ticket_o_factura='F', formato_impresion=" +
+                    data::Quote(formatoCfdi) + ", puerto_impresion_factura='R' where codigo_movimiento in (" +
+                    data::Quote("FA" + d.codigo.mid(2)) + "," + data::Quote("NC" + d.codigo.mid(2)) + ")");
+        }
         if (d.clase == "B") {
             const QString tipo = ClaseVenta();
             for (int i = 0; i < 2; ++i) {
@@ -571,7 +638,7 @@ protected:
             vendida = ultimoId;
             // a global credit note credits the tickets of an earlier day
             // invoiced in its period: one sold yesterday, invoiced now
-            if (EsGlobal(d) && d.base.startsWith("NC")) {
+            if (EsGlobal(d) && d.base.startsWith("NC") && !d.monedero) {
                 QStringList globales;
                 for (const QString& g : Globales())
                     globales << data::Quote(g);
@@ -652,8 +719,13 @@ protected:
         if (completo && !EsGlobal(d))
             Promociones();
         // A's card passes through the terminal, B's number is keyed
-        const QString sigla = QStringLiteral("BAN");
-        const QString tarjeta = completo ? QStringLiteral("4111111111111111") : QStringLiteral("5555444433331111");
+        // an exchange is paid with the service's gift card
+        const bool canje = d.clase == "J";
+        const QString sigla = canje ? QStringLiteral("TRJ") : QStringLiteral("BAN");
+        const QString tarjeta = canje ? (completo ? QStringLiteral("6000123412341234567")
+                                                  : QStringLiteral("6000765476547654321"))
+                                : completo ? QStringLiteral("4111111111111111")
+                                           : QStringLiteral("5555444433331111");
         // the tender's promotion chosen, the discounts' notice
         const auto promociones = [&] {
             if (completo)
@@ -663,7 +735,7 @@ protected:
             // a global credit note follows its invoice, as the cut's menu
             // makes them: the invoice, then the note when tickets of an
             // earlier day were invoiced in its period
-            const bool nota = d.base.startsWith("NC");
+            const bool nota = d.base.startsWith("NC") && !d.monedero;
             const bool mes = d.base.endsWith('M');
             const QString factura = "FA" + d.base.mid(2);
             const QString codigoNota = "NC" + d.base.mid(2);
@@ -675,6 +747,13 @@ protected:
                     return;
             }
             NuevaOperacion(factura);
+            // the customer the till's customer prompt asks for a global
+            // invoice: the type's, else the public (customer 0), chosen
+            const int cliente = std::max(0, Tipo("cliente_factura_fin_dia").toInt());
+            if (DMComun->LocalizaCliente(cliente, "001"))
+                venta->AsignaClienteVenta(cliente, 0, "001",
+                                          DMComun->DataClientes->FieldByName("nombre").AsString().trimmed(),
+                                          DMComun->DataClientes->FieldByName("rfc").AsString().trimmed(), 0);
             QDateTime ahora;
             DMComun->FechaHoraServidor(ahora);
             const QDate desde = mes ? QDate(ahora.date().year(), ahora.date().month(), 1) : ahora.date();
@@ -692,8 +771,11 @@ protected:
             VentanaFiscal(script);
             int folio = 0;
             ASSERT_TRUE(RegistraOperacion(factura, "03", folio, 0, 0, ultimoId)) << script.Report().toStdString();
-            if (nota) {
-                ASSERT_TRUE(notaTickets) << "no ticket of an earlier day invoiced in the period";
+            if (nota || d.monedero) {
+                if (nota)
+                    ASSERT_TRUE(notaTickets) << "no ticket of an earlier day invoiced in the period";
+                else
+                    ASSERT_TRUE(notaMonedero) << "no wallet operation in the period";
                 const QDateTime fechaHora = gFechaHoraFacturaGlobalRecuperada;
                 const int cliente = venta->DataVenta->FieldByName("NumeroCliente").AsInteger();
                 NuevaOperacion(d.codigo);
@@ -703,7 +785,8 @@ protected:
                     venta->AsignaClienteVenta(cliente, 0, "001",
                                               DMComun->DataClientes->FieldByName("nombre").AsString().trimmed(),
                                               DMComun->DataClientes->FieldByName("rfc").AsString().trimmed(), 0);
-                const bool hecha = GeneraNotaCreditoGlobal(d.codigo, inicio, fin);
+                const bool hecha = d.monedero ? GeneraNotaCreditoMonedero(d.codigo, inicio, fin)
+                                              : GeneraNotaCreditoGlobal(d.codigo, inicio, fin);
                 if (hecha && completo)
                     PartesOpcionales();
                 if (hecha) {
@@ -751,6 +834,15 @@ protected:
         } else if (d.clase == "B") {
             // the customer's open charges in the payments window: A pays
             // both off, B the one with discounts; F3 charges their sum
+            // the payment of a return-type operation: the till's payments
+            // command takes it when the operation chosen is a return
+            if (d.codigo == QLatin1String("ABDE")) {
+                const QString devolucion = Texto("select min(codigo_movimiento) from movimientos_tipos where "
+                                                 "tipo_de_operacion='V' and tipo_movim='E'");
+                ASSERT_FALSE(devolucion.isEmpty()) << "no return type to take ABDE from";
+                NuevaOperacion(devolucion);
+                NuevaOperacion(d.codigo);
+            }
             Cliente77();
             if (completo)
                 PartesOpcionales();
@@ -981,8 +1073,10 @@ protected:
             Ejecuta("insert into movimientos_tipos select * from tipo_nuevo");
             Ejecuta("drop temporary table tipo_nuevo");
         }
-        sinAlcance << "ABDE: el abono que la caja registra cuando la operación elegida es de entrada; se hace "
-                      "el de ABON";
+        // the payment the till posts when the operation chosen is a return,
+        // as the types' form writes it
+        if (Entero("select count(*) from movimientos_tipos where codigo_movimiento='ABDE'") == 0)
+            CreaTipo("B", "ABONO DE DEVOLUCIONES", "ABDE");
         // what is made outside the operation types' registry
         sinAlcance << "conteo de inventario: lo hace la oficina, que este ejecutable de la caja no enlaza";
 
@@ -1002,6 +1096,18 @@ protected:
                 continue;
             }
             r.push_back(d);
+            // a global document again issued as CFDI
+            if (EsGlobal(d) && !formatoCfdi.isEmpty()) {
+                Documento e = d;
+                e.electronico = true;
+                r.push_back(e);
+            }
+            // a global credit note again as the wallet's, after its invoice
+            if (EsGlobal(d) && d.base.startsWith("NC")) {
+                Documento m = d;
+                m.monedero = true;
+                r.push_back(m);
+            }
             // a sale is made again in the pharmacy that asks prescriptions,
             // and its cut is declared
             if (d.clase == "V" && d.movim == "S" && d.base == d.codigo) {
@@ -1018,12 +1124,7 @@ protected:
         return r;
     }
 
-    static QString RazonSinTipo(const QString& clase)
-    {
-        if (clase == "J")
-            return "el canje de ventas es del perfil 002 y de su monedero; no se hace";
-        return {};
-    }
+    static QString RazonSinTipo(const QString&) { return {}; }
 
     // The day's global invoice (the month's is named: its month is not
     // this test's to close).
@@ -1062,9 +1163,11 @@ protected:
     // other classes' documents are not fiscal vouchers (the sale or invoice
     // that ends them is).
     std::map<QString, QString> gemelos;   // twin -> its type
+    QString formatoCfdi;                  // the CFDI format the twins print
     void Gemelos(const QString& fuente, data::Connection& c, QStringList& sinAlcance)
     {
         gemelos.clear();
+        formatoCfdi.clear();
         const QString lista = fuente.mid(fuente.indexOf("kFormatosElectronicos{"), 300);
         static const QRegularExpression formatoRe(R"re("(CF[A-Z]*)_([A-Z]+)")re");
         QString formato;
@@ -1082,6 +1185,7 @@ protected:
         EXPECT_FALSE(formato.isEmpty()) << "the form's electronic formats were not found";
         if (formato.isEmpty())
             return;
+        formatoCfdi = formato;
         QSqlQuery q(c.Database());
         EXPECT_TRUE(q.exec("select codigo_movimiento, tipo_de_operacion, tipo_movim, descripcion "
                            "from movimientos_tipos order by codigo_movimiento"));
@@ -1091,12 +1195,8 @@ protected:
             const Documento d{q.value(0).toString().trimmed(), q.value(1).toString().trimmed(),
                               q.value(2).toString().trimmed(), q.value(3).toString().trimmed(),
                               q.value(0).toString().trimmed()};
-            if (EsGlobal(d)) {
-                sinAlcance << "gemelo electronico de " + d.codigo +
-                                  ": el programa reconoce la factura global por su codigo; con otro codigo su "
-                                  "documento no es factura ni nota (\"Tipo de movimiento indefinido\")";
-                continue;
-            }
+            if (EsGlobal(d))
+                continue;   // issued as CFDI under its own code
             if (d.clase != "V" && d.clase != "F") {
                 if (!otras.contains(d.clase))
                     otras << d.clase;
@@ -1122,11 +1222,11 @@ protected:
     // A type of class `clase` as the types' catalogue writes a new one:
     // the sale's row with its code, name and class, and what the kind rules
     // set for that class.
-    void CreaTipo(const QString& clase, const QString& nombre)
+    void CreaTipo(const QString& clase, const QString& nombre, QString codigo = {})
     {
-        // the till posts a customer payment as ABON whichever type of its
-        // class began it (its payments window looks the type up by code)
-        const QString codigo = clase == "B" ? QStringLiteral("ABON") : "Z" + clase + "01";
+        // the till's payments command takes a customer payment as ABON
+        if (codigo.isEmpty())
+            codigo = clase == "B" ? QStringLiteral("ABON") : "Z" + clase + "01";
         Ejecuta("drop temporary table if exists tipo_nuevo");
         Ejecuta("create temporary table tipo_nuevo as select * from movimientos_tipos where codigo_movimiento='010'");
         QString sql = "update tipo_nuevo set codigo_movimiento=" + data::Quote(codigo) +
@@ -1179,7 +1279,11 @@ TEST_F(DocumentosEstado, ADocumentMadeAfterAnotherIsTheSameAsMadeFirst)
         FAIL() << "no such document: " << hijo.toStdString();
     }
     BaseNueva();   // the database as new, copied for the processes that make B first
+    // while a fault is chased, the B documents may be narrowed by a pattern
+    const QRegularExpression soloB(qEnvironmentVariable("CORVANTA_DOCUMENTOS_B"));
     for (const Documento& d : documentos) {
+        if (!soloB.match(d.Nombre()).hasMatch())
+            continue;
         SCOPED_TRACE(d.Nombre().toStdString());
         // B first, in a new process on a new database
         const QString archivo = trabajo.path() + "/huella_b.txt";

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -30,6 +31,8 @@
 
 #include "backoffice/articles/CvnBuscaConteo.h"
 #include "backoffice/articles/CvnEditaConteo.h"
+#include "backoffice/purchasing/CvnCapturaLotesRecetas.h"
+#include "backoffice/purchasing/CvnCapturaPedidos.h"
 #include "backoffice/purchasing/CvnCapturaSeries.h"
 #include "backoffice/purchasing/CvnCuentasPagarInicial.h"
 #include "backoffice/shell/CvnCatalogos.h"
@@ -448,9 +451,252 @@ TEST_F(PedidosEstado, AnOrderMadeAfterAnotherIsTheSameAsMadeFirst)
         hechos << tipo;
     }
     std::cout << "hechos: " << hechos.join(", ").toStdString() << "\n"
-              << "sin alcance:\n"
-                 "  lotes de receta: solo en farmacia con perfil 027 al recibir; no se hace\n"
-                 "  pedido por el faltante: lo pregunta la ventana del pedido, no el modulo; no se hace\n";
+              << "lotes de receta y pedido por el faltante: en la ventana del pedido "
+                 "(PedidosVentanaEstado)\n";
+}
+
+// An order made after another in the order window itself: each order in a
+// window the browser opens (its show resets the module for the new order),
+// its header chosen in its combos, saved with F10, closed, opened again to
+// receive or supply it, applied with F3 as the window asks it, printed with
+// F8 and closed. The branch is a pharmacy of profile 027, so what a receipt
+// receives of a controlled article asks its lots. A takes every optional
+// part (several lines with discounts, rebates and free pieces, the order's
+// discount, a number and remarks, serial numbers, lots, a shortfall applied
+// "así" and its new order); B one line received whole.
+class PedidosVentanaEstado : public PedidosEstado {
+protected:
+    void SetUp() override
+    {
+        PedidosEstado::SetUp();
+        if (!dm)
+            return;
+        gEsFarmacia = true;
+        gCodigoPerfilCliente = QStringLiteral("027");
+        Ejecuta("update articulos_maestro set cod_cate4='AC' where cod_articulo in ('A100','G600')");
+        // another branch for the transfers' origin or destination
+        Ejecuta("delete from sucursales where id_sucursal in ('001','002')");
+        Ejecuta("insert into sucursales (id_sucursal, nombre) values ('001','CENTRO'),('002','NORTE')");
+        for (int f : {223, 401, 402, 403, 405, 406, 632, 633})
+            ASSERT_EQ(test::SiembraFuncion(f, "Pedidos " + QString::number(f), true, false), "");
+        Ejecuta("update fun_funciones set con_clave='N' where id_funcion in (16, 404, 407, 411)");
+        dm->CargaGenerales();
+    }
+    void TearDown() override
+    {
+        Ventanas();
+        gEsFarmacia = false;
+        gCodigoPerfilCliente.clear();
+        PedidosEstado::TearDown();
+    }
+
+    // Every order window still open, closed as its Esc closes it.
+    static void Ventanas()
+    {
+        QList<QPointer<QWidget>> abiertas;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<TfrmCapturaPedidos*>(w) && w->isVisible())
+                abiertas << w;
+        Script script;
+        for (const QPointer<QWidget>& w : abiertas)
+            if (w) {
+                script.Modal(7);   // what was typed is not kept
+                w->close();
+            }
+        QApplication::processEvents();
+    }
+
+    TfrmCapturaPedidos* Abre(QChar modo)
+    {
+        gModoEdicion = modo;
+        if (modo == QLatin1Char('N'))
+            pedidos->DataPedidoMaestro->Close();
+        TfrmCapturaPedidos* f = AbreCapturaPedidos();
+        if (f) {
+            QApplication::setActiveWindow(f);
+            EXPECT_TRUE(QTest::qWaitForWindowActive(f));
+        }
+        return f;
+    }
+
+    // A command of the window, as its key runs it once its buttons are
+    // brought up to date.
+    static void Comando(TfrmCapturaPedidos* f, QAction* a)
+    {
+        f->ActualizaBotones();
+        EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
+        a->trigger();
+        QApplication::processEvents();
+    }
+
+    // A header combo given a code and left.
+    static bool Combo(TfrmCapturaPedidos* f, QComboBox* c, const QString& codigo)
+    {
+        c->setEditText(codigo);
+        return c == f->cmbOperacion ? f->cmbOperacionExit() : f->SaleSucursalOProvedor(c);
+    }
+
+    void HaceVentana(const QString& tipo, bool completo, Script& script)
+    {
+        TDMPedidos& p = *pedidos;
+        TfrmCapturaPedidos* f = Abre(QLatin1Char('N'));
+        ASSERT_TRUE(f);
+        ASSERT_TRUE(Combo(f, f->cmbOperacion, tipo)) << tipo.toStdString();
+        // what the type asks: a supplier, or the branch it comes from or goes to
+        const QString movim = DMComun->DataTipoMov->FieldByName("tipo_movim").AsString().trimmed();
+        const QString pide = DMComun->DataTipoMov->FieldByName("pide_provedor").AsString().trimmed();
+        if (pide == "S" || pide == "P") {
+            ASSERT_TRUE(Combo(f, f->cmbProvedor, "PRV01"));
+        } else if (pide == "E") {
+            ASSERT_TRUE(Combo(f, movim == "E" ? f->cmbSucursalOrigen : f->cmbSucursalDestino, "002"));
+        }
+        const bool pagar = !p.CodProvedor.isEmpty() && movim == "E";
+        const bool series = completo && pagar && gUsaSeries;
+        if (completo) {
+            ASSERT_TRUE(Renglon("G600", 10, 12.5, 0, 10, 2.5, 2)) << tipo.toStdString();
+            ASSERT_TRUE(Renglon("E500", 3, 4.30, 0, 5)) << tipo.toStdString();
+            ASSERT_TRUE(Renglon("A100", 4, 10, 0)) << tipo.toStdString();
+            if (series) {
+                ASSERT_TRUE(Renglon("S700", 2, 100, 0)) << tipo.toStdString();
+            }
+            data::DataSet& t = *p.DataPedido;
+            t.Edit();
+            t.FieldByName("DescuentoFinVenta").SetAsFloat(7.5);
+            t.FieldByName("BonificaFinVenta").SetAsFloat(3.33);
+            t.Post();
+            p.CalculaTotalPedido();
+            f->edtNumPedido->setText(QStringLiteral("PA-1"));
+            f->MemoObservaciones->setText(QStringLiteral("Entregar en anden 2"));
+        } else {
+            ASSERT_TRUE(Renglon("A100", 2, 10, 0)) << tipo.toStdString();
+        }
+        f->LineasModificadas = true;
+        Comando(f, f->mnuGuardar);
+        EXPECT_GT(p.IdPedidoActual, 0) << tipo.toStdString() << (completo ? " A" : " B");
+        const int id = p.IdPedidoActual;
+        f->close();
+        QApplication::processEvents();
+
+        // opened again from the browser to receive or supply it
+        QString error;
+        ASSERT_TRUE(p.LocalizaPedidoMaestro(id, gSucursal, error)) << error.toStdString();
+        ASSERT_TRUE(BuscaTipoMovimiento(tipo));
+        p.MarcaCajaPedido(-int(gCaja), id);
+        ASSERT_TRUE(p.LocalizaPedidoMaestro(id, gSucursal, error)) << error.toStdString();
+        f = Abre(QLatin1Char('R'));
+        ASSERT_TRUE(f);
+        Comando(f, f->mnuRecibeTodo);   // all received
+        if (completo) {
+            // E500 short by one: applied "así", its shortfall a new order
+            data::DataSet& g = *p.DataGridPedido;
+            ASSERT_TRUE(g.Locate("Codigo", "E500"));
+            g.Edit();
+            g.FieldByName("CantidadRecibeSurte").SetAsFloat(2);
+            g.Post();
+            ASSERT_TRUE(p.ValidaRenglonPedido(false, true, true, 0));
+            f->LineasModificadas = true;
+        }
+        script.Modal(6);   // "Desea Recibir ..." / "Hay faltantes ..."
+        if (series)
+            script.Modal([](QDialog& d) {
+                auto* s = qobject_cast<TFrmCapturaSeries*>(&d);
+                if (!s)
+                    return 0;
+                s->edtPrefijo->setText(QStringLiteral("SN-A"));
+                s->edtNumeroInicial->setText(QStringLiteral("1"));
+                s->edtIncremento->setText(QStringLiteral("1"));
+                QTest::keyClick(s->btnGenerar, Qt::Key_Space);
+                s->btnTerminar->click();
+                return ui::testing::DialogResult;
+            });
+        {
+            // the lots of what arrived or left of each controlled article
+            const QString lote = completo ? QStringLiteral("LA-") : QStringLiteral("LB-");
+            script.Modal([this, lote](QDialog& d) {
+                auto* l = qobject_cast<TFrmCapturaLotesRecetas*>(&d);
+                if (!l)
+                    return 0;
+                data::DataSet& r = *pedidos->DataGridLotesRecetas;
+                int n = 0;
+                for (r.First(); !r.Eof(); r.Next()) {
+                    r.Edit();
+                    r.FieldByName("Lote").SetAsString(lote + QString::number(++n));
+                    r.FieldByName("FechaCaduca").SetAsString(QStringLiteral("DIC 2030"));
+                    r.Post();
+                }
+                l->btnCancelar->click();
+                return ui::testing::DialogResult;
+            });
+        }
+        if (pagar)
+            CuentaPorPagar(script, completo ? QStringLiteral("FAC-A1") : QStringLiteral("FAC-B1"));
+        if (completo)
+            script.Modal(6);   // "Desea generar un nuevo pedido por el faltante ?"
+        Comando(f, f->mnuAfectar);
+        EXPECT_EQ(p.EstatusPedido, "C") << tipo.toStdString() << (completo ? " A" : " B");
+        Comando(f, f->mnuImprimir);
+        f->close();
+        QApplication::processEvents();
+    }
+};
+
+TEST_F(PedidosVentanaEstado, AnOrderMadeInTheWindowAfterAnotherIsTheSameAsMadeFirst)
+{
+    struct Silencio {
+        std::function<void(const QString&)> antes = ui::testing::SetFailureReporter([](const QString&) {});
+        ~Silencio() { ui::testing::SetFailureReporter(antes); }
+    } silencio;
+    const QStringList tipos = Tipos();
+    ASSERT_FALSE(tipos.isEmpty()) << "the registry offers no order type";
+    const QString hijo = qEnvironmentVariable("CORVANTA_PEDIDO_HIJO");
+    if (!hijo.isEmpty()) {
+        ASSERT_TRUE(tipos.contains(hijo)) << hijo.toStdString();
+        BaseNueva(qEnvironmentVariable("CORVANTA_PEDIDO_BASE"));
+        Script primero;
+        HaceVentana(hijo, false, primero);
+        QFile f(qEnvironmentVariable("CORVANTA_PEDIDO_HUELLA"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(Huella(primero).toUtf8());
+        return;
+    }
+    BaseNueva();
+    QStringList hechos;
+    bool primeraVuelta = true;
+    for (const QString& tipo : tipos) {
+        SCOPED_TRACE(tipo.toStdString());
+        const QString esperado = PrimeroEnOtroProceso(
+            "PedidosVentanaEstado.AnOrderMadeInTheWindowAfterAnotherIsTheSameAsMadeFirst", tipo);
+        if (HasFailure())
+            return;
+        for (const QString& a : tipos) {
+            SCOPED_TRACE("A: " + a.toStdString());
+            BaseNueva();
+            Script script;
+            HaceVentana(a, true, script);
+            if (primeraVuelta && qEnvironmentVariableIsSet("CORVANTA_HUELLAS")) {
+                QFile h(qEnvironmentVariable("CORVANTA_HUELLAS") + "/A ventana " + a + ".txt");
+                if (h.open(QIODevice::WriteOnly))
+                    h.write(Huella(script).toUtf8());
+            }
+            if (primeraVuelta && !script.Failures().isEmpty())
+                std::cout << a.toStdString() << ", A: " << script.Failures().join("; ").toStdString() << "\n";
+            if (HasFatalFailure())
+                return;
+        }
+        primeraVuelta = false;
+        BaseNueva();
+        Script despues;
+        HaceVentana(tipo, false, despues);
+        const QString obtenido = Huella(despues);
+        EXPECT_EQ(obtenido.toStdString(), esperado.toStdString());
+        if (qEnvironmentVariableIsSet("CORVANTA_HUELLAS")) {
+            QFile h(qEnvironmentVariable("CORVANTA_HUELLAS") + "/ventana " + tipo + ".txt");
+            if (h.open(QIODevice::WriteOnly))
+                h.write((esperado + "\n=====\n" + obtenido).toUtf8());
+        }
+        hechos << tipo;
+    }
+    std::cout << "hechos en la ventana: " << hechos.join(", ").toStdString() << "\n";
 }
 
 // An inventory count made after another through the count windows of the
