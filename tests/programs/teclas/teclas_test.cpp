@@ -34,6 +34,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QPushButton>
 #include <QShortcut>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -71,6 +72,7 @@
 #include "reports/CvnRegistroReportes.h"
 #include "reports/CvnReportes.h"
 #include "support/Carpetas.h"
+#include "support/PreguntasConSi.h"
 #include "support/corvanta/BaseCorvanta.h"
 
 namespace {
@@ -405,9 +407,20 @@ struct Efecto {
     }
 };
 
+// A question window of the programs ("Sí" / "No"): its "Sí" is 6.
+bool VentanaDePregunta(QDialog* dialogo)
+{
+    if (!dialogo)
+        return false;
+    for (QPushButton* b : dialogo->findChildren<QPushButton*>())
+        if (test::NormalizaPregunta(b->text().remove(QLatin1Char('&'))) == QLatin1String("si"))
+            return true;
+    return false;
+}
+
 // Runs the command's own work once, as its key would, on the window as it
-// stands: every question it asks answered Yes (the user goes on), every
-// prompt and window it opens cancelled. A modal window or menu opened
+// stands: every question it asks answered Yes (the user goes on), a
+// question window's "Sí" too, every prompt and window it opens cancelled. A modal window or menu opened
 // outside the dialog seam is closed, and the command named as not run.
 // `funcionQueFalta` gets the security function it asked for that does not
 // exist (0: none).
@@ -435,7 +448,7 @@ Efecto CorreUnaVez(QWidget& forma, const Comando& c, int& funcionQueFalta)
         switch (rec.kind) {
         case ui::testing::Kind::Ask: respuestas.Yes(); break;
         case ui::testing::Kind::Input: respuestas.CancelInput(); break;
-        case ui::testing::Kind::Modal: respuestas.Modal(0); break;
+        case ui::testing::Kind::Modal: respuestas.Modal(VentanaDePregunta(dialogo) ? 6 : 0); break;
         case ui::testing::Kind::Message: break;
         }
     });
@@ -542,7 +555,7 @@ void Conduce(const std::function<void()>& paso)
         switch (rec.kind) {
         case ui::testing::Kind::Ask: respuestas.Yes(); break;
         case ui::testing::Kind::Input: respuestas.CancelInput(); break;
-        case ui::testing::Kind::Modal: respuestas.Modal(0); break;
+        case ui::testing::Kind::Modal: respuestas.Modal(VentanaDePregunta(dialogo) ? 6 : 0); break;
         case ui::testing::Kind::Message: break;
         }
     });
@@ -576,7 +589,7 @@ QStringList gSembradas;
 
 // A query that opened empty given a row from its own statement: one row in
 // the table it reads first, with the values its conditions ask for, today's
-// date in every date, and the least each column that needs a value takes;
+// date in every date, and 1 in each key and each column that needs a value;
 // opened again. Empty when it shows a row; else why not.
 QString DaRenglon(data::Query& q)
 {
@@ -596,7 +609,7 @@ QString DaRenglon(data::Query& q)
     }
     data::Query columnas(DMComun->Conexion0());
     columnas.SetSQL("select column_name, data_type, is_nullable, column_default, extra, "
-                    "character_maximum_length from information_schema.columns where table_schema = database() "
+                    "column_key from information_schema.columns where table_schema = database() "
                     "and table_name = " + data::Quote(tabla));
     if (!columnas.Open() || columnas.IsEmpty())
         return "no se leen las columnas de " + tabla;
@@ -604,8 +617,10 @@ QString DaRenglon(data::Query& q)
     for (columnas.First(); !columnas.Eof(); columnas.Next()) {
         const QString nombre = columnas.Fields(0).AsString().toLower();
         const QString tipo = columnas.Fields(1).AsString().toLower();
-        const bool requerida = columnas.Fields(2).AsString() == QLatin1String("NO") && columnas.Fields(3).IsNull() &&
-                               !columnas.Fields(4).AsString().contains(QLatin1String("auto_increment"));
+        // a column without a value of its own, or a key (an id 0 names no document)
+        const bool requerida = !columnas.Fields(4).AsString().contains(QLatin1String("auto_increment")) &&
+                               ((columnas.Fields(2).AsString() == QLatin1String("NO") && columnas.Fields(3).IsNull()) ||
+                                columnas.Fields(5).AsString() == QLatin1String("PRI"));
         QString valor;
         if (pedidos.contains(nombre))
             valor = data::Quote(pedidos.value(nombre));
