@@ -16,6 +16,13 @@ using Observer = std::function<void(const Record&, QDialog* dialog)>;
 // Returns the observer it replaces.
 Observer SetObserver(Observer observer);
 
+// Asked as each question is answered (an ui::Ask, or a question window's
+// "Sí" or "No"), with the answer it was given: true answers it the other way
+// instead. A test main's trial of which answer loses the work. Returns the
+// hook it replaces.
+using Trial = std::function<bool(const Record&, Answer given)>;
+Trial SetTrial(Trial trial);
+
 // The text of the button Enter presses in `dialog` (its mnemonic's '&'
 // left out), empty when Enter presses none.
 QString EnterButtonText(QDialog& dialog);

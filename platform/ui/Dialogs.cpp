@@ -68,6 +68,13 @@ Observer& Observed()
     return observer;
 }
 
+Trial& Tried()
+{
+    // estado: proceso: a seam set at start (or by tests), the same for every operation
+    static Trial trial;
+    return trial;
+}
+
 Script::Impl* Active()
 {
     return Scripts().empty() ? nullptr : Scripts().back();
@@ -170,6 +177,19 @@ std::function<void(const QString&)> SetFailureReporter(std::function<void(const 
 Observer SetObserver(Observer observer)
 {
     return std::exchange(Observed(), std::move(observer));
+}
+
+Trial SetTrial(Trial trial)
+{
+    return std::exchange(Tried(), std::move(trial));
+}
+
+// The answer given, or the other one when the trial asks for it.
+static Answer Tries(const Record& record, Answer given)
+{
+    if (given == Answer::Cancel || !Tried() || !Tried()(record, given))
+        return given;
+    return given == Answer::Yes ? Answer::No : Answer::Yes;
 }
 
 QString EnterButtonText(QDialog& dialog)
@@ -607,6 +627,16 @@ Answer AskBox(const QString& question, const QString& caption, Icon icon, Answer
 }
 
 Answer AskScripted(const QString& question, const QString& caption, Icon icon, Answer fallback,
+                   bool allowCancel, Answer defaultButton);
+
+Answer AskTried(const QString& question, const QString& caption, Icon icon, Answer fallback,
+                bool allowCancel, Answer defaultButton)
+{
+    const Answer given = AskScripted(question, caption, icon, fallback, allowCancel, defaultButton);
+    return testing::Tries({Kind::Ask, caption, question, icon, {}, {}, true, defaultButton}, given);
+}
+
+Answer AskScripted(const QString& question, const QString& caption, Icon icon, Answer fallback,
                    bool allowCancel, Answer defaultButton)
 {
     int index = testing::Add({Kind::Ask, caption, question, icon, {}, {}, true, defaultButton});
@@ -686,14 +716,14 @@ void Message(const QString& text, const QString& caption, Icon icon)
 bool Ask(const QString& question, const QString& caption, Answer defaultButton, Icon icon)
 {
     if (testing::Scripted())
-        return AskScripted(question, caption, icon, Answer::No, false, defaultButton) == Answer::Yes;
+        return AskTried(question, caption, icon, Answer::No, false, defaultButton) == Answer::Yes;
     return AskReal(question, caption, icon, defaultButton, false) == Answer::Yes;
 }
 
 Answer AskYesNoCancel(const QString& question, const QString& caption, Answer defaultButton, Icon icon)
 {
     if (testing::Scripted())
-        return AskScripted(question, caption, icon, Answer::Cancel, true, defaultButton);
+        return AskTried(question, caption, icon, Answer::Cancel, true, defaultButton);
     return AskReal(question, caption, icon, defaultButton, true);
 }
 
@@ -780,6 +810,9 @@ int RunModal(QDialog& dialog)
         dialog.hide();
     }
     dialog.setAttribute(Qt::WA_ShowModal, wasShowModal);
+    // a question window's "Sí" (6) and "No" (7)
+    if (result == 6 || result == 7)
+        result = testing::Tries(record, result == 6 ? Answer::Yes : Answer::No) == Answer::Yes ? 6 : 7;
     return result;
 }
 

@@ -1,8 +1,25 @@
 #include "support/PreguntasConSi.h"
 
+#include <QAbstractItemView>
+#include <QAbstractProxyModel>
+#include <QApplication>
+#include <QEvent>
+#include <QFile>
+#include <QPointer>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <iostream>
 #include <optional>
 #include <gtest/gtest.h>
+
+#include "platform/data/DataSet.h"
+#include "platform/data/DataSetModel.h"
+#include "platform/data/FieldBinding.h"
 
 namespace test {
 
@@ -161,6 +178,400 @@ std::optional<ui::Answer> RespuestaQuePierde(const QString& texto)
     return std::nullopt;
 }
 
+namespace {
+
+// A capture pending in the windows: each record being added or changed
+// whose fields were typed, with its window, and the writes the process's
+// sessions had sent.
+struct Registro {
+    QPointer<QWidget> ventana;
+    const data::DataSet* conjunto = nullptr;
+    QStringList valores;   // its typed record, field by field
+};
+struct Captura {
+    QList<Registro> registros;
+    qint64 escrituras = 0;
+};
+
+// One question shown: which test asked it (its n-th), Enter's answer, the
+// one given and whether it lost the capture pending when it was asked.
+struct Vista {
+    QString prueba;
+    int numero = 0;
+    QString texto;
+    ui::Answer enter = ui::Answer::Yes;
+    std::optional<ui::Answer> dada;
+    bool enJuego = false;
+    std::optional<bool> pierde;
+    QString porQueNo;   // why the trial could not tell
+    Captura antes;
+    bool esperando = false;
+};
+
+struct Vigia {
+    QList<Vista> vistas;
+    QString prueba;
+    int numero = 0;
+    int nivel = 0;
+    int voltea = 0;    // the question (its number in its test) answered the other way
+    bool repeticion = false;   // a process run again for one question
+};
+
+Vigia& V()
+{
+    // estado: proceso: the test main's record of the questions of its run
+    static Vigia v;
+    return v;
+}
+
+QString PruebaActual()
+{
+    const ::testing::TestInfo* t = ::testing::UnitTest::GetInstance()->current_test_info();
+    return t ? QString::fromLatin1(t->test_suite_name()) + "." + QString::fromLatin1(t->name()) : QString();
+}
+
+// The writes the sessions of the process sent, as the server counts them
+// (the test support's own connection left out).
+qint64 Escrituras()
+{
+    qint64 total = 0;
+    for (const QString& nombre : QSqlDatabase::connectionNames()) {
+        if (nombre == QLatin1String("cvn_test_admin"))
+            continue;
+        QSqlDatabase db = QSqlDatabase::database(nombre, false);
+        if (!db.isOpen() || (db.driverName() != QLatin1String("QMARIADB") &&
+                             db.driverName() != QLatin1String("QMYSQL")))
+            continue;
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("SHOW SESSION STATUS WHERE Variable_name IN ('Com_insert', 'Com_update', "
+                                   "'Com_delete', 'Com_replace', 'Com_insert_select', 'Com_replace_select', "
+                                   "'Com_update_multi', 'Com_delete_multi', 'Com_load')")))
+            continue;
+        while (q.next())
+            total += q.value(1).toLongLong();
+    }
+    return total;
+}
+
+// The data sets a window shows: bound to its boxes, under its grids.
+QList<const data::DataSet*> Conjuntos(const QWidget& ventana)
+{
+    QList<const data::DataSet*> r;
+    const auto agrega = [&](const data::DataSet* d) {
+        if (d && !r.contains(d))
+            r << d;
+    };
+    for (const data::FieldBinding::Bound& b : data::FieldBinding::BoundIn(&ventana))
+        agrega(b.dataSet);
+    for (QAbstractItemView* v : ventana.findChildren<QAbstractItemView*>())
+        for (const QAbstractItemModel* m = v->model(); m;) {
+            if (auto* d = qobject_cast<const data::DataSetModel*>(m))
+                agrega(d->GetDataSet());
+            auto* proxy = qobject_cast<const QAbstractProxyModel*>(m);
+            m = proxy ? proxy->sourceModel() : nullptr;
+        }
+    return r;
+}
+
+bool Capturando(const data::DataSet& d)
+{
+    return (d.State() == data::DataSetState::Edit || d.State() == data::DataSetState::Insert) && d.Modified();
+}
+
+Captura Toma(const QWidget* pregunta)
+{
+    Captura c;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible() || w == pregunta)
+            continue;
+        for (const data::DataSet* d : Conjuntos(*w))
+            if (Capturando(*d)) {
+                QStringList valores;
+                for (int i = 0; i < d->FieldCount(); ++i)
+                    valores << (d->Fields(i).Kind() == data::FieldKind::Data ? d->Fields(i).AsVariant().toString()
+                                                                              : QString());
+                c.registros << Registro{w, d, valores};
+            }
+    }
+    if (!c.registros.isEmpty())
+        c.escrituras = Escrituras();
+    return c;
+}
+
+// The typed record is among the rows of its data set (posted to a
+// capture the window saves later).
+bool EntreSusRenglones(const data::DataSet& d, const QStringList& valores)
+{
+    if (!d.Active() || d.FieldCount() != valores.size())
+        return false;
+    for (int fila = 0; fila < d.RecordCount(); ++fila) {
+        bool igual = true;
+        for (int i = 0; i < d.FieldCount() && igual; ++i)
+            igual = d.Fields(i).Kind() != data::FieldKind::Data || d.RowValue(fila, i).toString() == valores[i];
+        if (igual)
+            return true;
+    }
+    return false;
+}
+
+// Kept: written, or every record still in its window, being typed or
+// among its data set's rows.
+bool Conserva(const Captura& c)
+{
+    if (Escrituras() > c.escrituras)
+        return true;
+    for (const Registro& r : c.registros) {
+        if (!r.ventana || !r.ventana->isVisible())
+            return false;
+        bool sigue = false;
+        for (const data::DataSet* d : Conjuntos(*r.ventana))
+            sigue = sigue || (d == r.conjunto && (Capturando(*d) || EntreSusRenglones(*d, r.valores)));
+        if (!sigue)
+            return false;
+    }
+    return true;
+}
+
+// The questions whose event has run are judged.
+void Resuelve()
+{
+    for (Vista& v : V().vistas)
+        if (v.esperando) {
+            v.esperando = false;
+            v.pierde = !Conserva(v.antes);
+            v.antes = {};
+        }
+}
+
+// Questions asked outside any event with none after them in their test.
+void SinDespues()
+{
+    for (Vista& v : V().vistas)
+        if (v.esperando) {
+            v.esperando = false;
+            v.antes = {};
+            v.porQueNo = QStringLiteral("preguntada fuera de un evento, sin otro después en su prueba");
+        }
+}
+
+ui::Answer Otra(ui::Answer a)
+{
+    return a == ui::Answer::Yes ? ui::Answer::No : ui::Answer::Yes;
+}
+
+const char* Nombre(ui::Answer a)
+{
+    return a == ui::Answer::Yes ? "Sí" : a == ui::Answer::No ? "No" : "Cancelar";
+}
+
+// Each question judged once, by the first showing that tells: the answer
+// given and, where needed, the other one (`repite` plays the test again
+// with it). A question nobody can try is judged by its words.
+QStringList Juzga(QList<Vista>& vistas, const std::function<std::optional<Vista>(const Vista&)>& repite,
+                  QStringList& sinAlcance, QStringList* probadas = nullptr)
+{
+    QStringList fallas;
+    QSet<QString> juzgadas;
+    QMap<QString, Vista> pendientes;   // a capture at stake, not yet judged
+    for (const Vista& v : vistas) {
+        const QString clave = NormalizaPregunta(v.texto).simplified();
+        if (juzgadas.contains(clave) || !v.dada || *v.dada == ui::Answer::Cancel)
+            continue;
+        if (!v.enJuego || !v.pierde) {
+            if (v.enJuego && !pendientes.contains(clave))
+                pendientes.insert(clave, v);
+            continue;
+        }
+        const bool conEnter = *v.dada == v.enter;
+        // Enter's keeps it, or the other answer loses it
+        if (conEnter != *v.pierde) {
+            juzgadas << clave;
+            if (probadas)
+                *probadas << QStringLiteral("%1 (%2): %3 %4").arg(v.texto, v.prueba, Nombre(*v.dada),
+                                                                 *v.pierde ? "la deja" : "la conserva");
+            continue;
+        }
+        const std::optional<Vista> otra = repite(v);
+        if (!otra || !otra->pierde || !otra->enJuego) {
+            Vista sin = v;
+            sin.porQueNo = !otra ? QStringLiteral("al repetir su prueba con la otra respuesta no se llegó a ella")
+                           : !otra->porQueNo.isEmpty() ? otra->porQueNo
+                                                       : QStringLiteral("con la otra respuesta, sin captura pendiente");
+            pendientes.insert(clave, sin);   // judged by its words below
+            continue;
+        }
+        juzgadas << clave;
+        if (probadas)
+            *probadas << QStringLiteral("%1 (%2): %3 %4, %5 %6")
+                             .arg(v.texto, v.prueba, Nombre(*v.dada), *v.pierde ? "la deja" : "la conserva",
+                                  Nombre(Otra(*v.dada)), *otra->pierde ? "la deja" : "la conserva");
+        const bool enterPierde = conEnter ? !*otra->pierde : *otra->pierde;
+        if (enterPierde)
+            fallas << QStringLiteral("Pregunta que Enter contesta %1, la respuesta que deja lo capturado (%2 lo "
+                                     "deja, %3 lo conserva; %4, su pregunta %5): %6")
+                          .arg(Nombre(v.enter), Nombre(v.enter), Nombre(Otra(v.enter)), v.prueba)
+                          .arg(v.numero)
+                          .arg(v.texto);
+    }
+    for (auto it = pendientes.cbegin(); it != pendientes.cend(); ++it) {
+        if (juzgadas.contains(it.key()))
+            continue;
+        const Vista& v = it.value();
+        sinAlcance << QStringLiteral("%1 (%2): %3").arg(v.texto, v.prueba, v.porQueNo);
+        for (const QString& parte : v.texto.split(QLatin1Char('\n')) << v.texto)
+            if (const std::optional<ui::Answer> pierde = RespuestaQuePierde(parte)) {
+                if (*pierde == v.enter)
+                    fallas << QStringLiteral("Pregunta que Enter contesta %1, la respuesta que deja lo capturado por "
+                                             "sus palabras (%2): %3")
+                                  .arg(Nombre(v.enter), v.porQueNo, v.texto);
+                break;
+            }
+    }
+    return fallas;
+}
+
+bool Prueba(const ui::testing::Record& r, ui::Answer dada)
+{
+    Vigia& g = V();
+    for (qsizetype i = g.vistas.size() - 1; i >= 0; --i) {
+        Vista& v = g.vistas[i];
+        if (v.dada || v.texto != r.text || v.prueba != g.prueba)
+            continue;
+        const bool voltea = g.voltea == v.numero;
+        v.dada = voltea ? Otra(dada) : dada;
+        return voltea;
+    }
+    return false;
+}
+
+} // namespace
+
+void VigilaPreguntas()
+{
+    ui::testing::SetObserver(RevisaPreguntaMostrada);
+    ui::testing::SetTrial(Prueba);
+    V().voltea = qEnvironmentVariableIntValue("CORVANTA_PREGUNTA_VOLTEADA");
+    V().repeticion = V().voltea > 0;
+}
+
+void EntraEvento(int tipo)
+{
+    // a question asked outside any event is judged as the next thing a
+    // user or the test does begins (not while something is being deleted)
+    static const QSet<int> siguientes = {
+        QEvent::KeyPress,   QEvent::KeyRelease, QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+        QEvent::MouseButtonDblClick, QEvent::ShortcutOverride, QEvent::Shortcut, QEvent::Close,
+        QEvent::Show,       QEvent::Timer,      QEvent::MetaCall,         QEvent::FocusIn,
+        QEvent::WindowActivate};
+    if (V().nivel++ == 0 && siguientes.contains(tipo))
+        Resuelve();
+}
+
+void SaleEvento()
+{
+    if (--V().nivel == 0)
+        Resuelve();
+}
+
+int JuzgaPreguntas()
+{
+    Vigia& g = V();
+    SinDespues();
+    if (g.repeticion) {
+        // the process run again: what its one question turned did
+        QFile informe(qEnvironmentVariable("CORVANTA_PREGUNTA_INFORME"));
+        if (!informe.open(QIODevice::WriteOnly))
+            return 1;
+        for (const Vista& v : g.vistas)
+            if (v.numero == g.voltea) {
+                informe.write((v.texto.toUtf8().toBase64() + '\n' + QByteArray::number(v.enJuego) + '\n' +
+                               QByteArray::number(v.pierde ? int(*v.pierde) : -1) + '\n' +
+                               v.porQueNo.toUtf8().toBase64() + '\n'));
+                break;
+            }
+        return 0;
+    }
+    int repeticiones = 0;
+    const auto repite = [&repeticiones](const Vista& v) -> std::optional<Vista> {
+        // each a process of its own: a bound on what a program's tests cost
+        if (++repeticiones > 20) {
+            Vista sin = v;
+            sin.pierde.reset();
+            sin.porQueNo = QStringLiteral("más de 20 repeticiones en este programa");
+            return sin;
+        }
+        QTemporaryDir carpeta;
+        const QString ruta = carpeta.filePath(QStringLiteral("informe"));
+        QProcess p;
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        entorno.insert(QStringLiteral("CORVANTA_PREGUNTA_VOLTEADA"), QString::number(v.numero));
+        entorno.insert(QStringLiteral("CORVANTA_PREGUNTA_INFORME"), ruta);
+        p.setProcessEnvironment(entorno);
+        p.setStandardOutputFile(QProcess::nullDevice());
+        p.setStandardErrorFile(QProcess::nullDevice());
+        p.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_filter=" + v.prueba, QStringLiteral("--gtest_brief=1")});
+        if (!p.waitForFinished(600000)) {
+            p.kill();
+            p.waitForFinished();
+            return std::nullopt;
+        }
+        QFile f(ruta);
+        if (!f.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        const QList<QByteArray> l = f.readAll().split('\n');
+        if (l.size() < 4 || QString::fromUtf8(QByteArray::fromBase64(l[0])) != v.texto)
+            return std::nullopt;
+        Vista otra = v;
+        otra.enJuego = l[1] == "1";
+        otra.pierde = l[2] == "-1" ? std::nullopt : std::optional<bool>(l[2] == "1");
+        otra.porQueNo = QString::fromUtf8(QByteArray::fromBase64(l[3]));
+        return otra;
+    };
+    QStringList sinAlcance, probadas;
+    const QStringList fallas = Juzga(g.vistas, repite, sinAlcance, &probadas);
+    if (!probadas.isEmpty())
+        std::cout << "Preguntas con captura pendiente, por lo que cada respuesta hizo con ella:\n  "
+                  << probadas.join(QStringLiteral("\n  ")).toStdString() << std::endl;
+    if (!sinAlcance.isEmpty())
+        std::cout << "Preguntas con captura pendiente que no se probaron con las dos respuestas (se juzgan por "
+                     "sus palabras):\n  "
+                  << sinAlcance.join(QStringLiteral("\n  ")).toStdString() << std::endl;
+    for (const QString& f : fallas)
+        std::cout << "[  FAILED  ] " << f.toStdString() << std::endl;
+    return int(fallas.size());
+}
+
+QStringList PruebaLasDosRespuestas(const std::function<void()>& escena)
+{
+    Vigia& g = V();
+    const qsizetype desde = g.vistas.size();
+    g.prueba = PruebaActual();
+    g.numero = 0;
+    escena();
+    SinDespues();
+    QList<Vista> propias = g.vistas.mid(desde);
+    g.vistas.resize(desde);
+    const auto repite = [&](const Vista& v) -> std::optional<Vista> {
+        g.numero = 0;
+        g.voltea = v.numero;
+        escena();
+        SinDespues();
+        g.voltea = 0;
+        std::optional<Vista> r;
+        for (qsizetype i = desde; i < g.vistas.size(); ++i)
+            if (g.vistas[i].numero == v.numero && g.vistas[i].texto == v.texto)
+                r = g.vistas[i];
+        g.vistas.resize(desde);
+        return r;
+    };
+    QStringList sinAlcance;
+    QStringList fallas = Juzga(propias, repite, sinAlcance);
+    for (const QString& s : sinAlcance)
+        fallas << "sin probar: " + s;
+    return fallas;
+}
+
 void RevisaPreguntaMostrada(const ui::testing::Record& r, QDialog* dialogo)
 {
     std::optional<ui::Answer> enter;
@@ -175,9 +586,28 @@ void RevisaPreguntaMostrada(const ui::testing::Record& r, QDialog* dialogo)
     }
     if (!enter)
         return;
+    // the trial of both answers, where a capture is pending
+    Vigia& g = V();
+    if (const QString prueba = PruebaActual(); prueba != g.prueba) {
+        SinDespues();
+        g.prueba = prueba;
+        g.numero = 0;
+    }
+    Vista v;
+    v.prueba = g.prueba;
+    v.numero = ++g.numero;
+    v.texto = r.text;
+    v.enter = *enter;
+    v.antes = Toma(dialogo);
+    v.enJuego = !v.antes.registros.isEmpty();
+    v.esperando = v.enJuego;
+    if (!v.enJuego)
+        v.porQueNo = QStringLiteral("sin captura pendiente al preguntarse");
+    g.vistas << v;
     // by its own words: the answer that leaves the capture behind is never
     // Enter's, whatever the list says; a question that asks to keep it
-    // keeps it at Yes without being listed
+    // keeps it at Yes without being listed. Where the trial sees a capture
+    // at stake, it judges instead.
     QStringList partes{r.text};
     if (r.kind == ui::testing::Kind::Modal)
         partes << r.text.split(QLatin1Char('\n'));
@@ -185,7 +615,7 @@ void RevisaPreguntaMostrada(const ui::testing::Record& r, QDialog* dialogo)
         const std::optional<ui::Answer> pierde = RespuestaQuePierde(parte);
         if (!pierde)
             continue;
-        if (*pierde == *enter)
+        if (*pierde == *enter && !v.enJuego)
             ADD_FAILURE() << "Pregunta que Enter contesta " << (*enter == ui::Answer::Yes ? "Sí" : "No")
                           << ", la respuesta que deja lo capturado: " << r.text.toStdString();
         return;

@@ -6,6 +6,7 @@
 #include <QMap>
 #include <QString>
 #include <gtest/gtest.h>
+#include <functional>
 #include <optional>
 
 #include "platform/ui/DialogObserver.h"
@@ -31,6 +32,29 @@ std::optional<ui::Answer> RespuestaQuePierde(const QString& texto);
 // the list does not name fails the test that showed it, and so does one
 // whose Enter is the answer its own words say loses the capture.
 void RevisaPreguntaMostrada(const ui::testing::Record& r, QDialog* dialogo);
+
+// Which answer loses the work, seen by answering each question both ways.
+// As a question is shown with a capture pending in a window (a record being
+// added or changed, its fields typed), what is pending is taken; once the
+// event that asked it has run, the answer kept it when the database was
+// sent a write or the record is still there, typed, and lost it otherwise.
+// The answer a test did not give is seen by running that test again (a
+// process of its own) with that one question answered the other way. A
+// question whose Enter loses what the other answer keeps fails; one the
+// trial cannot reach is judged by its words (RespuestaQuePierde) and named
+// with the reason.
+//   VigilaPreguntas() once in the test main; its application calls
+//   EntraEvento(type)/SaleEvento() around each event; after the tests,
+//   JuzgaPreguntas() (the failures it found; 0 in a run again).
+void VigilaPreguntas();
+void EntraEvento(int tipo);
+void SaleEvento();
+int JuzgaPreguntas();
+
+// The same trial within one process, for a scene a test can play again:
+// `escena` runs, then again once for each question that needs its other
+// answer seen. The failures, one a line (empty: none).
+QStringList PruebaLasDosRespuestas(const std::function<void()>& escena);
 
 // For the executables that test the question routines themselves: their
 // questions are made up, and none is checked against the list.

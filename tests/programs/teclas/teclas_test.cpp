@@ -34,6 +34,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QPushButton>
 #include <QShortcut>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -46,12 +47,14 @@
 #include <gtest/gtest.h>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "backoffice/base/CvnFormasCatalogo.h"
 #include "backoffice/base/ObjCatalogo.h"
 #include "backoffice/purchasing/CvnDMPedidos.h"
 #include "backoffice/shell/CvnCatalogos.h"
+#include "core/datamodule/CvnDMComun.h"
 #include "core/reporting/CvnDMReporte.h"
 #include "core/reporting/CvnFrmReporte.h"
 #include "core/search/CvnDelegadoTeclas.h"
@@ -60,6 +63,8 @@
 #include "platform/data/DataSetModel.h"
 #include "platform/data/FaultInjection.h"
 #include "platform/data/FieldBinding.h"
+#include "platform/data/Query.h"
+#include "platform/data/Sql.h"
 #include "platform/ui/DialogObserver.h"
 #include "platform/ui/DialogScript.h"
 #include "programs/VentanasCaja.h"
@@ -67,6 +72,7 @@
 #include "reports/CvnRegistroReportes.h"
 #include "reports/CvnReportes.h"
 #include "support/Carpetas.h"
+#include "support/PreguntasConSi.h"
 #include "support/corvanta/BaseCorvanta.h"
 
 namespace {
@@ -401,9 +407,20 @@ struct Efecto {
     }
 };
 
+// A question window of the programs ("Sí" / "No"): its "Sí" is 6.
+bool VentanaDePregunta(QDialog* dialogo)
+{
+    if (!dialogo)
+        return false;
+    for (QPushButton* b : dialogo->findChildren<QPushButton*>())
+        if (test::NormalizaPregunta(b->text().remove(QLatin1Char('&'))) == QLatin1String("si"))
+            return true;
+    return false;
+}
+
 // Runs the command's own work once, as its key would, on the window as it
-// stands: every question it asks answered Yes (the user goes on), every
-// prompt and window it opens cancelled. A modal window or menu opened
+// stands: every question it asks answered Yes (the user goes on), a
+// question window's "Sí" too, every prompt and window it opens cancelled. A modal window or menu opened
 // outside the dialog seam is closed, and the command named as not run.
 // `funcionQueFalta` gets the security function it asked for that does not
 // exist (0: none).
@@ -431,7 +448,7 @@ Efecto CorreUnaVez(QWidget& forma, const Comando& c, int& funcionQueFalta)
         switch (rec.kind) {
         case ui::testing::Kind::Ask: respuestas.Yes(); break;
         case ui::testing::Kind::Input: respuestas.CancelInput(); break;
-        case ui::testing::Kind::Modal: respuestas.Modal(0); break;
+        case ui::testing::Kind::Modal: respuestas.Modal(VentanaDePregunta(dialogo) ? 6 : 0); break;
         case ui::testing::Kind::Message: break;
         }
     });
@@ -491,6 +508,17 @@ Efecto CorreUnaVez(QWidget& forma, const Comando& c, int& funcionQueFalta)
     return r;
 }
 
+// A security function the database lacks, made and held by the user.
+bool CreaFuncion(int falta)
+{
+    return test::InsertaFila("fun_funciones", {{"id_funcion", falta},
+                                               {"descripcion", "FUNCION " + QString::number(falta)},
+                                               {"con_clave", "N"},
+                                               {"registra_auditoria", "N"}}) == "" &&
+           test::InsertaFila("fun_derechos", {{"grupo_usuario", "U"}, {"clave", "00"}, {"funcion", falta},
+                                              {"permite", "S"}, {"otorga", "S"}}) == "";
+}
+
 // The command run as CorreUnaVez runs it, in a folder of its own (what it
 // exports goes there, and goes). A security function it asks for that the
 // database lacks is made, held by the user, and it runs again.
@@ -507,17 +535,143 @@ Efecto Observa(QWidget& forma, const Comando& c)
         if (!falta || creadas.contains(falta) || !c.Objeto())
             break;
         creadas << falta;
-        const QString n = QString::number(falta);
-        if (test::InsertaFila("fun_funciones", {{"id_funcion", falta},
-                                                {"descripcion", "FUNCION " + n},
-                                                {"con_clave", "N"},
-                                                {"registra_auditoria", "N"}}) != "" ||
-            test::InsertaFila("fun_derechos", {{"grupo_usuario", "U"}, {"clave", "00"}, {"funcion", falta},
-                                               {"permite", "S"}, {"otorga", "S"}}) != "")
+        if (!CreaFuncion(falta))
             break;
     }
     QDir::setCurrent(previa);
     return r;
+}
+
+// Runs a window's own step (its edit or new key) as a user would go on:
+// every question answered Yes, every prompt and window cancelled.
+void Conduce(const std::function<void()>& paso)
+{
+    const auto reportero = ui::testing::SetFailureReporter([](const QString&) {});
+    ui::testing::Script respuestas;
+    const auto observadorPrevio = ui::testing::SetObserver({});
+    ui::testing::SetObserver([&](const ui::testing::Record& rec, QDialog* dialogo) {
+        if (observadorPrevio)
+            observadorPrevio(rec, dialogo);
+        switch (rec.kind) {
+        case ui::testing::Kind::Ask: respuestas.Yes(); break;
+        case ui::testing::Kind::Input: respuestas.CancelInput(); break;
+        case ui::testing::Kind::Modal: respuestas.Modal(VentanaDePregunta(dialogo) ? 6 : 0); break;
+        case ui::testing::Kind::Message: break;
+        }
+    });
+    paso();
+    QApplication::processEvents();
+    ui::testing::SetObserver(observadorPrevio);
+    // a security function it asked for that the database lacks is made
+    static const QRegularExpression sinFuncion(QStringLiteral("^No existe función de seguridad (\\d+)"));
+    int falta = 0;
+    for (const ui::testing::Record& rec : respuestas.Records())
+        if (const auto m = sinFuncion.match(rec.text); m.hasMatch())
+            falta = m.captured(1).toInt();
+    respuestas.Clear();
+    ui::testing::SetFailureReporter(reportero);
+    if (falta && CreaFuncion(falta))
+        Conduce(paso);
+}
+
+// The queries the window shows: under its grids and bound to its boxes.
+QList<data::Query*> ConsultasDeVentana(QWidget& forma)
+{
+    QList<data::Query*> r;
+    for (const auto& par : DatosDeVentana(forma))
+        if (auto* q = dynamic_cast<data::Query*>(const_cast<data::DataSet*>(par.second)); q && !r.contains(q))
+            r << q;
+    return r;
+}
+
+// The tables given a row for the sweep (they were empty), emptied after it.
+QStringList gSembradas;
+
+// A query that opened empty given a row from its own statement: one row in
+// the table it reads first, with the values its conditions ask for, today's
+// date in every date, and 1 in each key and each column that needs a value;
+// opened again. Empty when it shows a row; else why not.
+QString DaRenglon(data::Query& q)
+{
+    static const QRegularExpression de(QStringLiteral("\\bfrom\\s+(\\w+)"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    const QString sql = q.SQL();
+    const QString tabla = de.match(sql).captured(1).toLower();
+    if (tabla.isEmpty())
+        return "sin tabla que leer en: " + sql.simplified().left(120);
+    if (test::Valor("select count(*) from " + tabla).toInt() != 0)
+        return tabla + " tiene renglones que su consulta no muestra";
+    static const QRegularExpression igual(QStringLiteral("\\b(\\w+)\\s*=\\s*'([^']*)'"));
+    QHash<QString, QString> pedidos;
+    for (auto m = igual.globalMatch(sql); m.hasNext();) {
+        const auto c = m.next();
+        pedidos.insert(c.captured(1).toLower(), c.captured(2));
+    }
+    data::Query columnas(DMComun->Conexion0());
+    columnas.SetSQL("select column_name, data_type, is_nullable, column_default, extra, "
+                    "column_key from information_schema.columns where table_schema = database() "
+                    "and table_name = " + data::Quote(tabla));
+    if (!columnas.Open() || columnas.IsEmpty())
+        return "no se leen las columnas de " + tabla;
+    QStringList nombres, valores;
+    for (columnas.First(); !columnas.Eof(); columnas.Next()) {
+        const QString nombre = columnas.Fields(0).AsString().toLower();
+        const QString tipo = columnas.Fields(1).AsString().toLower();
+        // a column without a value of its own, or a key (an id 0 names no document)
+        const bool requerida = !columnas.Fields(4).AsString().contains(QLatin1String("auto_increment")) &&
+                               ((columnas.Fields(2).AsString() == QLatin1String("NO") && columnas.Fields(3).IsNull()) ||
+                                columnas.Fields(5).AsString() == QLatin1String("PRI"));
+        QString valor;
+        if (pedidos.contains(nombre))
+            valor = data::Quote(pedidos.value(nombre));
+        else if (tipo == QLatin1String("date") || tipo == QLatin1String("datetime") ||
+                 tipo == QLatin1String("timestamp"))
+            valor = QStringLiteral("now()");
+        else if (!requerida)
+            continue;
+        else if (tipo.contains(QLatin1String("char")) || tipo.contains(QLatin1String("text")))
+            valor = QStringLiteral("'1'");
+        else
+            valor = QStringLiteral("1");
+        nombres << nombre;
+        valores << valor;
+    }
+    if (const QString error = test::Exec("insert into " + tabla + " (" + nombres.join(", ") + ") values (" +
+                                         valores.join(", ") + ")");
+        !error.isEmpty())
+        return "no se inserta un renglón en " + tabla + ": " + error;
+    gSembradas << tabla;
+    q.Close();
+    if (!q.Open())
+        return "no abre de nuevo: " + q.LastError();
+    return q.IsEmpty() ? "con un renglón en " + tabla + " sigue vacía" : QString();
+}
+
+// The window over data: each query it shows that opened empty given a row.
+// Whether it shows a row; why not in `razon`.
+bool SobreRenglones(QWidget& forma, QString& razon)
+{
+    bool alguna = false;
+    for (data::Query* q : ConsultasDeVentana(forma)) {
+        if (!q->Active())
+            continue;
+        if (q->IsEmpty())
+            if (const QString r = DaRenglon(*q); !r.isEmpty()) {
+                razon += (razon.isEmpty() ? "" : "; ") + r;
+                continue;
+            }
+        alguna = true;
+    }
+    if (!alguna && razon.isEmpty())
+        razon = QStringLiteral("no muestra consulta abierta");
+    return alguna;
+}
+
+void VaciaSembradas()
+{
+    for (const QString& t : gSembradas)
+        EXPECT_EQ(test::Exec("delete from " + t), "");
+    gSembradas.clear();
 }
 
 // The commands of a main window's menus and its own, with a key.
@@ -537,8 +691,9 @@ QList<QAction*> ComandosPrincipal(QMainWindow& principal)
     return r;
 }
 
-// What each command on a key a field edits with was seen to do, for the log.
-QStringList gObservados;
+// What each command on a key a field edits with was seen to do, for the log;
+// the windows judged over a row, and those that could not be, with why.
+QStringList gObservados, gConDatos, gSinDatos;
 
 // The harness's user holds every right, so that a command's work runs past
 // its check of the user.
@@ -652,6 +807,8 @@ protected:
     {
         gAmbiguas.clear();
         gObservados.clear();
+        gConDatos.clear();
+        gSinDatos.clear();
         gManejadorPrevio = qInstallMessageHandler(Mensajes);
         VentanasProgramas::SetUp();
         if (IsSkipped() || HasFatalFailure())
@@ -661,6 +818,7 @@ protected:
     }
     void TearDown() override
     {
+        VaciaSembradas();
         VentanasProgramas::TearDown();
         gEsFarmacia = false;
         gCodigoPerfilCliente.clear();
@@ -668,6 +826,9 @@ protected:
         EXPECT_TRUE(gAmbiguas.isEmpty()) << gAmbiguas.join('\n').toStdString();
         if (!gObservados.isEmpty())
             std::cout << "Comandos en teclas de edición, corridos:\n  " << gObservados.join("\n  ").toStdString()
+                      << std::endl;
+        if (!gSinDatos.isEmpty())
+            std::cout << "Estados de datos que no se alcanzaron:\n  " << gSinDatos.join("\n  ").toStdString()
                       << std::endl;
     }
 
@@ -819,18 +980,65 @@ protected:
         if (comandos.isEmpty())
             return;
         // whether a command on a key a field edits with changes data is
-        // seen by running it (once, however many keys it has)
-        QList<const QObject*> observados, cambian;
-        if (!comoAbre) {
+        // seen by running it (once for each state of the window's data,
+        // however many keys it has): as the window opens, over a row of
+        // each query it shows (given one where it opens empty), and with
+        // its record being changed or added by its own key
+        QList<const QObject*> cambian;
+        if (!comoAbre && std::any_of(comandos.begin(), comandos.end(),
+                                     [](const Comando& c) { return TeclaDeEdicion(c.tecla); })) {
             QPointer<QWidget> viva(&forma);
             auto* area = principal ? principal->findChild<QMdiArea*>() : nullptr;
-            for (const Comando& c : comandos) {
-                if (!TeclaDeEdicion(c.tecla) || !c.Objeto() || observados.contains(c.Objeto()))
+            auto* catalogo = qobject_cast<TFrmCatalogo*>(&forma);
+            // rows are given once the window has been judged as it opens
+            std::optional<bool> conRenglon;
+            const auto sobreRenglon = [&] {
+                if (!conRenglon) {
+                    QString sinRenglon;
+                    conRenglon = SobreRenglones(forma, sinRenglon);
+                    if (*conRenglon)
+                        gConDatos << nombre;
+                    else
+                        gSinDatos << nombre + ": sin renglón (" + sinRenglon + ")";
+                }
+                return *conRenglon;
+            };
+            const auto edita = [&] {
+                if (!catalogo)
+                    return false;
+                if (!catalogo->EstaEditando())
+                    Conduce([&] { catalogo->sMnEditarClick(); });
+                if (!catalogo->EstaEditando())
+                    Conduce([&] { catalogo->sMnNuevoClick(); });
+                return catalogo->EstaEditando();
+            };
+            const std::vector<std::pair<QString, std::function<bool()>>> estados = {
+                {QStringLiteral("como abre"), [] { return true; }},
+                {QStringLiteral("sobre un renglón"), sobreRenglon},
+                {QStringLiteral("editando"), edita},
+            };
+            const QString estadoInicial = catalogo ? catalogo->Estado : QString();
+            for (const auto& [estado, prepara] : estados) {
+              QList<const QObject*> observados;
+              for (const Comando& c : comandos) {
+                if (!TeclaDeEdicion(c.tecla) || !c.Objeto() || observados.contains(c.Objeto()) ||
+                    cambian.contains(c.Objeto()))
                     continue;
                 observados << c.Objeto();
+                if (!prepara()) {
+                    if (estado == QLatin1String("editando") && !catalogo)
+                        gSinDatos << nombre + ": sin registro en edición (no es un catálogo)";
+                    else if (estado == QLatin1String("editando"))
+                        gSinDatos << nombre + ": su tecla de editar o de nuevo no deja un registro en edición";
+                    break;
+                }
+                // over data the window offers its commands itself: one it
+                // has off there does nothing (the sweep of the switched-off)
+                if (estado != QLatin1String("como abre") && (!c.Encendido() || !c.Mostrado()))
+                    continue;
                 const QList<QMdiSubWindow*> abiertas = area ? area->subWindowList() : QList<QMdiSubWindow*>();
                 QMdiSubWindow* propia = area ? area->activeSubWindow() : nullptr;
-                const QString que = nombre + " " + c.Nombre();
+                const QString que = nombre + " " + c.Nombre() + " (" + estado + ")";
                 const Efecto efecto = Observa(forma, c);
                 gObservados << que + ": " + efecto.Texto();
                 if (efecto.CambiaDatos())
@@ -848,9 +1056,14 @@ protected:
                 ASSERT_TRUE(viva) << que.toStdString() << " cerró su ventana";
                 // a window it showed may have taken the activation
                 ASSERT_TRUE(Activa(*forma.window())) << que.toStdString();
-                if (auto* catalogo = qobject_cast<TFrmCatalogo*>(&forma); catalogo && catalogo->EstaEditando())
-                    catalogo->sMnCancelarClick();
+                if (catalogo && catalogo->EstaEditando())
+                    Conduce([&] { catalogo->sMnCancelarClick(); });
+              }
             }
+            // the catalog back as it opened, its window active
+            if (catalogo && estadoInicial.isEmpty() && catalogo->EstaEditando())
+                Conduce([&] { catalogo->sMnCancelarClick(); });
+            ASSERT_TRUE(Activa(*forma.window())) << nombre.toStdString();
         }
         const auto CambiaDatos = [&](const Comando& c) {
             return TeclaDeEdicion(c.tecla) && cambian.contains(c.Objeto());
@@ -950,6 +1163,9 @@ TEST_F(Teclas, EveryCtrlCommandOfAWindowRunsFromItsFields)
             EXPECT_EQ(cierre.Texts(), QStringList{"Desea guardar los cambios realizados antes de salir ?"});
         }
     });
+    // the browsers that open empty are judged over a row too
+    for (const char* nombre : {"FrmBuscaPedidos", "FrmBuscaConteo", "frmCambioCostos"})
+        EXPECT_TRUE(gConDatos.contains(nombre)) << nombre << ": " << gSinDatos.join("\n").toStdString();
     // the windows whose commands were lost from a field, among them
     for (const char* nombre : {"frmCatImpuesto", "frmCatArticulo", "FrmBuscaPedidos", "FrmBuscaConteo",
                                "frmCapturaPedidos", "frmCambioCostos", "frmEditaCambioPrecios",

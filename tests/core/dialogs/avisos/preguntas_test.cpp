@@ -10,12 +10,17 @@
 // such. A second run over trial files proves it names what is not listed.
 #include <QDirIterator>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 #include <QMap>
 #include <QRegularExpression>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include "core/dialogs/CvnPreguntaSN.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/FieldBinding.h"
 #include "platform/ui/DialogObserver.h"
 #include "platform/ui/DialogScript.h"
 #include "support/Carpetas.h"
@@ -352,3 +357,63 @@ TEST(PreguntasQuePierden, AlMostrarseSeRevisaCadaUna)
 }
 
 } // namespace
+
+namespace {
+
+// A window with a record being typed; its button asks `pregunta` (Enter on
+// `enter`) and drops the record at the answer `deja`, saving it into its
+// rows at the other. The test answers `dada`.
+void Captura(const QString& pregunta, ui::Answer enter, ui::Answer deja, ui::Answer dada)
+{
+    data::DataSet registro;
+    registro.AddField(QStringLiteral("nombre"), data::FieldType::String, 30);
+    ASSERT_TRUE(registro.CreateDataSet());
+    QWidget ventana;
+    auto* caja = new QLineEdit(&ventana);
+    auto* boton = new QPushButton(QStringLiteral("Salir"), &ventana);
+    boton->move(0, 40);
+    data::FieldBinding enlace(&registro);
+    ASSERT_TRUE(enlace.Bind(caja, QStringLiteral("nombre")));
+    ASSERT_TRUE(registro.Append());
+    registro.FieldByName(QStringLiteral("nombre")).SetAsVariant(QStringLiteral("CAPTURADO"));
+    QObject::connect(boton, &QPushButton::clicked, [&] {
+        const bool si = ui::Ask(pregunta, QString(), enter);
+        if ((si ? ui::Answer::Yes : ui::Answer::No) == deja)
+            registro.Cancel();
+        else
+            registro.Post();
+    });
+    ventana.show();
+    ui::testing::Script script;
+    dada == ui::Answer::Yes ? script.Yes() : script.No();
+    QTest::mouseClick(boton, Qt::LeftButton);
+}
+
+} // namespace
+
+// Which answer loses the work is seen, not read: each question asked with a
+// record being typed is answered both ways. A question whose words say
+// nothing ("Desea continuar ?") with Enter on the answer that drops the
+// record is named, whichever answer its test gave; with Enter on the answer
+// that keeps it, it passes, and so does a question whose two answers both
+// keep the record.
+TEST(PreguntasQuePierden, LaRespuestaQuePierdeSeVeContestandoDeLasDosManeras)
+{
+    const ui::testing::Observer previo = ui::testing::SetObserver(test::RevisaPreguntaMostrada);
+    using ui::Answer;
+    const QString continuar = QStringLiteral("Desea continuar ?");
+    for (const Answer dada : {Answer::Yes, Answer::No}) {
+        SCOPED_TRACE(dada == Answer::Yes ? "contestada Sí" : "contestada No");
+        const QStringList fallas =
+            test::PruebaLasDosRespuestas([&] { Captura(continuar, Answer::No, Answer::No, dada); });
+        ASSERT_EQ(fallas.size(), 1) << fallas.join('\n').toStdString();
+        EXPECT_TRUE(fallas[0].contains("Enter contesta No, la respuesta que deja lo capturado")) << fallas[0].toStdString();
+        // Enter on the answer that keeps it
+        EXPECT_EQ(test::PruebaLasDosRespuestas([&] { Captura(continuar, Answer::No, Answer::Yes, dada); }),
+                  QStringList());
+        EXPECT_EQ(test::PruebaLasDosRespuestas(
+                      [&] { Captura(QStringLiteral("Desea guardar los cambios ?"), Answer::Yes, Answer::No, dada); }),
+                  QStringList());
+    }
+    ui::testing::SetObserver(previo);
+}
