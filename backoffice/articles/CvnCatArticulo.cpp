@@ -49,6 +49,7 @@
 #include "platform/data/FieldBinding.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
+#include "platform/files/Capitals.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/TabOrder.h"
 
@@ -62,7 +63,7 @@ public:
     using QValidator::QValidator;
     State validate(QString& texto, int&) const override
     {
-        texto = texto.toUpper();
+        texto = files::UpperInCodePage(texto);
         return Acceptable;
     }
 };

@@ -36,6 +36,7 @@
 #include "platform/data/FieldBinding.h"
 #include "platform/data/Sql.h"
 #include "platform/data/Query.h"
+#include "platform/files/Capitals.h"
 #include "platform/ui/Dialogs.h"
 
 namespace {
@@ -221,7 +222,7 @@ void TfrmCatArticulo::CreaAtributos()
     };
     dbgAtributo1->Valida = [this](data::DataSet& d, QString& mensaje, int& columna) {
         for (const char* c : {"cod_atributo1", "cod_atributo2", "cod_promocion"})
-            d.FieldByName(QString::fromLatin1(c)).SetAsString(d.FieldByName(QString::fromLatin1(c)).AsString().trimmed().toUpper());
+            d.FieldByName(QString::fromLatin1(c)).SetAsString(files::UpperInCodePage(d.FieldByName(QString::fromLatin1(c)).AsString().trimmed()));
         RenglonAtributo r;
         r.articulo = CodigoArticulo();
         r.atributo1 = d.FieldByName("cod_atributo1").AsString();

@@ -55,6 +55,7 @@
 #include "platform/data/TypedCell.h"
 #include "platform/data/Dialect.h"
 #include "platform/data/Sql.h"
+#include "platform/files/Capitals.h"
 #include "platform/ui/Dialogs.h"
 
 using namespace cambio;
@@ -117,7 +118,7 @@ public:
         if (auto* caja = qobject_cast<QLineEdit*>(editor); caja && index.column() == TfrmEditaCambioPrecios::cPromocion)
             QObject::connect(caja, &QLineEdit::textEdited, caja, [caja](const QString& t) {
                 const int c = caja->cursorPosition();
-                caja->setText(t.toUpper());
+                caja->setText(files::UpperInCodePage(t));
                 caja->setCursorPosition(c);
             });
         return editor;
@@ -198,7 +199,7 @@ TfrmEditaCambioPrecios::TfrmEditaCambioPrecios(QWidget* owner) : QWidget(owner)
     for (QComboBox* c : {cmbProvedor, cmbSucursal})
         connect(c->lineEdit(), &QLineEdit::textEdited, c, [c](const QString& t) {
             const int p = c->lineEdit()->cursorPosition();
-            c->lineEdit()->setText(t.toUpper());
+            c->lineEdit()->setText(files::UpperInCodePage(t));
             c->lineEdit()->setCursorPosition(p);
         });
     encabezado->addWidget(new QLabel(QStringLiteral("Fecha cambio")));

@@ -10,6 +10,7 @@
 #include "core/util/CvnUtilsNumeros.h"
 #include "platform/data/Dialect.h"
 #include "platform/data/Sql.h"
+#include "platform/files/Capitals.h"
 
 double TfrmEditaCambioPrecios::CalculaUtilidad(double precio, double costo, double ptjeIva, double ptjeIeps,
                              bool preciosConImpuesto, bool costosConImpuesto)
@@ -134,7 +135,7 @@ TResultadoRenglon RevisaRenglonCambio(const TRenglonCambio& linea, const TArticu
         l.utilidad = TfrmEditaCambioPrecios::CalculaUtilidad(l.nuevoPrecio, l.nuevoCosto, articulo.ptjeIva, articulo.ptjeIeps,
                                            ajustes.preciosConImpuesto, ajustes.costosConImpuesto);
     }
-    l.promocion = l.promocion.trimmed().toUpper();
+    l.promocion = files::UpperInCodePage(l.promocion.trimmed());
     if (!l.promocion.isEmpty() && consultas.ExistePromocion && !consultas.ExistePromocion(l.promocion)) {
         if (ajustes.camposCalculados)
             r.mensajes << "Promoción " + l.promocion + " no existente";

@@ -52,6 +52,7 @@
 #include "platform/data/TypedCell.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
+#include "platform/files/Capitals.h"
 #include "platform/report/Output.h"
 #include "platform/ui/Dialogs.h"
 #include "pos/sale/CvnPideMonto.h"
@@ -124,7 +125,7 @@ bool TModeloConteo::setData(const QModelIndex& i, const QVariant& v, int role)
     if (!i.isValid() || role != Qt::EditRole)
         return false;
     TFila& f = Fila(i.row());
-    const QString texto = v.toString().trimmed().toUpper();
+    const QString texto = files::UpperInCodePage(v.toString().trimmed());
     switch (i.column()) {
     case Articulo:
         f.linea.articulo = texto;
@@ -712,7 +713,7 @@ void TfrmEditaConteo::Localiza()
     QString mensaje;
     if (!codigo.isEmpty()) {
         QString c, a1, a2;
-        DMComun->SeparaLlaveArticulo(codigo.toUpper(), c, a1, a2);
+        DMComun->SeparaLlaveArticulo(files::UpperInCodePage(codigo), c, a1, a2);
         int fila = -1;
         for (int r = 0; r < Modelo->rowCount() && fila < 0; ++r) {
             const TLineaConteo& l = Modelo->Fila(r).linea;

@@ -253,7 +253,7 @@ void TfrmImprimeCodigoBarras::LlenaFormatos()
               [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     // shown in upper case; the file keeps its own name on a case-sensitive disk
     for (const QString& n : nombres)
-        cmbFormatoImpresion->addItem(n.toUpper(), n);
+        cmbFormatoImpresion->addItem(n.toUpper(), n);   // mayúsculas: nombre de archivo
     cmbFormatoImpresion->addItem(kGrafico);
     cmbFormatoImpresion->setCurrentIndex(0);
 }

@@ -12,6 +12,7 @@
 #include "core/search/CvnBuscaArticulo.h"
 #include "core/util/CvnUtilsValida.h"
 #include "platform/data/Query.h"
+#include "platform/files/Capitals.h"
 #include "platform/ui/Dialogs.h"
 
 namespace {
@@ -23,7 +24,7 @@ QLineEdit* Mayusculas(const char* nombre, int largo)
     e->setMaxLength(largo);
     QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
         const int cursor = e->cursorPosition();
-        e->setText(t.toUpper());
+        e->setText(files::UpperInCodePage(t));
         e->setCursorPosition(cursor);
     });
     return e;

@@ -6,6 +6,7 @@
 
 #include "core/util/CvnUtilsValida.h"
 #include "platform/data/TypedCell.h"
+#include "platform/files/Capitals.h"
 
 namespace {
 
@@ -251,7 +252,7 @@ QString EstatusProveedor(const QString& texto)
     for (const char* palabra : {"Agotado", "Baja", "Descontinuado", "Normal"})
         if (t.compare(QLatin1String(palabra), Qt::CaseInsensitive) == 0)
             return QString(QLatin1Char(palabra[0]));
-    return t.toUpper();
+    return files::UpperInCodePage(t);
 }
 
 ResultadoRenglon ValidaProveedor(const RenglonProveedor& r, const ConsultasProveedor& c)

@@ -11,6 +11,7 @@
 #include "platform/data/DataSet.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
+#include "platform/files/Capitals.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ QString PostaLineaProvedor(TLineaProvedor& linea, bool nueva, const TBuscaProved
         }
     }
     linea.UltimoCosto = std::fabs(linea.UltimoCosto);
-    linea.Estatus = linea.Estatus.trimmed().toUpper();
+    linea.Estatus = files::UpperInCodePage(linea.Estatus.trimmed());
     if (linea.Estatus.isEmpty() || !QStringLiteral("ABDN").contains(linea.Estatus.at(0)))
         linea.Estatus = QStringLiteral("N");
     else
@@ -294,7 +295,7 @@ bool TModeloProvedores::setData(const QModelIndex& i, const QVariant& valor, int
         return false;
     TLineaProvedor& l = lista_[static_cast<size_t>(i.row())];
     switch (i.column()) {
-    case Provedor: l.CodProvedor = valor.toString().trimmed().toUpper(); break;
+    case Provedor: l.CodProvedor = files::UpperInCodePage(valor.toString().trimmed()); break;
     case Costo: {
         // read as every number typed into a grid: a comma only groups thousands
         if (valor.toString().trimmed().isEmpty())

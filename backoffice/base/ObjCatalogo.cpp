@@ -46,6 +46,7 @@
 #include "platform/data/Format.h"
 #include "platform/data/Sql.h"
 #include "platform/data/Query.h"
+#include "platform/files/Capitals.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Titulos.h"
 
@@ -165,7 +166,7 @@ public:
     using QValidator::QValidator;
     State validate(QString& texto, int&) const override
     {
-        texto = texto.toUpper();
+        texto = files::UpperInCodePage(texto);
         return Acceptable;
     }
 };

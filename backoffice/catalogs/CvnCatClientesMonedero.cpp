@@ -14,6 +14,7 @@
 #include "platform/data/FieldBinding.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
+#include "platform/files/Capitals.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ TfrmCatClientesMonedero::TfrmCatClientesMonedero(QWidget* parent) : TFrmCatalogo
             return;
         data::Query& d = *Datos();
         d.FieldByName("num_cliente").SetAsInteger(codigo.trimmed().toInt());
-        d.FieldByName("nombre").SetAsString(descripcion.trimmed().toUpper());
+        d.FieldByName("nombre").SetAsString(files::UpperInCodePage(descripcion.trimmed()));
         Ligas()->Refresh();
         TomaDatosCliente();
     });
@@ -132,7 +133,7 @@ void TfrmCatClientesMonedero::TomaDatosCliente()
     data::Query& c = *DMComun->DataClientes;
     d.FieldByName("sucursal").SetAsString(c.FieldByName("sucursal").AsString().trimmed());
     // whole: a name or e-mail longer than its column is named at the save
-    d.FieldByName("nombre").SetAsString(c.FieldByName("nombre").AsString().trimmed().toUpper());
+    d.FieldByName("nombre").SetAsString(files::UpperInCodePage(c.FieldByName("nombre").AsString().trimmed()));
     d.FieldByName("email").SetAsString(c.FieldByName("email").AsString().trimmed());
     Ligas()->Refresh();
 }

@@ -44,6 +44,7 @@
 #include "platform/data/TypedCell.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
+#include "platform/files/Capitals.h"
 #include "platform/ui/Dialogs.h"
 
 namespace {
@@ -202,7 +203,7 @@ TfrmCatPromocion::TfrmCatPromocion(QWidget* parent) : TFrmCatalogo(parent)
     edtDiasSemana->setMaxLength(7);
     connect(edtDiasSemana, &QLineEdit::textEdited, this, [this](const QString& t) {
         const int p = edtDiasSemana->cursorPosition();
-        edtDiasSemana->setText(t.toUpper());
+        edtDiasSemana->setText(files::UpperInCodePage(t));
         edtDiasSemana->setCursorPosition(p);
     });
     AgregaRenglon(QStringLiteral("Dias que aplica"), edtDiasSemana);
@@ -232,7 +233,7 @@ TfrmCatPromocion::TfrmCatPromocion(QWidget* parent) : TFrmCatalogo(parent)
         e->setObjectName(nombre);
         connect(e, &QLineEdit::textEdited, this, [e](const QString& t) {
             const int p = e->cursorPosition();
-            e->setText(t.toUpper());
+            e->setText(files::UpperInCodePage(t));
             e->setCursorPosition(p);
         });
         e->installEventFilter(this);

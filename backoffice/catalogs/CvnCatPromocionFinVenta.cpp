@@ -18,6 +18,7 @@
 #include "core/util/CvnTiposVenta.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
+#include "platform/files/Capitals.h"
 #include "platform/ui/Dialogs.h"
 
 namespace {
@@ -81,7 +82,7 @@ int SiguienteColumnaFinVenta(const RenglonFinVenta& r, int columna, bool perfil0
 
 QString ValorAplicarConOtras(const QString& texto)
 {
-    const QString t = texto.trimmed().toUpper();
+    const QString t = files::UpperInCodePage(texto.trimmed());
     if (!t.isEmpty() && QStringLiteral("SNM").contains(t.at(0)))
         return t.left(1);
     return QStringLiteral("S");
@@ -97,8 +98,8 @@ bool ValidaDescuentoFinVenta(data::DataSet& d, bool nuevo, QString& mensaje, int
     };
     d.FieldByName("aplicar_con_otras_promociones").SetAsString(ValorAplicarConOtras(Texto(d, "aplicar_con_otras_promociones")));
     for (const char* campo : {"sucursal", "id_categoria", "cod_categoria", "cod_articulo_gratis", "cod_pago", "cod_pago_abono"})
-        if (Texto(d, campo) != d.FieldByName(campo).AsString() || Texto(d, campo).toUpper() != Texto(d, campo))
-            d.FieldByName(campo).SetAsString(Texto(d, campo).toUpper());
+        if (Texto(d, campo) != d.FieldByName(campo).AsString() || files::UpperInCodePage(Texto(d, campo)) != Texto(d, campo))
+            d.FieldByName(campo).SetAsString(files::UpperInCodePage(Texto(d, campo)));
 
     const QString sucursal = Texto(d, "sucursal");
     if (!sucursal.isEmpty() && !DMCorvanta->ExisteSucursal(sucursal))

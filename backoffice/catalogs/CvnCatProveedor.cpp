@@ -31,6 +31,7 @@
 #include "platform/data/FieldBinding.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
+#include "platform/files/Capitals.h"
 #include "platform/report/Report.h"
 #include "platform/ui/Dialogs.h"
 
@@ -177,7 +178,7 @@ const QStringList TfrmCatProveedor::kProcesos{"ALTA ARTICULOS", "CAMBIO PRECIOS"
 
 int TfrmCatProveedor::IndiceMayorista(const QString& codigo)
 {
-    const QString c = codigo.trimmed().toUpper();
+    const QString c = files::UpperInCodePage(codigo.trimmed());
     for (int i = 1; i < 6; ++i)
         if (c == QLatin1String(kMayoristas[i][1]))
             return i;
@@ -219,7 +220,7 @@ void TfrmCatProveedor::CreaPaginaMayoristas()
     for (QLineEdit* e : {edtIdNegocio, edtIdAgente})
         connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
             const int p = e->cursorPosition();
-            e->setText(t.toUpper());
+            e->setText(files::UpperInCodePage(t));
             e->setCursorPosition(p);
         });
     g->addWidget(new QLabel(QStringLiteral("Id. Negocio"), grbOpciones), 0, 0);
@@ -282,11 +283,11 @@ TRejillaDetalle* TfrmCatProveedor::RejillaCategorias(const QString& nombre, data
     auto* r = new TRejillaDetalle;
     r->setObjectName(nombre);
     r->ValoresNuevos = [this](data::DataSet& d) {
-        d.FieldByName("cod_provedor").SetAsString(dbeClave->text().trimmed().toUpper());
+        d.FieldByName("cod_provedor").SetAsString(files::UpperInCodePage(dbeClave->text().trimmed()));
     };
     r->Valida = [this, tabla](data::DataSet& d, QString& mensaje, int& columna) {
-        const QString definicion = d.FieldByName("id_categoria").AsString().trimmed().toUpper();
-        const QString categoria = d.FieldByName("cod_categoria").AsString().trimmed().toUpper();
+        const QString definicion = files::UpperInCodePage(d.FieldByName("id_categoria").AsString().trimmed());
+        const QString categoria = files::UpperInCodePage(d.FieldByName("cod_categoria").AsString().trimmed());
         if (!definicion.isEmpty() && !DMCorvanta->ExisteDefinicionCategoria(definicion)) {
             mensaje = "No existe identitificador de categoria " + definicion;
             columna = 0;
@@ -389,12 +390,12 @@ void TfrmCatProveedor::CreaRejillasCategorias()
     dbgPromociones = new TRejillaDetalle;
     dbgPromociones->setObjectName("dbgPromociones");
     dbgPromociones->ValoresNuevos = [this](data::DataSet& d) {
-        d.FieldByName("cod_provedor").SetAsString(dbeClave->text().trimmed().toUpper());
+        d.FieldByName("cod_provedor").SetAsString(files::UpperInCodePage(dbeClave->text().trimmed()));
         d.FieldByName("precio_inferior").SetAsFloat(0);
         d.FieldByName("precio_superior").SetAsFloat(0);
     };
     dbgPromociones->Valida = [](data::DataSet& d, QString& mensaje, int& columna) {
-        const QString promocion = d.FieldByName("cod_promocion").AsString().trimmed().toUpper();
+        const QString promocion = files::UpperInCodePage(d.FieldByName("cod_promocion").AsString().trimmed());
         if (!promocion.isEmpty() && !DMCorvanta->ExistePromocion(promocion)) {
             mensaje = "No existe la promoción " + promocion;
             columna = 2;
@@ -436,7 +437,7 @@ void TfrmCatProveedor::AbreImportacion(const QString& clave)
 {
     if (!dbgDescuentos)
         return;
-    const QString k = data::Quote(clave.trimmed().toUpper());
+    const QString k = data::Quote(files::UpperInCodePage(clave.trimmed()));
     const struct { data::Query* q; QString sql; } consultas[] = {
         {qryDescuentos_.get(), "SELECT * FROM importacion_descuentos  WHERE cod_provedor= " + k +
                                    " ORDER BY cod_provedor,id_categoria,cod_categoria"},
@@ -602,8 +603,8 @@ bool TfrmCatProveedor::GuardaImportacion(data::Connection& con, QString& error)
         QString columnas = "cod_provedor,mayorista,proceso,nombre_archivo,id_negocio,id_agente";
         QString datos = data::Quote(clave_) + "," + data::Quote(codigo) + "," + data::Quote(proceso) +
                         "," + data::Quote(archivo) + "," +
-                        data::Quote(edtIdNegocio->text().trimmed().toUpper()) + "," +
-                        data::Quote(edtIdAgente->text().trimmed().toUpper());
+                        data::Quote(files::UpperInCodePage(edtIdNegocio->text().trimmed())) + "," +
+                        data::Quote(files::UpperInCodePage(edtIdAgente->text().trimmed()));
         for (int j = 0; j < opciones.size(); ++j) {
             columnas += QStringLiteral(",") + kOpciones[j].columna;
             datos += "," + data::Quote(opciones[j]->isChecked() ? QStringLiteral("S") : QStringLiteral("N"));
@@ -683,7 +684,7 @@ void TfrmCatProveedor::SaleDeClave()
     FijaPanel(2, QString());
     if (Estado != QLatin1String("ALTA"))
         return;
-    const QString clave = dbeClave->text().trimmed().toUpper();
+    const QString clave = files::UpperInCodePage(dbeClave->text().trimmed());
     if (clave.isEmpty() || !DMCorvanta->ExisteProveedor(clave)) {
         AbreImportacion(clave);
         return;

@@ -36,6 +36,7 @@
 #include "platform/data/FieldBinding.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
+#include "platform/files/Capitals.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/TabOrder.h"
 
@@ -538,7 +539,7 @@ void TfrmCatSucursal::HabilitaBotonesConexion()
 
 void TfrmCatSucursal::HabilitaControlesCFD()
 {
-    const QString pac = cmbProveedorCfd->currentText().trimmed().toUpper();
+    const QString pac = files::UpperInCodePage(cmbProveedorCfd->currentText().trimmed());
     auto habilita = [this](const char* nombre, bool si) {
         if (auto* w = findChild<QWidget*>(nombre))
             w->setEnabled(si);

@@ -25,6 +25,7 @@
 #include "platform/data/FieldBinding.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
+#include "platform/files/Capitals.h"
 #include "platform/ui/Dialogs.h"
 
 namespace {
@@ -58,9 +59,9 @@ TfrmCatUsuario::TfrmCatUsuario(QWidget* parent) : TFrmCatalogo(parent)
         e->setEchoMode(QLineEdit::Password);
         e->setMaxLength(20);
         QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
-            if (t != t.toUpper()) {
+            if (t != files::UpperInCodePage(t)) {
                 const int c = e->cursorPosition();
-                e->setText(t.toUpper());
+                e->setText(files::UpperInCodePage(t));
                 e->setCursorPosition(c);
             }
         });

@@ -50,6 +50,7 @@
 #include "platform/data/Format.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
+#include "platform/files/Capitals.h"
 #include "platform/ui/Dialogs.h"
 
 using namespace pedidos;
@@ -340,7 +341,7 @@ QString TFrmBuscaPedidos::SentenciaPedidos() const
     } else {
         sql += " and sucursal= " + data::Quote(gSucursal.trimmed());
     }
-    const QString estatus = cmbEstatus->currentText().trimmed().left(1).toUpper();
+    const QString estatus = files::UpperInCodePage(cmbEstatus->currentText().trimmed().left(1));
     if (estatus == QLatin1String("A") || estatus == QLatin1String("C"))
         sql += " and estatus=" + data::Quote(estatus);
     return sql + SufijoBusqueda + Direccion;

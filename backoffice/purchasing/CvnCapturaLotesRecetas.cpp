@@ -20,6 +20,7 @@
 #include "platform/data/DataSet.h"
 #include "platform/data/DataSetModel.h"
 #include "platform/data/TypedCell.h"
+#include "platform/files/Capitals.h"
 #include "platform/ui/Dialogs.h"
 
 using namespace pedidos;
@@ -54,7 +55,7 @@ public:
             return;
         data::DataSet& l = *p_.DataGridLotesRecetas;
         if (indice.column() == kColLote) {
-            modelo->setData(indice, e->text().trimmed().toUpper());
+            modelo->setData(indice, files::UpperInCodePage(e->text().trimmed()));
         } else if (indice.column() == kColCaduca) {
             if (e->text().trimmed() == Txt(l, "FechaCaduca").trimmed())
                 return;

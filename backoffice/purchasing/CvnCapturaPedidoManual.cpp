@@ -26,6 +26,7 @@
 #include "platform/data/DataSet.h"
 #include "platform/data/DataSetModel.h"
 #include "platform/data/Query.h"
+#include "platform/files/Capitals.h"
 #include "platform/ui/Dialogs.h"
 
 namespace {
@@ -209,7 +210,7 @@ bool TfrmCapturaManual::ValidaRenglonCaptura()
     if (!c.CheckBrowseMode() || c.IsEmpty())
         return !c.IsEmpty() || c.State() == data::DataSetState::Browse;
     const QString codigoPrevio = Txt(c, "CodigoPrevio");
-    QString llave = Txt(c, "Codigo").toUpper();
+    QString llave = files::UpperInCodePage(Txt(c, "Codigo"));
     const bool cambio = Num(c, "Cantidad") != Num(c, "CantidadPrevia");
     if (!((!llave.isEmpty() && cambio) || llave != codigoPrevio))
         return true;

@@ -37,6 +37,7 @@
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
 #include "platform/data/TypedCell.h"
+#include "platform/files/Capitals.h"
 #include "platform/ui/Dialogs.h"
 #include "pos/sale/CvnPideComun.h"
 
@@ -291,9 +292,9 @@ TFrmCapturaSeries::TFrmCapturaSeries(QWidget* owner) : QDialog(owner)
         e->setMaxLength(largo);
         if (mayusculas)
             connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
-                if (t != t.toUpper()) {
+                if (t != files::UpperInCodePage(t)) {
                     const int cursor = e->cursorPosition();
-                    e->setText(t.toUpper());
+                    e->setText(files::UpperInCodePage(t));
                     e->setCursorPosition(cursor);
                 }
             });

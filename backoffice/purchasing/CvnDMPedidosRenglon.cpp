@@ -23,6 +23,7 @@
 #include "platform/data/DataSet.h"
 #include "platform/data/Query.h"
 #include "platform/data/TypedCell.h"
+#include "platform/files/Capitals.h"
 #include "pos/sale/CvnDMVentas.h"
 #include "pos/sale/CvnPideMonto.h"
 
@@ -249,7 +250,7 @@ const QStringList& MesesCaducidad()
 
 bool TDMPedidos::FechaCaducaValida(const QString& texto)
 {
-    const QString t = texto.trimmed().toUpper();
+    const QString t = files::UpperInCodePage(texto.trimmed());
     const int mes = MesesCaducidad().indexOf(t.left(3)) + 1;
     // the year as typed, by the typed rule (four digits, below)
     const std::optional<double> leido = data::ParseTypedNumber(t.mid(3).trimmed(), 0);
@@ -266,7 +267,7 @@ bool TDMPedidos::DataGridLotesRecetasFechaCaducaSetText(const QString& texto)
         MuestraAviso(false, false, "Fecha de caducidad " + texto + " incorrecta");
         return false;
     }
-    const QString t = texto.trimmed().toUpper();
+    const QString t = files::UpperInCodePage(texto.trimmed());
     data::DataSet& l = *DataGridLotesRecetas;
     if (l.State() == data::DataSetState::Browse)
         l.Edit();
@@ -285,7 +286,7 @@ bool TDMPedidos::ValidaRenglonPedido(bool preguntaAgregar, bool validaCodigo,
     const bool cambio = Num(g, "Cantidad") != Num(g, "CantidadPrevia") ||
                         Num(g, "CantidadRecibeSurte") != Num(g, "CantidadRecibeSurtePrevia") ||
                         Num(g, "Precio") != Num(g, "PrecioPrevio");
-    QString llave = Txt(g, "Codigo").trimmed().toUpper();
+    QString llave = files::UpperInCodePage(Txt(g, "Codigo").trimmed());
     const QString previo = Txt(g, "CodigoPrevio").trimmed();
     if (llave.isEmpty())
         return true;

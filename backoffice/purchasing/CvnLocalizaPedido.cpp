@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/files/Capitals.h"
 #include "platform/ui/Dialogs.h"
 #include "pos/sale/CvnPideComun.h"
 
@@ -23,7 +24,7 @@ TFrmLocalizaPedido::TFrmLocalizaPedido(QWidget* owner) : QDialog(owner)
     for (QLineEdit* e : {edtCodigo, edtNombre})
         connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
             const int cursor = e->cursorPosition();
-            e->setText(t.toUpper());
+            e->setText(files::UpperInCodePage(t));
             e->setCursorPosition(cursor);
         });
     forma->addRow(QString::fromUtf8("Código"), edtCodigo);

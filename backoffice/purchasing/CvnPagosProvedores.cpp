@@ -48,6 +48,7 @@
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
 #include "platform/data/TypedCell.h"
+#include "platform/files/Capitals.h"
 
 using pedidos::Ent;
 using pedidos::Num;
@@ -334,7 +335,7 @@ void TFrmPagosProvedores::showEvent(QShowEvent* evento)
 
 QString TFrmPagosProvedores::Provedor() const
 {
-    return CodigoDeCombo(*cmbProvedor, 6).toUpper();
+    return files::UpperInCodePage(CodigoDeCombo(*cmbProvedor, 6));
 }
 
 void TFrmPagosProvedores::CargaProvedores()
@@ -364,7 +365,7 @@ void TFrmPagosProvedores::CargaProvedores()
 
 void TFrmPagosProvedores::SaleProvedor()
 {
-    const QString codigo = CodigoDeCombo(*cmbProvedor, 6).toUpper();
+    const QString codigo = files::UpperInCodePage(CodigoDeCombo(*cmbProvedor, 6));
     if (!codigo.isEmpty()) {
         if (DMComun && DMComun->LocalizaProvedor(codigo)) {
             cmbProvedor->blockSignals(true);

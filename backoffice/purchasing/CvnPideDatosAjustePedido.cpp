@@ -15,6 +15,7 @@
 #include "core/util/CvnUtilsFechas.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
+#include "platform/files/Capitals.h"
 #include "platform/ui/Dialogs.h"
 #include "pos/sale/CvnPideComun.h"
 
@@ -132,7 +133,7 @@ bool PideDatosAjustePedido(int idPedido, QString& codigo, QDateTime& fecha, bool
     forma.DTPFecha->setDate(fecha.date());
     forma.DTPFecha->setFocus();
     const bool ok = ui::RunModal(forma) == 1;
-    codigo = forma.edtCodigo->text().trimmed().toUpper();
+    codigo = files::UpperInCodePage(forma.edtCodigo->text().trimmed());
     fecha = forma.Fecha;
     ajustaCosto = forma.chkCostoPromedio->isChecked();
     ajustaExistencias = forma.chkExistencias->isChecked();

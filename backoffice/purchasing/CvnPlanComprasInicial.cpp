@@ -13,6 +13,7 @@
 #include "core/dialogs/CvnAvisos.h"
 #include "core/util/CvnReloj.h"
 #include "core/util/CvnUtilsNumeros.h"
+#include "platform/files/Capitals.h"
 #include "platform/ui/Dialogs.h"
 #include "pos/sale/CvnPideComun.h"
 
@@ -28,7 +29,7 @@ TfrmPlanComprasInicial::TfrmPlanComprasInicial(QWidget* owner) : QDialog(owner)
     edtImpfactura = CampoPide(this, "edtImpfactura", 30, false);
     DTPFechaRecibe = FechaPide(this, "DTPFechaRecibe");
     connect(edtFolioPlan, &QLineEdit::textEdited, this,
-            [this](const QString& t) { edtFolioPlan->setText(t.toUpper()); });
+            [this](const QString& t) { edtFolioPlan->setText(files::UpperInCodePage(t)); });
     forma->addRow(QStringLiteral("Folio Plan Compras"), edtFolioPlan);
     forma->addRow(QString::fromUtf8("Año Plan Compras"), edtAnoPlan);
     forma->addRow(QString::fromUtf8("Número Factura"), edtNumFactura);

@@ -31,6 +31,7 @@
 #include "core/util/TPString.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
+#include "platform/files/Capitals.h"
 #include "platform/report/Output.h"
 #include "platform/ui/Dialogs.h"
 
@@ -143,7 +144,7 @@ TfrmReportePedidos::TfrmReportePedidos(QWidget* parent)
         e->setEnabled(false);
         connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
             const int c = e->cursorPosition();
-            e->setText(t.toUpper());
+            e->setText(files::UpperInCodePage(t));
             e->setCursorPosition(c);
         });
     }

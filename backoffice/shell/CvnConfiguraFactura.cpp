@@ -39,6 +39,7 @@
 #include "platform/data/Format.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
+#include "platform/files/Capitals.h"
 #include "platform/ui/Dialogs.h"
 #include "pos/invoices/CvnFormatoFactura.h"
 #include "pos/invoices/CvnImprimeDocumento.h"
@@ -114,7 +115,7 @@ bool TModeloFormato::setData(const QModelIndex& indice, const QVariant& valor, i
     TRenglonFormato& r = Formato.Renglon(indice.row() + 1);
     if (indice.column() == 1) {
         // a pick-list item stores its letter
-        const QString banda = valor.toString().trimmed().left(1).toUpper();
+        const QString banda = files::UpperInCodePage(valor.toString().trimmed().left(1));
         if (!BandaFormatoValida(banda)) {
             MuestraAviso(false, false, "No puede seleccionar el tipo de banda: " + banda);
             return false;
@@ -495,7 +496,7 @@ bool TfrmConfiguraFactura::eventFilter(QObject* objeto, QEvent* evento)
         // a key typed in the band column is the band, upper-cased
         if (i.isValid() && i.column() == 1 && !k->text().isEmpty() && k->text().at(0).isLetter() &&
             (m & ~Qt::ShiftModifier) == Qt::NoModifier) {
-            DatFactura->setData(i, k->text().toUpper());
+            DatFactura->setData(i, files::UpperInCodePage(k->text()));
             return true;
         }
     }

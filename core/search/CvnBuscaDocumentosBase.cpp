@@ -27,6 +27,7 @@
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
 #include "platform/data/TypedCell.h"
+#include "platform/files/Capitals.h"
 #include "platform/ui/Dialogs.h"
 
 QDate FechaServidor()
@@ -176,9 +177,9 @@ QString TFrmBuscaDocumentosBase::CondicionEstatus() const
 {
     if (!cmbEstatus || ColumnaEstatus.isEmpty())
         return {};
-    const QString texto = cmbEstatus->currentText().toUpper();
+    const QString texto = files::UpperInCodePage(cmbEstatus->currentText());
     for (const auto& [item, letra] : estatus_)
-        if (item.toUpper() == texto && !letra.isEmpty())
+        if (files::UpperInCodePage(item) == texto && !letra.isEmpty())
             return " and " + ColumnaEstatus + "=" + data::Quote(letra);
     return {};
 }

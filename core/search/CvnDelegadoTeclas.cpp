@@ -1,6 +1,7 @@
 #include "core/search/CvnDelegadoTeclas.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -9,6 +10,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTimer>
 
 #include "core/util/CvnUtilsFormas.h"
@@ -41,6 +43,49 @@ bool EsComandoDeVentana(QWidget* editor, const QKeySequence& tecla)
     }
     return false;
 }
+
+// Waits for a window over the grid's to go (hidden or destroyed), then
+// has `sigue` run once, at the next turn of the events: a check waiting on
+// a notice runs as it closes, never at some later moment the clock picks
+// (inside the next cell's typing).
+class EsperaVentana final : public QObject {
+public:
+    static constexpr const char* kNombre = "EsperaVentana";
+
+    EsperaVentana(QObject* dueno, QWidget* ventana, std::function<void()> sigue)
+        : QObject(dueno), ventana_(ventana), sigue_(std::move(sigue))
+    {
+        setObjectName(QLatin1String(kNombre));
+        ventana->installEventFilter(this);
+        connect(ventana, &QObject::destroyed, this, &EsperaVentana::Termina);
+    }
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if (objeto == ventana_ && evento->type() == QEvent::Hide)
+            Termina();
+        return false;
+    }
+
+private:
+    void Termina()
+    {
+        if (hecha_)
+            return;
+        hecha_ = true;
+        // a new wait of the same grid is another one
+        setObjectName(QString());
+        if (ventana_)
+            ventana_->removeEventFilter(this);
+        QTimer::singleShot(0, parent(), sigue_);
+        deleteLater();
+    }
+
+    QPointer<QWidget> ventana_;
+    std::function<void()> sigue_;
+    bool hecha_ = false;
+};
 
 } // namespace
 
@@ -121,7 +166,8 @@ void TDelegadoTeclas::RevisaAlQuedarLibre()
     // own rule opened while posting a row): the check waits until it goes
     QWidget* modal = QApplication::activeModalWidget();
     if (modal && vista_ && modal != vista_->window() && !modal->isAncestorOf(vista_)) {
-        QTimer::singleShot(20, this, [this] { RevisaAlQuedarLibre(); });
+        if (!findChild<QObject*>(QLatin1String(EsperaVentana::kNombre), Qt::FindDirectChildrenOnly))
+            new EsperaVentana(this, modal, [this] { RevisaAlQuedarLibre(); });
         return;
     }
     RevisaPendientes();

@@ -17,6 +17,7 @@
 #include "platform/data/DataSetModel.h"
 #include "platform/data/TypedCell.h"
 #include "platform/data/Query.h"
+#include "platform/files/Capitals.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Titulos.h"
 
@@ -56,7 +57,7 @@ public:
         }
         if (caja && Mayusculas(index.column())) {
             QObject::connect(caja, &QLineEdit::textEdited, caja, [caja](const QString& texto) {
-                const QString mayusculas = texto.toUpper();
+                const QString mayusculas = files::UpperInCodePage(texto);
                 if (mayusculas != texto) {
                     const int cursor = caja->cursorPosition();
                     caja->setText(mayusculas);
@@ -83,11 +84,11 @@ public:
     {
         if (auto* lista = qobject_cast<QComboBox*>(editor); lista && !Lista(index.column()).isEmpty()) {
             const QString texto = lista->currentText().trimmed();
-            model->setData(index, Mayusculas(index.column()) ? texto.toUpper() : texto, Qt::EditRole);
+            model->setData(index, Mayusculas(index.column()) ? files::UpperInCodePage(texto) : texto, Qt::EditRole);
             return;
         }
         if (auto* caja = qobject_cast<QLineEdit*>(editor); caja && Mayusculas(index.column())) {
-            model->setData(index, caja->text().toUpper(), Qt::EditRole);
+            model->setData(index, files::UpperInCodePage(caja->text()), Qt::EditRole);
             return;
         }
         QStyledItemDelegate::setModelData(editor, model, index);
@@ -604,7 +605,7 @@ bool TRejillaDetalle::Consulta()
         return false;
     if (datos_->State() == data::DataSetState::Browse && !datos_->Edit())
         return false;
-    campo.SetAsString(columnas_[columna].mayusculas ? valor.trimmed().toUpper() : valor.trimmed());
+    campo.SetAsString(columnas_[columna].mayusculas ? files::UpperInCodePage(valor.trimmed()) : valor.trimmed());
     IrAColumna(columna);
     return true;
 }

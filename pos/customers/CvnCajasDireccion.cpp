@@ -1,4 +1,5 @@
 #include "pos/customers/CvnCajasDireccion.h"
+#include "platform/files/Capitals.h"
 
 #include <QAction>
 #include <QFormLayout>
@@ -21,7 +22,7 @@ QLineEdit* Caja(const char* nombre, int ancho, bool mayusculas)
     if (mayusculas)
         QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
             const int p = e->cursorPosition();
-            e->setText(t.toUpper());
+            e->setText(files::UpperInCodePage(t));
             e->setCursorPosition(p);
         });
     return e;

@@ -1,4 +1,5 @@
 #include "pos/customers/CvnCapturaEntregasRegalos.h"
+#include "platform/files/Capitals.h"
 
 #include <QAction>
 #include <QApplication>
@@ -236,7 +237,7 @@ QString EtiquetaTarjeta(const QString& texto)
     const QString t = texto.trimmed();
     if (t.compare(QLatin1String("Orvalia"), Qt::CaseInsensitive) == 0)
         return QStringLiteral("Orvalia");
-    const QString letra = t.left(1).toUpper();
+    const QString letra = files::UpperInCodePage(t.left(1));
     if (letra == QLatin1String("P"))
         return QStringLiteral("Personal");
     if (letra == QLatin1String("L"))
@@ -648,7 +649,7 @@ void TfrmCapturaEntregas::FijaTarjeta(int renglon, const QString& texto)
 
 void TfrmCapturaEntregas::FijaEntregado(int renglon, const QString& texto)
 {
-    Unidades[renglon].entregado = texto.toUpper();
+    Unidades[renglon].entregado = files::UpperInCodePage(texto);
     AceptaUnidad(renglon);
 }
 
@@ -773,7 +774,7 @@ bool TfrmCapturaEntregas::Guarda()
                 + Quote(articulo.trimmed()) + "," + Quote(atributo1.trimmed()) + "," + Quote(atributo2.trimmed())
                 + "," + Quote(u.unidad) + "," + Quote(u.destinatario.trimmed().toInt()) + ","
                 + Quote(QDateTime(u.fecha, QTime(0, 0)).toString("yyyy/MM/dd hh:mm:ss")) + "," + Quote(tarjeta)
-                + "," + Quote(u.observaciones) + "," + Quote(u.entregado.left(1).toUpper()) + ")",
+                + "," + Quote(u.observaciones) + "," + Quote(files::UpperInCodePage(u.entregado.left(1))) + ")",
             error);
         ++guardadas;
     }
@@ -787,7 +788,7 @@ bool TfrmCapturaEntregas::Guarda()
                                      + Quote(cmbEntrega->currentText().section(' ', 0, 0)) + ","
                                      + Quote(cmbProduce->currentText().section(' ', 0, 0)) + ")",
                                  error);
-    const QString estatus = cmbEstatus->currentText().left(1).toUpper();
+    const QString estatus = files::UpperInCodePage(cmbEstatus->currentText().left(1));
     ok = ok && DMComun->EjecutaSQL(false, true,
                                    "update cotiza_maestro set estatus_entregas=" + Quote(estatus)
                                        + " where num_cotiza=" + n,

@@ -1,4 +1,5 @@
 #include "pos/customers/CvnEditaListaRegalos.h"
+#include "platform/files/Capitals.h"
 
 #include <QAction>
 #include <QBrush>
@@ -512,7 +513,7 @@ bool TfrmEditaListaRegalos::BuscaEventosDelDia(const QDate& dia, bool conF2)
 
 bool TfrmEditaListaRegalos::BuscaFestejado(bool conF2)
 {
-    const QString nombre = edtFestejado->text().trimmed().toUpper();
+    const QString nombre = files::UpperInCodePage(edtFestejado->text().trimmed());
     QString codigo, descripcion;
     if (!BuscaCatalogo(0, QString(), nombre, QStringLiteral("Festejados con lista de regalos"),
                        QStringLiteral("mesa_regalos_maestro"), codigo, descripcion)) {
@@ -734,7 +735,7 @@ void TfrmEditaListaRegalos::CeldaCambiada(int renglon, int columna)
         return;
     }
     if ((columna == cAtrib1 || columna == cAtrib2) && renglon >= Renglones.size() && pendiente_) {
-        (columna == cAtrib1 ? pendiente_->atributo1 : pendiente_->atributo2) = texto.toUpper();
+        (columna == cAtrib1 ? pendiente_->atributo1 : pendiente_->atributo2) = files::UpperInCodePage(texto);
         LlenaRejilla();
         return;
     }

@@ -1,4 +1,5 @@
 #include "pos/customers/CvnPideDatosDestinatariosListaRegalos.h"
+#include "platform/files/Capitals.h"
 
 #include <QAction>
 #include <QDateEdit>
@@ -34,7 +35,7 @@ QString CodigoRegistro(const QString& sucursal, qint64 numero)
 
 QString ExpandeCodigoRegistro(const QString& texto)
 {
-    const QString t = texto.trimmed().toUpper();
+    const QString t = files::UpperInCodePage(texto.trimmed());
     if (t.size() < 4 || t.size() > 12)
         return t;
     return t.left(3) + t.mid(3).rightJustified(10, QLatin1Char('0'));

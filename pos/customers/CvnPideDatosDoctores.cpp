@@ -1,4 +1,5 @@
 #include "pos/customers/CvnPideDatosDoctores.h"
+#include "platform/files/Capitals.h"
 
 #include <QAction>
 #include <QFormLayout>
@@ -153,7 +154,7 @@ bool TFrmPideAltasDoctores::eventFilter(QObject* objeto, QEvent* evento)
             const bool adelante = !(k->modifiers() & Qt::ShiftModifier);
             // a licence typed and confirmed is looked up; a new one stays typed
             if (objeto == edtCedula && adelante) {
-                const QString cedula = edtCedula->text().trimmed().toUpper();
+                const QString cedula = files::UpperInCodePage(edtCedula->text().trimmed());
                 if (!Consulta(cedula))
                     edtCedula->setText(cedula);
             }
@@ -166,7 +167,7 @@ bool TFrmPideAltasDoctores::eventFilter(QObject* objeto, QEvent* evento)
 
 bool TFrmPideAltasDoctores::Guarda()
 {
-    const QString cedula = edtCedula->text().trimmed().toUpper();
+    const QString cedula = files::UpperInCodePage(edtCedula->text().trimmed());
     if (cedula.isEmpty()) {
         ui::Message(QStringLiteral("La cedula del doctor no puede quedar vacia"));
         edtCedula->setFocus();

@@ -1,4 +1,5 @@
 #include "pos/customers/CvnPideDatosReceta.h"
+#include "platform/files/Capitals.h"
 
 #include <QAction>
 #include <QDateEdit>
@@ -355,7 +356,7 @@ void TFrmPideDatosReceta::Acepta(bool forzado)
     // a dose typed and not left yet is checked (and suggests) first
     if (!RevisaPendientesVentana(this))
         return;
-    const QString cedula = edtCedula->text().trimmed().toUpper();
+    const QString cedula = files::UpperInCodePage(edtCedula->text().trimmed());
     edtCedula->setText(cedula);
     if (!ConsultaDoctor(false)) {
         ui::Message(cedula.isEmpty() ? QStringLiteral("Doctor no existente")

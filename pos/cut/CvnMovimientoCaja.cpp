@@ -1,4 +1,5 @@
 #include "pos/cut/CvnMovimientoCaja.h"
+#include "platform/files/Capitals.h"
 
 #include <QAction>
 #include <QApplication>
@@ -146,7 +147,7 @@ void TFrmMovimientoCaja::PreparaFormasPago(bool conNumero)
                                QStringLiteral(")");
             const QString tipoPago = texto("tipo_pago");
             const bool ok =
-                fp.Append() && fp.FieldByName("Sigla").SetAsString(texto("cod_pago").toUpper()) &&
+                fp.Append() && fp.FieldByName("Sigla").SetAsString(files::UpperInCodePage(texto("cod_pago"))) &&
                 fp.FieldByName("Descripcion").SetAsString(descripcion) &&
                 fp.FieldByName("OrdenDespliegue")
                     .SetAsInteger(pagos.FieldByName("orden_despliegue").AsInteger()) &&

@@ -1,4 +1,5 @@
 #include "pos/payments/CvnAbonosClientes.h"
+#include "platform/files/Capitals.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -84,7 +85,7 @@ TFrmAbonosClientes::TFrmAbonosClientes(QWidget* owner) : QDialog(owner)
     });
     connect(GridAbonos, &QTableView::clicked, this, [this] { RecalculaAbonos(); });
     connect(edtBuscar, &QLineEdit::textEdited, this, [this](const QString& t) {
-        const QString texto = t.toUpper();
+        const QString texto = files::UpperInCodePage(t);
         if (texto != t)
             edtBuscar->setText(texto);
         if (GridAbonos->hasFocus() || texto.isEmpty())

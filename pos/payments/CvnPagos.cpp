@@ -1,4 +1,5 @@
 #include "pos/payments/CvnPagos.h"
+#include "platform/files/Capitals.h"
 
 #include <QAction>
 #include <QApplication>
@@ -870,7 +871,7 @@ bool TFrmPagos::AceptaRenglon(const std::optional<TEdicionPago>& edicion)
 
 bool InterpretaTarjeta(const QString& original, TLecturaTarjeta& l)
 {
-    QString texto = original.toUpper();
+    QString texto = files::UpperInCodePage(original);
     int inicio = texto.indexOf(QLatin1Char(';'));
     if (inicio < 0)
         inicio = texto.indexOf(QChar(0x00D1));   // Ñ (ñ is upper-cased already)

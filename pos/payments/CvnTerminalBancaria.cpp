@@ -1,4 +1,5 @@
 #include "pos/payments/CvnTerminalBancaria.h"
+#include "platform/files/Capitals.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -231,7 +232,7 @@ bool PidePagosDiferidos(const QString& descripcion, QString& meses)
     QStringList piezas = d.pagos.split(QLatin1Char(','));
     piezas.removeLast();   // the piece after the last comma is not offered
     for (const QString& p : piezas)
-        cmbMeses->addItem(p.trimmed().toUpper().left(6));
+        cmbMeses->addItem(p.trimmed().toUpper().left(6));   // mayúsculas: plazos de la terminal
     if (cmbMeses->count() == 0)
         cmbMeses->addItem(QStringLiteral("NO Diferir"));
     cmbMeses->setCurrentIndex(0);
@@ -250,7 +251,7 @@ bool PidePagosDiferidos(const QString& descripcion, QString& meses)
     cmbMeses->setFocus();
     if (ui::RunModal(forma) != QDialog::Accepted)
         return false;
-    meses = cmbMeses->currentText().left(2).trimmed().toUpper();
+    meses = files::UpperInCodePage(cmbMeses->currentText().left(2).trimmed());
     return meses != QLatin1String("NO");
 }
 
@@ -265,9 +266,9 @@ bool PideNumeroSeguimiento(const QString& titulo, QString& seguimiento)
     edt->setObjectName(QStringLiteral("edtSeguimiento"));
     edt->setMaxLength(10);
     QObject::connect(edt, &QLineEdit::textEdited, edt, [edt](const QString& t) {
-        if (t != t.toUpper()) {
+        if (t != files::UpperInCodePage(t)) {
             const int c = edt->cursorPosition();
-            edt->setText(t.toUpper());
+            edt->setText(files::UpperInCodePage(t));
             edt->setCursorPosition(c);
         }
     });
@@ -286,7 +287,7 @@ bool PideNumeroSeguimiento(const QString& titulo, QString& seguimiento)
     edt->setFocus();
     if (ui::RunModal(forma) != QDialog::Accepted)
         return false;
-    seguimiento = edt->text().trimmed().toUpper();
+    seguimiento = files::UpperInCodePage(edt->text().trimmed());
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "pos/sale/CvnBuscaVentas.h"
+#include "platform/files/Capitals.h"
 
 #include <QAction>
 #include <QApplication>
@@ -170,7 +171,7 @@ TFrmBuscaVentas::TFrmBuscaVentas(QWidget* owner)
     connect(btnVerDetalles, &QPushButton::clicked, this, &TFrmBuscaVentas::VerDetalles);
     connect(mnuVerDetalle, &QAction::triggered, this, &TFrmBuscaVentas::VerDetalles);
     connect(edtBuscar, &QLineEdit::textChanged, this, [this](const QString& t) {
-        const QString mayusculas = t.toUpper();
+        const QString mayusculas = files::UpperInCodePage(t);
         if (mayusculas != t) {
             edtBuscar->setText(mayusculas);
             return;

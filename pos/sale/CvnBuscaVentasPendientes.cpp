@@ -1,4 +1,5 @@
 #include "pos/sale/CvnBuscaVentasPendientes.h"
+#include "platform/files/Capitals.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -78,7 +79,7 @@ TFrmBuscaVentasPendientes::TFrmBuscaVentasPendientes(QWidget* owner)
     connect(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
     connect(edtBuscar, &QLineEdit::textEdited, this, [this](const QString& t) {
         if (!GridPendientes->hasFocus())
-            Busca(t.toUpper());
+            Busca(files::UpperInCodePage(t));
     });
 }
 

@@ -1,4 +1,5 @@
 #include "pos/sale/CvnEditaComponentes.h"
+#include "platform/files/Capitals.h"
 
 #include <QAction>
 #include <QApplication>
@@ -181,8 +182,8 @@ TfrmEditaComponentes::TfrmEditaComponentes(QWidget* owner)
     resize(760, 420);
 
     connect(edtBuscar, &QLineEdit::textChanged, this, [this](const QString& t) {
-        if (t != t.toUpper())
-            edtBuscar->setText(t.toUpper());
+        if (t != files::UpperInCodePage(t))
+            edtBuscar->setText(files::UpperInCodePage(t));
     });
     connect(btnBuscar, &QPushButton::clicked, this, [this] { Busca(); });
     connect(btnGuardar, &QPushButton::clicked, this, [this] {

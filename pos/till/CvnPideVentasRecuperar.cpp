@@ -1,4 +1,5 @@
 #include "pos/till/CvnPideVentasRecuperar.h"
+#include "platform/files/Capitals.h"
 
 #include <QAction>
 #include <QApplication>
@@ -236,8 +237,8 @@ TFrmRecuperaVentas::TFrmRecuperaVentas(QWidget* owner)
     connect(BtnDevolucionManual, &QPushButton::clicked, this,
             &TFrmRecuperaVentas::MnuDevolucionManualClick);
     connect(edtBuscar, &QLineEdit::textChanged, this, [this](const QString& t) {
-        if (t != t.toUpper())
-            edtBuscar->setText(t.toUpper());
+        if (t != files::UpperInCodePage(t))
+            edtBuscar->setText(files::UpperInCodePage(t));
     });
     connect(GridMaestro->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &TFrmRecuperaVentas::TituloClick);

@@ -3,6 +3,7 @@
 // scanner. Its layout is CvnVentasPantalla.cpp, its menu CvnVentasMenu.cpp.
 #include "pos/till/CvnVentas.h"
 #include "core/search/CvnDelegadoTeclas.h"
+#include "platform/files/Capitals.h"
 
 #include <QAction>
 #include <QApplication>
@@ -693,13 +694,13 @@ bool TfrmVentas::CodigoSelectorCompleto() const
         return false;
     if (cmbOperacion->findText(escrito) >= 0)
         return true;
-    const QString codigo = escrito.trimmed().toUpper();
+    const QString codigo = files::UpperInCodePage(escrito.trimmed());
     if (codigo.size() != escrito.size() || codigo.size() > 4)
         return false;
     // complete when it names an operation that no longer code begins with
     bool existe = false;
     for (int i = 0; i < cmbOperacion->count(); ++i) {
-        const QString otro = cmbOperacion->itemText(i).left(4).trimmed().toUpper();
+        const QString otro = files::UpperInCodePage(cmbOperacion->itemText(i).left(4).trimmed());
         if (otro == codigo)
             existe = true;
         else if (otro.startsWith(codigo))

@@ -24,6 +24,7 @@
 #include "core/util/CvnTiposFormatos.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/DataSetModel.h"
+#include "platform/files/Capitals.h"
 #include "pos/sale/CvnDMVentas.h"
 #include "pos/till/CvnVentas.h"
 #include "pos/till/CvnVentasInterno.h"
@@ -187,7 +188,7 @@ void TfrmVentas::CreaComponentes()
     cmbOperacion->installEventFilter(this);
     // upper case; at most 4 typed characters (a chosen item is longer)
     connect(cmbOperacion->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& t) {
-        QString s = t.toUpper();
+        QString s = files::UpperInCodePage(t);
         if (cmbOperacion->findText(s) < 0 && s.size() > 4)
             s = s.left(4);
         if (s != t) {

@@ -120,6 +120,26 @@ TEST_F(RejillaDetalle, CadaRenglonSeEscribeAlDejarlo)
     EXPECT_EQ(test::Valor("select count(*) from categorias_corridas_detalle where cod_corrida = 'OTRA'").toInt(), 1);
 }
 
+// Typed codes go in capitals as the columns hold them: "ß" keeps its one
+// letter, "µ" and "ÿ" stay (their capitals are no letters the server takes
+// as theirs), "é" is "É". The code stored is the one typed.
+TEST_F(RejillaDetalle, ACodeIsTypedInCapitalsAsTheColumnsHoldThem)
+{
+    Script script;
+    // letters no key of the test's keyboard has: sent with their text
+    const auto letras = [](const QString& texto) {
+        for (const QChar c : texto)
+            QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(c),
+                                Qt::NoModifier);
+    };
+    Tecla(Qt::Key_Insert);
+    letras(QString::fromUtf8("maße"));
+    Tecla(Qt::Key_Return);
+    letras(QString::fromUtf8("µÿé"));
+    Tecla(Qt::Key_Return);
+    EXPECT_EQ(Pares(), QStringList{QString::fromUtf8("MAßE/µÿÉ")}) << script.Report().toStdString();
+}
+
 TEST_F(RejillaDetalle, CambioBorradoYCancelacion)
 {
     ASSERT_EQ(test::InsertaFila("categorias_corridas_detalle",

@@ -110,8 +110,8 @@ TEST_F(Monederos, ANewCardTakesItsHolderFromTheCustomerAndIsLogged)
 }
 
 // The holder's name and e-mail come from the customer whole: an e-mail past
-// the old 40 is kept as the customer has it; a name that turns longer than
-// its column once in capitals ("ß" is "SS") is named, and nothing is saved.
+// the old 40 is kept as the customer has it; a name of the column's whole
+// width stays as wide in capitals ("ß" keeps its one letter).
 TEST_F(Monederos, TheHolderIsTakenWholeOrTheSaveSaysWhy)
 {
     const QString correo = "ana.maria.ruiz.de.la.fuente@sucursal-centro.example.com";
@@ -125,8 +125,8 @@ TEST_F(Monederos, TheHolderIsTakenWholeOrTheSaveSaysWhy)
         QString guardado;   // nombre/email; empty: nothing written
     } casos[] = {
         {"correo largo", "Ana Ruiz", {}, "ANA RUIZ/" + correo},
-        {"nombre de 61 en mayusculas", nombre,
-         {QString::fromUtf8("Nombre admite 60 caracteres y el texto tiene 61: acórtelo.")}, ""},
+        {"nombre de 60 en mayusculas", nombre, {},
+         QString::fromUtf8("ANA WEIß ") + QString(51, QLatin1Char('R')) + "/" + correo},
     };
     int n = 0;
     for (const auto& c : casos) {

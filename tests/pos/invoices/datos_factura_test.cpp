@@ -513,6 +513,51 @@ TEST_F(DatosFactura, AnInvoiceOfTicketsIsPostedOnAccept)
     EXPECT_EQ(impresos, QStringList{"FA 1001"});
 }
 
+// An electronic invoice of a sale without a customer names no receiver the
+// tax authority takes: it is refused at its data, before anything is
+// numbered, stamped or posted, as one whose customer has no RFC. Customer 0
+// of the general public, chosen as the customer, issues it.
+TEST_F(DatosFactura, AnElectronicInvoiceWithoutACustomerIsRefusedBeforeItIsIssued)
+{
+    Tipo("tipo_de_operacion='F'");
+    CorteYImpresora();
+    Ejecuta("update generales set rfc='AAA010101AAA', direccion_fiscal='CALLE 1', ciudad_fiscal='MERIDA', "
+            "cod_postal_fiscal='97000'");
+    ASSERT_TRUE(dm->CargaGenerales());
+    Derecho(27, false);
+    Folio("FA", 5000, 0);
+    gEsFormatoCFDI = true;
+    ui::testing::Script script;
+    const auto acepta = [](QDialog& d) {
+        static_cast<TfrmDatosFactura&>(d).BtnImprimir->click();
+        return d.result();
+    };
+    script.Modal(acepta);
+    script.Modal(1);   // the notice
+    script.Modal(0);   // right 27 to fix the customer: not given
+    EXPECT_FALSE(PideDatosFactura(true));
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_TRUE(script.Report().contains("Datos de cliente incorrectos") &&
+                script.Report().contains("Se requiere RFC de 12 o 13 caracteres"))
+        << script.Report().toStdString();
+    EXPECT_EQ(impresos, QStringList());
+    EXPECT_EQ(FolioActual("FA"), 5000);
+
+    Ejecuta("delete from clientes where numero_cliente=0");
+    ASSERT_EQ(test::InsertaFila("clientes", {{"numero_cliente", 0},
+                                             {"sucursal", gSucursalClientes},
+                                             {"nombre", "PUBLICO EN GENERAL"},
+                                             {"rfc", "XAXX010101000"}}),
+              "");
+    ASSERT_TRUE(DMComun->LocalizaCliente(0, gSucursalClientes));
+    FijaEncabezado("SucursalCliente", gSucursalClientes);
+    script.Clear();
+    script.Modal(acepta);
+    EXPECT_TRUE(PideDatosFactura(true)) << script.Report().toStdString();
+    EXPECT_EQ(impresos, QStringList{"FA 5001"});
+    gEsFormatoCFDI = false;
+}
+
 using test::Tecla;
 
 // An invoice of tickets typed field by field with Enter: each Enter moves

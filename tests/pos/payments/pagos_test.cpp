@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QThread>
 #include <filesystem>
 #include <functional>
 #include <iterator>
@@ -348,6 +349,61 @@ TEST_F(DialogoPagos, ANumberKeyedOverASwipedCardIsAKeyedCard)
         }
         EXPECT_DOUBLE_EQ(Importe(tarjeta), 100);
     }
+}
+
+// The check of a cell left while a window of its own was up (right 13's
+// password, refused) waits for that window and runs as it goes: never at a
+// moment the clock picks. The card swiped at once into the same cell, with
+// time passing between the reader's keys, is read whole, as a swipe.
+TEST_F(DialogoPagos, ACheckThatWaitedForAWindowNeverCutsTheNextTyping)
+{
+    Ejecuta("update fun_funciones set con_clave='S' where id_funcion=13");
+    Tenders("update pagos set pide_numero_doc='S' where cod_pago='BAN'");
+    Venta(100);
+    Abre();
+    const int tarjeta = Fila("BAN");
+    const auto teclea = [](const QString& texto) {
+        for (const QChar c : texto) {
+            test::Teclea(QString(c));
+            QApplication::processEvents();
+        }
+    };
+    const auto enLaTarjeta = [&](int columna) {
+        QApplication::setActiveWindow(forma.get());
+        forma->GridPagos->setFocus();
+        forma->GridPagos->setCurrentIndex(forma->ModeloPagos->index(Fila("EFE"), columna));
+        test::Tecla(Qt::Key_Down);
+        QApplication::processEvents();
+        ASSERT_EQ(forma->GridPagos->currentIndex(), forma->ModeloPagos->index(tarjeta, columna));
+    };
+    Script script;
+    enLaTarjeta(kColImporte);
+    teclea("100");
+    test::Tecla(Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_EQ(Importe(tarjeta), 100) << script.Report().toStdString();
+    script.Modal(0);   // right 13 refused
+    enLaTarjeta(kColNumero);
+    teclea("5500000000000004");
+    test::Tecla(Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_TRUE(script.Done()) << script.Report().toStdString();
+    ASSERT_EQ(Celda(tarjeta, "NumTarjeta"), "");
+    // the reader's keys, the clock running between them
+    enLaTarjeta(kColNumero);
+    const QString pasada = ";4111111111111111=2512101123?";
+    teclea(pasada.left(1));
+    QThread::msleep(60);
+    QApplication::processEvents();
+    teclea(pasada.mid(1));
+    test::Tecla(Qt::Key_Return);
+    QApplication::processEvents();
+    QStringList fila;
+    for (const char* c : {"NumTarjeta", "FechaVence", "CvvTrack", "FormaLecturaTarjeta"})
+        fila << Celda(tarjeta, c);
+    EXPECT_EQ(fila.join('|'), "4111111111111111|1225|101123|S");
+    EXPECT_TRUE(script.Records().size() == 1) << script.Report().toStdString();
+    EXPECT_DOUBLE_EQ(Importe(tarjeta), 100);
 }
 
 // The number cell left by the mouse, not by Enter: a click on another row,
