@@ -933,8 +933,11 @@ void RevisaDocumentos(const Anchos& anchos, Recorrido& r)
                             r.fallas << que + ", " + como + QStringLiteral(": la caja corta a %1 sin decirlo").arg(tomado.size());
                             continue;
                         }
-                        if (entero.toInt() > 0)
+                        if (entero.toInt() > 0) {
+                            if (largo == sitio && via == Via::Teclea)
+                                r.enteras << que + ": guardado entero";
                             continue;
+                        }
                         if (!cortado.isEmpty()) {
                             r.fallas << que + ", " + como + QStringLiteral(": guarda %1 caracteres de %2%3 [%4]")
                                                                 .arg(cortado.size())
