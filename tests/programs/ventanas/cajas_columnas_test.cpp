@@ -1206,8 +1206,8 @@ void RevisaGuardadoPropio(QWidget& ventana, const QString& nombre, const Anchos&
                            (donde.sinGuardado ? donde.porque
                                               : QString::fromUtf8("su guardado no escribe lo tecleado (") +
                                                     (donde.escrito.isEmpty()
-                                                         ? QString::fromUtf8("no escribe nada: la ventana se abre sin un "
-                                                                             "documento en curso y este barrido no lo empieza")
+                                                         ? QString::fromUtf8("no escribe nada con sólo este texto: su "
+                                                                             "documento pide más de lo que este barrido da")
                                                          : QString::fromUtf8("escribe otras cosas")) +
                                                     (dicho.isEmpty() ? QString() : "; " + dicho) + ")");
             continue;
@@ -1579,6 +1579,16 @@ TEST_F(CajasColumnas, EveryBoxStoresTheWholeTextOrNothingAndSaysWhy)
     // others' boxes are saved in the document they belong to
     RevisaAltaCliente(anchos, r);
     RevisaDocumentos(anchos, r);
+    // the till's windows that save on their own with their SQL (a recipient,
+    // a doctor): their boxes that declare no column, saved as the user saves
+    for (const auto& [nombre, crea] : test::VentanasCaja()) {
+        ui::testing::Script abre;
+        std::unique_ptr<QWidget> d(crea());
+        if (qobject_cast<TFrmPideAltasCliente*>(d.get()))
+            continue;
+        d->show();
+        RevisaGuardadoPropio(*d, QString::fromLatin1(nombre), anchos, r);
+    }
     ui::testing::SetFailureReporter(anterior);
     for (const QString& t : std::as_const(copias)) {
         test::Exec("delete from " + t);
