@@ -933,8 +933,11 @@ void RevisaDocumentos(const Anchos& anchos, Recorrido& r)
                             r.fallas << que + ", " + como + QStringLiteral(": la caja corta a %1 sin decirlo").arg(tomado.size());
                             continue;
                         }
-                        if (entero.toInt() > 0)
+                        if (entero.toInt() > 0) {
+                            if (largo == sitio && via == Via::Teclea)
+                                r.enteras << que + ": guardado entero";
                             continue;
+                        }
                         if (!cortado.isEmpty()) {
                             r.fallas << que + ", " + como + QStringLiteral(": guarda %1 caracteres de %2%3 [%4]")
                                                                 .arg(cortado.size())
@@ -1089,35 +1092,69 @@ void RevisaGuardadoPropio(QWidget& ventana, const QString& nombre, const Anchos&
     }
     if (entradas.empty())
         return;
+    // the window the user works in: its keys go to it
+    QApplication::setActiveWindow(ventana.window());
+    if (!QTest::qWaitForWindowActive(ventana.window(), 1000))
+        r.fuera << nombre + QString::fromUtf8(": su ventana no se activa; sus teclas pueden no llegarle");
+    {
+        // a document started as its user starts it: each list of the window
+        // left empty given its first entry (an operation, a supplier)
+        ui::testing::Script empieza;
+        for (QComboBox* lista : ventana.findChildren<QComboBox*>())
+            if (lista->isVisible() && lista->isEnabled() && lista->currentText().trimmed().isEmpty())
+                for (int i = 0; i < lista->count(); ++i)
+                    if (!lista->itemText(i).trimmed().isEmpty()) {
+                        lista->setFocus();
+                        lista->setCurrentIndex(i);
+                        if (lista->isEditable())
+                            QTest::keyClick(lista, Qt::Key_Tab);
+                        QApplication::processEvents();
+                        break;
+                    }
+    }
     static const QRegularExpression escribe(QStringLiteral("^\\s*(?:insert\\s+(?:ignore\\s+)?into|replace\\s+into|update)\\s+([A-Za-z_][A-Za-z0-9_.]*)"),
                                             QRegularExpression::CaseInsensitiveOption);
-    for (const Entrada& e : entradas) {
-        const QString que = nombre + ": " + e.que;
+    // One text given to an input and the window saved: what was said as it
+    // was typed and as it was saved, what the box held, the statements that
+    // carry it, and the column of theirs that holds it (empty: none).
+    struct Prueba {
+        QString fuera;               // why it was not tried
+        QString texto, tomado, alTomar, alGuardar;
+        QStringList lleva, escrito;
+        QString tabla, columna;
+        int ancho = 0;
+        QString guardado;
+        bool sinGuardado = false;
+        QString porque;
+    };
+    const auto prueba = [&](const Entrada& e, int largo, Via via) {
+        Prueba p;
         ui::testing::Script script;
         QLineEdit* caja = e.abre();
         if (!caja) {
-            r.fuera << que + QString::fromUtf8(": no se edita al abrir la ventana");
-            continue;
+            p.fuera = QString::fromUtf8("no se edita al abrir la ventana");
+            return p;
         }
-        const int largo = caja->maxLength() < 32767 ? caja->maxLength() : 256;
-        const QString texto = TextoUnico(*caja, largo, ++marca);
-        if (texto.isEmpty()) {
-            r.fuera << que + ": su validador no toma letras ni cifras";
-            continue;
+        if (largo <= 0)
+            largo = caja->maxLength() < 32767 ? caja->maxLength() : 256;
+        p.texto = TextoUnico(*caja, largo, ++marca);
+        if (p.texto.isEmpty()) {
+            p.fuera = QStringLiteral("su validador no toma letras ni cifras");
+            return p;
         }
-        Pon(*caja, texto, Via::Teclea);
-        const QString tomado = caja ? caja->text() : QString();
+        Pon(*caja, p.texto, via);
+        p.tomado = caja->text();
+        p.alTomar = Avisos(script);
+        script.Clear();
         // the save as it stands once the text is typed (a change enables it)
-        QString sinGuardado;
-        const std::function<void()> guarda = GuardadoDe(ventana, sinGuardado);
-        QStringList escrito;
+        const std::function<void()> guarda = GuardadoDe(ventana, p.porque);
         QHash<QString, QString> tablas;   // each table written, by its statement
         data::SetStatementFault([&](data::Connection&, const QString& sql) {
             const QRegularExpressionMatch m = escribe.match(sql);
             if (m.hasMatch()) {
                 const QString tabla = m.captured(1).section(QLatin1Char('.'), -1).toLower();
                 r.resguarda(tabla);   // as it was before this save, for the tests after this one
-                escrito << sql.simplified();
+                p.escrito << sql.simplified();
                 tablas.insert(sql.simplified(), tabla);
             }
             return QString();
@@ -1130,56 +1167,95 @@ void RevisaGuardadoPropio(QWidget& ventana, const QString& nombre, const Anchos&
             guarda();
         QApplication::processEvents();
         data::SetStatementFault({});
-        const QString dicho = Avisos(script);
-        const QString inicio = tomado.left(3);
-        QStringList lleva;
-        for (const QString& sql : std::as_const(escrito))
+        p.sinGuardado = !guarda;
+        p.alGuardar = Avisos(script);
+        const QString inicio = p.tomado.left(3);
+        for (const QString& sql : std::as_const(p.escrito))
             if (!inicio.isEmpty() && sql.contains(inicio))
-                lleva << sql;
-        if (lleva.isEmpty() && !guarda) {
-            r.fuera << que + ": " + sinGuardado;
-            continue;
-        }
-        if (lleva.isEmpty()) {
-            r.fuera << que + QString::fromUtf8(": su guardado no escribe lo tecleado (") +
-                           (escrito.isEmpty() ? QString::fromUtf8("no escribe nada: la ventana se abre sin un documento "
-                                                                  "en curso y este barrido no lo empieza")
-                                              : QString::fromUtf8("escribe en ") + QStringList(tablas.values()).join(", ")) +
-                           (dicho.isEmpty() ? QString() : "; " + dicho) + ")";
-            continue;
-        }
-        ++r.cajas;
+                p.lleva << sql;
         // the column of the statement's table that holds the text's start
-        bool hallada = false;
-        for (const QString& sql : std::as_const(lleva)) {
+        for (const QString& sql : std::as_const(p.lleva)) {
             const QString tabla = tablas.value(sql);
             const auto columnas = anchos.value(tabla);
-            for (auto c = columnas.cbegin(); c != columnas.cend() && !hallada; ++c) {
+            for (auto c = columnas.cbegin(); c != columnas.cend() && p.columna.isEmpty(); ++c) {
                 if (c.value() <= 0)
                     continue;
                 const QVariant guardado = test::Valor("select max(" + c.key() + ") from " + tabla + " where " + c.key() +
                                                       " like " + data::Quote(inicio + "%"));
                 if (!guardado.isValid() || guardado.isNull())
                     continue;
-                hallada = true;
-                const QString g = guardado.toString().trimmed();
-                if (g == tomado.trimmed())
-                    r.enteras << que + QStringLiteral(" (%1.%2, %3): guardado entero").arg(tabla, c.key()).arg(c.value());
-                else
-                    r.fallas << que + QStringLiteral(" (%1.%2, %3), tecleado %4 caracteres: guarda %5 de %6%7 [%8]")
-                                          .arg(tabla, c.key())
-                                          .arg(c.value())
-                                          .arg(texto.size())
-                                          .arg(g.size())
-                                          .arg(tomado.size())
-                                          .arg(dicho.isEmpty() ? QStringLiteral(" sin decirlo") : " (" + dicho + ")")
-                                          .arg(sql);
+                p.tabla = tabla;
+                p.columna = c.key();
+                p.ancho = c.value();
+                p.guardado = guardado.toString();
             }
         }
-        if (!hallada && dicho.isEmpty())
-            r.fallas << que + ": escribe lo tecleado y no queda en su tabla, sin decirlo [" + lleva.join("; ") + "]";
-        else if (!hallada)
-            r.fuera << que + QString::fromUtf8(": no se guarda con este texto (") + dicho + ")";
+        return p;
+    };
+    for (const Entrada& e : entradas) {
+        const QString que = nombre + ": " + e.que;
+        // where what it takes goes, if anywhere
+        const Prueba donde = prueba(e, 0, Via::Teclea);
+        if (!donde.fuera.isEmpty()) {
+            r.fuera << que + ": " + donde.fuera;
+            continue;
+        }
+        if (donde.lleva.isEmpty()) {
+            const QString dicho = (donde.alTomar + " " + donde.alGuardar).trimmed();
+            r.fuera << que + ": " +
+                           (donde.sinGuardado ? donde.porque
+                                              : QString::fromUtf8("su guardado no escribe lo tecleado (") +
+                                                    (donde.escrito.isEmpty()
+                                                         ? QString::fromUtf8("no escribe nada con sólo este texto: su "
+                                                                             "documento pide más de lo que este barrido da")
+                                                         : QString::fromUtf8("escribe otras cosas")) +
+                                                    (dicho.isEmpty() ? QString() : "; " + dicho) + ")");
+            continue;
+        }
+        if (donde.columna.isEmpty()) {
+            if (donde.alTomar.isEmpty() && donde.alGuardar.isEmpty())
+                r.fallas << que + ": escribe lo tecleado y no queda en su tabla, sin decirlo [" + donde.lleva.join("; ") + "]";
+            else
+                r.fuera << que + QString::fromUtf8(": no se guarda con este texto (") + donde.alTomar + " " + donde.alGuardar + ")";
+            continue;
+        }
+        // its column's width and one more, typed and pasted
+        ++r.cajas;
+        const QString columna = QStringLiteral("%1 (%2.%3, %4)").arg(que, donde.tabla, donde.columna).arg(donde.ancho);
+        for (const int largo : {donde.ancho, donde.ancho + 1})
+            for (const Via via : {Via::Teclea, Via::Pega}) {
+                const Prueba p = prueba(e, largo, via);
+                const QString como = QStringLiteral("%1, %2 %3 caracteres")
+                                         .arg(columna, via == Via::Teclea ? "tecleado" : "pegado")
+                                         .arg(largo);
+                if (!p.fuera.isEmpty()) {
+                    r.fuera << como + ": " + p.fuera;
+                    continue;
+                }
+                if (p.tomado != p.texto && p.alTomar.isEmpty()) {
+                    r.fallas << como + QStringLiteral(": la caja corta a %1 sin decirlo").arg(p.tomado.size());
+                    continue;
+                }
+                const QVariant entero = test::Valor("select count(*) from " + donde.tabla + " where " + donde.columna +
+                                                    "=" + data::Quote(p.tomado));
+                if (entero.toInt() > 0) {
+                    if (largo == donde.ancho && via == Via::Teclea)
+                        r.enteras << columna + ": guardado entero";
+                    continue;
+                }
+                if (!p.columna.isEmpty())
+                    r.fallas << como + QStringLiteral(": guarda %1 caracteres de %2%3 [%4]")
+                                           .arg(p.guardado.size())
+                                           .arg(p.tomado.size())
+                                           .arg(p.alGuardar.isEmpty() ? QStringLiteral(" sin decirlo")
+                                                                      : " (" + p.alGuardar + ")")
+                                           .arg(p.lleva.join(QStringLiteral("; ")));
+                else if (p.alTomar.isEmpty() && p.alGuardar.isEmpty())
+                    r.fallas << como + ": no guarda el texto y no lo dice [" + p.escrito.join(QStringLiteral("; ")) + "]";
+                else if (largo == donde.ancho)
+                    r.fuera << como + QString::fromUtf8(": no se guarda con este texto (") + p.alTomar + " " +
+                                   p.alGuardar + ")";
+            }
     }
 }
 
@@ -1503,6 +1579,16 @@ TEST_F(CajasColumnas, EveryBoxStoresTheWholeTextOrNothingAndSaysWhy)
     // others' boxes are saved in the document they belong to
     RevisaAltaCliente(anchos, r);
     RevisaDocumentos(anchos, r);
+    // the till's windows that save on their own with their SQL (a recipient,
+    // a doctor): their boxes that declare no column, saved as the user saves
+    for (const auto& [nombre, crea] : test::VentanasCaja()) {
+        ui::testing::Script abre;
+        std::unique_ptr<QWidget> d(crea());
+        if (qobject_cast<TFrmPideAltasCliente*>(d.get()))
+            continue;
+        d->show();
+        RevisaGuardadoPropio(*d, QString::fromLatin1(nombre), anchos, r);
+    }
     ui::testing::SetFailureReporter(anterior);
     for (const QString& t : std::as_const(copias)) {
         test::Exec("delete from " + t);
