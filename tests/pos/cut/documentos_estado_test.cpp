@@ -1042,11 +1042,6 @@ protected:
             const QString clase = c.captured(1);
             if (Entero("select count(*) from movimientos_tipos where tipo_de_operacion='" + clase + "'") > 0)
                 continue;
-            const QString razon = RazonSinTipo(clase);
-            if (!razon.isEmpty()) {
-                sinAlcance << clase + " " + c.captured(2).trimmed() + ": " + razon;
-                continue;
-            }
             CreaTipo(clase, c.captured(2).trimmed());
         }
         EXPECT_GE(clases, 8) << "the catalogue's list of classes was not found";
@@ -1078,7 +1073,11 @@ protected:
         if (Entero("select count(*) from movimientos_tipos where codigo_movimiento='ABDE'") == 0)
             CreaTipo("B", "ABONO DE DEVOLUCIONES", "ABDE");
         // what is made outside the operation types' registry
-        sinAlcance << "conteo de inventario: lo hace la oficina, que este ejecutable de la caja no enlaza";
+        sinAlcance << "el dialogo del monedero y de tarjetas de regalo: sus respuestas las da su costura "
+                      "(el servicio de tarjetas es externo); sus propias pruebas lo recorren contra un servicio "
+                      "de prueba";
+        sinAlcance << "conteo de inventario: lo hace la oficina, que este ejecutable de la caja no enlaza; lo "
+                      "compara el oráculo de conteos de la oficina";
 
         data::Connection c;
         EXPECT_TRUE(c.Open(data::Kind::MySql, test::ConnectionText(), test::DatabaseName()));
@@ -1124,8 +1123,6 @@ protected:
         return r;
     }
 
-    static QString RazonSinTipo(const QString&) { return {}; }
-
     // The day's global invoice (the month's is named: its month is not
     // this test's to close).
     static bool EsGlobal(const Documento& d) { return d.clase == "F" && Globales().contains(d.base); }
@@ -1153,11 +1150,11 @@ protected:
     {
         if (d.clase == "M")
             return "un movimiento de almacén (pedido, entrada, salida) lo hace la oficina, que este ejecutable "
-                   "de la caja no enlaza";
-        return RazonSinTipo(d.clase);
+                   "de la caja no enlaza; lo comparan los oráculos de pedidos de la oficina";
+        return {};
     }
 
-    // Each sale and invoice type the oracle makes gets an electronic twin:
+    // Each sale, exchange and invoice type the oracle makes gets an electronic twin:
     // its row under a code of its own, printing a fiscal invoice in the
     // first CFDI format the types' form offers, as the form writes it. The
     // other classes' documents are not fiscal vouchers (the sale or invoice
@@ -1197,7 +1194,7 @@ protected:
                               q.value(0).toString().trimmed()};
             if (EsGlobal(d))
                 continue;   // issued as CFDI under its own code
-            if (d.clase != "V" && d.clase != "F") {
+            if (d.clase != "V" && d.clase != "F" && d.clase != "J") {
                 if (!otras.contains(d.clase))
                     otras << d.clase;
                 continue;
