@@ -215,6 +215,7 @@ struct Vigia {
     int nivel = 0;
     int voltea = 0;    // the question (its number in its test) answered the other way
     bool repeticion = false;   // a process run again for one question
+    QStringList porPalabras;   // judged by their words, with why
 };
 
 Vigia& V()
@@ -533,6 +534,9 @@ int JuzgaPreguntas()
     if (!probadas.isEmpty())
         std::cout << "Preguntas con captura pendiente, por lo que cada respuesta hizo con ella:\n  "
                   << probadas.join(QStringLiteral("\n  ")).toStdString() << std::endl;
+    if (!g.porPalabras.isEmpty())
+        std::cout << "Preguntas juzgadas por sus palabras:\n  "
+                  << g.porPalabras.join(QStringLiteral("\n  ")).toStdString() << std::endl;
     if (!sinAlcance.isEmpty())
         std::cout << "Preguntas con captura pendiente que no se probaron con las dos respuestas (se juzgan por "
                      "sus palabras):\n  "
@@ -615,9 +619,14 @@ void RevisaPreguntaMostrada(const ui::testing::Record& r, QDialog* dialogo)
         const std::optional<ui::Answer> pierde = RespuestaQuePierde(parte);
         if (!pierde)
             continue;
-        if (*pierde == *enter && !v.enJuego)
-            ADD_FAILURE() << "Pregunta que Enter contesta " << (*enter == ui::Answer::Yes ? "Sí" : "No")
-                          << ", la respuesta que deja lo capturado: " << r.text.toStdString();
+        if (!v.enJuego) {
+            if (const QString nombre = r.text.simplified() + " (" + g.prueba + "): " + v.porQueNo;
+                !g.porPalabras.contains(nombre))
+                g.porPalabras << nombre;
+            if (*pierde == *enter)
+                ADD_FAILURE() << "Pregunta que Enter contesta " << (*enter == ui::Answer::Yes ? "Sí" : "No")
+                              << ", la respuesta que deja lo capturado: " << r.text.toStdString();
+        }
         return;
     }
     if (*enter != ui::Answer::Yes)

@@ -29,8 +29,9 @@ std::optional<ui::Answer> RespuestaQuePierde(const QString& texto);
 
 // The test main's observer of every dialog shown: a question that Enter
 // answers Yes (a ui::Ask, or a window whose Enter button is "Sí") whose text
-// the list does not name fails the test that showed it, and so does one
-// whose Enter is the answer its own words say loses the capture.
+// the list does not name fails the test that showed it; one asked with no
+// capture pending (the trial below cannot try it) fails there too when
+// Enter is the answer its own words say loses the capture.
 void RevisaPreguntaMostrada(const ui::testing::Record& r, QDialog* dialogo);
 
 // Which answer loses the work, seen by answering each question both ways.
