@@ -41,6 +41,7 @@
 #include "platform/data/Dialect.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
+#include "platform/files/Capitals.h"
 #include "platform/report/Output.h"
 #include "platform/report/Report.h"
 
@@ -344,7 +345,7 @@ TFrmBuscaMovimientos::TFrmBuscaMovimientos(QWidget* owner) : QWidget(owner)
         w->installEventFilter(this);
     connect(edtBuscar, &QLineEdit::textEdited, this, [this](const QString& t) {
         const int pos = edtBuscar->cursorPosition();
-        edtBuscar->setText(t.toUpper());
+        edtBuscar->setText(files::UpperInCodePage(t));
         edtBuscar->setCursorPosition(pos);
         if (GridMaestro->hasFocus())
             return;
@@ -616,7 +617,7 @@ void TFrmBuscaMovimientos::Exporta(bool dosPestanas)
     DMComun->RecargaGenerales();
     gCancelaProceso = false;
     gRegistrosExportados = 0;
-    const QString tipo = cmbOperacion->currentText().trimmed().toUpper();
+    const QString tipo = files::UpperInCodePage(cmbOperacion->currentText().trimmed());
     const QString sucursal = cmbSucursal->currentText().left(3).trimmed();
     const QString sucursalExporta = sucursal.compare(QLatin1String("Tod"), Qt::CaseInsensitive) == 0 ? QString() : sucursal;
     bool ok = false;

@@ -18,6 +18,7 @@
 #include "exchange/fmMenuExporta.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
+#include "platform/files/Capitals.h"
 #include "platform/ui/Dialogs.h"
 
 namespace {
@@ -177,7 +178,7 @@ bool TfrmExcepcionesImportaExporta::AbreConsultas()
         if (qryUsuarios->IsEmpty() ? !qryUsuarios->Append()
                                    : qryUsuarios->State() == data::DataSetState::Browse && !qryUsuarios->Edit())
             return false;
-        qryUsuarios->FieldByName(QStringLiteral("codigo1")).SetAsString(clave.trimmed().toUpper());
+        qryUsuarios->FieldByName(QStringLiteral("codigo1")).SetAsString(files::UpperInCodePage(clave.trimmed()));
         dbgUsuarios->IrAColumna(dbgUsuarios->ColumnaActual());
         // the cell of the column F2 was pressed on keeps its own value
         return false;
@@ -234,8 +235,8 @@ bool TfrmExcepcionesImportaExporta::ValidaExcepcion(data::DataSet& d, QString& m
 
 bool TfrmExcepcionesImportaExporta::ValidaUsuario(data::DataSet& d, QString& mensaje, int& columna)
 {
-    d.FieldByName(QStringLiteral("codigo1")).SetAsString(Texto(d, "codigo1").toUpper());
-    d.FieldByName(QStringLiteral("accion_cm")).SetAsString(Texto(d, "accion_cm").toUpper());
+    d.FieldByName(QStringLiteral("codigo1")).SetAsString(files::UpperInCodePage(Texto(d, "codigo1")));
+    d.FieldByName(QStringLiteral("accion_cm")).SetAsString(files::UpperInCodePage(Texto(d, "accion_cm")));
     const QString usuario = Texto(d, "codigo1"), accion = Texto(d, "accion_cm");
     if (!DMCorvanta->ExisteUsuario(usuario)) {
         mensaje = QStringLiteral("No existe usuario ") + usuario;

@@ -27,6 +27,7 @@
 #include "exchange/fmMenuExporta.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
+#include "platform/files/Capitals.h"
 #include "platform/ui/Mdi.h"
 
 using namespace exporta;
@@ -79,7 +80,7 @@ TfrmExportaCatalogos::TfrmExportaCatalogos(QWidget* parent)
         e->installEventFilter(this);
         connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
             const int cursor = e->cursorPosition();
-            e->setText(t.toUpper());
+            e->setText(files::UpperInCodePage(t));
             e->setCursorPosition(cursor);
         });
     }

@@ -22,10 +22,10 @@
 #include "core/util/CvnTiposPerfil.h"
 #include "core/util/CvnTiposUsuario.h"
 #include "core/util/CvnUtilsHuellas.h"
+#include "core/util/TPString.h"
 #include "platform/data/FieldBinding.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
-#include "platform/files/Capitals.h"
 #include "platform/ui/Dialogs.h"
 
 namespace {
@@ -58,10 +58,12 @@ TfrmCatUsuario::TfrmCatUsuario(QWidget* parent) : TFrmCatalogo(parent)
         e->setObjectName(nombre);
         e->setEchoMode(QLineEdit::Password);
         e->setMaxLength(20);
+        // the login and password-change boxes' capitals, or a password
+        // set here with an accent could never be typed there
         QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
-            if (t != files::UpperInCodePage(t)) {
+            if (t != Mayusculas(t)) {
                 const int c = e->cursorPosition();
-                e->setText(files::UpperInCodePage(t));
+                e->setText(Mayusculas(t));
                 e->setCursorPosition(c);
             }
         });

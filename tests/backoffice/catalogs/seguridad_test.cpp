@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -25,6 +26,7 @@
 #include "core/util/CvnTiposPerfil.h"
 #include "core/util/CvnTiposUsuario.h"
 #include "core/util/CvnUtilsHuellas.h"
+#include "core/util/TPString.h"
 #include "platform/data/Query.h"
 #include "support/corvanta/ArnesCatalogo.h"
 
@@ -277,6 +279,29 @@ TEST_F(Usuarios, ClaveNuncaSeMuestraNiSeGuardaLegible)
     ASSERT_FALSE(auditoria.isEmpty());
     EXPECT_TRUE(auditoria.last().datos.contains("clave_secreta: ***")) << auditoria.last().datos.toStdString();
     EXPECT_EQ(test::CuentaFilas("auditoria", "datos like '%ABCDE%' or datos like '%NUEVA1%' or datos like '%pbkdf2%'"), 0);
+}
+
+// A password set here is typed at login: both take capitals by the same rule,
+// so an accented letter stays as the login box leaves it.
+TEST_F(Usuarios, UnaClaveConAcentoSeTecleaIgualAlEntrar)
+{
+    Script script;
+    Tecla("F5");
+    Escribe("edtClave", "U2");
+    Escribe("edtNombre", "USUARIO DOS");
+    EligeLista(Control<QComboBox>("cmbGrupo"), "G5");
+    for (const char* caja : {"edtClaveSecreta", "edtConfirmacion"}) {
+        Escribe(caja, "caf");
+        // a key of the keyboard's own letters, as QTest types only ASCII
+        QKeyEvent e(QEvent::KeyPress, Qt::Key_Eacute, Qt::NoModifier, QStringLiteral("é"));
+        QApplication::sendEvent(Control<QLineEdit>(caja), &e);
+        QTest::keyClicks(Control<QLineEdit>(caja), "1");
+    }
+    EXPECT_EQ(Control<QLineEdit>("edtClaveSecreta")->text(), QStringLiteral("CAFé1"));
+    Tecla("F3");
+    ASSERT_EQ(forma->Estado, "") << script.Report().toStdString();
+    const QString guardada = test::Valor("select clave_secreta from fun_usuarios where clave_usuario = 'U2'").toString();
+    EXPECT_TRUE(VerificaClave(Mayusculas(QStringLiteral("café1")), guardada));
 }
 
 // A password typed by keys lands in its boxes: Tab walks the rows as they read.
