@@ -17,6 +17,7 @@
 #include <QSerialPort>
 #include <QStatusBar>
 #include <QTableView>
+#include <QItemSelectionModel>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <functional>
@@ -143,6 +144,12 @@ void TFrmPagos::CreaControles()
                                  {QStringLiteral("NumAutorizacion"), QStringLiteral("Autorización"), 13}});
         ModeloPagos->SetReadOnly(true);
         ModeloPagos->AttachView(GridPagos);
+        // the row's own editable columns before a key is typed into it: a
+        // row reached by a click, as one reached by a key (changing them
+        // later would take the editor the first key opened, and its text)
+        connect(GridPagos->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+            QTimer::singleShot(0, this, [this] { AplicaColumnasEditables(); });
+        });
         // Enter in a cell writes it before the grid's keys go on from the
         // row (the view's own delegate would write it once more afterwards,
         // through an editor already let go)

@@ -1354,3 +1354,47 @@ TEST_F(DialogoPagos, ADiscountTypedIsJudgedAsByEnterHoweverItsBoxIsLeft)
         }
     }
 }
+
+// The card tender's amount cell reached by a click (its row asks a number:
+// its columns change as the row is reached), an amount typed, then F3: the
+// amount is the one typed, and the finish refuses what is still to pay,
+// whether the cell was left by Enter (which goes on to the number's cell),
+// by a click on another row, or not left at all.
+TEST_F(DialogoPagos, ACardAmountTypedAfterAClickIsKeptHoweverItsCellIsLeft)
+{
+    Tenders("update pagos set pide_numero_doc='S', num_digitos_doc=4 where cod_pago='BAN'");
+    Venta(100);
+    for (const char* salida : {"Enter", "clic", "sin salir"}) {
+        SCOPED_TRACE(salida);
+        Paga("BAN", 0);
+        Paga("EFE", 0);
+        venta->CalculaPagosVenta();
+        Script script;
+        Abre();
+        QApplication::setActiveWindow(forma.get());
+        const int tarjeta = Fila("BAN"), efectivo = Fila("EFE");
+        const auto clic = [this](int fila) {
+            QTest::mouseClick(forma->GridPagos->viewport(), Qt::LeftButton, {},
+                              forma->GridPagos->visualRect(forma->ModeloPagos->index(fila, kColImporte)).center());
+            QApplication::processEvents();
+        };
+        forma->GridPagos->setFocus();
+        clic(tarjeta);
+        for (const Qt::Key k : {Qt::Key_7, Qt::Key_0})
+            QTest::keyClick(QApplication::focusWidget(), k);
+        QApplication::processEvents();
+        if (QString(salida) == "Enter")
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        else if (QString(salida) == "clic")
+            clic(efectivo);
+        QApplication::processEvents();
+        ASSERT_NE(QApplication::focusWidget(), nullptr) << script.Report().toStdString();
+        EXPECT_TRUE(forma->isAncestorOf(QApplication::focusWidget()));
+        script.Modal(1);   // the refusal, read
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
+        QApplication::processEvents();
+        EXPECT_EQ(Importe(tarjeta), 70);
+        EXPECT_EQ(Avisos(script), QStringList({"Falta por Pagar"})) << script.Report().toStdString();
+        forma.reset();
+    }
+}

@@ -190,7 +190,8 @@ void IniciaVentaDeDosRenglones(TfrmVentas& v)
 // without a price (the price is asked), an antibiotic with a box of 12 (the
 // prescription), one sold with serial numbers (two available), a gift card
 // with the concepts of its note, a doctor for the prescriptions, and a
-// service-order operation that asks each line's alternate order number.
+// service-order operation that asks each line's alternate order number; the
+// card tender with its number and authorisation.
 bool SiembraArticulosConDialogo()
 {
     const auto articulo = [](const QString& codigo, const QString& descripcion, double precio,
@@ -219,6 +220,9 @@ bool SiembraArticulosConDialogo()
                                                       {"disponible", "S"}})
             << test::Exec("delete from doctores where cedula='CED123'")
             << test::InsertaFila("doctores", {{"cedula", "CED123"}, {"nombre", "DOCTORA PRUEBA"}})
+            // the card tender asks its number and authorisation, up to 100 without a right
+            << test::Exec("update pagos set pide_numero_doc='S', num_digitos_doc=4, pide_autorizacion='S', "
+                          "limite_pago=100 where cod_pago='BAN'")
             << test::Exec("delete from movimientos_tipos where codigo_movimiento='090'")
             << test::Exec("insert into movimientos_tipos (codigo_movimiento, descripcion, tipo_de_operacion, "
                           "tipo_movim, pide_vendedor, ticket_o_factura, pide_numero_orden_alterno, "
