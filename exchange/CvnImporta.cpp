@@ -146,6 +146,8 @@ void TCorrida::IniciaBloque(const QString& tablaMayus)
     guardadosAntes = gRegistrosImportados;
     sinCambio = 0;
     rangoSinFruto = false;
+    tablaVacia = -1;
+    llavesEscritas.clear();
     omitidos.clear();
     previstos.reset();
     columnasExistencia.clear();

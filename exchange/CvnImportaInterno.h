@@ -121,6 +121,12 @@ public:
     // the block's last look-up by range held none of its rows: the next
     // batches are looked up as lists (a file of new rows)
     bool rangoSinFruto = false;
+    // the block's table held no row when its first batch was written: a row
+    // is here then only when an earlier batch of the block brought its key
+    // (-1: not asked yet, 0: it held rows), and the rows of a batch whose
+    // keys none brought are new without a look-up
+    int tablaVacia = -1;
+    QSet<QString> llavesEscritas;   // those keys, normalised
     QMap<QString, int> omitidos;
     // A block of another table than the articles' starts: what their rows
     // left to write is written first, before it reads or writes anything.

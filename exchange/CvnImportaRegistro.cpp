@@ -835,7 +835,33 @@ void VaciaLote(TCorrida& c)
     // does not bring) are looked up as one list
     bool leido = false;
     const bool unidos = !consultaUnida.isEmpty();
-    if (porRango) {
+    // a table empty when the block's first batch came holds only the keys
+    // its earlier batches brought: the batch's other rows are new, and only
+    // those keys are looked up
+    if (c.tablaVacia < 0) {
+        data::Cursor alguno(&c.con);
+        if (!c.Abre(alguno, c.Prefijo() + QStringLiteral("select ") + data::dialect::Top(c.tipo, 1) + b.llaves.first()
+                                + QStringLiteral(" from ") + b.tabla + data::dialect::Limit(c.tipo, 1)))
+            return;
+        c.tablaVacia = alguno.Next() ? 0 : 1;
+    }
+    QStringList traidas;
+    if (c.tablaVacia == 1) {
+        for (const TPendiente& p : lote.renglones)
+            if (c.llavesEscritas.contains(p.llave))
+                traidas << (indices.size() == 1 ? p.valorLlave
+                                                : QLatin1Char('(') + p.condicion.mid(QStringLiteral(" Where ").size())
+                                                      + QLatin1Char(')'));
+        for (const TPendiente& p : lote.renglones)
+            c.llavesEscritas.insert(p.llave);
+    }
+    if (c.tablaVacia == 1)
+        leido = traidas.isEmpty()
+                || lee(indices.size() == 1 ? b.llaves.first() + QStringLiteral(" in (") + traidas.join(QStringLiteral(", "))
+                                                 + QLatin1Char(')')
+                                           : traidas.join(QStringLiteral(" or ")),
+                       unidos);
+    else if (porRango) {
         const auto menor = [&](const TPendiente& x, const TPendiente& y) {
             return tipoLlave == data::ColumnKind::Text ? x.llave < y.llave : x.llave.toLongLong() < y.llave.toLongLong();
         };

@@ -261,6 +261,36 @@ TEST_F(Lotes, UnLoteSeBuscaPorRangoDeLlave)
         << salida.Texto().toStdString();
 }
 
+// Into an empty table a batch's rows are new without a look-up, but for a
+// key an earlier batch of the block brought (the same code again, or in
+// other letters' case), which is looked up and updated as ever (the code
+// as the file writes it).
+TEST_F(Lotes, UnaTablaVaciaNoBuscaLoQueNingunLoteTrajo)
+{
+    if (!dm || !Usa("vacia"))
+        return;
+    Ej("delete from articulos_existencias");
+    Ej("delete from articulos_maestro");
+    const auto codigo = [](int i) { return QStringLiteral("E%1").arg(i, 4, 10, QLatin1Char('0')); };
+    QList<QPair<QString, Fila>> filas;
+    for (int i = 1; i <= 2100; ++i)
+        filas.append({"A", {{"cod_articulo", codigo(i)}, {"descripcion_corta", "ART " + QString::number(i)}}});
+    // past the first batch of 2,000 rows
+    filas.append({"A", {{"cod_articulo", codigo(5)}, {"descripcion_corta", "OTRA VEZ 5"}}});
+    filas.append({"A", {{"cod_articulo", "e0007"}, {"descripcion_corta", "OTRA VEZ 7"}}});
+    QStringList sentencias;
+    ASSERT_TRUE(Importa(Bloque("articulos_maestro", filas), &sentencias)) << salida.Texto().toStdString();
+    const QStringList lecturas = sentencias.filter(QRegularExpression("^SELECT COD_ARTICULO.* FROM ARTICULOS_MAESTRO WHERE"));
+    ASSERT_EQ(lecturas.size(), 1) << lecturas.join("\n").left(2000).toStdString();
+    EXPECT_TRUE(lecturas[0].contains(" WHERE COD_ARTICULO IN ('E0005', 'E0007')")) << lecturas[0].toStdString();
+    EXPECT_EQ(V("select count(*) from articulos_maestro"), "2100");
+    EXPECT_EQ(V("select group_concat(concat(cod_articulo, '=', descripcion_corta) order by cod_articulo) from "
+                "articulos_maestro where cod_articulo in ('E0005', 'E0006', 'E0007', 'E2100')"),
+              "E0005=OTRA VEZ 5,E0006=ART 6,e0007=OTRA VEZ 7,E2100=ART 2100");
+    EXPECT_TRUE(salida.lineas.contains("2102 registros procesados de articulos_maestro, 2102 guardados"))
+        << salida.Texto().right(2000).toStdString();
+}
+
 // While the file is read a till sells an article whose description and
 // price the file changes (a second connection that gives up a lock after
 // 1 s): the sale goes through, and the file's description and price, the
