@@ -496,9 +496,13 @@ TEST_F(UsuariosConHuella, LaPlantillaSeGuardaCifradaYNoSeAudita)
     QTest::mouseClick(boton, Qt::LeftButton);
     Tecla("F3");
     EXPECT_EQ(test::Valor("select long_huella from fun_usuarios where clave_usuario = 'UH'").toInt(), 200);
-    const auto auditoria = test::AuditoriaCambios(237);
-    ASSERT_FALSE(auditoria.isEmpty());
-    EXPECT_TRUE(auditoria.last().datos.contains("huella: ***")) << auditoria.last().datos.toStdString();
+    // the change's row, whichever the clock puts last when the two share an instant
+    QStringList cambios;
+    for (const auto& f : test::AuditoriaCambios(237))
+        if (f.operacion == "M" && f.datos.contains("Usuario: UH"))
+            cambios << f.datos;
+    ASSERT_EQ(cambios.size(), 1);
+    EXPECT_TRUE(cambios.first().contains("huella: ***")) << cambios.first().toStdString();
     forma->Registro->close();
 }
 
