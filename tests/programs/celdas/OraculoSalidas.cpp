@@ -355,12 +355,22 @@ QList<TRecorrido::Objetivo> TRecorrido::Objetivos(const QString& ventana, QWidge
         // a line), with its own checks; the first row of every column, then
         // the rows after it, up to a number of cells for the grid
         constexpr int kCeldasPorRejilla = 24;
-        QList<QList<int>> filas;   // each column's editable rows
-        for (int c = 0; c < m->columnCount(); ++c) {
-            filas << QList<int>();
-            for (int f = 0; f < m->rowCount(); ++f)
+        // (a grid whose editable columns follow its current row says which
+        // as each row is made current)
+        QList<QList<int>> filas(m->columnCount());   // each column's editable rows
+        const QModelIndex actual = vista->currentIndex();
+        for (int f = 0; f < m->rowCount(); ++f) {
+            if (f < 50 && m->columnCount() > 0 && vista->selectionModel()) {
+                vista->setCurrentIndex(m->index(f, actual.isValid() ? actual.column() : 0));
+                QApplication::processEvents();
+            }
+            for (int c = 0; c < m->columnCount(); ++c)
                 if (m->flags(m->index(f, c)) & Qt::ItemIsEditable)
-                    filas.last() << f;
+                    filas[c] << f;
+        }
+        if (actual.isValid() && vista->model() == m) {
+            vista->setCurrentIndex(actual);
+            QApplication::processEvents();
         }
         int celdas = 0, sinProbar = 0;
         for (int paso = 0;; ++paso) {

@@ -447,6 +447,9 @@ TEST_F(SalidaCeldas, EveryCellAndBoxGivesTheSameOutcomeHoweverItIsLeft)
                         importe = precio;
                     return true;
                 };
+                recorrido.NoAlcanzada("caja 010 tarjeta: el diálogo de la tarjeta (monedero)",
+                                      "habla con el servicio de tarjetas de fuera: aquí lo sustituye uno que "
+                                      "toma la tarjeta, para llegar al concepto del regalo");
                 for (const QString& codigo : articulos)
                     recorrido.RecorreDialogo("caja 010 tarjeta " + codigo, abreOperacion("010"), teclea(codigo),
                                              cierraVenta, "tarjeta");
