@@ -267,8 +267,7 @@ struct Trabajo {
         if (!emite)
             return true;
         if (!encontrado) {
-            mensaje = "No existe el cliente " + QString::number(numero) + " de la sucursal " + sucursal +
-                      ": no se puede emitir el comprobante fiscal";
+            mensaje = "Cliente " + QString::number(numero) + " Sucursal " + sucursal + " no existente";
             return false;
         }
         if (Txt(DMComun->DataClientes.get(), "rfc").trimmed().isEmpty()) {
