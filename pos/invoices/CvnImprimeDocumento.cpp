@@ -251,10 +251,38 @@ struct Trabajo {
         return true;
     }
 
+    // The document's own customer is its receiver and decides how its taxes
+    // show (the till may stand on another customer). A document about to be
+    // issued needs that customer's RFC: refused before any number is taken.
+    bool ClienteDocumento(bool emite)
+    {
+        if (gOperacionReimpresion)
+            return true;
+        const data::DataSet& v = *venta.DataVenta;
+        const int numero = v.FieldByName("NumeroCliente").AsInteger();
+        QString sucursal = v.FieldByName("SucursalCliente").AsString().trimmed();
+        if (sucursal.isEmpty())
+            sucursal = gSucursalClientes.trimmed().isEmpty() ? gSucursal : gSucursalClientes.trimmed();
+        const bool encontrado = DMComun->LocalizaCliente(numero, sucursal);
+        if (!emite)
+            return true;
+        if (!encontrado) {
+            mensaje = "Cliente " + QString::number(numero) + " Sucursal " + sucursal + " no existente";
+            return false;
+        }
+        if (Txt(DMComun->DataClientes.get(), "rfc").trimmed().isEmpty()) {
+            mensaje = "El cliente " + QString::number(numero) + " " +
+                      Txt(DMComun->DataClientes.get(), "nombre").trimmed() +
+                      " no tiene RFC: no se puede emitir el comprobante fiscal";
+            return false;
+        }
+        return true;
+    }
+
     void Electronico(bool prepara)
     {
         correcto = false;
-        if (!PreparaFactura())
+        if (!ClienteDocumento(prepara) || !PreparaFactura())
             return;
         if (prepara && gEsFormatoCFD && mensaje.isEmpty())
             FolioCFD();
