@@ -126,7 +126,9 @@ public:
     // (-1: not asked yet, 0: it held rows), and the rows of a batch whose
     // keys none brought are new without a look-up
     int tablaVacia = -1;
-    QSet<QString> llavesEscritas;   // those keys, normalised
+    // those keys' hashes (normalised keys): a key whose hash another's shares
+    // is only looked up, and no text of a key outlives its batch
+    QSet<size_t> llavesEscritas;
     QMap<QString, int> omitidos;
     // A block of another table than the articles' starts: what their rows
     // left to write is written first, before it reads or writes anything.

@@ -848,12 +848,12 @@ void VaciaLote(TCorrida& c)
     QStringList traidas;
     if (c.tablaVacia == 1) {
         for (const TPendiente& p : lote.renglones)
-            if (c.llavesEscritas.contains(p.llave))
+            if (c.llavesEscritas.contains(qHash(p.llave)))
                 traidas << (indices.size() == 1 ? p.valorLlave
                                                 : QLatin1Char('(') + p.condicion.mid(QStringLiteral(" Where ").size())
                                                       + QLatin1Char(')'));
         for (const TPendiente& p : lote.renglones)
-            c.llavesEscritas.insert(p.llave);
+            c.llavesEscritas.insert(qHash(p.llave));
     }
     if (c.tablaVacia == 1)
         leido = traidas.isEmpty()
