@@ -1119,6 +1119,7 @@ bool TfrmVentas::eventFilter(QObject* watched, QEvent* event)
         }
     } else if (event->type() == QEvent::MouseButtonPress && watched == GridVentas->viewport() && DMVenta) {
         GridVentas->setProperty("filaAntesDelClic", DMVenta->DataGridVenta->CurrentRow());
+        GridVentas->setProperty("columnaAntesDelClic", GridVentas->currentIndex().column());
     } else if (event->type() == QEvent::MouseButtonRelease) {
         // a line left by a click on another row is checked as Enter checks
         // it (its code looked up, its price and quantity judged, the rights
@@ -1126,9 +1127,10 @@ bool TfrmVentas::eventFilter(QObject* watched, QEvent* event)
         if (watched == GridVentas->viewport() && DMVenta) {
             const QVariant antes = GridVentas->property("filaAntesDelClic");
             const int fila = antes.isValid() ? antes.toInt() : -1;
+            const int columna = GridVentas->property("columnaAntesDelClic").toInt();
             GridVentas->setProperty("filaAntesDelClic", -1);
             if (fila >= 0 && fila != DMVenta->DataGridVenta->CurrentRow())
-                QTimer::singleShot(0, this, [this, fila, vivo = QPointer<TfrmVentas>(this)] {
+                QTimer::singleShot(0, this, [this, fila, columna, vivo = QPointer<TfrmVentas>(this)] {
                     if (!vivo || !DMVenta)
                         return;
                     // only a line typed in and not checked yet: one as it was
@@ -1143,8 +1145,11 @@ bool TfrmVentas::eventFilter(QObject* watched, QEvent* event)
                         valor("Codigo").toString().trimmed() != valor("CodigoPrevio").toString().trimmed() ||
                         valor("Cantidad").toDouble() != valor("CantidadPrevia").toDouble() ||
                         valor("Precio").toDouble() != valor("PrecioPrevio").toDouble();
-                    if (cambiada)
-                        RevisaFilaDejada(g, fila, [this] { return ValidaRenglon(false, false); });
+                    // a refused line waits in the cell it was typed in, as
+                    // after Enter, not in the column the click was on
+                    if (cambiada && !RevisaFilaDejada(g, fila, [this] { return ValidaRenglon(false, false); }) &&
+                        ModeloGridVentas && columna >= 0)
+                        GridVentas->setCurrentIndex(ModeloGridVentas->index(fila, columna));
                 });
         }
         if (watched == imgLogoEmpresa)

@@ -15,10 +15,12 @@ TEST_F(VentanaVentas, ALineLeftByAClickOnAnotherRowIsCheckedAsByEnter)
         QStringList avisos;
         const char* descripcion;   // of the line typed, after the click
         int filaActual;            // the row current after the click
+        int columnaClic;           // the column of the row clicked
     };
     const Caso casos[] = {
-        {"7", {"Código 7 no existente"}, "", 2},
-        {"1003", {}, "PAN", 0},
+        {"7", {"Código 7 no existente"}, "", 2, 1},
+        {"7", {"Código 7 no existente"}, "", 2, 2},
+        {"1003", {}, "PAN", 0, 1},
     };
     Cajero("03");
     for (const Caso& c : casos) {
@@ -36,13 +38,21 @@ TEST_F(VentanaVentas, ALineLeftByAClickOnAnotherRowIsCheckedAsByEnter)
         g->setCurrentIndex(g->model()->index(2, 1));   // "Código Artículo" of the new line
         for (QChar ch : QString::fromLatin1(c.codigo))
             QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
-        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(0, 1)).center());
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(0, c.columnaClic)).center());
         QTest::qWait(50);
         Activa();
         EXPECT_EQ(Avisos(script), c.avisos) << script.Report().toStdString();
         EXPECT_EQ(venta->DataGridVenta->CurrentRow(), c.filaActual);
         const int descripcion = venta->DataGridVenta->FieldByName("DescripcionLarga").Index();
         EXPECT_EQ(venta->DataGridVenta->RowValue(2, descripcion).toString().trimmed(), c.descripcion);
+        if (!c.avisos.isEmpty()) {
+            // refused: the cashier types the right code where the wrong one was
+            EXPECT_EQ(g->currentIndex(), g->model()->index(2, 1));
+            for (char ch : {'1', '0', '0', '3'})
+                QTest::keyClick(QApplication::focusWidget(), ch);
+            Tecla(Qt::Key_Return);
+            EXPECT_EQ(venta->DataGridVenta->RowValue(2, descripcion).toString().trimmed(), "PAN");
+        }
         ventana.reset();
         DMVenta->LimpiaOperacion();
     }
