@@ -25,6 +25,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
+#include <utility>
 
 #include "core/datamodule/CvnDMComun.h"
 #include "core/datamodule/CvnDMOperaCatalogos.h"
@@ -1118,17 +1119,15 @@ bool TfrmVentas::eventFilter(QObject* watched, QEvent* event)
             }
         }
     } else if (event->type() == QEvent::MouseButtonPress && watched == GridVentas->viewport() && DMVenta) {
-        GridVentas->setProperty("filaAntesDelClic", DMVenta->DataGridVenta->CurrentRow());
-        GridVentas->setProperty("columnaAntesDelClic", GridVentas->currentIndex().column());
+        filaAntesDelClic_ = DMVenta->DataGridVenta->CurrentRow();
+        columnaAntesDelClic_ = GridVentas->currentIndex().column();
     } else if (event->type() == QEvent::MouseButtonRelease) {
         // a line left by a click on another row is checked as Enter checks
         // it (its code looked up, its price and quantity judged, the rights
         // they need asked): a line refused stays current
         if (watched == GridVentas->viewport() && DMVenta) {
-            const QVariant antes = GridVentas->property("filaAntesDelClic");
-            const int fila = antes.isValid() ? antes.toInt() : -1;
-            const int columna = GridVentas->property("columnaAntesDelClic").toInt();
-            GridVentas->setProperty("filaAntesDelClic", -1);
+            const int fila = std::exchange(filaAntesDelClic_, -1);
+            const int columna = columnaAntesDelClic_;
             if (fila >= 0 && fila != DMVenta->DataGridVenta->CurrentRow())
                 QTimer::singleShot(0, this, [this, fila, columna, vivo = QPointer<TfrmVentas>(this)] {
                     if (!vivo || !DMVenta)

@@ -302,6 +302,9 @@ private:
     bool validacionFallida_ = false;   // the last key's line validation refused the line
     bool cerrando_ = false;
     bool gridSoloLectura_ = false;
+    // the grid's row and column as a click on it began (-1: none)
+    int filaAntesDelClic_ = -1;
+    int columnaAntesDelClic_ = -1;
     QLabel* paneles_[3] = {};
     QHash<QString, QAction*> acciones_;
     QHash<QString, QPushButton*> botonesAccion_;

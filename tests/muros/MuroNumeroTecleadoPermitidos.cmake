@@ -251,9 +251,6 @@ permite(pos/till/CvnVentasPantalla.cpp "model: a field of the sale's line"
 permite(pos/till/CvnVentas.cpp "model: a field of the sale's line and its value as last checked"
   "valor(\"Cantidad\").toDouble() != valor(\"CantidadPrevia\").toDouble()"
   "valor(\"Precio\").toDouble() != valor(\"PrecioPrevio\").toDouble()")
-permite(pos/till/CvnVentas.cpp "built: the row and column the window noted when the click began"
-  "const int fila = antes.isValid() ? antes.toInt() : -1"
-  "const int columna = GridVentas->property(\"columnaAntesDelClic\").toInt()")
 permite(pos/till/CvnVentasPantalla.cpp "built: the label's alignment flags"
   "alignment().toInt()")
 
