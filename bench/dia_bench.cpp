@@ -477,8 +477,9 @@ int main(int argc, char** argv)
             memoria500 = MemoriaResidenteMb();
         if (qEnvironmentVariableIsSet("CORVANTA_BENCH_MEMORIA") && n % 100 == 0) {
             const struct mallinfo2 m = mallinfo2();
-            std::fprintf(stderr, "venta %d: %.1f MB residentes, %.1f MB en uso del montículo\n", n,
-                         MemoriaResidenteMb(), (m.uordblks + m.hblkhd) / 1048576.0);
+            std::fprintf(stderr, "venta %d: %.1f MB residentes, %.1f MB en uso del montículo, %lld widgets, %.1f ms\n",
+                         n, MemoriaResidenteMb(), (m.uordblks + m.hblkhd) / 1048576.0,
+                         static_cast<long long>(QApplication::allWidgets().size()), ms.back());
         }
     }
     const double memoriaFinal = MemoriaResidenteMb();

@@ -1,13 +1,15 @@
 #include "platform/print/RawPrinter.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
+#include <QHash>
+#include <QMutex>
 
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cups/cups.h>
@@ -39,22 +41,84 @@ QString FilePart(const QString& jobName)
     return part;
 }
 
-const QRegularExpression& NumberedName()
+// The number a job file's name begins with (six digits or more, then '_'
+// or '.'), or -1.
+qint64 NumberOf(const char* name)
 {
-    static const QRegularExpression re(QStringLiteral("^(\\d{6,})(_|\\.)"));
-    return re;
+    qint64 n = 0;
+    int digits = 0;
+    for (; name[digits] >= '0' && name[digits] <= '9'; ++digits) {
+        if (digits >= 18)
+            return -1;
+        n = n * 10 + (name[digits] - '0');
+    }
+    if (digits < 6 || (name[digits] != '_' && name[digits] != '.'))
+        return -1;
+    return n;
 }
 
 qint64 LastNumber(const QString& folder)
 {
     qint64 last = 0;
-    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden);
-    for (const QString& n : names) {
-        const auto m = NumberedName().match(n);
-        if (m.hasMatch())
-            last = std::max(last, m.captured(1).toLongLong());
-    }
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return last;
+    while (const dirent* e = ::readdir(dir))
+        if (e->d_type != DT_DIR)
+            last = std::max(last, NumberOf(e->d_name));
+    ::closedir(dir);
     return last;
+}
+
+// The last number this process gave in a folder and the folder's times just
+// after: while nobody else adds or removes a file there, the next number
+// follows on without listing a folder that grows all day.
+struct LastInFolder {
+    qint64 number = 0;
+    timespec modified{};
+    timespec changed{};
+};
+
+QMutex gLastMutex;
+QHash<QString, LastInFolder> gLast;
+
+bool FolderTimes(const QString& folder, timespec& modified, timespec& changed)
+{
+    struct stat st{};
+    if (::stat(QFile::encodeName(folder).constData(), &st) != 0)
+        return false;
+    modified = st.st_mtim;
+    changed = st.st_ctim;
+    return true;
+}
+
+bool Same(const timespec& a, const timespec& b)
+{
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// -1 when the folder changed since this process last numbered a job in it.
+qint64 KnownLastNumber(const QString& folder)
+{
+    timespec modified{}, changed{};
+    if (!FolderTimes(folder, modified, changed))
+        return -1;
+    QMutexLocker lock(&gLastMutex);
+    const auto it = gLast.constFind(folder);
+    if (it == gLast.constEnd() || !Same(it->modified, modified) || !Same(it->changed, changed))
+        return -1;
+    return it->number;
+}
+
+void RememberLastNumber(const QString& folder, qint64 number)
+{
+    LastInFolder last;
+    last.number = number;
+    QMutexLocker lock(&gLastMutex);
+    if (FolderTimes(folder, last.modified, last.changed))
+        gLast.insert(folder, last);
+    else
+        gLast.remove(folder);
 }
 
 } // namespace
@@ -101,6 +165,8 @@ struct RawJob::Impl {
     // device
     int fd = -1;
     // folder
+    QString folder;
+    qint64 number = 0;
     QString partName;
     QString finalName;
     // queue: the whole job is kept and sent at the end, so a failure never
@@ -152,13 +218,16 @@ struct RawJob::Impl {
 
     bool BeginFolder()
     {
-        QString folder = printer;
+        folder = printer;
         if (!folder.endsWith(QLatin1Char('/')))
             folder += QLatin1Char('/');
         if (!QFileInfo(folder).isDir())
             return Fail(QStringLiteral("No existe la carpeta de impresion %1").arg(folder));
         const QString part = FilePart(job);
-        qint64 number = LastNumber(folder);
+        number = KnownLastNumber(folder);
+        bool listed = number < 0;
+        if (listed)
+            number = LastNumber(folder);
         // Two programs may print into one folder: the number is claimed by
         // creating its file exclusively.
         for (int attempt = 0; attempt < 1000; ++attempt) {
@@ -168,15 +237,20 @@ struct RawJob::Impl {
                 base += QLatin1Char('_') + part;
             finalName = folder + base + QStringLiteral(".prn");
             partName = finalName + QStringLiteral(".part");
-            if (QFileInfo::exists(finalName))
-                continue;
-            fd = ::open(QFile::encodeName(partName).constData(),
-                        O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-            if (fd >= 0)
-                return true;
-            if (errno != EEXIST)
-                return Fail(QStringLiteral("No se pudo crear el archivo de impresion %1: %2")
-                                .arg(partName, SystemError(errno)));
+            if (!QFileInfo::exists(finalName)) {
+                fd = ::open(QFile::encodeName(partName).constData(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+                if (fd >= 0)
+                    return true;
+                if (errno != EEXIST)
+                    return Fail(QStringLiteral("No se pudo crear el archivo de impresion %1: %2")
+                                    .arg(partName, SystemError(errno)));
+            }
+            // taken: what was remembered is no longer the folder's last
+            if (!listed) {
+                listed = true;
+                number = std::max(number, LastNumber(folder));
+            }
         }
         return Fail(QStringLiteral("No se pudo numerar el trabajo en la carpeta %1").arg(folder));
     }
@@ -303,6 +377,7 @@ bool RawJob::End()
             return d->Fail(QStringLiteral("No se pudo guardar el archivo de impresion %1: %2")
                                .arg(d->finalName, SystemError(why)));
         }
+        RememberLastNumber(d->folder, d->number);
         return true;
     }
     }

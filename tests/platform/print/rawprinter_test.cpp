@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -7,6 +8,8 @@
 #include "support/Pty.h"
 
 #include <fcntl.h>
+#include <functional>
+#include <sys/stat.h>
 
 #include "platform/device/SerialPorts.h"
 #include "platform/print/RawPrinter.h"
@@ -84,6 +87,45 @@ TEST(RawPrinter, FolderGetsOneNumberedFilePerJobInOrder)
     EXPECT_EQ(ReadFile(folder + files[0]), first);
     EXPECT_EQ(ReadFile(folder + files[1]), second);
     EXPECT_EQ(ReadFile(folder + files[2]), "tres");
+}
+
+// The folder is listed once and then numbered from memory: what another
+// program leaves there, or takes away, between two jobs is still seen.
+TEST(RawPrinter, FolderNumbersFollowWhatOthersLeftOrTookAway)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + "/";
+    // another program's change, stamped apart from ours (a change within
+    // the same clock tick as our last job is what the exclusive create guards)
+    const auto otro = [&](const std::function<void()>& cambio) {
+        cambio();
+        const timespec hace[2] = {{1000000000, 0}, {1000000000, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(dir.path()).constData(), hace, 0), 0);
+    };
+    const auto imprime = [&](const char* titulo) {
+        print::RawJob job;
+        EXPECT_TRUE(job.Begin(folder, titulo) && job.Write("x") && job.End()) << job.Error().toStdString();
+        return QFileInfo(job.FileName()).fileName();
+    };
+    EXPECT_EQ(imprime("A"), "000001_A.prn");
+    EXPECT_EQ(imprime("A"), "000002_A.prn");
+    otro([&] {
+        QFile f(folder + "000041_Otra.prn");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    });
+    EXPECT_EQ(imprime("A"), "000042_A.prn");
+    // a reader took every job away
+    otro([&] {
+        for (const QString& n : QDir(folder).entryList(QDir::Files))
+            ASSERT_TRUE(QFile::remove(folder + n));
+    });
+    EXPECT_EQ(imprime("B"), "000001_B.prn");
+    // an unfinished job of another program holds its number too
+    otro([&] {
+        QFile f(folder + "000007_Otra.prn.part");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    });
+    EXPECT_EQ(imprime("B"), "000008_B.prn");
 }
 
 TEST(RawPrinter, AbortedJobLeavesNothing)
