@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <malloc.h>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <unistd.h>
 #include <vector>
@@ -74,6 +75,13 @@ double MemoriaResidenteMb()
         return 0;
     const QList<QByteArray> campos = f.readAll().split(' ');
     return campos.size() > 1 ? campos[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
+}
+
+double CpuDelHiloMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
 bool Ejecuta(const QString& sql)
@@ -462,17 +470,20 @@ int main(int argc, char** argv)
     if (!AbreCaja())
         return 1;
 
-    std::vector<double> ms;
+    std::vector<double> ms, cpu;
     ms.reserve(ventas);
+    cpu.reserve(ventas);
     double memoria500 = 0;
     QElapsedTimer total;
     total.start();
     for (int n = 1; n <= ventas; ++n) {
         QElapsedTimer reloj;
         reloj.start();
+        const double cpuAntes = CpuDelHiloMs();
         if (!Venta(n))
             return 1;
         ms.push_back(reloj.nsecsElapsed() / 1e6);
+        cpu.push_back(CpuDelHiloMs() - cpuAntes);
         if (n == tramo)
             memoria500 = MemoriaResidenteMb();
         if (qEnvironmentVariableIsSet("CORVANTA_BENCH_MEMORIA") && n % 100 == 0) {
@@ -492,10 +503,12 @@ int main(int argc, char** argv)
     const bool corte = Corte();
     const double msCorte = reloj.elapsed();
 
-    double primeras = 0, ultimas = 0;
+    double primeras = 0, ultimas = 0, cpuPrimeras = 0, cpuUltimas = 0;
     for (int i = 0; i < tramo; ++i) {
         primeras += ms[i];
         ultimas += ms[ventas - tramo + i];
+        cpuPrimeras += cpu[i];
+        cpuUltimas += cpu[ventas - tramo + i];
     }
     const int registradas =
         Valor("select count(*) from movimientos_maestro where cod_movimiento in ('010','012')").toInt();
@@ -504,6 +517,9 @@ int main(int argc, char** argv)
                 ventas, segundos, segundos * 1e3 / ventas, tramo, primeras / tramo, tramo, ultimas / tramo,
                 msCorte, registradas, gAprobaciones);
     std::printf("razón %.2f (meta <= 1.1)\n", ultimas / primeras);
+    // the till's own work, which the machine's load changes less than the clock
+    std::printf("CPU del hilo de la ventana: primeras %.1f ms cada una, últimas %.1f ms (%.2f)\n",
+                cpuPrimeras / tramo, cpuUltimas / tramo, cpuUltimas / cpuPrimeras);
     std::printf("memoria residente: %.1f MB en la venta %d, %.1f MB en la %d: crece %.1f MB (meta < 20 MB)\n",
                 memoria500, tramo, memoriaFinal, ventas, memoriaFinal - memoria500);
     const bool bien = corte && registradas == ventas;
