@@ -32,6 +32,7 @@
 #include "core/printing/DBarQrp.h"
 #include "core/search/CvnBuscaArticulo.h"
 #include "core/search/CvnCatUtilerias.h"
+#include "core/util/CvnLlaveBase.h"
 #include "core/util/CvnTiposDirectorios.h"
 #include "core/util/CvnTiposImpresora.h"
 #include "core/util/CvnTiposSucursal.h"
@@ -76,9 +77,8 @@ QImage ImagenArticulo(const QString& codigo)
 struct ArticuloEtiqueta {
     QString alterno, corta, larga, eje1, eje2, provedor;
 };
+// keyed by the code as the server compares it (LlaveComoBase)
 using ArticulosEtiqueta = QHash<QString, ArticuloEtiqueta>;
-
-QString LlaveHash(const QString& codigo) { return codigo.trimmed().toUpper(); }
 
 // The articles of every row that has labels, read with a few statements
 // (not one per label); false with the server's text in error.
@@ -90,8 +90,11 @@ bool LeeArticulosEtiqueta(data::DataSet& d, ArticulosEtiqueta& articulos, QStrin
     for (d.First(); !d.Eof(); d.Next()) {
         QString codigo, a1, a2;
         DMComun->SeparaLlaveArticulo(S(d, "Codigo").trimmed(), codigo, a1, a2);
-        if (d.FieldByName("Copias").AsInteger() > 0 && !codigo.isEmpty() && !vistos.contains(LlaveHash(codigo))) {
-            vistos.insert(LlaveHash(codigo));
+        if (d.FieldByName("Copias").AsInteger() <= 0 || codigo.isEmpty())
+            continue;
+        const QString llave = LlaveComoBase(codigo);
+        if (!vistos.contains(llave)) {
+            vistos.insert(llave);
             codigos << data::Quote(codigo);
         }
     }
@@ -106,7 +109,7 @@ bool LeeArticulosEtiqueta(data::DataSet& d, ArticulosEtiqueta& articulos, QStrin
             return false;
         }
         for (q.First(); !q.Eof(); q.Next())
-            articulos.insert(LlaveHash(S(q, "cod_articulo")),
+            articulos.insert(LlaveComoBase(S(q, "cod_articulo")),
                              {S(q, "cod_alterno"), S(q, "descripcion_corta"), S(q, "descripcion_larga"),
                               S(q, "cod_subcate1").trimmed(), S(q, "cod_subcate2").trimmed(), S(q, "cod_provedor")});
     }
@@ -121,7 +124,7 @@ const ArticuloEtiqueta* RenglonAImprimir(const data::DataSet& d, const Articulos
     DMComun->SeparaLlaveArticulo(S(d, "Codigo").trimmed(), codigo, a1, a2);
     if (d.FieldByName("Copias").AsInteger() <= 0 || codigo.isEmpty())
         return nullptr;
-    const auto i = articulos.constFind(LlaveHash(codigo));
+    const auto i = articulos.constFind(LlaveComoBase(codigo));
     if (i != articulos.constEnd())
         return &*i;
     error = QString::fromUtf8("Codigo de artículo ") + codigo + " no existente";

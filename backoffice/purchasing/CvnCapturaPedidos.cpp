@@ -245,14 +245,6 @@ void TfrmCapturaPedidos::FormShow()
                 TipoCambioFormaPago(p_.MonedaPedido, p_.TipoCambio);
         }
     }
-    if (!conPedido || Abierto()) {
-        // the header fields the operation asks for
-        const QString pide = PideProvedor();
-        const bool provedor = pide == QLatin1String("S") || pide == QLatin1String("P");
-        cmbProvedor->setEnabled(provedor);
-        cmbSucursalOrigen->setEnabled(!provedor && TipoMovim() == QLatin1String("E"));
-        cmbSucursalDestino->setEnabled(!provedor && TipoMovim() == QLatin1String("S"));
-    }
     p_.Previos = {p_.CodMovimiento,  p_.CodProvedor, p_.SucursalOrigen, p_.SucursalDestino,
                   p_.NumPedido,      p_.ObservacionesPedido, p_.FechaPedido};
     LineasModificadas = false;
@@ -416,7 +408,12 @@ bool TfrmCapturaPedidos::eventFilter(QObject* watched, QEvent* event)
         GridPedidosExit();
     if (event->type() == QEvent::FocusIn && combo == cmbProvedor &&
         PideProvedor() != QLatin1String("S") && PideProvedor() != QLatin1String("P")) {
-        QTimer::singleShot(0, this, [this] { focusNextChild(); });
+        // on only from where it was entered: keys typed meanwhile (a Tab, a
+        // scanner) may have taken the focus on already
+        QTimer::singleShot(0, this, [this] {
+            if (cmbProvedor->hasFocus() || cmbProvedor->lineEdit()->hasFocus())
+                focusNextChild();
+        });
     }
     if (event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);

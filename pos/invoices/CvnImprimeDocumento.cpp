@@ -251,27 +251,48 @@ struct Trabajo {
         return true;
     }
 
-    // The document's own customer is its receiver and decides how its taxes
-    // show (the till may stand on another customer). A document about to be
-    // issued needs that customer's RFC: refused before any number is taken.
-    bool ClienteDocumento(bool emite)
+    // The document's own customer (the sale's number and branch) is its
+    // receiver and decides how its taxes show, on paper as in its fiscal
+    // voucher: the till may stand on another customer. Loaded before the
+    // lines are added up. A number with no branch is of the till's
+    // customers' branch, as a number typed at the till is. A sale no
+    // customer was given (number 0 and no name; customer 0 chosen at the
+    // till carries its name) goes to the general public, customer 0, in a
+    // voucher, which must name its receiver; on paper it has none, as a new
+    // operation leaves it.
+    bool clienteHallado = false;
+    int numeroCliente = 0;
+    QString sucursalCliente;
+
+    void CargaClienteDocumento()
+    {
+        const data::DataSet& v = *venta.DataVenta;
+        numeroCliente = v.FieldByName("NumeroCliente").AsInteger();
+        sucursalCliente = v.FieldByName("SucursalCliente").AsString().trimmed();
+        const bool conCliente =
+            numeroCliente != 0 || !v.FieldByName("NombreCliente").AsString().trimmed().isEmpty();
+        if (!conCliente && !gEsFormatoCFDI && !gEsFormatoCFD) {
+            DMComun->DataClientes->Close();
+            clienteHallado = false;
+            return;
+        }
+        if (sucursalCliente.isEmpty())
+            sucursalCliente = gSucursalClientes.trimmed();
+        clienteHallado = DMComun->LocalizaCliente(numeroCliente, sucursalCliente);
+    }
+
+    // A document about to be issued needs its customer's RFC: refused
+    // before any number is taken. A reprint issues nothing.
+    bool ClienteEmitible()
     {
         if (gOperacionReimpresion)
             return true;
-        const data::DataSet& v = *venta.DataVenta;
-        const int numero = v.FieldByName("NumeroCliente").AsInteger();
-        QString sucursal = v.FieldByName("SucursalCliente").AsString().trimmed();
-        if (sucursal.isEmpty())
-            sucursal = gSucursalClientes.trimmed().isEmpty() ? gSucursal : gSucursalClientes.trimmed();
-        const bool encontrado = DMComun->LocalizaCliente(numero, sucursal);
-        if (!emite)
-            return true;
-        if (!encontrado) {
-            mensaje = "Cliente " + QString::number(numero) + " Sucursal " + sucursal + " no existente";
+        if (!clienteHallado) {
+            mensaje = "Cliente " + QString::number(numeroCliente) + " Sucursal " + sucursalCliente + " no existente";
             return false;
         }
         if (Txt(DMComun->DataClientes.get(), "rfc").trimmed().isEmpty()) {
-            mensaje = "El cliente " + QString::number(numero) + " " +
+            mensaje = "El cliente " + QString::number(numeroCliente) + " " +
                       Txt(DMComun->DataClientes.get(), "nombre").trimmed() +
                       " no tiene RFC: no se puede emitir el comprobante fiscal";
             return false;
@@ -282,7 +303,7 @@ struct Trabajo {
     void Electronico(bool prepara)
     {
         correcto = false;
-        if (!ClienteDocumento(prepara) || !PreparaFactura())
+        if ((prepara && !ClienteEmitible()) || !PreparaFactura())
             return;
         if (prepara && gEsFormatoCFD && mensaje.isEmpty())
             FolioCFD();
@@ -384,6 +405,9 @@ bool Imprime(const QString& serie, int& numero, int& idMovimiento, bool soloPrep
     t.modo = QStringLiteral("M");
     CargaImpresora(t.idImpresora);
     DMComun->LocalizaSucursal(gSucursal);
+    // the format editor's sample is no document of a customer
+    if (!gModoConfiguraFormato)
+        t.CargaClienteDocumento();
     t.desglosaIeps = DMVenta->DataVenta->FieldByName("DesglosarIEPS").AsBoolean();
 
     t.texto.impresion.soloPrepara = soloPrepara;

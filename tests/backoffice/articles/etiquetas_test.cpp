@@ -26,6 +26,8 @@
 #include "core/util/CvnTiposSucursal.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/DataSetModel.h"
+#include "platform/data/Sql.h"
+#include "platform/files/Encoding.h"
 #include "platform/report/Output.h"
 #include "platform/ui/DialogScript.h"
 #include "support/CasosDorados.h"
@@ -372,6 +374,46 @@ TEST_F(Etiquetas, ArticuloDesaparecidoYNadaQueImprimir)
     script.Modal(0);
     Tecla(Qt::Key_F8);
     EXPECT_EQ(Avisos(script), QStringList{"No hubo etiquetas a imprimir"});
+}
+
+// Codes matched as the server matches them: two articles Qt's capitals
+// would take as one ("ß1"/"SS1", "ÿ1"/"Ÿ1") each print their own label,
+// and a code typed in small letters finds its article once.
+TEST_F(Etiquetas, CadaCodigoImprimeSuArticuloComoLoDistingueLaBase)
+{
+    const QStringList codigos{QString::fromUtf8("ß1"), "SS1", QString::fromUtf8("ÿ1"), QString::fromUtf8("Ÿ1"),
+                              QString::fromUtf8("É1")};
+    const auto borra = [&] {
+        for (const QString& c : codigos) {
+            test::Exec("delete from articulos_maestro where cod_articulo = " + data::Quote(c));
+            test::Exec("delete from articulos_existencias where cod_articulo = " + data::Quote(c));
+        }
+    };
+    borra();
+    for (int i = 0; i < codigos.size(); ++i)
+        Articulo(codigos[i], "ARTICULO " + codigos[i], "B" + QString::number(i + 1), 1);
+    QFile cfg(gDirectorioScripts + "a.cfg");
+    ASSERT_TRUE(cfg.open(QIODevice::WriteOnly));
+    cfg.write("@.CCORVANTA|@.DCORTA|@.CBARRAS x@.COPIAS\r\n");
+    cfg.close();
+    Abre();
+    ASSERT_EQ(forma->cmbFormatoImpresion->currentText(), "A.CFG");
+    Script script;
+    QFile lista(trabajo.filePath("l.txt"));
+    ASSERT_TRUE(lista.open(QIODevice::WriteOnly));
+    lista.write(files::ToWindows1252(QString::fromUtf8("1,ß1\r\n2,SS1\r\n3,ÿ1\r\n4,Ÿ1\r\n5,é1\r\n")));
+    lista.close();
+    forma->ImportaArchivo(lista.fileName());
+    forma->dbgArticulos->setFocus();
+    Tecla(Qt::Key_F8);
+    QFile archivo(gDirectorioTrabajo + "Etiqueta_Caja1.txt");
+    ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
+    EXPECT_EQ(files::FromWindows1252(archivo.readAll()),
+              QString::fromUtf8("ß1|C ß1|B1 x1\r\nSS1|C SS1|B2 x2\r\nÿ1|C ÿ1|B3 x3\r\nŸ1|C Ÿ1|B4 x4\r\n"
+                                "É1|C É1|B5 x5\r\n"));
+    EXPECT_TRUE(Avisos(script).isEmpty()) << Avisos(script).join("|").toStdString();
+    forma.reset();
+    borra();
 }
 
 // Opened as its callers open it (loaded, then shown), F8 typed on whatever

@@ -1,6 +1,7 @@
-// The electronic global invoice of a day's tickets, issued while the till
-// stands on another customer: its receiver and the way its taxes show are
-// the document's customer's, and the figures the XML states add up.
+// The global invoice of a day's tickets, issued while the till stands on
+// another customer: its receiver and the way its taxes show are the
+// document's customer's, in its CFDI as on paper (text or graphic), and the
+// figures the XML states add up.
 #include "RegistroCorte.h"
 
 #include <QDir>
@@ -10,6 +11,9 @@
 
 #include "core/datamodule/CvnDMOperaCatalogos.h"
 #include "core/util/CvnTiposDirectorios.h"
+#include "core/util/CvnTiposFormatos.h"
+#include "platform/files/Encoding.h"
+#include "pos/invoices/CvnDocumentoGrafico.h"
 #include "pos/cut/CvnFacturaGlobal.h"
 #include "pos/invoices/CvnImprimeDocumento.h"
 
@@ -63,16 +67,21 @@ protected:
     }
     void TearDown() override
     {
+        ServiciosDocumentoGrafico = {};
+        gDirectorioScripts.clear();
         gFormatoCFD.clear();
         test::Exec("delete from movimientos_tipos where codigo_movimiento in ('FAFD','NCFD')");
         test::Exec("delete from categorias_maestro where cod_definicion='1' and cod_categoria='D1'");
         test::Exec("delete from clientes where numero_cliente=78");
+        test::Exec("delete from cajas where numero=1");
+        test::Exec("delete from impresoras where id_impresora='TXT'");
         RegistroCorte::TearDown();
     }
 
     // The global invoice of the day built for `cliente`, the till left on
-    // `clienteCaja`, then issued as the posting issues it first.
-    bool Emite(int cliente, int clienteCaja, QString& mensaje)
+    // `clienteCaja`, then issued as the posting issues it first (or, not
+    // only prepared, printed).
+    bool Emite(int cliente, int clienteCaja, QString& mensaje, bool soloPrepara = true)
     {
         NuevaVenta("FAFD");
         const QDateTime dia = QDateTime::fromString(QString(kDia) + "T00:00:00", Qt::ISODate);
@@ -90,7 +99,7 @@ protected:
         if (!DMComun->LocalizaCliente(clienteCaja, "001"))
             return false;
         int numero = 0, idMovimiento = 0, hojas = 0;
-        return ImprimeDocumento(QString(), numero, idMovimiento, true, false, false, fecha, hojas, mensaje);
+        return ImprimeDocumento(QString(), numero, idMovimiento, soloPrepara, false, false, fecha, hojas, mensaje);
     }
 
     static constexpr const char* kDia = "2019-04-15";
@@ -142,4 +151,55 @@ TEST_F(FacturaGlobalCFDI, ACustomerWithoutRfcIsRefusedBeforeAnyNumber)
     EXPECT_EQ(Texto("select concat(count(*), '/', coalesce(sum(folio),0)) from folios"), antes);
     QDirIterator archivos(trabajo.path() + "/cfd", QDir::Files, QDirIterator::Subdirectories);
     EXPECT_FALSE(archivos.hasNext()) << archivos.next().toStdString();
+}
+
+// Printed as text or as a graphic invoice while the till stands on a
+// customer without RFC, the general public's invoice shows its own
+// customer and that customer's way of showing taxes: amounts without IVA,
+// the IVA apart (68.97 + 11.03 = 80.00).
+TEST_F(FacturaGlobalCFDI, ThePrintedAndTheGraphicInvoiceShowTheDocumentsCustomer)
+{
+    gDirectorioScripts = trabajo.path() + "/";
+    const QString impresora = trabajo.path() + "/impresora/";
+    ASSERT_TRUE(QDir().mkpath(impresora));
+    Ejecuta("delete from impresoras where id_impresora='TXT'");
+    Ejecuta("insert into impresoras (id_impresora, nombre, tipo_impresora, vista_previa) "
+            "values ('TXT', 'TEXTO', 'M', 'N')");
+    Ejecuta("delete from cajas where numero=1");
+    Ejecuta("insert into cajas (numero, nombre, impresora_facturas, id_impresora_facturas) values (1, 'CAJA1', " +
+            data::Quote(impresora) + ", 'TXT')");
+    ASSERT_TRUE(files::WriteText(gDirectorioScripts + "FACTURA.FDI",
+                                 "1,1,E,@.Nombre_cliente,20\r\n2,1,E,@.Rfc_cliente,15\r\n"
+                                 "3,1,D,@.Total_articulo,12,#,##0.00\r\n4,0,D\r\n"
+                                 "6,1,T,@.Subtotal_mas_descuento_factura,12,#,##0.00\r\n"
+                                 "7,1,T,@.Iva_factura,12,#,##0.00\r\n8,1,T,@.Total_factura,12,#,##0.00\r\n"
+                                 "9,0,F\r\n"));
+    gImprimirTicketFactura = "F";
+    QString receptor;
+    TDatosDocumentoGrafico grafico;
+    ServiciosDocumentoGrafico.ImprimeFacturaGrafica = [&](const TDatosDocumentoGrafico& d, QString&) {
+        grafico = d;
+        receptor = DMComun->DataClientes->FieldByName("nombre").AsString().trimmed();
+        return true;
+    };
+    QString mensaje;
+
+    Ejecuta("update movimientos_tipos set formato_impresion='FACTURA.FDI', numero_copias_a_imprimir=1 "
+            "where codigo_movimiento='FAFD'");
+    ASSERT_TRUE(Emite(0, 78, mensaje, false)) << mensaje.toStdString();
+    QString texto;
+    ASSERT_TRUE(files::ReadText(gDirectorioTrabajo + "Factura_Caja1.txt", texto));
+    QStringList lineas;
+    for (const QString& l : texto.split("\r\n"))
+        if (!l.trimmed().isEmpty())
+            lineas << l.trimmed();
+    EXPECT_EQ(lineas, (QStringList{"PUBLICO EN GENERAL", "XAXX010101000", "68.97", "68.97", "11.03", "80.00"}))
+        << texto.toStdString();
+
+    Ejecuta("update movimientos_tipos set formato_impresion='CFCBB_CARTA' where codigo_movimiento='FAFD'");
+    ASSERT_TRUE(Emite(0, 78, mensaje, false)) << mensaje.toStdString();
+    EXPECT_EQ(receptor, "PUBLICO EN GENERAL");
+    EXPECT_NEAR(grafico.bruto, 68.97, 0.001);
+    EXPECT_NEAR(grafico.iva, 11.03, 0.001);
+    EXPECT_NEAR(grafico.total, 80.00, 0.001);
 }

@@ -102,6 +102,14 @@ protected:
                                 QDateTime(QDate(2024, 3, 5), QTime(10, 0)), hojas, mensaje);
     }
 
+    // The sale's customer, as the till leaves it: on the sale and loaded.
+    void ClienteDeLaVenta(int numero)
+    {
+        ASSERT_TRUE(DMComun->LocalizaCliente(numero, gSucursalClientes));
+        FijaEncabezado("NumeroCliente", numero);
+        FijaEncabezado("SucursalCliente", gSucursalClientes);
+    }
+
     static int Trabajos(const QString& carpeta) { return int(QDir(carpeta).entryList(QDir::Files).size()); }
 
     QString facturas, tickets, formato, formatoValidado, mensaje;
@@ -194,7 +202,7 @@ TEST_F(ImprimeDoc, CreditDaysGiveTheDueDateLegend)
                                              {"nombre", "CREDITO"},
                                              {"dias_credito", 30}}),
               "");
-    ASSERT_TRUE(DMComun->LocalizaCliente(800, gSucursalClientes));
+    ClienteDeLaVenta(800);
     data::DataSet& fp = *venta->DataFormasPago;
     ASSERT_TRUE(fp.First());
     ASSERT_TRUE(fp.Edit());
@@ -208,9 +216,50 @@ TEST_F(ImprimeDoc, CreditDaysGiveTheDueDateLegend)
     EXPECT_TRUE(grafico.leyendaCredito.startsWith("30 Dias Vence 04 "));
 
     // without credit days only the cash legend
-    DMComun->DataClientes->Close();
+    Ejecuta("update clientes set dias_credito=0 where numero_cliente=800");
     ASSERT_TRUE(Imprime()) << mensaje.toStdString();
     EXPECT_EQ(grafico.leyendaCredito, "");
+}
+
+// The document shows the sale's own customer and that customer's way of
+// showing taxes (with an RFC the amounts come without IVA), whichever
+// customer the till last stood on; a sale given no customer shows none.
+TEST_F(ImprimeDoc, TheDocumentShowsTheSalesCustomerNotTheOneTheTillStandsOn)
+{
+    PreciosConImpuesto(false);
+    AgregaRenglon("1001", 1, 10);
+    venta->CalculaSubtotalVenta();
+    venta->CalculaTotalVenta();
+    Tipo("formato_impresion='CFCBB_A.FDI'");
+    Ejecuta("delete from clientes where numero_cliente in (880, 881)");
+    ASSERT_EQ(test::InsertaFila("clientes", {{"numero_cliente", 880}, {"sucursal", gSucursalClientes},
+                                             {"nombre", "CON RFC"}, {"rfc", "AAA010101AAA"}}),
+              "");
+    ASSERT_EQ(test::InsertaFila("clientes", {{"numero_cliente", 881}, {"sucursal", gSucursalClientes},
+                                             {"nombre", "SIN RFC"}, {"rfc", ""}}),
+              "");
+    const struct {
+        int venta, caja;
+        const char* receptor;
+        double bruto;
+    } casos[] = {{880, 881, "CON RFC", 10.00}, {881, 880, "SIN RFC", 11.60}, {0, 880, "", 11.60}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(testing::Message() << "venta " << c.venta << " caja " << c.caja);
+        if (c.venta > 0) {
+            ClienteDeLaVenta(c.venta);
+        } else {
+            FijaEncabezado("NumeroCliente", 0);
+            FijaEncabezado("NombreCliente", "");
+        }
+        ASSERT_TRUE(DMComun->LocalizaCliente(c.caja, gSucursalClientes));
+        ASSERT_TRUE(Imprime()) << mensaje.toStdString();
+        const data::DataSet& clientes = *DMComun->DataClientes;
+        EXPECT_EQ(clientes.Active() && !clientes.IsEmpty() ? clientes.FieldByName("nombre").AsString().trimmed()
+                                                            : QString(),
+                  c.receptor);
+        EXPECT_NEAR(grafico.bruto, c.bruto, 1e-6);
+        EXPECT_NEAR(grafico.total, 11.60, 1e-6);
+    }
 }
 
 TEST_F(ImprimeDoc, TheElectronicPrintPassPrintsNothingWithoutAFolio)
@@ -385,7 +434,7 @@ TEST_F(ImprimeDoc, AnIepsArticleTotalsTheSaleOnTheSheetAndTheVoucher)
                                                              {"nombre", "ABARROTES"},
                                                              {"rfc", rfc ? "AAA010101AAA" : ""}}),
                               "");
-                    ASSERT_TRUE(DMComun->LocalizaCliente(cliente, gSucursalClientes));
+                    ClienteDeLaVenta(cliente);
 
                     // the sale: 125.28 a piece with both taxes inside, or 100 before them
                     const double tasaIeps = ptjeIeps / 100;
@@ -493,7 +542,7 @@ TEST_F(ImprimeDoc, TheDemosInvoiceAddsUp)
     ASSERT_EQ(test::InsertaFila("clientes", {{"numero_cliente", 870}, {"sucursal", gSucursalClientes},
                                              {"nombre", "ABARROTES"}, {"rfc", "AAA010101AAA"}}),
               "");
-    ASSERT_TRUE(DMComun->LocalizaCliente(870, gSucursalClientes));
+    ClienteDeLaVenta(870);
     // one piece at 100 before its taxes: IEPS 8 %, IVA 16 % over price and IEPS
     const double ieps = 8, iva = (100 + ieps) * 0.16, total = 100 + ieps + iva;
     for (const bool desglosa : {true, false}) {
@@ -546,7 +595,7 @@ TEST_F(ImprimeDoc, TheVoucherOfAnIepsSaleAddsUpToWhatWasCharged)
     ASSERT_EQ(test::InsertaFila("clientes", {{"numero_cliente", 871}, {"sucursal", gSucursalClientes},
                                              {"nombre", "ABARROTES"}, {"rfc", "AAA010101AAA"}}),
               "");
-    ASSERT_TRUE(DMComun->LocalizaCliente(871, gSucursalClientes));
+    ClienteDeLaVenta(871);
     Tipo("formato_impresion='CFDI_FACTURA.FDI', maximo_porcentaje_descuento=50");
     gPideAutorizacionDescuentos = false;
     const auto centavos = [](const QString& importe) { return qRound64(importe.toDouble() * 100); };

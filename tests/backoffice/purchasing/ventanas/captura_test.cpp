@@ -97,6 +97,44 @@ TEST_F(Captura, EnterYTabAvanzanEnLaCabeceraYConShiftRegresan)
     }
 }
 
+// Under profile 027 with no default receipt operation a new order starts
+// with no operation: whatever type the window's last order was, every
+// header field opens enabled; the type chosen then decides them.
+TEST_F(Captura, LaCabeceraAbreHabilitadaSinHeredarElTipoDelPedidoAnterior)
+{
+    gCodigoPerfilCliente = "027";
+    ASSERT_EQ(test::Exec("update movimientos_tipos set tipo_de_operacion='M' where codigo_movimiento='ENN'"), "");
+    ASSERT_EQ(test::Exec("update generales set op_recibe_pedido=''"), "");
+    dm->CargaGenerales();
+    for (const char* tipo : {"080", "ENN", "SAL"}) {
+        SCOPED_TRACE(tipo);
+        TfrmCapturaPedidos* f = AbreVentana('N');
+        ASSERT_TRUE(f);
+        EXPECT_TRUE(f->cmbOperacion->currentText().isEmpty());
+        f->cmbOperacion->setEditText(tipo);
+        ASSERT_TRUE(f->cmbOperacionExit());
+        // the chosen type leaves only some of them open
+        EXPECT_FALSE(f->cmbProvedor->isEnabled() && f->cmbSucursalOrigen->isEnabled() &&
+                     f->cmbSucursalDestino->isEnabled());
+        QPointer<TfrmCapturaPedidos> ventana(f);
+        ui::testing::Script script;
+        script.Modal(7);   // what was chosen is not kept
+        f->close();
+        QApplication::processEvents();
+        ASSERT_TRUE(!ventana || !ventana->isVisible());
+
+        f = AbreVentana('N');
+        ASSERT_TRUE(f);
+        EXPECT_TRUE(f->cmbOperacion->currentText().isEmpty());
+        for (QWidget* w : std::initializer_list<QWidget*>{f->cmbOperacion, f->cmbProvedor, f->cmbSucursalOrigen,
+                                                          f->cmbSucursalDestino, f->edtNumPedido,
+                                                          f->MemoObservaciones})
+            EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+        f->close();
+        QApplication::processEvents();
+    }
+}
+
 TEST_F(Captura, NuevoPedidoTecleadoSeGuardaConElCandadoDeEstaCaja)
 {
     TfrmCapturaPedidos* f = AbreVentana('N');
