@@ -79,8 +79,8 @@ struct LastInFolder {
     timespec changed{};
 };
 
-QMutex gLastMutex;
-QHash<QString, LastInFolder> gLast;
+QMutex gLastMutex;   // estado: proceso: guards gLast
+QHash<QString, LastInFolder> gLast;   // estado: proceso: checked against the folder's times before each use
 
 bool FolderTimes(const QString& folder, timespec& modified, timespec& changed)
 {
