@@ -678,7 +678,8 @@ QList<bool> Cambiadas(const TBloque& b, const TLote& lote, const QList<bool>& im
 // columns of a row are compared so, and most are empty or of a few letters.
 bool MismoTexto(const QString& a, QStringView b)
 {
-    return a.size() == b.size() && std::memcmp(a.constData(), b.data(), size_t(a.size()) * sizeof(QChar)) == 0;
+    return a.size() == b.size()
+           && (a.isEmpty() || std::memcmp(a.constData(), b.data(), size_t(a.size()) * sizeof(QChar)) == 0);
 }
 
 // A text column of a batch row is kept as the file has it: quoted only when
