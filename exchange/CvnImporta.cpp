@@ -636,13 +636,25 @@ bool NumeroEstricto(QStringView texto, double& valor)
     };
     if (i < n && (texto.at(i) == QLatin1Char('+') || texto.at(i) == QLatin1Char('-')))
         ++i;
+    const qsizetype signo = i;
     qsizetype cifras = digitos();
-    if (i < n && texto.at(i) == QLatin1Char('.')) {
+    const bool punto = i < n && texto.at(i) == QLatin1Char('.');
+    if (punto) {
         ++i;
         cifras += digitos();
     }
     if (cifras == 0 || i != n)
         return false;
+    // a whole number of up to 15 digits, most of a file's, is its value
+    // exactly (a double holds it whole)
+    constexpr qsizetype kCifrasExactas = 15;
+    if (!punto && cifras <= kCifrasExactas) {
+        qint64 entero = 0;
+        for (qsizetype k = signo; k < n; ++k)
+            entero = entero * 10 + (texto.at(k).unicode() - '0');
+        valor = texto.at(0) == QLatin1Char('-') ? -double(entero) : double(entero);
+        return true;
+    }
     // plain ASCII by now: read without Qt's locale machinery, which a row
     // of many figures pays for each; a long or out-of-range one goes to Qt
     char cifrasTexto[64];

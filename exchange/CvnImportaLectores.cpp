@@ -48,6 +48,10 @@ QString Recorta(const QString& renglon, qsizetype inicio, qsizetype fin)
         ++inicio;
     while (fin > inicio && renglon.at(fin - 1).unicode() < 33)
         --fin;
+    // an empty field, most of a catalogue's: what mid() gives, made once
+    static const QString vacio = QStringLiteral("");
+    if (fin == inicio)
+        return vacio;
     if (fin - inicio == 1 && renglon.at(inicio).unicode() < 128)
         return UnCaracter(renglon.at(inicio).unicode());
     return renglon.mid(inicio, fin - inicio);
@@ -308,7 +312,8 @@ void ImportaArchivoTexto(TCorrida& c, const QString& archivo)
             break;
         }
         case Estado::Renglones: {
-            if (linea.left(5).toUpper() == QLatin1String("*FIN*")) {
+            // told by its first character before its copy in capitals: most rows are none
+            if (linea.startsWith(QLatin1Char('*')) && linea.left(5).toUpper() == QLatin1String("*FIN*")) {
                 const qint64 cuenta = CuentaFin(linea, sep);
                 if (cuenta == -2) {
                     c.error = QStringLiteral("Fin de bloque no válido \"") + Cita(linea) + QLatin1Char('"') + donde();

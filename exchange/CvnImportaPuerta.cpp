@@ -92,6 +92,9 @@ bool PuertaRenglon(TCorrida& c, const TBloque& b, const TRenglon& r)
     for (int i = 0; i < n; ++i) {
         const TColumna& col = b.columnas[i];
         const QString& campo = r.campos[i];
+        // an empty field, most of a row's, passes every check below
+        if (campo.isEmpty())
+            continue;
         // a value wider than its column is never cut nor sent to the server:
         // cut, two codes that share their start would become one article
         if (col.largo > 0 && campo.size() > col.largo) {

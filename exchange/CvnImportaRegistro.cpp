@@ -3,6 +3,7 @@
 // their entry in the table of rules below.
 #include <QHash>
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <vector>
 
@@ -158,8 +159,11 @@ void EscritaPromocion(TCorrida& c, const TBloque& b, const TRenglon& r, const TC
 // An article brings the categories it names when they are missing here.
 void EscritoArticuloMaestro(TCorrida& c, const TBloque&, const TRenglon&, const TClasificacion& clas)
 {
+    // every row comes through here: the definitions' names are made once
+    static const QString definiciones[6] = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                                            QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6")};
     for (int d = 0; d < 6; ++d)
-        CreaCategoriasFaltantes(c, QString::number(d + 1), clas.categorias[d], d == 0 ? clas.iva : QString(),
+        CreaCategoriasFaltantes(c, definiciones[d], clas.categorias[d], d == 0 ? clas.iva : QString(),
                                 d == 0 ? clas.ieps : QString());
 }
 
@@ -373,12 +377,14 @@ QString LlaveNormal(data::Kind base, data::ColumnKind tipo, const QString& valor
     return QString::number(valor.trimmed().toLongLong());
 }
 
-// A row waiting in its block's batch.
+// A row waiting in its block's batch. Its values are the row's own list,
+// kept as it is: a list made per row of the batch's columns would copy every
+// value of every row (ValorDe, ValoresDe).
 struct TPendiente {
     QString llave;                  // normalised key values
     QString condicion;              // empty for a key of one column: CondicionDe
-    QStringList valores;            // the insert, in the batch's columns
-    QStringList crudos;             // the file's values of the columns not plain (a plain one's is its value)
+    QStringList campos;             // the file's values after the rules, in the block's columns
+    QStringList literales;          // the literals of the batch columns not plain, in their order
     QString valorLlave;             // the literal of a one-column key
     int linea = 0;                  // the file's line of the row
 };
@@ -539,11 +545,30 @@ struct TLote {
     QStringList columnas;           // what every row of it writes
     QList<int> indices;             // each one's column in the block
     QList<bool> planos;             // columns held as plain texts
+    QList<int> literales;           // each one's place among a row's literales, -1 when plain
+    QList<int> noPlanos;            // the block's columns of those places, in their order
     QList<TPendiente> renglones;
-    QSet<QString> llaves;
+    QHash<QString, int> llaves;     // each row's key and place
 };
 
 namespace {
+
+// Batch column j of a row as the insert takes it: a plain text as the file
+// has it, the others as their literal.
+const QString& ValorDe(const TLote& lote, const TPendiente& p, qsizetype j)
+{
+    return lote.planos[j] ? p.campos[lote.indices[j]] : p.literales[lote.literales[j]];
+}
+
+// The row's insert, in the batch's columns.
+QStringList ValoresDe(const TLote& lote, const TPendiente& p)
+{
+    QStringList valores;
+    valores.reserve(lote.columnas.size());
+    for (qsizetype j = 0; j < lote.columnas.size(); ++j)
+        valores << ValorDe(lote, p, j);
+    return valores;
+}
 
 constexpr int kTamanoLote = 2000;
 // a batch of as many rows or more is looked up by range (VaciaLote)
@@ -619,29 +644,42 @@ QStringList CrudosDe(const TLote& lote, const TPendiente& p)
 {
     QStringList crudos;
     crudos.reserve(lote.columnas.size());
-    for (int j = 0, crudo = 0; j < lote.columnas.size(); ++j)
-        crudos << (lote.planos[j] ? p.valores[j] : p.crudos.value(crudo++));
+    for (qsizetype j = 0; j < lote.columnas.size(); ++j)
+        crudos << p.campos[lote.indices[j]];
     return crudos;
 }
 
 // Each batch column the update of a row found here has to write: one a
-// switch lets the update write whose stored value the file's would change
-// (none: the row is stored as the file has it). importables: each batch
+// switch lets the update write whose stored value the file's would change;
+// empty when there is none (the row is stored as the file has it), so that
+// most rows of a file sent again make no list. importables: each batch
 // column a switch lets the update write; igual(j, columna, valor) compares
 // with the stored value of batch column j.
 template <typename Igual>
 QList<bool> Cambiadas(const TBloque& b, const TLote& lote, const QList<bool>& importables, const TPendiente& p,
                       Igual igual)
 {
-    QList<bool> cambia(lote.columnas.size(), false);
-    for (int j = 0, crudo = -1; j < lote.columnas.size(); ++j) {
-        crudo += lote.planos[j] ? 0 : 1;
+    QList<bool> cambia;
+    for (int j = 0; j < lote.columnas.size(); ++j) {
+        const int i = lote.indices[j];
         // as Asignaciones makes the update: a plain text is always assigned
-        if (!importables[j] || (!lote.planos[j] && !AsignaEnActualizacion(p.valores[j])))
+        if (!importables[j] || (!lote.planos[j] && !AsignaEnActualizacion(p.literales[lote.literales[j]])))
             continue;
-        cambia[j] = !igual(j, b.columnas[lote.indices[j]], lote.planos[j] ? p.valores[j] : p.crudos[crudo]);
+        if (igual(j, b.columnas[i], p.campos[i]))
+            continue;
+        if (cambia.isEmpty())
+            cambia = QList<bool>(lote.columnas.size(), false);
+        cambia[j] = true;
     }
     return cambia;
+}
+
+// A file's text and a stored one, code unit by code unit, told here: most
+// columns of a row are compared so, and most are empty or of a few letters.
+bool MismoTexto(const QString& a, QStringView b)
+{
+    return a.size() == b.size()
+           && (a.isEmpty() || std::memcmp(a.constData(), b.data(), size_t(a.size()) * sizeof(QChar)) == 0);
 }
 
 // A text column of a batch row is kept as the file has it: quoted only when
@@ -734,10 +772,7 @@ void VaciaLote(TCorrida& c)
     QList<bool> importables;
     for (const QString& columna : lote.columnas)
         importables << ColumnaImportable(c, reglas, columna);
-    QHash<QString, int> porLlave;
-    porLlave.reserve(lote.renglones.size());
-    for (int k = 0; k < lote.renglones.size(); ++k)
-        porLlave.insert(lote.renglones[k].llave, k);
+    const QHash<QString, int>& porLlave = lote.llaves;
     std::vector<int> hallados(lote.renglones.size(), 0);
     std::vector<char> iguales(lote.renglones.size(), 0);
     // the columns each row found here changes; empty when it was not read
@@ -764,25 +799,31 @@ void VaciaLote(TCorrida& c)
     // their own normal form, and the normal form of one is itself
     const bool unaLlave = indices.size() == 1;
     QStringList partes;
+    // the batch row after the one found last: a file in its key's order is
+    // read back in the same order, and its next row is tried before the hash
+    int siguiente = 0;
     const auto lee = [&](const QString& donde, bool unidos) {
     if (!c.Abre(cursor, (unidos ? consultaUnida : consulta) + donde + data::dialect::Limit(c.tipo, tope)))
         return false;
     while (cursor.Next()) {
-        auto renglon = porLlave.cend();
+        int k = -1;
         if (unaLlave) {
             const QString guardada = cursor.Value(0).toString();
-            renglon = porLlave.constFind(guardada);
-            if (renglon == porLlave.cend())
-                renglon = porLlave.constFind(LlaveNormal(c.tipo, b.columnas[indices.first()].tipo, guardada));
+            if (siguiente < lote.renglones.size() && lote.renglones[siguiente].llave == guardada)
+                k = siguiente;
+            else if (const auto renglon = porLlave.constFind(guardada); renglon != porLlave.cend())
+                k = *renglon;
+            else
+                k = porLlave.value(LlaveNormal(c.tipo, b.columnas[indices.first()].tipo, guardada), -1);
         } else {
             partes.clear();
             for (int i = 0; i < indices.size(); ++i)
                 partes << LlaveNormal(c.tipo, b.columnas[indices.at(i)].tipo, cursor.Value(i).toString());
-            renglon = porLlave.constFind(partes.join(QLatin1Char('\x1f')));
+            k = porLlave.value(partes.join(QLatin1Char('\x1f')), -1);
         }
-        if (renglon == porLlave.cend())
+        if (k < 0)
             continue;
-        const int k = *renglon;
+        siguiente = k + 1;
         if (++hallados[k] > 1 || soloAltas)
             continue;
         if (unidos) {
@@ -812,18 +853,18 @@ void VaciaLote(TCorrida& c)
                                          if (nulos.at(e))
                                              return false;
                                          if (textos.at(e))
-                                             return valor == vistas.at(e);
+                                             return MismoTexto(valor, vistas.at(e));
                                          if ((col.igual == TColumna::Igual::Entero || col.igual == TColumna::Igual::Decimal)
-                                             && valor == vistas.at(e))
+                                             && MismoTexto(valor, vistas.at(e)))
                                              return true;
                                          return IgualAlGuardado(col, valor, vistas.at(e));
                                      }
                                      // a packed column is a text (IgualAlGuardado's Texto)
                                      if (const int p = enEmpacado.at(e); p >= 0)
-                                         return !nulos.at(p) && valor == vistas.at(p);
+                                         return !nulos.at(p) && MismoTexto(valor, vistas.at(p));
                                      return IgualAlGuardado(col, valor, cursor.Value(desdeSueltas + enSuelta.at(e)));
                                  });
-        iguales[k] = !cambiadas[k].contains(true);
+        iguales[k] = cambiadas[k].isEmpty();
     }
     cursor.Close();
     return true;
@@ -908,14 +949,14 @@ void VaciaLote(TCorrida& c)
         if (hallados[k] > 0) {
             c.linea = p.linea;
             if (soloAltas)
-                Conserva(c, b, condicionDe(p), lote.columnas, Literales(p.valores, lote.planos));
+                Conserva(c, b, condicionDe(p), lote.columnas, Literales(ValoresDe(lote, p), lote.planos));
             else if (hallados[k] == 1 && iguales[k])
                 // stored as the file has it: nothing is written
                 ++c.sinCambio;
             else if (hallados[k] == 1 && difiere) {
                 // the columns it changes (all it assigns when it was not
                 // read), written with the table's other rows
-                const QStringList literales = Literales(p.valores, lote.planos);
+                const QStringList literales = Literales(ValoresDe(lote, p), lote.planos);
                 const QStringList crudos = CrudosDe(lote, p);
                 QStringList llave, columnas, asignados, dados;
                 for (int j : std::as_const(llaveEnLote))
@@ -932,14 +973,14 @@ void VaciaLote(TCorrida& c)
                 }
                 Difiere(c, b, p.llave, llave, columnas, asignados, dados);
                 ++gRegistrosImportados;
-            } else if (c.Actualiza(b.tabla, Asignaciones(c, b, lote.columnas, Literales(p.valores, lote.planos)),
+            } else if (c.Actualiza(b.tabla, Asignaciones(c, b, lote.columnas, Literales(ValoresDe(lote, p), lote.planos)),
                                  condicionDe(p)))
                 ++gRegistrosImportados;
             if (!c.error.isEmpty())
                 return;
         } else {
             nuevos << &p;
-            filas << p.valores;
+            filas << ValoresDe(lote, p);
         }
     }
     // the updates of a table no till writes go now, the others at the file's end
@@ -957,7 +998,7 @@ void VaciaLote(TCorrida& c)
     // names exactly the rows refused
     for (const TPendiente* p : nuevos) {
         c.linea = p->linea;
-        const QStringList literales = Literales(p->valores, lote.planos);
+        const QStringList literales = Literales(ValoresDe(lote, *p), lote.planos);
         Escribe(c, b, condicionDe(*p), Asignaciones(c, b, lote.columnas, literales), lote.columnas, literales);
     }
 }
@@ -1162,33 +1203,19 @@ void AplicaRegistro(TCorrida& c, const TBloque& b, const TRenglon& r)
         return;
     }
 
-    // the statement's columns: never identity, ACCION_CM nor fingerprints
-    QStringList columnas, valores, crudos, asignaciones;
-    const int iNumero = clientes ? b.Indice(QStringLiteral("NUMERO_CLIENTE")) : -1;
-    const int iSucursal = clientes ? b.Indice(QStringLiteral("SUCURSAL")) : -1;
-    if (!agrupa)
-        columnas.reserve(n);
-    valores.reserve(n);
-    for (int i = 0; i < n; ++i) {
-        const TColumna& col = b.columnas[i];
-        if (!plan->escrita[i])
-            continue;
-        if (!agrupa)
-            columnas << col.mayus;   // a batch has them once
-        valores << (agrupa && plan->plano[i] ? cv[i] : std::as_const(lit)[i]);
-        if (agrupa && !plan->plano[i])
-            crudos << cv[i];
-        // a batched row makes its assignments only when it is found
-        if (!agrupa && ColumnaImportable(c, reglas, col.mayus) && AsignaEnActualizacion(lit[i])
-            && !(clientes && (i == iNumero || i == iSucursal)))
-            asignaciones << col.nombre + QStringLiteral(" = ") + lit[i];
-    }
-
     if (agrupa) {
-        QStringList partes;
-        for (int i : plan->indicesLlave)
-            partes << LlaveNormal(c.tipo, b.columnas[i].tipo, cv[i]);
-        const QString llave = partes.join(QLatin1Char('\x1f'));
+        // a batched row keeps its values and literals as they are (ValoresDe)
+        // and makes its assignments only when it is found
+        QString llave;
+        if (plan->indicesLlave.size() == 1) {
+            const int i = plan->indicesLlave.first();
+            llave = LlaveNormal(c.tipo, b.columnas[i].tipo, cv[i]);
+        } else {
+            QStringList partes;
+            for (int i : plan->indicesLlave)
+                partes << LlaveNormal(c.tipo, b.columnas[i].tipo, cv[i]);
+            llave = partes.join(QLatin1Char('\x1f'));
+        }
         if (c.lote
             && ((c.lote->bloque != &b || c.lote->tabla != b.tabla) || c.lote->llaves.contains(llave)
                 || c.lote->renglones.size() >= kTamanoLote)) {
@@ -1202,19 +1229,44 @@ void AplicaRegistro(TCorrida& c, const TBloque& b, const TRenglon& r)
         if (actual.renglones.isEmpty()) {
             actual.bloque = &b;
             actual.tabla = b.tabla;
+            int literales = 0;
             for (const TColumna& col : b.columnas)
                 if (Escrita(b, col)) {
                     actual.columnas << col.mayus;
                     actual.indices << b.Indice(col.mayus);
                     actual.planos << Plano(col);
+                    actual.literales << (actual.planos.back() ? -1 : literales++);
+                    if (!actual.planos.back())
+                        actual.noPlanos << actual.indices.back();
                 }
         }
-        actual.llaves.insert(llave);
-        actual.renglones.append({llave, condicion, valores, crudos,
-                                 plan->indicesLlave.size() == 1 ? lit[plan->indicesLlave.first()] : QString(), r.linea});
+        QStringList literales;
+        literales.reserve(actual.noPlanos.size());
+        for (int i : std::as_const(actual.noPlanos))
+            literales << std::as_const(lit)[i];
+        actual.llaves.insert(llave, int(actual.renglones.size()));
+        const QString valorLlave = plan->indicesLlave.size() == 1 ? lit[plan->indicesLlave.first()] : QString();
+        actual.renglones.append({llave, condicion, v, std::move(literales), valorLlave, r.linea});
         for (TEscrito escrito : reglas.escritos)
             escrito(c, b, r, clas);
         return;
+    }
+
+    // the statement's columns: never identity, ACCION_CM nor fingerprints
+    QStringList columnas, valores, asignaciones;
+    const int iNumero = clientes ? b.Indice(QStringLiteral("NUMERO_CLIENTE")) : -1;
+    const int iSucursal = clientes ? b.Indice(QStringLiteral("SUCURSAL")) : -1;
+    columnas.reserve(n);
+    valores.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        const TColumna& col = b.columnas[i];
+        if (!plan->escrita[i])
+            continue;
+        columnas << col.mayus;
+        valores << std::as_const(lit)[i];
+        if (ColumnaImportable(c, reglas, col.mayus) && AsignaEnActualizacion(lit[i])
+            && !(clientes && (i == iNumero || i == iSucursal)))
+            asignaciones << col.nombre + QStringLiteral(" = ") + lit[i];
     }
     VaciaLote(c);
     if (!c.error.isEmpty())

@@ -372,6 +372,12 @@ void TDMCorvanta::AsignaClasificacion(int campoClasificacion, const QString& val
     if (campoClasificacion < 0 || campoClasificacion > 12)
         return;
     QString& destino = *destinos[campoClasificacion];
+    // an empty value is its own trimmed start (a catalogue's rows are mostly
+    // empty fields, each of an article's passes here)
+    if (valor.isEmpty() && campoClasificacion != 9 && campoClasificacion != 10) {
+        destino = valor;
+        return;
+    }
     switch (campoClasificacion) {
     case kClasificacionArticulo:
         destino = QuitaEspacios(valor.left(20));

@@ -204,26 +204,33 @@ namespace {
 bool PartesDe(QStringView texto, char16_t separador, QStringView marcaNula, bool tomaVacias, int count,
               QList<QStringView>& views, QList<bool>& nulls)
 {
-    views.clear();
-    nulls.clear();
-    if (count <= 0)
+    if (count <= 0) {
+        views.clear();
+        nulls.clear();
         return false;
-    views.reserve(count);
-    nulls.reserve(count);
-    qsizetype desde = 0;
+    }
+    // written in place: every stored row of a look-up is parted here, and a
+    // list's append per column would cost more than finding the column
+    views.resize(count);
+    nulls.resize(count);
+    QStringView* vista = views.data();
+    bool* nulo = nulls.data();
+    const char16_t* datos = texto.utf16();
     const qsizetype n = texto.size();
+    int k = 0;
+    qsizetype desde = 0;
     for (;;) {
         qsizetype fin = desde;
-        while (fin < n && texto[fin] != separador)
+        while (fin < n && datos[fin] != separador)
             ++fin;
-        const QStringView parte = texto.mid(desde, fin - desde);
-        if ((parte.isEmpty() && !tomaVacias) || views.size() == count)
+        const QStringView parte(datos + desde, fin - desde);
+        if ((parte.isEmpty() && !tomaVacias) || k == count)
             return false;
-        const bool nulo = parte == marcaNula;
-        views << (nulo ? QStringView() : parte);
-        nulls << nulo;
+        nulo[k] = parte == marcaNula;
+        vista[k] = nulo[k] ? QStringView() : parte;
+        ++k;
         if (fin == n)
-            return views.size() == count;
+            return k == count;
         desde = fin + 1;
     }
 }

@@ -3,6 +3,8 @@
 
 #include <QFile>
 #include <QIODevice>
+#include <algorithm>
+#include <cstring>
 
 namespace files {
 
@@ -47,8 +49,19 @@ public:
     {
         if (start_.size() < 3)
             start_ += piece.left(3 - start_.size());
-        for (const char ch : piece) {
-            const auto b = static_cast<unsigned char>(ch);
+        const char* bytes = piece.constData();
+        const qsizetype n = piece.size();
+        for (qsizetype i = 0; i < n;) {
+            if (due_ == 0) {
+                // a run of ASCII without NUL settles nothing: only its line
+                // breaks count (most files are little else)
+                const qsizetype desde = i;
+                i = AsciiRun(bytes, i, n);
+                line_ += std::count(bytes + desde, bytes + i, '\n');
+                if (i == n)
+                    break;
+            }
+            const auto b = static_cast<unsigned char>(bytes[i++]);
             if (b == 0) {
                 Refuse(line_, QStringLiteral("un byte nulo (UTF-16)"));
                 return;
@@ -76,6 +89,21 @@ public:
     {
         return !reason_.isEmpty() || start_.startsWith("\xEF\xBB\xBF") || start_.startsWith("\xFF\xFE")
                || start_.startsWith("\xFE\xFF");
+    }
+    // The end of the run of bytes 01..7F that starts at i.
+    static qsizetype AsciiRun(const char* bytes, qsizetype i, qsizetype n)
+    {
+        // eight at a time: a byte 00 borrows, a byte 80..FF has its high bit
+        constexpr quint64 kUnos = 0x0101010101010101ULL, kAltos = 0x8080808080808080ULL;
+        for (; i + 8 <= n; i += 8) {
+            quint64 w;
+            std::memcpy(&w, bytes + i, sizeof w);
+            if (((w - kUnos) | w) & kAltos)
+                break;
+        }
+        while (i < n && static_cast<unsigned char>(bytes[i]) - 1u < 0x7Fu)
+            ++i;
+        return i;
     }
     // Empty when the bytes read as Windows-1252; else what they are and where.
     QString Reason()
@@ -188,12 +216,21 @@ private:
 QString FromWindows1252(const QByteArray& bytes)
 {
     QString text;
-    text.resize(bytes.size());
-    QChar* out = text.data();
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        auto b = static_cast<unsigned char>(bytes[i]);
-        out[i] = (b >= 0x80 && b < 0xA0) ? QChar(kHigh[b - 0x80]) : QChar(b);
+    const qsizetype n = bytes.size();
+    text.resize(n);
+    char16_t* out = reinterpret_cast<char16_t*>(text.data());
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.constData());
+    // every byte as Latin-1 reads it, in one pass the compiler widens many
+    // at a time; the few where Windows-1252 differs (80..9F) put right after
+    unsigned char altos = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        out[i] = in[i];
+        altos |= static_cast<unsigned char>((in[i] ^ 0x80u) < 0x20u);
     }
+    if (altos)
+        for (qsizetype i = 0; i < n; ++i)
+            if (in[i] >= 0x80 && in[i] < 0xA0)
+                out[i] = kHigh[in[i] - 0x80];
     return text;
 }
 

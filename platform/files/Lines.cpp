@@ -2,6 +2,8 @@
 
 #include <QBuffer>
 #include <QIODevice>
+#include <algorithm>
+#include <cstring>
 
 #include "platform/files/Encoding.h"
 
@@ -9,7 +11,29 @@ namespace files {
 
 namespace {
 constexpr qint64 kPiece = 1 << 16;
+
+// The first CR or LF of the buffer from `scan`, or its size: looked for in
+// spans of a few lines, so that a file of lone CRs is not searched to its
+// end for a LF at every line.
+qsizetype LineEnd(const QByteArray& buffer, qsizetype scan)
+{
+    constexpr qsizetype kSpan = 512;
+    const char* base = buffer.constData();
+    const qsizetype size = buffer.size();
+    while (scan < size) {
+        const qsizetype span = std::min(size - scan, kSpan);
+        const char* from = base + scan;
+        const auto* lf = static_cast<const char*>(std::memchr(from, '\n', size_t(span)));
+        const qsizetype toLf = lf ? lf - from : span;
+        if (const auto* cr = static_cast<const char*>(std::memchr(from, '\r', size_t(toLf))))
+            return scan + (cr - from);
+        if (lf)
+            return scan + toLf;
+        scan += span;
+    }
+    return size;
 }
+} // namespace
 
 LineReader::LineReader(QIODevice& device) : device_(device) {}
 
@@ -47,8 +71,7 @@ bool LineReader::Next(QByteArray& line, qsizetype max)
     }
     qsizetype scan = pos_;
     for (;;) {
-        while (scan < buffer_.size() && buffer_.at(scan) != '\n' && buffer_.at(scan) != '\r')
-            ++scan;
+        scan = LineEnd(buffer_, scan);
         if (max > 0 && scan - pos_ > max) {
             line = buffer_.mid(pos_, max);
             pos_ += max;

@@ -5,6 +5,7 @@
 // journal stay what writing every row gave.
 #include <QRegularExpression>
 #include <ctime>
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include "core/util/CvnTiposDirectorios.h"
@@ -157,7 +158,10 @@ TEST(NumeroEstricto, LeeLoQueQtLeia)
                        "00000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
                        "00000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
                        "00000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000",
-                       "0." + QString(400, QLatin1Char('0')) + "1", QString(70, QLatin1Char('9')) + ".5"};
+                       "0." + QString(400, QLatin1Char('0')) + "1", QString(70, QLatin1Char('9')) + ".5",
+                       // whole numbers about the most digits read by hand
+                       "999999999999999", "-999999999999999", "+000000000000001", "1000000000000000",
+                       "9999999999999999", "-0000000000000000", "00000000000000000000000012"};
     for (int i = 0; i < 2000; ++i)
         textos << QString::number(i * 7919 % 100000 / 100.0, 'f', i % 4) << QString::number(-i * 0.37, 'f', 2);
     for (const QString& t : textos) {
@@ -167,6 +171,7 @@ TEST(NumeroEstricto, LeeLoQueQtLeia)
         ASSERT_EQ(importa::NumeroEstricto(t, valor), ok) << qPrintable(t);
         if (ok) {
             EXPECT_EQ(valor, qt) << qPrintable(t);
+            EXPECT_EQ(std::signbit(valor), std::signbit(qt)) << qPrintable(t);
         }
     }
     // what is no plain figure is refused before any reading

@@ -102,6 +102,21 @@ TEST(Encoding, TheRefusalNamesTheLineAndTheCharacters)
         SCOPED_TRACE(c.caso);
         EXPECT_EQ(files::Windows1252Refusal(c.bytes), QString::fromUtf8(c.rechazo));
     }
+    // long runs of plain text before the bytes that give it away, each ending
+    // at every place of an eight-byte word: the line is still counted right
+    for (int corrido = 0; corrido < 9; ++corrido) {
+        QByteArray texto;
+        for (int l = 0; l < 300; ++l)
+            texto += QByteArray(37 + l % 11, 'A') + (l % 3 ? "\r\n" : "\n");
+        texto += QByteArray(corrido, 'B');
+        QByteArray nulo = texto + QByteArray(1, '\0') + "C\r\n";
+        EXPECT_EQ(files::Windows1252Refusal(nulo), files::NotWindows1252Text() + QString::fromUtf8(" (línea 301: un byte nulo (UTF-16))"))
+            << corrido;
+        EXPECT_EQ(files::Windows1252Refusal(texto + "PI\xC3\x91" "A\r\n"),
+                  files::NotWindows1252Text() + QString::fromUtf8(" (línea 301: \"Ã‘\", que en UTF-8 es \"Ñ\")"))
+            << corrido;
+        EXPECT_EQ(files::Windows1252Refusal(texto + "CAF\xC9\xAE\r\n"), QString()) << corrido;
+    }
 }
 
 } // namespace
@@ -116,6 +131,18 @@ TEST(Encoding, TheCharactersOutsideTheCodePageAreTheOnesTheWriterLoses)
     for (int b = 1; b < 256; ++b)
         todos.append(char(b));
     const QString pagina = files::FromWindows1252(todos);
+    // a long text reads byte by byte as each byte alone does, with and
+    // without bytes 80..9F in it
+    QString uno;
+    for (int b = 1; b < 256; ++b)
+        uno += files::FromWindows1252(QByteArray(1, char(b)));
+    EXPECT_EQ(pagina, uno);
+    for (const QByteArray& largo : {QByteArray(1000, 'x') + todos + QByteArray(33, 'y'), QByteArray(1001, 'z')}) {
+        QString esperado;
+        for (const char b : largo)
+            esperado += files::FromWindows1252(QByteArray(1, b));
+        EXPECT_EQ(files::FromWindows1252(largo), esperado);
+    }
     EXPECT_EQ(files::OutsideWindows1252(pagina), QString());
     EXPECT_EQ(files::ToWindows1252(pagina), todos);
     for (const char* dentro : {"€", "“”‘’", "–—", "…", "ŠšŒœŽžŸ", "™•‰ƒ"})

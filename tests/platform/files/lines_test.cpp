@@ -30,6 +30,17 @@ TEST(Lines, EveryLineEndEndsALine)
         EXPECT_EQ(files::TextLines(c.bytes, &conSalto), c.lineas);
         EXPECT_EQ(conSalto, c.conSalto);
     }
+    // long lines of every end, a CR or LF on either side of where a search
+    // for the end might stop
+    QByteArray bytes;
+    QStringList lineas;
+    const char* finales[] = {"\r", "\n", "\r\n"};
+    for (int l = 0; l < 60; ++l) {
+        const QByteArray linea(l * 37 % 1100, char('a' + l % 26));
+        bytes += linea + finales[l % 3];
+        lineas << QString::fromLatin1(linea);
+    }
+    EXPECT_EQ(files::TextLines(bytes), lineas);
 }
 
 // A CR LF split between two of the device's pieces is one line end; a line
