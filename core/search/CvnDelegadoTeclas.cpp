@@ -243,8 +243,15 @@ TRevisionCaja::TRevisionCaja(const QList<QLineEdit*>& cajas, Revision revisa)
             continue;
         caja->installEventFilter(this);
         // an editable combo's box has its focus and keys through the combo
-        if (auto* combo = qobject_cast<QComboBox*>(caja->parentWidget()); combo && combo->lineEdit() == caja)
+        if (auto* combo = qobject_cast<QComboBox*>(caja->parentWidget()); combo && combo->lineEdit() == caja) {
             combo->installEventFilter(this);
+            // an entry chosen from its list is the user's change too: the
+            // list's own focus moves may have run the check on the old text
+            connect(combo, &QComboBox::activated, this, [this] {
+                pendiente_ = true;
+                rehusadaAlSalir_ = false;
+            });
+        }
         // the user's typing only: a text the program writes needs no check
         connect(caja, &QLineEdit::textEdited, this, [this] {
             pendiente_ = true;

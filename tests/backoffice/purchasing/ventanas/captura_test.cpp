@@ -11,6 +11,7 @@
 #include "backoffice/purchasing/CvnCapturaLotesRecetas.h"
 #include "backoffice/purchasing/CvnCargaPedido.h"
 #include "backoffice/purchasing/CvnCuentasPagarInicial.h"
+#include "core/search/CvnDelegadoTeclas.h"
 #include "core/util/CvnReloj.h"
 #include "core/util/CvnTiposPerfil.h"
 #include "pos/sale/CvnPideComun.h"
@@ -130,6 +131,39 @@ TEST_F(Captura, LaCabeceraAbreHabilitadaSinHeredarElTipoDelPedidoAnterior)
                                                           f->cmbSucursalDestino, f->edtNumPedido,
                                                           f->MemoObservaciones})
             EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+        f->close();
+        QApplication::processEvents();
+    }
+}
+
+// The operation typed or chosen from its list, then Tab: the header follows
+// it either way (the list's own focus moves may check the old text first).
+TEST_F(Captura, LaOperacionElegidaDeLaListaRigeLaCabeceraComoLaTecleada)
+{
+    ASSERT_EQ(test::Exec("update movimientos_tipos set pide_provedor='N' where codigo_movimiento='SAL'"), "");
+    for (const bool deLaLista : {false, true}) {
+        SCOPED_TRACE(deLaLista ? "de la lista" : "tecleada");
+        TfrmCapturaPedidos* f = AbreVentana('N');
+        ASSERT_TRUE(f);
+        ASSERT_TRUE(f->cmbOperacion->hasFocus());
+        if (deLaLista) {
+            // the list opening and closing ran the check on 080
+            ASSERT_TRUE(RevisaPendientesVentana(f));
+            const int i = f->cmbOperacion->findText("SAL", Qt::MatchStartsWith);
+            ASSERT_GE(i, 0);
+            f->cmbOperacion->setCurrentIndex(i);
+            emit f->cmbOperacion->activated(i);
+        } else {
+            f->cmbOperacion->lineEdit()->selectAll();
+            Escribe("SAL");
+        }
+        Tecla(Qt::Key_Tab);
+        EXPECT_EQ(pedidos->CodMovimiento, "SAL");
+        EXPECT_FALSE(f->cmbSucursalOrigen->isEnabled());
+        EXPECT_TRUE(f->cmbSucursalDestino->isEnabled());
+        EXPECT_EQ(pedidos->SucursalOrigen, "001");
+        ui::testing::Script script;
+        script.Modal(7);
         f->close();
         QApplication::processEvents();
     }
