@@ -469,7 +469,13 @@ TEST_F(Importa, TablaDeCasos)
     EXPECT_EQ(V("select concat(precio_anterior,'>',nuevo_precio) from importacion_cambios_precios_detalle"), "0>25.5");
     EXPECT_TRUE(salida.Texto().contains("Pulse F2 para consultar el cambio de precios del: "));
     // a second file in the same minute adds to the same journal, unreviewed again
-    Ej("update importacion_cambios_precios_maestro set revisado='S'");
+    // (the journal's minute is the server's: the first one's is moved to the
+    // minute the second will read, away from its last seconds, so a slow
+    // machine crossing a minute between the two files changes nothing)
+    if (V("select second(now())").toInt() >= 55)
+        QTest::qWait((61 - V("select second(now())").toInt()) * 1000);
+    Ej("update importacion_cambios_precios_maestro set revisado='S', "
+       "fecha_cambio=date_format(now(), '%Y-%m-%d %H:%i:00')");
     ASSERT_TRUE(ImportaArticulos(Escribe("Articulos2.txt", Bloque("articulos_existencias", {
         {"A", {{"cod_articulo", "P3"}, {"sucursal", "001"}, {"precio_venta", "26"}}}})), false));
     EXPECT_EQ(V("select count(*) from importacion_cambios_precios_maestro"), "1");
