@@ -40,7 +40,6 @@
 #include "core/search/CvnCatUtilerias.h"
 #include "core/util/CvnTiposEstado.h"
 #include "core/util/CvnTiposFormatos.h"
-#include "core/util/CvnTiposUsuario.h"
 #include "platform/data/DataSetModel.h"
 #include "platform/data/FieldBinding.h"
 #include "platform/data/Format.h"
@@ -1295,7 +1294,7 @@ bool TFrmCatalogo::ModificaConAuditoria(Operacion op, int funcion)
 {
     FuncionSeguridad = funcion;
     if (op == Operacion::Editar)
-        gDatosAuditoria = TextoAuditoriaRegistro();
+        FijaDetalleAuditoria(TextoAuditoriaRegistro());
     return false;
 }
 

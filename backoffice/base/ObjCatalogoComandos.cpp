@@ -70,9 +70,11 @@ void TFrmCatalogo::ReanudaTimer()
 bool TFrmCatalogo::IniciaOperacion(Operacion op)
 {
     OperacionIniciada = false;
+    detalleAuditoria_.clear();
     if (RehusaOperacion(op))
         return false;
     DetieneTimer();
+    gDatosAuditoria = detalleAuditoria_;
     if (!TieneDerecho(gUsuario, FuncionSeguridad)) {
         // nothing started: the release timer runs on, and the panel shows
         // whom the refused check left as the current user

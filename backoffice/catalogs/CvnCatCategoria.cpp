@@ -14,7 +14,6 @@
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/search/CvnBuscaCatalogo.h"
 #include "core/search/CvnCatUtilerias.h"
-#include "core/util/CvnTiposUsuario.h"
 #include "core/util/CvnUtilsValida.h"
 #include "platform/data/FieldBinding.h"
 #include "platform/data/Query.h"
@@ -263,7 +262,7 @@ QString TfrmCatCategoriaActualizacion::TextoAuditoriaRegistro() const
 bool TfrmCatCategoriaActualizacion::RehusaOperacion(Operacion op)
 {
     if (op == Operacion::Editar)
-        gDatosAuditoria = "Categoria: " + Codigo(*Datos(), "cod_categoria") + " ";
+        FijaDetalleAuditoria("Categoria: " + Codigo(*Datos(), "cod_categoria") + " ");
     return false;
 }
 

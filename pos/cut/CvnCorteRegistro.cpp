@@ -415,9 +415,9 @@ bool Reimprime(TRegistro& r)
     QString id, folio;
     DMComun->FormateaCantidad(id, r.idMovimiento);
     DMComun->FormateaCantidad(folio, r.folio);
-    gDatosAuditoria = "Id. Movim: " + id + " Folio Opera: " + folio + " " +
+    QString detalle = "Id. Movim: " + id + " Folio Opera: " + folio + " " +
                       FormateaFechaHora("dd mmm yyyy hh:mm", r.fechaHora);
-    RegistraAuditoria(46, gUsuario, QStringLiteral("C"), gDatosAuditoria);
+    RegistraAuditoria(46, gUsuario, QStringLiteral("C"), detalle);
     return true;
 }
 
