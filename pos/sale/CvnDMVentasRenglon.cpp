@@ -622,8 +622,9 @@ bool TDMVenta::ValidaRenglonVenta(QObject* sender, bool agrupaArticulos, bool ac
                 descripcionLarga = "CANCELA " + descripcionLarga;
         }
         if (ok && g.Edit()) {
-            Fija(g, "Descripcion", descripcion.left(60));
-            Fija(g, "DescripcionLarga", descripcionLarga.left(60));
+            // whole: the line's fields hold "CANCELA " and the article's widest
+            Fija(g, "Descripcion", descripcion);
+            Fija(g, "DescripcionLarga", descripcionLarga);
             Fija(g, "Observaciones", observaciones);
             Fija(g, "IdMonedero", tarjeta);
             Fija(g, "IdClienteMonedero", idCliente);
