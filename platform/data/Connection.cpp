@@ -906,9 +906,10 @@ QStringList Placeholders(const QString& sql)
 bool RunOnce(Connection* connection, QSqlQuery& query, const QString& sql,
              const QHash<QString, QVariant>& params, int timeout, QString& error);
 
-bool Run(Connection* connection, QSqlQuery& query, const QString& sql,
+bool Run(Connection* connection, QSqlQuery& query, const QString& texto,
          const QHash<QString, QVariant>& params, int timeout, QString& error)
 {
+    const QString sql = connection ? dialect::WithDatePrefix(connection->DatabaseKind(), texto) : texto;
     if (InjectedFault(connection, sql, error))
         return false;
     for (bool first = true;; first = false) {

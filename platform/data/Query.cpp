@@ -9,6 +9,7 @@
 #include <QSqlRecord>
 
 #include "platform/data/Connection.h"
+#include "platform/data/Dialect.h"
 #include "platform/data/FaultInjection.h"
 #include "platform/data/Internal.h"
 #include "platform/data/Sql.h"
@@ -344,9 +345,10 @@ QStringList Query::Private::KeyConditions(Kind kind, const std::vector<QVariant>
     return where;
 }
 
-bool Query::Private::Run(QSqlQuery& sq, const QString& sql, const QVariantList& binds,
+bool Query::Private::Run(QSqlQuery& sq, const QString& texto, const QVariantList& binds,
                          QString& error) const
 {
+    const QString sql = dialect::WithDatePrefix(connection->DatabaseKind(), texto);
     if (internal::InjectedFault(connection, sql, error))
         return false;
     for (bool first = true;; first = false) {

@@ -253,7 +253,8 @@ bool GeneraFacturaGlobalPropia(const QString& codigo, const QString& codigoNota,
     {
         data::Query& q = *DMComun->qryTemp;
         if (!Abre(q,
-                  "select * from movimientos_maestro  WHERE cod_movimiento=" + data::QuoteTrimmed(codigo) +
+                  data::dialect::DatePrefix(TipoBase()) +
+                      "select * from movimientos_maestro  WHERE cod_movimiento=" + data::QuoteTrimmed(codigo) +
                       " and sucursal=" + data::QuoteTrimmed(gSucursal) + " and fecha_hora_factura>=" +
                       data::Quote(desde.date().toString("yyyy/MM/dd")) +
                       " and fecha_hora_factura<" +

@@ -7,6 +7,8 @@
 #include "platform/data/Dialect.h"
 #include "platform/data/DialectLotes.h"
 #include "platform/data/Query.h"
+#include "platform/data/Prepared.h"
+#include "platform/data/FaultInjection.h"
 #include "platform/data/Sql.h"
 
 using data::Kind;
@@ -133,6 +135,74 @@ TEST(Dialect, StartsWithDatePrefixGivesTheLengthToSkip)
     // the kind's own prefix is always recognised
     EXPECT_TRUE(dialect::StartsWithDatePrefix(dialect::DatePrefix(Kind::SqlServer) + "select 1"));
     EXPECT_TRUE(dialect::StartsWithDatePrefix(dialect::DatePrefixDMY(Kind::SqlServer) + "select 1"));
+}
+
+// A year-first date literal is read by SQL Server as the session's date
+// format says, unless the statement sets it: the one rule puts the prefix
+// in front of every SQL Server text that carries one and lacks it.
+TEST(Dialect, ASqlServerStatementWithAYearFirstDateCarriesThePrefix)
+{
+    const struct {
+        const char* sql;
+        bool prefijo;   // the rule adds it
+    } cases[] = {
+        {"select * from m where f>='2026/03/05' and f<'2026/03/06'", true},
+        {"update m set f='2026-03-05 10:20:30' where id=1", true},
+        {"insert into a values ('001','2026/03/05 09:08:07.123','U1')", true},
+        {"select * from m where f>='2026-3-5'", true},
+        {"with t as (select 1 x) select * from t where '2026/03/05'<getdate()", true},
+        {"set dateformat ymd select * from m where f>='2026/03/05'", false},
+        {"set dateformat dmy select * from m where f>='05/03/2026'", false},
+        {"select * from m where f>='05/03/2026'", false},   // the DMY form has its own prefix
+        {"select * from m where nombre='2026/03/05 ES UN TEXTO'", false},
+        {"select * from m where nombre='O''Brien 2026/03/05'", false},
+        {"select * from m where id=20260305", false},
+        {"create view v as select * from m where f>='2026/03/05'", false},   // must open its batch
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        const QString con = dialect::WithDatePrefix(Kind::SqlServer, c.sql);
+        EXPECT_EQ(con, c.prefijo ? "set dateformat ymd; " + QString(c.sql) : QString(c.sql));
+        EXPECT_EQ(dialect::WithDatePrefix(Kind::MySql, c.sql), QString(c.sql));
+        if (c.prefijo) {
+            EXPECT_TRUE(dialect::StartsWithDatePrefix(con));
+        }
+    }
+}
+
+// Every way a statement leaves a SQL Server connection (a query, a command,
+// the connection's own, a prepared one) sends it with the rule applied:
+// recorded as the connection would send it (no SQL Server runs here, the
+// recorder refuses each once seen), a year-first literal goes with the
+// prefix, a typed parameter as it is.
+TEST(Dialect, EverySqlServerStatementWithADateLiteralCarriesThePrefix)
+{
+    data::Connection c;
+    c.SetConnectionTimeout(1);
+    c.Open(Kind::SqlServer, "Provider=SQLOLEDB;Data Source=127.0.0.1,9;Initial Catalog=nada;User ID=x;Password=y");
+    ASSERT_EQ(c.DatabaseKind(), Kind::SqlServer);
+    QStringList enviadas;
+    data::SetStatementFault([&enviadas](data::Connection&, const QString& sql) {
+        enviadas << sql;
+        return QStringLiteral("grabada");
+    });
+    data::Prepared(&c, "update m set f='2026/03/05' where id=?").Execute({1});
+    data::Prepared(&c, "update m set f=? where id=?").Execute({QDate(2026, 3, 5), 1});
+    {
+        data::Query q(&c);
+        q.SetSQL("select * from m where f>=" + data::dialect::DateLiteral(QDate(2026, 3, 5)));
+        q.Open();
+    }
+    data::Command(&c).Execute("delete from m where f<'2026-03-05 10:20:30'");
+    c.Execute("update m set g=1 where f='2026/3/5'");
+    data::SetStatementFault({});
+    const QString fecha = data::dialect::DateLiteral(QDate(2026, 3, 5));
+    EXPECT_EQ(enviadas, (QStringList{"set dateformat ymd; update m set f='2026/03/05' where id=?",
+                                     "update m set f=? where id=?",
+                                     "set dateformat ymd; select * from m where f>=" + fecha,
+                                     "set dateformat ymd; delete from m where f<'2026-03-05 10:20:30'",
+                                     "set dateformat ymd; update m set g=1 where f='2026/3/5'"}));
 }
 
 // A limit put in front of a text covers only its first statement: a text

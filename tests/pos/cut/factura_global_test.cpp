@@ -3,6 +3,12 @@
 #include "RegistroCorte.h"
 
 #include "core/datamodule/CvnDMOperaCatalogos.h"
+#include "core/util/CvnTiposBaseDatos.h"
+#include "core/util/CvnTiposDirectorios.h"
+#include "platform/files/Encoding.h"
+#include <QTemporaryDir>
+#include "platform/data/Dialect.h"
+#include "platform/data/FaultInjection.h"
 #include "core/util/CvnUtilsFechas.h"
 #include "pos/cut/CvnFacturaGlobal.h"
 #include "core/datamodule/CvnDMOperaParametros.h"
@@ -131,6 +137,37 @@ TEST_F(FacturaGlobal, ADayAlreadyInvoicedIsRefusedUntilItsInvoiceIsCancelled)
     bool nota = false;
     EXPECT_TRUE(Genera(nota, script)) << script.Report().toStdString();
     EXPECT_EQ(Lineas(), "D1|1|10|10");
+}
+
+// On SQL Server the check for a day's invoice already issued compares its
+// date with literals a session reading dates day first would take for other
+// days: recorded as the SQL Server dialect sends it (no SQL Server runs
+// here; the recorder refuses each statement once seen), every statement
+// with a year-first date literal carries the date format's prefix.
+TEST_F(FacturaGlobal, OnSqlServerEveryDateLiteralOfTheCheckCarriesThePrefix)
+{
+    ASSERT_TRUE(BuscaTipoMovimiento("FAFD"));
+    Ticket(1001, 101, "D1", 10);
+    const quint8 antes = gTipoBaseDatos;
+    gTipoBaseDatos = 0;
+    QStringList enviadas;
+    data::SetStatementFault([&enviadas](data::Connection&, const QString& sql) {
+        enviadas << sql;
+        return QStringLiteral("grabada");
+    });
+    Script script;
+    script.Modal(1);
+    bool nota = false;
+    EXPECT_FALSE(Genera(nota, script));
+    data::SetStatementFault({});
+    gTipoBaseDatos = antes;
+    QStringList conFecha;
+    for (const QString& e : std::as_const(enviadas))
+        if (data::dialect::CarriesYearFirstDateLiteral(e))
+            conFecha << e;
+    ASSERT_FALSE(conFecha.isEmpty()) << enviadas.join("\n").toStdString();
+    for (const QString& e : std::as_const(conFecha))
+        EXPECT_TRUE(data::dialect::StartsWithDatePrefix(e)) << e.toStdString();
 }
 
 TEST_F(FacturaGlobal, PerArticleRowsOfOneArticleAddTheirQuantities)
