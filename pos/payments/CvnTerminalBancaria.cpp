@@ -363,6 +363,9 @@ bool TransaccionTerminal(QChar tipo, bool& aprobado, QString& mensaje, double im
 
     // --- the request
     QString seguimiento = seguimientoFila;
+    // the kind asked for; a return on the day of its sale's cut goes to the
+    // bank as a cancellation, and is still a return that the bank refunds
+    const QChar pedido = tipo;
     if (tipo == QLatin1Char('D') && gFechaHoraCorteRecuperado.isValid()) {
         QDateTime ahora;
         DMComun->FechaHoraServidor(ahora);
@@ -492,7 +495,7 @@ bool TransaccionTerminal(QChar tipo, bool& aprobado, QString& mensaje, double im
             ExtraeValorRespuesta(QStringLiteral("trn_print_document"), texto, documento);
             aprobado = true;
             fp.Edit();
-            if (tipo == QLatin1Char('C')) {
+            if (pedido == QLatin1Char('C')) {
                 // the payment is gone: no amount and nothing of the card stays
                 Fija(fp, "CantPagada", 0.0);
                 LimpiaDatosTarjeta(fp);
