@@ -9,15 +9,18 @@
 #include <QTableView>
 #include <QTest>
 #include <algorithm>
+#include <iostream>
 #include <gtest/gtest.h>
 
 #include "DocumentosCliente.h"
+#include "core/util/CvnClasesOperacion.h"
 #include "core/util/CvnTiposPrograma.h"
 #include "pos/customers/CvnBuscaApartado.h"
 #include "pos/customers/CvnBuscaCotizacion.h"
 #include "pos/customers/CvnBuscaMostrador.h"
 #include "pos/customers/CvnBuscaOrdenes.h"
 #include "pos/payments/CvnBuscaPromocionesPagos.h"
+#include "pos/till/CvnVentas.h"
 
 namespace {
 
@@ -147,6 +150,69 @@ TEST_F(Cotizaciones, EnterInTheBoxFindsTheTypedOneAndEnterInTheGridTakesItsRow)
         gTipoCambio = 1;
         ASSERT_TRUE(BuscaTipoMovimiento("COT"));
     }
+}
+
+// A quotation of 2 x 10.00 made a month ago, when 1001 now costs 12.50,
+// recovered under an operation of every kind the types' registry holds,
+// each with every kind of movement, of those the till offers (its own
+// list of operations): its line is priced as a new line of that kind is.
+// The line validation looks the branch's price up, and the line is
+// charged today's 12.50, except where it looks none up: an invoice of
+// quotations or of tickets, and a reprint (which the till starts as such
+// for its kind), keep the 10.00 the quotation stored.
+TEST_F(Cotizaciones, ARecoveredLineIsPricedAsANewLineOfItsKind)
+{
+    Operacion("COT", "C", "N");
+    Cotizacion(12, {{"cod_movimiento", "COT"}});
+    Ejecuta("update cotiza_maestro set fecha_hora_cotiza=date_sub(now(), interval 30 day)");
+    Ejecuta("update articulos_existencias set precio_venta=12.5 where cod_articulo='1001' and sucursal='001'");
+    QStringList sinCaja;
+    int corridas = 0;
+    for (const TClaseOperacion& clase : ClasesOperacion())
+        for (const TClaseOperacion& movim : ClasesMovimiento()) {
+            const QString codigo = "K" + clase.codigo + movim.codigo;
+            SCOPED_TRACE(codigo.toStdString());
+            Operacion(codigo, clase.codigo, movim.codigo);
+            // the till's own list of operations
+            if (test::Valor("select count(*) from (" + SentenciaOperaciones() +
+                            ") t where codigo_movimiento=" + data::Quote(codigo))
+                    .toInt() == 0) {
+                sinCaja << codigo;
+                continue;
+            }
+            ++corridas;
+            InicializaEstadoVenta();
+            gOperacionReimpresion = clase.codigo == QLatin1String("R");
+            venta->DataGridVenta->EmptyDataSet();
+            Script script;
+            script.Modal([&](QDialog& d) {
+                auto& f = Forma(d);
+                QTest::keyClicks(f.edtBuscar, "12");
+                QTest::keyClick(f.edtBuscar, Qt::Key_Return);
+                QTest::keyClick(f.edtBuscar, Qt::Key_Tab);
+                QTest::keyClick(f.GridLista, Qt::Key_Return);
+                return ui::testing::DialogResult;
+            });
+            int numero = -1;
+            ASSERT_TRUE(BuscaCotizacion(numero)) << script.Report().toStdString();
+            const bool buscaPrecio = !gOperacionReimpresion && clase.codigo != QLatin1String("F") &&
+                                     clase.codigo != QLatin1String("T");
+            const double precio = buscaPrecio ? 12.5 : 10;
+            data::DataSet& g = *venta->DataGridVenta;
+            ASSERT_EQ(g.RecordCount(), 1) << script.Report().toStdString();
+            g.First();
+            EXPECT_EQ(g.FieldByName("Codigo").AsString().trimmed(), "1001");
+            EXPECT_DOUBLE_EQ(g.FieldByName("Precio").AsFloat(), precio);
+            EXPECT_DOUBLE_EQ(g.FieldByName("Total").AsFloat(), 2 * precio);
+            venta->CalculaSubtotalVenta();
+            venta->CalculaTotalVenta();
+            EXPECT_DOUBLE_EQ(venta->DataVenta->FieldByName("Total").AsFloat(), 2 * precio);
+            gOperacionReimpresion = false;
+            ASSERT_TRUE(BuscaTipoMovimiento("COT"));
+        }
+    // the kinds the till never runs, named
+    std::cout << "Operaciones que la caja no ofrece: " << sinCaja.join(", ").toStdString() << std::endl;
+    EXPECT_GT(corridas, 0);
 }
 
 // Alt+S presses "&Selecciona" in the customer documents' browsers: "Esc
