@@ -30,3 +30,14 @@ const QList<TClaseOperacion>& ClasesMovimiento()
     };
     return clases;
 }
+
+const QList<TClaseOperacion>& ModosEdicion()
+{
+    static const QList<TClaseOperacion> modos{
+        {QStringLiteral("N"), QStringLiteral("N  NUEVO")},
+        {QStringLiteral("E"), QStringLiteral("E  EDICION")},
+        {QStringLiteral("R"), QStringLiteral("R  RECEPCION O SURTIDO")},
+        {QStringLiteral("B"), QStringLiteral("B  CONSULTA")},
+    };
+    return modos;
+}

@@ -1,8 +1,9 @@
 #pragma once
-// The kinds an operation type may be (movimientos_tipos.tipo_de_operacion)
-// and the kinds of its movement (tipo_movim), one table each: the types'
-// catalogue offers them from here, and whatever walks every kind reads
-// them here, so a kind added is offered and walked alike.
+// The kinds an operation type may be (movimientos_tipos.tipo_de_operacion),
+// the kinds of its movement (tipo_movim) and the modes a document is worked
+// on in, one table each: the types' catalogue offers the kinds from here,
+// and whatever walks every kind reads them here, so a kind added is offered
+// and walked alike.
 #include <QList>
 #include <QString>
 
@@ -15,3 +16,6 @@ struct TClaseOperacion {
 
 const QList<TClaseOperacion>& ClasesOperacion();
 const QList<TClaseOperacion>& ClasesMovimiento();
+// The modes a window works on a document in (gModoEdicion): the order
+// window and the browsers that open documents set it.
+const QList<TClaseOperacion>& ModosEdicion();
