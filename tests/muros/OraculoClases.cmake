@@ -1,10 +1,13 @@
 # Every branch of the product on a kind is found here from the sources, not
 # from a list: a comparison with a letter of a value read from an operation
 # type's kind column (tipo_de_operacion) or its movement's (tipo_movim), of
-# a variable a function fills from one of them, or of the mode a window
-# works a document in (gModoEdicion). The kinds each may take are read from
-# their registry (core/util/CvnClasesOperacion.cpp), and a branch on a letter
-# its registry does not hold fails: it is a kind no operation can have.
+# a variable a function fills from one of them, of the mode a window works
+# a document in (gModoEdicion), or of the kind of an exchange with the bank
+# terminal (the kind each exchange is asked to be, and in the terminal's
+# unit each kind a function is handed). The kinds each may take are read
+# from their registry (core/util/CvnClasesOperacion.cpp, the terminal's
+# TiposTerminal), and a branch on a letter its registry does not hold
+# fails: it is a kind nothing can have.
 #
 # Each branch is then looked for among what the walks over every kind
 # reach: a test that runs the same document through every kind a registry
@@ -12,7 +15,10 @@
 # terminal's TiposTerminal, so a kind added joins it), what it calls, and
 # on through the functions of the product those call. A branch that no walk
 # reaches is named with its function and why: no walk over every kind gets
-# to it. Run with
+# to it. The reach is read from the sources (a walk's calls, the classes it
+# works on and makes, on through the functions they call), so a function
+# run only through a pointer or a name many units define counts as not
+# reached. Set CVN_RAMAS_POR_CLASE to list every branch found. Run with
 #   cmake -DRAIZ=<source dir> -P OraculoClases.cmake
 cmake_minimum_required(VERSION 3.20)
 if(NOT RAIZ)
