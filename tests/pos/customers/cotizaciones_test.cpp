@@ -152,19 +152,19 @@ TEST_F(Cotizaciones, EnterInTheBoxFindsTheTypedOneAndEnterInTheGridTakesItsRow)
     }
 }
 
-// A quotation of 2 x 10.00 made a month ago, when 1001 now costs 12.50,
+// A quotation of 2 x 10.00 made when 1001 cost that, which now costs 12.50,
 // recovered under an operation of every kind the types' registry holds,
 // each with every kind of movement, of those the till offers (its own
 // list of operations): its line is priced as a new line of that kind is.
 // The line validation looks the branch's price up, and the line is
 // charged today's 12.50, except where it looks none up: an invoice of
 // quotations or of tickets, and a reprint (which the till starts as such
-// for its kind), keep the 10.00 the quotation stored.
+// for its kind), keep the 10.00 the quotation stored. What the sale then
+// charges is its lines, but in a customer payment.
 TEST_F(Cotizaciones, ARecoveredLineIsPricedAsANewLineOfItsKind)
 {
     Operacion("COT", "C", "N");
     Cotizacion(12, {{"cod_movimiento", "COT"}});
-    Ejecuta("update cotiza_maestro set fecha_hora_cotiza=date_sub(now(), interval 30 day)");
     Ejecuta("update articulos_existencias set precio_venta=12.5 where cod_articulo='1001' and sucursal='001'");
     QStringList sinCaja;
     int corridas = 0;
@@ -204,9 +204,16 @@ TEST_F(Cotizaciones, ARecoveredLineIsPricedAsANewLineOfItsKind)
             EXPECT_EQ(g.FieldByName("Codigo").AsString().trimmed(), "1001");
             EXPECT_DOUBLE_EQ(g.FieldByName("Precio").AsFloat(), precio);
             EXPECT_DOUBLE_EQ(g.FieldByName("Total").AsFloat(), 2 * precio);
+            // what the sale charges
+            const bool calcula = gCalculaTotales;
+            gCalculaTotales = true;
             venta->CalculaSubtotalVenta();
             venta->CalculaTotalVenta();
-            EXPECT_DOUBLE_EQ(venta->DataVenta->FieldByName("Total").AsFloat(), 2 * precio);
+            gCalculaTotales = calcula;
+            // (a customer payment charges what is paid on the customer's
+            // charges, never lines: none is paid here)
+            EXPECT_DOUBLE_EQ(venta->DataVenta->FieldByName("Total").AsFloat(),
+                             clase.codigo == QLatin1String("B") ? 0 : 2 * precio);
             gOperacionReimpresion = false;
             ASSERT_TRUE(BuscaTipoMovimiento("COT"));
         }
