@@ -388,6 +388,37 @@ function(linea_de texto pos salida)
   set(${salida} ${n} PARENT_SCOPE)
 endfunction()
 
+# llamadas_convierten(<statement> <held> <after> <depth> <unit> <where> <key>
+# [<member>]): each function the statement hands <held> (a regex; <after>
+# is what follows it in the call) to is followed with convierte (for
+# <member> of a structure); one that converts sets <key> as convierte does.
+function(llamadas_convierten s lleva cola profundidad unidad donde clave)
+  set(miembro "")
+  if(ARGC GREATER 7)
+    set(miembro "${ARGV7}")
+  endif()
+  string(REGEX MATCHALL "[A-Za-z_][A-Za-z0-9_]*[ \t]*(<[^<>()]*>)?[ \t]*\\(([^()]*[^A-Za-z0-9_.>()])?(${lleva})${cola}"
+         llamadas "${s}")
+  foreach(c IN LISTS llamadas)
+    string(REGEX MATCH "^[A-Za-z_][A-Za-z0-9_]*" g "${c}")
+    if(NOT definida_${g})
+      continue()
+    endif()
+    # the argument it stands in
+    string(REGEX REPLACE "^[^(]*\\(" "" c "${c}")
+    string(REGEX REPLACE "(${lleva})${cola}$" "" c "${c}")
+    string(REGEX MATCHALL "," comas "${c}")
+    list(LENGTH comas arg)
+    math(EXPR mas "${profundidad} + 1")
+    convierte(${g} ${arg} ${mas} "${unidad}" "${miembro}")
+    get_property(por GLOBAL PROPERTY ${convierte_${g}})
+    if(NOT por STREQUAL "")
+      set_property(GLOBAL PROPERTY ${clave} "${donde} por ${g} en ${por}")
+      return()
+    endif()
+  endforeach()
+endfunction()
+
 # cuerpo_convierte(<body> <names> <depth> <unit> <where> <key> [<member>]):
 # sets the global property <key> to where the statements of <body> convert
 # the text held by one of <names> (regexes: a parameter, a copy, a member
@@ -411,26 +442,12 @@ function(cuerpo_convierte cuerpo copias profundidad unidad donde clave)
       # the structure handed on whole: the function it goes to is followed
       # for the same member
       if(NOT estructura STREQUAL "")
-        string(REGEX MATCHALL "[A-Za-z_][A-Za-z0-9_]*[ \t]*(<[^<>()]*>)?[ \t]*\\(([^()]*[^A-Za-z0-9_.>()])?${estructura}([^A-Za-z0-9_(.-]|-[^>])"
-               llamadas "${s}")
-        foreach(c IN LISTS llamadas)
-          string(REGEX MATCH "^[A-Za-z_][A-Za-z0-9_]*" g "${c}")
-          if(NOT definida_${g})
-            continue()
-          endif()
-          # the argument the structure stands in
-          string(REGEX REPLACE "^[^(]*\\(" "" c "${c}")
-          string(REGEX REPLACE "${estructura}([^A-Za-z0-9_(.-]|-[^>])$" "" c "${c}")
-          string(REGEX MATCHALL "," comas "${c}")
-          list(LENGTH comas arg)
-          math(EXPR mas "${profundidad} + 1")
-          convierte(${g} ${arg} ${mas} "${unidad}" "${miembro}")
-          get_property(por GLOBAL PROPERTY ${convierte_${g}})
-          if(NOT por STREQUAL "")
-            set_property(GLOBAL PROPERTY ${clave} "${donde} por ${g} en ${por}")
-            return()
-          endif()
-        endforeach()
+        llamadas_convierten("${s}" "${estructura}" "([^A-Za-z0-9_(.-]|-[^>])" ${profundidad} "${unidad}"
+                            "${donde}" ${clave} "${miembro}")
+        get_property(por GLOBAL PROPERTY ${clave})
+        if(NOT por STREQUAL "")
+          return()
+        endif()
       endif()
       continue()
     endif()
@@ -445,26 +462,11 @@ function(cuerpo_convierte cuerpo copias profundidad unidad donde clave)
       list(JOIN copias "|" alt)
     endif()
     # every function the statement hands a copy to
-    string(REGEX MATCHALL "[A-Za-z_][A-Za-z0-9_]*[ \t]*(<[^<>()]*>)?[ \t]*\\(([^()]*[^A-Za-z0-9_.>()])?(${alt})[^A-Za-z0-9_(]"
-           llamadas "${s}")
-    foreach(c IN LISTS llamadas)
-      string(REGEX MATCH "^[A-Za-z_][A-Za-z0-9_]*" g "${c}")
-      if(NOT definida_${g})
-        continue()
-      endif()
-      # the argument the copy stands in
-      string(REGEX REPLACE "^[^(]*\\(" "" c "${c}")
-      string(REGEX REPLACE ".$" "" c "${c}")
-      string(REGEX MATCHALL "," comas "${c}")
-      list(LENGTH comas arg)
-      math(EXPR mas "${profundidad} + 1")
-      convierte(${g} ${arg} ${mas} "${unidad}")
-      get_property(por GLOBAL PROPERTY ${convierte_${g}})
-      if(NOT por STREQUAL "")
-        set_property(GLOBAL PROPERTY ${clave} "${donde} por ${g} en ${por}")
-        return()
-      endif()
-    endforeach()
+    llamadas_convierten("${s}" "${alt}" "[^A-Za-z0-9_(]" ${profundidad} "${unidad}" "${donde}" ${clave})
+    get_property(por GLOBAL PROPERTY ${clave})
+    if(NOT por STREQUAL "")
+      return()
+    endif()
   endforeach()
 endfunction()
 
