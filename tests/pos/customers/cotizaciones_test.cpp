@@ -87,6 +87,19 @@ protected:
         EXPECT_NE(f, nullptr);
         return *f;
     }
+    // The search answered by keys: the number typed, Enter, Tab to the
+    // list and Enter takes it.
+    static ui::testing::ModalHandler TomaPorTeclas(const char* numero)
+    {
+        return [numero](QDialog& d) {
+            auto& f = Forma(d);
+            QTest::keyClicks(f.edtBuscar, numero);
+            QTest::keyClick(f.edtBuscar, Qt::Key_Return);
+            QTest::keyClick(f.edtBuscar, Qt::Key_Tab);
+            QTest::keyClick(f.GridLista, Qt::Key_Return);
+            return ui::testing::DialogResult;
+        };
+    }
     static void EnLaFila(TFrmBuscaCotizaciones& f, int numero)
     {
         ASSERT_TRUE(f.Lista->Locate("num_cotiza", numero));
@@ -185,14 +198,7 @@ TEST_F(Cotizaciones, ARecoveredLineIsPricedAsANewLineOfItsKind)
             gOperacionReimpresion = clase.codigo == QLatin1String("R");
             venta->DataGridVenta->EmptyDataSet();
             Script script;
-            script.Modal([&](QDialog& d) {
-                auto& f = Forma(d);
-                QTest::keyClicks(f.edtBuscar, "12");
-                QTest::keyClick(f.edtBuscar, Qt::Key_Return);
-                QTest::keyClick(f.edtBuscar, Qt::Key_Tab);
-                QTest::keyClick(f.GridLista, Qt::Key_Return);
-                return ui::testing::DialogResult;
-            });
+            script.Modal(TomaPorTeclas("12"));
             int numero = -1;
             ASSERT_TRUE(BuscaCotizacion(numero)) << script.Report().toStdString();
             const bool buscaPrecio = !gOperacionReimpresion && clase.codigo != QLatin1String("F") &&
@@ -465,14 +471,7 @@ TEST_F(Cotizaciones, ARecoveredQuotationKeepsItsDiscountAfterASaleWithAPromotion
     Cotizacion(12, {{"cod_movimiento", "COT"}, {"descuento_fin_venta", 5}});
     Ejecuta("update cotiza_detalle set descuento2=3 where num_cotiza=12 and id_cotiza=1");
     Script script;
-    script.Modal([&](QDialog& d) {
-        auto& f = Forma(d);
-        QTest::keyClicks(f.edtBuscar, "12");
-        QTest::keyClick(f.edtBuscar, Qt::Key_Return);
-        QTest::keyClick(f.edtBuscar, Qt::Key_Tab);
-        QTest::keyClick(f.GridLista, Qt::Key_Return);
-        return ui::testing::DialogResult;
-    });
+    script.Modal(TomaPorTeclas("12"));
     int numero = 0;
     ASSERT_TRUE(BuscaCotizacion(numero)) << script.Report().toStdString();
     ASSERT_EQ(numero, 12);
