@@ -100,7 +100,7 @@ TEST_F(Pedidos, ImporteDeRenglonYPartesDelPedido)
 TEST_F(Pedidos, CadaModoTomaLaCantidadQueLeToca)
 {
     for (const TClaseOperacion& modo : ModosEdicion())
-        for (const QString estatus : {QStringLiteral("A"), QStringLiteral("C")}) {
+        for (const QString& estatus : {QStringLiteral("A"), QStringLiteral("C")}) {
             SCOPED_TRACE((modo.codigo + " " + estatus).toStdString());
             Nuevo("080", "PRV01", modo.codigo.at(0));
             pedidos->EstatusPedido = estatus;
@@ -109,8 +109,10 @@ TEST_F(Pedidos, CadaModoTomaLaCantidadQueLeToca)
             data::DataSet& g = *pedidos->DataGridPedido;
             EXPECT_DOUBLE_EQ(g.FieldByName("Total").AsFloat(), recibida ? 800 : 1000);
             EXPECT_DOUBLE_EQ(pedidos->DataPedido->FieldByName("SubTotal").AsFloat(), recibida ? 800 : 1000);
-            // a closed order's grid takes no typing: nothing to type there
-            if (estatus == QLatin1String("C"))
+            // a closed order's grid takes no typing, and the browser's mode
+            // ('B', while it reads an order) is no window's: nothing is
+            // typed there
+            if (estatus == QLatin1String("C") || modo.codigo == QLatin1String("B"))
                 continue;
             const char* cantidad = modo.codigo == QLatin1String("R") ? "CantidadRecibeSurte" : "Cantidad";
             ASSERT_TRUE(g.Edit());
