@@ -18,6 +18,7 @@
 #include "core/datamodule/CvnDMComun.h"
 #include "core/search/CvnBuscaCatalogo.h"
 #include "core/search/CvnCatUtilerias.h"
+#include "core/util/CvnClasesOperacion.h"
 #include "core/util/CvnTiposDirectorios.h"
 #include "core/util/CvnTiposPerfil.h"
 #include "core/util/CvnTiposVenta.h"
@@ -125,8 +126,10 @@ TfrmCatTipoMovimientos::TfrmCatTipoMovimientos(QWidget* parent) : TFrmCatalogo(p
 
     nuevoGrupo(cajas1, QStringLiteral("Características generales del movimiento"));
     cmbTipoOperacion = lista("cmbTipoOperacion", QStringLiteral("Tipo de operación:"), "tipo_de_operacion", {});
-    lista("cmbTipoMovim", QStringLiteral("Tipo de movimiento:"), "tipo_movim",
-          {"E  ENTRADA", "S  SALIDA", "N  NO AFECTA"});
+    QStringList movimientos;
+    for (const TClaseOperacion& c : ClasesMovimiento())
+        movimientos << c.texto;
+    lista("cmbTipoMovim", QStringLiteral("Tipo de movimiento:"), "tipo_movim", movimientos);
     lista("cmbCapturaArticulos", QStringLiteral("Forma de capturar artículos:"), "pide_codigo_barras",
           {"A   CODIGO ARTICULO", "C   CANTIDAD ARTICULO"});
     QComboBox* moneda = lista("cmbMoneda", QStringLiteral("Tipo moneda operación:"), "tipo_moneda_factura", {});
@@ -392,13 +395,10 @@ bool TfrmCatTipoMovimientos::Editando() const
 
 void TfrmCatTipoMovimientos::LlenaTipos()
 {
-    QStringList tipos{"V   VENTAS", "M  MOVIMIENTOS", "A   APARTADO", "S  MOSTRADOR"};
-    if (gUsaOrdenesServicio)
-        tipos << "O  ORDENES";
-    tipos << "F   FACTURAS TICKETS" << "T  FACTURAS COTIZACIONES" << "C  COTIZACION" << "B  ABONOS CLIENTES"
-          << "R REIMPRIME TICKET/FACTURA";
-    if (gCodigoPerfilCliente == QLatin1String("002"))
-        tipos << "J   CANJE DE VENTAS";
+    QStringList tipos;
+    for (const TClaseOperacion& c : ClasesOperacion())
+        if (!c.ofrecida || c.ofrecida())
+            tipos << c.texto;
     const bool antes = mostrando_;
     mostrando_ = true;
     cmbTipoOperacion->clear();

@@ -368,10 +368,13 @@ bool TDMVenta::ValidaRenglonVenta(QObject* sender, bool agrupaArticulos, bool ac
         aplicaDescuentoCliente = a.aplicaDescuentoClientes != QLatin1String("N");
         codIva = a.codIva;
         codIeps = a.codIeps;
-        // a recovered quotation's line keeps its price: an invoice of it
-        // looks none up, so 0 would refuse every line
-        precio = codigoNuevo && !gCotizacionRecuperada ? 0 : Numero(g, "Precio");
-        if (!reimpresion && operacion != QLatin1String("F") && operacion != QLatin1String("T"))
+        const bool buscaPrecio =
+            !reimpresion && operacion != QLatin1String("F") && operacion != QLatin1String("T");
+        // a recovered quotation's line keeps its price only where no price is
+        // looked up (its invoice), or 0 would refuse every line; elsewhere it
+        // is charged at today's price as any new line is
+        precio = codigoNuevo && !(gCotizacionRecuperada && !buscaPrecio) ? 0 : Numero(g, "Precio");
+        if (buscaPrecio)
             ObtienePrecioRenglon(Entero(encabezado, "NumeroCliente"),
                                  TextoLimpio(encabezado, "SucursalCliente"), cantidad,
                                  Entero(encabezado, "GrupoCliente"), true, precio);
