@@ -801,13 +801,14 @@ void TDMVenta::DataGridVentaBeforePost(data::DataSet& g)
             return;
         bool pasa = true;
         if (valor > TipoMovNumero("limite_descuento_clave")) {
-            gDatosAuditoria = FormateaNumero(gFormatoMoneda, valor) + auditoria + codigo;
+            QString detalle = FormateaNumero(gFormatoMoneda, valor) + auditoria + codigo;
             if (gDescuentoAutorizado) {
-                RegistraAuditoria(8, gUsuario, QStringLiteral("C"), gDatosAuditoria);
+                RegistraAuditoria(8, gUsuario, QStringLiteral("C"), detalle);
             } else if (valor >= 100 || valor > maximoDescuento) {
                 MuestraAviso(false, false, mensajeMaximo);
                 pasa = false;
             } else if (gPideAutorizacionDescuentos) {
+                gDatosAuditoria = detalle;
                 pasa = PideAutorizacion(8);
                 gDescuentoAutorizado = pasa;
                 if (pasa)
@@ -837,10 +838,10 @@ void TDMVenta::DataGridVentaBeforePost(data::DataSet& g)
         }
         if (bonificacion > 0 && bonificacion != previa) {
             bool pasa = true;
-            if (bonificacion > TipoMovNumero("limite_bonifica_clave")) {
+            if (bonificacion > TipoMovNumero("limite_bonifica_clave") && gPideAutorizacionDescuentos) {
                 gDatosAuditoria =
                     FormateaNumero(gFormatoMoneda, bonificacion) + " Bonificacion articulo " + codigo;
-                pasa = !gPideAutorizacionDescuentos || PideAutorizacion(9);
+                pasa = PideAutorizacion(9);
             }
             if (pasa)
                 pasa = bajoCosto(netoSinDescuento2());
@@ -861,12 +862,9 @@ void TDMVenta::DataGridVentaBeforePost(data::DataSet& g)
         if (pasa) {
             gDatosAuditoria = "Precio Venta " + gMonedaFactura +
                               FormateaNumero(gFormatoMoneda, valor) + " de " + codigo;
-            if (valor != 0)
-                pasa = PideAutorizacion(19);
-            else
-                pasa = tipoArticulo != QLatin1String("N")
-                           ? TieneDerecho(TextoLimpio(*DataVenta, "Cajero"), 18)
-                           : PideAutorizacion(18);
+            pasa = valor != 0                             ? PideAutorizacion(19)
+                   : tipoArticulo != QLatin1String("N") ? TieneDerecho(TextoLimpio(*DataVenta, "Cajero"), 18)
+                                                          : PideAutorizacion(18);
             if (pasa)
                 pasa = bajoCosto(netoCompleto());
         }

@@ -82,6 +82,11 @@ TEST_F(RenglonVenta, DiscountsAgainstTheOperationLimits)
         EXPECT_EQ(Valor("DescuentoPrevio2"), 10);
         EXPECT_TRUE(gDescuentoAutorizado);
         EXPECT_CENTAVOS(Valor("Total"), 11.23);   // 12.48 less 10 %
+        // once authorised, the next one above the limit writes its own
+        // audit row and leaves its detail to no later check
+        CambiaRenglon("Descuento1", 6);
+        EXPECT_EQ(Valor("DescuentoPrevio1"), 6);
+        EXPECT_EQ(gDatosAuditoria, "");
     }
     {
         // a promotion's discount above the maximum is kept
