@@ -42,6 +42,7 @@
 
 #include "RegistroCorte.h"
 #include "core/datamodule/CvnDMOperaCatalogos.h"
+#include "core/util/CvnClasesOperacion.h"
 #include "core/util/CvnTiposDirectorios.h"
 #include "core/util/CvnTiposInicializa.h"
 #include "core/util/CvnTiposPerfil.h"
@@ -1056,18 +1057,15 @@ protected:
                        "/backoffice/catalogs/CvnCatTipoMovimientos.cpp");
         EXPECT_TRUE(catalogo.open(QIODevice::ReadOnly));
         const QString fuente = QString::fromUtf8(catalogo.readAll());
-        const QString lista = fuente.mid(fuente.indexOf("::LlenaTipos()"), 700);
-        static const QRegularExpression claseRe(R"re("([A-Z]) +([A-ZÁÉÍÓÚ /]+)")re");
+        // the kinds the types' catalogue offers, from their one table
         int clases = 0;
-        for (auto m = claseRe.globalMatch(lista); m.hasNext();) {
-            const auto c = m.next();
+        for (const TClaseOperacion& c : ClasesOperacion()) {
             ++clases;
-            const QString clase = c.captured(1);
-            if (Entero("select count(*) from movimientos_tipos where tipo_de_operacion='" + clase + "'") > 0)
+            if (Entero("select count(*) from movimientos_tipos where tipo_de_operacion='" + c.codigo + "'") > 0)
                 continue;
-            CreaTipo(clase, c.captured(2).trimmed());
+            CreaTipo(c.codigo, c.texto.mid(1).trimmed());
         }
-        EXPECT_GE(clases, 8) << "the catalogue's list of classes was not found";
+        EXPECT_GE(clases, 8) << "the table of the kinds of operation was not found";
         // the global documents the cut's menu makes that the registry
         // holds none of: as the types' form writes one, the row of a global
         // document it holds under the new code
