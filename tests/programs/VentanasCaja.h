@@ -90,7 +90,8 @@ inline std::vector<FabricaVentana> VentanasCaja()
         {"TFrmPideAltasDestinatarios", [] { return new TFrmPideAltasDestinatarios(false, true, true, QString()); }},
         {"TFrmPideAltasDestinatariosListaRegalos",
          [] { return new TFrmPideAltasDestinatariosListaRegalos(false, true, true, QString(), QDate(2024, 3, 1)); }},
-        {"TFrmPideAltasDoctores", [] { return new TFrmPideAltasDoctores(false, true, true, QString()); }},
+        // as the prescription's data opens it: its save always on
+        {"TFrmPideAltasDoctores", [] { return new TFrmPideAltasDoctores(true, true, true, QString()); }},
         {"TFrmBuscaCortes", [] { return new TFrmBuscaCortes(0, false); }},
         {"TfrmDesglosaEntregas", [] { return new TfrmDesglosaEntregas("EF", "EFECTIVO"); }},
         {"TfrmDatosFactura", [] { return new TfrmDatosFactura(true); }},
