@@ -1100,8 +1100,8 @@ protected:
         sinAlcance << "conteo de inventario: lo hace la oficina, que este ejecutable de la caja no enlaza; lo "
                       "compara el oráculo de conteos de la oficina";
         sinAlcance << "documento de cambio de precios y costos: lo hace y lo aplica la oficina (su ventana de "
-                      "cambios de precios), que este ejecutable de la caja no enlaza; la caja sólo lee los "
-                      "precios que deja, y ningún oráculo de documentos de la oficina lo hace todavía";
+                      "cambios de precios), que este ejecutable de la caja no enlaza; lo compara el oráculo de "
+                      "documentos de la oficina";
 
         data::Connection c;
         EXPECT_TRUE(c.Open(data::Kind::MySql, test::ConnectionText(), test::DatabaseName()));

@@ -11,7 +11,8 @@
 // printout and what it asked must equal B made first in a process of its
 // own (this executable started again) on a database as new. A of every type
 // comes before B, so a state one type leaves another to find is seen too.
-// An inventory count is checked the same way through the menu's windows.
+// An inventory count and a price-change document are checked the same
+// way through the menu's windows.
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -30,6 +31,8 @@
 #include <map>
 
 #include "backoffice/articles/CvnBuscaConteo.h"
+#include "backoffice/articles/CvnCambioCostos.h"
+#include "backoffice/articles/CvnEditaCambioPrecios.h"
 #include "backoffice/articles/CvnEditaConteo.h"
 #include "backoffice/purchasing/CvnCapturaLotesRecetas.h"
 #include "backoffice/purchasing/CvnCapturaPedidos.h"
@@ -832,6 +835,134 @@ TEST_F(ConteosEstado, ACountMadeAfterAnotherIsTheSameAsMadeFirst)
         if (h.open(QIODevice::WriteOnly))
             h.write((esperado + "\n=====\n" + obtenido).toUtf8());
     }
+}
+
+// A price-change document made after another through the windows of the
+// menu's "Cambio precios y costos": A with two lines (one whose new cost
+// and price are typed, one taken as the article stands), applied at once;
+// B one line typed, applied. Each dated by the server's clock (its date
+// and time are left out of what is compared, as every date is).
+class CambiosPreciosEstado : public PedidosEstado {
+protected:
+    void SetUp() override
+    {
+        PedidosEstado::SetUp();
+        if (!dm)
+            return;
+        ASSERT_TRUE(test::SiembraUnaVez(test::SiembraFuncionesCatalogos));
+        for (int f : {254, 255, 256, 642, 643, 223}) {
+            Ejecuta(QString("delete from fun_funciones where id_funcion=%1").arg(f));
+            ASSERT_EQ(test::SiembraFuncion(f, "CAMBIOS " + QString::number(f), true), "");
+        }
+        for (const char* t : {"cambios_costos_detalle", "cambios_costos_maestro", "cambios_costos_aplicados"})
+            Ejecuta(QString("delete from ") + t);
+        ASSERT_NO_FATAL_FAILURE(test::AbreMenuCatalogos(menu));
+        gUsuario = QStringLiteral("00");
+    }
+    void TearDown() override
+    {
+        menu.reset();
+        PedidosEstado::TearDown();
+    }
+
+    // Keys go where the focus is: the grid or the editor of its cell.
+    QWidget* Foco()
+    {
+        if (!QApplication::focusWidget()) {
+            menu->activateWindow();
+            (void)QTest::qWaitForWindowActive(menu.get());
+        }
+        QWidget* w = QApplication::focusWidget();
+        return w ? w : menu.get();
+    }
+    void Tecla(Qt::Key k) { QTest::keyClick(Foco(), k); }
+    void Teclea(const QString& texto)
+    {
+        for (const QChar c : texto)
+            QTest::keyClick(Foco(), c.toLatin1());
+    }
+    // An article, then its new cost and new price when given.
+    void Linea(const QString& articulo, const QString& costo, const QString& precio)
+    {
+        Teclea(articulo);
+        Tecla(Qt::Key_Return);
+        if (costo.isEmpty())
+            return;
+        Teclea(costo);
+        Tecla(Qt::Key_Return);
+        Teclea(precio);
+        Tecla(Qt::Key_Return);
+    }
+
+    // A new document from the browser's F8, its lines, applied with F3;
+    // the windows closed after.
+    void Hace(bool completo, Script& script)
+    {
+        menu->Accion("mnuCambioPreciosCostos")->trigger();
+        auto* b = qobject_cast<TfrmCambioCostos*>(menu->Forma("frmCambioCostos"));
+        ASSERT_TRUE(b);
+        menu->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(menu.get()));
+        b->GridCostosMaestro->setFocus();
+        QTest::keyClick(b->GridCostosMaestro, Qt::Key_F8);
+        auto* e = qobject_cast<TfrmEditaCambioPrecios*>(menu->Forma("frmEditaCambioPrecios"));
+        ASSERT_TRUE(e);
+        e->GridCostos->setFocus();
+        QApplication::processEvents();
+        if (completo) {
+            Linea("A100", "100", "130");
+            Tecla(Qt::Key_End);
+            Tecla(Qt::Key_Down);
+            Linea("A200", {}, {});
+        } else {
+            Linea("E500", "20", "30");
+        }
+        script.Modal(6).Modal(0);
+        e->GridCostos->setFocus();
+        Tecla(Qt::Key_F3);
+        for (QWidget* v : {static_cast<QWidget*>(e), static_cast<QWidget*>(b)})
+            if (auto* marco = qobject_cast<QMdiSubWindow*>(v->parentWidget()))
+                marco->close();
+            else
+                v->close();
+        QApplication::processEvents();
+    }
+
+    std::unique_ptr<TfrmMenuCatalogos> menu;
+};
+
+TEST_F(CambiosPreciosEstado, APriceChangeMadeAfterAnotherIsTheSameAsMadeFirst)
+{
+    struct Silencio {
+        std::function<void(const QString&)> antes = ui::testing::SetFailureReporter([](const QString&) {});
+        ~Silencio() { ui::testing::SetFailureReporter(antes); }
+    } silencio;
+    if (!qEnvironmentVariable("CORVANTA_PEDIDO_HIJO").isEmpty()) {
+        BaseNueva(qEnvironmentVariable("CORVANTA_PEDIDO_BASE"));
+        Script primero;
+        Hace(false, primero);
+        QFile f(qEnvironmentVariable("CORVANTA_PEDIDO_HUELLA"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(Huella(primero).toUtf8());
+        return;
+    }
+    BaseNueva();
+    const QString esperado = PrimeroEnOtroProceso(
+        "CambiosPreciosEstado.APriceChangeMadeAfterAnotherIsTheSameAsMadeFirst", "cambio de precios");
+    ASSERT_FALSE(HasFailure());
+    // B made first applied its line: the walk reaches the document's end
+    EXPECT_TRUE(esperado.contains("[cambios_costos_detalle]")) << esperado.toStdString();
+    EXPECT_TRUE(esperado.contains("nuevo_precio_venta=30")) << esperado.toStdString();
+    EXPECT_TRUE(esperado.contains("estatus_precios=A")) << esperado.toStdString();
+    BaseNueva();
+    {
+        Script a;
+        Hace(true, a);
+    }
+    BaseNueva();
+    Script despues;
+    Hace(false, despues);
+    EXPECT_EQ(Huella(despues).toStdString(), esperado.toStdString());
 }
 
 } // namespace
