@@ -8,7 +8,6 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
-#include <QRegularExpression>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -269,17 +268,6 @@ static void MuestraCampo(QWidget* control)
     control->setFocus();
 }
 
-// The column the server names when a required one is missing: MariaDB's
-// "Column 'x' cannot be null" and "Field 'x' doesn't have a default value",
-// SQL Server's "Cannot insert the value NULL into column 'x'".
-static QString ColumnaRequerida(const QString& error)
-{
-    static const QRegularExpression columna(QStringLiteral(R"((?:column|field)\s+'([^']+)')"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = columna.match(error);
-    return m.hasMatch() ? m.captured(1).trimmed() : QString();
-}
-
 // A box's caption as the user reads it: the label that names it, or the
 // one before it on its row of the page.
 static QString EtiquetaDe(QWidget* control)
@@ -484,7 +472,7 @@ bool TFrmCatalogo::Guarda()
     // a required field left empty: the message names it and the focus
     // goes to its box
     QWidget* vacio = nullptr;
-    if (const QString columna = falloRenglon ? ColumnaRequerida(error) : QString();
+    if (const QString columna = falloRenglon ? ColumnaRequeridaBD(error) : QString();
         !columna.isEmpty() && !texto.isEmpty()) {
         for (auto it = edits_.cbegin(); it != edits_.cend() && !vacio; ++it)
             if (it.value().compare(columna, Qt::CaseInsensitive) == 0)

@@ -229,7 +229,8 @@ bool TDMComun::IniciaAutorizacionBancaria(bool muestraMensajes, QString& mensaje
             } else {
                 // The path that was checked, with no arguments: the stored text
                 // names a program, it is no command line to split at its blanks.
-                if (!QProcess::startDetached(ruta, {}, gDirectorioPrograma))
+                // It runs in its own folder, where it keeps its files.
+                if (!QProcess::startDetached(ruta, {}, QFileInfo(ruta).absolutePath()))
                     EscribeBitacora("No se pudo ejecutar " + ruta);
                 QThread::msleep(1000);
                 encontrado = sys::IsProgramRunning(programa);

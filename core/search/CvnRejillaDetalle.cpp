@@ -9,10 +9,12 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QStyledItemDelegate>
 #include <QTimer>
 
 #include "core/search/CvnDelegadoTeclas.h"
+#include "core/search/CvnRejillaBusqueda.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSetModel.h"
 #include "platform/data/TypedCell.h"
@@ -489,8 +491,25 @@ bool TRejillaDetalle::Guarda()
     if (!rechazado_) {
         const QString error = datos_->LastError();
         const int codigo = datos_->GetConnection() ? datos_->GetConnection()->LastErrorCode() : 0;
-        const QString texto = TraduceErrorBD(error, codigo);
+        QString texto = TraduceErrorBD(error, codigo);
+        // a required column left empty: named as the grid titles it, and
+        // the cursor goes to it
+        int columna = -1;
+        if (const QString campo = ColumnaRequeridaBD(error); !texto.isEmpty() && !campo.isEmpty()) {
+            QString titulo = TituloDeColumna(campo);
+            for (int i = 0; i < columnas_.size(); ++i)
+                if (columnas_[i].campo.compare(campo, Qt::CaseInsensitive) == 0) {
+                    if (!isColumnHidden(i)) {
+                        columna = i;
+                        titulo = modelo_->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
+                    }
+                    break;
+                }
+            texto += QStringLiteral(": ") + titulo;
+        }
         ui::Message(texto.isEmpty() ? error : texto, {}, ui::Icon::Error);
+        if (columna >= 0)
+            IrAColumna(columna);
     }
     rechazado_ = false;
     return false;
@@ -659,6 +678,14 @@ void TRejillaDetalle::keyPressEvent(QKeyEvent* event)
         return;
     }
     QTableView::keyPressEvent(event);
+}
+
+QString ColumnaRequeridaBD(const QString& error)
+{
+    static const QRegularExpression columna(QStringLiteral(R"((?:column|field)\s+'([^']+)')"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = columna.match(error);
+    return m.hasMatch() ? m.captured(1).trimmed() : QString();
 }
 
 QString TraduceErrorBD(const QString& error, int codigo)
