@@ -487,7 +487,7 @@ void TfrmCatArticulo::CreaRejillaComponentes()
             return false;
         }
         // a typed or changed component is resolved first (barcode, code, alternate code)
-        if (!componente.isEmpty() && componente.compare(previo, Qt::CaseInsensitive) != 0) {
+        if (!componente.isEmpty() && !MismoCodigo(componente, previo)) {
             ConsultasCapturado c;
             c.resuelve = [](const QString& codigo) {
                 ArticuloResuelto a;

@@ -38,6 +38,7 @@
 #include "core/search/CvnBuscaCatalogo.h"
 #include "core/search/CvnRejillaBusqueda.h"
 #include "core/search/CvnCatUtilerias.h"
+#include "core/util/CvnLlaveBase.h"
 #include "core/util/CvnTiposEstado.h"
 #include "core/util/CvnTiposFormatos.h"
 #include "core/util/CvnTiposUsuario.h"
@@ -660,7 +661,7 @@ int IndiceDeValor(const QComboBox& lista, const QString& guardado)
 {
     const QString valor = guardado.trimmed();
     for (int i = 0; i < lista.count() && !valor.isEmpty(); ++i)
-        if (lista.itemText(i).startsWith(valor, Qt::CaseInsensitive))
+        if (EmpiezaConCodigo(lista.itemText(i), valor))
             return i;
     int indice = -1;
     if (valor.isEmpty())

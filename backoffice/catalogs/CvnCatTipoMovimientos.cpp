@@ -19,6 +19,7 @@
 #include "core/search/CvnBuscaCatalogo.h"
 #include "core/search/CvnCatUtilerias.h"
 #include "core/util/CvnClasesOperacion.h"
+#include "core/util/CvnLlaveBase.h"
 #include "core/util/CvnTiposDirectorios.h"
 #include "core/util/CvnTiposPerfil.h"
 #include "core/util/CvnTiposVenta.h"
@@ -461,7 +462,7 @@ int TfrmCatTipoMovimientos::IndiceLista(QComboBox* lista, const QString& columna
     } else {
         for (int i = 0; i < lista->count() && indice < 0; ++i) {
             const QString t = lista->itemText(i);
-            if (valor.isEmpty() ? t.trimmed().isEmpty() : t.startsWith(valor, Qt::CaseInsensitive))
+            if (valor.isEmpty() ? t.trimmed().isEmpty() : EmpiezaConCodigo(t, valor))
                 indice = i;
         }
         if (indice < 0 && columna == QLatin1String("imprime_ticket_depto"))
