@@ -278,7 +278,14 @@ void ImportaArchivoTexto(TCorrida& c, const QString& archivo)
                 estado = Estado::Fin;
                 break;
             }
-            QString resto = QuitaEspacios(linea).toUpper() + sep, tabla;
+            // a block's end where a table's name is due: a block cut off
+            // before it, or a file that holds nothing but the end
+            if (linea.startsWith(QLatin1Char('*')) && linea.left(5).toUpper() == QLatin1String("*FIN*")) {
+                c.error = QStringLiteral("Fin de bloque \"") + Cita(linea) + QStringLiteral("\" sin tabla ni encabezado antes")
+                          + QStringLiteral(" (línea ") + QString::number(c.lineas) + QLatin1Char(')');
+                break;
+            }
+            QString resto = QuitaEspacios(linea).toUpper() + sep, tabla;   // mayúsculas: nombre de tabla
             SiguienteCampo(resto, tabla);
             if (!Permitida(c, tabla) || !c.Describe(tabla, b))
                 break;
