@@ -266,7 +266,7 @@ void ImportaArchivoTexto(TCorrida& c, const QString& archivo)
             continue;
         switch (estado) {
         case Estado::Tabla: {
-            if (linea.startsWith(kFinArchivo, Qt::CaseInsensitive)) {
+            if (linea.startsWith(kFinArchivo, Qt::CaseInsensitive)) {   // mayúsculas: marca de fin de archivo
                 qint64 nb = 0, nr = 0;
                 // without its line break the end line may still be whole: a
                 // cut of it cannot name both counts read
@@ -303,7 +303,7 @@ void ImportaArchivoTexto(TCorrida& c, const QString& archivo)
             bool ok = !b.columnas.isEmpty();
             for (const TColumna& col : std::as_const(b.columnas)) {
                 CampoDesde(resto, desde, campo);
-                if (campo.toUpper() != col.mayus) {
+                if (campo.toUpper() != col.mayus) {   // mayúsculas: nombre de columna
                     ok = false;
                     break;
                 }
@@ -422,7 +422,7 @@ QString TextoCelda(const files::Cell& celda)
 
 QString SiguienteHoja(const QString& hoja, bool combinado)
 {
-    const QString h = hoja.toUpper();
+    const QString h = hoja.toUpper();   // mayúsculas: nombre de hoja
     if (h == QLatin1String("ARTICULOS_MAESTRO"))
         return combinado ? QString() : QStringLiteral("ARTICULOS_EXISTENCIAS");
     if (h == QLatin1String("ARTICULOS_SERIES"))
@@ -540,7 +540,7 @@ void ImportaArchivoExcel(TCorrida& c, const QString& archivo, const QString& tab
                 // unseen (a mistyped name leaves its value out of the row)
                 b.columnas.clear();
                 for (int i = 1; i < encabezado.size(); ++i) {
-                    const QString mayus = encabezado[i].toUpper();
+                    const QString mayus = encabezado[i].toUpper();   // mayúsculas: nombre de columna
                     const int k = tablaBase.Indice(mayus);
                     if (k >= 0)
                         b.columnas << tablaBase.columnas[k];

@@ -212,7 +212,7 @@ std::optional<double> Importe(const QString& linea, int desde, int largo)
 
 TMayorista MayoristaDe(const QString& nombre)
 {
-    const QString n = nombre.trimmed().toUpper();
+    const QString n = nombre.trimmed().toUpper();   // mayúsculas: nombre de mayorista
     if (n == QLatin1String("DROGUEROS"))
         return TMayorista::Drogueros;
     if (n == QLatin1String("FANASA"))
@@ -392,7 +392,7 @@ TLineaArticuloMayorista LeeLineaArticulo(TMayorista layout, bool lista, const QS
             break;
         case TRol::TasaIva: r.tasaIva = campos::Implicito(Crudo(linea, f.desde, f.largo), 0); break;   // whole percent
         case TRol::Movimiento: {
-            const QString m = texto.toUpper();
+            const QString m = texto.toUpper();   // mayúsculas: clase de movimiento
             const bool fanasa = layout == TMayorista::Fanasa;
             const bool alta = fanasa ? !m.isEmpty() && QStringLiteral("ACLPT").contains(m)
                                      : m == "1" || m == "A" || m == "3" || m == "C";

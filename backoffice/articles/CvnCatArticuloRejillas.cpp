@@ -73,7 +73,7 @@ QString Separador()
 int Columna(const QList<TRejillaDetalle::Columna>& columnas, const QString& campo)
 {
     for (int i = 0; i < columnas.size(); ++i)
-        if (columnas[i].campo.compare(campo, Qt::CaseInsensitive) == 0)
+        if (columnas[i].campo.compare(campo, Qt::CaseInsensitive) == 0)   // mayúsculas: nombre de columna
             return i;
     return 0;
 }

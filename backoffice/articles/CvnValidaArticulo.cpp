@@ -251,7 +251,7 @@ QString EstatusProveedor(const QString& texto)
 {
     const QString t = texto.trimmed();
     for (const char* palabra : {"Agotado", "Baja", "Descontinuado", "Normal"})
-        if (t.compare(QLatin1String(palabra), Qt::CaseInsensitive) == 0)
+        if (t.compare(QLatin1String(palabra), Qt::CaseInsensitive) == 0)   // mayúsculas: palabra fija de estatus
             return QString(QLatin1Char(palabra[0]));
     return files::UpperInCodePage(t);
 }

@@ -1235,7 +1235,7 @@ void TFrmCatalogo::BuscaEnRejilla()
         return;
     QString sql = datos_->SQL().trimmed();
     for (const char* palabra : {"ORDER", "LIKE", "WHERE"}) {
-        const int p = sql.toUpper().indexOf(QLatin1String(palabra));
+        const int p = sql.toUpper().indexOf(QLatin1String(palabra));   // mayúsculas: palabra de SQL
         if (p >= 0)
             sql = sql.left(p).trimmed();
     }
@@ -1350,6 +1350,6 @@ void TFrmCatalogo::TeclaEnRejillaEnOperacion()
     if (!descripcion_.llaveFijaEnRejilla)
         return;
     for (auto it = edits_.cbegin(); it != edits_.cend(); ++it)
-        if (CamposLlave.contains(it.value(), Qt::CaseInsensitive))
+        if (CamposLlave.contains(it.value(), Qt::CaseInsensitive))   // mayúsculas: nombre de columna
             it.key()->setEnabled(false);
 }

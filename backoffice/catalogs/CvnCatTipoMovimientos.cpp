@@ -426,6 +426,7 @@ void TfrmCatTipoMovimientos::LlenaFormatos()
     mostrando_ = true;
     cmbFormato->clear();
     cmbFormato->addItems(formatos);
+    // mayúsculas: nombre de archivo de formato
     const int i = cmbFormato->findText(actual.trimmed().isEmpty() ? QStringLiteral(" ") : actual.toUpper());
     cmbFormato->setCurrentIndex(qMax(0, i));
     mostrando_ = antes;
@@ -456,7 +457,7 @@ int TfrmCatTipoMovimientos::IndiceLista(QComboBox* lista, const QString& columna
     const QString valor = codigo.trimmed();
     int indice = -1;
     if (columna == QLatin1String("formato_impresion")) {
-        indice = valor.isEmpty() ? 0 : lista->findText(valor.toUpper());
+        indice = valor.isEmpty() ? 0 : lista->findText(valor.toUpper());   // mayúsculas: nombre de archivo de formato
     } else if (columna == QLatin1String("codigo_pago_bancario") && valor.isEmpty()) {
         indice = 0;
     } else {

@@ -484,6 +484,7 @@ bool TDMPedidos::ValidaRenglonPedido(bool preguntaAgregar, bool validaCodigo,
         Fija(g, "Descripcion", Txt(art, "descripcion_larga"));
         Fija(g, "cod_iva", Txt(art, "cod_iva"));
         Fija(g, "cod_ieps", Txt(art, "cod_ieps"));
+        // mayúsculas: bandera de una letra
         Fija(g, "Tiene_componentes", Txt(art, "tiene_componentes").trimmed().toUpper());
         Fija(g, "CodDepto", Txt(art, "cod_cate1"));
         Fija(g, "CodCate4", Txt(art, "cod_cate4"));
