@@ -700,6 +700,7 @@ QString TraduceErrorBD(const QString& error, int codigo)
     if (e.isEmpty())
         return QStringLiteral("Error al actualizar verifique datos");
     // without a number (a driver that gives none): the server's wording
+    // mayúsculas: texto de error del servidor
     auto tiene = [&e](const char* t) { return e.contains(QLatin1String(t), Qt::CaseInsensitive); };
     // MariaDB 1062; SQL Server 2627 (key constraint) and 2601 (unique index)
     if (tiene("Duplicate entry") || tiene("Violation of PRIMARY KEY") ||

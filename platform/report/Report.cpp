@@ -77,12 +77,12 @@ public:
     QVariant Value(const QString& field) const override
     {
         for (int i = 0; i < names_.size(); ++i)
-            if (names_[i].compare(field, Qt::CaseInsensitive) == 0) return values_[i];
+            if (names_[i].compare(field, Qt::CaseInsensitive) == 0) return values_[i];   // mayúsculas: nombre de campo
         return {};
     }
     bool HasField(const QString& field) const override
     {
-        return names_.contains(field, Qt::CaseInsensitive);
+        return names_.contains(field, Qt::CaseInsensitive);   // mayúsculas: nombre de campo
     }
     QStringList FieldNames() const override { return names_; }
 
