@@ -320,6 +320,9 @@ void TImpresion::LineasImpuesto(PrintContext& ctx, const TSet& s, double costo, 
     const QString tIeps = resumen ? QStringLiteral("Total IEPS") : QStringLiteral("Importe IEPS");
     const QString tIva = resumen ? QStringLiteral("Total IVA") : QStringLiteral("Importe IVA");
     const double total = costo + s.ieps + s.iva;
+    // "Total" adds the taxes to costs shown without them; costs shown with
+    // them already hold them
+    const bool costosSin = o_.CostosSinImpuesto();
     const auto linea = [&ctx](int n, const QString& titulo, double v, bool negrita) {
         Pon(ctx, QStringLiteral("lblImpuesto%1").arg(n), titulo);
         Valor(ctx, QStringLiteral("numImpuesto%1").arg(n), v);
@@ -338,14 +341,14 @@ void TImpresion::LineasImpuesto(PrintContext& ctx, const TSet& s, double costo, 
             linea(2, tIva, s.iva, false);
             lineas = 2;
         }
-        if (!o_.impuestoCostos) {
+        if (costosSin) {
             linea(3, QStringLiteral("Total"), total, true);
             lineas = 3;
         }
     } else if (s.iva != 0) {
         linea(1, tIva, s.iva, false);
         lineas = 1;
-        if (!o_.impuestoCostos) {
+        if (costosSin) {
             linea(2, QStringLiteral("Total"), total, true);
             lineas = 2;
         }
@@ -398,10 +401,8 @@ void TImpresion::Titulo(report::Report& r, const QString& titulo, bool funciones
                 110, ancho - 220, 40, Align::Center));
     QString f = "Pedidos: " + QString(o_.cerrados ? "Cerrados" : "Abiertos");
     if (funciones) {
-        const bool costoSin = o_.costosConImpuesto == o_.impuestoCostos;
-        const bool precioSin = o_.preciosConImpuesto == o_.impuestoPrecios;
-        f += QStringLiteral("      ") + (costoSin ? "Costos sin impuestos" : "Costos con impuestos") +
-             (precioSin ? ", Precios sin impuestos" : ", Precios con impuestos");
+        f += QStringLiteral("      ") + (o_.CostosSinImpuesto() ? "Costos sin impuestos" : "Costos con impuestos") +
+             (o_.PreciosSinImpuesto() ? ", Precios sin impuestos" : ", Precios con impuestos");
     }
     b.Add(Texto("lblFunciones", f, 0, ancho, 64));
     b.Add(Texto("lblSucursal", "Sucursal: " + o_.sucursalTexto, 0, ancho, 80));
