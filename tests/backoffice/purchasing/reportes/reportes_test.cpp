@@ -66,12 +66,15 @@ void Pedido(int id, const char* estatus, const char* provedor, const char* pedid
                              {"tipo_cambio", 1}});
 }
 
+// A line as the order module stores it: its net cost that of the quantity
+// received, or ordered while nothing is (a receipt's, negative).
 void Linea(int id, int renglon, const char* articulo, double pedida, double recibida, double costo, double precio,
            double iva, double ieps, const char* a1 = "")
 {
     Fila("pedidos_detalle", {{"id_pedido", id}, {"sucursal", "001"}, {"id_articulo", renglon},
                              {"codigo_articulo", articulo}, {"cod_atributo1", a1}, {"cantidad_pedida", pedida},
                              {"cantidad_recibe_surte", recibida}, {"precio", costo},
+                             {"total_neto", -(recibida != 0 ? recibida : pedida) * costo},
                              {"precio_venta_cierre", precio}, {"valor_iva", iva}, {"valor_ieps", ieps},
                              {"es_un_componente", "N"}});
 }
