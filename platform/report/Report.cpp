@@ -360,7 +360,9 @@ public:
             // Without a detail band every row counts.
             if (!hasDetail_) Accumulate(src_);
             if (grouped || !names.isEmpty()) last.Take(src_, names);
-            src_.Next();
+            // a row that cannot be left (its pending change refused) ends
+            // the rows here: it would otherwise be printed for ever
+            if (!src_.Next() && !src_.Eof()) break;
         }
         const DataSource* tail = last.Valid() ? &last : nullptr;
         if (!first)
