@@ -38,6 +38,7 @@
 #include "core/search/CvnBuscaCatalogo.h"
 #include "core/search/CvnRejillaBusqueda.h"
 #include "core/search/CvnCatUtilerias.h"
+#include "core/util/CvnLlaveBase.h"
 #include "core/util/CvnTiposEstado.h"
 #include "core/util/CvnTiposFormatos.h"
 #include "platform/data/DataSetModel.h"
@@ -659,7 +660,7 @@ int IndiceDeValor(const QComboBox& lista, const QString& guardado)
 {
     const QString valor = guardado.trimmed();
     for (int i = 0; i < lista.count() && !valor.isEmpty(); ++i)
-        if (lista.itemText(i).startsWith(valor, Qt::CaseInsensitive))
+        if (EmpiezaConCodigo(lista.itemText(i), valor))
             return i;
     int indice = -1;
     if (valor.isEmpty())
@@ -1233,7 +1234,7 @@ void TFrmCatalogo::BuscaEnRejilla()
         return;
     QString sql = datos_->SQL().trimmed();
     for (const char* palabra : {"ORDER", "LIKE", "WHERE"}) {
-        const int p = sql.toUpper().indexOf(QLatin1String(palabra));
+        const int p = sql.toUpper().indexOf(QLatin1String(palabra));   // mayúsculas: palabra de SQL
         if (p >= 0)
             sql = sql.left(p).trimmed();
     }
@@ -1348,6 +1349,6 @@ void TFrmCatalogo::TeclaEnRejillaEnOperacion()
     if (!descripcion_.llaveFijaEnRejilla)
         return;
     for (auto it = edits_.cbegin(); it != edits_.cend(); ++it)
-        if (CamposLlave.contains(it.value(), Qt::CaseInsensitive))
+        if (CamposLlave.contains(it.value(), Qt::CaseInsensitive))   // mayúsculas: nombre de columna
             it.key()->setEnabled(false);
 }

@@ -19,6 +19,7 @@
 #include "core/search/CvnBuscaCatalogo.h"
 #include "core/search/CvnCatUtilerias.h"
 #include "core/util/CvnClasesOperacion.h"
+#include "core/util/CvnLlaveBase.h"
 #include "core/util/CvnTiposDirectorios.h"
 #include "core/util/CvnTiposPerfil.h"
 #include "core/util/CvnTiposVenta.h"
@@ -425,6 +426,7 @@ void TfrmCatTipoMovimientos::LlenaFormatos()
     mostrando_ = true;
     cmbFormato->clear();
     cmbFormato->addItems(formatos);
+    // mayúsculas: nombre de archivo de formato
     const int i = cmbFormato->findText(actual.trimmed().isEmpty() ? QStringLiteral(" ") : actual.toUpper());
     cmbFormato->setCurrentIndex(qMax(0, i));
     mostrando_ = antes;
@@ -455,13 +457,13 @@ int TfrmCatTipoMovimientos::IndiceLista(QComboBox* lista, const QString& columna
     const QString valor = codigo.trimmed();
     int indice = -1;
     if (columna == QLatin1String("formato_impresion")) {
-        indice = valor.isEmpty() ? 0 : lista->findText(valor.toUpper());
+        indice = valor.isEmpty() ? 0 : lista->findText(valor.toUpper());   // mayúsculas: nombre de archivo de formato
     } else if (columna == QLatin1String("codigo_pago_bancario") && valor.isEmpty()) {
         indice = 0;
     } else {
         for (int i = 0; i < lista->count() && indice < 0; ++i) {
             const QString t = lista->itemText(i);
-            if (valor.isEmpty() ? t.trimmed().isEmpty() : t.startsWith(valor, Qt::CaseInsensitive))
+            if (valor.isEmpty() ? t.trimmed().isEmpty() : EmpiezaConCodigo(t, valor))
                 indice = i;
         }
         if (indice < 0 && columna == QLatin1String("imprime_ticket_depto"))

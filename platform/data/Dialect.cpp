@@ -69,7 +69,7 @@ bool StartsWithDatePrefix(const QString& sql, int* prefixLength)
     while (i < sql.size() && sql.at(i).isSpace())
         ++i;
     for (const QLatin1String p : {QLatin1String("set dateformat ymd"), QLatin1String("set dateformat dmy")}) {
-        if (sql.mid(i, p.size()).compare(p, Qt::CaseInsensitive) != 0)
+        if (sql.mid(i, p.size()).compare(p, Qt::CaseInsensitive) != 0)   // mayúsculas: palabra de SQL
             continue;
         int end = i + p.size();
         // An optional ';' ends the SET as a statement of its own.

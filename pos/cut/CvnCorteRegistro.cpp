@@ -75,6 +75,7 @@ void RenombraArchivoFirmado()
         return;
     QString pac;
     if (DMComun->LocalizaSucursal(gSucursal))
+        // mayúsculas: nombre de proveedor de timbrado
         pac = S(*DMComun->DataSucursales, "cfd_pac").trimmed().toUpper();
     const QFileInfo info(gCfdArchivoFirmado);
     QString nombre = info.fileName();

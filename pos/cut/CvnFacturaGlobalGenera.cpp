@@ -199,7 +199,7 @@ void Limites(QDateTime& desde, QDateTime& hasta)
 
 QString Mes(const QDateTime& f)
 {
-    return FechaTexto(f, "mmmm yyyy").toUpper();
+    return FechaTexto(f, "mmmm yyyy").toUpper();   // mayúsculas: mes mostrado
 }
 
 } // namespace

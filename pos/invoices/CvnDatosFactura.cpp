@@ -439,9 +439,9 @@ bool TfrmDatosFactura::GuardaCorreoCliente()
     FijaVenta("CorreoDocumento", correo);
     const data::DataSet* c = DMComun->DataClientes.get();
     const int numero = Venta().FieldByName(QStringLiteral("NumeroCliente")).AsInteger();
-    const QString rfc = Txt(c, "rfc").trimmed().toUpper();
+    const QString rfc = Txt(c, "rfc").trimmed().toUpper();   // mayúsculas: RFC comparado con los genéricos
     if (numero <= 0 || rfc == QLatin1String("XAXX010101000") || rfc == QLatin1String("XEXX010101000") ||
-        Txt(c, "email").trimmed().compare(correo, Qt::CaseInsensitive) == 0)
+        Txt(c, "email").trimmed().compare(correo, Qt::CaseInsensitive) == 0)   // mayúsculas: correo electrónico
         return true;
     if (!preguntadoCliente_) {
         derechoCliente_ = TieneDerecho(Venta().FieldByName(QStringLiteral("Cajero")).AsString(), kDerechoAltaCliente);

@@ -54,6 +54,7 @@ bool LeeDatosTerminal(DatosTerminal& d, QString& error)
         return false;
     d.directorio = q.FieldByName(QStringLiteral("autbanco_directorio")).AsString().trimmed();
     d.pagos = q.FieldByName(QStringLiteral("autbanco_pagos")).AsString().trimmed();
+    // mayúsculas: nombre de formato
     d.formato = q.FieldByName(QStringLiteral("autbanco_formato")).AsString().trimmed().toUpper();
     if (!d.directorio.isEmpty() && !d.directorio.endsWith(QLatin1Char('/')))
         d.directorio += QLatin1Char('/');
@@ -208,7 +209,7 @@ QString ArmaVoucherBancario(const QString& original, int ancho)
         QString linea = documento.left(p);
         documento.remove(0, p + 1);
         linea = QuitaEspacios(linea);
-        const QString mayus = linea.toUpper();
+        const QString mayus = linea.toUpper();   // mayúsculas: texto del comprobante
         if (linea.contains(QLatin1Char('-')) && linea.contains(QLatin1Char(':'))) {
             voucher += Centra(QStringLiteral("FECHA ") + linea, ancho) + QLatin1Char('|');
         } else if (linea.contains(QStringLiteral("**/**"))) {
@@ -485,7 +486,7 @@ bool TransaccionTerminal(QChar tipo, bool& aprobado, QString& mensaje, double im
             ExtraeValorRespuesta(QStringLiteral("dcs_reply"), texto, valor);
             if (valor.toUpper() != QLatin1String("OK")) {
                 mensaje = QStringLiteral("No se obtuvo respuesta bancaria \r\n") + estatusSolicitud +
-                          QStringLiteral("\r\n") + valor.toUpper();
+                          QStringLiteral("\r\n") + valor.toUpper();   // mayúsculas: respuesta mostrada
                 break;
             }
             QString respuesta, host;

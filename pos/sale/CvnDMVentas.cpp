@@ -460,7 +460,7 @@ data::DataSet* TDMVenta::ConjuntoPorNombre(const QString& nombre) const
           DataApartadoMaestro.get(), DataApartadoArticulos.get(), DataApartadoPagos.get(),
           QryMovMaestro.get(), QryMovDetalle.get(), QryFacturas.get(),
           QryDescuentosFinVenta.get()})
-        if (c->Name().compare(nombre, Qt::CaseInsensitive) == 0)
+        if (c->Name().compare(nombre, Qt::CaseInsensitive) == 0)   // mayúsculas: nombre de conjunto
             return c;
     return nullptr;
 }

@@ -86,7 +86,7 @@ struct ArticuloRenglon {
         codIva = TextoLimpio(a, "cod_iva");
         codIeps = TextoLimpio(a, "cod_ieps");
         // the line carries the mark as the kit rule reads it ("I" prints the components)
-        tieneComponentes = TextoLimpio(a, "tiene_componentes").toUpper();
+        tieneComponentes = TextoLimpio(a, "tiene_componentes").toUpper();   // mayúsculas: bandera de una letra
         moneda = TextoLimpio(a, "moneda");
         tipoArticulo = TextoLimpio(a, "tipo_articulo");
         usaBascula = TextoLimpio(a, "usa_bascula");

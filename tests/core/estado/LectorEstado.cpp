@@ -376,6 +376,7 @@ private:
                 if (!nombre.empty()) {
                     cuerpos_[nombre].push_back({i + 1, fin - 1});
                     r_.cuerpos.push_back({nombre, i + 1, fin - 1, EsDestructor(s, i)});
+                    Asignadas(nombre, i + 1, fin - 1);
                 }
                 Cuerpo(i + 1, fin - 1);
                 i = fin;
@@ -724,6 +725,16 @@ private:
         v.interna = interno;
         Marca(v, inicio ? std::min(inicio, desde) : desde, hasta);
         r_.variables.push_back(v);
+    }
+
+    // The identifiers a body gives a value with a plain "=" (never "==",
+    // "<=", "!=" ...).
+    void Asignadas(const std::string& funcion, size_t i, size_t fin)
+    {
+        for (size_t m = i; m + 2 < fin; ++m)
+            if (EsIdentificador(k()[m]) && Es(m + 1, "=") && !Es(m + 2, "=") &&
+                (m == 0 || (k()[m - 1].t != "." && k()[m - 1].t != "->")))
+                r_.asignadas[funcion].insert(k()[m].t);
     }
 
     // RegistraInicializaOperacion(&F), (F) or ([] { ... }).
@@ -1170,8 +1181,23 @@ std::vector<std::string> Revisa(const std::vector<Lectura>& lecturas)
                 Juzga(lecturas, v, donde, faltas);
                 continue;
             }
+            if (v.marca.rfind("llamada:", 0) == 0) {
+                // the call it belongs to sets it each time, before it is read
+                const std::string funcion = Recorta(v.marca.substr(8));
+                bool puesta = false;
+                for (const Lectura& otra : lecturas) {
+                    const auto f = otra.asignadas.find(funcion);
+                    puesta = puesta || (f != otra.asignadas.end() && f->second.count(v.nombre));
+                }
+                if (v.local)
+                    faltas.push_back(donde + "un static de función no es de una llamada de otra");
+                else if (funcion.empty() || !puesta)
+                    faltas.push_back(donde + "marcada de llamada y " + (funcion.empty() ? "sin función" : funcion) +
+                                     " no la pone");
+                continue;
+            }
             faltas.push_back(donde + "marca desconocida '" + v.marca +
-                             "' (se espera 'operación' o 'proceso: <por qué>')");
+                             "' (se espera 'operación', 'proceso: <por qué>' o 'llamada: <función>')");
         }
     return faltas;
 }

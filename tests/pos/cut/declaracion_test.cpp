@@ -612,6 +612,45 @@ TEST_F(ReporteCorte, AShortageInCashIsStatedWithTheSignatures)
     EXPECT_TRUE(caso.Compara("Corte_Caja1.txt", Reporte()));
 }
 
+// Long names print within the report's 40 columns, whole: what does not
+// fit goes on under the name, for the cashier (CAJERO, ENTREGA) and for the
+// user who receives the cut (RECIBE).
+TEST_F(ReporteCorte, LongNamesArePrintedWholeWithinTheColumns)
+{
+    const QDateTime inicio(QDate(2026, 3, 10), QTime(8, 0));
+    QString mensaje;
+    ASSERT_TRUE(RegistraCorteResumen(8, "03", "MARIA DE LOS ANGELES GUADALUPE FERNANDEZ DEL CASTILLO RUIZ (03)",
+                                     inicio, "", 'A', 1, 1, 0, mensaje));
+    Ejecuta("delete from fun_usuarios where clave_usuario='R9'");
+    ASSERT_EQ(test::InsertaFila("fun_usuarios", {{"clave_usuario", "R9"},
+                                                 {"nombre", "JOSE FRANCISCO DE ASIS HERNANDEZ DE LA GARZA MONTEMAYOR SR"}}),
+              "");
+    gUsuario = "R9";
+    ASSERT_TRUE(AbreCorteResumen("03", ' ', 8, mensaje, inicio)) << mensaje.toStdString();
+    ASSERT_TRUE(CargaFormasPago(data::Fragment()));
+    Script script;
+    script.Modal([](QDialog& d) {
+        QTest::keyClick(&d, Qt::Key_F3);
+        return 2;
+    });
+    EXPECT_TRUE(ImprimeCorte("001", "001", "03", false, 1, 8, inicio, inicio));
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    Ejecuta("delete from fun_usuarios where clave_usuario='R9'");
+    const QStringList lineas = QString::fromLatin1(Reporte()).split("\r\n");
+    QStringList largas, nombres;
+    for (int i = 0; i < lineas.size(); ++i) {
+        if (lineas[i].size() > 40)
+            largas << lineas[i];
+        for (const char* rotulo : {"CAJERO:", "ENTREGA", "RECIBE"})
+            if (lineas[i].startsWith(rotulo))
+                nombres << lineas[i] + "|" + lineas.value(i + 1);
+    }
+    EXPECT_EQ(largas, QStringList());
+    EXPECT_EQ(nombres, (QStringList{"CAJERO:   MARIA DE LOS ANGELES GUADALUPE|          FERNANDEZ DEL CASTILLO RUIZ",
+                                    "ENTREGA MARIA DE LOS ANGELES GUADALUPE|        FERNANDEZ DEL CASTILLO RUIZ (03)",
+                                    "RECIBE  JOSE FRANCISCO DE ASIS HERNANDEZ|        DE LA GARZA MONTEMAYOR SR"}));
+}
+
 TEST_F(ReporteCorte, EndOfDayWaitsForOpenCutsThenListsTheClosedOnes)
 {
     Funcion(43, "N");
