@@ -400,18 +400,20 @@ bool TDMPedidos::ValidaRenglonPedido(bool preguntaAgregar, bool validaCodigo,
             ConvierteMonedaArticulo(Txt(art, "moneda"), MonedaPedido, costo, TipoCambio);
         }
         if (costo != Num(g, "PrecioPrevio") && Num(g, "PrecioPrevio") != 0 && !cambioCodigo) {
-            gDatosAuditoria = "Cambio Costo Pedido " + FormateaNumero(gFormatoMoneda, costo) +
-                              " articulo " + llave;
+            QString detalle = "Cambio Costo Pedido " + FormateaNumero(gFormatoMoneda, costo) + " articulo " + llave;
             if (CostoAutorizado) {
                 // granted once for the order: not asked again, but every
                 // cost changed under the grant is in the audit, in the
                 // name of whoever granted it
-                RegistraAuditoria(410, AutorizoCosto, QStringLiteral("C"), gDatosAuditoria);
-            } else if (PideAutorizacion(410)) {
-                CostoAutorizado = true;
-                AutorizoCosto = gUsuario;
+                RegistraAuditoria(410, AutorizoCosto, QStringLiteral("C"), detalle);
             } else {
-                costo = Num(g, "PrecioPrevio");
+                gDatosAuditoria = detalle;
+                if (PideAutorizacion(410)) {
+                    CostoAutorizado = true;
+                    AutorizoCosto = gUsuario;
+                } else {
+                    costo = Num(g, "PrecioPrevio");
+                }
             }
         }
         if (!CodProvedor.trimmed().isEmpty() && costo > 0) {

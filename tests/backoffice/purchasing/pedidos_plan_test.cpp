@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <thread>
 
+#include "core/util/CvnTiposUsuario.h"
 #include "backoffice/purchasing/CvnLocalizaPedido.h"
 #include "backoffice/purchasing/CvnPideTipoUnidades.h"
 #include "backoffice/purchasing/CvnPlanComprasInicial.h"
@@ -78,6 +79,8 @@ TEST_F(Reglas, CambioDeCostoPideDerecho410UnaVezPorPedidoYAuditaCadaCambio)
                     "'Cambio Costo Pedido%13.00 articulo G600%'")
                   .toInt(),
               1);
+    // and leaves its detail to no later rights check
+    EXPECT_EQ(gDatosAuditoria, "");
 
     // refused on a new order: the cost goes back
     Nuevo("080", "PRV01");
