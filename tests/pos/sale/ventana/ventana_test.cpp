@@ -1063,26 +1063,6 @@ TEST_F(VentanaVentas, TheDrawersAuditRowCarriesOnlyItsOwnDetail)
 TEST_F(VentanaVentas, HiddenEntriesAnswerTheirFunctionKeys)
 {
     const QString carpeta = trabajo.path() + "/impresora/";
-    // the rows this case changes, given back as they were for the cases after it
-    const QStringList guardadas{"fun_funciones where id_funcion in (4, 17)", "fun_derechos where funcion=4",
-                                "impresoras where id_impresora='TK1'", "cajas where numero=1",
-                                "articulos_maestro where cod_articulo='1001'",
-                                "articulos_existencias where cod_articulo='1001'"};
-    for (int i = 0; i < guardadas.size(); ++i) {
-        Ejecuta(QString("drop table if exists zz_cajon%1").arg(i));
-        Ejecuta(QString("create table zz_cajon%1 as select * from ").arg(i) + guardadas[i]);
-    }
-    struct Devuelve {
-        QStringList tablas;
-        ~Devuelve()
-        {
-            for (int i = 0; i < tablas.size(); ++i) {
-                test::Exec("delete from " + tablas[i]);
-                test::Exec(QString("insert into %1 select * from zz_cajon%2").arg(tablas[i].section(' ', 0, 0)).arg(i));
-                test::Exec(QString("drop table zz_cajon%1").arg(i));
-            }
-        }
-    } devuelve{guardadas};
     Ejecuta("delete from impresoras where id_impresora='TK1'");
     Ejecuta("insert into impresoras (id_impresora, nombre, abre_cajon) values ('TK1','TICKET','ABRE')");
     Ejecuta("update cajas set impresora_ticket=" + data::Quote(carpeta) +
