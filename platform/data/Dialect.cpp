@@ -118,6 +118,7 @@ QString WithDatePrefix(Kind kind, const QString& sql)
     // a view, procedure, function or trigger must open its batch
     static const QRegularExpression propio(
         QStringLiteral(R"(^\s*(?:create|alter)\s+(?:or\s+alter\s+)?(?:view|proc|procedure|function|trigger)\b)"),
+        // mayúsculas: SQL keywords, written in any case
         QRegularExpression::CaseInsensitiveOption);
     if (propio.match(sql).hasMatch())
         return sql;
