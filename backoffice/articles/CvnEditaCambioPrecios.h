@@ -263,6 +263,7 @@ private:
     bool preguntaProvedor_ = false;
     bool camposCalculados_ = true;
     bool puedeCerrar_ = true;
+    bool descartaRenglon_ = false;   // Esc in the grid: the close saves no line
     bool mensajeMostrado_ = false;
     // While AgregaRenglon posts a line of its own: it carries its price, so
     // the cursor's column does not make a margin of it.

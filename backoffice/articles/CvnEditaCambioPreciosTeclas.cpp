@@ -128,7 +128,10 @@ bool TfrmEditaCambioPrecios::TeclaRejilla(QKeyEvent* k)
         data::DataSet& d = *QryGridCostos;
         if (Editando(d))
             d.Cancel();
+        // Esc drops the line being typed: the close saves nothing
+        descartaRenglon_ = true;
         close();
+        descartaRenglon_ = false;
         return true;
     }
     return teclas_.Tecla(k->key(), k->modifiers());
@@ -298,6 +301,37 @@ void TfrmEditaCambioPrecios::closeEvent(QCloseEvent* evento)
         return;
     }
     data::DataSet& d = *QryGridCostos;
+    // closed any way but Esc (its frame, Ctrl+F4, the program's exit): the
+    // line typed and not left is saved as leaving it saves it; a line that
+    // fails goes as it goes on leaving, and the window stays to say why
+    const bool guarda = !soloLectura_ && !descartaRenglon_;
+    const bool celda = guarda && CeldaTecleada(GridCostos);
+    if (QWidget* editor = QApplication::focusWidget(); celda && editor && GridCostos->viewport()->isAncestorOf(editor)) {
+        // the cell's text into its line, the editor closed: nothing takes
+        // it a second time while the save speaks
+        QMetaObject::invokeMethod(GridCostos, "commitData", Qt::DirectConnection, Q_ARG(QWidget*, editor));
+        QMetaObject::invokeMethod(GridCostos, "closeEditor", Qt::DirectConnection, Q_ARG(QWidget*, editor),
+                                  Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
+    }
+    if (guarda && (celda || (Editando(d) && d.Modified()))) {
+        const TRenglonCambio r = RenglonActual();
+        if (r.articulo.trimmed().isEmpty()) {
+            // a line without its article is no line of the document: what
+            // was typed in it is said, not dropped (a blank line just goes)
+            if (celda || r.cantidadMinima != 0.0 || r.cantidadMaxima != 0.0 || r.nuevoCosto != 0.0 ||
+                r.nuevoPrecio != 0.0 || r.utilidad != 0.0 || !r.promocion.trimmed().isEmpty() || r.grupoClientes != 0 ||
+                r.cliente != 0) {
+                MuestraAviso(false, false,
+                             QStringLiteral("El renglón no tiene artículo: capture su artículo o presione Esc para "
+                                            "descartarlo"));
+                evento->ignore();
+                return;
+            }
+        } else if (Editando(d) && !GuardaRenglon(QStringLiteral("P"), true, true)) {
+            evento->ignore();
+            return;
+        }
+    }
     if (Editando(d))
         d.Cancel();
     if (modo_ == QLatin1Char('N'))

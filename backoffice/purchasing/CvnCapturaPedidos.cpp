@@ -299,8 +299,10 @@ void TfrmCapturaPedidos::closeEvent(QCloseEvent* event)
     if (!cerrando_ && HayTecleado()) {
         if (PreguntaSN(0, QStringLiteral("Desea guardar los cambios realizados antes de salir ?"), ui::Answer::Yes)) {
             p_.Afectando = false;
-            // a save that failed keeps the window and what was typed
-            if (!MnuGuardarClick()) {
+            // the checks still pending run first, as the save key runs
+            // them (a typed code refused says why); a refusal or a save
+            // that failed keeps the window and what was typed
+            if (!RevisaPendientesVentana(this) || !MnuGuardarClick()) {
                 event->ignore();
                 return;
             }

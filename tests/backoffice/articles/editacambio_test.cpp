@@ -13,10 +13,12 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <QTimeEdit>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "backoffice/articles/CvnCambioCostos.h"
@@ -447,6 +449,67 @@ TEST_F(EditaCambio, RenglonesTecleados)
                            "8103|||1|11|8.00|16.00|100.00"}));
     EXPECT_EQ(e->panel0->text(), QString::number(e->QryGridCostos->RecordCount()) + " registros");
     EXPECT_TRUE(Avisos(script).isEmpty()) << Avisos(script).join('\n').toStdString();
+}
+
+// A cost typed into a saved line and not left: the window closed by its
+// frame, Ctrl+F4, its own close or the program's exit saves the line as
+// leaving it does (the cost was dropped without a word); a line the server
+// refuses goes as on leaving it, and the window stays with the refusal
+// shown; Esc drops the cost.
+TEST_F(EditaCambio, UnCostoSinDejarSeGuardaComoSeaQueSeCierre)
+{
+    struct Caso {
+        const char* via;
+        std::function<void(TfrmEditaCambioPrecios&)> cierra;
+        bool falla;
+        QString costo;   // stored afterwards
+        bool abierta;
+    };
+    const auto marco = [](TfrmEditaCambioPrecios& e) { qobject_cast<QMdiSubWindow*>(e.parentWidget())->close(); };
+    const auto tecla = [](Qt::Key k, Qt::KeyboardModifiers m) {
+        return [k, m](TfrmEditaCambioPrecios&) { QTest::keyClick(QApplication::focusWidget(), k, m); };
+    };
+    // the program's exit last: it closes the browser too
+    const std::vector<Caso> casos{
+        {"el botón del marco", marco, false, "100.00", false},
+        {"Ctrl+F4", tecla(Qt::Key_F4, Qt::ControlModifier), false, "100.00", false},
+        {"su cierre", [](TfrmEditaCambioPrecios& e) { e.close(); }, false, "100.00", false},
+        {"el marco con la grabación rehusada", marco, true, "", true},
+        {"Esc", tecla(Qt::Key_Escape, Qt::NoModifier), false, "50.00", false},
+        {"la salida del programa", [this](TfrmEditaCambioPrecios&) { menu->close(); }, false, "100.00", false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.via);
+        ASSERT_EQ(test::Exec(QString("delete from cambios_costos_detalle where ") + Propios), "");
+        ASSERT_EQ(test::Exec(QString("delete from cambios_costos_maestro where ") + Propios), "");
+        menu->show();
+        Script script;
+        QPointer<TfrmEditaCambioPrecios> e = Nuevo();
+        ASSERT_TRUE(e);
+        Teclea("8101");
+        Tecla(Qt::Key_Return);
+        ASSERT_EQ(Lineas(), QStringList{"8101|||0|0|50.00|99.00|98.00"});
+        Teclea("100");
+        ASSERT_TRUE(e->GridCostos->viewport()->isAncestorOf(QApplication::focusWidget()));
+        if (c.falla) {
+            script.Modal(0);   // the refusal, shown
+            ASSERT_EQ(test::Exec("create trigger falla_cambio before update on cambios_costos_detalle for each row "
+                                 "signal sqlstate '45000' set message_text = 'renglon rechazado'"),
+                      "");
+        }
+        c.cierra(*e);
+        QApplication::processEvents();
+        test::Exec("drop trigger if exists falla_cambio");
+        EXPECT_EQ(Lineas().value(0).section('|', 5, 5), c.costo);
+        EXPECT_EQ(e && e->isVisible(), c.abierta);
+        if (c.abierta && e) {
+            EXPECT_EQ(Avisos(script), QStringList{"renglon rechazado"}) << script.Report().toStdString();
+            e->close();
+        }
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
 }
 
 // Tab from "Nuevo Costo" goes to "Nuevo Precio" of the same line: the price
