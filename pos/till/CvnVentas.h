@@ -227,6 +227,8 @@ public:
     void mnuConsultaClienteClick();
     void MnuModificaVendedorClick();
     void MnuModificaPrecioClick();
+    // The line's quantity from the total wanted at its price.
+    void MnuCantidadxTotalClick();
     void MnuMuestraSeriesClick();
     void mnuAgruparArticulosClick();
     void mnuMesaDeRegalosClick();
