@@ -184,7 +184,6 @@ public:
     bool GrabaDetallePedido(int idPedido, int pedidoOrigen, QString& error);
     bool AsignaAtributosPedido(int idPedido, QString& error);
     bool BorraAtributosPedido(int idAtributo, QString& error);
-    bool RecibeAtributosCaptura(double& piezas);
     bool BorraPedidoMaestro(int idPedido, QString& error);
     bool BorraPedidoDetalle(int idPedido, QString& error);
     bool ActualizaNumeroPedido(int idPedido, int idMovimiento, const QString& referencia,
