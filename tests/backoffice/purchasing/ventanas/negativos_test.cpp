@@ -78,7 +78,7 @@ TEST_F(Negativos, UnNegativoTecleadoEnLaRejillaSeGuardaPositivo)
                       "from pedidos_detalle" + pedido),
                   c.renglon);
         EXPECT_DOUBLE_EQ(Num("select total_pedido from pedidos_maestro" + pedido), c.total);
-        EXPECT_DOUBLE_EQ(Num("select round(iva_pedido, 2) from pedidos_maestro" + pedido), c.iva);
+        EXPECT_DOUBLE_EQ(Num("select round(total_iva, 2) from pedidos_maestro" + pedido), c.iva);
         delete f;
         QApplication::processEvents();
     }
