@@ -23,18 +23,6 @@ protected:
         // a cost typed over a line's asks right 410: granted here
         ASSERT_EQ(test::Exec("update fun_funciones set con_clave='N' where id_funcion=410"), "");
     }
-
-    // By keys to a cell of the grid.
-    static void IrA(TfrmCapturaPedidos* f, int fila, const QString& campo)
-    {
-        QTableView* g = f->GridPedidos;
-        for (int i = 0; i < 10 && g->currentIndex().row() != fila; ++i)
-            Tecla(g->currentIndex().row() < fila ? Qt::Key_Down : Qt::Key_Up);
-        for (int i = 0; i < 12 && f->CampoColumna(g->currentIndex().column()) != campo; ++i)
-            Tecla(g->currentIndex().column() < f->Columna(campo) ? Qt::Key_Right : Qt::Key_Left);
-        ASSERT_EQ(g->currentIndex().row(), fila);
-        ASSERT_EQ(f->CampoColumna(g->currentIndex().column()), campo);
-    }
 };
 
 // Typed over a saved order of 2 pieces of 1001 at 10.00 (IVA 16 %): the
