@@ -218,7 +218,6 @@ TfrmCatCaja::TfrmCatCaja(QWidget* parent) : TFrmCatalogo(parent)
     MuestraRegistro();
 }
 
-QString TfrmCatCaja::Numero() const { return Datos()->FieldByName("numero").AsString().trimmed(); }
 
 void TfrmCatCaja::LlenaImpresoras()
 {

@@ -50,6 +50,5 @@ protected:
     void SolicitaReporte() override;
 
 private:
-    QString Numero() const;
     bool mostrando_ = false;
 };

@@ -681,12 +681,6 @@ void TfrmCatCliente::RecibeScanner(const QByteArray& datos)
 
 // --- reports ----------------------------------------------------------------------------------------------
 
-void TfrmCatCliente::SeleccionaReporte(int indice)
-{
-    if (auto* b = rgpReporte->button(indice))
-        b->setChecked(true);
-}
-
 void TfrmCatCliente::SolicitaReporte()
 {
     data::Query& q = *DMCorvanta->qryReporte;

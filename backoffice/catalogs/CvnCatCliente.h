@@ -70,8 +70,6 @@ public:
     void MuestraValores();
     // The range boxes: first and last customer of the dataset.
     void LlenaRangoClientes();
-    // Reports: 0 "General" ... 7 "Saldos".
-    void SeleccionaReporte(int indice);
     // A code read by the card reader into the focused box.
     void RecibeScanner(const QByteArray& datos);
     // With a scanner configured: the port is opened (closed).

@@ -9,6 +9,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include "platform/sys/ParaPruebas.h"
 
 class QLabel;
 class QPushButton;
@@ -35,7 +36,7 @@ inline constexpr int kMaximoPlantillaHuella = 2048;
 
 // The enroller of this system (none: not available), or the one a test gave.
 std::unique_ptr<IRegistradorHuella> CreaRegistradorHuella();
-void FijaFabricaRegistradorHuella(std::function<std::unique_ptr<IRegistradorHuella>()> fabrica);
+CVN_PARA_PRUEBAS void FijaFabricaRegistradorHuella(std::function<std::unique_ptr<IRegistradorHuella>()> fabrica);
 bool RegistradorHuellaDisponible();
 
 // The template of the current enrolment (shared with the user form).

@@ -22,5 +22,3 @@ bool PreparaMatrizAtributos(const QString& articulo, const QString& subcategoria
 bool PreparaSeriesPedido();
 // The capture dialog; true when every row has a number.
 bool CapturaSeriesPedido();
-// Inside the save's transaction: false and the text in error.
-bool GrabaSeriesPedido(QString& error);

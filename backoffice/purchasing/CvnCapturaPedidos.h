@@ -82,8 +82,6 @@ public:
         *mnuMuestraComponentes, *mnuOfertasFarmacias, *mnuExportarFarmacias,
         *mnuImportarFarmacias, *mnuConfiguraProvedor, *mnuExportaPedido, *mnuModificaTipoUdes,
         *mnuModificaEstatus, *mnuMuestraFechas;
-    // The tool button of a command (by its action), where it has one.
-    QPushButton* Boton(QAction* accion) const;
 
     // --- state --------------------------------------------------------------------------------
     // Lines deleted, received, captured or validated since the last save.
@@ -170,7 +168,6 @@ private:
     void EtiquetaEstatus();
     void RefrescaTotales();
     void BuscaEncabezado(QComboBox* combo);
-    bool EnRejilla() const;
     bool Abierto() const;
     QString TipoMovim() const;
     QString PideProvedor() const;
@@ -192,7 +189,6 @@ private:
     data::DataSetModel* modelo_ = nullptr;
     TDelegadoTeclas* delegado_ = nullptr;
     int filaEnRevision_ = -1;   // the line a check is running on
-    QHash<QAction*, QPushButton*> botones_;
     QTimer* esperaScaner_ = nullptr;
     QString ordenRejilla_ = QStringLiteral(" ASC");
     bool mostrada_ = false;

@@ -175,7 +175,6 @@ void TfrmCapturaPedidos::ConstruyeComandos()
         b->setFocusPolicy(Qt::NoFocus);
         barra->addWidget(b, enBarra / 6, enBarra % 6);
         ++enBarra;
-        botones_.insert(a, b);
         connect(b, &QPushButton::clicked, a, &QAction::trigger);
         QAction* fuente = a;
         connect(a, &QAction::changed, b, [b, fuente] {
@@ -319,9 +318,4 @@ void TfrmCapturaPedidos::ConstruyeComandos()
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& punto) { PMenuOpcionesVenta->popup(mapToGlobal(punto)); });
-}
-
-QPushButton* TfrmCapturaPedidos::Boton(QAction* accion) const
-{
-    return botones_.value(accion);
 }

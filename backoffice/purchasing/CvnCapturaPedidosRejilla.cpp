@@ -365,11 +365,6 @@ void TfrmCapturaPedidos::GridPedidosExit()
         a->setVisible(false);
 }
 
-bool TfrmCapturaPedidos::EnRejilla() const
-{
-    return GridPedidos->hasFocus() || GridPedidos->isAncestorOf(QApplication::focusWidget());
-}
-
 void TfrmCapturaPedidos::EnfocaCelda(const QString& campo)
 {
     if (!modelo_)

@@ -173,11 +173,6 @@ bool CapturaSeriesPedido()
     return forma.Resultado;
 }
 
-bool GrabaSeriesPedido(QString& error)
-{
-    return GrabaSeriesPedido(DMPedidos ? DMPedidos->IdPedidoActual : 0, error);
-}
-
 bool GrabaSeriesPedido(int idPedido, QString& error)
 {
     error.clear();

@@ -60,7 +60,7 @@ private:
 // chose one (into `serie`).
 bool BuscaSerieDisponible(const QString& articulo, const QString& descripcion, QString& serie);
 
-// The save with the order's number (GrabaSeriesPedido(error) takes
-// DMPedidos->IdPedidoActual): the numbers F4 cleared are deleted first,
-// then each number is updated or inserted. Stops at the first error.
+// The save with the order's number, inside the save's transaction: the
+// numbers F4 cleared are deleted first, then each number is updated or
+// inserted. Stops at the first error, false and its text.
 bool GrabaSeriesPedido(int idPedido, QString& error);

@@ -154,6 +154,8 @@ TDMPedidos::TDMPedidos(QObject* parent) : QObject(parent)
     DataGridPedido->AddField("ProvedorMasBarato", FieldType::String, 30);
     DataGridPedido->AddField("TipoUnidades", FieldType::String, 4);
     DataGridPedido->AddField("Observaciones", FieldType::String, 60);
+    // every line posted, typed or written by a command, is corrected first
+    DataGridPedido->BeforePost = [this](data::DataSet&) { CorrigeRenglonPedido(); };
 
     DataTaxPedido = memoria("DataTaxPedido");
     DataTaxPedido->AddField("cod_impuesto", FieldType::String, 1);

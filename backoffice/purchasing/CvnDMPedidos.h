@@ -145,7 +145,9 @@ public:
     double CantidadComoComponente(const QString& llave);
     void CargaComponentesRenglon();
     void BorraComponentesRenglon(int grupo);
-    // DataGridPedidoBeforePost's corrections of the current line.
+    // The grid's before-post (set on DataGridPedido): a negative quantity of
+    // the mode, cost or free quantity is made positive, a line without code
+    // in mode 'R' holds nothing, and the line's total follows.
     void CorrigeRenglonPedido();
     // An expiry typed as month abbreviation and year ("ENE 2031"): stored
     // upper-cased; a past month or a text not read is refused with its
@@ -183,7 +185,6 @@ public:
     bool GrabaDetallePedido(int idPedido, int pedidoOrigen, QString& error);
     bool AsignaAtributosPedido(int idPedido, QString& error);
     bool BorraAtributosPedido(int idAtributo, QString& error);
-    bool RecibeAtributosCaptura(double& piezas);
     bool BorraPedidoMaestro(int idPedido, QString& error);
     bool BorraPedidoDetalle(int idPedido, QString& error);
     bool ActualizaNumeroPedido(int idPedido, int idMovimiento, const QString& referencia,

@@ -232,8 +232,10 @@ void TDMPedidos::CorrigeRenglonPedido()
     const char* q = gModoEdicion == QLatin1Char('R') ? "CantidadRecibeSurte" : "Cantidad";
     if (Num(g, q) < 0)
         Fija(g, q, -Num(g, q));
-    if (Num(g, "Precio") < 0)
-        Fija(g, "Precio", -Num(g, "Precio"));
+    // the free pieces too: the stock takes them whole, the movement signed
+    for (const char* campo : {"Precio", "CantidadSinCargo"})
+        if (Num(g, campo) < 0)
+            Fija(g, campo, -Num(g, campo));
     if (gModoEdicion == QLatin1Char('R') && Txt(g, "Codigo").trimmed().isEmpty())
         for (const char* campo : {"Cantidad", "CantidadRecibeSurte", "CantidadSinCargo", "Precio"})
             Fija(g, campo, 0.0);

@@ -239,11 +239,6 @@ void TfrmDepuracion::BtnCancelarClick()
 
 void TfrmDepuracion::MuestraEstatus(const QString& texto) { PanelEstado(0, texto); }
 
-void TfrmDepuracion::CondicionSucursal(const QString& alias, const QString& sucursal, QString& condicion) const
-{
-    condicion = ::CondicionSucursal(alias, sucursal);
-}
-
 QDate TfrmDepuracion::FechaMaximaDepuracion() const { return ::FechaMaximaDepuracion(); }
 
 bool TfrmDepuracion::CorreArea(int area, const QString& sucursal)

@@ -58,7 +58,6 @@ public:
     void BtnCancelarClick();
 
     void MuestraEstatus(const QString& texto);
-    void CondicionSucursal(const QString& alias, const QString& sucursal, QString& condicion) const;
     QDate FechaMaximaDepuracion() const;
 
     // One area each; true when it was purged (a failure was shown).

@@ -107,14 +107,6 @@ QStringList TFiltroDepuracion::Textos() const
     return r;
 }
 
-QString TFiltroDepuracion::TextoFiltros() const
-{
-    QString r;
-    for (const LineaFiltro& l : lineas_)
-        r += " " + l.Texto().trimmed();
-    return r;
-}
-
 QString TFiltroDepuracion::Condicion() const
 {
     if (lineas_.isEmpty())

@@ -58,8 +58,6 @@ public:
     const QList<LineaFiltro>& Lineas() const { return lineas_; }
     bool Vacio() const { return lineas_.isEmpty(); }
     QStringList Textos() const;
-    // The lines' texts, each trimmed and put after one blank, joined.
-    QString TextoFiltros() const;
     // The lines as one group for the statement's WHERE: the first line's
     // connector dropped, the rest joined by theirs, all in parentheses, so
     // that an OR never escapes the join conditions.

@@ -378,7 +378,6 @@ void TDepuracionCatalogos::PreparaModo(Catalogo catalogo)
 }
 
 void TDepuracionCatalogos::PreparaFiltrosArticulos() { PreparaModo(Catalogo::Articulos); }
-void TDepuracionCatalogos::PreparaFiltrosClientes() { PreparaModo(Catalogo::Clientes); }
 
 void TDepuracionCatalogos::rdgSeleccionArchivosClick()
 {
@@ -447,11 +446,6 @@ bool TDepuracionCatalogos::AgregaLinea(bool detalle)
 
 void TDepuracionCatalogos::btnFiltroMaestroClick() { AgregaLinea(false); }
 void TDepuracionCatalogos::btnFiltroDetalleClick() { AgregaLinea(true); }
-
-QString TDepuracionCatalogos::TextoFiltros() const
-{
-    return filtro_.TextoFiltros();
-}
 
 // --- the candidate list -------------------------------------------------------
 

@@ -33,7 +33,6 @@ public:
     // Builds the page's widgets inside `pagina`; `ventana` is the window.
     void CreaPaginaCatalogos(QWidget* ventana, QWidget* pagina);
     void PreparaFiltrosArticulos();
-    void PreparaFiltrosClientes();
     // The window's close: false keeps it open (a list is shown and the user
     // answered No); CatalogosCierra closes the queries and empties the work set.
     bool CatalogosPuedeCerrar();
@@ -60,7 +59,6 @@ public:
     void LimpiaFiltroMaestro();
     void LimpiaFiltroDetalle();
     void MuestraFormatoFecha(const QString& campo, bool detalle, QLabel* etiqueta);
-    QString TextoFiltros() const;
     bool SeleccionaArticulos();
     bool SeleccionaClientes();
     bool DepuraCatalogoArticulos();

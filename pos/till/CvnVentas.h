@@ -17,6 +17,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include "platform/sys/ParaPruebas.h"
 
 class QAction;
 class QComboBox;
@@ -160,7 +161,7 @@ public:
     void MuestraImagenArticulo(const QPixmap& foto);
 
     // Status panel 0..2 text.
-    QString TextoPanel(int panel) const;
+    CVN_PARA_PRUEBAS QString TextoPanel(int panel) const;
     void FijaPanel(int panel, const QString& texto);
 
     // --- state ------------------------------------------------------------------------
@@ -227,6 +228,8 @@ public:
     void mnuConsultaClienteClick();
     void MnuModificaVendedorClick();
     void MnuModificaPrecioClick();
+    // The line's quantity from the total wanted at its price.
+    void MnuCantidadxTotalClick();
     void MnuMuestraSeriesClick();
     void mnuAgruparArticulosClick();
     void mnuMesaDeRegalosClick();

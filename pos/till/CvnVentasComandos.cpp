@@ -44,6 +44,7 @@
 #include "pos/sale/CvnPideDescuentoBonificacion.h"
 #include "pos/till/CvnTerminaVenta.h"
 #include "pos/sale/CvnPideSeries.h"
+#include "pos/sale/CvnPideTotalxCantidad.h"
 #include "pos/sale/CvnPideVendedor.h"
 #include "pos/sale/CvnPreciosProgramados.h"
 #include "pos/till/CvnPideVentasRecuperar.h"
@@ -753,6 +754,29 @@ void TfrmVentas::MnuModificaPrecioClick()
     } else if (g.RecordCount() > 1 || !g.IsEmpty()) {
         MuestraAviso(false, false, QStringLiteral("Seleccione primero el renglón a modificar"));
     }
+}
+
+void TfrmVentas::MnuCantidadxTotalClick()
+{
+    data::DataSet& g = Grid();
+    if (gVentaPorDepartamento || g.FieldByName("EsDepartamento").AsBoolean()) {
+        MuestraAviso(false, false, QStringLiteral("Operación no permitida en ventas por departamento"));
+        return;
+    }
+    QString articulo = Campo(g, "Codigo");
+    double cantidad = Numero(g, "Cantidad");
+    CierraScanner();
+    const bool aceptado = PideTotalxCantidad(Campo(g, "DescripcionLarga"), articulo, cantidad,
+                                             Numero(g, "Total"), Numero(g, "Precio"));
+    AbreScanner();
+    if (!aceptado)
+        return;
+    if (!Editando(g))
+        g.Edit();
+    g.FieldByName("Codigo").SetAsString(articulo);
+    g.FieldByName("Cantidad").SetAsFloat(cantidad);
+    g.Post();
+    GridVentasKeyDown(Qt::Key_Return, Qt::NoModifier);
 }
 
 void TfrmVentas::MnuModificaVendedorClick()

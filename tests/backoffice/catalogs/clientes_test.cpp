@@ -1,6 +1,7 @@
 // The back-office customer catalogue: the credit fields under function 257
 // and the audit row of a limit change written with the save only, the RFC
 // and alternate-code checks, new numbers, and the balances report.
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QTest>
@@ -256,7 +257,7 @@ TEST_F(Clientes, BalancesReportAddsBothCreditLines)
 {
     ASSERT_EQ(test::Exec("update clientes set limite_credito2=500 where numero_cliente=15"), "");
     forma->sMnRefreshClick();
-    forma->SeleccionaReporte(7);
+    forma->rgpReporte->button(7)->setChecked(true);   // "Saldos"
     Script script;
     script.Modal(0);   // the preview
     Tecla("F9");
@@ -273,7 +274,7 @@ TEST_F(Clientes, BalancesReportAddsBothCreditLines)
 TEST_F(Clientes, TheReportsCustomerRangeIsReadAsTyped)
 {
     forma->sMnRefreshClick();
-    forma->SeleccionaReporte(7);
+    forma->rgpReporte->button(7)->setChecked(true);   // "Saldos"
     forma->findChild<QCheckBox*>("cbxTodosClientes")->setChecked(false);
     auto* fin = forma->findChild<QLineEdit*>("edtCteFin");
     forma->findChild<QLineEdit*>("edtCteIni")->setText("8");

@@ -346,20 +346,6 @@ TEST_F(Atributos, F10TrasUnClicRevisaLaCeldaDejada)
     EXPECT_EQ(pedida, 5);   // outside receive mode the cell stays
 }
 
-TEST_F(Atributos, RecibeTodoConLaMismaPreparacion)
-{
-    Nuevo("080", "PRV01");
-    ASSERT_TRUE(RenglonMatriz("T800", 60, 5, 0, 10));
-    Celda(60, "T800", "L", "", 3, 0);
-    Celda(60, "T800", "M", "", 2, 0);
-    gModoEdicion = QLatin1Char('E');
-    ASSERT_TRUE(PreparaMatrizAtributos("T800", "7", 2, false));
-    double piezas = 0;
-    EXPECT_TRUE(pedidos->RecibeAtributosCaptura(piezas));
-    EXPECT_EQ(piezas, 3 + 2 * 12);
-    EXPECT_EQ(Filas(), (QStringList{"L/=3/3", "M/=2/2"}));
-}
-
 TEST_F(Atributos, SinAtributosLoDice)
 {
     Nuevo("080", "PRV01");

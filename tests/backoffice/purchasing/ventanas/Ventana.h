@@ -127,6 +127,18 @@ protected:
         ASSERT_TRUE(f->GridPedidos->hasFocus());
     }
 
+    // By keys to a cell of the grid.
+    static void IrA(TfrmCapturaPedidos* f, int fila, const QString& campo)
+    {
+        QTableView* g = f->GridPedidos;
+        for (int i = 0; i < 10 && g->currentIndex().row() != fila; ++i)
+            Tecla(g->currentIndex().row() < fila ? Qt::Key_Down : Qt::Key_Up);
+        for (int i = 0; i < 12 && f->CampoColumna(g->currentIndex().column()) != campo; ++i)
+            Tecla(g->currentIndex().column() < f->Columna(campo) ? Qt::Key_Right : Qt::Key_Left);
+        ASSERT_EQ(g->currentIndex().row(), fila);
+        ASSERT_EQ(f->CampoColumna(g->currentIndex().column()), campo);
+    }
+
     // A saved open order of PRV01 with lines (code, ordered, cost).
     int PedidoGuardado(std::initializer_list<std::tuple<const char*, double, double>> lineas,
                        const QString& tipo = "080", const QString& provedor = "PRV01")

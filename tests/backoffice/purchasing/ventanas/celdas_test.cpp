@@ -134,18 +134,6 @@ protected:
         return f;
     }
 
-    // By keys to a cell of the grid.
-    static void IrA(TfrmCapturaPedidos* f, int fila, const QString& campo)
-    {
-        QTableView* g = f->GridPedidos;
-        for (int i = 0; i < 10 && g->currentIndex().row() != fila; ++i)
-            Tecla(g->currentIndex().row() < fila ? Qt::Key_Down : Qt::Key_Up);
-        for (int i = 0; i < 12 && f->CampoColumna(g->currentIndex().column()) != campo; ++i)
-            Tecla(g->currentIndex().column() < f->Columna(campo) ? Qt::Key_Right : Qt::Key_Left);
-        ASSERT_EQ(g->currentIndex().row(), fila);
-        ASSERT_EQ(f->CampoColumna(g->currentIndex().column()), campo);
-    }
-
     Resultado Corre(const Caso& c, Salida salida)
     {
         Resultado r;

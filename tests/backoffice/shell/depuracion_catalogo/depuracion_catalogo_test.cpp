@@ -105,7 +105,6 @@ TEST(FiltroDepuracion, LinesFormOneGroupAndTheBranchLineIsTheStockOne)
     EXPECT_FALSE(f.TieneLineaSucursal());
     ASSERT_TRUE(f.Agrega(true, "AND", "sucursal", "=", "001", m));
     EXPECT_TRUE(f.TieneLineaSucursal());
-    EXPECT_EQ(f.TextoFiltros(), " OR (m.cod_cate1 = 'A') OR (m.sucursal = '001') AND (d.sucursal = '001')");
     // an OR never escapes the join of the statement
     EXPECT_EQ(f.Condicion(), "((m.cod_cate1 = 'A') OR (m.sucursal = '001') AND (d.sucursal = '001'))");
     EXPECT_TRUE(depuracion::SqlSeleccion(data::Kind::MySql, Catalogo::Articulos, "w", f.Condicion())
@@ -479,7 +478,6 @@ TEST_F(DepuracionCatalogo, CustomersByDateAndQuotedValues)
     EXPECT_EQ(v.gbxFiltroReporte->title(), "Filtros para la depuración de Clientes");
     Linea(v, false, "fecha_alta", ">=", "31/01/2024", "OR");
     EXPECT_EQ(v.memInstruccion->toPlainText(), "WHERE (fecha_alta >= '2024/01/31')");
-    EXPECT_EQ(v.TextoFiltros(), " WHERE (fecha_alta >= '2024/01/31')");
     QTest::mouseClick(v.BitBtn1, Qt::LeftButton);
     EXPECT_EQ(Lista(v), QStringList{"15/001=S"});
 

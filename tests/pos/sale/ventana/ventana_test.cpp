@@ -649,6 +649,41 @@ TEST_F(VentanaVentas, QuantityStepsStayWithinTheLimitsAndGroupingShowsInTheStatu
     EXPECT_TRUE(script.Done()) << script.Report().toStdString();
 }
 
+// Cantidad x Total over a line of 1001 at 6.50: a wanted total of 13 makes
+// the line 2 pieces; in a sale by department it is refused before any prompt.
+TEST_F(VentanaVentas, TheQuantityOfAWantedTotalGoesIntoTheLine)
+{
+    Cajero("03");
+    Script script;
+    ASSERT_NO_FATAL_FAILURE(Abre());
+    script.Modal(2);   // seller
+    Inicia("010");
+    Teclea("1001");
+    Tecla(Qt::Key_Up);
+    data::DataSet& g = *venta->DataGridVenta;
+    ASSERT_EQ(g.FieldByName("Codigo").AsString(), "1001");
+    script.Modal([](QDialog& d) {
+        d.findChild<QLineEdit*>("EdtTotal")->setText("13");
+        QPushButton* aceptar = d.findChild<QPushButton*>("BtnAceptar");
+        aceptar->setFocus();
+        QTest::mouseClick(aceptar, Qt::LeftButton);
+        return ui::testing::DialogResult;
+    });
+    ventana->MnuCantidadxTotalClick();
+    Activa();
+    EXPECT_EQ(Modales(script, "TFrmPideTotalxCantidad"), 1) << script.Report().toStdString();
+    EXPECT_DOUBLE_EQ(g.RowValue(0, g.FieldByName("Cantidad").Index()).toDouble(), 2);
+    EXPECT_NEAR(Encabezado("SubTotal"), 13.00, 1e-9);
+
+    script.Modal(1);
+    gVentaPorDepartamento = true;
+    ventana->MnuCantidadxTotalClick();
+    gVentaPorDepartamento = false;
+    EXPECT_EQ(Modales(script, "TFrmPideTotalxCantidad"), 1);
+    EXPECT_EQ(Avisos(script), QStringList{"Operación no permitida en ventas por departamento"});
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+}
+
 TEST_F(VentanaVentas, ScannedCodesBecomeLinesAndBadReadsLeaveNone)
 {
     test::Pty pty;
