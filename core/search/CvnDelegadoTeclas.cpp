@@ -241,6 +241,7 @@ TRevisionCaja::TRevisionCaja(const QList<QLineEdit*>& cajas, Revision revisa)
     for (QLineEdit* caja : cajas) {
         if (!caja)
             continue;
+        cajas_ << caja;
         caja->installEventFilter(this);
         // an editable combo's box has its focus and keys through the combo
         if (auto* combo = qobject_cast<QComboBox*>(caja->parentWidget()); combo && combo->lineEdit() == caja) {
@@ -269,13 +270,36 @@ bool TRevisionCaja::Revisa()
         return false;
     revisando_ = true;
     const QPointer<TRevisionCaja> vivo = this;
+    QList<QPair<QPointer<QLineEdit>, QString>> tecleados;
+    for (const QPointer<QLineEdit>& caja : cajas_)
+        if (caja)
+            tecleados << qMakePair(caja, caja->text());
     const bool ok = revisa_();
     if (!vivo)
         return ok;
     revisando_ = false;
     if (ok)
         pendiente_ = false;
+    else
+        ConservaRehusado(tecleados);
     return ok;
+}
+
+void TRevisionCaja::ConservaRehusado(const QList<QPair<QPointer<QLineEdit>, QString>>& tecleados)
+{
+    for (const auto& [caja, texto] : tecleados) {
+        if (!caja || caja->text() == texto)
+            continue;
+        // put back as the user's own text, so whatever the box is bound to
+        // holds it again (and the check stays pending)
+        caja->setText(texto);
+        Q_EMIT caja->textEdited(texto);
+    }
+    for (const QPointer<QLineEdit>& caja : cajas_)
+        if (caja && caja->hasFocus()) {
+            caja->selectAll();
+            break;
+        }
 }
 
 bool TRevisionCaja::eventFilter(QObject* objeto, QEvent* evento)
@@ -300,6 +324,10 @@ bool TRevisionCaja::eventFilter(QObject* objeto, QEvent* evento)
             razon != Qt::MenuBarFocusReason && caja->isVisible() && !Revisa()) {
             rehusadaAlSalir_ = true;
             QTimer::singleShot(0, this, [this] { rehusadaAlSalir_ = false; });
+            // the box was never left: the focus is back in it, and its own
+            // leaving (the selection dropped, editingFinished) does not run
+            if (caja->hasFocus())
+                return true;
         }
     }
     return QObject::eventFilter(objeto, evento);
@@ -307,12 +335,18 @@ bool TRevisionCaja::eventFilter(QObject* objeto, QEvent* evento)
 
 bool RevisaPendientesVentana(QWidget* w)
 {
-    QWidget* ventana = w ? w->window() : nullptr;
+    return RevisaPendientesEn(w ? w->window() : nullptr);
+}
+
+bool RevisaPendientesEn(QWidget* ventana)
+{
     if (!ventana)
         return true;
+    // a dialog over it is a window of its own
+    const auto propio = [ventana](const QWidget* x) { return x->window() == ventana->window(); };
     for (QAbstractItemView* vista : ventana->findChildren<QAbstractItemView*>()) {
         auto* delegado = dynamic_cast<TDelegadoTeclas*>(vista->itemDelegate());
-        if (!delegado || vista->window() != ventana)
+        if (!delegado || !propio(vista))
             continue;
         // a cell still being typed in is taken first (a refused text holds the save)
         const QModelIndex celda = vista->currentIndex();
@@ -324,7 +358,7 @@ bool RevisaPendientesVentana(QWidget* w)
     }
     for (TRevisionCaja* revision : ventana->findChildren<TRevisionCaja*>()) {
         const auto* caja = qobject_cast<const QWidget*>(revision->parent());
-        if (caja && caja->window() == ventana && !revision->Revisa())
+        if (caja && propio(caja) && !revision->Revisa())
             return false;
     }
     return true;
