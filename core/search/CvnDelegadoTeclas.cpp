@@ -270,10 +270,6 @@ bool TRevisionCaja::Revisa()
         return false;
     revisando_ = true;
     const QPointer<TRevisionCaja> vivo = this;
-    QList<QPair<QPointer<QLineEdit>, QString>> tecleados;
-    for (const QPointer<QLineEdit>& caja : cajas_)
-        if (caja)
-            tecleados << qMakePair(caja, caja->text());
     const bool ok = revisa_();
     if (!vivo)
         return ok;
@@ -281,20 +277,12 @@ bool TRevisionCaja::Revisa()
     if (ok)
         pendiente_ = false;
     else
-        ConservaRehusado(tecleados);
+        SeleccionaRehusado();
     return ok;
 }
 
-void TRevisionCaja::ConservaRehusado(const QList<QPair<QPointer<QLineEdit>, QString>>& tecleados)
+void TRevisionCaja::SeleccionaRehusado()
 {
-    for (const auto& [caja, texto] : tecleados) {
-        if (!caja || caja->text() == texto)
-            continue;
-        // put back as the user's own text, so whatever the box is bound to
-        // holds it again (and the check stays pending)
-        caja->setText(texto);
-        Q_EMIT caja->textEdited(texto);
-    }
     for (const QPointer<QLineEdit>& caja : cajas_)
         if (caja && caja->hasFocus()) {
             caja->selectAll();

@@ -91,9 +91,8 @@ void SigueFocoRejilla(QAbstractItemView* rejilla, std::function<void()> entra,
 // one refused stays pending, so no save goes on past a text its box
 // refuses (a save by the very click that left the box and was refused is
 // refused without telling it twice). A notice, a menu or another window
-// taking the focus is no leaving. A value it refuses stays as the user
-// typed it, selected in the box that has the focus, to be mended (a check
-// that put another text in is undone). It belongs to its first box.
+// taking the focus is no leaving. A value it refuses is selected in the box
+// that has the focus, to be mended. It belongs to its first box.
 class TRevisionCaja : public QObject {
     Q_OBJECT
 public:
@@ -108,7 +107,7 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
-    void ConservaRehusado(const QList<QPair<QPointer<QLineEdit>, QString>>& tecleados);
+    void SeleccionaRehusado();
     QList<QPointer<QLineEdit>> cajas_;
     Revision revisa_;
     bool pendiente_ = false;
