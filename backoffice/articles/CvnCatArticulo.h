@@ -137,12 +137,13 @@ public:
     // A chosen axis (1 or 2) at combo item indice; leaving a combo.
     void CambiaEje(int eje, int indice);
     bool SaleEje(QComboBox* combo);
-    void edtCodigoBarrasExit();
-    void edtCodigoAlternoExit();
+    // The header's own checks as a box is left; false refused (said why).
+    bool edtCodigoBarrasExit();
+    bool edtCodigoAlternoExit();
     // A barcode or alternate code the till would find first as another
     // article; true when refused. The field's own kind is checked first.
     bool CodigoDeOtroArticulo(const QString& texto, bool alterno);
-    void edtPromocionExit();
+    bool edtPromocionExit();
     // Branch prices (CvnCatArticuloSucursales.cpp): every stock row of the article.
     std::unique_ptr<TConsultaSatelite> qryPreciosSucursales;
     TRejillaDetalle* dbgPreciosSucursales = nullptr;

@@ -46,21 +46,6 @@ constexpr int kColumnaCostoPromedio = 8;
 
 QString Valor(const QVariantMap& r, const char* campo) { return r.value(QString::fromLatin1(campo)).toString(); }
 
-// Calls the form back when one of its edits is left.
-class SalidaCampo : public QObject {
-public:
-    SalidaCampo(QObject* padre, std::function<void(QObject*)> avisa) : QObject(padre), avisa_(std::move(avisa)) {}
-    bool eventFilter(QObject* objeto, QEvent* evento) override
-    {
-        if (evento->type() == QEvent::FocusOut)
-            avisa_(objeto);
-        return false;
-    }
-
-private:
-    std::function<void(QObject*)> avisa_;
-};
-
 // The axis code of a combo item: its first character; item 0 is no axis.
 QString EjeDe(const QComboBox* c) { return c->currentIndex() <= 0 ? QString() : c->currentText().left(1).trimmed(); }
 
@@ -138,29 +123,20 @@ void TfrmCatArticulo::CreaAtributos()
     connect(cmbAtributo1, &QComboBox::activated, this, [this](int i) { CambiaEje(1, i); });
     connect(cmbAtributo2, &QComboBox::activated, this, [this](int i) { CambiaEje(2, i); });
 
-    auto* salida = new SalidaCampo(this, [this](QObject* o) {
-        const bool captura = Estado == QLatin1String("ALTA") || Estado == QLatin1String("MODIFICA");
-        if (!captura || mostrando_)
-            return;
-        if (o == edtCodigoBarras)
-            edtCodigoBarrasExit();
-        else if (o == edtCodigoAlterno)
-            edtCodigoAlternoExit();
-        else if (o == edtPromocion)
-            edtPromocionExit();
-        else if (o == edtPromocionFija) {
-            const QString fija = edtPromocionFija->text().trimmed();
-            if (!fija.isEmpty() && !DMCorvanta->ExistePromocion(fija)) {
-                MuestraMensaje("Promoción fija: " + fija + " no existente");
-                edtPromocionFija->clear();
-                edtPromocionFija->setFocus();
-            }
-        }
+    // the header's codes are checked however their box is left (and by F3
+    // when it was not): a refused code stays in its box, selected, to be
+    // mended
+    RevisaAlSalir(edtCodigoBarras, [this] { return mostrando_ || edtCodigoBarrasExit(); });
+    RevisaAlSalir(edtCodigoAlterno, [this] { return mostrando_ || edtCodigoAlternoExit(); });
+    RevisaAlSalir(edtPromocion, [this] { return mostrando_ || edtPromocionExit(); });
+    RevisaAlSalir(edtPromocionFija, [this] {
+        const QString fija = edtPromocionFija->text().trimmed();
+        if (mostrando_ || fija.isEmpty() || DMCorvanta->ExistePromocion(fija))
+            return true;
+        MuestraMensaje("Promoción fija: " + fija + " no existente");
+        edtPromocionFija->setFocus();
+        return false;
     });
-    edtCodigoBarras->installEventFilter(salida);
-    edtCodigoAlterno->installEventFilter(salida);
-    edtPromocion->installEventFilter(salida);
-    edtPromocionFija->installEventFilter(salida);
 
     qryAtr1 = std::make_unique<TConsultaSatelite>(DMComun->Conexion0());
     qryAtr1->SetName(QStringLiteral("qryAtr1"));
@@ -425,34 +401,26 @@ bool TfrmCatArticulo::SaleEje(QComboBox* combo)
 
 // A barcode belongs to one article only: another article's barcode,
 // alternate code or code is refused.
-void TfrmCatArticulo::edtCodigoBarrasExit()
+bool TfrmCatArticulo::edtCodigoBarrasExit()
 {
     HabilitaAtributos();
     const QString barras = edtCodigoBarras->text().trimmed();
-    if (barras.isEmpty())
-        return;
-    if (CodigoDeOtroArticulo(barras, false)) {
-        edtCodigoBarras->clear();
-        edtCodigoBarras->setFocus();
-    }
+    if (barras.isEmpty() || !CodigoDeOtroArticulo(barras, false))
+        return true;
+    edtCodigoBarras->setFocus();
+    return false;
 }
 
 // Leaving the alternate code for another field of the window: a code the
 // till would find first as another article (its alternate code, its
-// barcode or its code) is emptied and keeps the focus.
-void TfrmCatArticulo::edtCodigoAlternoExit()
+// barcode or its code) is refused and keeps the focus.
+bool TfrmCatArticulo::edtCodigoAlternoExit()
 {
-    const QWidget* destino = QApplication::focusWidget();
     const QString alterno = edtCodigoAlterno->text().trimmed();
-    if (alterno.isEmpty() || !destino || destino->window() != window())
-        return;
-    if (!CodigoDeOtroArticulo(alterno, true))
-        return;
-    data::Query& d = *Datos();
-    if (d.State() == data::DataSetState::Edit || d.State() == data::DataSetState::Insert)
-        d.FieldByName("cod_alterno").SetAsString(QString());
-    edtCodigoAlterno->clear();
+    if (alterno.isEmpty() || !CodigoDeOtroArticulo(alterno, true))
+        return true;
     edtCodigoAlterno->setFocus();
+    return false;
 }
 
 bool TfrmCatArticulo::CodigoDeOtroArticulo(const QString& texto, bool alterno)
@@ -472,14 +440,13 @@ bool TfrmCatArticulo::CodigoDeOtroArticulo(const QString& texto, bool alterno)
 
 // The header's promotion offered to every row of the article in every
 // branch, and to its variable prices; each change with the change log.
-void TfrmCatArticulo::edtPromocionExit()
+bool TfrmCatArticulo::edtPromocionExit()
 {
     const QString promocion = edtPromocion->text().trimmed();
     if (!promocion.isEmpty() && !DMCorvanta->ExistePromocion(promocion)) {
         MuestraMensaje("Promoción: " + promocion + " no existente");
-        edtPromocion->clear();
         edtPromocion->setFocus();
-        return;
+        return false;
     }
     const QString codigo = CodigoArticulo();
     data::Connection& c = *DMComun->Conexion0();
@@ -487,7 +454,7 @@ void TfrmCatArticulo::edtPromocionExit()
     q.SetSQL("SELECT cod_promocion FROM articulos_existencias  WHERE cod_articulo = " + data::Quote(codigo) +
              " AND cod_promocion<>" + data::Quote(promocion) + " AND (cod_atributo1<>'' or cod_atributo2<>'')");
     if (!q.Open() || q.IsEmpty())
-        return;
+        return true;
     const QString verbo = promocion.isEmpty() ? QStringLiteral("Quitar") : QStringLiteral("Asignar");
     const auto asigna = [&](const QString& sql) {
         QString error;
@@ -516,4 +483,5 @@ void TfrmCatArticulo::edtPromocionExit()
             qryPrecioVariable->Open();
         }
     }
+    return true;
 }

@@ -32,6 +32,7 @@
 #include "core/printing/DBarQrp.h"
 #include "core/search/CvnBuscaArticulo.h"
 #include "core/search/CvnCatUtilerias.h"
+#include "core/search/CvnDelegadoTeclas.h"
 #include "core/util/CvnLlaveBase.h"
 #include "core/util/CvnTiposDirectorios.h"
 #include "core/util/CvnTiposImpresora.h"
@@ -196,19 +197,20 @@ TfrmImprimeCodigoBarras::TfrmImprimeCodigoBarras(QWidget* owner) : QDialog(owner
     DSEtiquetas->AttachView(dbgArticulos);
     dbgArticulos->installEventFilter(this);
     dbgArticulos->viewport()->installEventFilter(this);
-    // a changed code is checked at once
-    connect(DSEtiquetas, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& a, const QModelIndex& b) {
-        if (validando_ || a.column() > cCodigo || b.column() < cCodigo || DataEtiquetas->IsEmpty())
-            return;
-        // a typed code is checked once the edit that changed it is over; a
-        // Tab out of the cell's editor has moved on by then: a line that
-        // fails its check takes the cursor back
-        if (S(*DataEtiquetas, "Codigo").trimmed() != S(*DataEtiquetas, "CodigoPrevio").trimmed())
-            QTimer::singleShot(0, this, [this, fila = a.row()] {
-                if (!ValidaRenglon() && DataEtiquetas->CurrentRow() == fila)
-                    dbgArticulos->setCurrentIndex(DSEtiquetas->index(fila, cCodigo));
-            });
+    // a typed code is checked on its own row however its cell is left (a
+    // key, a click on another row): a row that fails its check takes the
+    // cursor back
+    auto* delegado = new TDelegadoTeclas(dbgArticulos);
+    delegado->RevisaAlSalir([this](const QModelIndex& celda, const QVariant&) {
+        if (validando_ || celda.column() != cCodigo)
+            return true;
+        const int fila = celda.row();
+        if (RevisaFilaDejada(*DataEtiquetas, fila, [this] { return ValidaRenglon(); }))
+            return true;
+        dbgArticulos->setCurrentIndex(DSEtiquetas->index(fila, cCodigo));
+        return false;
     });
+    dbgArticulos->setItemDelegate(delegado);
     // a title click sorts by its field, descending first
     dbgArticulos->horizontalHeader()->setSectionsClickable(true);
     connect(dbgArticulos->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int columna) {
@@ -527,6 +529,9 @@ void TfrmImprimeCodigoBarras::ImportaArchivo(const QString& archivo)
 
 void TfrmImprimeCodigoBarras::Imprime()
 {
+    // a code typed and not checked yet is checked first: a label prints its own article
+    if (!RevisaPendientesVentana(this))
+        return;
     data::DataSet& d = *DataEtiquetas;
     if (d.State() != data::DataSetState::Browse)
         d.Post();

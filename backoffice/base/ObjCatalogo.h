@@ -369,6 +369,13 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     void showEvent(QShowEvent* event) override;
 
+    // A box's own check (a code looked up, a value in its range), run
+    // however the box is left while a record is added or changed: Enter,
+    // Tab, a click elsewhere, and, when it was not left, F3 before the
+    // record's checks. False refuses: the check says why and puts the focus
+    // back; what was typed stays in the box, selected, to be mended.
+    void RevisaAlSalir(QLineEdit* caja, std::function<bool()> revisa);
+
     // An edit keeps the key: its box off, the focus on the grid when that
     // page shows, else on primero.
     void EditaSinLlave(QWidget* llave, QWidget* primero);

@@ -17,6 +17,7 @@
 
 #include "core/datamodule/CvnDMComun.h"
 #include "core/datamodule/CvnDMOperaAuditoria.h"
+#include "core/search/CvnDelegadoTeclas.h"
 #include "core/security/CvnPideUsuario.h"
 #include "core/util/CvnTiposUsuario.h"
 #include "core/util/CvnUtilsValida.h"
@@ -322,9 +323,29 @@ static bool RevisaAnchos(const data::DataSet& datos, const QWidget* forma, QStri
 
 // --- Aceptar ---------------------------------------------------------------------------------
 
+void TFrmCatalogo::RevisaAlSalir(QLineEdit* caja, std::function<bool()> revisa)
+{
+    new TRevisionCaja({caja}, [this, caja, revisa = std::move(revisa)] {
+        if (Estado != QLatin1String("ALTA") && Estado != QLatin1String("MODIFICA"))
+            return true;
+        // a text that is no number of its field is refused as the save
+        // refuses it, before the check reads the field it did not reach
+        if (data::FieldBinding::UnreadIn(caja)) {
+            MuestraMensaje(QStringLiteral("Valor numerico invalido"));
+            caja->setFocus();
+            return false;
+        }
+        return revisa();
+    });
+}
+
 void TFrmCatalogo::sMnAceptarClick()
 {
     if (Estado == QLatin1String("ALTA") || Estado == QLatin1String("MODIFICA")) {
+        // the boxes and grid cells typed in and not left yet are checked as
+        // leaving them checks them
+        if (!RevisaPendientesEn(this))
+            return;
         TomaTextosMostrados(edits_, *datos_);
         QString mensaje;
         // a box typed with no number, whichever binding of the form holds it

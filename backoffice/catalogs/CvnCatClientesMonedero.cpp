@@ -52,7 +52,12 @@ TfrmCatClientesMonedero::TfrmCatClientesMonedero(QWidget* parent) : TFrmCatalogo
     AgregaRenglon(QStringLiteral("Sucursal Cliente:"), dbeSucursal);
     AgregaRenglon(QStringLiteral("Nombre:"), dbeNombre);
     AgregaRenglon(QStringLiteral("Correo electrónico:"), dbeEmail);
-    dbeCliente->installEventFilter(this);
+    // leaving the customer (or saving without leaving it) takes the
+    // customer's data when it is found in the branch shown
+    RevisaAlSalir(dbeCliente, [this] {
+        TomaDatosCliente();
+        return true;
+    });
 
     ConsultaF2(dbeTarjeta, [this] {
         QString codigo = dbeTarjeta->text(), descripcion;
@@ -136,14 +141,6 @@ void TfrmCatClientesMonedero::TomaDatosCliente()
     d.FieldByName("nombre").SetAsString(files::UpperInCodePage(c.FieldByName("nombre").AsString().trimmed()));
     d.FieldByName("email").SetAsString(c.FieldByName("email").AsString().trimmed());
     Ligas()->Refresh();
-}
-
-bool TfrmCatClientesMonedero::eventFilter(QObject* objeto, QEvent* evento)
-{
-    const bool resultado = TFrmCatalogo::eventFilter(objeto, evento);
-    if (objeto == dbeCliente && evento->type() == QEvent::FocusOut)
-        TomaDatosCliente();
-    return resultado;
 }
 
 bool TfrmCatClientesMonedero::DespuesDeIniciar(Operacion op)

@@ -32,7 +32,6 @@ protected:
     void EscribeControlesNoLigados() override;
     bool DespuesDelRenglon(data::Connection& conexion, QString& error) override;
     void SolicitaReporte() override;
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     // A step of the save checks: the customer exists in the card's branch.

@@ -80,10 +80,8 @@ TfrmCatCuentasContables::TfrmCatCuentasContables(QWidget* parent)
     ConsultaF2(edtCuentaTransfiere1, [this] { ConsultaCuenta(edtCuentaTransfiere1, "cuenta_transfiere1"); });
     ConsultaF2(edtCuentaTransfiere2, [this] { ConsultaCuenta(edtCuentaTransfiere2, "cuenta_transfiere2"); });
     ConsultaF2(edtSucursal, [this] { ConsultaSucursal(); });
-    connect(edtPorcentaje1, &QLineEdit::editingFinished, this,
-            [this] { RevisaPorcentaje("ptje_transfiere1", edtPorcentaje1, true); });
-    connect(edtPorcentaje2, &QLineEdit::editingFinished, this,
-            [this] { RevisaPorcentaje("ptje_transfiere2", edtPorcentaje2, true); });
+    RevisaAlSalir(edtPorcentaje1, [this] { return RevisaPorcentaje(edtPorcentaje1, true); });
+    RevisaAlSalir(edtPorcentaje2, [this] { return RevisaPorcentaje(edtPorcentaje2, true); });
     connect(edtCuenta, &QLineEdit::textChanged, this, [this] {
         if (Estado.isEmpty())
             MuestraRegistro();
@@ -141,7 +139,7 @@ bool TfrmCatCuentasContables::DespuesDeIniciar(Operacion op)
     return true;
 }
 
-bool TfrmCatCuentasContables::RevisaPorcentaje(const QString& campo, QLineEdit* caja, bool avisa)
+bool TfrmCatCuentasContables::RevisaPorcentaje(QLineEdit* caja, bool avisa)
 {
     data::Query& d = *Datos();
     if (!EnEdicionDatos(d))
@@ -151,10 +149,9 @@ bool TfrmCatCuentasContables::RevisaPorcentaje(const QString& campo, QLineEdit* 
     const double valor = leido.value_or(0);
     if ((ok || caja->text().trimmed().isEmpty()) && PorcentajeValido(double(qint64(valor))))
         return true;
+    // what was typed stays, to be mended
     if (avisa)
         MuestraMensaje(QStringLiteral("El porcentaje registrado es incorrecto."));
-    d.FieldByName(campo).SetAsFloat(0);
-    Ligas()->Refresh();
     caja->setFocus();
     return false;
 }
@@ -181,9 +178,8 @@ bool TfrmCatCuentasContables::RevisaSucursal(QString& mensaje, QWidget*& control
 bool TfrmCatCuentasContables::RevisaPorcentajesYTipos(QString& mensaje, QWidget*& control)
 {
     data::Query& d = *Datos();
-    for (auto [campo, caja] : {std::pair{"ptje_transfiere1", edtPorcentaje1},
-                               std::pair{"ptje_transfiere2", edtPorcentaje2}}) {
-        if (!RevisaPorcentaje(campo, caja, false)) {
+    for (QLineEdit* caja : {edtPorcentaje1, edtPorcentaje2}) {
+        if (!RevisaPorcentaje(caja, false)) {
             mensaje = QStringLiteral("El porcentaje registrado es incorrecto.");
             control = caja;
             return false;

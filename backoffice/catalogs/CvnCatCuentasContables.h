@@ -37,8 +37,8 @@ protected:
     void SolicitaReporte() override;
 
 private:
-    // A percentage outside 0..100 is refused and set to 0.
-    bool RevisaPorcentaje(const QString& campo, QLineEdit* caja, bool avisa);
+    // A percentage outside 0..100 is refused; what was typed stays.
+    bool RevisaPorcentaje(QLineEdit* caja, bool avisa);
     // Steps of the save checks: an empty branch is this branch, and it must
     // exist; the percentages, the kind of movement and of transfer.
     bool RevisaSucursal(QString& mensaje, QWidget*& control);

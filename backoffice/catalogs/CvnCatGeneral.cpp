@@ -172,6 +172,9 @@ void TfrmCatGeneral::RevisaAlSalir(int i)
     MuestraMensaje(mensaje);
     if (control)
         control->setFocus();
+    // what was typed stays, selected, to be mended
+    if (auto* caja = qobject_cast<QLineEdit*>(control); caja && caja->hasFocus())
+        caja->selectAll();
     revisando_ = false;
 }
 

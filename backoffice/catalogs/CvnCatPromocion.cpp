@@ -224,9 +224,6 @@ TfrmCatPromocion::TfrmCatPromocion(QWidget* parent) : TFrmCatalogo(parent)
     dbeCantidadOrigen->setMaxLength(2);
     dbeCantidadDestino = numero("dbeCantidadDestino", "cantidad_destino", QStringLiteral("Llevese gratis:"));
     dbeCantidadDestino->setMaxLength(2);
-    for (QLineEdit* e : {dbePorcentajeDescontar, dbePorcentajeDescontar2, dbeImporteDescontar, dbeLlevese,
-                         dbemaxNumPromocion})
-        e->installEventFilter(this);
 
     auto caja = [this](const char* nombre) {
         auto* e = new QLineEdit;
@@ -299,6 +296,20 @@ TfrmCatPromocion::TfrmCatPromocion(QWidget* parent) : TFrmCatalogo(parent)
     connect(btnCancelarPromocion, &QPushButton::clicked, this,
             [this] { AplicaCancelaPromocion(QStringLiteral("Cancelar")); });
     AgregaRenglon(QString(), criterios);
+
+    // each box's own check, however it is left (and by F3 when it was not)
+    const auto revisa = [this](QLineEdit* caja, std::function<bool()> revision) {
+        RevisaAlSalir(caja, [this, revision = std::move(revision)] { return llenando_ || revision(); });
+    };
+    revisa(edtArticulo, [this] { return CompletaCriterio(edtArticulo, 0); });
+    revisa(edtArticuloDestino, [this] { return CompletaCriterio(edtArticuloDestino, -2); });
+    revisa(edtProveedor, [this] { return CompletaCriterio(edtProveedor, -1); });
+    revisa(edtCategoria, [this] { return CompletaClasificacion(); });
+    for (int n = 0; n < 6; ++n)
+        revisa(edtCategorias[n], [this, n] { return CompletaCriterio(edtCategorias[n], n + 1); });
+    for (QLineEdit* e : {dbePorcentajeDescontar, dbePorcentajeDescontar2, dbeImporteDescontar, dbeLlevese,
+                         dbemaxNumPromocion})
+        revisa(e, [this, e] { return RevisaNumeroAlSalir(e); });
 
     // F2 look-ups
     auto consultaArticulo = [this](QLineEdit* e) {
@@ -619,11 +630,11 @@ void TfrmCatPromocion::ConsultaCategoria(QLineEdit* caja, const QString& definic
         caja->setText(codigo.trimmed() + " " + descripcion.trimmed());
 }
 
-void TfrmCatPromocion::CompletaCriterio(QLineEdit* caja, int definicion)
+bool TfrmCatPromocion::CompletaCriterio(QLineEdit* caja, int definicion)
 {
     const QString codigo = PrimeraPalabra(caja->text());
     if (codigo.isEmpty())
-        return;
+        return true;
     QString texto, mensaje;
     if (definicion <= 0 && definicion != -1) {
         double existencia = 0;
@@ -646,27 +657,28 @@ void TfrmCatPromocion::CompletaCriterio(QLineEdit* caja, int definicion)
     }
     if (mensaje.isEmpty()) {
         caja->setText(texto.trimmed());
-        return;
+        return true;
     }
+    // what was typed stays, to be mended
     ui::Message(mensaje);
-    caja->clear();
     caja->setFocus();
+    return false;
 }
 
-void TfrmCatPromocion::CompletaClasificacion()
+bool TfrmCatPromocion::CompletaClasificacion()
 {
     const QString definicion = PrimeraPalabra(cmbCategoria->currentText());
     const QString codigo = PrimeraPalabra(edtCategoria->text());
     if (codigo.isEmpty() || definicion.isEmpty())
-        return;
+        return true;
     const QString descripcion = DescripcionCategoria(definicion, codigo);
     if (!descripcion.isEmpty()) {
         edtCategoria->setText(codigo + " " + descripcion);
-        return;
+        return true;
     }
     ui::Message(cmbCategoria->currentText() + ": " + codigo + " no existente");
-    edtCategoria->clear();
     edtCategoria->setFocus();
+    return false;
 }
 
 bool TfrmCatPromocion::eventFilter(QObject* objeto, QEvent* evento)
@@ -709,33 +721,12 @@ bool TfrmCatPromocion::eventFilter(QObject* objeto, QEvent* evento)
         else if (objeto == dbgUtilizacion)
             FijaPanel(2, QStringLiteral("Supr= Cancela promoción"));
     }
-    const bool resultado = TFrmCatalogo::eventFilter(objeto, evento);
-    if (evento->type() == QEvent::FocusOut && Editando() && !llenando_) {
-        if (objeto == edtArticulo)
-            CompletaCriterio(edtArticulo, 0);
-        else if (objeto == edtArticuloDestino)
-            CompletaCriterio(edtArticuloDestino, -2);
-        else if (objeto == edtProveedor)
-            CompletaCriterio(edtProveedor, -1);
-        else if (objeto == edtCategoria)
-            CompletaClasificacion();
-        else if (objeto == dbePorcentajeDescontar || objeto == dbePorcentajeDescontar2 ||
-                 objeto == dbeImporteDescontar || objeto == dbemaxNumPromocion || objeto == dbeLlevese) {
-            // not when a message or a menu takes the focus
-            const Qt::FocusReason razon = static_cast<QFocusEvent*>(evento)->reason();
-            if (razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason)
-                RevisaNumeroAlSalir(objeto);
-        } else
-            for (int n = 0; n < 6; ++n)
-                if (objeto == edtCategorias[n])
-                    CompletaCriterio(edtCategorias[n], n + 1);
-    }
-    return resultado;
+    return TFrmCatalogo::eventFilter(objeto, evento);
 }
 
 // Leaving a number field checks it with the save's limits: a value out of
-// them is shown, put back to 0 and the field takes the focus again.
-void TfrmCatPromocion::RevisaNumeroAlSalir(QObject* campo)
+// them is shown and the field takes the focus again, what was typed in it.
+bool TfrmCatPromocion::RevisaNumeroAlSalir(QObject* campo)
 {
     struct Revision {
         QList<QObject*> campos;
@@ -758,13 +749,13 @@ void TfrmCatPromocion::RevisaNumeroAlSalir(QObject* campo)
         data::Field& f = Datos()->FieldByName(QString::fromLatin1(r.columna));
         const double valor = r.redondea ? std::round(f.AsFloat()) : f.AsFloat();
         if (valor >= r.minimo && valor <= r.maximo)
-            return;
+            return true;
         ui::Message(QString::fromUtf8(r.mensaje));
-        f.SetAsFloat(0);
-        Ligas()->Refresh();
-        r.control->setFocus();
-        return;
+        if (QWidget* caja = qobject_cast<QWidget*>(campo))
+            caja->setFocus();
+        return false;
     }
+    return true;
 }
 
 // --- the catalogue protocol ------------------------------------------------------------------

@@ -162,9 +162,11 @@ private:
     // The captured promotion's checks (ValidaPromocion), the faulty field
     // emptied.
     bool RevisaPromocion(QString& mensaje, QWidget*& control);
-    void CompletaCriterio(QLineEdit* caja, int definicion);   // 0 article, -1 supplier, -2 gift
-    void CompletaClasificacion();
-    void RevisaNumeroAlSalir(QObject* campo);
+    // A criterion's code looked up and completed with its description;
+    // false (said why) when it names nothing.
+    bool CompletaCriterio(QLineEdit* caja, int definicion);   // 0 article, -1 supplier, -2 gift
+    bool CompletaClasificacion();
+    bool RevisaNumeroAlSalir(QObject* campo);
     void ConsultaCategoria(QLineEdit* caja, const QString& definicion, const QString& titulo);
 
     std::unique_ptr<data::Query> qryExcepciones_;

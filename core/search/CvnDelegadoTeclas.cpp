@@ -241,6 +241,7 @@ TRevisionCaja::TRevisionCaja(const QList<QLineEdit*>& cajas, Revision revisa)
     for (QLineEdit* caja : cajas) {
         if (!caja)
             continue;
+        cajas_ << caja;
         caja->installEventFilter(this);
         // an editable combo's box has its focus and keys through the combo
         if (auto* combo = qobject_cast<QComboBox*>(caja->parentWidget()); combo && combo->lineEdit() == caja) {
@@ -275,7 +276,18 @@ bool TRevisionCaja::Revisa()
     revisando_ = false;
     if (ok)
         pendiente_ = false;
+    else
+        SeleccionaRehusado();
     return ok;
+}
+
+void TRevisionCaja::SeleccionaRehusado()
+{
+    for (const QPointer<QLineEdit>& caja : cajas_)
+        if (caja && caja->hasFocus()) {
+            caja->selectAll();
+            break;
+        }
 }
 
 bool TRevisionCaja::eventFilter(QObject* objeto, QEvent* evento)
@@ -300,6 +312,10 @@ bool TRevisionCaja::eventFilter(QObject* objeto, QEvent* evento)
             razon != Qt::MenuBarFocusReason && caja->isVisible() && !Revisa()) {
             rehusadaAlSalir_ = true;
             QTimer::singleShot(0, this, [this] { rehusadaAlSalir_ = false; });
+            // the box was never left: the focus is back in it, and its own
+            // leaving (the selection dropped, editingFinished) does not run
+            if (caja->hasFocus())
+                return true;
         }
     }
     return QObject::eventFilter(objeto, evento);
@@ -323,12 +339,18 @@ bool CeldaTecleada(const QAbstractItemView* vista)
 
 bool RevisaPendientesVentana(QWidget* w)
 {
-    QWidget* ventana = w ? w->window() : nullptr;
+    return RevisaPendientesEn(w ? w->window() : nullptr);
+}
+
+bool RevisaPendientesEn(QWidget* ventana)
+{
     if (!ventana)
         return true;
+    // a dialog over it is a window of its own
+    const auto propio = [ventana](const QWidget* x) { return x->window() == ventana->window(); };
     for (QAbstractItemView* vista : ventana->findChildren<QAbstractItemView*>()) {
         auto* delegado = dynamic_cast<TDelegadoTeclas*>(vista->itemDelegate());
-        if (!delegado || vista->window() != ventana)
+        if (!delegado || !propio(vista))
             continue;
         // a cell still being typed in is taken first (a refused text holds the save)
         const QModelIndex celda = vista->currentIndex();
@@ -340,7 +362,7 @@ bool RevisaPendientesVentana(QWidget* w)
     }
     for (TRevisionCaja* revision : ventana->findChildren<TRevisionCaja*>()) {
         const auto* caja = qobject_cast<const QWidget*>(revision->parent());
-        if (caja && caja->window() == ventana && !revision->Revisa())
+        if (caja && propio(caja) && !revision->Revisa())
             return false;
     }
     return true;

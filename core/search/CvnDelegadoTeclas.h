@@ -95,7 +95,8 @@ void SigueFocoRejilla(QAbstractItemView* rejilla, std::function<void()> entra,
 // one refused stays pending, so no save goes on past a text its box
 // refuses (a save by the very click that left the box and was refused is
 // refused without telling it twice). A notice, a menu or another window
-// taking the focus is no leaving. It belongs to its first box.
+// taking the focus is no leaving. A value it refuses is selected in the box
+// that has the focus, to be mended. It belongs to its first box.
 class TRevisionCaja : public QObject {
     Q_OBJECT
 public:
@@ -110,6 +111,8 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
+    void SeleccionaRehusado();
+    QList<QPointer<QLineEdit>> cajas_;
     Revision revisa_;
     bool pendiente_ = false;
     bool revisando_ = false;
@@ -121,3 +124,6 @@ private:
 // checked (TDelegadoTeclas), then each box's (TRevisionCaja). False when
 // one was refused: the save goes no further, and the checks after it wait.
 bool RevisaPendientesVentana(QWidget* w);
+// The same for the grids and boxes inside `raiz` only (a window of a work
+// area, whose top window holds others).
+bool RevisaPendientesEn(QWidget* raiz);

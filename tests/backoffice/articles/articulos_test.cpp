@@ -391,8 +391,7 @@ TEST_F(Articulos, CadaRevisionConSuMensajeYSuFoco)
              ASSERT_EQ(test::Exec("update articulos_maestro set cod_alterno = 'ALTR' where cod_articulo = 'OTRO'"), "");
              Escribe("edtCodigoAlterno", "ALTR");
          },
-         "El código alterno: ALTR, ya lo tiene registrado el artículo: OTRO", "edtCodigoAlterno", "",
-         "edtCodigoAlterno"},
+         "El código alterno: ALTR, ya lo tiene registrado el artículo: OTRO", "edtCodigoAlterno"},
         {"moneda", "XR5", [this, pagina] {
              pagina("tabPrecio");
              Escribe("dbeMoneda", "DLS");
@@ -427,7 +426,7 @@ TEST_F(Articulos, CadaRevisionConSuMensajeYSuFoco)
 
 // An alternate code the till would find first as another article is
 // refused when the box is left (another's barcode, another's code), the
-// box emptied and keeping the focus; F3 refuses the same codes.
+// code kept in its box, selected, with the focus; F3 refuses the same codes.
 TEST_F(Articulos, ElCodigoAlternoNoTapaAOtroArticulo)
 {
     Articulo("OTRA", {{"001", 0}});
@@ -448,7 +447,9 @@ TEST_F(Articulos, ElCodigoAlternoNoTapaAOtroArticulo)
             Tecla("Tab");
             EXPECT_EQ(test::Mensajes(script), QStringList{QString::fromUtf8(c.mensaje)});
         }
-        EXPECT_EQ(Control<QLineEdit>("edtCodigoAlterno")->text(), "");
+        // the refused code stays, selected, to be mended
+        EXPECT_EQ(Control<QLineEdit>("edtCodigoAlterno")->text(), c.alterno);
+        EXPECT_EQ(Control<QLineEdit>("edtCodigoAlterno")->selectedText(), c.alterno);
         QWidget* foco = QApplication::focusWidget();
         EXPECT_EQ(foco ? foco->objectName() : QString(), "edtCodigoAlterno");
     }
@@ -459,7 +460,7 @@ TEST_F(Articulos, ElCodigoAlternoNoTapaAOtroArticulo)
         Tecla("F3");
         EXPECT_EQ(test::Mensajes(script), QStringList{QString::fromUtf8(c.mensaje)});
         EXPECT_EQ(forma->Estado, "ALTA");
-        EXPECT_EQ(Control<QLineEdit>("edtCodigoAlterno")->text(), "");
+        EXPECT_EQ(Control<QLineEdit>("edtCodigoAlterno")->text(), c.alterno);
     }
     Tecla("F4");
     EXPECT_EQ(Filas("articulos_maestro", "cod_articulo = 'XA1'"), 0);
@@ -1046,7 +1047,9 @@ TEST_F(Articulos, EscanerLlenaLaCajaYSale)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !test::Mensajes(script).isEmpty(); }, 3000));
     EXPECT_EQ(test::Mensajes(script),
               QStringList{QString::fromUtf8("El código de barras: 750000000000015, ya lo tiene registrado el artículo: SC2")});
-    EXPECT_EQ(barras->text(), "");
+    // the refused reading stays, selected, for the next one to replace
+    EXPECT_EQ(barras->text(), "750000000000015");
+    EXPECT_EQ(barras->selectedText(), "750000000000015");
     EXPECT_TRUE(barras->hasFocus());
     // a new one fills the field and leaves it
     ASSERT_EQ(::write(pty.master, " 750000000000016\r\n", 18), 18);

@@ -416,6 +416,84 @@ TEST_F(Etiquetas, CadaCodigoImprimeSuArticuloComoLoDistingueLaBase)
     borra();
 }
 
+// A code typed into a row is checked on that row however its cell is left:
+// by Enter, by a click on another row (over an existing row, or on a new
+// one), or not left at all before F8. The label then prints the typed
+// article's own bar code and price, never the row's old ones or none.
+TEST_F(Etiquetas, UnCodigoSeRevisaEnSuRenglonComoSeaQueSeDejeLaCelda)
+{
+    QFile cfg(gDirectorioScripts + "a.cfg");
+    ASSERT_TRUE(cfg.open(QIODevice::WriteOnly));
+    cfg.write("@.CCORVANTA|@.DLARGA|@.CBARRAS|@.PRECIO x@.COPIAS\r\n");
+    cfg.close();
+    gFormatoMoneda = "$ #,##0.00";
+    struct Caso {
+        const char* nombre;
+        bool renglonNuevo;   // typed on a new row (else over the first one)
+        enum { Enter, Clic, SinSalir } salida;
+    };
+    const QByteArray esperado("7003|TERCER ARTICULO|CB7003|$ 9.00 x1\r\n7002|SEGUNDO ARTICULO|CB7002|$ 7.00 x1\r\n");
+    for (const Caso& caso : {Caso{"nuevo, Enter", true, Caso::Enter}, Caso{"nuevo, clic", true, Caso::Clic},
+                             Caso{"nuevo, F8 sin salir", true, Caso::SinSalir},
+                             Caso{"encima, clic", false, Caso::Clic}}) {
+        SCOPED_TRACE(caso.nombre);
+        Abre();
+        Script script;
+        ASSERT_TRUE(forma->CargaArticulosEtiquetas(0, "", {}, "7003"));
+        QTableView* rejilla = forma->dbgArticulos;
+        rejilla->setFocus();
+        // a second row: Enter on the code, then on the count, of the last one
+        QTest::keyClick(rejilla, Qt::Key_Return);
+        QTest::keyClick(rejilla, Qt::Key_Return);
+        ASSERT_EQ(rejilla->currentIndex(), forma->DSEtiquetas->index(1, 0));
+        if (!caso.renglonNuevo) {
+            // the second row holds 7003 too; 7002 is typed over the first
+            for (const char c : QByteArray("7003"))
+                QTest::keyClick(QApplication::focusWidget(), c);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTest::qWait(20);
+            rejilla->setCurrentIndex(forma->DSEtiquetas->index(0, 0));
+        }
+        const int fila = caso.renglonNuevo ? 1 : 0;
+        for (const char c : QByteArray("7002"))
+            QTest::keyClick(QApplication::focusWidget(), c);
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_NE(editor, rejilla);
+        switch (caso.salida) {
+        case Caso::Enter: QTest::keyClick(editor, Qt::Key_Return); break;
+        case Caso::Clic: {
+            const QModelIndex otra = forma->DSEtiquetas->index(1 - fila, 3);
+            QTest::mouseClick(rejilla->viewport(), Qt::LeftButton, {}, rejilla->visualRect(otra).center());
+            break;
+        }
+        case Caso::SinSalir: break;
+        }
+        QTest::qWait(20);
+        if (caso.salida != Caso::SinSalir) {
+            data::DataSet& d = *forma->DataEtiquetas;
+            const auto celda = [&d, fila](const char* campo) {
+                return d.RowValue(fila, d.FieldByName(campo).Index()).toString().trimmed();
+            };
+            EXPECT_EQ(celda("Codigo"), "7002");
+            EXPECT_EQ(celda("Descripcion"), "SEGUNDO ARTICULO");
+            EXPECT_EQ(celda("CodBarras"), "CB7002");
+            EXPECT_EQ(celda("Precio").toDouble(), 7);
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F8);
+        QFile archivo(gDirectorioTrabajo + "Etiqueta_Caja1.txt");
+        ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
+        const QByteArray impreso = archivo.readAll();
+        EXPECT_EQ(impreso, caso.renglonNuevo ? esperado
+                                             : QByteArray("7002|SEGUNDO ARTICULO|CB7002|$ 7.00 x1\r\n"
+                                                          "7003|TERCER ARTICULO|CB7003|$ 9.00 x1\r\n"));
+        EXPECT_TRUE(Avisos(script).isEmpty()) << Avisos(script).join("|").toStdString();
+        archivo.close();
+        QFile::remove(archivo.fileName());
+        for (const QString& t : QDir(impresora).entryList(QDir::Files))
+            QFile::remove(impresora + t);
+    }
+}
+
 // Opened as its callers open it (loaded, then shown), F8 typed on whatever
 // the window focuses prints: the grid holds the keyboard from the start.
 TEST_F(Etiquetas, F8ImprimeAlAbrir)

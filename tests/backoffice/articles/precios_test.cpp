@@ -1253,14 +1253,34 @@ TEST_F(PreciosArticulo, BarrasYPromocionDelEncabezado)
         Escribe("edtCodigoBarras", "1001");
         Control<QLineEdit>("dbeDescLarga")->setFocus();
         EXPECT_EQ(test::Mensajes(script), QStringList{"Código 1001 ya fue utilizado en el artículo ARTICULO MIL UNO"});
-        EXPECT_EQ(Control<QLineEdit>("edtCodigoBarras")->text(), "");
+        // what was refused stays, selected, to be mended
+        EXPECT_EQ(Control<QLineEdit>("edtCodigoBarras")->text(), "1001");
+        EXPECT_EQ(Control<QLineEdit>("edtCodigoBarras")->selectedText(), "1001");
+        Escribe("edtCodigoBarras", "");
     }
     {
         Script script;
         Escribe("edtPromocionFija", "NOHAY");
         Control<QLineEdit>("dbeDescLarga")->setFocus();
         EXPECT_EQ(test::Mensajes(script), QStringList{"Promoción fija: NOHAY no existente"});
-        EXPECT_EQ(Control<QLineEdit>("edtPromocionFija")->text(), "");
+        EXPECT_EQ(Control<QLineEdit>("edtPromocionFija")->text(), "NOHAY");
+        EXPECT_EQ(Control<QLineEdit>("edtPromocionFija")->selectedText(), "NOHAY");
+        Escribe("edtPromocionFija", "");
+    }
+    {
+        // a promotion refused however its box is left, or at F3, stays in it
+        for (const char* salida : {"Tab", "Return", "F3"}) {
+            SCOPED_TRACE(salida);
+            Script script;
+            Escribe("edtPromocion", "ABCDEF");
+            Tecla(salida);
+            EXPECT_EQ(test::Mensajes(script), QStringList{"Promoción: ABCDEF no existente"});
+            EXPECT_EQ(forma->Estado, "MODIFICA");
+            EXPECT_EQ(QApplication::focusWidget(), Control("edtPromocion"));
+            EXPECT_EQ(Control<QLineEdit>("edtPromocion")->text(), "ABCDEF");
+            EXPECT_EQ(Control<QLineEdit>("edtPromocion")->selectedText(), "ABCDEF");
+        }
+        Escribe("edtPromocion", "VIEJA");
     }
     {
         // emptying the promotion offers to take it from every row, every branch

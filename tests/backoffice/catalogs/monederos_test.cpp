@@ -1,6 +1,7 @@
 // The wallet cards catalogue: the holder checked in its branch, the branch
 // defaulted, the change log written with the save only, and the report
 // range of cards compared as texts.
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -107,6 +108,27 @@ TEST_F(Monederos, ANewCardTakesItsHolderFromTheCustomerAndIsLogged)
     ASSERT_FALSE(auditoria.isEmpty());
     EXPECT_EQ(auditoria.last().operacion, "A");
     EXPECT_EQ(auditoria.last().datos, "Id.Monedero: MX1");
+}
+
+// A customer that is no number is refused alike however its box is left
+// and by F3 when it was not left (Enter used to look up customer 0 of the
+// branch instead), and stays in the box, selected, to be mended.
+TEST_F(Monederos, UnClienteQueNoEsNumeroSeRehusaIgualComoSeaQueSeDeje)
+{
+    Tecla("F5");
+    Escribe("dbeTarjeta", "mx9");
+    for (const char* salida : {"Tab", "Return", "F3"}) {
+        SCOPED_TRACE(salida);
+        Script script;
+        Escribe("dbeCliente", "ZZ99");
+        Tecla(salida);
+        EXPECT_EQ(test::Mensajes(script), QStringList{"Valor numerico invalido"});
+        EXPECT_EQ(forma->Estado, "ALTA");
+        EXPECT_EQ(QApplication::focusWidget(), forma->dbeCliente);
+        EXPECT_EQ(forma->dbeCliente->selectedText(), "ZZ99");
+    }
+    forma->sMnCancelarClick();
+    EXPECT_EQ(test::CuentaFilas("clientes_monedero", "id_tarjeta = 'MX9'"), 0);
 }
 
 // The holder's name and e-mail come from the customer whole: an e-mail past

@@ -2,6 +2,7 @@
 // checks, the counters and change log inside the save, applying and
 // cancelling promotions on articles in one transaction, and the side pages.
 #include <QApplication>
+#include <QRegularExpression>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -243,7 +244,7 @@ TEST_F(Promociones, ANewPromotionIsSavedWithItsPeriodAuditAndChangeLog)
 // Leaving a number field checks it at once with the save's limits: the
 // message (the free pieces in words of their own), the value back to 0 and
 // the focus kept there; a value within them says nothing.
-TEST_F(Promociones, LeavingANumberOutOfItsLimitsSaysSoAndPutsItBackToZero)
+TEST_F(Promociones, LeavingANumberOutOfItsLimitsSaysSoAndKeepsItToMend)
 {
     struct Caso {
         const char* campo;
@@ -260,18 +261,67 @@ TEST_F(Promociones, LeavingANumberOutOfItsLimitsSaysSoAndPutsItBackToZero)
     ASSERT_EQ(forma->Estado, "MODIFICA");
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.campo);
+        auto* caja = Control<QLineEdit>(c.campo);
+        {
+            Script script;
+            Escribe(c.campo, c.valor);
+            QTest::keyClick(caja, Qt::Key_Tab);
+            EXPECT_EQ(test::Mensajes(script), QStringList{QString::fromUtf8(c.mensaje)});
+        }
+        // what was typed stays (in the box's mask), selected, in the box
+        // that has the focus
+        EXPECT_EQ(QApplication::focusWidget(), caja);
+        EXPECT_EQ(QString(caja->text()).remove(',').remove(QRegularExpression("\\.0*$")), c.valor);
+        EXPECT_EQ(caja->selectedText(), caja->text());
+        // and the save refuses it the same way
+        QApplication::processEvents();
+        {
+            Script script;
+            Tecla("F3");
+            EXPECT_EQ(test::Mensajes(script), QStringList{QString::fromUtf8(c.mensaje)});
+            EXPECT_EQ(forma->Estado, "MODIFICA");
+        }
         Script script;
-        Escribe(c.campo, c.valor);
-        QTest::keyClick(Control<QLineEdit>(c.campo), Qt::Key_Tab);
-        EXPECT_EQ(test::Mensajes(script), QStringList{QString::fromUtf8(c.mensaje)});
-        EXPECT_EQ(forma->Datos()->FieldByName(c.columna).AsFloat(), 0);
-        EXPECT_EQ(QApplication::focusWidget(), Control(c.campo));
+        Escribe(c.campo, "0");
+        QTest::keyClick(caja, Qt::Key_Tab);
+        EXPECT_EQ(test::Mensajes(script), QStringList());
     }
     Script script;
     Escribe("dbeLlevese", "2");
     QTest::keyClick(Control<QLineEdit>("dbeLlevese"), Qt::Key_Tab);
     EXPECT_EQ(test::Mensajes(script), QStringList());
     EXPECT_EQ(forma->Datos()->FieldByName("cuantos_gratis").AsInteger(), 2);
+    forma->sMnCancelarClick();
+}
+
+// A criterion naming nothing is refused alike however its box is left, and
+// by F3 when it was not left (never "Valor numerico invalido" first): the
+// code stays in its box, selected, to be mended.
+TEST_F(Promociones, UnCriterioInexistenteSeRehusaIgualComoSeaQueSeDejeSuCaja)
+{
+    Edita("P2");
+    for (const char* caja : {"edtArticulo", "edtArticuloDestino", "edtProveedor", "edtCategoria1", "edtCategoria2"}) {
+        auto* e = Control<QLineEdit>(caja);
+        if (!e || !e->isEnabled() || !e->isVisible())
+            continue;
+        QStringList porTab;
+        for (const char* salida : {"Tab", "Return", "F3"}) {
+            SCOPED_TRACE(std::string(caja) + " " + salida);
+            Script script;
+            Escribe(caja, "ZZ7");
+            Tecla(salida);
+            const QStringList dichos = test::Mensajes(script);
+            if (porTab.isEmpty())
+                porTab = dichos;
+            ASSERT_EQ(dichos.size(), 1) << dichos.join('|').toStdString();
+            EXPECT_EQ(dichos, porTab);
+            EXPECT_EQ(forma->Estado, "MODIFICA");
+            EXPECT_EQ(QApplication::focusWidget(), e);
+            EXPECT_EQ(e->text(), "ZZ7");
+            EXPECT_EQ(e->selectedText(), "ZZ7");
+        }
+        Escribe(caja, "");
+    }
     forma->sMnCancelarClick();
 }
 

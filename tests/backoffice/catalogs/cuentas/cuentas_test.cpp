@@ -1,6 +1,7 @@
 // The accounting accounts catalogue through the catalogue harness: the form
 // protocol, the checks of a save in their order, the entry-type letters, and
 // the list report whose "Movimiento" column names the kind of movement.
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -86,7 +87,10 @@ TEST_F(Cuentas, ChequeosDeLaCapturaEnSuOrden)
     Escribe("edtPorcentaje1", "150");
     Control<QLineEdit>("edtCuentaTransfiere1")->setFocus();
     EXPECT_EQ(test::Mensajes(script), QStringList{"El porcentaje registrado es incorrecto."});
-    EXPECT_EQ(forma->Datos()->FieldByName("ptje_transfiere1").AsFloat(), 0);
+    // what was typed stays, selected, to be mended
+    EXPECT_EQ(QApplication::focusWidget(), Control("edtPorcentaje1"));
+    EXPECT_EQ(Control<QLineEdit>("edtPorcentaje1")->selectedText(), "150.00");
+    Escribe("edtPorcentaje1", "0");
     script.Clear();
 
     Escribe("edtSucursal", "002");
@@ -125,7 +129,7 @@ TEST_F(Cuentas, PorcentajeFueraDeRangoAlGuardar)
     ASSERT_FALSE(test::Mensajes(script).isEmpty());
     for (const QString& m : test::Mensajes(script))
         EXPECT_EQ(m, "El porcentaje registrado es incorrecto.");
-    EXPECT_EQ(forma->Datos()->FieldByName("ptje_transfiere2").AsFloat(), 0);
+    EXPECT_EQ(forma->edtPorcentaje2->text(), "150");
     EXPECT_EQ(forma->Estado, "ALTA");
     Tecla("F4");
     EXPECT_EQ(test::CuentaFilas("cuentas_contables", "cuenta_poliza = '7101'"), 0);
@@ -229,7 +233,7 @@ TEST_F(Cuentas, PorcentajesConMascara)
     Escribe("edtPorcentaje1", "150");
     forma->edtConcepto->setFocus();
     EXPECT_EQ(test::Mensajes(script), QStringList{"El porcentaje registrado es incorrecto."});
-    EXPECT_DOUBLE_EQ(forma->Datos()->FieldByName("ptje_transfiere1").AsFloat(), 0);
+    EXPECT_EQ(forma->edtPorcentaje1->text(), "150.00");
     Tecla("F4");
 }
 

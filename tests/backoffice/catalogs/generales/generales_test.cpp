@@ -257,6 +257,8 @@ TEST_F(Generales, SalirDeUnaCajaRevisaSuLimite)
     Control<QLineEdit>("edtFrecuenciaClave")->setFocus();
     EXPECT_EQ(test::Mensajes(script), QStringList{"Los dias sin depurar deben estar entre 1 y 10,000."});
     EXPECT_EQ(QApplication::focusWidget(), Control<QLineEdit>("edtDiasSinDepurar"));
+    // what was typed stays, selected, to be mended
+    EXPECT_EQ(Control<QLineEdit>("edtDiasSinDepurar")->selectedText(), "0");
     // a value within the bounds passes quietly
     script.Clear();
     Escribe("edtDiasSinDepurar", "45");
