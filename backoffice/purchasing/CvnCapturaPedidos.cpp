@@ -127,6 +127,7 @@ void TfrmCapturaPedidos::ReiniciaConjuntos()
     p_.IdPedidoActual = 0;
     // a cost change granted in another order is not granted in this one
     p_.CostoAutorizado = false;
+    p_.AutorizoCosto.clear();
     p_.TipoCambio = 1;
     p_.MonedaPedido.clear();
     p_.DataCantidades->Append();
