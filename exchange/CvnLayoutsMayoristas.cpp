@@ -285,7 +285,7 @@ const TLayoutArticulo& LayoutArticulo(TMayorista layout, bool lista, bool precio
     static const TLayoutArticulo drogueros{
         {{R::Codigo, 1, 6, C::Texto, kCodigo}, {R::Iva, 7, 1, C::Texto, kIva}, {R::Descripcion, 8, 30, C::Texto, kDescripcion},
          {R::Precio, 38, 9, C::Importe, kPrecio}, {R::Costo, 47, 9, C::Importe, kCosto},
-         {R::Familia, 65, 1, C::Letra, kFamilia}, {R::Barras, 66, 14, C::Barras, kBarras},
+         {R::Familia, 65, 1, C::Texto, kFamilia}, {R::Barras, 66, 14, C::Barras, kBarras},
          {R::TasaIeps, 80, 5, C::Cifras, kTasaIeps}, {R::Control, 108, 1, C::Texto, kControl}},
         108, 84, 55, 1};
     static const TLayoutArticulo droguerosLista{
@@ -297,7 +297,7 @@ const TLayoutArticulo& LayoutArticulo(TMayorista layout, bool lista, bool precio
     static const TLayoutArticulo marzam{
         {{R::Codigo, 1, 7, C::CodigoMarzam, kCodigo}, {R::Descripcion, 8, 30, C::Texto, kDescripcion},
          {R::Costo, 39, 7, C::Importe, kCosto}, {R::Precio, 46, 7, C::Importe, kPrecio},
-         {R::TasaIva, 53, 2, C::Cifras, kTasaIva}, {R::Familia, 55, 2, C::Conjunto, kFamilia, "ET,CO,MI,PF,IM"},
+         {R::TasaIva, 53, 2, C::Cifras, kTasaIva}, {R::Familia, 55, 2, C::Texto, kFamilia},
          {R::Control, 99, 1, C::Texto, kControl}, {R::Barras, 100, 13, C::Barras, kBarras}},
         112, 0, 52, 1};
     // no rate nor family in the price list: those columns lie inside its cost
@@ -313,7 +313,7 @@ const TLayoutArticulo& LayoutArticulo(TMayorista layout, bool lista, bool precio
     static const TLayoutArticulo marzamListaCon = marzamLista(true), marzamListaSin = marzamLista(false);
     static const TLayoutArticulo fanasa{
         {{R::Movimiento, 1, 1, C::Texto, kMovimiento}, {R::Codigo, 2, 8, C::Texto, kCodigo},
-         {R::Barras, 10, 13, C::Barras, kBarras}, {R::Familia, 23, 1, C::Letra, kFamilia},
+         {R::Barras, 10, 13, C::Barras, kBarras}, {R::Familia, 23, 1, C::Texto, kFamilia},
          {R::Control, 26, 1, C::Digito, kControl}, {R::Iva, 27, 1, C::Iva, kIva},
          {R::TasaIva, 28, 2, C::Cifras, kTasaIva}, {R::Descripcion, 30, 35, C::Texto, kDescripcion},
          {R::Costo, 85, 9, C::Importe, kCosto}, {R::Precio, 94, 9, C::Importe, kPrecio}},
@@ -323,7 +323,7 @@ const TLayoutArticulo& LayoutArticulo(TMayorista layout, bool lista, bool precio
         return TLayoutArticulo{
             {{R::Codigo, 1 + d, 6, C::Texto, kCodigo}, {R::Barras, 7 + d, 14, C::Barras, kBarras},
              {R::Descripcion, 21 + d, 35, C::Texto, kDescripcion}, {R::Control, 56 + d, 1, C::Letra, kControl},
-             {R::Familia, 58 + d, 1, C::Letra, kFamilia}, {R::Iva, 59 + d, 1, C::Iva, kIva},
+             {R::Familia, 58 + d, 1, C::Texto, kFamilia}, {R::Iva, 59 + d, 1, C::Iva, kIva},
              {R::MarcaIeps, 61 + d, 1, C::Conjunto, "Marca de IEPS no válida", "S,N"},
              {R::Costo, 62 + d, 8, C::Importe, kCosto}, {R::Precio, 70 + d, 8, C::Importe, kPrecio}},
             77 + d, 0, 0, 1};
