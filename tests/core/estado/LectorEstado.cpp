@@ -368,8 +368,10 @@ private:
                 // a function's body
                 const size_t fin = Salta(i);
                 const std::string nombre = NombreFuncion(s, i);
-                if (!nombre.empty())
+                if (!nombre.empty()) {
                     cuerpos_[nombre].push_back({i + 1, fin - 1});
+                    Asignadas(nombre, i + 1, fin - 1);
+                }
                 Cuerpo(i + 1, fin - 1);
                 i = fin;
                 inicio = i;
@@ -698,6 +700,16 @@ private:
         r_.variables.push_back(v);
     }
 
+    // The identifiers a body gives a value with a plain "=" (never "==",
+    // "<=", "!=" ...).
+    void Asignadas(const std::string& funcion, size_t i, size_t fin)
+    {
+        for (size_t m = i; m + 2 < fin; ++m)
+            if (EsIdentificador(k()[m]) && Es(m + 1, "=") && !Es(m + 2, "=") &&
+                (m == 0 || (k()[m - 1].t != "." && k()[m - 1].t != "->")))
+                r_.asignadas[funcion].insert(k()[m].t);
+    }
+
     // RegistraInicializaOperacion(&F), (F) or ([] { ... }).
     void Registro(size_t i, size_t fin)
     {
@@ -781,8 +793,23 @@ std::vector<std::string> Revisa(const std::vector<Lectura>& lecturas)
             }
             if (v.marca.rfind("proceso:", 0) == 0 && Recorta(v.marca.substr(8)).size() >= 3)
                 continue;
+            if (v.marca.rfind("llamada:", 0) == 0) {
+                // the call it belongs to sets it each time, before it is read
+                const std::string funcion = Recorta(v.marca.substr(8));
+                bool puesta = false;
+                for (const Lectura& otra : lecturas) {
+                    const auto f = otra.asignadas.find(funcion);
+                    puesta = puesta || (f != otra.asignadas.end() && f->second.count(v.nombre));
+                }
+                if (v.local)
+                    faltas.push_back(donde + "un static de función no es de una llamada de otra");
+                else if (funcion.empty() || !puesta)
+                    faltas.push_back(donde + "marcada de llamada y " + (funcion.empty() ? "sin función" : funcion) +
+                                     " no la pone");
+                continue;
+            }
             faltas.push_back(donde + "marca desconocida '" + v.marca +
-                             "' (se espera 'operación' o 'proceso: <por qué>')");
+                             "' (se espera 'operación', 'proceso: <por qué>' o 'llamada: <función>')");
         }
     return faltas;
 }

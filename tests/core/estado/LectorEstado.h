@@ -3,7 +3,10 @@
 // variable at namespace scope (a definition, not an extern declaration),
 // every function-local static or thread_local, every inline static member;
 // with the mark beside each, and the bodies of the functions registered as
-// an operation's reset.
+// an operation's reset. Marks: "operación" (a registered reset sets it),
+// "proceso: <why>" (set once at start, or a cache right for every
+// operation), "llamada: <function>" (state of one call of that function,
+// which sets it every time before it is read).
 #include <map>
 #include <set>
 #include <string>
@@ -25,6 +28,9 @@ struct Lectura {
     std::vector<Variable> variables;
     // identifiers named by the resets registered with RegistraInicializaOperacion
     std::set<std::string> reiniciadas;
+    // each function defined in the file: the identifiers its body assigns
+    // with "=" (a counter "estado: llamada: <function>" must be one of them)
+    std::map<std::string, std::set<std::string>> asignadas;
 };
 
 // Reads one file's text.

@@ -126,7 +126,9 @@ TEST(EstadoDelProducto, ReadsTheVariablesOfCpp)
 }
 
 // A new global fails until it is placed; a mark of operation holds only when
-// a registered reset names it, and never for a function's static.
+// a registered reset names it, and never for a function's static; a mark of
+// one call only when that function gives it a value (a compare or a
+// decrement is no start).
 TEST(EstadoDelProducto, NamesWhatIsNotPlaced)
 {
     const auto faltas = Faltas({
@@ -147,6 +149,16 @@ TEST(EstadoDelProducto, NamesWhatIsNotPlaced)
          "void F()\n"
          "{\n"
          "    static int cuenta = 0;   // estado: operación\n"
+         "}\n"
+         "int gSegundos = 0;   // estado: llamada: Pregunta\n"
+         "int gOlvidada = 0;   // estado: llamada: Pregunta\n"
+         "int gComparada = 0;   // estado: llamada: Pregunta\n"
+         "bool Pregunta(int t)\n"
+         "{\n"
+         "    gSegundos = t / 1000;\n"
+         "    if (gComparada == 0 || gOlvidada <= 1)\n"
+         "        --gOlvidada;\n"
+         "    return true;\n"
          "}\n"},
         // another file's reset names a global of external linkage only
         {"pos/otro.cpp",
@@ -158,8 +170,12 @@ TEST(EstadoDelProducto, NamesWhatIsNotPlaced)
     EXPECT_EQ(Une(faltas),
               "pos/nuevo.cpp:2: gNueva: sin marca: ni se reinicia con la operación ni se lee una vez al inicio\n"
               "pos/nuevo.cpp:3: gSinPoner: marcada de operación y ningún reinicio registrado la pone\n"
-              "pos/nuevo.cpp:7: gSinPorque: marca desconocida 'proceso:' (se espera 'operación' o 'proceso: <por qué>')\n"
-              "pos/nuevo.cpp:8: gRara: marca desconocida 'a veces' (se espera 'operación' o 'proceso: <por qué>')\n"
+              "pos/nuevo.cpp:7: gSinPorque: marca desconocida 'proceso:' (se espera 'operación', 'proceso: <por qué>' o "
+              "'llamada: <función>')\n"
+              "pos/nuevo.cpp:8: gRara: marca desconocida 'a veces' (se espera 'operación', 'proceso: <por qué>' o "
+              "'llamada: <función>')\n"
               "pos/nuevo.cpp:10: gInterna: marcada de operación y ningún reinicio registrado la pone\n"
-              "pos/nuevo.cpp:16: cuenta: un static de función no se reinicia con la operación\n");
+              "pos/nuevo.cpp:16: cuenta: un static de función no se reinicia con la operación\n"
+              "pos/nuevo.cpp:19: gOlvidada: marcada de llamada y Pregunta no la pone\n"
+              "pos/nuevo.cpp:20: gComparada: marcada de llamada y Pregunta no la pone\n");
 }
