@@ -347,11 +347,14 @@ void TfrmCatCategoriaActualizacion::SolicitaReporte()
                        QStringLiteral("Código final  : ") + rango.TextoFinal()});
     QList<ColumnaReporte> columnas{{QStringLiteral("Código"), "cod_categoria", 0, 50},
                                    {QStringLiteral("Descripción"), "descripcion", 55, 180},
-                                   {"Promocion", "cod_promocion", 240, 60},
-                                   {"%Com", "comision", 305, 45, true}};
-    if (Definicion == QLatin1String("1"))
-        columnas << ColumnaReporte{"IVA", "cod_iva", 355, 30} << ColumnaReporte{"IEPS", "cod_ieps", 390, 35}
-                 << ColumnaReporte{"Cta.Vtas.Credito", "cuenta_poliza_ventas", 430, 95}
+                                   {"Promocion", "cod_promocion", 240, 60}};
+    // the department's taxes come before the commission, its accounts after
+    const bool departamento = Definicion == QLatin1String("1");
+    if (departamento)
+        columnas << ColumnaReporte{"IVA", "cod_iva", 305, 30} << ColumnaReporte{"IEPS", "cod_ieps", 340, 35};
+    columnas << ColumnaReporte{"%Com", "comision", departamento ? 380.0 : 305.0, 45, true};
+    if (departamento)
+        columnas << ColumnaReporte{"Cta.Vtas.Credito", "cuenta_poliza_ventas", 430, 95}
                  << ColumnaReporte{"Cta.Ingresos Vtas", "cuenta_ingresos", 530, 95}
                  << ColumnaReporte{"Cuenta Compras", "cuenta_compras", 630, 95};
     AgregaColumnasReporte(r, columnas);
