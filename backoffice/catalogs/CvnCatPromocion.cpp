@@ -352,6 +352,7 @@ TfrmCatPromocion::TfrmCatPromocion(QWidget* parent) : TFrmCatalogo(parent)
     // Enter and Down past the last row, or in an empty list, open a new row;
     // Insert adds none
     dbgSucursales->PuedeAgregar = [](data::DataSet&) { return true; };
+    dbgSucursales->InsAgrega = false;
     dbgSucursales->installEventFilter(this);
     AbreExcepciones();
     dbgSucursales->Asigna(qryExcepciones_.get(),

@@ -774,6 +774,29 @@ TEST_F(Promociones, EndOfSaleInsertAddsNoRowAndF2OnAnAttributeTakesThePair)
     gUsaAtributos = atributos;
 }
 
+// Insert adds no row to a promotion's branch exceptions, with the grid
+// focused or with a cell open for typing (Insert, Ctrl+Insert, and
+// Shift+Insert, which pastes into the open cell).
+TEST_F(Promociones, InsertEnUnaCeldaAbiertaNoAgregaRenglon)
+{
+    Edita("P2");
+    forma->PageControl->setCurrentWidget(forma->TbShtReg);
+    QAbstractItemView* rejilla = forma->dbgSucursales;
+    rejilla->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);   // the first row of an empty list
+    const int filas = rejilla->model()->rowCount();
+    for (const auto mods : {Qt::NoModifier, Qt::ControlModifier})
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Insert, mods);
+    EXPECT_EQ(rejilla->model()->rowCount(), filas);
+    QTest::keyClicks(QApplication::focusWidget(), "00");
+    ASSERT_NE(QApplication::focusWidget(), rejilla);   // the cell is open
+    for (const auto mods : {Qt::NoModifier, Qt::ShiftModifier, Qt::ControlModifier})
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Insert, mods);
+    EXPECT_EQ(rejilla->model()->rowCount(), filas);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    forma->sMnCancelarClick();
+}
+
 // Each grid of the form takes what is typed into it, by keys to the focused
 // widget, and stores it once the cell or row is left as a user leaves it.
 TEST_F(Promociones, LoTecleadoEnCadaRejillaSeGuarda)
