@@ -157,17 +157,39 @@ int TCorrida::Guardados() const { return gRegistrosImportados - guardadosAntes; 
 
 void TCorrida::MemoBloque(int renglones, const QString& tabla)
 {
-    Memo(QString::number(renglones) + QStringLiteral(" registros procesados de ") + tabla + QStringLiteral(", ")
-         + QString::number(Guardados()) + QStringLiteral(" guardados")
-         + (sinCambio > 0 ? QStringLiteral(", ") + QString::number(sinCambio) + QStringLiteral(" sin cambio") : QString()));
+    const QString procesados = QString::number(renglones) + QStringLiteral(" registros procesados de ") + tabla;
+    MemoConteo(procesados + QStringLiteral(", ") + QString::number(Guardados()) + QStringLiteral(" guardados")
+                   + (sinCambio > 0 ? QStringLiteral(", ") + QString::number(sinCambio) + QStringLiteral(" sin cambio")
+                                    : QString()),
+               procesados + QStringLiteral(", ninguno guardado"));
     for (auto it = omitidos.cbegin(); it != omitidos.cend(); ++it)
         Memo(QString::number(it.value()) + QStringLiteral(" omitidos de ") + tabla + QStringLiteral(": ") + it.key());
 }
 
 void TCorrida::Memo(const QString& texto)
 {
-    if (!silencioso)
+    if (silencioso)
+        return;
+    if (memoRetenido.isEmpty())
         salida->Linea(texto);
+    else
+        memoRetenido.append({texto, {}, false});
+}
+
+void TCorrida::MemoConteo(const QString& texto, const QString& siRechazado)
+{
+    if (!silencioso)
+        memoRetenido.append({texto, siRechazado, true});
+}
+
+void TCorrida::PublicaMemo(bool aplicado)
+{
+    for (const TLineaMemo& l : std::as_const(memoRetenido))
+        if (!l.conteo || aplicado)
+            salida->Linea(l.texto);
+        else if (!l.siRechazado.isEmpty())
+            salida->Linea(l.siRechazado);
+    memoRetenido.clear();
 }
 
 namespace {
@@ -998,6 +1020,8 @@ bool ImportaTabla(const QString& archivo, const QString& tabla, bool silencioso,
             }
         }
     }
+    if (corrida)
+        corrida->PublicaMemo(aplicado);
     const bool detenida = gCancelaProceso || (!silencioso && salida->PideDetener());
     if (!error.isEmpty()) {
         if (silencioso)

@@ -335,7 +335,8 @@ void Termina(TArchivoDOS& a)
         return;
     }
     gRegistrosImportados += a.actualizados;
-    c.Memo(leidas + QString::number(a.actualizados) + QStringLiteral(" registros actualizados"));
+    c.MemoConteo(leidas + QString::number(a.actualizados) + QStringLiteral(" registros actualizados"),
+                 leidas + QStringLiteral("archivo rechazado: ningún registro actualizado"));
 }
 
 } // namespace
