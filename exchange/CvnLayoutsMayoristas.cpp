@@ -28,7 +28,7 @@ enum class TClase {
     Texto,          // anything but a control character inside it
     Iva,            // blank, or one character but a lower-case letter
     CodigoMarzam,   // "M" and six digits
-    Importe,        // digits over the whole field, 0 too (blank only off an add line)
+    Importe,        // digits over the whole field, above 0 (blank only off an add line)
     Cifras,         // blank, or digits over the whole field
     Entero,         // blank, or digits over the whole field without a point
     Id,             // blank, or digits over the whole field (an order id)
@@ -66,10 +66,7 @@ bool DeSuClase(const QString& linea, int desde, int largo, TClase clase, const c
     case TClase::Importe:
         if (!alta && texto.isEmpty())
             return true;
-        // a price or cost of 0 is the wholesaler's to give; a line shifted
-        // by a column is found by its barcode, code and figures, never by
-        // an amount that came out 0
-        return campos::Cifras(crudo, largo) && campos::Implicito(crudo, 2).has_value();
+        return campos::Cifras(crudo, largo) && campos::Implicito(crudo, 2).value_or(0) > 0;
     case TClase::Cifras:
         return texto.isEmpty() || campos::Cifras(crudo, largo);
     case TClase::Entero:

@@ -351,7 +351,7 @@ void TfrmCatCategoriaActualizacion::SolicitaReporte()
     const bool departamento = Definicion == QLatin1String("1");
     if (departamento)
         columnas << ColumnaReporte{"IVA", "cod_iva", 305, 30} << ColumnaReporte{"IEPS", "cod_ieps", 340, 35};
-    columnas << ColumnaReporte{"%Com", "comision", departamento ? 380 : 305, 45, true};
+    columnas << ColumnaReporte{"%Com", "comision", departamento ? 380.0 : 305.0, 45, true};
     if (departamento)
         columnas << ColumnaReporte{"Cta.Vtas.Credito", "cuenta_poliza_ventas", 430, 95}
                  << ColumnaReporte{"Cta.Ingresos Vtas", "cuenta_ingresos", 530, 95}

@@ -494,7 +494,7 @@ TEST(LayoutsMayoristas, BanderasFinalesEImportesConPunto)
     EXPECT_EQ(con("000015.00").error, "");
     EXPECT_DOUBLE_EQ(*con("000015.00").precio, 15.0);
     EXPECT_DOUBLE_EQ(*con("000123.45").precio, 123.45);
-    for (const char* malo : {" 00015.00", "0015.0.00", "-00001500", "000015.0 "})
+    for (const char* malo : {" 00015.00", "0015.0.00", "-00001500", "0000.0000", "000015.0 "})
         EXPECT_EQ(con(QString::fromLatin1(malo)).error, QString::fromUtf8("Precio no válido en línea 3")) << malo;
 }
 
@@ -728,9 +728,8 @@ TEST(LayoutsMayoristas, CadaCampoDeSuClase)
 }
 
 // A family the layout's table does not list is its own description, in
-// every layout that gives one; a price or cost of 0 on an add line is read
-// as 0 (a shifted line is found by its barcode, code and figures).
-TEST(LayoutsMayoristas, UnaFamiliaFueraDeLaListaYUnImporteCeroSeLeen)
+// every layout that gives one.
+TEST(LayoutsMayoristas, UnaFamiliaFueraDeLaListaEsSuPropiaDescripcion)
 {
     const QList<LineaEntera> l = LineasEnteras();
     const auto con = [](QString linea, int columna, const char* texto) {
@@ -749,19 +748,6 @@ TEST(LayoutsMayoristas, UnaFamiliaFueraDeLaListaYUnImporteCeroSeLeen)
         const QString codigo = QString::fromLatin1(f.familia).trimmed();
         EXPECT_EQ(r.familia, codigo);
         EXPECT_EQ(DescripcionFamilia(e.layout, r.familia), codigo);
-    }
-    const struct {
-        int indice;
-        int costo, precio;
-        const char* cero;
-    } ceros[] = {{0, 47, 38, "000000000"}, {2, 39, 46, "0000000"}, {4, 85, 94, "000000000"}, {6, 62, 70, "00000000"}};
-    for (const auto& c : ceros) {
-        const LineaEntera& e = l[c.indice];
-        SCOPED_TRACE(e.caso);
-        const auto r = LeeLineaArticulo(e.layout, e.lista, con(con(e.linea, c.costo, c.cero), c.precio, c.cero), false, 4);
-        EXPECT_EQ(r.error, "");
-        EXPECT_EQ(r.precio, std::optional<double>(0.0));
-        EXPECT_EQ(r.costo, std::optional<double>(0.0));
     }
 }
 

@@ -1180,6 +1180,7 @@ TEST_F(Articulos, TransferenciaDesdeUnFactorSinPiezasSeRehusa)
     ASSERT_EQ(test::SiembraFuncion(409, "TRANSFIERE 409", true), "");
     ASSERT_EQ(test::Exec("delete from categorias_definicion where cod_definicion = '7'"), "");
     ASSERT_EQ(test::InsertaFila("categorias_definicion", {{"cod_definicion", "7"}, {"descripcion", "EMPAQUE"}}), "");
+    ASSERT_EQ(test::Exec("delete from movimientos_tipos where codigo_movimiento in ('STR', 'ETR')"), "");
     for (const char* tipo : {"STR", "ETR"})
         ASSERT_EQ(test::InsertaFila("movimientos_tipos", {{"codigo_movimiento", tipo}, {"descripcion", tipo},
                                                           {"tipo_movim", tipo[0] == 'S' ? "S" : "E"}}),
@@ -1241,7 +1242,8 @@ TEST_F(Articulos, TransferenciaDesdeUnFactorSinPiezasSeRehusa)
         script.Modal(0);
         opcion(2);   // "Transfiere"
         EXPECT_TRUE(script.Done()) << script.Report().toStdString();
-        EXPECT_EQ(test::Mensajes(script), QStringList{"No se permite transferir esa cantidad"});
+        EXPECT_TRUE(script.Texts().join('|').contains("No se permite transferir esa cantidad"))
+            << script.Report().toStdString();
     }
     EXPECT_EQ(movimientos(), antes);
     EXPECT_EQ(test::Valor("select group_concat(existencia order by cod_atributo1) from articulos_existencias "

@@ -231,8 +231,9 @@ TEST_F(Categorias, ElListadoLlevaLosImpuestosAntesDeLaComision)
         const QString texto = report::TextOf(*c->UltimoReporte);
         const QString encabezado = texto.split('\n').filter("Promocion").value(0).simplified();
         EXPECT_TRUE(encabezado.endsWith(QString::fromUtf8(titulos))) << texto.toStdString();
-        if (*sin)
+        if (*sin) {
             EXPECT_FALSE(encabezado.contains(sin)) << texto.toStdString();
+        }
     }
 }
 

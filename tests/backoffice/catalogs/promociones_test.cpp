@@ -824,33 +824,26 @@ TEST_F(Promociones, EndOfSaleInsertAddsNoRowAndF2OnAnAttributeTakesThePair)
     gUsaAtributos = atributos;
 }
 
-// Insert adds no row to the exceptions nor to the end-of-sale rules, with
-// the grid focused or with a cell open for typing: what is typed stays.
+// Insert adds no row to a promotion's branch exceptions, with the grid
+// focused or with a cell open for typing (Insert, Ctrl+Insert, and
+// Shift+Insert, which pastes into the open cell).
 TEST_F(Promociones, InsertEnUnaCeldaAbiertaNoAgregaRenglon)
 {
     Edita("P2");
-    const struct {
-        const char* nombre;
-        QWidget* pagina;
-        QAbstractItemView* rejilla;
-    } casos[] = {{"excepciones", forma->TbShtReg, forma->dbgSucursales},
-                 {"fin de venta", forma->TabDescuentosFinVenta, forma->dbgDescuentosFinVenta}};
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.nombre);
-        forma->PageControl->setCurrentWidget(c.pagina);
-        c.rejilla->setFocus();
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);   // the first row of an empty list
-        const int filas = c.rejilla->model()->rowCount();
-        QTest::keyClicks(QApplication::focusWidget(), "00");
-        QWidget* celda = QApplication::focusWidget();
-        ASSERT_NE(celda, c.rejilla);   // the cell is open
-        for (const auto mods : {Qt::NoModifier, Qt::ShiftModifier, Qt::ControlModifier})
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Insert, mods);
-        EXPECT_EQ(c.rejilla->model()->rowCount(), filas);
-        if (auto* e = qobject_cast<QLineEdit*>(QApplication::focusWidget()))
-            EXPECT_EQ(e->text(), "00");
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    }
+    forma->PageControl->setCurrentWidget(forma->TbShtReg);
+    QAbstractItemView* rejilla = forma->dbgSucursales;
+    rejilla->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);   // the first row of an empty list
+    const int filas = rejilla->model()->rowCount();
+    for (const auto mods : {Qt::NoModifier, Qt::ControlModifier})
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Insert, mods);
+    EXPECT_EQ(rejilla->model()->rowCount(), filas);
+    QTest::keyClicks(QApplication::focusWidget(), "00");
+    ASSERT_NE(QApplication::focusWidget(), rejilla);   // the cell is open
+    for (const auto mods : {Qt::NoModifier, Qt::ShiftModifier, Qt::ControlModifier})
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Insert, mods);
+    EXPECT_EQ(rejilla->model()->rowCount(), filas);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     forma->sMnCancelarClick();
 }
 

@@ -58,6 +58,8 @@ TEST_F(Reglas, SalidaSobreExistenciaYDerecho16AlSurtir)
 
 TEST_F(Reglas, CambioDeCostoPideDerecho410UnaVezPorPedidoYAuditaCadaCambio)
 {
+    // an audited right that the user does not hold
+    ASSERT_EQ(test::SiembraFuncion(410, "CAMBIO COSTO SUGERIDO EN PEDIDOS", false), "");
     Nuevo("080", "PRV01");
     ASSERT_TRUE(Renglon("A100", 2, 10.00));
     ASSERT_TRUE(Renglon("G600", 2, 10.00));
