@@ -256,10 +256,8 @@ struct Trabajo {
     // voucher: the till may stand on another customer. Loaded before the
     // lines are added up. A number with no branch is of the till's
     // customers' branch, as a number typed at the till is. A sale no
-    // customer was given (number 0 and no name; customer 0 chosen at the
-    // till carries its name) goes to the general public, customer 0, in a
-    // voucher, which must name its receiver; on paper it has none, as a new
-    // operation leaves it.
+    // customer was given goes to the general public, customer 0, which is
+    // all its movement keeps of it: so a reprint names the same receiver.
     bool clienteHallado = false;
     int numeroCliente = 0;
     QString sucursalCliente;
@@ -269,13 +267,6 @@ struct Trabajo {
         const data::DataSet& v = *venta.DataVenta;
         numeroCliente = v.FieldByName("NumeroCliente").AsInteger();
         sucursalCliente = v.FieldByName("SucursalCliente").AsString().trimmed();
-        const bool conCliente =
-            numeroCliente != 0 || !v.FieldByName("NombreCliente").AsString().trimmed().isEmpty();
-        if (!conCliente && !gEsFormatoCFDI && !gEsFormatoCFD) {
-            DMComun->DataClientes->Close();
-            clienteHallado = false;
-            return;
-        }
         if (sucursalCliente.isEmpty())
             sucursalCliente = gSucursalClientes.trimmed();
         clienteHallado = DMComun->LocalizaCliente(numeroCliente, sucursalCliente);

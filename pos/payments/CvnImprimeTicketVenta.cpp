@@ -477,9 +477,10 @@ void EncabezadoTicket(TTrabajoTicket& t)
     if (TipoMov("imprime_domicilio_sucursal") == QLatin1String("S"))
         DomicilioSucursal(t);
 
+    // a customer of the sale's own: the general public (customer 0), chosen
+    // or not, is all the movement keeps, so a reprint names the same
     const data::DataSet& v = *DMVenta->DataVenta;
-    if (v.FieldByName(QStringLiteral("NumeroCliente")).AsInteger() >= 1
-        || !Texto(v, "NombreCliente").isEmpty()) {
+    if (v.FieldByName(QStringLiteral("NumeroCliente")).AsInteger() >= 1) {
         const data::DataSet& c = *DMComun->DataClientes;
         QString numero = QStringLiteral("No.Cliente ") + Texto(c, "numero_cliente") + QLatin1Char('(')
             + Texto(c, "sucursal") + QLatin1Char(')');

@@ -501,6 +501,11 @@ QString TFrmRecuperaVentas::RevisaMovimiento(bool& salta, bool& preguntado, bool
     if (cliente > 0 &&
         !AsignaClienteRecuperado(cliente, q.FieldByName("sucursal_cliente").AsString(), mensaje))
         return mensaje;
+    // a reprint names the customer its movement keeps, the general public
+    // too, whoever the till stood on (the sale's end values come later)
+    if (gOperacionReimpresion && primero && cliente <= 0)
+        DMVenta->AsignaClienteVenta(0, 0, q.FieldByName("sucursal_cliente").AsString().trimmed(), QString(),
+                                    QString(), 0);
     const QString vendedor = q.FieldByName("cod_vendedor").AsString().trimmed();
     if (!vendedor.isEmpty() && !AsignaVendedorRecuperado(vendedor, mensaje))
         return mensaje;

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QString>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -37,10 +38,10 @@ struct ColumnaImpresa {
 };
 
 // The column titles of the first column header printed, each with its
-// span (the lines of a wrapped title are one title).
-inline QHash<QString, ColumnaImpresa> ColumnasImpresas(const report::Document& d)
+// span (the lines of a wrapped title are one title), as printed.
+inline std::vector<std::pair<QString, ColumnaImpresa>> TitulosImpresos(const report::Document& d)
 {
-    QHash<QString, ColumnaImpresa> r;
+    std::vector<std::pair<QString, ColumnaImpresa>> r;
     for (const report::Page& p : d.pages)
         for (const report::PrintedBand& b : p.bands) {
             if (b.kind != report::BandKind::ColumnHeader)
@@ -59,9 +60,27 @@ inline QHash<QString, ColumnaImpresa> ColumnasImpresas(const report::Document& d
                     titulos.push_back({{e.rect.left(), e.rect.right()}, e.text.simplified()});
             }
             for (const auto& [c, t] : titulos)
-                r.insert(t, c);
+                r.push_back({t, c});
             return r;
         }
+    return r;
+}
+
+// Those columns by title (of a title that heads several, the last printed).
+inline QHash<QString, ColumnaImpresa> ColumnasImpresas(const report::Document& d)
+{
+    QHash<QString, ColumnaImpresa> r;
+    for (const auto& [t, c] : TitulosImpresos(d))
+        r.insert(t, c);
+    return r;
+}
+
+// Those columns left to right: a title may head several.
+inline std::vector<std::pair<QString, ColumnaImpresa>> ColumnasImpresasEnOrden(const report::Document& d)
+{
+    auto r = TitulosImpresos(d);
+    std::stable_sort(r.begin(), r.end(),
+                     [](const auto& a, const auto& b) { return a.second.izquierda < b.second.izquierda; });
     return r;
 }
 

@@ -32,6 +32,7 @@
 #include "pos/cut/CvnRepCorteDesglosado.h"
 #include "platform/data/FaultInjection.h"
 #include "platform/report/Metrics.h"
+#include "support/corvanta/AjustesDinero.h"
 #include "support/EditoresAjenos.h"
 #include "support/TeclasFoco.h"
 
@@ -993,6 +994,9 @@ TEST_F(ReporteCorte, EveryCutPrintoutAddsUpToWhatItsRowsTook)
     };
     QList<Pago> pagos;
     QStringList ventas, devoluciones;
+    // a tender of another currency among them: its rows take dollars too
+    const test::MonedaExtranjera otraMoneda;
+    ASSERT_FALSE(otraMoneda.Codigo().isEmpty());
     {
         data::Query q(DMComun->Conexion0());
         q.SetSQL("select cod_pago, tipo_pago, tipo_cambio from pagos order by cod_pago");
@@ -1013,10 +1017,18 @@ TEST_F(ReporteCorte, EveryCutPrintoutAddsUpToWhatItsRowsTook)
     double vendido = 0;
     const double importes[] = {30.09, 7.07, 123.45, 0.01, 1999.99};
     int k = 0;
+    QHash<QString, qint64> dolares;   // by tender, of its sales (not its pickups)
     auto fila = [&](const QString& sigla, const QString& codigo, double venta, double pesos, int doctos) {
         ++id;
+        double cambio = 1;
+        for (const Pago& p : pagos)
+            if (p.sigla == sigla && p.cambio > 1)
+                cambio = p.cambio;
+        const double extranjera = cambio > 1 ? std::round(pesos / cambio * 100) / 100 : 0;
+        if (codigo != "REC")
+            dolares[sigla] += qRound64(extranjera * 100);
         ASSERT_TRUE(RegistraCorteDetalle("03", 61, id, inicio, id, 0, inicio.addSecs(60 * (id - 6100)), sigla, codigo,
-                                         "", "", "", "03", venta, pesos, 0, 1, doctos, idPago, mensaje))
+                                         "", "", "", "03", venta, pesos, extranjera, cambio, doctos, idPago, mensaje))
             << mensaje.toStdString();
     };
     for (const QString& codigo : ventas)
@@ -1045,11 +1057,21 @@ TEST_F(ReporteCorte, EveryCutPrintoutAddsUpToWhatItsRowsTook)
     ASSERT_TRUE(AbreCorteResumen("03", ' ', 61, mensaje, inicio)) << mensaje.toStdString();
     QStringList t;
     // the count, the end of the shift, its reprint, and the day's report of
-    // the closed cut
+    // the closed cut, under every stored tax setting (put back afterwards)
+    struct Ajustes {
+        QString antes = test::AjustesImpuestoActuales();
+        ~Ajustes()
+        {
+            test::Exec("update generales set " + antes);
+            DMComun->CargaGenerales();
+        }
+    } ajustes;
+    for (const QString& ajuste : test::AjustesImpuestoIncluido())
     for (const int modo : {1, 0, 4, 2}) {
+        Ejecuta("update generales set " + ajuste);
+        ASSERT_TRUE(DMComun->CargaGenerales());
         QFile::remove(gDirectorioTrabajo + "Corte_Caja1.txt");
-        if (modo == 2)
-            Ejecuta("update cortes_resumen set estatus_corte='C' where folio_corte=61");
+        Ejecuta(QString("update cortes_resumen set estatus_corte='%1' where folio_corte=61").arg(modo == 2 ? "C" : "A"));
         Script script;
         script.Modal([](QDialog& d) {
             QTest::keyClick(&d, Qt::Key_F3);
@@ -1067,7 +1089,7 @@ TEST_F(ReporteCorte, EveryCutPrintoutAddsUpToWhatItsRowsTook)
             const qint64 c = qRound64(m.captured(2).remove(',').toDouble() * 100);
             return m.captured(1).isEmpty() ? c : -c;
         };
-        QHash<QString, qint64> linea;
+        QHash<QString, qint64> linea, extranjeras;
         qint64 tenders = 0, recs = 0;
         bool enRec = false, enPagos = false;
         for (const QString& l : t) {
@@ -1095,11 +1117,21 @@ TEST_F(ReporteCorte, EveryCutPrintoutAddsUpToWhatItsRowsTook)
             else if (enPagos && c == "TDO") {
                 linea["TDO"] = cifra(l);
                 enPagos = false;
-            } else if (enPagos && !c.isEmpty() && !c.startsWith('=') && c.size() <= 3)
+            } else if (enPagos && !c.isEmpty() && !c.startsWith('=') && c.size() <= 3) {
                 tenders += cifra(l);
+                // the foreign amount's column: what its rows took in their currency
+                const QString extranjera = l.mid(11, 12).trimmed().remove(',');
+                extranjeras[c] = extranjera.isEmpty() ? 0 : qRound64(extranjera.toDouble() * 100);
+            }
         }
-        const QString caso = QString("modo %1: ").arg(modo);
+        const QString caso = QString("modo %1 (%2): ").arg(modo).arg(ajuste);
         QStringList fallas;
+        for (auto it = dolares.begin(); it != dolares.end(); ++it)
+            if (it.value() != 0 && extranjeras.value(it.key()) != it.value())
+                fallas << caso + QString("%1 en su moneda %2, sus renglones %3")
+                                     .arg(it.key())
+                                     .arg(extranjeras.value(it.key()))
+                                     .arg(it.value());
         if (linea.value("EFE") + linea.value("CDO") != linea.value("TEF"))
             fallas << caso + "EFE + CDO no es TEF";
         if (tenders != linea.value("TDO"))

@@ -27,9 +27,11 @@
 // return returns, the ticket an invoice invoices, the sales a payment pays)
 // is made the same way both times. The types and classes it cannot make are
 // named with the reason.
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -39,6 +41,7 @@
 #include <QTest>
 #include <iostream>
 #include <map>
+#include <set>
 
 #include "RegistroCorte.h"
 #include "core/datamodule/CvnDMOperaCatalogos.h"
@@ -54,6 +57,7 @@
 #include "pos/cut/CvnFacturaGlobal.h"
 #include "pos/cut/CvnImprimeCorte.h"
 #include "pos/invoices/CvnComprobanteFiscal.h"
+#include "pos/invoices/CvnDatosFactura.h"
 #include "pos/invoices/CvnValidaCFD.h"
 #include "core/dialogs/CvnResultadoModal.h"
 #include "pos/payments/CvnAbonosClientes.h"
@@ -412,6 +416,10 @@ protected:
         g.FieldByName("IdRenglonVenta").SetAsInteger(g.RecordCount() + 1);
         g.FieldByName("CodCate1").SetAsString(
             Texto("select cod_cate1 from articulos_maestro where cod_articulo=" + data::Quote(codigo)));
+        g.FieldByName("Descripcion").SetAsString(
+            Texto("select descripcion_corta from articulos_maestro where cod_articulo=" + data::Quote(codigo)));
+        g.FieldByName("DescripcionLarga").SetAsString(
+            Texto("select descripcion_larga from articulos_maestro where cod_articulo=" + data::Quote(codigo)));
         for (const auto& [campo, valor] : campos)
             g.FieldByName(campo).SetAsVariant(valor);
         g.FieldByName("Total").SetAsFloat(venta->CalculaTotalRenglon());
@@ -532,7 +540,8 @@ protected:
     {
         ASSERT_TRUE(DMComun->LocalizaCliente(77, "001"));
         venta->AsignaClienteVenta(77, 0, "001", "CLIENTE 77", "XAXX010101000", 0);
-        venta->AsignaVendedorVenta("03", "CAJERO (03)");
+        // the salesperson by his users' row, as the salesperson dialog gives it
+        venta->AsignaVendedorVenta("03", Texto("select nombre from fun_usuarios where clave_usuario='03'").trimmed());
         gUltimaCedulaReceta = "7654321";
         gUltimaFechaReceta = QDate(2024, 2, 1);
         gLeyendaAutorizo = "AUTORIZO JEFE";
@@ -688,6 +697,7 @@ protected:
     }
     int vendida = 0;
     int cotizada = 0;
+    std::function<void()> alEmpezar;   // what the cashier does as the document starts
     QList<int> creditos;   // the sales on credit, in the order made
 
     // A's sale takes a counter sale in too: one made before it.
@@ -726,6 +736,8 @@ protected:
             return;
         }
         NuevaOperacion(d.codigo);
+        if (alEmpezar)
+            alEmpezar();
         if (completo && !EsGlobal(d))
             Promociones();
         // A's card passes through the terminal, B's number is keyed
@@ -1215,10 +1227,15 @@ protected:
                            "from movimientos_tipos order by codigo_movimiento"));
         QStringList otras;
         int n = 0;
+        // the twins an earlier test of this process made are in the
+        // database already: made again, not twinned
+        static std::set<QString> hechos;
         while (q.next()) {
             const Documento d{q.value(0).toString().trimmed(), q.value(1).toString().trimmed(),
                               q.value(2).toString().trimmed(), q.value(3).toString().trimmed(),
                               q.value(0).toString().trimmed()};
+            if (hechos.count(d.codigo))
+                continue;
             if (EsGlobal(d))
                 continue;   // issued as CFDI under its own code
             if (d.clase != "V" && d.clase != "F" && d.clase != "J") {
@@ -1235,9 +1252,11 @@ protected:
             Ejecuta("update gemelo set codigo_movimiento=" + data::Quote(codigo) +
                     ", ticket_o_factura='F', formato_impresion=" + data::Quote(formato) +
                     ", puerto_impresion_factura='R'");
+            Ejecuta("delete from movimientos_tipos where codigo_movimiento=" + data::Quote(codigo));
             Ejecuta("insert into movimientos_tipos select * from gemelo");
             Ejecuta("drop temporary table gemelo");
             gemelos[codigo] = d.codigo;
+            hechos.insert(codigo);
         }
         sinAlcance << "gemelo electronico de las clases " + otras.join(", ") +
                           ": su documento no es el comprobante fiscal (lo es la venta o factura que los termina)";
@@ -1369,6 +1388,317 @@ TEST_F(DocumentosEstado, ADocumentMadeAfterAnotherIsTheSameAsMadeFirst)
     std::cout << "hechos: " << hechos.join(", ").toStdString() << "\n"
               << "sin alcance:\n  " << sinAlcance.join("\n  ").toStdString() << "\n";
     EXPECT_FALSE(hechos.isEmpty());
+}
+
+// --- a document printed again ---------------------------------------------------
+
+// Every document the till can print again, printed again by each way it
+// reprints, after other documents were made and with the till standing on
+// another customer: a reprint is the document as printed first, but for
+// what a reprint adds by its rule (the "Reimpresion" block with who
+// authorised it and when, the titles "FACTURA"/"NOTA CREDITO" of a text
+// document). The documents are made as the oracle above makes them: each
+// type of the registry, to a customer of its own (with an RFC), to the
+// general public chosen at the till (customer 0), and to none; printed
+// again by the reprint operation (the registry's kind R) through the
+// recovery of past sales.
+class Reimpresiones : public DocumentosEstado {
+protected:
+    // A file as written: its text (a PDF's by its text) and when.
+    struct Impreso {
+        QString texto;
+        QDateTime hora;
+    };
+    // Every file the printers and the till's folders hold, by path.
+    QMap<QString, Impreso> Impresos() const
+    {
+        QMap<QString, Impreso> r;
+        for (const QString& d : {captura, cfd, trabajo.path() + "/"}) {
+            QDirIterator it(d, QDir::Files, d == cfd ? QDirIterator::Subdirectories : QDirIterator::NoIteratorFlags);
+            while (it.hasNext()) {
+                const QString f = it.next();
+                if (f.endsWith(".log", Qt::CaseInsensitive) || f.contains("huella"))
+                    continue;
+                const QDateTime hora = QFileInfo(f).lastModified();
+                if (f.endsWith(".pdf", Qt::CaseInsensitive)) {
+                    QProcess p;
+                    p.start("pdftotext", {"-layout", f, "-"});
+                    p.waitForFinished(30000);
+                    r.insert(f, {QString::fromUtf8(p.readAllStandardOutput()), hora});
+                } else {
+                    QFile a(f);
+                    if (a.open(QIODevice::ReadOnly))
+                        r.insert(f, {f.endsWith(".xml", Qt::CaseInsensitive) ? QString::fromUtf8(a.readAll())
+                                                                              : QString::fromLatin1(a.readAll()),
+                                     hora});
+                }
+            }
+        }
+        return r;
+    }
+
+    // What a step printed: the files it wrote new or wrote again (a
+    // document file may be written again with the same text); a printer's
+    // job by its text alone (its number is the folder's), a document file by
+    // its name too.
+    static QStringList Nuevos(const QMap<QString, Impreso>& antes, const QMap<QString, Impreso>& despues,
+                              const QString& carpetaTrabajos)
+    {
+        QStringList r;
+        for (auto it = despues.begin(); it != despues.end(); ++it)
+            if (!antes.contains(it.key()) || antes[it.key()].hora != it->hora || antes[it.key()].texto != it->texto) {
+                const QString nombre = it.key().startsWith(carpetaTrabajos)
+                                           ? QStringLiteral("[trabajo]")
+                                           : "[" + QFileInfo(it.key()).fileName() + "]";
+                r << nombre + "\n" + it->texto;
+            }
+        r.sort();
+        return r;
+    }
+
+    // A printout as compared: the clock's figures masked and the marks of a
+    // reprint's rule taken out.
+    static QString Comparable(QString texto, const QString& descripcionTipo, bool reimpreso)
+    {
+        static const QRegularExpression tiempo(
+            R"(\d{1,2} [A-Za-z]{3} \d{4}|\d{1,2}[/-]\d{1,2}[/-]\d{2,4}|\d{4}[/-]\d{2}[/-]\d{2}(T\d{2}:\d{2}:\d{2})?|\d{8}_\d{6}|\d{1,2}:\d{2}(:\d{2})?( ?[ap]\.? ?m\.?)?)");
+        texto.replace(tiempo, "<t>");
+        QStringList lineas = texto.split(QRegularExpression("\r\n|\n"));
+        // a reprint recovers its movement, and a ticket names the movement it recovered
+        if (reimpreso)
+            lineas.removeIf([](const QString& l) { return l.trimmed().startsWith("Id.Mov.Recuperado:"); });
+        // the reprint block: "Reimpresion", who authorised it, when
+        for (int i = 0; i < lineas.size(); ++i)
+            if (lineas[i].trimmed() == "Reimpresion") {
+                lineas.removeAt(i);
+                if (i < lineas.size() && lineas[i].trimmed() == gLeyendaAutorizo.trimmed())
+                    lineas.removeAt(i);
+                if (i < lineas.size() && lineas[i].trimmed() == "<t> <t>")
+                    lineas.removeAt(i);
+                --i;
+            }
+        texto = lineas.join('\n');
+        // a text document's title: the type's own, "FACTURA " or "NOTA CREDITO " on a reprint
+        for (const QString& titulo : {descripcionTipo.trimmed(), QStringLiteral("FACTURA"), QStringLiteral("NOTA CREDITO")})
+            if (!titulo.isEmpty())
+                texto.replace(QRegularExpression("(^|\\s)" + QRegularExpression::escape(titulo) + "(?=\\s|$)",
+                                                 QRegularExpression::MultilineOption),
+                              "\\1<titulo>");
+        return texto;
+    }
+
+    // The documents compared: the files of each document, not the printer's
+    // jobs (the same texts, by number) nor a card's voucher, which is the
+    // payment's and not the document's (a reprint takes no payment).
+    static bool Comparado(const QString& impreso)
+    {
+        return !impreso.startsWith("[trabajo]") && !impreso.startsWith("[Pagare_");
+    }
+
+    // The reprint operation through the recovery of past sales, as the sale
+    // window runs it: the movement recovered (its own document chosen when
+    // it has a ticket and an invoice), the invoice data for a document, the
+    // reprint posted. Its printouts, or the message that stopped it.
+    QString ReimprimeOperacion(const QString& codigo, int id, const QString& documento, Script& script)
+    {
+        NuevaOperacion(codigo);
+        if (::testing::Test::HasFatalFailure())
+            return QStringLiteral("la operacion de reimpresion no empezo");
+        script.Modal([id, documento](QDialog& d) {
+            auto& f = static_cast<TFrmRecuperaVentas&>(d);
+            f.edtBuscar->setText(QString::number(id));
+            // a movement with a ticket and an invoice asks which
+            Script eleccion;
+            if (!documento.isEmpty())
+                eleccion.Modal([documento](QDialog& o) {
+                    for (QPushButton* b : o.findChildren<QPushButton*>())
+                        if (b->text().remove('&') == documento)
+                            b->click();
+                    return ui::testing::DialogResult;
+                });
+            f.BuscaDatos();
+            f.mnuAceptarClick();
+            if (d.isVisible())
+                d.reject();
+            return ui::testing::DialogResult;
+        });
+        if (!RecuperaVentas())
+            return "la recuperacion no lo recupero: " + script.Texts().join("; ");
+        TotalesRecuperados();
+        if (gImprimirTicketFactura == "F") {
+            script.Modal([](QDialog& d) {
+                static_cast<TfrmDatosFactura&>(d).BtnImprimir->click();
+                return ui::testing::DialogResult;
+            });
+            VentanaGrafica(script);
+            if (!PideDatosFactura(true))
+                return "los datos de la factura no se aceptaron: " + script.Texts().join("; ");
+        }
+        VentanaGrafica(script);
+        VentanaFiscal(script);
+        int folio = 0, otro = 0;
+        if (!RegistraOperacion(Tipo("codigo_movimiento"), "03", folio, 0, 0, otro))
+            return "no se registro la reimpresion: " + script.Texts().join("; ");
+        return {};
+    }
+
+    // Another document made after the first: a sale to customer 77 whose
+    // customer stays loaded, as the till stands on it afterwards.
+    void OtroDocumento()
+    {
+        const QString tipo = ClaseVenta();
+        NuevaOperacion(tipo);
+        Cliente77();
+        Linea("1002", 2, 20, {{"Descuento1", 10}});
+        Script script;
+        Cobra(tipo, "EFE", {}, script);
+    }
+
+    // A document of kind d made to a customer (77: its own; 0: the public
+    // chosen as it starts; -1: none), other documents after it, then
+    // printed again by the reprint operation `reimprime`, the till standing
+    // on customer 77: the differences of the two printouts, or empty. A
+    // reprint the program refuses leaves its message in `razon`.
+    QString ReimprimeYCompara(const Documento& d, int cliente, const QString& reimprime, QString& razon)
+    {
+        razon.clear();
+        ProcesoNuevo(d);
+        if (::testing::Test::HasFatalFailure())
+            return QStringLiteral("no empezo el proceso");
+        Perfil(d);
+        BaseNueva();
+        Preparacion(d);
+        if (::testing::Test::HasFatalFailure())
+            return QStringLiteral("no se preparo");
+        auto antes = Impresos();
+        Script primero;
+        // A's document holds customer 77; B's none, or the public chosen as it starts
+        if (cliente == 0)
+            alEmpezar = [] {
+                ASSERT_TRUE(DMComun->LocalizaCliente(0, gSucursalClientes));
+                DMVenta->AsignaClienteVenta(0, 0, gSucursalClientes,
+                                            DMComun->DataClientes->FieldByName("nombre").AsString().trimmed(),
+                                            DMComun->DataClientes->FieldByName("rfc").AsString().trimmed(), 0);
+            };
+        Hace(d, cliente == 77, primero);
+        alEmpezar = nullptr;
+        if (::testing::Test::HasFatalFailure())
+            return QStringLiteral("no se hizo");
+        const int id = ultimoId;
+        const QStringList original = Nuevos(antes, Impresos(), captura);
+        OtroDocumento();
+        if (::testing::Test::HasFatalFailure())
+            return QStringLiteral("no se hizo el otro documento");
+        antes = Impresos();
+        Script otra;
+        // the document it printed first, asked for when it has a ticket and an invoice
+        QString documento;
+        if (Entero(QString("select num_factura from movimientos_maestro where id_movimiento=%1").arg(id)) > 0 &&
+            Entero(QString("select num_documento from movimientos_maestro where id_movimiento=%1").arg(id)) > 0) {
+            const QString clase = Texto("select ticket_o_factura from movimientos_tipos where codigo_movimiento=" +
+                                        data::Quote(d.codigo));
+            documento = clase == "F"   ? QStringLiteral("Factura")
+                        : clase == "N" ? QStringLiteral("Nota Venta")
+                                       : QStringLiteral("Ticket");
+        }
+        razon = ReimprimeOperacion(reimprime, id, documento, otra);
+        if (!razon.isEmpty())
+            return {};
+        const QStringList reimpreso = Nuevos(antes, Impresos(), captura);
+        const QString descripcion =
+            Texto("select descripcion from movimientos_tipos where codigo_movimiento=" + data::Quote(d.codigo));
+        QStringList a, b;
+        for (const QString& t : original)
+            if (Comparado(t))
+                a << Comparable(t, descripcion, false);
+        for (const QString& t : reimpreso)
+            if (Comparado(t))
+                b << Comparable(t, descripcion, true);
+        if (a.join("\n===\n") == b.join("\n===\n"))
+            return {};
+        return "--- primero\n" + a.join("\n===\n") + "\n--- reimpreso\n" + b.join("\n===\n");
+    }
+};
+
+
+// The invoice of a sale to the general public (customer 0 chosen at the
+// till, 012 printing the demo's text invoice): printed again by the reprint
+// operation after another sale to customer 77, it names the same customer
+// and RFC and breaks out the same IVA.
+TEST_F(Reimpresiones, AnInvoiceToThePublicIsPrintedAgainWithItsCustomer)
+{
+    QStringList sinAlcance;
+    std::vector<Documento> documentos = Documentos(sinAlcance);
+    const auto d = std::find_if(documentos.begin(), documentos.end(), [](const Documento& x) {
+        return x.clase == "V" && x.movim == "S" && !x.receta && !x.corte && x.base == x.codigo &&
+               Texto("select ticket_o_factura from movimientos_tipos where codigo_movimiento=" +
+                     data::Quote(x.codigo)) == "F";
+    });
+    ASSERT_NE(d, documentos.end()) << "no sale type printing an invoice";
+    const QString reimprime =
+        Texto("select min(codigo_movimiento) from movimientos_tipos where tipo_de_operacion='R'");
+    ProcesoNuevo(*d);
+    BaseNueva();
+    QString razon;
+    const QString diferencias = ReimprimeYCompara(*d, 0, reimprime, razon);
+    EXPECT_TRUE(razon.isEmpty()) << razon.toStdString();
+    EXPECT_TRUE(diferencias.isEmpty()) << diferencias.toStdString();
+}
+
+// Not run by default yet: today it names differences still to be told
+// apart from what a reprint's rule adds (a fiscal document printed again
+// from its stored PDF, a prescription's number, the payments of a layaway,
+// the note a cancelling invoice carries). CORVANTA_REIMPRESIONES narrows it
+// to the documents whose names match.
+TEST_F(Reimpresiones, DISABLED_ADocumentPrintedAgainIsTheSameAsPrintedFirst)
+{
+    struct Silencio {
+        std::function<void(const QString&)> antes = ui::testing::SetFailureReporter([](const QString&) {});
+        ~Silencio() { ui::testing::SetFailureReporter(antes); }
+    } silencio;
+    QStringList hechos, sinAlcance, fallas;
+    const std::vector<Documento> documentos = Documentos(sinAlcance);
+    ASSERT_FALSE(documentos.empty());
+    const QString reimprime =
+        Texto("select min(codigo_movimiento) from movimientos_tipos where tipo_de_operacion='R'");
+    ASSERT_FALSE(reimprime.isEmpty()) << "no reprint operation in the registry";
+    ProcesoNuevo(documentos.front());
+    BaseNueva();
+    const QRegularExpression solo(qEnvironmentVariable("CORVANTA_REIMPRESIONES"));
+    for (const Documento& d : documentos) {
+        if (!solo.match(d.Nombre()).hasMatch() || d.clase == "R")
+            continue;
+        if (d.corte) {
+            sinAlcance << d.Nombre() +
+                              ": la venta se reimprime como la de su tipo; el corte, por la reimpresion del "
+                              "corte, que este barrido no recorre";
+            continue;
+        }
+        // to its own customer, to the public chosen at the till, to none
+        for (const int cliente : {77, 0, -1}) {
+            if (cliente != 77 && (EsGlobal(d) || d.clase == "B"))
+                continue;   // their customer is their rule's (the global one's, the payer's)
+            const QString caso = d.Nombre() + (cliente == 77  ? " al cliente 77"
+                                               : cliente == 0 ? " al publico"
+                                                              : " sin cliente");
+            SCOPED_TRACE(caso.toStdString());
+            QString razon;
+            const QString diferencias = ReimprimeYCompara(d, cliente, reimprime, razon);
+            if (HasFatalFailure())
+                return;
+            if (!razon.isEmpty()) {
+                sinAlcance << caso + ": " + razon;
+                continue;
+            }
+            if (!diferencias.isEmpty())
+                fallas << caso + ":\n" + diferencias;
+            hechos << caso;
+        }
+    }
+    std::cout << "reimpresos: " << hechos.join(", ").toStdString() << "\nsin alcance:\n  "
+              << sinAlcance.join("\n  ").toStdString() << "\n";
+    EXPECT_FALSE(hechos.isEmpty());
+    EXPECT_TRUE(fallas.isEmpty()) << fallas.size() << " fallas:\n" << fallas.join("\n").toStdString();
 }
 
 } // namespace

@@ -223,7 +223,8 @@ TEST_F(ImprimeDoc, CreditDaysGiveTheDueDateLegend)
 
 // The document shows the sale's own customer and that customer's way of
 // showing taxes (with an RFC the amounts come without IVA), whichever
-// customer the till last stood on; a sale given no customer shows none.
+// customer the till last stood on; a sale given no customer goes to the
+// general public (customer 0, with its RFC), all its movement keeps of it.
 TEST_F(ImprimeDoc, TheDocumentShowsTheSalesCustomerNotTheOneTheTillStandsOn)
 {
     PreciosConImpuesto(false);
@@ -242,7 +243,7 @@ TEST_F(ImprimeDoc, TheDocumentShowsTheSalesCustomerNotTheOneTheTillStandsOn)
         int venta, caja;
         const char* receptor;
         double bruto;
-    } casos[] = {{880, 881, "CON RFC", 10.00}, {881, 880, "SIN RFC", 11.60}, {0, 880, "", 11.60}};
+    } casos[] = {{880, 881, "CON RFC", 10.00}, {881, 880, "SIN RFC", 11.60}, {0, 880, "PUBLICO EN GENERAL", 10.00}};
     for (const auto& c : casos) {
         SCOPED_TRACE(testing::Message() << "venta " << c.venta << " caja " << c.caja);
         if (c.venta > 0) {
@@ -372,7 +373,8 @@ TEST_F(ImprimeDoc, TheFileDropOfASeveralSheetInvoiceGetsTheWholeDocument)
     EXPECT_EQ(Trabajos(facturas), 3);
     ASSERT_EQ(llamadas, 1);
     EXPECT_EQ(recibido.numero, 70);
-    EXPECT_NEAR(recibido.bruto, 150 * 1.16, 1e-6);   // no RFC: amounts with taxes
+    // to the general public, with its RFC: amounts without taxes, the total with them
+    EXPECT_NEAR(recibido.bruto, 150, 1e-6);
     EXPECT_NEAR(recibido.total, 150 * 1.16, 1e-6);
     Ejecuta("update sucursales set cfd_pac=''");
 }

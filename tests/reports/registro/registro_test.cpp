@@ -26,6 +26,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <iostream>
 #include <set>
 #include <gtest/gtest.h>
 
@@ -40,6 +41,7 @@
 #include "core/util/CvnTiposSucursal.h"
 #include "core/util/CvnUtilsFormas.h"
 #include "platform/data/Query.h"
+#include "platform/data/Sql.h"
 #include "platform/report/Metrics.h"
 #include "platform/report/Output.h"
 #include "platform/ui/DialogScript.h"
@@ -50,6 +52,8 @@
 #include "reports/CvnPolizaImprime.h"
 #include "reports/CvnRegistroReportes.h"
 #include "support/CasosDorados.h"
+#include "support/CifrasImpresas.h"
+#include "support/corvanta/AjustesDinero.h"
 #include "support/corvanta/ModuloSembrado.h"
 #include "support/corvanta/ModuloVenta.h"
 #include "support/TextosEncimados.h"
@@ -198,6 +202,14 @@ protected:
     void TearDown() override
     {
         forma.reset();
+        Restaura();
+        gDirectorioTrabajo.clear();
+        test::DescartaDMVenta(venta);
+        ModuloReporte::TearDown();
+    }
+    // Every table the case wrote as it was before.
+    void Restaura()
+    {
         QString error;
         for (const QString& t : respaldos_) {
             EXPECT_TRUE(dm->EjecutaSQL(false, false, "delete from " + t, error)) << error.toStdString();
@@ -206,9 +218,7 @@ protected:
                 << error.toStdString();
             EXPECT_TRUE(dm->EjecutaSQL(false, false, "drop table respaldo_" + t, error));
         }
-        gDirectorioTrabajo.clear();
-        test::DescartaDMVenta(venta);
-        ModuloReporte::TearDown();
+        respaldos_.clear();
     }
     // Runs the case's rows, each table written saved first.
     void Siembra(const test::CasoDorado& caso) { Siembra(QString::fromUtf8(caso.Entrada("filas.sql"))); }
@@ -465,6 +475,140 @@ TEST_P(Registro, ItsWorkbookHoldsFiguresAsNumbers)
     ASSERT_EQ(p.exitCode(), 0) << errores.toStdString();
     const QString faltas = QString::fromUtf8(p.readAllStandardOutput());
     EXPECT_TRUE(faltas.isEmpty()) << faltas.toStdString();
+}
+
+// Every sum the report prints adds up, under every stored tax setting (each
+// generales column of a tax inside the amounts, S and N): in each column the
+// report sums, a group's footer is the sum of the lines printed since that
+// group began (or of its inner group's footers when its lines print none)
+// and the summary the sum of every line, as each was printed.
+TEST_P(Registro, EverySumItPrintsIsItsLinesUnderEverySetting)
+{
+    const test::CasoDorado caso("reports", GetParam());
+    ASSERT_TRUE(QDir(caso.Carpeta()).exists());
+    const test::CasoDorado filas =
+        caso.TieneEntrada("filas.sql") ? caso : test::CasoDorado("reports", IdDeCaso(GetParam()));
+    if (caso.TieneEntrada("perfil.txt"))
+        gCodigoPerfilCliente = QString::fromUtf8(caso.Entrada("perfil.txt")).trimmed();
+    if (!caso.ArchivosEsperados().contains("reporte.txt"))
+        GTEST_SKIP() << "prints no report of rows: its printouts are text files its golden case compares";
+    // the settings as the case left them, put back afterwards
+    const QStringList ajustes = test::AjustesImpuestoIncluido();
+    const QString comoEstaba = test::AjustesImpuestoActuales();
+    QStringList fallas, sinColumna;
+    for (const QString& ajuste : ajustes) {
+        SCOPED_TRACE(ajuste.toStdString());
+        // the report opened anew over its case's rows, as a user runs it again
+        forma.reset();
+        test::DescartaDMVenta(venta);
+        dmReporte.reset();
+        test::DescartaDMCorvanta(dmCorvanta);
+        Restaura();
+        ASSERT_NO_FATAL_FAILURE(Siembra(filas));
+        QString error;
+        ASSERT_TRUE(dm->EjecutaSQL(false, false, "update generales set " + ajuste, error)) << error.toStdString();
+        dm->CargaGenerales();
+        ASSERT_NO_FATAL_FAILURE(Abre(IdDeCaso(GetParam()), QString::fromUtf8(caso.Entrada("parametros.txt")),
+                                     caso.ArchivosEsperados()));
+        const report::Document& d = forma->Documento;
+        if (d.IsEmpty())
+            continue;
+        // the summed columns, found under their titles (the n-th column of
+        // a title under the n-th printed one: a title may head several)
+        const auto impresas = test::ColumnasImpresasEnOrden(d);
+        struct Sumada {
+            QString clave;
+            test::ColumnaImpresa columna;
+            report::Align alinea;
+        };
+        QList<Sumada> sumadas;
+        QHash<QString, int> vistas;
+        for (const reportes::TColumna& c : forma->Diseno().columnas) {
+            const QString titulo = c.titulo.simplified();
+            const int n = vistas[titulo]++;
+            if (!c.sumaGrupo && !c.sumaTotal)
+                continue;
+            int k = 0;
+            const test::ColumnaImpresa* columna = nullptr;
+            for (const auto& [t, ci] : impresas)
+                if (t == titulo && k++ == n)
+                    columna = &ci;
+            if (!columna) {
+                if (!sinColumna.contains(titulo))
+                    sinColumna << (titulo.isEmpty() ? c.campo : titulo);
+                continue;
+            }
+            sumadas.append({n ? QString("%1 (%2)").arg(titulo).arg(n + 1) : titulo, *columna, c.alinea});
+        }
+        // a line's figure counts when printed as its column prints them: the
+        // units of a kit's component or of free items, printed apart to the
+        // left, are a note the report does not add
+        auto deLinea = [](const report::PrintedBand& b, const Sumada& s, qint64& c) {
+            for (const report::Element& e : b.elements)
+                if (e.kind == report::ElementKind::Text && s.columna.Contiene(e) && test::CifraImpresa(e.text, c))
+                    return e.align == s.alinea;
+            return false;
+        };
+        // the lines since each footer last printed, and since the start
+        QHash<QString, QHash<QString, qint64>> lineas, interiores;
+        QHash<QString, QHash<QString, bool>> conLineas;
+        QHash<QString, qint64> todo;
+        QHash<QString, bool> todoConLineas;
+        QStringList niveles;
+        for (const report::Page& pagina : d.pages)
+            for (const report::PrintedBand& b : pagina.bands) {
+                if (b.kind == report::BandKind::Detail) {
+                    for (const Sumada& s : sumadas) {
+                        const QString& titulo = s.clave;
+                        qint64 c = 0;
+                        if (!deLinea(b, s, c))
+                            continue;
+                        for (const QString& n : niveles) {
+                            lineas[n][titulo] += c;
+                            conLineas[n][titulo] = true;
+                        }
+                        todo[titulo] += c;
+                        todoConLineas[titulo] = true;
+                    }
+                    continue;
+                }
+                if (b.kind != report::BandKind::GroupFooter && b.kind != report::BandKind::Summary)
+                    continue;
+                if (b.kind == report::BandKind::GroupFooter && !niveles.contains(b.name))
+                    niveles << b.name;
+                for (const Sumada& s : sumadas) {
+                    const QString& titulo = s.clave;
+                    qint64 c = 0;
+                    if (!test::CifraEnColumna(b, s.columna, c))
+                        continue;
+                    const bool resumen = b.kind == report::BandKind::Summary;
+                    const bool hayLineas = resumen ? todoConLineas.value(titulo) : conLineas[b.name].value(titulo);
+                    const qint64 partes = hayLineas ? (resumen ? todo.value(titulo) : lineas[b.name].value(titulo))
+                                                    : interiores[b.name].value(titulo);
+                    if (c != partes && (hayLineas || interiores[b.name].contains(titulo)))
+                        fallas << QString("%1 (%2) %3 %4: %5, sus renglones suman %6")
+                                      .arg(GetParam(), ajuste, resumen ? QStringLiteral("resumen") : b.name, titulo)
+                                      .arg(c / 100.0, 0, 'f', 2)
+                                      .arg(partes / 100.0, 0, 'f', 2);
+                    // an outer footer's parts: the inner ones printed since
+                    // (an inner group closes first, so it was met first)
+                    for (qsizetype k = niveles.indexOf(b.name) + 1; k > 0 && k < niveles.size(); ++k)
+                        interiores[niveles[k]][titulo] += c;
+                }
+                if (b.kind == report::BandKind::GroupFooter) {
+                    lineas[b.name].clear();
+                    conLineas[b.name].clear();
+                    interiores[b.name].clear();
+                }
+            }
+    }
+    QString error;
+    EXPECT_TRUE(dm->EjecutaSQL(false, false, "update generales set " + comoEstaba, error)) << error.toStdString();
+    dm->CargaGenerales();
+    if (!sinColumna.isEmpty())
+        std::cout << GetParam().toStdString() << ": sumas sin titulo de columna que las nombre: "
+                  << sinColumna.join(", ").toStdString() << std::endl;
+    EXPECT_TRUE(fallas.isEmpty()) << fallas.size() << " fallas:\n" << fallas.mid(0, 10).join("\n").toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Reportes, Registro, ::testing::ValuesIn(Casos()),
