@@ -4,6 +4,8 @@
 #include "support/CasosDorados.h"
 
 #include <QApplication>
+#include <QBrush>
+#include <QHeaderView>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
@@ -300,6 +302,53 @@ TEST_F(Declaracion, TheCutSelectionsKeysFollowItsMode)
             }
         }));
         EXPECT_FALSE(ObtieneCorte(true, juego.funcion, juego.modo));
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    }
+}
+
+// The list opens with the title it sorts by (the first) yellow; after a
+// click on another title, that one is yellow and every other title that
+// sorts sky blue; those beyond the last that sorts (3 in the open cuts'
+// list, 5 in the closed ones') are not painted.
+TEST_F(Declaracion, TheCutListsTitlesShowWhichColumnSorts)
+{
+    Corte("03", 0, {100});
+    Funcion(42, "N");
+    const QString y = "#ffff00", a = "#a6caf0", n = "-";
+    const struct {
+        int funcion, modo, clic;
+        QStringList alAbrir, trasClic;
+    } casos[] = {
+        {39, 0, 2, {y, n, n, n, n, n}, {a, a, y, a, n, n}},
+        {42, 4, 5, {y, n, n, n, n, n}, {a, a, a, a, a, y}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.modo);
+        QStringList alAbrir, trasClic;
+        Script script;
+        script.Modal(Con<TFrmBuscaCortes>([&](TFrmBuscaCortes& f) {
+            const auto colores = [&f] {
+                QStringList r;
+                const QAbstractItemModel* m = f.GridCortes->model();
+                for (int col = 0; col < m->columnCount(); ++col) {
+                    const QVariant fondo = m->headerData(col, Qt::Horizontal, Qt::BackgroundRole);
+                    r << (fondo.isValid() ? qvariant_cast<QBrush>(fondo).color().name() : QString("-"));
+                }
+                return r;
+            };
+            alAbrir = colores();
+            QHeaderView* titulos = f.GridCortes->horizontalHeader();
+            const QPoint p(titulos->sectionViewportPosition(c.clic) + titulos->sectionSize(c.clic) / 2,
+                           titulos->height() / 2);
+            QTest::mouseClick(titulos->viewport(), Qt::LeftButton, {}, p);
+            trasClic = colores();
+            QTest::mouseClick(f.BtnCancelar, Qt::LeftButton);
+            if (f.isVisible())
+                f.done(0);
+        }));
+        EXPECT_FALSE(ObtieneCorte(true, c.funcion, c.modo));
+        EXPECT_EQ(alAbrir, c.alAbrir);
+        EXPECT_EQ(trasClic, c.trasClic);
         EXPECT_TRUE(script.Done()) << script.Report().toStdString();
     }
 }
