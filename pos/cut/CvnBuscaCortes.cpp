@@ -202,6 +202,8 @@ TFrmBuscaCortes::TFrmBuscaCortes(int modo, bool autoriza, QWidget* owner)
                         {QStringLiteral("total_venta"), QStringLiteral("Total Venta"), 14,
                          gFormatoMoneda}});
     UsaModelo(modelo);
+    // the cashier's name takes the room the other columns leave
+    GridCortes->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     auto* botones = new QHBoxLayout;
     BtnAceptar = new QPushButton(QStringLiteral("&Selecciona"), this);
     BtnAceptar->setObjectName(QStringLiteral("BtnAceptar"));

@@ -5,6 +5,9 @@
 
 #include <QApplication>
 #include <QBrush>
+#include <QToolTip>
+#include <QLabel>
+#include <QHelpEvent>
 #include <QHeaderView>
 #include <QDateEdit>
 #include <QDir>
@@ -33,6 +36,7 @@
 #include "pos/cut/CvnRepCorteDesglosado.h"
 #include "platform/data/FaultInjection.h"
 #include "platform/report/Metrics.h"
+#include "platform/ui/Titulos.h"
 #include "support/EditoresAjenos.h"
 #include "support/TeclasFoco.h"
 
@@ -351,6 +355,52 @@ TEST_F(Declaracion, TheCutListsTitlesShowWhichColumnSorts)
         EXPECT_EQ(trasClic, c.trasClic);
         EXPECT_TRUE(script.Done()) << script.Report().toStdString();
     }
+}
+
+// A cashier named with 58 characters, as a cut can be opened for him: the
+// list of open cuts shows his name whole (its column takes the room the
+// list has, and a name that still does not fit shows whole under the
+// pointer), and the declaration's window is as wide as its title needs (or,
+// on a screen too narrow, reads it whole on a line of its own).
+TEST_F(Declaracion, ALongCashiersNameIsReadWholeInTheListAndTheWindow)
+{
+    const QString nombre = "MARIA DE LOS ANGELES GUADALUPE FERNANDEZ DEL CASTILLO RUIZ (03)";
+    const int folio = Corte("03", 0, {100});
+    Ejecuta("update cortes_resumen set nombre_cajero=" + data::Quote(nombre) +
+            " where folio_corte=" + QString::number(folio));
+    QString ayuda, titulo;
+    bool entero = false;
+    Script script;
+    script.Modal(Con<TFrmBuscaCortes>([&](TFrmBuscaCortes& f) {
+        f.resize(1000, f.height());
+        QApplication::processEvents();
+        const QModelIndex celda = f.GridCortes->model()->index(0, 0);
+        const QRect rect = f.GridCortes->visualRect(celda);
+        if (f.GridCortes->fontMetrics().horizontalAdvance(celda.data().toString()) < rect.width() - 4) {
+            ayuda = celda.data().toString();   // read whole in its cell
+        } else {
+            const QPoint p = rect.center();
+            QHelpEvent evento(QEvent::ToolTip, p, f.GridCortes->viewport()->mapToGlobal(p));
+            QApplication::sendEvent(f.GridCortes->viewport(), &evento);
+            ayuda = QToolTip::isVisible() ? QToolTip::text() : QString();
+            QToolTip::hideText();
+        }
+        Elige(f, "03");
+        if (f.isVisible())
+            QTest::mouseClick(f.BtnCancelar, Qt::LeftButton);
+    }));
+    script.Modal(Con<TFrmCortesCaja>([&](TFrmCortesCaja& f) {
+        titulo = f.windowTitle();
+        const auto* linea = f.findChild<QLabel*>("lblTitulo");
+        entero = f.width() >= ui::AnchoDeTitulo(f) ||
+                 (linea && linea->isVisible() && linea->text() == f.windowTitle());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    }));
+    EXPECT_FALSE(ObtieneCorte(true, 39, 0));
+    EXPECT_EQ(ayuda, nombre);
+    EXPECT_TRUE(titulo.contains(nombre)) << titulo.toStdString();
+    EXPECT_TRUE(entero);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
 }
 
 // Typed as a cashier does: an amount and Enter, the next amount and Enter,
