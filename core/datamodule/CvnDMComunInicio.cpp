@@ -304,7 +304,7 @@ void TDMComun::TecleaTexto(const QString& texto)
             tecla = Qt::Key_Return;
             textoTecla = "\r";
         } else if (c.isLetter()) {
-            tecla = Qt::Key_A + (c.toUpper().unicode() - 'A');
+            tecla = Qt::Key_A + (c.toUpper().unicode() - 'A');   // mayúsculas: tecla de una letra
             if (c.toUpper().unicode() < 'A' || c.toUpper().unicode() > 'Z')
                 tecla = Qt::Key_unknown;
         } else if (c.isDigit()) {

@@ -222,20 +222,8 @@ void TRejillaDetalle::ActualizaTitulos()
 
 bool TRejillaDetalle::HayTecleado() const
 {
-    if (state() == QAbstractItemView::EditingState) {
-        const QModelIndex i = currentIndex();
-        const QString guardado = i.data(Qt::EditRole).toString().trimmed();
-        QWidget* w = indexWidget(i);
-        if (!w)
-            w = QApplication::focusWidget();
-        if (auto* lista = qobject_cast<QComboBox*>(w); lista && isAncestorOf(lista)) {
-            if (lista->currentText().trimmed() != guardado)
-                return true;
-        } else if (auto* caja = qobject_cast<QLineEdit*>(w); caja && isAncestorOf(caja)) {
-            if (caja->text().trimmed() != guardado)
-                return true;
-        }
-    }
+    if (state() == QAbstractItemView::EditingState && CeldaTecleada(this))
+        return true;
     if (!datos_ || !datos_->Active())
         return false;
     const data::DataSetState estado = datos_->State();
@@ -700,6 +688,7 @@ QString TraduceErrorBD(const QString& error, int codigo)
     if (e.isEmpty())
         return QStringLiteral("Error al actualizar verifique datos");
     // without a number (a driver that gives none): the server's wording
+    // mayúsculas: texto de error del servidor
     auto tiene = [&e](const char* t) { return e.contains(QLatin1String(t), Qt::CaseInsensitive); };
     // MariaDB 1062; SQL Server 2627 (key constraint) and 2601 (unique index)
     if (tiene("Duplicate entry") || tiene("Violation of PRIMARY KEY") ||

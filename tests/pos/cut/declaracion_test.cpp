@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QHelpEvent>
 #include <QHeaderView>
+#include <tuple>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
@@ -96,7 +97,7 @@ protected:
         if (g.size() == 2)
             test::Exec("update generales set pedir_fondo_inicio=" + data::Quote(g[0]) +
                        ", exige_retiro_fodo_inicio=" + data::Quote(g[1]));
-        test::Exec("delete from movimientos_tipos where codigo_movimiento in ('DVX','SAX')");
+        test::Exec("delete from movimientos_tipos where codigo_movimiento in ('DVX','DVY','SAX')");
         test::Exec("update pagos set pide_imp_docto_corte='S' where cod_pago in ('EFE','BAN')");
         RegistroCorte::TearDown();
     }
@@ -943,6 +944,41 @@ TEST_F(ReporteCorte, DetailedReportLinksSalesAndReturnsAndCountsOnlyReturns)
         EXPECT_EQ(Avisos(script).value(0), "falla de prueba") << script.Report().toStdString();
         EXPECT_FALSE(report::TextOf(reporte.Documento).contains("Cancelado op: "));
     }
+}
+
+// At the head office every branch's movements are in one database, and
+// their ids repeat from branch to branch: a branch's cut names the returns
+// and sales of its own branch only.
+TEST_F(ReporteCorte, TheDetailedReportNamesOnlyTheCutsBranchsMovements)
+{
+    const QDateTime inicio(QDate(2026, 3, 10), QTime(8, 0));
+    QString mensaje;
+    ASSERT_TRUE(RegistraCorteResumen(41, "03", "CAJERO TRES", inicio, "CP", 'C', 1, 1, 0, mensaje));
+    Ejecuta("delete from movimientos_tipos where codigo_movimiento in ('DVX','DVY')");
+    Ejecuta("insert into movimientos_tipos (codigo_movimiento, descripcion, tipo_movim) values "
+            "('DVX','DEVOLUCION','E'),('DVY','DEVOLUCION OTRA','E')");
+    // branch 001: sale 1001 returned by 1002; branch 002: its own 1001 and
+    // 1002, each returned by another branch's-own movement
+    Ejecuta("insert into movimientos_maestro (id_movimiento, sucursal, cod_movimiento, fecha_hora_corte) values "
+            "(1001,'001','010','2026-03-10 08:00:00'),(1002,'001','DVX','2026-03-10 08:00:00'),"
+            "(1001,'002','010','2026-03-09 08:00:00'),(1002,'002','DVY','2026-03-09 08:00:00'),"
+            "(1007,'002','DVY','2026-03-09 09:00:00'),(1009,'002','010','2026-03-08 09:00:00')");
+    Ejecuta("insert into movimientos_detalle (id_movimiento, sucursal, id_articulo, id_movim_cancela) values "
+            "(1001,'001',1,0),(1002,'001',1,1001),(1001,'002',1,0),(1002,'002',1,1009),(1007,'002',1,1001)");
+    for (const auto& [id, codigo, pesos] : {std::tuple{1001, "010", 100.0}, std::tuple{1002, "DVX", -40.0}}) {
+        int idPago = 1;
+        ASSERT_TRUE(RegistraCorteDetalle("03", 41, id, inicio, id, 0, inicio, "EFE", codigo, "", "", "", "03",
+                                         pesos, pesos, 0, 1, 0, idPago, mensaje));
+    }
+    TfrmRepCorteDesglosado reporte;
+    Script script;
+    ASSERT_TRUE(reporte.Genera("03", "001", 41, 1)) << script.Report().toStdString();
+    const QString texto = report::TextOf(reporte.Documento);
+    EXPECT_TRUE(texto.contains("Cancelado op: DVX /1002  10/03/26")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("Canceló op: 010 /1001  10/03/26")) << texto.toStdString();
+    EXPECT_FALSE(texto.contains("DVY")) << texto.toStdString();
+    EXPECT_FALSE(texto.contains("1007")) << texto.toStdString();
+    EXPECT_FALSE(texto.contains("1009")) << texto.toStdString();
 }
 
 TEST_F(ReporteCorte, TheZeroCutAtOpeningHasZerosAndNoSignatures)
