@@ -22,6 +22,7 @@
 #include "platform/data/Format.h"
 #include "platform/data/TypedCell.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Titulos.h"
 
 namespace data {
 
@@ -261,6 +262,8 @@ void DataSetModel::AttachView(QAbstractItemView* view)
 {
     d->view = view;
     view->setModel(this);
+    // a value its column cuts is shown whole under the pointer
+    ui::TextoCompletoEnCeldas(view);
     connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current, const QModelIndex&) {
                 if (d->syncing || !current.isValid() || !d->ds)

@@ -1,18 +1,63 @@
 #include "platform/ui/Titulos.h"
 
 #include <QAbstractItemModel>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QBoxLayout>
 #include <QGridLayout>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QPointer>
 #include <QScreen>
 #include <QSpacerItem>
+#include <QStyle>
 #include <QTableView>
+#include <QToolTip>
 #include <algorithm>
 
 namespace ui {
+
+namespace {
+
+class TextoCompleto final : public QObject {
+public:
+    explicit TextoCompleto(QAbstractItemView* vista) : QObject(vista), vista_(vista) {}
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if (evento->type() != QEvent::ToolTip || objeto != vista_->viewport())
+            return false;
+        auto* ayuda = static_cast<QHelpEvent*>(evento);
+        const QModelIndex i = vista_->indexAt(ayuda->pos());
+        if (!i.isValid() || i.data(Qt::ToolTipRole).isValid())
+            return false;
+        const QString texto = i.data(Qt::DisplayRole).toString();
+        const QRect celda = vista_->visualRect(i);
+        const int margen = vista_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, vista_) + 1;
+        const QVariant letra = i.data(Qt::FontRole);
+        const QFontMetrics medida(letra.canConvert<QFont>() ? letra.value<QFont>() : vista_->font());
+        if (!texto.isEmpty() && medida.horizontalAdvance(texto) > celda.width() - 2 * margen)
+            QToolTip::showText(ayuda->globalPos(), texto, vista_->viewport(), celda);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+
+private:
+    QAbstractItemView* vista_;
+};
+
+} // namespace
+
+void TextoCompletoEnCeldas(QAbstractItemView* vista)
+{
+    if (!vista || vista->property("textoCompletoEnCeldas").toBool())
+        return;
+    vista->setProperty("textoCompletoEnCeldas", true);
+    vista->viewport()->installEventFilter(new TextoCompleto(vista));
+}
 
 void AnchoParaTitulos(QTableView* vista)
 {

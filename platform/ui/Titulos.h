@@ -1,5 +1,7 @@
 #pragma once
-// Titles shown whole: a grid's column titles and a window's own title.
+// Titles shown whole: a grid's column titles and a window's own title; and
+// the texts of a grid's cells, whole where their column cuts them.
+class QAbstractItemView;
 class QTableView;
 class QWidget;
 
@@ -17,5 +19,10 @@ int AnchoDeTitulo(const QWidget& ventana);
 // Widens a window (not past its screen) that is narrower than its title;
 // a window not sized yet takes its layout's size first.
 void AnchoParaTitulo(QWidget* ventana);
+
+// A cell whose text its column cuts (a long name in a list at 1024x768)
+// shows it whole in a tooltip while the pointer rests on it; one whose
+// text fits shows none. A tooltip the model gives a cell stays its own.
+void TextoCompletoEnCeldas(QAbstractItemView* vista);
 
 } // namespace ui

@@ -19,6 +19,7 @@
 #include "core/dialogs/CvnAvisos.h"
 #include "core/dialogs/CvnPreguntaSN.h"
 #include "core/dialogs/CvnResultadoModal.h"
+#include "core/search/CvnRejillaBusqueda.h"
 #include "core/security/CvnPideUsuario.h"
 #include "core/util/CvnFormato.h"
 #include "core/util/CvnReloj.h"
@@ -187,7 +188,8 @@ TFrmBuscaCortes::TFrmBuscaCortes(int modo, bool autoriza, QWidget* owner)
     arriba->addWidget(cmbSucursal, 1);
     Diseno()->addLayout(arriba);
     GridCortes = AgregaRejilla("GridCortes", true);
-    Modelo = new data::DataSetModel(DMComun->DataCorteResumen.get(), this);
+    auto* modelo = new TModeloRejillaBusqueda(DMComun->DataCorteResumen.get(), this);
+    Modelo = modelo;
     // a date and time (19 digits and signs) is wider than 19 average letters
     Modelo->SetColumns({{QStringLiteral("nombre_cajero"), QStringLiteral("Nombre"), 30, {}},
                         {QStringLiteral("folio_corte"), QStringLiteral("Folio"), 8, {}},
@@ -199,7 +201,9 @@ TFrmBuscaCortes::TFrmBuscaCortes(int modo, bool autoriza, QWidget* owner)
                          QStringLiteral("dd/MM/yyyy hh:mm:ss")},
                         {QStringLiteral("total_venta"), QStringLiteral("Total Venta"), 14,
                          gFormatoMoneda}});
-    Modelo->AttachView(GridCortes);
+    UsaModelo(modelo);
+    // the cashier's name takes the room the other columns leave
+    GridCortes->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     auto* botones = new QHBoxLayout;
     BtnAceptar = new QPushButton(QStringLiteral("&Selecciona"), this);
     BtnAceptar->setObjectName(QStringLiteral("BtnAceptar"));
@@ -249,6 +253,11 @@ void TFrmBuscaCortes::showEvent(QShowEvent* evento)
     DTPDesde->setVisible(cerrados);
     GridCortes->setColumnHidden(4, !cerrados);
     GridCortes->setColumnHidden(5, !cerrados);
+    // the list opens sorted by the first column: its title alone is yellow;
+    // a click on a title paints every title that sorts
+    columnaOrden_ = 0;
+    ColumnaBusqueda = 0;
+    PintaTitulos(0);
     CargaSucursales();
     RefrescaCortes();
     if (cerrados)
@@ -301,6 +310,8 @@ void TFrmBuscaCortes::TituloClick(int columna)
     data::Query& c = *DMComun->DataCorteResumen;
     if (!c.SetSort(QLatin1String(kCamposOrden[columnaOrden_]) + Direccion))
         MuestraAviso(false, false, c.LastError());
+    ColumnaBusqueda = columnaOrden_;
+    PintaTitulos(maxima);
 }
 
 bool TFrmBuscaCortes::VerificaVentasPendientes()

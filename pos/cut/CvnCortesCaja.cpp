@@ -28,6 +28,7 @@
 #include "platform/data/Dialect.h"
 #include "platform/data/Query.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Titulos.h"
 #include "pos/cut/CvnCorte.h"
 #include "pos/cut/CvnCorteInterno.h"
 #include "pos/cut/CvnDesglosaEntregas.h"
@@ -151,7 +152,6 @@ void DeclaraCorte(int modo)
 TFrmCortesCaja::TFrmCortesCaja(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("FrmCortesCaja"));
-    setWindowTitle(QStringLiteral("Declaración de Corte de Fin de Turno"));
     resize(760, 460);
     const data::Query& c = Corte();
     sucursal_ = Texto(c, "sucursal");
@@ -160,8 +160,21 @@ TFrmCortesCaja::TFrmCortesCaja(QWidget* owner) : QDialog(owner)
     folio_ = c.FieldByName("folio_corte").AsInteger();
     caja_ = c.FieldByName("caja_corte").AsInteger();
     inicio_ = c.FieldByName("fecha_hora_corte").AsDateTime();
+    // the cashier's name whole: the window is as wide as its title needs
+    // (ui::RunModal), and a title the screen cannot hold is read in full
+    // on a line of its own
+    setWindowTitle((gModoDeclaracion == 1 ? QStringLiteral("Arqueo de Caja ")
+                                          : QStringLiteral("Corte de fin de turno de  ")) +
+                   nombre_ + QStringLiteral(" ") +
+                   FormateaFechaHora(QStringLiteral("dd mmm yyyy"), inicio_) +
+                   QStringLiteral("   Folio ") + QString::number(folio_));
 
     auto* raiz = new QVBoxLayout(this);
+    lblTitulo = new QLabel(windowTitle(), this);
+    lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
+    lblTitulo->setWordWrap(true);
+    lblTitulo->setVisible(false);
+    raiz->addWidget(lblTitulo);
     lblFondoInicio = new QLabel(
         QStringLiteral("Recuerde NO incluir el Fondo de Inicio en la entrega de Efectivo"), this);
     lblFondoInicio->setObjectName(QStringLiteral("lblFondoInicio"));
@@ -253,11 +266,7 @@ void TFrmCortesCaja::showEvent(QShowEvent* evento)
     if (mostrado_)
         return;
     mostrado_ = true;
-    setWindowTitle((gModoDeclaracion == 1 ? QStringLiteral("Arqueo de Caja ")
-                                          : QStringLiteral("Corte de fin de turno de  ")) +
-                   nombre_ + QStringLiteral(" ") +
-                   FormateaFechaHora(QStringLiteral("dd mmm yyyy"), inicio_) +
-                   QStringLiteral("   Folio ") + QString::number(folio_));
+    lblTitulo->setVisible(ui::AnchoDeTitulo(*this) > width());
     lblFondoInicio->setVisible(
         Texto(*DMComun->DataGenerales, "pedir_fondo_inicio") == QLatin1String("S"));
     CalculaTotales();

@@ -40,6 +40,7 @@ public:
     explicit TFrmCortesCaja(QWidget* owner = nullptr);
     ~TFrmCortesCaja() override;
 
+    QLabel* lblTitulo = nullptr;   // the title, when the screen cannot show it whole
     QLabel* lblFondoInicio = nullptr;
     QTableView* GridPagos = nullptr;
     data::DataSetModel* Modelo = nullptr;

@@ -73,7 +73,10 @@ TFrmBuscaVentasPendientes::TFrmBuscaVentasPendientes(QWidget* owner)
     UsaModelo(modelo);
     // the search column (the cashier) has the yellow title, the others none
     PintaTitulos(0);
-    resize(560, 360);
+    // the cashier's name takes the room the other columns leave: at the
+    // till's 1024 wide screen a name of 60 letters is read whole
+    GridPendientes->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    resize(820, 360);
 
     connect(BtnAceptar, &QPushButton::clicked, this, &QDialog::accept);
     connect(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);

@@ -176,7 +176,7 @@ void DefineVenta(data::DataSet& c)
             {"BonificaFinVenta", F}, {"DescuentoFinVentaPrevio", F}, {"BonificaFinVentaPrevio", F},
             {"Cambio", C}, {"Iva", F}, {"Ieps", F}, {"Total", C}, {"TotalRecibido", C},
             {"RestaPorPagar", C}, {"TipoCambioDolar", C}, {"Cajero", S, 40},
-            {"NombreCajero", S, 69}, {"CodigoVendedor", S, 6}, {"NombreVendedor", S, 40},
+            {"NombreCajero", S, 69}, {"CodigoVendedor", S, 6}, {"NombreVendedor", S, 69},
             {"NumeroCliente", I}, {"SucursalCliente", S, 3}, {"GrupoCliente", I},
             {"NombreCliente", S, 80}, {"RfcCliente", S, 15}, {"FolioApartado", S, 12},
             {"MotivoDevolucion", S, 40}, {"MaxTotalRegistrado", F}, {"TotalRecoleccion", F},

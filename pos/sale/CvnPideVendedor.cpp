@@ -27,9 +27,10 @@ namespace {
 
 constexpr int kFuncionVendedor = 25;
 
-// The combo's text as key (characters 1-6) and name (8-37).
+// The combo's text as key (characters 1-6) and name (from 8 on: the whole
+// name, however long the users' catalogue lets it be).
 QString ClaveDe(const QString& texto) { return texto.left(6).trimmed(); }
-QString NombreDe(const QString& texto) { return texto.mid(7, 30).trimmed(); }
+QString NombreDe(const QString& texto) { return texto.mid(7).trimmed(); }
 
 } // namespace
 

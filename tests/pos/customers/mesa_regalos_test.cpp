@@ -137,8 +137,12 @@ TEST_F(MesaRegalos, TheStockShowsAsTheTillShowsItAndInRedWhenShort)
     Ejecuta("update articulos_existencias set existencia=3 where cod_articulo='1001'");
     Ejecuta("update articulos_existencias set existencia=5 where cod_articulo='1002'");
     Ejecuta("update articulos_maestro set inventariable='S' where cod_articulo in ('1001','1002')");
+    // what other tests left held at the counter, in service orders or set
+    // aside for these articles would change what is left for sale
+    Ejecuta("delete from mostrador_detalle where numero_operacion=900 or cod_articulo in ('1001','1002')");
     Ejecuta("delete from mostrador_maestro where numero_operacion=900");
-    Ejecuta("delete from mostrador_detalle where numero_operacion=900");
+    Ejecuta("delete from ordenes_servicio where cod_articulo in ('1001','1002')");
+    Ejecuta("delete from apartados_articulos where cod_articulo in ('1001','1002')");
     ASSERT_EQ(test::InsertaFila("mostrador_maestro", {{"numero_operacion", 900}, {"estatus_operacion", "P"}}),
               "");
     ASSERT_EQ(test::InsertaFila("mostrador_detalle",

@@ -127,6 +127,33 @@ TEST_F(Pendientes, ThePickerListsThisTillsRowsAndOnlyTheAssignedCashierTakesOne)
     EXPECT_EQ(llave, propia);
 }
 
+// A cashier named with 58 characters: the list of suspended sales, at the
+// till's 1024x768, reads his name whole in its column.
+TEST_F(Pendientes, ALongCashiersNameIsReadWholeInThePicker)
+{
+    const QString nombre = "MARIA DE LOS ANGELES GUADALUPE FERNANDEZ DEL CASTILLO RUIZ";
+    Ejecuta("delete from fun_usuarios where clave_usuario='L9'");
+    ASSERT_EQ(test::InsertaFila("fun_usuarios", {{"clave_usuario", "L9"}, {"nombre", nombre}}), "");
+    Suspende(3, "L9", momento);
+    ui::testing::Script script;
+    QString visto;
+    int ancho = 0, celda = 0;
+    script.Modal([&](QDialog& d) {
+        auto& f = static_cast<TFrmBuscaVentasPendientes&>(d);
+        QApplication::processEvents();
+        const QModelIndex i = f.GridPendientes->model()->index(0, 1);
+        visto = i.data().toString();
+        ancho = f.GridPendientes->fontMetrics().horizontalAdvance(visto);
+        celda = f.GridPendientes->visualRect(i).width();
+        return 0;
+    });
+    QString codigo, llave;
+    EXPECT_FALSE(BuscaVentaPendiente(codigo, llave));
+    Ejecuta("delete from fun_usuarios where clave_usuario='L9'");
+    EXPECT_EQ(visto, nombre);
+    EXPECT_LT(ancho, celda - 4) << "the name is cut in its column";
+}
+
 TEST_F(Pendientes, ResumingRestoresTheSaleAndRemovesItsRowAndFiles)
 {
     VentaSuspendida();

@@ -4,6 +4,11 @@
 #include "support/CasosDorados.h"
 
 #include <QApplication>
+#include <QBrush>
+#include <QToolTip>
+#include <QLabel>
+#include <QHelpEvent>
+#include <QHeaderView>
 #include <tuple>
 #include <QDateEdit>
 #include <QDir>
@@ -32,6 +37,7 @@
 #include "pos/cut/CvnRepCorteDesglosado.h"
 #include "platform/data/FaultInjection.h"
 #include "platform/report/Metrics.h"
+#include "platform/ui/Titulos.h"
 #include "support/corvanta/AjustesDinero.h"
 #include "support/EditoresAjenos.h"
 #include "support/TeclasFoco.h"
@@ -304,6 +310,99 @@ TEST_F(Declaracion, TheCutSelectionsKeysFollowItsMode)
         EXPECT_FALSE(ObtieneCorte(true, juego.funcion, juego.modo));
         EXPECT_TRUE(script.Done()) << script.Report().toStdString();
     }
+}
+
+// The list opens with the title it sorts by (the first) yellow; after a
+// click on another title, that one is yellow and every other title that
+// sorts sky blue; those beyond the last that sorts (3 in the open cuts'
+// list, 5 in the closed ones') are not painted.
+TEST_F(Declaracion, TheCutListsTitlesShowWhichColumnSorts)
+{
+    Corte("03", 0, {100});
+    Funcion(42, "N");
+    const QString y = "#ffff00", a = "#a6caf0", n = "-";
+    const struct {
+        int funcion, modo, clic;
+        QStringList alAbrir, trasClic;
+    } casos[] = {
+        {39, 0, 2, {y, n, n, n, n, n}, {a, a, y, a, n, n}},
+        {42, 4, 5, {y, n, n, n, n, n}, {a, a, a, a, a, y}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.modo);
+        QStringList alAbrir, trasClic;
+        Script script;
+        script.Modal(Con<TFrmBuscaCortes>([&](TFrmBuscaCortes& f) {
+            const auto colores = [&f] {
+                QStringList r;
+                const QAbstractItemModel* m = f.GridCortes->model();
+                for (int col = 0; col < m->columnCount(); ++col) {
+                    const QVariant fondo = m->headerData(col, Qt::Horizontal, Qt::BackgroundRole);
+                    r << (fondo.isValid() ? qvariant_cast<QBrush>(fondo).color().name() : QString("-"));
+                }
+                return r;
+            };
+            alAbrir = colores();
+            QHeaderView* titulos = f.GridCortes->horizontalHeader();
+            const QPoint p(titulos->sectionViewportPosition(c.clic) + titulos->sectionSize(c.clic) / 2,
+                           titulos->height() / 2);
+            QTest::mouseClick(titulos->viewport(), Qt::LeftButton, {}, p);
+            trasClic = colores();
+            QTest::mouseClick(f.BtnCancelar, Qt::LeftButton);
+            if (f.isVisible())
+                f.done(0);
+        }));
+        EXPECT_FALSE(ObtieneCorte(true, c.funcion, c.modo));
+        EXPECT_EQ(alAbrir, c.alAbrir);
+        EXPECT_EQ(trasClic, c.trasClic);
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    }
+}
+
+// A cashier named with 58 characters, as a cut can be opened for him: the
+// list of open cuts shows his name whole (its column takes the room the
+// list has, and a name that still does not fit shows whole under the
+// pointer), and the declaration's window is as wide as its title needs (or,
+// on a screen too narrow, reads it whole on a line of its own).
+TEST_F(Declaracion, ALongCashiersNameIsReadWholeInTheListAndTheWindow)
+{
+    const QString nombre = "MARIA DE LOS ANGELES GUADALUPE FERNANDEZ DEL CASTILLO RUIZ (03)";
+    const int folio = Corte("03", 0, {100});
+    Ejecuta("update cortes_resumen set nombre_cajero=" + data::Quote(nombre) +
+            " where folio_corte=" + QString::number(folio));
+    QString ayuda, titulo;
+    bool entero = false;
+    Script script;
+    script.Modal(Con<TFrmBuscaCortes>([&](TFrmBuscaCortes& f) {
+        f.resize(1000, f.height());
+        QApplication::processEvents();
+        const QModelIndex celda = f.GridCortes->model()->index(0, 0);
+        const QRect rect = f.GridCortes->visualRect(celda);
+        if (f.GridCortes->fontMetrics().horizontalAdvance(celda.data().toString()) < rect.width() - 4) {
+            ayuda = celda.data().toString();   // read whole in its cell
+        } else {
+            const QPoint p = rect.center();
+            QHelpEvent evento(QEvent::ToolTip, p, f.GridCortes->viewport()->mapToGlobal(p));
+            QApplication::sendEvent(f.GridCortes->viewport(), &evento);
+            ayuda = QToolTip::isVisible() ? QToolTip::text() : QString();
+            QToolTip::hideText();
+        }
+        Elige(f, "03");
+        if (f.isVisible())
+            QTest::mouseClick(f.BtnCancelar, Qt::LeftButton);
+    }));
+    script.Modal(Con<TFrmCortesCaja>([&](TFrmCortesCaja& f) {
+        titulo = f.windowTitle();
+        const auto* linea = f.findChild<QLabel*>("lblTitulo");
+        entero = f.width() >= ui::AnchoDeTitulo(f) ||
+                 (linea && linea->isVisible() && linea->text() == f.windowTitle());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    }));
+    EXPECT_FALSE(ObtieneCorte(true, 39, 0));
+    EXPECT_EQ(ayuda, nombre);
+    EXPECT_TRUE(titulo.contains(nombre)) << titulo.toStdString();
+    EXPECT_TRUE(entero);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
 }
 
 // Typed as a cashier does: an amount and Enter, the next amount and Enter,

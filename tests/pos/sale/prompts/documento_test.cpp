@@ -169,6 +169,24 @@ TEST_F(DocumentoTest, VendedorFromTheListBecomesTheSalesperson)
     EXPECT_EQ(Venta("NombreVendedor"), "JUAN PEREZ (10)");
 }
 
+// A seller named with 58 characters, as the users' catalogue lets him be,
+// is the sale's seller by his whole name (the ticket prints it whole).
+TEST_F(DocumentoTest, ALongSellersNameIsTakenWhole)
+{
+    const QString nombre = "JOSE FRANCISCO DE ASIS HERNANDEZ DE LA GARZA MONTEMAYOR SR";
+    ASSERT_EQ(test::Exec("update fun_usuarios set nombre='" + nombre + "' where clave_usuario='20'"), "");
+    Script script;
+    script.Modal([](QDialog& d) {
+        auto& f = static_cast<TFrmPideVendedor&>(d);
+        f.cmbVendedor->setCurrentIndex(1);
+        Pulsa(d, "BtnAceptar");
+        return DialogResult;
+    });
+    EXPECT_TRUE(PideVendedor(true));
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_EQ(Venta("NombreVendedor"), nombre + " (20)");
+}
+
 // Required: empty is refused with the notice, an unknown key is emptied; a
 // typed existing key is taken with its name.
 TEST_F(DocumentoTest, VendedorRequiredRefusesEmptyAndUnknown)
