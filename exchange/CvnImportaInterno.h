@@ -177,6 +177,13 @@ public:
     QString General(const QString& columna) const;
     bool EsMatriz() const;              // this branch is the head office
     QString Matriz() const;
+    // Why a row of the branch `sucursal` (the file's value, trimmed) is not
+    // this database's to store, empty when it is: every reader's one rule
+    // for the rows of another branch. The head office takes each branch's
+    // rows as that branch's; a branch takes its head office's (and rows of
+    // no branch) as its own, and no third branch's; with no head office
+    // configured nothing tells whose another branch's row would be here.
+    QString SucursalAjena(const QString& sucursal) const;
 
     // --- per-run caches
     bool ExisteDefinicion(const QString& definicion);

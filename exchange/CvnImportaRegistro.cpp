@@ -34,6 +34,7 @@ enum Bandera : unsigned {
     kArticulo = 1 << 4,         // article code checks, exceptions, deletion check
     kCategoriasPropias = 1 << 5,    // the row carries its article's categories
     kClientes = 1 << 6,         // customer numbering and branch ownership
+    kSucursalDeEsta = 1 << 7,   // every row becomes this branch's, whoever sent it
 };
 
 // A row's values after the branch rule, before its literals are made.
@@ -277,7 +278,9 @@ const QList<TRegla>& Reglas()
         {.nombre = "GENERALES", .banderas = kSinLote, .ajusta = AjustaGenerales},
         {.nombre = "CONCENTRADOR_PROCESOS", .banderas = kSinLote, .ajusta = AjustaConcentrador},
         {.nombre = "CAMBIOS_COSTOS_MAESTRO", .banderas = kSinLote, .antes = AntesCambiosCostos},
-        {.nombre = "CAMBIOS_COSTOS_", .como = TRegla::Prefijo, .ajusta = AjustaCambiosCostos},
+        // a cost change is a document for this branch to review, whoever made it
+        {.nombre = "CAMBIOS_COSTOS_", .como = TRegla::Prefijo, .banderas = kSucursalDeEsta,
+         .ajusta = AjustaCambiosCostos},
         // the receivables' status is not part of the look-up nor of the update
         {.nombre = "CLIENTES_COBRAR_", .como = TRegla::Parte, .banderas = kSinLote, .fueraDeBusqueda = "ESTATUS"},
         // a category's code is taken as the other doors store it (the old
@@ -1076,6 +1079,13 @@ void AplicaRegistro(TCorrida& c, const TBloque& b, const TRenglon& r)
     for (int i : plan->sucursalesLlave)
         if (sucursalLlave.isEmpty())
             sucursalLlave = r.campos.value(i).trimmed();
+    // another branch's row is stored only where the one rule says whose it is
+    if (!exenta && !reglas.Tiene(kSucursalDeEsta) && !plan->sucursalesLlave.isEmpty()) {
+        if (const QString ajena = c.SucursalAjena(sucursalLlave); !ajena.isEmpty()) {
+            c.Omite(QStringLiteral("filas ") + ajena);
+            return;
+        }
+    }
 
     // values after the branch rule and the table rules
     QStringList v = r.campos;

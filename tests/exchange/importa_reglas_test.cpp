@@ -384,6 +384,49 @@ TEST_F(ImportaReglas, LaVersionDeLaBaseNoViaja)
     EXPECT_EQ(V("select concat(nombre_comercial,'/',version_corvanta) from generales"), "MATRIZ/2.66");
 }
 
+// A branch's cut is stored where it is known whose it is: at its head office
+// as the branch's, at the branch itself as its own; a database with no head
+// office configured, or a third branch, stores none of it as its own and
+// says so (as the stock rows of such a file).
+TEST_F(ImportaReglas, ElCorteDeOtraSucursalSoloSeGuardaComoSuyo)
+{
+    if (!dm)
+        return;
+    const Fila llave{{"sucursal", "\"002\""}, {"fecha_hora_corte", "2024/05/10 09:00:00"},
+                     {"cajero_corte", "\"07\""}, {"folio_corte", "3"}};
+    Fila resumen = llave, detalle = llave, entrega = llave;
+    resumen.insert("estatus_corte", "\"C\"");
+    resumen.insert("total_venta", "74");
+    detalle.insert({{"id_movimiento", "15"}, {"fecha_hora_movim", "2024/05/10 10:00:00"}, {"id_pago", "1"},
+                    {"sigla_pago", "\"EFE\""}, {"importe_pago_pesos", "74"}});
+    entrega.insert({{"sigla_pago", "\"EFE\""}, {"imp_entregado_pesos", "74"}});
+    const struct {
+        const char* sucursal;
+        const char* matriz;
+        const char* guardado;   // the branches the three tables hold
+        const char* dice;       // the memo's line, per table
+    } casos[] = {
+        {"001", "", "", "omitidos de CORTES_RESUMEN: filas de la sucursal 002 y no hay Matriz configurada en generales"},
+        {"003", "001", "", "omitidos de CORTES_RESUMEN: filas de la sucursal 002, que no es esta ni su Matriz 001"},
+        {"001", "001", "002/002/002", "1 registros procesados de CORTES_RESUMEN, 1 guardados"},
+        {"002", "001", "002/002/002", "1 registros procesados de CORTES_RESUMEN, 1 guardados"},
+    };
+    int n = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.sucursal) + "/" + c.matriz);
+        ASSERT_FALSE(Usa("corte" + QString::number(++n), c.sucursal, c.matriz).isEmpty());
+        const QString archivo = Escribe("Cortes-002.txt", Bloque("cortes_resumen", {{"A", resumen}})
+                                                              + Bloque("cortes_detalle", {{"A", detalle}})
+                                                              + Bloque("cortes_entregas", {{"A", entrega}}));
+        salida.lineas.clear();
+        ASSERT_TRUE(ImportaCortes(archivo, false)) << salida.Texto().toStdString();
+        EXPECT_TRUE(salida.Texto().contains(QString::fromUtf8(c.dice), Qt::CaseInsensitive)) << salida.Texto().toStdString();
+        EXPECT_EQ(V("select concat_ws('/', (select group_concat(sucursal) from cortes_resumen), "
+                    "(select group_concat(sucursal) from cortes_detalle), (select group_concat(sucursal) from cortes_entregas))"),
+                  c.guardado);
+    }
+}
+
 // A branch exports its articles for every branch; the head office imports
 // them: the branch's stock rows there equal the branch's own (stock, costs,
 // limits), the head office's own rows keep their prices and costs, and no

@@ -360,8 +360,8 @@ TEST_F(Importa, ElMemoCuentaLoGuardadoYNombraLoOmitido)
     EXPECT_EQ(V("select count(*) from articulos_existencias where cod_articulo = 'A1'"), "0");
     EXPECT_TRUE(salida.lineas.contains("10 registros procesados de articulos_existencias, 0 guardados"))
         << salida.Texto().toStdString();
-    EXPECT_TRUE(salida.lineas.contains("10 omitidos de articulos_existencias: existencias de otra sucursal y no hay "
-                                       "Matriz configurada en generales"))
+    EXPECT_TRUE(salida.lineas.contains("10 omitidos de articulos_existencias: existencias nuevas de la sucursal 002 y "
+                                       "no hay Matriz configurada en generales"))
         << salida.Texto().toStdString();
     EXPECT_TRUE(salida.lineas.contains("1 registros procesados de articulos_maestro, 1 guardados"))
         << salida.Texto().toStdString();
