@@ -62,6 +62,9 @@ struct TRenglon {
     QString operacion;
     QStringList campos;     // aligned with the block's columns
     int linea = 0;
+    // the first key text column whose field began with a blank, which the
+    // reader took off (-1: none): the server keeps " 1001" apart from "1001"
+    int blancoInicial = -1;
     QString Campo(const TBloque& b, const QString& mayus) const;
 };
 
@@ -218,6 +221,9 @@ QString Cita(const QString& texto);
 
 // SiguienteCampo by position: the field at `desde`, which moves past it.
 void CampoDesde(const QString& renglon, qsizetype& desde, QString& campo);
+// The field of a row's text that starts at `desde` (quoted or not) begins
+// with a blank or a control character.
+bool EmpiezaConBlanco(const QString& renglon, qsizetype desde);
 
 // Why a row of an article table is skipped under the import exceptions.
 inline const QString kExcepcionCategoria =
