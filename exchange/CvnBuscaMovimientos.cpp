@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBrush>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
@@ -44,6 +45,30 @@
 #include "platform/files/Capitals.h"
 #include "platform/report/Output.h"
 #include "platform/report/Report.h"
+
+namespace {
+
+// A grid's titles in the search colours: every title sky blue, the search
+// column's yellow (none in the lines and cash-cut grids).
+class TModeloTitulos final : public data::DataSetModel {
+public:
+    using data::DataSetModel::DataSetModel;
+    int columnaBusqueda = -1;
+    QVariant headerData(int seccion, Qt::Orientation orientacion, int rol) const override
+    {
+        if (orientacion == Qt::Horizontal && rol == Qt::BackgroundRole && seccion >= 0)
+            return QBrush(seccion == columnaBusqueda ? kColorColumnaBusqueda : kColorTituloBusqueda);
+        return data::DataSetModel::headerData(seccion, orientacion, rol);
+    }
+    void Marca(int columna)
+    {
+        columnaBusqueda = columna;
+        if (columnCount() > 0)
+            emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+    }
+};
+
+} // namespace
 
 namespace {
 
@@ -265,7 +290,7 @@ TFrmBuscaMovimientos::TFrmBuscaMovimientos(QWidget* owner) : QWidget(owner)
     };
     qryMovmaestro->AfterScroll = [this](data::DataSet&) { MuestraMovimiento(); };
 
-    dsMaestro = new data::DataSetModel(qryMovmaestro.get(), this);
+    dsMaestro = new TModeloTitulos(qryMovmaestro.get(), this);
     QList<data::DataSetModel::Column> columnas;
     for (const TColumna& col : kColumnas)
         columnas.append({col.campo, QString::fromUtf8(col.titulo), 0, col.mascara});
@@ -283,7 +308,7 @@ TFrmBuscaMovimientos::TFrmBuscaMovimientos(QWidget* owner) : QWidget(owner)
         DMComun->DataGenerales->FieldByName("hay_articulos_usan_bascula").AsString().trimmed() == QLatin1String("S")
             ? gFormatoCantidad
             : gFormatoEntero;
-    dsDetalle = new data::DataSetModel(qryMovDetalle.get(), this);
+    dsDetalle = new TModeloTitulos(qryMovDetalle.get(), this);
     QList<data::DataSetModel::Column> lineas = {
         {"id_movimiento", "Id. Movimiento"}, {"id_movim_cancela", "Id. Cancela"},
         {"CodigoArticulo", "Código Artículo"}, {"NombreArticulo", "Descripción"},
@@ -303,7 +328,7 @@ TFrmBuscaMovimientos::TFrmBuscaMovimientos(QWidget* owner) : QWidget(owner)
     anchos(lineas);
     dsDetalle->SetColumns(lineas);
     dsDetalle->AttachView(GridArticulos);
-    dsCortes = new data::DataSetModel(qryCortes.get(), this);
+    dsCortes = new TModeloTitulos(qryCortes.get(), this);
     QList<data::DataSetModel::Column> pagos = {
         {"id_movimiento", "Id. Movimiento"}, {"folio_movimiento", "Folio Venta"},
         {"num_apartado", "Num.Apartado"}, {"importe_pago_pesos", "Importe Pago", 0, "#,##0.00"},
@@ -415,6 +440,7 @@ void TFrmBuscaMovimientos::MarcaColumna()
 {
     // the column as its title reads, not the field behind it
     lblBuscar->setText("Buscar " + QString::fromUtf8(kColumnas[columna_].titulo));
+    static_cast<TModeloTitulos*>(dsMaestro)->Marca(columna_);
     if (GridMaestro->model() && GridMaestro->currentIndex().isValid())
         GridMaestro->setCurrentIndex(GridMaestro->model()->index(GridMaestro->currentIndex().row(), columna_));
 }
@@ -708,6 +734,17 @@ void TFrmBuscaMovimientos::keyPressEvent(QKeyEvent* evento)
 
 void TFrmBuscaMovimientos::closeEvent(QCloseEvent* evento)
 {
+    // a close (its box, Alt+F4) is taken from "Buscar" or the exit button;
+    // from anywhere else it steps back towards "Buscar", as Esc does
+    QWidget* foco = focusWidget();
+    if (foco && foco != edtBuscar && foco != btnSalir && isAncestorOf(foco)) {
+        evento->ignore();
+        if (foco == GridArticulos || foco == GridPagos)
+            GridMaestro->setFocus();
+        else
+            edtBuscar->setFocus();
+        return;
+    }
     gActivaDesplazaMovMaestro = false;
     gCalculaCamposMovMaestro = false;
     qryMovDetalle->Close();

@@ -153,7 +153,7 @@ bool CopiaParaAgregar(const QString& ruta, const QString& temporal, Destino& des
         QByteArray limpia = linea.trimmed();
         if (limpia.isEmpty()) {
         } else if (estado == Tabla) {
-            if (limpia.toUpper().startsWith(finArchivo))
+            if (limpia.toUpper().startsWith(finArchivo))   // mayúsculas: marca de fin de archivo
                 continue;
             estado = Encabezado;
         } else if (estado == Encabezado) {
@@ -381,17 +381,18 @@ struct Bloque {
     {
         const QList<data::Column>& cols = cursor.Columns();
         for (const data::Column& c : cols) {
-            const QString nombre = c.name.trimmed().toUpper();
+            const QString nombre = c.name.trimmed().toUpper();   // mayúsculas: nombre de columna
             esHuella << EsHuella(c.name);
             esSucursal << (sustituyeSucursal && c.kind == data::ColumnKind::Text
                            && nombre == QLatin1String("SUCURSAL"));
             esSeparador << (c.kind == data::ColumnKind::Text
                             && nombre == QLatin1String("IMPORTA_SEPARADOR"));
         }
+        // mayúsculas: nombre de tabla
         const QStringList claves = con ? con->PrimaryKey(tabla.toLower()) : QStringList();
         for (const QString& k : claves)
             for (int i = 0; i < cols.size(); ++i)
-                if (cols[i].name.compare(k, Qt::CaseInsensitive) == 0)
+                if (cols[i].name.compare(k, Qt::CaseInsensitive) == 0)   // mayúsculas: nombre de columna
                     indicesLlave << i;
         if (indicesLlave.isEmpty() && !cols.isEmpty())
             indicesLlave << 0;
@@ -418,10 +419,10 @@ struct Bloque {
         if (!excepciones || !DMCorvanta)
             return true;
         const QList<data::Column>& cols = cursor.Columns();
-        const QString tablaMayus = tabla.toUpper();
+        const QString tablaMayus = tabla.toUpper();   // mayúsculas: nombre de tabla
         QString articulo, c1, c2, c3, c4, c5, c6, d1, d2, a1, a2, iva, ieps;
         for (int i = 0; i < cols.size(); ++i)
-            DMCorvanta->AsignaCampoClasificacion(tablaMayus, cols[i].name.toUpper(),
+            DMCorvanta->AsignaCampoClasificacion(tablaMayus, cols[i].name.toUpper(),   // mayúsculas: nombre de columna
                                                  cursor.Value(i).toString(), articulo, c1, c2, c3,
                                                  c4, c5, c6, d1, d2, a1, a2, iva, ieps);
         const QString destino = sucursalDestino.isEmpty() ? QStringLiteral("TODAS") : sucursalDestino;
@@ -758,6 +759,7 @@ bool TCorridaExporta::Exporta(const QString& archivo, const QString& tabla, cons
             if (!d->columnaRecoge.isEmpty()) {
                 const QList<data::Column>& cols = cursor.Columns();
                 for (int i = 0; i < cols.size(); ++i)
+                    // mayúsculas: nombre de columna
                     if (cols[i].name.compare(d->columnaRecoge, Qt::CaseInsensitive) == 0)
                         b.indiceRecoge = i;
                 b.recogidos = &d->recogidos;

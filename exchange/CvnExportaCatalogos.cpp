@@ -81,7 +81,7 @@ QString ColumnasQueViajan(const QString& tabla)
     if (!c.Open(QStringLiteral("select * from ") + tabla + QStringLiteral(" where 1=0")))
         return {};
     QStringList columnas;
-    const QString mayus = tabla.toUpper();
+    const QString mayus = tabla.toUpper();   // mayúsculas: nombre de tabla
     for (const data::Column& col : c.Columns())
         columnas << (intercambio::NoViaja(mayus, col.name.trimmed().toUpper())   // mayúsculas: nombre de columna
                          ? QStringLiteral("'' as ") + col.name

@@ -290,9 +290,9 @@ bool Digitos(const QString& t)
 const TFormatoDOS* FormatoDOS(QChar registro, QChar variante)
 {
     static const QHash<QString, TFormatoDOS> k = Formatos();
-    QString clave(registro.toUpper());
+    QString clave(registro.toUpper());   // mayúsculas: tipo de registro
     if (registro == QLatin1Char('9') || registro == QLatin1Char('I'))
-        clave += variante.toUpper();
+        clave += variante.toUpper();   // mayúsculas: tipo de registro
     const auto it = k.constFind(clave);
     return it == k.cend() ? nullptr : &it.value();
 }
@@ -468,7 +468,7 @@ bool CampoDOSDeSuClase(const QString& linea, const TCampoDOS& f, bool requerido)
         // The old system writes its flags in capitals: a lower-case "s"
         // would be stored as written and read as no "S" by every rule that
         // asks for one. Only a flag its rule reads in upper case takes it.
-        const QChar l = f.mayuscula ? t.at(0).toUpper() : t.at(0);
+        const QChar l = f.mayuscula ? t.at(0).toUpper() : t.at(0);   // mayúsculas: bandera de una letra
         if (t.size() != 1)
             return false;
         if (f.conjunto)

@@ -102,7 +102,7 @@ QStringList TablasPermitidas(const QString& tablaEntrada)
         QStringLiteral("DOCTORES"), QStringLiteral("IMPORTACION_EXCEPCIONES"),
         QStringLiteral("IMPORTACION_AUTOMATICA"), QStringLiteral("CLIENTES_MONEDERO"),
         QStringLiteral("PLAN_COMPRAS")};
-    const QString t = tablaEntrada.trimmed().toUpper();
+    const QString t = tablaEntrada.trimmed().toUpper();   // mayúsculas: nombre de tabla
     const auto it = tablas.constFind(t);
     if (it != tablas.cend())
         return *it;
@@ -157,17 +157,39 @@ int TCorrida::Guardados() const { return gRegistrosImportados - guardadosAntes; 
 
 void TCorrida::MemoBloque(int renglones, const QString& tabla)
 {
-    Memo(QString::number(renglones) + QStringLiteral(" registros procesados de ") + tabla + QStringLiteral(", ")
-         + QString::number(Guardados()) + QStringLiteral(" guardados")
-         + (sinCambio > 0 ? QStringLiteral(", ") + QString::number(sinCambio) + QStringLiteral(" sin cambio") : QString()));
+    const QString procesados = QString::number(renglones) + QStringLiteral(" registros procesados de ") + tabla;
+    MemoConteo(procesados + QStringLiteral(", ") + QString::number(Guardados()) + QStringLiteral(" guardados")
+                   + (sinCambio > 0 ? QStringLiteral(", ") + QString::number(sinCambio) + QStringLiteral(" sin cambio")
+                                    : QString()),
+               procesados + QStringLiteral(", ninguno guardado"));
     for (auto it = omitidos.cbegin(); it != omitidos.cend(); ++it)
         Memo(QString::number(it.value()) + QStringLiteral(" omitidos de ") + tabla + QStringLiteral(": ") + it.key());
 }
 
 void TCorrida::Memo(const QString& texto)
 {
-    if (!silencioso)
+    if (silencioso)
+        return;
+    if (memoRetenido.isEmpty())
         salida->Linea(texto);
+    else
+        memoRetenido.append({texto, {}, false});
+}
+
+void TCorrida::MemoConteo(const QString& texto, const QString& siRechazado)
+{
+    if (!silencioso)
+        memoRetenido.append({texto, siRechazado, true});
+}
+
+void TCorrida::PublicaMemo(bool aplicado)
+{
+    for (const TLineaMemo& l : std::as_const(memoRetenido))
+        if (!l.conteo || aplicado)
+            salida->Linea(l.texto);
+        else if (!l.siRechazado.isEmpty())
+            salida->Linea(l.siRechazado);
+    memoRetenido.clear();
 }
 
 namespace {
@@ -455,7 +477,7 @@ TColumna::Igual IgualdadDe(const QString& tipoDato, int precision)
 
 bool TCorrida::Describe(const QString& tablaArchivo, TBloque& bloque)
 {
-    const QString mayus = tablaArchivo.trimmed().toUpper();
+    const QString mayus = tablaArchivo.trimmed().toUpper();   // mayúsculas: nombre de tabla
     const auto it = tablas_.constFind(mayus);
     if (it != tablas_.cend()) {
         bloque = *it;
@@ -494,7 +516,7 @@ bool TCorrida::Describe(const QString& tablaArchivo, TBloque& bloque)
     for (const data::Column& col : probe.Columns()) {
         TColumna c;
         c.nombre = col.name.trimmed();
-        c.mayus = c.nombre.toUpper();
+        c.mayus = c.nombre.toUpper();   // mayúsculas: nombre de columna
         c.tipo = col.kind;
         c.clasificacion = TClasificacion::Campo(mayus, c.mayus);
         bloque.columnas << c;
@@ -558,7 +580,7 @@ bool TCorrida::Describe(const QString& tablaArchivo, TBloque& bloque)
     QSet<QString> conFraccion;   // date and time columns that keep a fraction of a second
     QSet<QString> sinNulos;      // columns that hold no null
     for (q.First(); !q.Eof(); q.Next()) {
-        const QString t = q.Fields(1).AsString().trimmed().toLower();
+        const QString t = q.Fields(1).AsString().trimmed().toLower();   // mayúsculas: tipo de dato
         if (q.Fields(7).AsString().trimmed().toUpper() == QLatin1String("NO"))
             sinNulos.insert(q.Fields(0).AsString().trimmed().toUpper());   // mayúsculas: nombre de columna
         if (q.Fields(6).AsString().toInt() > 0)
@@ -937,7 +959,7 @@ bool ImportaTabla(const QString& archivo, const QString& tabla, bool silencioso,
     QString error;
     bool aplicado = false;
     std::unique_ptr<TCorrida> corrida;
-    const QString ext = QFileInfo(archivo).suffix().toUpper();
+    const QString ext = QFileInfo(archivo).suffix().toUpper();   // mayúsculas: extensión de archivo
     if (!con || !con->IsOpen())
         error = TextoSinBaseDatos();
     else if (ext == QLatin1String("BAK"))
@@ -961,6 +983,7 @@ bool ImportaTabla(const QString& archivo, const QString& tabla, bool silencioso,
             data::Cursor g(con);
             if (c.Abre(g, QStringLiteral("select * from generales")) && g.Next())
                 for (int i = 0; i < g.Columns().size(); ++i)
+                    // mayúsculas: nombre de columna
                     c.generales.insert(g.Columns()[i].name.toLower(), g.Value(i).toString());
             g.Close();
             if (c.error.isEmpty() && tabla.toUpper().startsWith(QLatin1String("ARTICULOS_"))) {
@@ -1009,6 +1032,8 @@ bool ImportaTabla(const QString& archivo, const QString& tabla, bool silencioso,
             }
         }
     }
+    if (corrida)
+        corrida->PublicaMemo(aplicado);
     const bool detenida = gCancelaProceso || (!silencioso && salida->PideDetener());
     if (!error.isEmpty()) {
         if (silencioso)

@@ -223,7 +223,7 @@ const TFormatoDOS* FormatoDeLinea(const QString& linea)
 {
     if (linea.size() < 5)
         return nullptr;
-    const QChar registro = linea.at(4).toUpper();
+    const QChar registro = linea.at(4).toUpper();   // mayúsculas: tipo de registro
     const QChar operacion = linea.at(3);
     if (operacion < QLatin1Char('1') || operacion > QLatin1Char('4'))
         return nullptr;
@@ -335,7 +335,8 @@ void Termina(TArchivoDOS& a)
         return;
     }
     gRegistrosImportados += a.actualizados;
-    c.Memo(leidas + QString::number(a.actualizados) + QStringLiteral(" registros actualizados"));
+    c.MemoConteo(leidas + QString::number(a.actualizados) + QStringLiteral(" registros actualizados"),
+                 leidas + QStringLiteral("archivo rechazado: ningún registro actualizado"));
 }
 
 } // namespace
@@ -388,7 +389,7 @@ bool ImportaArchivoDOS(TCorrida& c, const QString& archivo, QChar tipo)
         if (c.EstatusDebido())
             c.Estatus(QStringLiteral("Importando ") + archivo + QLatin1Char(' ') + QString::number(a.lineas)
                       + QStringLiteral(" de ") + QString::number(total));
-        const QChar registro = linea.size() >= 5 ? linea.at(4).toUpper() : QChar();
+        const QChar registro = linea.size() >= 5 ? linea.at(4).toUpper() : QChar();   // mayúsculas: tipo de registro
         if (!Aplica(tipo, registro)) {
             // a record of another kind is skipped, but it must be one; how
             // short its stripped form may end is its own import's to check

@@ -165,7 +165,7 @@ void ImportaPedidosDOS(TArchivoDOS& a)
             c.Estatus(QStringLiteral("Importando ") + a.archivo + QLatin1Char(' ') + QString::number(a.lineas));
         if (campos::Crudo(linea, 8, 1) == QLatin1String("P"))
             continue;
-        const QString tipo = campos::Crudo(linea, 10, 1).toUpper();
+        const QString tipo = campos::Crudo(linea, 10, 1).toUpper();   // mayúsculas: tipo de registro
         if (tipo != QLatin1String("P") && tipo != QLatin1String("S")) {
             c.Memo(QStringLiteral("Falta tipo de pedido S o P"));
             continue;

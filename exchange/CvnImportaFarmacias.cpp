@@ -451,6 +451,7 @@ void TfrmImportaFarmacias::btnImportarClick()
     if (DMComun->DataFarmacias && DMComun->DataFarmacias->Active() && !DMComun->DataFarmacias->IsEmpty()) {
         data::Query& d = *DMComun->DataFarmacias;
         auto c = [&](const char* n) { return d.FieldByName(QLatin1String(n)).AsString().trimmed(); };
+        // mayúsculas: nombre de mayorista y de proceso
         Fila = {c("cod_provedor"), c("mayorista").toUpper(), c("proceso").toUpper(), c("id_negocio"),
                 c("nombre_archivo"), c("afecta_clasificacion"), c("afecta_descripcion"), c("afecta_costo_provedor"),
                 c("aplica_descuento"), c("afecta_costo_medio"), c("afecta_costo_ultimo"), c("suma_impuesto_precio"),

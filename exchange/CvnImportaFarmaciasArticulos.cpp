@@ -217,6 +217,7 @@ void TfrmImportaFarmacias::LeeCache()
     if (q.Open())
         for (q.First(); !q.Eof(); q.Next())
             cache_.impuestos.insert(q.Fields(0).AsString().trimmed(),
+                                    // mayúsculas: clase de impuesto
                                     {q.Fields(1).AsFloat(), q.Fields(2).AsString().trimmed().toUpper()});
     q.SetSQL(QStringLiteral("select cod_definicion, cod_categoria, cod_promocion from categorias_maestro where "
                             "cod_definicion in ('1', '2', '3')"));

@@ -22,8 +22,6 @@ const QString kTablaCostos = QStringLiteral("cvn_costos_archivo");
 const QString kTablaMaestros = QStringLiteral("cvn_maestros_archivo");
 constexpr int kFilasPorInsercion = 500;
 
-QString Llave(const QString& articulo) { return articulo.trimmed().toUpper(); }
-
 template <class T>
 void Sobre(std::optional<T>& destino, const std::optional<T>& valor)
 {
@@ -38,7 +36,7 @@ QString Literal(const std::optional<QString>& v) { return v ? data::Quote(*v) : 
 
 void TfrmImportaFarmacias::DifiereCostos(const QString& articulo, const movimientos::TCostosFila& costos)
 {
-    const QString llave = Llave(articulo);
+    const QString llave = data::dialect::CollationKey(Con().DatabaseKind(), articulo);
     auto it = diferidos_.find(llave);
     if (it == diferidos_.end()) {
         ordenDiferidos_ << llave;
@@ -55,7 +53,7 @@ void TfrmImportaFarmacias::DifiereCostos(const QString& articulo, const movimien
 
 void TfrmImportaFarmacias::LeeCostosDiferidos(RenglonMayorista& r) const
 {
-    const auto it = diferidos_.constFind(Llave(r.articulo));
+    const auto it = diferidos_.constFind(data::dialect::CollationKey(Con().DatabaseKind(), r.articulo));
     if (it == diferidos_.cend())
         return;
     const movimientos::TCostosFila& c = it->costos;

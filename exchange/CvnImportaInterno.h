@@ -133,6 +133,11 @@ public:
     // is only looked up, and no text of a key outlives its batch
     QSet<size_t> llavesEscritas;
     QMap<QString, int> omitidos;
+    struct TLineaMemo {
+        QString texto, siRechazado;
+        bool conteo = false;
+    };
+    QList<TLineaMemo> memoRetenido;
     // A block of another table than the articles' starts: what their rows
     // left to write is written first, before it reads or writes anything.
     void IniciaBloque(const QString& tablaMayus);
@@ -144,6 +149,13 @@ public:
 
     // --- output
     void Memo(const QString& texto);
+    // A line that counts rows stored: the lines from the first of them on
+    // wait for the file's fate, and a file not applied shows `siRechazado`
+    // in its place (nothing when empty) instead of a count its transaction
+    // undid.
+    void MemoConteo(const QString& texto, const QString& siRechazado = {});
+    // The lines held back, once the file is applied or not.
+    void PublicaMemo(bool aplicado);
     void Estatus(const QString& texto);
     // A status line would be shown now: its text need not be made otherwise.
     bool EstatusDebido() const;

@@ -273,7 +273,7 @@ void ImportaArchivoTexto(TCorrida& c, const QString& archivo)
             continue;
         switch (estado) {
         case Estado::Tabla: {
-            if (linea.startsWith(kFinArchivo, Qt::CaseInsensitive)) {
+            if (linea.startsWith(kFinArchivo, Qt::CaseInsensitive)) {   // mayúsculas: marca de fin de archivo
                 qint64 nb = 0, nr = 0;
                 // without its line break the end line may still be whole: a
                 // cut of it cannot name both counts read
@@ -285,7 +285,14 @@ void ImportaArchivoTexto(TCorrida& c, const QString& archivo)
                 estado = Estado::Fin;
                 break;
             }
-            QString resto = QuitaEspacios(linea).toUpper() + sep, tabla;
+            // a block's end where a table's name is due: a block cut off
+            // before it, or a file that holds nothing but the end
+            if (linea.startsWith(QLatin1Char('*')) && linea.left(5).toUpper() == QLatin1String("*FIN*")) {
+                c.error = QStringLiteral("Fin de bloque \"") + Cita(linea) + QStringLiteral("\" sin tabla ni encabezado antes")
+                          + QStringLiteral(" (línea ") + QString::number(c.lineas) + QLatin1Char(')');
+                break;
+            }
+            QString resto = QuitaEspacios(linea).toUpper() + sep, tabla;   // mayúsculas: nombre de tabla
             SiguienteCampo(resto, tabla);
             if (!Permitida(c, tabla) || !c.Describe(tabla, b))
                 break;
@@ -303,7 +310,7 @@ void ImportaArchivoTexto(TCorrida& c, const QString& archivo)
             bool ok = !b.columnas.isEmpty();
             for (const TColumna& col : std::as_const(b.columnas)) {
                 CampoDesde(resto, desde, campo);
-                if (campo.toUpper() != col.mayus) {
+                if (campo.toUpper() != col.mayus) {   // mayúsculas: nombre de columna
                     ok = false;
                     break;
                 }
@@ -427,7 +434,7 @@ QString TextoCelda(const files::Cell& celda)
 
 QString SiguienteHoja(const QString& hoja, bool combinado)
 {
-    const QString h = hoja.toUpper();
+    const QString h = hoja.toUpper();   // mayúsculas: nombre de hoja
     if (h == QLatin1String("ARTICULOS_MAESTRO"))
         return combinado ? QString() : QStringLiteral("ARTICULOS_EXISTENCIAS");
     if (h == QLatin1String("ARTICULOS_SERIES"))
@@ -545,7 +552,7 @@ void ImportaArchivoExcel(TCorrida& c, const QString& archivo, const QString& tab
                 // unseen (a mistyped name leaves its value out of the row)
                 b.columnas.clear();
                 for (int i = 1; i < encabezado.size(); ++i) {
-                    const QString mayus = encabezado[i].toUpper();
+                    const QString mayus = encabezado[i].toUpper();   // mayúsculas: nombre de columna
                     const int k = tablaBase.Indice(mayus);
                     if (k >= 0)
                         b.columnas << tablaBase.columnas[k];

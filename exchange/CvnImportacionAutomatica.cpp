@@ -192,7 +192,7 @@ bool BloquesCompletos(QFile& f, QString& falta)
             qsizetype fin = 0;
             while (fin < linea.size() && (std::isalnum(static_cast<unsigned char>(linea[fin])) || linea[fin] == '_'))
                 ++fin;
-            const QByteArray nueva = linea.left(fin).toUpper();
+            const QByteArray nueva = linea.left(fin).toUpper();   // mayúsculas: nombre de tabla
             if (sigue(tabla) != nueva)
                 filas = 0;
             tabla = nueva;
@@ -223,7 +223,7 @@ bool BloquesCompletos(QFile& f, QString& falta)
 // reader checks; workbooks are containers that a cut leaves unreadable.
 bool Completo(const QString& archivo, QString& falta)
 {
-    const QString ext = QFileInfo(archivo).suffix().toUpper();
+    const QString ext = QFileInfo(archivo).suffix().toUpper();   // mayúsculas: extensión de archivo
     if (ext == "XLS" || ext == "XLSX")
         return true;
     QFile f(archivo);
@@ -249,6 +249,7 @@ bool Completo(const QString& archivo, QString& falta)
     }
     const QByteArray recortada = cola.trimmed();
     const QByteArray ultima =
+        // mayúsculas: marca de fin de archivo
         recortada.mid(std::max(recortada.lastIndexOf('\n'), recortada.lastIndexOf('\r')) + 1).trimmed().toUpper();
     // a counted file's end line names its blocks and rows, which the reader
     // checks: no cut leaves one that matches, with its line break or not
@@ -327,7 +328,7 @@ void EjecutaImportacionAutomatica(bool reporte, const QString& usuario, QStatusB
                         continue;
                     }
                     QString espera;
-                    const QString ext = QFileInfo(archivo).suffix().toUpper();
+                    const QString ext = QFileInfo(archivo).suffix().toUpper();   // mayúsculas: extensión de archivo
                     const bool sinMarca = tabla == "PEDIDOS" && ext != "TXT" && ext != "XLS" && ext != "XLSX"
                                           && QFileInfo(archivo).fileName().toUpper().startsWith("PXE");
                     if (!(sinMarca ? PedidoSinMarcaQuieto(archivo, espera) : Quieto(archivo, espera, gSegundosArchivoQuieto))
@@ -498,7 +499,7 @@ void TfrmImportacionAutomatica::FormShow()
         d.FieldByName("nombre_archivo").SetAsString("");
     };
     dbgImportacion->Valida = [](data::DataSet& d, QString& mensaje, int& columna) {
-        const QString t = d.FieldByName("tabla").AsString().trimmed().toUpper();
+        const QString t = d.FieldByName("tabla").AsString().trimmed().toUpper();   // mayúsculas: nombre de tabla
         if (t != "ARTICULOS" && t != "CLIENTES" && t != "PEDIDOS") {
             mensaje = "Tabla " + t + " no existente";
             columna = 0;

@@ -28,7 +28,7 @@ enum class TClase {
     Texto,          // anything but a control character inside it
     Iva,            // blank, or one character but a lower-case letter
     CodigoMarzam,   // "M" and six digits
-    Importe,        // digits over the whole field, above 0 (blank only off an add line)
+    Importe,        // digits over the whole field, 0 too (blank only off an add line)
     Cifras,         // blank, or digits over the whole field
     Entero,         // blank, or digits over the whole field without a point
     Id,             // blank, or digits over the whole field (an order id)
@@ -66,7 +66,10 @@ bool DeSuClase(const QString& linea, int desde, int largo, TClase clase, const c
     case TClase::Importe:
         if (!alta && texto.isEmpty())
             return true;
-        return campos::Cifras(crudo, largo) && campos::Implicito(crudo, 2).value_or(0) > 0;
+        // a price or cost of 0 is the wholesaler's to give; a line shifted
+        // by a column is found by its barcode, code and figures, never by
+        // an amount that came out 0
+        return campos::Cifras(crudo, largo) && campos::Implicito(crudo, 2).has_value();
     case TClase::Cifras:
         return texto.isEmpty() || campos::Cifras(crudo, largo);
     case TClase::Entero:
@@ -212,7 +215,7 @@ std::optional<double> Importe(const QString& linea, int desde, int largo)
 
 TMayorista MayoristaDe(const QString& nombre)
 {
-    const QString n = nombre.trimmed().toUpper();
+    const QString n = nombre.trimmed().toUpper();   // mayúsculas: nombre de mayorista
     if (n == QLatin1String("DROGUEROS"))
         return TMayorista::Drogueros;
     if (n == QLatin1String("FANASA"))
@@ -285,7 +288,7 @@ const TLayoutArticulo& LayoutArticulo(TMayorista layout, bool lista, bool precio
     static const TLayoutArticulo drogueros{
         {{R::Codigo, 1, 6, C::Texto, kCodigo}, {R::Iva, 7, 1, C::Texto, kIva}, {R::Descripcion, 8, 30, C::Texto, kDescripcion},
          {R::Precio, 38, 9, C::Importe, kPrecio}, {R::Costo, 47, 9, C::Importe, kCosto},
-         {R::Familia, 65, 1, C::Letra, kFamilia}, {R::Barras, 66, 14, C::Barras, kBarras},
+         {R::Familia, 65, 1, C::Texto, kFamilia}, {R::Barras, 66, 14, C::Barras, kBarras},
          {R::TasaIeps, 80, 5, C::Cifras, kTasaIeps}, {R::Control, 108, 1, C::Texto, kControl}},
         108, 84, 55, 1};
     static const TLayoutArticulo droguerosLista{
@@ -297,7 +300,7 @@ const TLayoutArticulo& LayoutArticulo(TMayorista layout, bool lista, bool precio
     static const TLayoutArticulo marzam{
         {{R::Codigo, 1, 7, C::CodigoMarzam, kCodigo}, {R::Descripcion, 8, 30, C::Texto, kDescripcion},
          {R::Costo, 39, 7, C::Importe, kCosto}, {R::Precio, 46, 7, C::Importe, kPrecio},
-         {R::TasaIva, 53, 2, C::Cifras, kTasaIva}, {R::Familia, 55, 2, C::Conjunto, kFamilia, "ET,CO,MI,PF,IM"},
+         {R::TasaIva, 53, 2, C::Cifras, kTasaIva}, {R::Familia, 55, 2, C::Texto, kFamilia},
          {R::Control, 99, 1, C::Texto, kControl}, {R::Barras, 100, 13, C::Barras, kBarras}},
         112, 0, 52, 1};
     // no rate nor family in the price list: those columns lie inside its cost
@@ -313,7 +316,7 @@ const TLayoutArticulo& LayoutArticulo(TMayorista layout, bool lista, bool precio
     static const TLayoutArticulo marzamListaCon = marzamLista(true), marzamListaSin = marzamLista(false);
     static const TLayoutArticulo fanasa{
         {{R::Movimiento, 1, 1, C::Texto, kMovimiento}, {R::Codigo, 2, 8, C::Texto, kCodigo},
-         {R::Barras, 10, 13, C::Barras, kBarras}, {R::Familia, 23, 1, C::Letra, kFamilia},
+         {R::Barras, 10, 13, C::Barras, kBarras}, {R::Familia, 23, 1, C::Texto, kFamilia},
          {R::Control, 26, 1, C::Digito, kControl}, {R::Iva, 27, 1, C::Iva, kIva},
          {R::TasaIva, 28, 2, C::Cifras, kTasaIva}, {R::Descripcion, 30, 35, C::Texto, kDescripcion},
          {R::Costo, 85, 9, C::Importe, kCosto}, {R::Precio, 94, 9, C::Importe, kPrecio}},
@@ -323,7 +326,7 @@ const TLayoutArticulo& LayoutArticulo(TMayorista layout, bool lista, bool precio
         return TLayoutArticulo{
             {{R::Codigo, 1 + d, 6, C::Texto, kCodigo}, {R::Barras, 7 + d, 14, C::Barras, kBarras},
              {R::Descripcion, 21 + d, 35, C::Texto, kDescripcion}, {R::Control, 56 + d, 1, C::Letra, kControl},
-             {R::Familia, 58 + d, 1, C::Letra, kFamilia}, {R::Iva, 59 + d, 1, C::Iva, kIva},
+             {R::Familia, 58 + d, 1, C::Texto, kFamilia}, {R::Iva, 59 + d, 1, C::Iva, kIva},
              {R::MarcaIeps, 61 + d, 1, C::Conjunto, "Marca de IEPS no válida", "S,N"},
              {R::Costo, 62 + d, 8, C::Importe, kCosto}, {R::Precio, 70 + d, 8, C::Importe, kPrecio}},
             77 + d, 0, 0, 1};
@@ -392,7 +395,7 @@ TLineaArticuloMayorista LeeLineaArticulo(TMayorista layout, bool lista, const QS
             break;
         case TRol::TasaIva: r.tasaIva = campos::Implicito(Crudo(linea, f.desde, f.largo), 0); break;   // whole percent
         case TRol::Movimiento: {
-            const QString m = texto.toUpper();
+            const QString m = texto.toUpper();   // mayúsculas: clase de movimiento
             const bool fanasa = layout == TMayorista::Fanasa;
             const bool alta = fanasa ? !m.isEmpty() && QStringLiteral("ACLPT").contains(m)
                                      : m == "1" || m == "A" || m == "3" || m == "C";

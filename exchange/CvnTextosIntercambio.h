@@ -47,7 +47,7 @@ inline QString MayusculasWindows1252(const QString& valor)
         }
         if (!ch.isLower())
             continue;
-        const QString m = QString(ch).toUpper();
+        const QString m = QString(ch).toUpper();   // mayúsculas: una letra y su mayúscula de la página de códigos
         if (m.size() == 1 && EnWindows1252(m.at(0)))
             ch = m.at(0);
     }
@@ -89,7 +89,7 @@ inline QString ColumnaDelRechazo(const QString& servidor)
 {
     static const QRegularExpression columna(
         QStringLiteral("column\\s+((?:[`'\\[\"]?[^`'\\]\"\\s.]+[`'\\]\"]?\\.)*)[`'\\[\"]?([A-Za-z0-9_$]+)[`'\\]\"]?"),
-        QRegularExpression::CaseInsensitiveOption);
+        QRegularExpression::CaseInsensitiveOption);   // mayúsculas: texto de error del servidor
     const QRegularExpressionMatch m = columna.match(servidor);
     return m.hasMatch() ? m.captured(2) : QString();
 }
@@ -100,6 +100,7 @@ inline QString ColumnaDelRechazo(const QString& servidor)
 // refused whole.
 inline QString RechazoDeLaBase(const QString& servidor)
 {
+    // mayúsculas: texto de error del servidor
     const auto dice = [&](const char* t) { return servidor.contains(QLatin1String(t), Qt::CaseInsensitive); };
     const QString columna = ColumnaDelRechazo(servidor);
     const QString suya = columna.isEmpty() ? QString() : QLatin1Char(' ') + columna;

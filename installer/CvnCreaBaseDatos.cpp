@@ -112,6 +112,7 @@ TCreaBaseDatos::~TCreaBaseDatos()
 }
 
 QString TCreaBaseDatos::Nombre() const { return QuitaEspaciosInstalador(BaseDatos); }
+// mayúsculas: nombre de base de datos
 QString TCreaBaseDatos::NombreMayusculas() const { return BaseDatos.toUpper(); }
 
 void TCreaBaseDatos::Mensaje(const QString& texto, TColorMensaje color)

@@ -30,7 +30,7 @@ bool AnalizaTipo(const QString& tipo, TipoBase& t, QString& error)
 {
     static const QRegularExpression re(
         QStringLiteral("^([a-z]+)\\s*(?:\\(\\s*(\\d+)\\s*(?:,\\s*(\\d+)\\s*)?\\))?$"));
-    const auto m = re.match(tipo.toLower());
+    const auto m = re.match(tipo.toLower());   // mayúsculas: tipo de dato
     if (!m.hasMatch()) {
         error = QStringLiteral("tipo desconocido: ") + tipo;
         return false;
@@ -437,9 +437,9 @@ bool LeeEsquema(const QString& texto, const QString& archivo, TEsquema& esquema,
 {
     QSet<QString> nombres;
     for (const TTablaEsquema& t : esquema.Tablas)
-        nombres << t.Nombre.toLower();
+        nombres << t.Nombre.toLower();   // mayúsculas: nombre de tabla
     for (const TVistaEsquema& v : esquema.Vistas)
-        nombres << v.Nombre.toLower();
+        nombres << v.Nombre.toLower();   // mayúsculas: nombre de vista
 
     TTablaEsquema* tabla = nullptr;
     TVistaEsquema* vista = nullptr;
@@ -467,7 +467,7 @@ bool LeeEsquema(const QString& texto, const QString& archivo, TEsquema& esquema,
     };
     auto tieneColumna = [&](const QString& c) {
         for (const TColumnaEsquema& col : tabla->Columnas)
-            if (col.Nombre.compare(c, Qt::CaseInsensitive) == 0)
+            if (col.Nombre.compare(c, Qt::CaseInsensitive) == 0)   // mayúsculas: nombre de columna
                 return true;
         return false;
     };
@@ -487,9 +487,9 @@ bool LeeEsquema(const QString& texto, const QString& archivo, TEsquema& esquema,
                 return false;
             if (!EsIdentificador(resto))
                 return falla(n, QStringLiteral("nombre incorrecto: ") + resto);
-            if (nombres.contains(resto.toLower()))
+            if (nombres.contains(resto.toLower()))   // mayúsculas: nombre de tabla
                 return falla(n, resto + QStringLiteral(" ya estaba definida"));
-            nombres << resto.toLower();
+            nombres << resto.toLower();   // mayúsculas: nombre de tabla
             if (palabra == QLatin1String("table")) {
                 esquema.Tablas.append(TTablaEsquema{resto, {}, {}, {}});
                 tabla = &esquema.Tablas.last();
@@ -520,7 +520,7 @@ bool LeeEsquema(const QString& texto, const QString& archivo, TEsquema& esquema,
                 if (!EsIdentificador(indice.Nombre))
                     return falla(n, QStringLiteral("nombre de índice incorrecto: ") + indice.Nombre);
                 for (const TIndiceEsquema& otro : tabla->Indices)
-                    if (otro.Nombre.compare(indice.Nombre, Qt::CaseInsensitive) == 0)
+                    if (otro.Nombre.compare(indice.Nombre, Qt::CaseInsensitive) == 0)   // mayúsculas: nombre de índice
                         return falla(n, QStringLiteral("índice repetido: ") + indice.Nombre);
             }
             if (!LeeListaColumnas(lista, indice.Columnas))

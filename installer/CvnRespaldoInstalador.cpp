@@ -316,6 +316,7 @@ bool MiembroRespaldo(const QString& archivo, const QString& extension, QString& 
     const QString nombre = nombres.first();
     if (nombre.isEmpty() || nombre.contains(QLatin1Char('/')) || nombre.contains(QLatin1Char('\\')) ||
         nombre == QLatin1String("..") || nombre == QLatin1String(".") || nombre.contains(QLatin1Char(':')) ||
+        // mayúsculas: extensión de archivo
         !nombre.endsWith(extension, Qt::CaseInsensitive) || nombre.size() <= extension.size()) {
         error = prefijo + QStringLiteral("nombre no válido ") + nombre;
         return false;

@@ -42,7 +42,7 @@ double Participacion(double parte, double total)
 QString SinBlancoAgregados(const QString& sql)
 {
     static const QRegularExpression re(QStringLiteral("\\b(SUM|MAX|MIN|COUNT|round) \\("),
-                                       QRegularExpression::CaseInsensitiveOption);
+                                       QRegularExpression::CaseInsensitiveOption);   // mayúsculas: palabras de SQL
     QString r = sql;
     return r.replace(re, QStringLiteral("\\1("));
 }

@@ -77,9 +77,9 @@ bool Valor(const TfrmRepBase& f, const QString& nombre, QString& sql)
     const QString medida = PorImporte(f) ? "total_neto_sin_impuestos" : "cantidad_articulo";
     const QString direccion = Ascendente(f) ? " ASC" : " DESC";
     if (nombre == QLatin1String("top"))
-        sql = data::dialect::Top(k, Cuantos(f)).toUpper();
+        sql = data::dialect::Top(k, Cuantos(f)).toUpper();   // mayúsculas: palabra de SQL
     else if (nombre == QLatin1String("limite"))
-        sql = data::dialect::Limit(k, Cuantos(f)).toUpper();
+        sql = data::dialect::Limit(k, Cuantos(f)).toUpper();   // mayúsculas: palabra de SQL
     else if (nombre == QLatin1String("clasificacion"))
         sql = c.columnas;
     else if (nombre == QLatin1String("costo"))

@@ -646,11 +646,11 @@ void TfrmRepPolizaIngreso::tdsCuentasAfterPost(int columna)
         const QString s = columna == kImporteC ? "_c" : "_a";
         QString dia;
         FechaMesAbreviado({}, " ", FFin.date(), dia);
-        gDatosAuditoria = dia + " " + "importe" + s + " " +
+        QString detalle = dia + " " + "importe" + s + " " +
                           Poliza->cuentas.FieldByName("nombre" + s).AsString() + " " +
                           "Nuevo importe: " +
                           QString::number(Poliza->cuentas.FieldByName("importe" + s).AsCurrency(), 'f', 2);
-        RegistraAuditoria(kFuncionEdicion, gUsuario, "C", gDatosAuditoria);
+        RegistraAuditoria(kFuncionEdicion, gUsuario, "C", detalle);
     }
     FEdicionAutorizada = false;
 }

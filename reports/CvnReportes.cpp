@@ -64,7 +64,7 @@ TfrmMenuReportes::TfrmMenuReportes(QWidget* parent)
         texto.replace(QLatin1Char('&'), QLatin1String("&&"));
         QString& usadas = letras[menu];
         auto libre = [&](qsizetype i) {
-            const QChar c = texto[i].toLower();
+            const QChar c = texto[i].toLower();   // mayúsculas: letra de atajo de menú
             return c.isLetterOrNumber() && c != QLatin1Char('&') && !usadas.contains(c);
         };
         qsizetype elegida = -1;
@@ -77,7 +77,7 @@ TfrmMenuReportes::TfrmMenuReportes(QWidget* parent)
                 elegida = i;
         if (elegida < 0)
             return texto;
-        usadas += texto[elegida].toLower();
+        usadas += texto[elegida].toLower();   // mayúsculas: letra de atajo de menú
         return texto.insert(elegida, QLatin1Char('&'));
     };
     for (const reportes::TEntradaReporte& e : reportes::Registro()) {

@@ -38,6 +38,8 @@ ResultadoAtributo ValidaAtributo(const RenglonAtributo& r, const ConsultasAtribu
         return falla(r.nombre1 + ": " + r.atributo1 + "  " + r.nombre2 + ": " + r.atributo2 +
                          ", ya se encuentra registrado.",
                      0, true);
+    if (!(r.factor > 0))
+        return falla(QStringLiteral("El factor de existencia debe ser mayor que cero"), 5, false);
     return x;
 }
 

@@ -14,6 +14,7 @@ struct RenglonAtributo {
     bool nuevo = false;
     QString eje1, eje2;         // the article's axes (empty: none)
     QString nombre1, nombre2;   // their names, the column titles
+    double factor = 1;          // "Factor Exist.": pieces in one unit of the row's stock
 };
 
 // The look-ups the checks need; the two barcode checks show their own message.
@@ -29,13 +30,15 @@ struct ConsultasAtributo {
 struct ResultadoAtributo {
     bool ok = true;
     QString mensaje;       // empty when the look-up showed its own
-    int columna = 0;       // 0 attribute 1, 1 attribute 2, 2 barcode
+    int columna = 0;       // 0 attribute 1, 1 attribute 2, 2 barcode, 5 pack factor
     bool descarta = false; // the row's changes go
 };
 
 // The checks of a row, in order: both values the axes ask for, each value a
-// category of its axis, the barcode another article's or another row's, and
-// a new pair already at this branch.
+// category of its axis, the barcode another article's or another row's, a
+// new pair already at this branch, and a pack factor above 0 (a row counts
+// its stock in packs of that many pieces: 0 or less would make a transfer
+// move nothing, or move it the other way).
 ResultadoAtributo ValidaAtributo(const RenglonAtributo& r, const ConsultasAtributo& consultas);
 
 // Deletes the article's attribute rows of the branch (only those with

@@ -39,6 +39,7 @@
 #include "core/security/CvnPideUsuario.h"
 #include "core/search/CvnCatUtilerias.h"
 #include "core/util/CvnFormato.h"
+#include "core/util/CvnLlaveBase.h"
 #include "core/util/CvnTiposDirectorios.h"
 #include "core/util/CvnTiposFormatos.h"
 #include "core/util/CvnTiposPerfil.h"
@@ -631,7 +632,7 @@ void TfrmCatArticulo::MuestraDatosArticulo(bool satelitesVigentes)
         int indice = -1;
         for (int i = 0; i < c->count(); ++i) {
             const QString palabra = PrimeraPalabra(c->itemText(i));
-            if (palabra.compare(valor, Qt::CaseInsensitive) == 0) {
+            if (MismoCodigo(palabra, valor)) {
                 indice = i;
                 break;
             }

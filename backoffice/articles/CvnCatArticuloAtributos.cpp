@@ -230,6 +230,7 @@ void TfrmCatArticulo::CreaAtributos()
         r.barras = d.FieldByName("cod_barras").AsString().trimmed();
         r.sucursal = gSucursal;
         r.nuevo = d.State() == data::DataSetState::Insert;
+        r.factor = d.FieldByName("piezas_por_empaque").AsFloat();
         r.eje1 = EjeDe(cmbAtributo1);
         r.eje2 = EjeDe(cmbAtributo2);
         r.nombre1 = tituloAtributo1_;

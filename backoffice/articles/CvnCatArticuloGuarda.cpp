@@ -21,6 +21,7 @@
 #include "core/dialogs/CvnPreguntaSN.h"
 #include "core/movements/CvnMovimientosOperaciones.h"
 #include "core/util/CvnTransaccion.h"
+#include "core/util/CvnLlaveBase.h"
 #include "core/util/CvnUtilsValida.h"
 #include "core/util/CvnFormato.h"
 #include "core/util/CvnReloj.h"
@@ -206,7 +207,7 @@ void TfrmCatArticulo::dbeClaveExit()
         QTimer::singleShot(0, dbeClave, [e = dbeClave] { e->setFocus(); });
         return;
     }
-    if (codigo.compare(codigoNuevo_, Qt::CaseInsensitive) != 0)
+    if (!MismoCodigo(codigo, codigoNuevo_))
         CreaExistenciaSucursal();
     CierraPuertoScanner();
 }

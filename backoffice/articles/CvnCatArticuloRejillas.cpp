@@ -73,7 +73,7 @@ QString Separador()
 int Columna(const QList<TRejillaDetalle::Columna>& columnas, const QString& campo)
 {
     for (int i = 0; i < columnas.size(); ++i)
-        if (columnas[i].campo.compare(campo, Qt::CaseInsensitive) == 0)
+        if (columnas[i].campo.compare(campo, Qt::CaseInsensitive) == 0)   // mayúsculas: nombre de columna
             return i;
     return 0;
 }
@@ -487,7 +487,7 @@ void TfrmCatArticulo::CreaRejillaComponentes()
             return false;
         }
         // a typed or changed component is resolved first (barcode, code, alternate code)
-        if (!componente.isEmpty() && componente.compare(previo, Qt::CaseInsensitive) != 0) {
+        if (!componente.isEmpty() && !MismoCodigo(componente, previo)) {
             ConsultasCapturado c;
             c.resuelve = [](const QString& codigo) {
                 ArticuloResuelto a;

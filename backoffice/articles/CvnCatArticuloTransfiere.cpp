@@ -126,8 +126,9 @@ void TfrmCatArticulo::mnuTransfiereClick()
                       o.existencia, 0))
         return;
     const double piezas = o.factor * cantidad;
-    // a destination without a pack factor cannot receive a whole number of packs
-    if (factorDestino <= 0 || qint64(std::trunc(piezas)) % qint64(factorDestino) != 0) {
+    // a row without a pack factor (0, or one stored below 0) holds no whole
+    // number of packs: it would move nothing, or move the stock backwards
+    if (o.factor <= 0 || factorDestino <= 0 || qint64(std::trunc(piezas)) % qint64(factorDestino) != 0) {
         MuestraAviso(false, false, "No se permite transferir esa cantidad");
         return;
     }
@@ -141,7 +142,7 @@ void TfrmCatArticulo::mnuTransfiereClick()
         t.origen2 = o.atributo2;
         t.destino1 = d1;
         t.destino2 = d2;
-        t.cantidadOrigen = piezas / (o.factor > 0 ? o.factor : 1);
+        t.cantidadOrigen = piezas / o.factor;
         t.cantidadDestino = piezas / factorDestino;
         t.fechaHora = AhoraReloj();
         t.caja = gCaja;

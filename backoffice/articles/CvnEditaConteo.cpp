@@ -426,6 +426,7 @@ TfrmEditaConteo::TfrmEditaConteo(QWidget* owner) : QWidget(owner)
                               error))
         for (q.First(); !q.Eof(); q.Next())
             cmbOperacion->addItem(q.FieldByName("codigo_movimiento").AsString().trimmed().leftJustified(5, QLatin1Char(' ')) +
+                                  // mayúsculas: descripción mostrada en la lista
                                   q.FieldByName("descripcion").AsString().trimmed().toUpper());
 
     DMComun->CargaGenerales();

@@ -253,6 +253,7 @@ void TfrmImprimeCodigoBarras::LlenaFormatos()
             nombres << f.fileName();
     // a stable order the user can find a format in; the report last
     std::sort(nombres.begin(), nombres.end(),
+              // mayúsculas: orden de nombres de archivo
               [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     // shown in upper case; the file keeps its own name on a case-sensitive disk
     for (const QString& n : nombres)

@@ -12,6 +12,7 @@
 #include "core/util/CvnUtilsTextoSQL.h"
 #include "platform/data/Command.h"
 #include "platform/data/Connection.h"
+#include "platform/data/DialectCompare.h"
 #include "platform/data/Format.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
@@ -109,9 +110,9 @@ QList<QString> KitsDelComponente(data::Connection& conexion, const QString& arti
         return kits;
     for (q.First(); !q.Eof(); q.Next()) {
         const QString kit = q.FieldByName(QStringLiteral("cod_articulo_base")).AsString();
-        // the key compares as the server does: case and trailing blanks aside
-        if (kits.isEmpty() || QStringView(kits.last()).trimmed().compare(QStringView(kit).trimmed(),
-                                                                          Qt::CaseInsensitive) != 0)
+        // the key compares as the server does
+        if (kits.isEmpty() || data::dialect::CollationKey(conexion.DatabaseKind(), kits.last())
+                                  != data::dialect::CollationKey(conexion.DatabaseKind(), kit))
             kits << kit;
     }
     q.Close();

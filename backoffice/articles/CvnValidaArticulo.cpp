@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <cmath>
 
+#include "core/util/CvnLlaveBase.h"
 #include "core/util/CvnUtilsValida.h"
 #include "platform/data/TypedCell.h"
 #include "platform/files/Capitals.h"
@@ -194,7 +195,7 @@ ResultadoRenglon ValidaComponente(RenglonComponente& r, const ConsultasComponent
     if (r.insertando && r.componente.trimmed().isEmpty())
         return Rehusa({}, {}, AccionRenglon::Cancela);
     const QString llave = Une(r.componente, r.atributo1, r.atributo2, r.separador);
-    if (r.componente.trimmed().compare(r.articulo.trimmed(), Qt::CaseInsensitive) == 0)
+    if (MismoCodigo(r.componente.trimmed(), r.articulo.trimmed()))
         return Rehusa(QStringLiteral("El artículo base, no puede ser igual al componente."), cCod,
                       AccionRenglon::Cancela);
     if (c.existeArticulo && !c.existeArticulo(r.componente, r.atributo1, r.atributo2))
@@ -216,9 +217,9 @@ ResultadoCapturado ValidaComponenteCapturado(const ComponenteCapturado& r, const
 {
     ResultadoCapturado s;
     const QString comp = r.componente.trimmed();
-    if (comp.isEmpty() || (comp.compare(r.previo.trimmed(), Qt::CaseInsensitive) == 0 && !r.desdeBoton))
+    if (comp.isEmpty() || (MismoCodigo(comp, r.previo.trimmed()) && !r.desdeBoton))
         return s;
-    if (comp.compare(r.articulo.trimmed(), Qt::CaseInsensitive) == 0) {
+    if (MismoCodigo(comp, r.articulo.trimmed())) {
         s.resultado = Rehusa(QStringLiteral("El componente no puede ser el mismo articulo"),
                              QStringLiteral("cod_componente"), AccionRenglon::Borra);
         return s;
@@ -239,7 +240,7 @@ ResultadoCapturado ValidaComponenteCapturado(const ComponenteCapturado& r, const
     else
         s.componente = a.llave;
     s.descripcion = a.descripcionLarga;
-    const bool cambio = comp.compare(r.previo.trimmed(), Qt::CaseInsensitive) != 0;
+    const bool cambio = !MismoCodigo(comp, r.previo.trimmed());
     s.precio = cambio || r.desdeBoton ? a.precioVenta : r.precio;
     return s;
 }
@@ -250,7 +251,7 @@ QString EstatusProveedor(const QString& texto)
 {
     const QString t = texto.trimmed();
     for (const char* palabra : {"Agotado", "Baja", "Descontinuado", "Normal"})
-        if (t.compare(QLatin1String(palabra), Qt::CaseInsensitive) == 0)
+        if (t.compare(QLatin1String(palabra), Qt::CaseInsensitive) == 0)   // mayúsculas: palabra fija de estatus
             return QString(QLatin1Char(palabra[0]));
     return files::UpperInCodePage(t);
 }

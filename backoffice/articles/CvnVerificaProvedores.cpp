@@ -803,8 +803,10 @@ bool TfrmVerificaProvedores::eventFilter(QObject* o, QEvent* e)
 
 void TfrmVerificaProvedores::reject()
 {
+    // a save that fails keeps the dialog and its list as typed
     if (cambiado_ &&
-        PreguntaSN(0, QStringLiteral("Desea guardar los cambios realizados antes de salir ?"), ui::Answer::Yes))
-        Guarda();
+        PreguntaSN(0, QStringLiteral("Desea guardar los cambios realizados antes de salir ?"), ui::Answer::Yes) &&
+        !Guarda())
+        return;
     QDialog::reject();
 }

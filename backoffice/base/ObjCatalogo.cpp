@@ -38,9 +38,9 @@
 #include "core/search/CvnBuscaCatalogo.h"
 #include "core/search/CvnRejillaBusqueda.h"
 #include "core/search/CvnCatUtilerias.h"
+#include "core/util/CvnLlaveBase.h"
 #include "core/util/CvnTiposEstado.h"
 #include "core/util/CvnTiposFormatos.h"
-#include "core/util/CvnTiposUsuario.h"
 #include "platform/data/DataSetModel.h"
 #include "platform/data/FieldBinding.h"
 #include "platform/data/Format.h"
@@ -660,7 +660,7 @@ int IndiceDeValor(const QComboBox& lista, const QString& guardado)
 {
     const QString valor = guardado.trimmed();
     for (int i = 0; i < lista.count() && !valor.isEmpty(); ++i)
-        if (lista.itemText(i).startsWith(valor, Qt::CaseInsensitive))
+        if (EmpiezaConCodigo(lista.itemText(i), valor))
             return i;
     int indice = -1;
     if (valor.isEmpty())
@@ -1234,7 +1234,7 @@ void TFrmCatalogo::BuscaEnRejilla()
         return;
     QString sql = datos_->SQL().trimmed();
     for (const char* palabra : {"ORDER", "LIKE", "WHERE"}) {
-        const int p = sql.toUpper().indexOf(QLatin1String(palabra));
+        const int p = sql.toUpper().indexOf(QLatin1String(palabra));   // mayúsculas: palabra de SQL
         if (p >= 0)
             sql = sql.left(p).trimmed();
     }
@@ -1295,7 +1295,7 @@ bool TFrmCatalogo::ModificaConAuditoria(Operacion op, int funcion)
 {
     FuncionSeguridad = funcion;
     if (op == Operacion::Editar)
-        gDatosAuditoria = TextoAuditoriaRegistro();
+        FijaDetalleAuditoria(TextoAuditoriaRegistro());
     return false;
 }
 
@@ -1349,6 +1349,6 @@ void TFrmCatalogo::TeclaEnRejillaEnOperacion()
     if (!descripcion_.llaveFijaEnRejilla)
         return;
     for (auto it = edits_.cbegin(); it != edits_.cend(); ++it)
-        if (CamposLlave.contains(it.value(), Qt::CaseInsensitive))
+        if (CamposLlave.contains(it.value(), Qt::CaseInsensitive))   // mayúsculas: nombre de columna
             it.key()->setEnabled(false);
 }

@@ -333,6 +333,9 @@ protected:
     // The common refusal hook: changes are checked against `funcion`, and an
     // edit keeps the record's audit prefix; nothing is refused.
     bool ModificaConAuditoria(Operacion op, int funcion);
+    // The detail of the rights check's audit row, given by RehusaOperacion;
+    // the check takes it as it starts.
+    void FijaDetalleAuditoria(const QString& detalle) { detalleAuditoria_ = detalle; }
     // After a started operation: defaults, focus; false vetoes it.
     virtual bool DespuesDeIniciar(Operacion) { return true; }
     // Before a save in "ALTA" / "MODIFICA", ahead of Revisiones: brings up
@@ -394,6 +397,7 @@ private:
     QHash<QString, QString> TitulosDeCampos() const;
 
     Descripcion descripcion_;
+    QString detalleAuditoria_;   // of the operation being started
     // the grid's titles: the form's own, else its captions by field
     QHash<QString, QString> titulosCampos_;
     Rango* rangoReporte_ = nullptr;

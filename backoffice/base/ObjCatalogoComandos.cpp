@@ -8,7 +8,6 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
-#include <QRegularExpression>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -70,9 +69,11 @@ void TFrmCatalogo::ReanudaTimer()
 bool TFrmCatalogo::IniciaOperacion(Operacion op)
 {
     OperacionIniciada = false;
+    detalleAuditoria_.clear();
     if (RehusaOperacion(op))
         return false;
     DetieneTimer();
+    gDatosAuditoria = detalleAuditoria_;
     if (!TieneDerecho(gUsuario, FuncionSeguridad)) {
         // nothing started: the release timer runs on, and the panel shows
         // whom the refused check left as the current user
@@ -128,7 +129,7 @@ void TFrmCatalogo::sMnEditarClick()
     // the key of a saved record stays as it is
     const bool modifica = Estado == QLatin1String("MODIFICA");
     for (auto it = edits_.cbegin(); it != edits_.cend(); ++it) {
-        const bool llave = CamposLlave.contains(it.value(), Qt::CaseInsensitive);
+        const bool llave = CamposLlave.contains(it.value(), Qt::CaseInsensitive);   // mayúsculas: nombre de columna
         it.key()->setReadOnly(modifica && llave);
     }
     OperacionIniciada = true;
@@ -267,17 +268,6 @@ static void MuestraCampo(QWidget* control)
     control->setFocus();
 }
 
-// The column the server names when a required one is missing: MariaDB's
-// "Column 'x' cannot be null" and "Field 'x' doesn't have a default value",
-// SQL Server's "Cannot insert the value NULL into column 'x'".
-static QString ColumnaRequerida(const QString& error)
-{
-    static const QRegularExpression columna(QStringLiteral(R"((?:column|field)\s+'([^']+)')"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = columna.match(error);
-    return m.hasMatch() ? m.captured(1).trimmed() : QString();
-}
-
 // A box's caption as the user reads it: the label that names it, or the
 // one before it on its row of the page.
 static QString EtiquetaDe(QWidget* control)
@@ -315,6 +305,7 @@ static bool RevisaAnchos(const data::DataSet& datos, const QWidget* forma, QStri
             continue;
         QWidget* caja = nullptr;
         for (const data::FieldBinding::Bound& b : data::FieldBinding::BoundIn(forma))
+            // mayúsculas: nombre de columna
             if (b.dataSet == &datos && b.field.compare(f.FieldName(), Qt::CaseInsensitive) == 0) {
                 caja = b.widget;
                 break;
@@ -381,7 +372,7 @@ QString TFrmCatalogo::CamposCambiados() const
         if (antes.isNull() == ahora.isNull() && (antes.isNull() || antes == ahora ||
                                                  antes.toString() == ahora.toString()))
             continue;
-        const bool secreta = secretas.contains(f.FieldName(), Qt::CaseInsensitive);
+        const bool secreta = secretas.contains(f.FieldName(), Qt::CaseInsensitive);   // mayúsculas: nombre de columna
         texto += f.FieldName() + ": " + (secreta ? QStringLiteral("***") : f.AsString()) + " ";
     }
     return texto;
@@ -482,17 +473,17 @@ bool TFrmCatalogo::Guarda()
     // a required field left empty: the message names it and the focus
     // goes to its box
     QWidget* vacio = nullptr;
-    if (const QString columna = falloRenglon ? ColumnaRequerida(error) : QString();
+    if (const QString columna = falloRenglon ? ColumnaRequeridaBD(error) : QString();
         !columna.isEmpty() && !texto.isEmpty()) {
         for (auto it = edits_.cbegin(); it != edits_.cend() && !vacio; ++it)
-            if (it.value().compare(columna, Qt::CaseInsensitive) == 0)
+            if (it.value().compare(columna, Qt::CaseInsensitive) == 0)   // mayúsculas: nombre de columna
                 vacio = it.key();
         for (auto it = casillas_.cbegin(); it != casillas_.cend() && !vacio; ++it)
-            if (it.value().compare(columna, Qt::CaseInsensitive) == 0)
+            if (it.value().compare(columna, Qt::CaseInsensitive) == 0)   // mayúsculas: nombre de columna
                 vacio = it.key();
         QString titulo;
         for (auto it = titulosCampos_.cbegin(); it != titulosCampos_.cend() && titulo.isEmpty(); ++it)
-            if (it.key().compare(columna, Qt::CaseInsensitive) == 0)
+            if (it.key().compare(columna, Qt::CaseInsensitive) == 0)   // mayúsculas: nombre de columna
                 titulo = it.value();
         if (titulo.isEmpty() && vacio)
             titulo = EtiquetaDe(vacio);
@@ -535,7 +526,7 @@ void TFrmCatalogo::Localiza()
     }
     datos_->Cancel();
     data::LocateOptions opciones;
-    opciones.caseInsensitive = true;
+    opciones.caseInsensitive = true;   // mayúsculas: búsqueda por el principio de lo tecleado, no una llave
     opciones.partialKey = true;
     // without any criterion there is nothing to look for
     const bool hallado =

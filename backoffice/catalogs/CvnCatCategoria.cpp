@@ -14,7 +14,6 @@
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/search/CvnBuscaCatalogo.h"
 #include "core/search/CvnCatUtilerias.h"
-#include "core/util/CvnTiposUsuario.h"
 #include "core/util/CvnUtilsValida.h"
 #include "platform/data/FieldBinding.h"
 #include "platform/data/Query.h"
@@ -263,7 +262,7 @@ QString TfrmCatCategoriaActualizacion::TextoAuditoriaRegistro() const
 bool TfrmCatCategoriaActualizacion::RehusaOperacion(Operacion op)
 {
     if (op == Operacion::Editar)
-        gDatosAuditoria = "Categoria: " + Codigo(*Datos(), "cod_categoria") + " ";
+        FijaDetalleAuditoria("Categoria: " + Codigo(*Datos(), "cod_categoria") + " ");
     return false;
 }
 
@@ -347,11 +346,14 @@ void TfrmCatCategoriaActualizacion::SolicitaReporte()
                        QStringLiteral("Código final  : ") + rango.TextoFinal()});
     QList<ColumnaReporte> columnas{{QStringLiteral("Código"), "cod_categoria", 0, 50},
                                    {QStringLiteral("Descripción"), "descripcion", 55, 180},
-                                   {"Promocion", "cod_promocion", 240, 60},
-                                   {"%Com", "comision", 305, 45, true}};
-    if (Definicion == QLatin1String("1"))
-        columnas << ColumnaReporte{"IVA", "cod_iva", 355, 30} << ColumnaReporte{"IEPS", "cod_ieps", 390, 35}
-                 << ColumnaReporte{"Cta.Vtas.Credito", "cuenta_poliza_ventas", 430, 95}
+                                   {"Promocion", "cod_promocion", 240, 60}};
+    // the department's taxes come before the commission, its accounts after
+    const bool departamento = Definicion == QLatin1String("1");
+    if (departamento)
+        columnas << ColumnaReporte{"IVA", "cod_iva", 305, 30} << ColumnaReporte{"IEPS", "cod_ieps", 340, 35};
+    columnas << ColumnaReporte{"%Com", "comision", departamento ? 380 : 305, 45, true};
+    if (departamento)
+        columnas << ColumnaReporte{"Cta.Vtas.Credito", "cuenta_poliza_ventas", 430, 95}
                  << ColumnaReporte{"Cta.Ingresos Vtas", "cuenta_ingresos", 530, 95}
                  << ColumnaReporte{"Cuenta Compras", "cuenta_compras", 630, 95};
     AgregaColumnasReporte(r, columnas);

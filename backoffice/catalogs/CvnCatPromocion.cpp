@@ -353,6 +353,7 @@ TfrmCatPromocion::TfrmCatPromocion(QWidget* parent) : TFrmCatalogo(parent)
     // Enter and Down past the last row, or in an empty list, open a new row;
     // Insert adds none
     dbgSucursales->PuedeAgregar = [](data::DataSet&) { return true; };
+    dbgSucursales->InsAgrega = false;
     dbgSucursales->installEventFilter(this);
     AbreExcepciones();
     dbgSucursales->Asigna(qryExcepciones_.get(),
@@ -438,6 +439,18 @@ TfrmCatPromocion::TfrmCatPromocion(QWidget* parent) : TFrmCatalogo(parent)
     connect(rango.todos, &QCheckBox::clicked, this, [this] { LlenaRangoPromociones(); });
 
     Revisiones = {
+        // the rows typed into the side grids and not left (the cursor still
+        // on them, a cell open) go to their tables first, as leaving them
+        // would: a refused one stops the save (it said why)
+        Regla([this](QString&, QWidget*& control) {
+            for (TRejillaDetalle* r : {static_cast<TRejillaDetalle*>(dbgSucursales),
+                                       static_cast<TRejillaDetalle*>(dbgDescuentosFinVenta)})
+                if (r->Editable() && !r->GuardaTecleado()) {
+                    control = r;
+                    return false;
+                }
+            return true;
+        }),
         Regla([this](QString& mensaje, QWidget*& control) { return RevisaPromocion(mensaje, control); }),
     };
     Inicia(DMCorvanta->qryPromocion.get());

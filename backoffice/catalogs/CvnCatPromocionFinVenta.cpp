@@ -477,6 +477,19 @@ bool TRejillaFinVenta::eventFilter(QObject* objeto, QEvent* evento)
 void TRejillaFinVenta::focusInEvent(QFocusEvent* event)
 {
     TRejillaDetalle::focusInEvent(event);
+    PrimerRenglon();
+}
+
+void TRejillaFinVenta::mousePressEvent(QMouseEvent* event)
+{
+    // a click opens it too: the list may hold the focus since before it
+    // was made editable, and then no focus comes in
+    PrimerRenglon();
+    TRejillaDetalle::mousePressEvent(event);
+}
+
+void TRejillaFinVenta::PrimerRenglon()
+{
     if (Editable() && qry_->Active() && qry_->IsEmpty() && qry_->State() == data::DataSetState::Browse)
         Agrega();
 }

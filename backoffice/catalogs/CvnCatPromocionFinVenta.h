@@ -14,7 +14,9 @@
 //   - Enter with the skips of SiguienteColumnaFinVenta; on the last code
 //     column Enter goes to the first column of the next row;
 //   - F4 deletes (customer profile 002 only, whose page frees the key) and
-//     every deletion writes an audit row of function 215.
+//     every deletion writes an audit row of function 215;
+//   - the empty list, editable, opens its first row as it is entered, by
+//     the keyboard or by a click.
 // The grid is editable only while the owner allows it (FijaEditable).
 //
 // A grid over another range table (amount or quantity bounds per branch,
@@ -83,7 +85,10 @@ protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     void focusInEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    // The empty list, editable, opens its first row as it is entered.
+    void PrimerRenglon();
     std::unique_ptr<data::Query> qry_;
 };

@@ -5,7 +5,6 @@
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/search/CvnBuscaCatalogo.h"
-#include "core/util/CvnTiposUsuario.h"
 #include "platform/data/FieldBinding.h"
 #include "platform/data/Query.h"
 #include "platform/report/Report.h"
@@ -48,8 +47,8 @@ bool TfrmCatSustanciasActivas::RehusaOperacion(Operacion op)
 {
     FuncionSeguridad = kFuncionModifica;
     if (op == Operacion::Editar)
-        gDatosAuditoria = "Sustancia Activa: "
-            + Datos()->FieldByName("codigo_sustancia").AsString().trimmed() + " ";
+        FijaDetalleAuditoria("Sustancia Activa: " +
+                             Datos()->FieldByName("codigo_sustancia").AsString().trimmed() + " ");
     return false;
 }
 

@@ -18,6 +18,8 @@
 #include "core/datamodule/CvnDMComun.h"
 #include "core/search/CvnBuscaCatalogo.h"
 #include "core/search/CvnCatUtilerias.h"
+#include "core/util/CvnClasesOperacion.h"
+#include "core/util/CvnLlaveBase.h"
 #include "core/util/CvnTiposDirectorios.h"
 #include "core/util/CvnTiposPerfil.h"
 #include "core/util/CvnTiposVenta.h"
@@ -125,8 +127,10 @@ TfrmCatTipoMovimientos::TfrmCatTipoMovimientos(QWidget* parent) : TFrmCatalogo(p
 
     nuevoGrupo(cajas1, QStringLiteral("Características generales del movimiento"));
     cmbTipoOperacion = lista("cmbTipoOperacion", QStringLiteral("Tipo de operación:"), "tipo_de_operacion", {});
-    lista("cmbTipoMovim", QStringLiteral("Tipo de movimiento:"), "tipo_movim",
-          {"E  ENTRADA", "S  SALIDA", "N  NO AFECTA"});
+    QStringList movimientos;
+    for (const TClaseOperacion& c : ClasesMovimiento())
+        movimientos << c.texto;
+    lista("cmbTipoMovim", QStringLiteral("Tipo de movimiento:"), "tipo_movim", movimientos);
     lista("cmbCapturaArticulos", QStringLiteral("Forma de capturar artículos:"), "pide_codigo_barras",
           {"A   CODIGO ARTICULO", "C   CANTIDAD ARTICULO"});
     QComboBox* moneda = lista("cmbMoneda", QStringLiteral("Tipo moneda operación:"), "tipo_moneda_factura", {});
@@ -392,13 +396,10 @@ bool TfrmCatTipoMovimientos::Editando() const
 
 void TfrmCatTipoMovimientos::LlenaTipos()
 {
-    QStringList tipos{"V   VENTAS", "M  MOVIMIENTOS", "A   APARTADO", "S  MOSTRADOR"};
-    if (gUsaOrdenesServicio)
-        tipos << "O  ORDENES";
-    tipos << "F   FACTURAS TICKETS" << "T  FACTURAS COTIZACIONES" << "C  COTIZACION" << "B  ABONOS CLIENTES"
-          << "R REIMPRIME TICKET/FACTURA";
-    if (gCodigoPerfilCliente == QLatin1String("002"))
-        tipos << "J   CANJE DE VENTAS";
+    QStringList tipos;
+    for (const TClaseOperacion& c : ClasesOperacion())
+        if (!c.ofrecida || c.ofrecida())
+            tipos << c.texto;
     const bool antes = mostrando_;
     mostrando_ = true;
     cmbTipoOperacion->clear();
@@ -425,6 +426,7 @@ void TfrmCatTipoMovimientos::LlenaFormatos()
     mostrando_ = true;
     cmbFormato->clear();
     cmbFormato->addItems(formatos);
+    // mayúsculas: nombre de archivo de formato
     const int i = cmbFormato->findText(actual.trimmed().isEmpty() ? QStringLiteral(" ") : actual.toUpper());
     cmbFormato->setCurrentIndex(qMax(0, i));
     mostrando_ = antes;
@@ -455,13 +457,13 @@ int TfrmCatTipoMovimientos::IndiceLista(QComboBox* lista, const QString& columna
     const QString valor = codigo.trimmed();
     int indice = -1;
     if (columna == QLatin1String("formato_impresion")) {
-        indice = valor.isEmpty() ? 0 : lista->findText(valor.toUpper());
+        indice = valor.isEmpty() ? 0 : lista->findText(valor.toUpper());   // mayúsculas: nombre de archivo de formato
     } else if (columna == QLatin1String("codigo_pago_bancario") && valor.isEmpty()) {
         indice = 0;
     } else {
         for (int i = 0; i < lista->count() && indice < 0; ++i) {
             const QString t = lista->itemText(i);
-            if (valor.isEmpty() ? t.trimmed().isEmpty() : t.startsWith(valor, Qt::CaseInsensitive))
+            if (valor.isEmpty() ? t.trimmed().isEmpty() : EmpiezaConCodigo(t, valor))
                 indice = i;
         }
         if (indice < 0 && columna == QLatin1String("imprime_ticket_depto"))

@@ -34,7 +34,7 @@ bool EsSerieReservada(const QString& serie)
 
 QHash<QString, EstadoControlTipoMov> ReglasTipoMovimiento(const EntradaReglasTipoMov& e)
 {
-    const QString k = e.tipo.trimmed().left(1).toUpper();
+    const QString k = e.tipo.trimmed().left(1).toUpper();   // mayúsculas: clase de una letra
     QHash<QString, EstadoControlTipoMov> r;
     auto valor = [&](const QString& c) -> QString {
         auto it = r.constFind(c);

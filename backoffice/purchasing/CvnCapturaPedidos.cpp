@@ -127,6 +127,7 @@ void TfrmCapturaPedidos::ReiniciaConjuntos()
     p_.IdPedidoActual = 0;
     // a cost change granted in another order is not granted in this one
     p_.CostoAutorizado = false;
+    p_.AutorizoCosto.clear();
     p_.TipoCambio = 1;
     p_.MonedaPedido.clear();
     p_.DataCantidades->Append();
@@ -280,9 +281,22 @@ void TfrmCapturaPedidos::TerminaOperacion()
         close();
 }
 
+bool TfrmCapturaPedidos::HayTecleado()
+{
+    if (SoloLectura || !Abierto())
+        return false;
+    for (QWidget* w : {static_cast<QWidget*>(DTPFecha), static_cast<QWidget*>(edtNumPedido),
+                       static_cast<QWidget*>(MemoObservaciones)})
+        TomaCampo(w);
+    ActualizaBotones();
+    return EncabezadoModificado() || CombosTecleados() || TienePendientes() || CeldaTecleada(GridPedidos);
+}
+
 void TfrmCapturaPedidos::closeEvent(QCloseEvent* event)
 {
-    if (!cerrando_ && mnuGuardar->isEnabled() && EncabezadoModificado()) {
+    // however the window is closed (Esc, its frame's button, Ctrl+F4, the
+    // program's exit), what was typed and not left yet counts
+    if (!cerrando_ && HayTecleado()) {
         if (PreguntaSN(0, QStringLiteral("Desea guardar los cambios realizados antes de salir ?"), ui::Answer::Yes)) {
             p_.Afectando = false;
             // a save that failed keeps the window and what was typed
@@ -373,14 +387,9 @@ bool TfrmCapturaPedidos::eventFilter(QObject* watched, QEvent* event)
     // a plain field's value is taken first, so that a change typed in it
     // enables F10 without leaving the field
     const auto tomaCampo = [this, w] {
-        if (w == DTPFecha || DTPFecha->isAncestorOf(w))
-            p_.FechaPedido = QDateTime(DTPFecha->date(), p_.FechaPedido.time());
-        else if (w == edtNumPedido)
-            p_.NumPedido = edtNumPedido->text().trimmed();
-        else if (w == MemoObservaciones)
-            p_.ObservacionesPedido = MemoObservaciones->text();
-        else
+        if (w != DTPFecha && !DTPFecha->isAncestorOf(w) && w != edtNumPedido && w != MemoObservaciones)
             return;
+        TomaCampo(w);
         ActualizaBotones();
     };
     // a filter on the application sees the key before the fields' rule does
@@ -433,6 +442,16 @@ bool TfrmCapturaPedidos::eventFilter(QObject* watched, QEvent* event)
             tomaCampo();
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void TfrmCapturaPedidos::TomaCampo(QWidget* w)
+{
+    if (w == DTPFecha || DTPFecha->isAncestorOf(w))
+        p_.FechaPedido = QDateTime(DTPFecha->date(), p_.FechaPedido.time());
+    else if (w == edtNumPedido)
+        p_.NumPedido = edtNumPedido->text().trimmed();
+    else if (w == MemoObservaciones)
+        p_.ObservacionesPedido = MemoObservaciones->text();
 }
 
 // --- unit of the current article ------------------------------------------------------------------

@@ -109,6 +109,11 @@ public:
     bool SaleSucursalOProvedor(QComboBox* combo);
     // A header combo holds a code other than its working value (typed, not taken yet).
     bool CombosTecleados() const;
+    // Something typed that no save has taken yet and the window would lose
+    // by closing: the header changed (its plain fields as they stand, not
+    // only as left), a header combo typed over, a cell open or left
+    // unchecked.
+    bool HayTecleado();
     void TerminaOperacion();        // Esc
     // F10 and F3: false when nothing was written.
     bool MnuGuardarClick();
@@ -172,6 +177,8 @@ private:
     void FijaCombo(QComboBox* combo, const QString& codigo, int ancho);
     void VisibilidadFarmacia();
     void HabilitaEncabezado(bool habilitado);
+    // The date, number or remarks box's value into the working header.
+    void TomaCampo(QWidget* w);
     // Validates the current line as the grid keys do; false when refused.
     bool ValidaRenglonActual(int modoAtributos);
     // The check of a cell the grid let go, on its own line (the code's

@@ -723,6 +723,7 @@ void TfrmCapturaPedidos::LocalizaRenglon()
     auto busca = [&](int campo, const QString& texto) {
         for (int i = 0; i < g.RecordCount(); ++i)
             if (g.RowValue(i, campo).toString().trimmed().startsWith(texto.trimmed(),
+                                                                     // mayúsculas: búsqueda por el principio de lo tecleado, no una llave
                                                                      Qt::CaseInsensitive)) {
                 g.SetRecNo(i + 1);
                 return true;

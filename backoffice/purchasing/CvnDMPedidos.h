@@ -91,6 +91,7 @@ public:
     bool TotalizaActivo = true;
     bool AgrupaArticulos = false;
     bool CostoAutorizado = false;
+    QString AutorizoCosto;   // who granted it
     bool Afectando = false;
     bool GeneraFaltante = false;
     bool FolioAsignado = false;

@@ -9,6 +9,7 @@
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/datamodule/CvnDMOperaArticulos.h"
+#include "core/datamodule/CvnDMOperaAuditoria.h"
 #include "core/datamodule/CvnDMOperaCatalogos.h"
 #include "core/datamodule/CvnDMOperaParametros.h"
 #include "core/dialogs/CvnAvisos.h"
@@ -398,14 +399,20 @@ bool TDMPedidos::ValidaRenglonPedido(bool preguntaAgregar, bool validaCodigo,
                 costo = ultimoCosto;
             ConvierteMonedaArticulo(Txt(art, "moneda"), MonedaPedido, costo, TipoCambio);
         }
-        if (costo != Num(g, "PrecioPrevio") && Num(g, "PrecioPrevio") != 0 && !CostoAutorizado &&
-            !cambioCodigo) {
+        if (costo != Num(g, "PrecioPrevio") && Num(g, "PrecioPrevio") != 0 && !cambioCodigo) {
             gDatosAuditoria = "Cambio Costo Pedido " + FormateaNumero(gFormatoMoneda, costo) +
                               " articulo " + llave;
-            if (PideAutorizacion(410))
+            if (CostoAutorizado) {
+                // granted once for the order: not asked again, but every
+                // cost changed under the grant is in the audit, in the
+                // name of whoever granted it
+                RegistraAuditoria(410, AutorizoCosto, QStringLiteral("C"), gDatosAuditoria);
+            } else if (PideAutorizacion(410)) {
                 CostoAutorizado = true;
-            else
+                AutorizoCosto = gUsuario;
+            } else {
                 costo = Num(g, "PrecioPrevio");
+            }
         }
         if (!CodProvedor.trimmed().isEmpty() && costo > 0) {
             if (pre) {
@@ -484,6 +491,7 @@ bool TDMPedidos::ValidaRenglonPedido(bool preguntaAgregar, bool validaCodigo,
         Fija(g, "Descripcion", Txt(art, "descripcion_larga"));
         Fija(g, "cod_iva", Txt(art, "cod_iva"));
         Fija(g, "cod_ieps", Txt(art, "cod_ieps"));
+        // mayúsculas: bandera de una letra
         Fija(g, "Tiene_componentes", Txt(art, "tiene_componentes").trimmed().toUpper());
         Fija(g, "CodDepto", Txt(art, "cod_cate1"));
         Fija(g, "CodCate4", Txt(art, "cod_cate4"));

@@ -419,7 +419,7 @@ TImpresoraPedido EligeImpresoraPedido()
     dm.LocalizaCaja(int(gCaja), QString());
     const data::DataSet* caja = dm.DataCajas.get();
     TImpresoraPedido r{Campo(caja, "impresora_pedidos").trimmed(), Campo(caja, "id_impresora_pedidos").trimmed(), {}};
-    const QString puerto = TipoMov("puerto_impresion_factura").toUpper();
+    const QString puerto = TipoMov("puerto_impresion_factura").toUpper();   // mayúsculas: nombre de puerto
     static const struct {
         char letra;
         const char *nombre, *id;

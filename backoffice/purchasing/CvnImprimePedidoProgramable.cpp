@@ -130,6 +130,9 @@ public:
 
     bool Abierto() const { return p_.EstatusPedido.trimmed() == QLatin1String("A"); }
     bool Cerrado() const { return p_.EstatusPedido.trimmed() == QLatin1String("C"); }
+    // The quantity a line prints, as the order's amounts take it: the one
+    // received or supplied in a closed order or one being received.
+    bool Recibido() const { return Cerrado() || gModoEdicion == QLatin1Char('R'); }
     const data::DataSet& Grid() const { return *p_.DataGridPedido; }
     QString TextoImpuestos() const;
 
@@ -357,9 +360,8 @@ bool PedidoProgramable::PrimeraPasada()
     continuo_ = e_.primerDetalle > 0 && e_.primerDetalle == e_.ultimoDetalle;
     data::DataSet& g = *p_.DataGridPedido;
     g.CheckBrowseMode();
-    const bool recibido = Cerrado() || gModoEdicion == QLatin1Char('R');
     const int codigo = g.FieldByName("Codigo").Index();
-    const int cantidad = g.FieldByName(recibido ? "CantidadRecibeSurte" : "Cantidad").Index();
+    const int cantidad = g.FieldByName(Recibido() ? "CantidadRecibeSurte" : "Cantidad").Index();
     int lineas = 0;
     for (int i = 0; i < g.RecordCount(); ++i)
         if (!g.RowValue(i, codigo).toString().trimmed().isEmpty() && g.RowValue(i, cantidad).toDouble() > 0)
@@ -457,7 +459,7 @@ bool PedidoProgramable::ValoresLinea()
     dm.SeparaLlaveArticulo(g.FieldByName("Codigo").AsString(), linea_.codigo, linea_.a1, linea_.a2);
     articuloHallado_ = dm.LocalizaArticulo(linea_.codigo, QString(), QString(), error);
     existenciaHallada_ = dm.LocalizaExistencia(linea_.codigo, linea_.a1, linea_.a2, QString(), gSucursal, error);
-    linea_.cantidad = Abierto() ? Numero(&g, "Cantidad") : Numero(&g, "CantidadRecibeSurte");
+    linea_.cantidad = Recibido() ? Numero(&g, "CantidadRecibeSurte") : Numero(&g, "Cantidad");
     const double ptjeIva = Numero(&g, "PtjeIva"), ptjeIeps = Numero(&g, "PtjeIeps");
     const double costo = Numero(&g, "Precio");
     const bool costosCon = CostosIncluyenImpuesto(), preciosCon = PreciosIncluyenImpuesto();
@@ -551,7 +553,7 @@ bool PedidoProgramable::Detalle()
             ok_ = false;
             return false;
         }
-        const bool pasada = linea_.cantidad == 0 && !Abierto();
+        const bool pasada = linea_.cantidad == 0 && Recibido();
         if (!pasada) {
             if (continuo_)   // the one row is reused: nothing of the previous line stays
                 pagina_fmt_.FijaRenglon(q, QString());

@@ -53,6 +53,9 @@ struct TOpcionesReportePedidos {
     bool preciosConImpuesto = false;
 
     bool General() const { return generalDetallado || generalResumido; }
+    // A ticked tax box asks for the other presentation than the stored one.
+    bool CostosSinImpuesto() const { return costosConImpuesto == impuestoCostos; }
+    bool PreciosSinImpuesto() const { return preciosConImpuesto == impuestoPrecios; }
     // The additional filter's kind: "P" or "1".."6"; "" when it does not apply.
     QString TipoFiltro() const;
     // The kind's description (combo text from its third character, 30, trimmed).

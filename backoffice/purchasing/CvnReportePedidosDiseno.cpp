@@ -20,6 +20,7 @@
 #include "core/util/CvnTiposSucursal.h"
 #include "core/util/CvnUtilsFechas.h"
 #include "core/util/CvnUtilsNumeros.h"
+#include "pos/sale/CvnRepartoVenta.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
@@ -46,17 +47,25 @@ struct TFijo {
     operator double() const { return double(v) / 10000.0; }
 };
 
+// The amounts a set adds are the lines' as printed, to the cent, so that a
+// footer is the sum of the lines above it; the taxes are the stored ones,
+// added whole (their footers print them by the report's running cents).
 struct TSet {
     TFijo cantidad, costo, precio, iva, ieps;
     TFijo costosRenglon, preciosRenglon;   // report set only
     void Suma(double q, double c, double p, double i, double e)
     {
         cantidad += q;
-        costo += c;
-        precio += p;
+        costo += reparto::Centavos(c);
+        precio += reparto::Centavos(p);
         iva += i;
         ieps += e;
     }
+};
+
+// The tax cents a footer prints.
+struct TImpuestosImpresos {
+    double iva = 0, ieps = 0;
 };
 
 struct TSetGeneral {
@@ -143,14 +152,23 @@ private:
     }
     double Tasa(const QString& codigo);
     void CalculaCostoPrecio(const PrintContext& ctx, double& c, double& p);
+    // A row's cost amount as the orders stored it (after every discount), in
+    // the chosen presentation: its stored taxes taken out or added.
+    double CostoNeto(const PrintContext& ctx) const;
     void TotalizaPrevio();
     void ImprimeMatriz(PrintContext& ctx);
     QString CodigoRenglon(const PrintContext& ctx, Item* item) const;
-    void LineasImpuesto(PrintContext& ctx, const TSet& s, double costo, bool resumen, double altoBase);
+    void LineasImpuesto(PrintContext& ctx, TImpuestosImpresos impuestos, double costo, bool resumen,
+                        double altoBase);
+    // A footer's taxes: the cents the report's rounded running taxes moved
+    // since that level's footer last printed, so that each level's footers
+    // add up to the summary's, which is the stored taxes rounded once.
+    TImpuestosImpresos ImpuestosPie(TImpuestosImpresos& impresos) const;
+    TImpuestosImpresos ImpuestosResumen() const;
     void Renglon(PrintContext& ctx, const char* descripcion, double q, double c, double p, double costoTotal,
                  double precioTotal);
-    void Totales(PrintContext& ctx, const TSet& s, double cantidad, double costo, double precio, bool precios,
-                 bool resumen);
+    void Totales(PrintContext& ctx, TImpuestosImpresos impuestos, double cantidad, double costo, double precio,
+                 bool precios, bool resumen);
 
     void Titulo(report::Report& r, const QString& titulo, bool funciones);
     // The column titles, the rows' band ("qrdetail") and the summary band,
@@ -166,6 +184,7 @@ private:
     data::DataSet& filas_;
     data::Query* copia_;
     TSet pedido_, grupo_, reporte_;
+    TImpuestosImpresos impresosPedido_, impresosGrupo_;
     TSetGeneral dia_, general_;
     double previo_ = 0;
     QHash<QString, double> tasas_;
@@ -239,12 +258,28 @@ void TImpresion::CalculaCostoPrecio(const PrintContext& ctx, double& c, double& 
             ajusta(p, o_.preciosConImpuesto, o_.impuestoPrecios, deP.iva, deP.ieps);
         }
     }
-    ajusta(c, o_.costosConImpuesto, o_.impuestoCostos, Num(ctx, "valor_iva"), Num(ctx, "valor_ieps"));
+    // the row's stored taxes are those of its whole quantity: a unit cost
+    // takes its unit's share, a row's summed cost all of them
+    const double q = Cantidad(ctx);
+    const double parte = o_.desglosarArticulos && q != 0 ? 1 / q : 1;
+    ajusta(c, o_.costosConImpuesto, o_.impuestoCostos, Num(ctx, "valor_iva") * parte, Num(ctx, "valor_ieps") * parte);
+}
+
+double TImpresion::CostoNeto(const PrintContext& ctx) const
+{
+    const double neto = Num(ctx, "costo_neto");
+    const double impuestos = Num(ctx, "valor_iva") + Num(ctx, "valor_ieps");
+    if (o_.impuestoCostos && o_.costosConImpuesto)
+        return neto - impuestos;
+    if (o_.impuestoCostos && !o_.costosConImpuesto)
+        return neto + impuestos;
+    return neto;
 }
 
 void TImpresion::TotalizaPrevio()
 {
     pedido_ = grupo_ = reporte_ = {};
+    impresosPedido_ = impresosGrupo_ = {};
     dia_ = general_ = {};
     previo_ = 0;
     data::Field& cantidad = filas_.FieldByName(o_.cerrados ? "cantidad_recibe_surte" : "cantidad_pedida");
@@ -306,7 +341,22 @@ void TImpresion::AgregaImpuestos(Band& b)
     }
 }
 
-void TImpresion::LineasImpuesto(PrintContext& ctx, const TSet& s, double costo, bool resumen, double altoBase)
+TImpuestosImpresos TImpresion::ImpuestosPie(TImpuestosImpresos& impresos) const
+{
+    const TImpuestosImpresos r{reparto::Centavos(reparto::Centavos(reporte_.iva) - impresos.iva),
+                               reparto::Centavos(reparto::Centavos(reporte_.ieps) - impresos.ieps)};
+    impresos.iva = reparto::Centavos(impresos.iva + r.iva);
+    impresos.ieps = reparto::Centavos(impresos.ieps + r.ieps);
+    return r;
+}
+
+TImpuestosImpresos TImpresion::ImpuestosResumen() const
+{
+    return {reparto::Centavos(reporte_.iva), reparto::Centavos(reporte_.ieps)};
+}
+
+void TImpresion::LineasImpuesto(PrintContext& ctx, TImpuestosImpresos impuestos, double costo, bool resumen,
+                                double altoBase)
 {
     for (int n = 1; n <= 3; ++n) {
         Vacio(ctx, QStringLiteral("lblImpuesto%1").arg(n));
@@ -319,7 +369,10 @@ void TImpresion::LineasImpuesto(PrintContext& ctx, const TSet& s, double costo, 
     }
     const QString tIeps = resumen ? QStringLiteral("Total IEPS") : QStringLiteral("Importe IEPS");
     const QString tIva = resumen ? QStringLiteral("Total IVA") : QStringLiteral("Importe IVA");
-    const double total = costo + s.ieps + s.iva;
+    const double total = reparto::Centavos(costo + impuestos.ieps + impuestos.iva);
+    // "Total" adds the taxes to costs shown without them; costs shown with
+    // them already hold them
+    const bool costosSin = o_.CostosSinImpuesto();
     const auto linea = [&ctx](int n, const QString& titulo, double v, bool negrita) {
         Pon(ctx, QStringLiteral("lblImpuesto%1").arg(n), titulo);
         Valor(ctx, QStringLiteral("numImpuesto%1").arg(n), v);
@@ -331,21 +384,21 @@ void TImpresion::LineasImpuesto(PrintContext& ctx, const TSet& s, double costo, 
                 }
     };
     int lineas = 0;
-    if (s.ieps != 0) {
-        linea(1, tIeps, s.ieps, false);
+    if (impuestos.ieps != 0) {
+        linea(1, tIeps, impuestos.ieps, false);
         lineas = 1;
-        if (s.iva != 0) {
-            linea(2, tIva, s.iva, false);
+        if (impuestos.iva != 0) {
+            linea(2, tIva, impuestos.iva, false);
             lineas = 2;
         }
-        if (!o_.impuestoCostos) {
+        if (costosSin) {
             linea(3, QStringLiteral("Total"), total, true);
             lineas = 3;
         }
-    } else if (s.iva != 0) {
-        linea(1, tIva, s.iva, false);
+    } else if (impuestos.iva != 0) {
+        linea(1, tIva, impuestos.iva, false);
         lineas = 1;
-        if (!o_.impuestoCostos) {
+        if (costosSin) {
             linea(2, QStringLiteral("Total"), total, true);
             lineas = 2;
         }
@@ -370,7 +423,7 @@ void TImpresion::Renglon(PrintContext& ctx, const char* descripcion, double q, d
 
 // A footer or summary: quantity, the two amounts and their margin (the
 // price side only when asked), then the tax lines of its set.
-void TImpresion::Totales(PrintContext& ctx, const TSet& s, double cantidad, double costo, double precio,
+void TImpresion::Totales(PrintContext& ctx, TImpuestosImpresos impuestos, double cantidad, double costo, double precio,
                          bool precios, bool resumen)
 {
     Valor(ctx, "numCantidad", cantidad, MascaraCantidad(cantidad));
@@ -382,7 +435,7 @@ void TImpresion::Totales(PrintContext& ctx, const TSet& s, double cantidad, doub
         Vacio(ctx, "numTotalPrecio");
         Vacio(ctx, "numUtilidad");
     }
-    LineasImpuesto(ctx, s, costo, resumen, 16);
+    LineasImpuesto(ctx, impuestos, costo, resumen, 16);
 }
 
 void TImpresion::Titulo(report::Report& r, const QString& titulo, bool funciones)
@@ -398,10 +451,8 @@ void TImpresion::Titulo(report::Report& r, const QString& titulo, bool funciones
                 110, ancho - 220, 40, Align::Center));
     QString f = "Pedidos: " + QString(o_.cerrados ? "Cerrados" : "Abiertos");
     if (funciones) {
-        const bool costoSin = o_.costosConImpuesto == o_.impuestoCostos;
-        const bool precioSin = o_.preciosConImpuesto == o_.impuestoPrecios;
-        f += QStringLiteral("      ") + (costoSin ? "Costos sin impuestos" : "Costos con impuestos") +
-             (precioSin ? ", Precios sin impuestos" : ", Precios con impuestos");
+        f += QStringLiteral("      ") + (o_.CostosSinImpuesto() ? "Costos sin impuestos" : "Costos con impuestos") +
+             (o_.PreciosSinImpuesto() ? ", Precios sin impuestos" : ", Precios con impuestos");
     }
     b.Add(Texto("lblFunciones", f, 0, ancho, 64));
     b.Add(Texto("lblSucursal", "Sucursal: " + o_.sucursalTexto, 0, ancho, 80));
@@ -587,12 +638,13 @@ void TImpresion::DisenaReporte(report::Report& r)
         const double q = Cantidad(ctx);
         double c = 0, p = 0;
         CalculaCostoPrecio(ctx, c, p);
-        Renglon(ctx, "descripcion", q, c, p, q * c, q * p);
+        const double costo = CostoNeto(ctx);
+        Renglon(ctx, "descripcion", q, c, p, costo, q * p);
         const double iva = Num(ctx, "valor_iva"), ieps = Num(ctx, "valor_ieps");
-        pedido_.Suma(q, q * c, q * p, iva, ieps);
-        reporte_.Suma(q, q * c, q * p, iva, ieps);
-        reporte_.costosRenglon += c;
-        reporte_.preciosRenglon += p;
+        pedido_.Suma(q, costo, q * p, iva, ieps);
+        reporte_.Suma(q, costo, q * p, iva, ieps);
+        reporte_.costosRenglon += reparto::Centavos(c);
+        reporte_.preciosRenglon += reparto::Centavos(p);
         ImprimeMatriz(ctx);
         ctx.SetPrintBand(o_.desglosarArticulos);
     };
@@ -607,16 +659,19 @@ void TImpresion::DisenaReporte(report::Report& r)
             else
                 texto = "Total " + o_.clasificacionTexto + ": " + Txt(ctx, campo);
             Pon(ctx, "lblPie", texto);
-            Totales(ctx, pedido_, pedido_.cantidad, pedido_.costo, pedido_.precio, true, false);
+            Totales(ctx, ImpuestosPie(impresosPedido_), pedido_.cantidad, pedido_.costo, pedido_.precio, true, false);
         };
         f.afterPrint = [this](PrintContext&, bool) { pedido_ = {}; };
     }
     PieArticulo(s, QStringLiteral("Total Reporte"));
     AgregaImpuestos(s);
     s.beforePrint = [this](PrintContext& ctx) {
-        Totales(ctx, reporte_, reporte_.cantidad, reporte_.costo, reporte_.precio, true, true);
+        Totales(ctx, ImpuestosResumen(), reporte_.cantidad, reporte_.costo, reporte_.precio, true, true);
     };
-    s.afterPrint = [this](PrintContext&, bool) { pedido_ = reporte_ = {}; };
+    s.afterPrint = [this](PrintContext&, bool) {
+        pedido_ = reporte_ = {};
+        impresosPedido_ = {};
+    };
 }
 
 void TImpresion::DisenaConcentrado(report::Report& r)
@@ -638,13 +693,14 @@ void TImpresion::DisenaConcentrado(report::Report& r)
         const double iva = Num(ctx, "valor_iva"), ieps = Num(ctx, "valor_ieps");
         pedido_.Suma(q, q * c, q * p, iva, ieps);
         reporte_.Suma(q, q * c, q * p, iva, ieps);
-        reporte_.costosRenglon += c;
-        reporte_.preciosRenglon += p;
+        reporte_.costosRenglon += reparto::Centavos(c);
+        reporte_.preciosRenglon += reparto::Centavos(p);
     };
     PieArticulo(s, QStringLiteral("Total Reporte"), kcUtilidad, kcTotalCosto, kcTotalPrecio);
     AgregaImpuestos(s);
     s.beforePrint = [this](PrintContext& ctx) {
-        Totales(ctx, reporte_, reporte_.cantidad, reporte_.costosRenglon, reporte_.preciosRenglon, true, true);
+        Totales(ctx, ImpuestosResumen(), reporte_.cantidad, reporte_.costosRenglon, reporte_.preciosRenglon, true,
+                true);
     };
     s.afterPrint = [this](PrintContext&, bool) { pedido_ = reporte_ = {}; };
 }
@@ -702,40 +758,46 @@ void TImpresion::DisenaProvedor(report::Report& r)
         const double q = Cantidad(ctx);
         double c = 0, p = 0;
         CalculaCostoPrecio(ctx, c, p);
+        const double costo = precios ? CostoNeto(ctx) : c;
         if (precios) {
-            Renglon(ctx, "descripcion_larga", q, c, p, q * c, q * p);
+            Renglon(ctx, "descripcion_larga", q, c, p, costo, q * p);
         } else {
             for (const char* n : {"numCantidad", "numCosto", "numTotalCosto", "numPrecio", "numTotalPrecio",
                                   "numUtilidad"})
                 Vacio(ctx, n);
         }
-        const double costo = precios ? q * c : c;
         const double iva = Num(ctx, "valor_iva"), ieps = Num(ctx, "valor_ieps");
         pedido_.Suma(q, costo, q * p, iva, ieps);
         grupo_.Suma(q, costo, q * p, iva, ieps);
         reporte_.Suma(q, costo, q * p, iva, ieps);
         ImprimeMatriz(ctx);
     };
-    const auto pie = [this, precios](PrintContext& ctx, const TSet& s, const QString& texto) {
+    const auto pie = [this, precios](PrintContext& ctx, const TSet& s, TImpuestosImpresos& impresos,
+                                     const QString& texto) {
         Pon(ctx, "lblPie", texto);
-        Totales(ctx, s, s.cantidad, s.costo, s.precio, precios, false);
+        Totales(ctx, ImpuestosPie(impresos), s.cantidad, s.costo, s.precio, precios, false);
     };
     Band& f9 = r.AddBand(BandKind::GroupFooter, 20, QStringLiteral("QRBand9"), 1);
     PieArticulo(f9, {});
     AgregaImpuestos(f9);
-    f9.beforePrint = [this, pie](PrintContext& ctx) { pie(ctx, pedido_, QStringLiteral("Total Pedido: ") + Txt(ctx, "id_pedido")); };
+    f9.beforePrint = [this, pie](PrintContext& ctx) {
+        pie(ctx, pedido_, impresosPedido_, QStringLiteral("Total Pedido: ") + Txt(ctx, "id_pedido"));
+    };
     f9.afterPrint = [this](PrintContext&, bool) { pedido_ = {}; };
     Band& f12 = r.AddBand(BandKind::GroupFooter, 20, QStringLiteral("QRBand12"), 0);
     PieArticulo(f12, {});
     AgregaImpuestos(f12);
-    f12.beforePrint = [this, pie](PrintContext& ctx) { pie(ctx, grupo_, "Total " + encabezadoGrupo_); };
+    f12.beforePrint = [this, pie](PrintContext& ctx) { pie(ctx, grupo_, impresosGrupo_, "Total " + encabezadoGrupo_); };
     f12.afterPrint = [this](PrintContext&, bool) { grupo_ = {}; };
     PieArticulo(s, QStringLiteral("Total Reporte"));
     AgregaImpuestos(s);
     s.beforePrint = [this, precios](PrintContext& ctx) {
-        Totales(ctx, reporte_, previo_, reporte_.costo, reporte_.precio, precios, true);
+        Totales(ctx, ImpuestosResumen(), previo_, reporte_.costo, reporte_.precio, precios, true);
     };
-    s.afterPrint = [this](PrintContext&, bool) { pedido_ = grupo_ = reporte_ = {}; };
+    s.afterPrint = [this](PrintContext&, bool) {
+        pedido_ = grupo_ = reporte_ = {};
+        impresosPedido_ = impresosGrupo_ = {};
+    };
 }
 
 void TImpresion::DisenaGeneral(report::Report& r)
@@ -778,10 +840,11 @@ void TImpresion::DisenaGeneral(report::Report& r)
         Pon(ctx, "lblObservaciones", Txt(ctx, "observaciones_pedido"));
         const double q = Txt(ctx, "estatus").startsWith('C') ? Num(ctx, "cantidad_recibe_surte")
                                                               : Num(ctx, "cantidad_pedida");
-        const double impuesto = Num(ctx, "total_iva") + Num(ctx, "total_ieps");
-        const double pedido = Num(ctx, "total_pedido");
-        const double costo = o_.costosConImpuesto ? pedido - impuesto : pedido;
-        const double total = o_.costosConImpuesto ? pedido : pedido + impuesto;
+        // to the cent as printed: the cost and its tax make the total
+        const double impuesto = reparto::Centavos(Num(ctx, "total_iva") + Num(ctx, "total_ieps"));
+        const double pedido = reparto::Centavos(Num(ctx, "total_pedido"));
+        const double costo = o_.costosConImpuesto ? reparto::Centavos(pedido - impuesto) : pedido;
+        const double total = o_.costosConImpuesto ? pedido : reparto::Centavos(pedido + impuesto);
         QString texto;
         DMComun->FormateaCantidad(texto, q);
         Pon(ctx, "numCantidad", texto);

@@ -121,7 +121,7 @@ QString Renglones(const TOpcionesReportePedidos& o, data::Kind t)
 {
     return data::dialect::DatePrefix(t) +
            "SELECT DISTINCT pd.id_pedido, pd.sucursal, pd.id_articulo, pd.codigo_articulo, pd.cod_atributo1, pd.cod_atributo2, "
-           "pd.precio as costo, pd.precio_venta_cierre as precio_venta,am.cod_iva,am.cod_ieps,am.cod_subcate1,pm.estatus,pm.num_pedido,pm.cod_movimiento, "
+           "pd.precio as costo, abs (pd.total_neto) as costo_neto, pd.precio_venta_cierre as precio_venta,am.cod_iva,am.cod_ieps,am.cod_subcate1,pm.estatus,pm.num_pedido,pm.cod_movimiento, "
            "pd.cantidad_pedida, pd.cantidad_recibe_surte, "
            "abs (pd.valor_ieps) as valor_ieps, abs (pd.valor_iva) as valor_iva, "
            "pm.fecha_hora_pedido, pm.fecha_hora_captura, "
@@ -142,7 +142,6 @@ QString GrupoPedido(const TOpcionesReportePedidos& o, data::Kind t)
     const bool prov = o.clasificacion == 3;
     const QString sum = data::dialect::Aggregate(t, QStringLiteral("sum"));
     const QString SUM = data::dialect::Aggregate(t, QStringLiteral("SUM"));
-    const QString cantidad = o.cerrados ? QStringLiteral("pd.cantidad_recibe_surte") : QStringLiteral("pd.cantidad_pedida");
     QString s = data::dialect::DatePrefix(t);
     s += prov ? QStringLiteral("SELECT DISTINCT pm.cod_provedor as cod_categ,pr.nombre")
               : "SELECT DISTINCT am.cod_cate" + n + " as cod_categ,cm.descripcion as nombre";
@@ -150,10 +149,13 @@ QString GrupoPedido(const TOpcionesReportePedidos& o, data::Kind t)
     if (o.desglosarArticulos)
         s += QString::fromLatin1(kColumnasArticulo);
     s += PiezaE(o) + "," + PiezaQ(t) + ",";
-    s += o.desglosarArticulos ? QStringLiteral("pd.precio as costo, ")
-                              : "round (" + sum + cantidad + " * pd.precio),2) as costo, ";
-    s += "round (" + sum + "abs (pd.valor_ieps)),2) as valor_ieps, round (" + sum +
-         "abs (pd.valor_iva)),2) as valor_iva," + "round (" + SUM + "pd.precio_venta_cierre),2) as precio_venta ";
+    // the lines' costs as the orders stored them, after their discounts
+    // (an exit's stored negative counts as a receipt's)
+    s += o.desglosarArticulos ? "pd.precio as costo, " + sum + "abs (pd.total_neto)) as costo_neto, "
+                              : "round (" + sum + "abs (pd.total_neto)),2) as costo, ";
+    // the taxes whole: the report rounds them once, so its footers add up to them
+    s += sum + "abs (pd.valor_ieps)) as valor_ieps, " + sum + "abs (pd.valor_iva)) as valor_iva," + "round (" + SUM +
+         "pd.precio_venta_cierre),2) as precio_venta ";
     s += PiezaF();
     s += prov ? QStringLiteral("INNER JOIN provedores_maestro pr ON pm.cod_provedor = pr.cod_provedor")
               : "INNER JOIN categorias_maestro cm ON am.cod_cate" + n + "= cm.cod_categoria and cm.cod_definicion=" + data::Quote(n);
@@ -193,7 +195,8 @@ QString Clasificado(const TOpcionesReportePedidos& o, data::Kind t)
     QString s = data::dialect::DatePrefix(t) + "SELECT DISTINCT " + O;
     if (o.desglosarArticulos) {
         s += T + C + ", pd.codigo_articulo, " + "pd.cod_atributo1, pd.cod_atributo2, ";
-        s += "round (" + SUM + "pd.precio * abs (" + cantidad + ")) / " + SUM + "abs (" + cantidad + ")),2) as costo, ";
+        s += "round (" + SUM + "pd.precio * abs (" + cantidad + ")) / " + SUM + "abs (" + cantidad + ")),2) as costo, " +
+             SUM + "abs (pd.total_neto)) as costo_neto, ";
         s += "round (" + SUM + precioPor + cantidad + ")) / " + SUM + "abs (" + cantidad + ")),2) as precio_venta, ";
         s += "am.cod_iva, am.cod_ieps,am.cod_subcate1, " + SUM + "abs (pd.valor_ieps)) as valor_ieps, " + SUM +
              "abs (pd.valor_iva)) as valor_iva, " + PiezaQ(t) + ", " +
@@ -205,7 +208,7 @@ QString Clasificado(const TOpcionesReportePedidos& o, data::Kind t)
     }
     s += T + C + (i == 3 ? QStringLiteral(" as codigo_articulo, pr.nombre as descripcion,")
                          : QStringLiteral(" as codigo_articulo, cm.descripcion,"));
-    s += "round (" + SUM + "pd.precio * abs (" + cantidad + ")),2) as costo, ";
+    s += "round (" + SUM + "abs (pd.total_neto)),2) as costo, ";
     s += "round (" + SUM + precioPor + cantidad + ")),2) as precio_venta, ";
     s += SUM + "abs (pd.valor_ieps)) as valor_ieps, " + SUM + "abs (pd.valor_iva)) as valor_iva, " + PiezaQ(t) + " " +
          PiezaE(o);

@@ -70,7 +70,7 @@ void TfrmSeleccionaCampo::Prepara(const QString& tipoDocumento)
 void TfrmSeleccionaCampo::EligeGrupo(int grupo)
 {
     QStringList conceptos = ConceptosFormato(TipoFormato(tipo_), grupo);
-    conceptos.sort(Qt::CaseInsensitive);
+    conceptos.sort(Qt::CaseInsensitive);   // mayúsculas: orden de conceptos de formato
     cmbCampo->clear();
     cmbCampo->addItems(conceptos);
     cmbCampo->setCurrentIndex(conceptos.isEmpty() ? -1 : 0);

@@ -7,7 +7,7 @@
 inline bool TieneCampo(const data::DataSet& ds, const QString& nombre)
 {
     for (const data::FieldDef& def : ds.FieldDefs())
-        if (def.name.compare(nombre, Qt::CaseInsensitive) == 0)
+        if (def.name.compare(nombre, Qt::CaseInsensitive) == 0)   // mayúsculas: nombre de campo
             return true;
     return false;
 }

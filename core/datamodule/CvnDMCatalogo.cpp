@@ -104,12 +104,12 @@ const char* const kTablasTrabajo[] = {
 bool EsTablaDeTrabajo(const QString& tabla)
 {
     for (const char* nombre : kTablasTrabajo)
-        if (tabla.compare(QLatin1String(nombre), Qt::CaseInsensitive) == 0)
+        if (tabla.compare(QLatin1String(nombre), Qt::CaseInsensitive) == 0)   // mayúsculas: nombre de tabla
             return true;
     static const QRegularExpression numero(QStringLiteral("^[0-9]{1,3}$"));
     for (const char* prefijo : kPrefijosTrabajo) {
         const QLatin1String p(prefijo);
-        if (tabla.startsWith(p, Qt::CaseInsensitive)
+        if (tabla.startsWith(p, Qt::CaseInsensitive)   // mayúsculas: nombre de tabla
             && numero.match(QStringView(tabla).mid(p.size())).hasMatch())
             return true;
     }
@@ -152,7 +152,7 @@ TDMCorvanta::~TDMCorvanta()
 data::Query* TDMCorvanta::QueryPorNombre(const QString& nombre) const
 {
     for (const DefinicionQuery& def : kQueries)
-        if (nombre.compare(QLatin1String(def.nombre), Qt::CaseInsensitive) == 0)
+        if (nombre.compare(QLatin1String(def.nombre), Qt::CaseInsensitive) == 0)   // mayúsculas: nombre de consulta
             return (this->*def.miembro).get();
     return nullptr;
 }

@@ -158,7 +158,7 @@ TDMComun::~TDMComun()
 data::DataSet* TDMComun::DataSetPorNombre(const QString& nombre) const
 {
     for (const auto& [n, ds] : d->porNombre)
-        if (n.compare(nombre, Qt::CaseInsensitive) == 0)
+        if (n.compare(nombre, Qt::CaseInsensitive) == 0)   // mayúsculas: nombre de conjunto
             return ds;
     return nullptr;
 }
@@ -227,10 +227,10 @@ bool LlevaClave(const QString& sql)
 {
     static const QRegularExpression conClave(
         R"(\b(clave|clave_secreta|clave_conexion_vpn|[a-z_]*password[a-z_]*)\b)",
-        QRegularExpression::CaseInsensitiveOption);
+        QRegularExpression::CaseInsensitiveOption);   // mayúsculas: nombres de columna en SQL
     static const QRegularExpression insertaConClave(
         R"(\binsert\s+into\s+[\[`]?(fun_usuarios|sucursales)\b)",
-        QRegularExpression::CaseInsensitiveOption);
+        QRegularExpression::CaseInsensitiveOption);   // mayúsculas: nombres de tabla en SQL
     return conClave.match(sql).hasMatch() || insertaConClave.match(sql).hasMatch();
 }
 

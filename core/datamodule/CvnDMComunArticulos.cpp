@@ -269,12 +269,12 @@ void TDMComun::DataConteosDetallesBeforePost(data::DataSet& ds)
     CamposModificados(ds, cambios);
     if (cambios.isEmpty())
         return;
-    gDatosAuditoria = "Conteo: " + Texto(ds, "conteo") + " " + "Fecha: " +
+    QString detalle = "Conteo: " + Texto(ds, "conteo") + " " + "Fecha: " +
                       ds.FieldByName("fecha").AsDateTime().toString(QStringLiteral("dd/MM/yyyy")) +
                       " " + "Artículo: " + Texto(ds, "cod_articulo") + " " + "Atributo1: " +
                       Texto(ds, "cod_atributo1") + " " + "Atributo2: " + Texto(ds, "cod_atributo2") +
                       " " + cambios;
-    RegistraAuditoria(244, gUsuario, QStringLiteral("C"), gDatosAuditoria);
+    RegistraAuditoria(244, gUsuario, QStringLiteral("C"), detalle);
 }
 
 void TDMComun::DataCostosMaestroCalcFields(data::DataSet& ds)

@@ -442,6 +442,8 @@ void TDMComun::PreparaCamposCalculadosBusquedas()
     data::DataSet& exi = *DataExistencias;
     if (!TieneCampo(exi, "Precio_neto_a_mostrar")) {
         AgregaCalculado(exi, "Existencia_a_mostrar", FieldType::String, 20);
+        // the figure behind the text: what is left for sale under 'C'
+        AgregaCalculado(exi, "Existencia_mostrada", FieldType::Float);
         AgregaCalculado(exi, "Precio_neto_a_mostrar", FieldType::Float);
         exi.OnCalcFields = [this](data::DataSet& ds) { DataExistenciasCalcFields(ds); };
     }
@@ -556,6 +558,7 @@ void TDMComun::DataExistenciasCalcFields(data::DataSet& ds)
     const double existencia = ds.FieldByName("existencia").AsFloat();
 
     QString texto;
+    double mostrada = existencia;
     const QString muestra = MuestraExistencias(*this);
     if (muestra == QLatin1String("C")) {
         // The article's flag: from DataArticulos when it holds this article
@@ -577,10 +580,12 @@ void TDMComun::DataExistenciasCalcFields(data::DataSet& ds)
         ExistenciaDisponible(articulo, atributo1, atributo2, existencia, inventariable, mostrador,
                              ordenes, apartados, disponible);
         texto = QString::number(disponible, 'g', 15);
+        mostrada = disponible;
     } else if (muestra == QLatin1String("H")) {
         texto = existencia > 0 ? QStringLiteral("Si hay") : QString();
     }
     ds.FieldByName("Existencia_a_mostrar").SetAsString(texto);
+    ds.FieldByName("Existencia_mostrada").SetAsFloat(mostrada);
 
     double precio = ds.FieldByName("precio_venta").AsFloat();
     if (precio == 0) {

@@ -229,7 +229,8 @@ bool TDMComun::IniciaAutorizacionBancaria(bool muestraMensajes, QString& mensaje
             } else {
                 // The path that was checked, with no arguments: the stored text
                 // names a program, it is no command line to split at its blanks.
-                if (!QProcess::startDetached(ruta, {}, gDirectorioPrograma))
+                // It runs in its own folder, where it keeps its files.
+                if (!QProcess::startDetached(ruta, {}, QFileInfo(ruta).absolutePath()))
                     EscribeBitacora("No se pudo ejecutar " + ruta);
                 QThread::msleep(1000);
                 encontrado = sys::IsProgramRunning(programa);
@@ -303,7 +304,7 @@ void TDMComun::TecleaTexto(const QString& texto)
             tecla = Qt::Key_Return;
             textoTecla = "\r";
         } else if (c.isLetter()) {
-            tecla = Qt::Key_A + (c.toUpper().unicode() - 'A');
+            tecla = Qt::Key_A + (c.toUpper().unicode() - 'A');   // mayúsculas: tecla de una letra
             if (c.toUpper().unicode() < 'A' || c.toUpper().unicode() > 'Z')
                 tecla = Qt::Key_unknown;
         } else if (c.isDigit()) {

@@ -171,10 +171,10 @@ bool CargaImpresora(const QString& idImpresora)
     i.suelta_hoja = secuencia("suelta_hoja");
     i.reset_impresora = secuencia("reset_impresora");
     // Drawer and scale may name a serial port instead of a byte list.
-    i.lectura_bascula = texto("lectura_bascula").toUpper();
+    i.lectura_bascula = texto("lectura_bascula").toUpper();   // mayúsculas: puerto o bytes de impresora
     if (!i.lectura_bascula.contains("COM"))
         i.lectura_bascula = CodigosATexto(i.lectura_bascula);
-    i.abre_cajon = texto("abre_cajon").toUpper();
+    i.abre_cajon = texto("abre_cajon").toUpper();   // mayúsculas: puerto o bytes de impresora
     if (i.abre_cajon.left(3) != "COM")
         i.abre_cajon = CodigosATexto(i.abre_cajon);
     i.codigo_barras = secuencia("codigo_barras");

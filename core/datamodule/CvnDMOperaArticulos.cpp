@@ -84,9 +84,15 @@ bool ValidaArticulo(bool validaAtributos, double& existencia, QString& codigo, Q
             return false;
         }
     }
-    // An article without a stock row at this branch cannot be sold here.
-    if (!hayExistencia)
+    // An article without a stock row at this branch cannot be sold here: it
+    // exists, so what it lacks is said (its row reaches the branch from the
+    // article form or the head office's file)
+    if (!hayExistencia) {
+        QString llave;
+        dm.UneLlaveArticulo(articulo, atributo1, atributo2, llave);
+        error = "Artículo " + llave + " sin registro de existencias en la sucursal " + gSucursal.trimmed();
         return false;
+    }
 
     existencia = existencias.FieldByName("existencia").AsFloat();
     promocion = Texto(existencias, "cod_promocion");

@@ -191,8 +191,8 @@ bool AplicaPromocion(const QString& accion, const QString& promocion, const QStr
         return false;
     auto cursor = std::make_unique<TCursorEspera>();
     if (catalogos) {
-        gDatosAuditoria = accion + " Promocion:" + tipo + codigoPromocion;
-        RegistraAuditoria(215, gUsuario, "M", gDatosAuditoria);
+        QString detalle = accion + " Promocion:" + tipo + codigoPromocion;
+        RegistraAuditoria(215, gUsuario, "M", detalle);
     }
 
     const bool categoriaValida = DefinicionValida(codigoDefinicion, codigoCategoria);

@@ -12,7 +12,8 @@
 #include "core/util/CvnTiposInicializa.h"
 #include "platform/ui/Dialogs.h"
 
-quint16 gSegundosPreguntaSN = 0;   // estado: proceso: a setting fixed at start (or by tests)
+// the seconds left of the question on screen; each question starts it again
+quint16 gSegundosPreguntaSN = 0;   // estado: llamada: PreguntaSN
 // estado: proceso: the window while it is open; whoever makes it sets it
 TFrmPreguntaSN* FrmPreguntaSN = nullptr;
 

@@ -9,6 +9,7 @@
 #include "core/util/CvnUtilsNumeros.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Dialect.h"
+#include "platform/data/DialectCompare.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
 
@@ -72,14 +73,17 @@ struct TExistencia {
     double existencia = 0, costoPromedio = 0, costoUltimo = 0, piezas = 0;
 };
 
-QString Llave(const QString& codigo, const QString& a1 = {}, const QString& a2 = {})
+// An article and its attributes as the server compares them: two lines of
+// codes the server keeps apart ("ß1" and "SS1") are two rows here too.
+QString Llave(data::Kind tipo, const QString& codigo, const QString& a1 = {}, const QString& a2 = {})
 {
-    return (codigo.trimmed() + QLatin1Char('\x1f') + a1.trimmed() + QLatin1Char('\x1f') +
-            a2.trimmed())
-        .toUpper();
+    return data::dialect::CollationKey(tipo, codigo) + QLatin1Char('\x1f') + data::dialect::CollationKey(tipo, a1)
+           + QLatin1Char('\x1f') + data::dialect::CollationKey(tipo, a2);
 }
 
 struct TCatalogo {
+    explicit TCatalogo(data::Kind k) : tipo(k) {}
+    data::Kind tipo;
     QStringList codigos;
     QHash<QString, TArticulo> articulos;       // by Llave(codigo)
     QHash<QString, TExistencia> existencias;   // by Llave(codigo, a1, a2), this branch
@@ -94,7 +98,7 @@ struct TCatalogo {
                            data::QuoteList(codigos) + ")"))
             return false;
         for (q.First(); !q.Eof(); q.Next())
-            articulos.insert(Llave(S(q, "cod_articulo")),
+            articulos.insert(Llave(tipo, S(q, "cod_articulo")),
                              {S(q, "inventariable").trimmed(), S(q, "cod_cate1"), S(q, "cod_iva"),
                               S(q, "cod_ieps")});
         return true;
@@ -111,7 +115,7 @@ struct TCatalogo {
                            " and cod_articulo in (" + data::QuoteList(codigos) + ")"))
             return false;
         for (q.First(); !q.Eof(); q.Next())
-            existencias.insert(Llave(S(q, "cod_articulo"), S(q, "cod_atributo1"),
+            existencias.insert(Llave(tipo, S(q, "cod_articulo"), S(q, "cod_atributo1"),
                                      S(q, "cod_atributo2")),
                                {F(q, "existencia"), F(q, "costo_promedio"),
                                 F(q, "costo_ultima_entrada"), F(q, "piezas_por_empaque")});
@@ -119,17 +123,17 @@ struct TCatalogo {
     }
     const TArticulo* Articulo(const QString& codigo) const
     {
-        auto it = articulos.constFind(Llave(codigo));
+        auto it = articulos.constFind(Llave(tipo, codigo));
         return it == articulos.constEnd() ? nullptr : &*it;
     }
     const TExistencia* Existencia(const QString& codigo, const QString& a1, const QString& a2) const
     {
-        auto it = existencias.constFind(Llave(codigo, a1, a2));
+        auto it = existencias.constFind(Llave(tipo, codigo, a1, a2));
         return it == existencias.constEnd() ? nullptr : &*it;
     }
     TExistencia* Existencia(const QString& codigo, const QString& a1, const QString& a2)
     {
-        auto it = existencias.find(Llave(codigo, a1, a2));
+        auto it = existencias.find(Llave(tipo, codigo, a1, a2));
         return it == existencias.end() ? nullptr : &*it;
     }
 };
@@ -575,7 +579,7 @@ bool AplicaExistencias(data::Connection& conexion, const TMovimiento& movimiento
     }
     TEscritura w{conexion, opciones, error, data::dialect::DatePrefix(conexion.DatabaseKind()),
                  movimiento.sucursal};
-    TCatalogo catalogo;
+    TCatalogo catalogo(conexion.DatabaseKind());
     return PreparaYAplica(w, {movimiento}, catalogo);
 }
 
@@ -595,7 +599,7 @@ bool Escribe(data::Connection& conexion, std::vector<TMovimiento>& movimientos, 
     TEscritura w{conexion, opciones, error, data::dialect::DatePrefix(conexion.DatabaseKind()),
                  movimientos.front().sucursal, soloAtributos};
     // stock first; each line keeps the stock and costs as it leaves them
-    TCatalogo catalogo;
+    TCatalogo catalogo(conexion.DatabaseKind());
     std::vector<std::vector<TFoto>> fotos;
     if (!PreparaYAplica(w, movimientos, catalogo, &fotos))
         return false;
@@ -927,10 +931,10 @@ bool RecalculaExistencias(data::Connection& conexion, const QString& sucursal,
         s.promedio = F(q, "costo_promedio");
         s.ultima = F(q, "costo_ultima_entrada");
         s.fila = true;
-        saldos.insert(Llave(articulo, s.a1, s.a2), s);
+        saldos.insert(Llave(tipo, articulo, s.a1, s.a2), s);
     }
     auto saldo = [&](const QString& a1, const QString& a2) -> TSaldo& {
-        const QString llave = Llave(articulo, a1, a2);
+        const QString llave = Llave(tipo, articulo, a1, a2);
         auto it = saldos.find(llave);
         if (it == saldos.end())
             it = saldos.insert(llave, TSaldo{a1, a2});
@@ -1007,8 +1011,8 @@ bool RecalculaExistencias(data::Connection& conexion, const QString& sucursal,
     const double existenciaInicial = hay ? F(q, "existencia_articulo") : base.existencia - movido;
     QSet<QString> pares;
     for (const TLineaRecalculo& l : lineas)
-        pares.insert(Llave(articulo, l.a1, l.a2));
-    pares.insert(Llave(articulo));
+        pares.insert(Llave(tipo, articulo, l.a1, l.a2));
+    pares.insert(Llave(tipo, articulo));
     for (const QString& llave : pares) {
         TSaldo& s = saldos[llave];
         const bool esBase = s.a1.isEmpty() && s.a2.isEmpty();

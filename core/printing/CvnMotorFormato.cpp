@@ -30,6 +30,7 @@ bool LineasArchivoFormato(const QString& archivo, QStringList& lineas)
 
 bool EsBandaFormato(const TLineaFormato& l, char banda)
 {
+    // mayúsculas: banda de formato
     return l.banda.trimmed().compare(QString(QLatin1Char(banda)), Qt::CaseInsensitive) == 0;
 }
 
@@ -65,6 +66,7 @@ void ClasificaLineaFormato(TEstadoFormato& e, const QString& cruda, const TLinea
             return;
         }
         for (const QString& nombre : extras)
+            // mayúsculas: concepto de formato
             if (l.texto.contains(nombre, Qt::CaseInsensitive) && !e.extras.contains(nombre)) {
                 e.extras.insert(nombre, cruda);
                 break;

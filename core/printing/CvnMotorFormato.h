@@ -76,6 +76,7 @@ QString ReemplazaCampoFormato(const TLineaFormato& celda, const Catalogo& campos
     if (!celda.texto.contains(QLatin1String("@.")))
         return celda.texto;
     for (const auto& campo : campos) {
+        // mayúsculas: concepto de formato
         const qsizetype p = celda.texto.indexOf(QLatin1String(campo.nombre), 0, Qt::CaseInsensitive);
         if (p >= 0)
             return InsertaValorCampo(celda, p, valor(campo));

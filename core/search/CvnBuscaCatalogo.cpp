@@ -449,7 +449,7 @@ bool BuscaCatalogo(int modo, const QString& filtroDefinicion, const QString& fil
     }
     TFrmBuscaCatalogo forma(ui::Parent());
     forma.CodigoInicial = codigo;
-    forma.Tabla = tabla.toLower();
+    forma.Tabla = tabla.toLower();   // mayúsculas: nombre de tabla
     forma.FiltroDefinicion = filtroDefinicion;
     forma.FiltroExtra = filtroExtra;
     forma.Modo = modo;

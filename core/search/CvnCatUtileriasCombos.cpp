@@ -411,10 +411,11 @@ int AnchoColumna(TSQLFijo tabla, const QString& columna)
         QHash<QString, int> columnas;
         for (int i = 0; i < q.FieldCount(); ++i)
             if (q.Fields(i).DataType() == data::FieldType::String)
+                // mayúsculas: nombre de columna
                 columnas.insert(q.Fields(i).FieldName().toLower(), q.Fields(i).Size());
         it = anchos.insert(nombre, columnas);
     }
-    return it->value(columna.toLower());
+    return it->value(columna.toLower());   // mayúsculas: nombre de columna
 }
 
 int IndiceComboCampo(QComboBox& combo, const data::Field& campo)

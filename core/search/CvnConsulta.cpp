@@ -261,6 +261,7 @@ int TfrmConsulta::ColumnaOrden() const
     if (!consulta_ || consulta_->FieldCount() == 0)
         return 0;
     const QString orden = PrimeraPalabra(consulta_->Sort());
+    // mayúsculas: nombre de columna
     return orden.compare(consulta_->Fields(0).FieldName(), Qt::CaseInsensitive) == 0 ? 0 : 1;
 }
 
@@ -297,7 +298,7 @@ void TfrmConsulta::BuscaIncremental(int tecla, const QString& texto)
 
     data::LocateOptions opciones;
     opciones.partialKey = true;
-    opciones.caseInsensitive = true;
+    opciones.caseInsensitive = true;   // mayúsculas: búsqueda por el principio de lo tecleado, no una llave
     if (tecla == Qt::Key_Backspace || c == QLatin1Char('.')) {
         if (!EsFecha(tipo) && caja.size() > 1)
             consulta_->Locate(campo.FieldName(), caja.left(caja.size() - 1), opciones);

@@ -305,6 +305,22 @@ bool TRevisionCaja::eventFilter(QObject* objeto, QEvent* evento)
     return QObject::eventFilter(objeto, evento);
 }
 
+bool CeldaTecleada(const QAbstractItemView* vista)
+{
+    const QModelIndex celda = vista ? vista->currentIndex() : QModelIndex();
+    QWidget* editor = celda.isValid() ? vista->indexWidget(celda) : nullptr;
+    // an editor the view does not keep by its cell is the one with the keys
+    if (QWidget* foco = QApplication::focusWidget(); !editor && celda.isValid() && foco &&
+                                                     vista->viewport()->isAncestorOf(foco))
+        editor = foco;
+    const QString guardado = celda.data(Qt::EditRole).toString().trimmed();
+    if (auto* lista = qobject_cast<QComboBox*>(editor))
+        return lista->currentText().trimmed() != guardado;
+    if (auto* caja = qobject_cast<QLineEdit*>(editor))
+        return caja->text().trimmed() != guardado;
+    return false;
+}
+
 bool RevisaPendientesVentana(QWidget* w)
 {
     QWidget* ventana = w ? w->window() : nullptr;

@@ -61,6 +61,10 @@ private:
     mutable const QWidget* escrito_ = nullptr;   // the editor whose text was just written
 };
 
+// A cell of `vista` being typed in (its editor open) whose text differs
+// from what the cell holds: what closing its window would drop.
+bool CeldaTecleada(const QAbstractItemView* vista);
+
 // A row's check run for a row the user left by a click: on that row, then
 // the dataset back on the row the click chose; a row refused stays
 // current. True when it passed (or the row is gone).

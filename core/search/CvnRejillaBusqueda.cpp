@@ -93,7 +93,7 @@ QString TituloCliente(const QString& campo)
         {"total_compra2", "Importe compra 2"}, {"ano_compra3", "Año compra 3"},
         {"veces_compra3", "Veces compra 3"}, {"total_compra3", "Importe compra 3"},
         {"modificado", "Modificado"}, {"cod_vendedor", "Vendedor"}};
-    return titulos.value(campo.toLower(), campo);
+    return titulos.value(campo.toLower(), campo);   // mayúsculas: nombre de columna
 }
 
 namespace {
@@ -166,7 +166,7 @@ QString PalabraDeColumna(const QString& palabra)
             texto = raiz;
             if (texto.endsWith(QLatin1String("cion")) || texto.endsWith(QLatin1String("sion")))
                 texto.replace(texto.size() - 2, 1, QString::fromUtf8("ó"));
-            texto[0] = texto.at(0).toUpper();
+            texto[0] = texto.at(0).toUpper();   // mayúsculas: título mostrado
         }
         if (!numero.isEmpty())
             texto += QLatin1Char(' ') + numero;
@@ -180,7 +180,9 @@ bool EsNombreDeColumna(const QString& texto)
 {
     // one lower-case word, or words of any case joined by "_" ("cfd_UUID")
     static const QRegularExpression nombre(QStringLiteral("^[a-z][a-z0-9]*(_[a-z0-9]+)*_?$"),
+                                           // mayúsculas: nombre de columna
                                            QRegularExpression::CaseInsensitiveOption);
+    // mayúsculas: nombre de columna
     return nombre.match(texto).hasMatch() && (texto.contains(QLatin1Char('_')) || texto == texto.toLower());
 }
 
@@ -188,7 +190,7 @@ QString TituloDeColumna(const QString& nombre)
 {
     if (!EsNombreDeColumna(nombre))
         return nombre;
-    const QString campo = nombre.toLower();
+    const QString campo = nombre.toLower();   // mayúsculas: nombre de columna
     const QString propio = TitulosDeColumnas().value(campo);
     if (!propio.isEmpty())
         return propio;
@@ -197,7 +199,7 @@ QString TituloDeColumna(const QString& nombre)
         palabras << PalabraDeColumna(p);
     QString titulo = palabras.join(QLatin1Char(' '));
     if (!titulo.isEmpty())
-        titulo[0] = titulo.at(0).toUpper();
+        titulo[0] = titulo.at(0).toUpper();   // mayúsculas: título mostrado
     return titulo;
 }
 

@@ -9,10 +9,12 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QStyledItemDelegate>
 #include <QTimer>
 
 #include "core/search/CvnDelegadoTeclas.h"
+#include "core/search/CvnRejillaBusqueda.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSetModel.h"
 #include "platform/data/TypedCell.h"
@@ -220,20 +222,8 @@ void TRejillaDetalle::ActualizaTitulos()
 
 bool TRejillaDetalle::HayTecleado() const
 {
-    if (state() == QAbstractItemView::EditingState) {
-        const QModelIndex i = currentIndex();
-        const QString guardado = i.data(Qt::EditRole).toString().trimmed();
-        QWidget* w = indexWidget(i);
-        if (!w)
-            w = QApplication::focusWidget();
-        if (auto* lista = qobject_cast<QComboBox*>(w); lista && isAncestorOf(lista)) {
-            if (lista->currentText().trimmed() != guardado)
-                return true;
-        } else if (auto* caja = qobject_cast<QLineEdit*>(w); caja && isAncestorOf(caja)) {
-            if (caja->text().trimmed() != guardado)
-                return true;
-        }
-    }
+    if (state() == QAbstractItemView::EditingState && CeldaTecleada(this))
+        return true;
     if (!datos_ || !datos_->Active())
         return false;
     const data::DataSetState estado = datos_->State();
@@ -489,8 +479,25 @@ bool TRejillaDetalle::Guarda()
     if (!rechazado_) {
         const QString error = datos_->LastError();
         const int codigo = datos_->GetConnection() ? datos_->GetConnection()->LastErrorCode() : 0;
-        const QString texto = TraduceErrorBD(error, codigo);
+        QString texto = TraduceErrorBD(error, codigo);
+        // a required column left empty: named as the grid titles it, and
+        // the cursor goes to it
+        int columna = -1;
+        if (const QString campo = ColumnaRequeridaBD(error); !texto.isEmpty() && !campo.isEmpty()) {
+            QString titulo = TituloDeColumna(campo);
+            for (int i = 0; i < columnas_.size(); ++i)
+                if (columnas_[i].campo.compare(campo, Qt::CaseInsensitive) == 0) {
+                    if (!isColumnHidden(i)) {
+                        columna = i;
+                        titulo = modelo_->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
+                    }
+                    break;
+                }
+            texto += QStringLiteral(": ") + titulo;
+        }
         ui::Message(texto.isEmpty() ? error : texto, {}, ui::Icon::Error);
+        if (columna >= 0)
+            IrAColumna(columna);
     }
     rechazado_ = false;
     return false;
@@ -661,6 +668,14 @@ void TRejillaDetalle::keyPressEvent(QKeyEvent* event)
     QTableView::keyPressEvent(event);
 }
 
+QString ColumnaRequeridaBD(const QString& error)
+{
+    static const QRegularExpression columna(QStringLiteral(R"((?:column|field)\s+'([^']+)')"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = columna.match(error);
+    return m.hasMatch() ? m.captured(1).trimmed() : QString();
+}
+
 QString TraduceErrorBD(const QString& error, int codigo)
 {
     switch (codigo) {
@@ -673,6 +688,7 @@ QString TraduceErrorBD(const QString& error, int codigo)
     if (e.isEmpty())
         return QStringLiteral("Error al actualizar verifique datos");
     // without a number (a driver that gives none): the server's wording
+    // mayúsculas: texto de error del servidor
     auto tiene = [&e](const char* t) { return e.contains(QLatin1String(t), Qt::CaseInsensitive); };
     // MariaDB 1062; SQL Server 2627 (key constraint) and 2601 (unique index)
     if (tiene("Duplicate entry") || tiene("Violation of PRIMARY KEY") ||

@@ -25,7 +25,8 @@
 // A new row still holding only its ValoresNuevos defaults is dropped, not
 // written, when it is left. A check that fails (Valida false) shows its message, puts the cursor on
 // the column it names and keeps the row pending; a database error is shown
-// with the server's text and keeps the row pending too.
+// with the server's text and keeps the row pending too (a required column
+// left empty: "Faltan datos requeridos" and its title, the cursor on it).
 #include <QChar>
 #include <QColor>
 #include <QList>
@@ -175,3 +176,8 @@ private:
 // Readable text of a save error (empty: show the database's own text).
 // codigo: the engine's error number when known (0: classified by its text).
 QString TraduceErrorBD(const QString& error, int codigo = 0);
+// The column the server names when a required one is missing: MariaDB's
+// "Column 'x' cannot be null" and "Field 'x' doesn't have a default value",
+// SQL Server's "Cannot insert the value NULL into column 'x'". Empty when
+// the error names none.
+QString ColumnaRequeridaBD(const QString& error);

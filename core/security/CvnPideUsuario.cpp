@@ -368,7 +368,9 @@ bool FuncionRequiereClave(int idFuncion)
                QLatin1String("S");
 }
 
-bool AsignaUsuarioActual(const QString& usuario, int idFuncion, bool limpia)
+namespace {
+
+bool AsignaSinTomarDetalle(const QString& usuario, int idFuncion, bool limpia)
 {
     bool permitido = false;
     QString nombre, grupo;
@@ -386,25 +388,7 @@ bool AsignaUsuarioActual(const QString& usuario, int idFuncion, bool limpia)
     return permitido;
 }
 
-bool TieneDerecho(const QString& usuario, int idFuncion)
-{
-    if (AsignaUsuarioActual(usuario, idFuncion, true))
-        return true;
-    // a function anyone may run (it asks no password) is run by the user who
-    // asked: he stays the current user, or the next audit row and the next
-    // operation that takes the current user (a cut's receiver, a pickup)
-    // would name nobody
-    if (DMComun->LocalizaFuncion(idFuncion) && !FuncionRequiereClave(idFuncion) &&
-        DMComun->LocalizaUsuario(usuario)) {
-        const data::DataSet& u = *DMComun->DataUsuarios;
-        HaceUsuarioActual(usuario, u.FieldByName("nombre").AsString().trimmed(),
-                          u.FieldByName("grupo").AsString().trimmed());
-        return true;
-    }
-    return PideAutorizacion(idFuncion);
-}
-
-bool PideAutorizacion(int idFuncion)
+bool AutorizaSinTomarDetalle(int idFuncion)
 {
     gFuncionEnAutorizacion = idFuncion;
     if (!DMComun->LocalizaFuncion(idFuncion)) {
@@ -421,13 +405,51 @@ bool PideAutorizacion(int idFuncion)
     return forma.Ejecuta() == 1;
 }
 
+// The detail a caller put into gDatosAuditoria belongs to this check alone:
+// written with its audit row or not (a function not audited, a refusal), it
+// is gone when the check returns, so that the next check's row never
+// carries it.
+bool TomaDetalle(bool resultado)
+{
+    gDatosAuditoria.clear();
+    return resultado;
+}
+
+} // namespace
+
+bool AsignaUsuarioActual(const QString& usuario, int idFuncion, bool limpia)
+{
+    return TomaDetalle(AsignaSinTomarDetalle(usuario, idFuncion, limpia));
+}
+
+bool TieneDerecho(const QString& usuario, int idFuncion)
+{
+    if (AsignaSinTomarDetalle(usuario, idFuncion, true))
+        return TomaDetalle(true);
+    // a function anyone may run (it asks no password) is run by the user who
+    // asked: he stays the current user, or the next audit row and the next
+    // operation that takes the current user (a cut's receiver, a pickup)
+    // would name nobody
+    if (DMComun->LocalizaFuncion(idFuncion) && !FuncionRequiereClave(idFuncion) &&
+        DMComun->LocalizaUsuario(usuario)) {
+        const data::DataSet& u = *DMComun->DataUsuarios;
+        HaceUsuarioActual(usuario, u.FieldByName("nombre").AsString().trimmed(),
+                          u.FieldByName("grupo").AsString().trimmed());
+        return TomaDetalle(true);
+    }
+    return TomaDetalle(AutorizaSinTomarDetalle(idFuncion));
+}
+
+bool PideAutorizacion(int idFuncion)
+{
+    return TomaDetalle(AutorizaSinTomarDetalle(idFuncion));
+}
+
 bool DerechoNivelPrecio(bool pregunta, const QString& usuario, const QString& nivel)
 {
     const QString n = nivel.trimmed();
-    if (n.isEmpty())
-        return true;
     int funcion = 0;
-    switch (n.at(0).unicode()) {
+    switch (n.isEmpty() ? 0 : n.at(0).unicode()) {
     case 'A':
     case 'S': funcion = 500; break;
     case 'B': funcion = 501; break;
@@ -435,7 +457,7 @@ bool DerechoNivelPrecio(bool pregunta, const QString& usuario, const QString& ni
     case 'D': funcion = 503; break;
     case 'E': funcion = 504; break;
     case 'F': funcion = 505; break;
-    default: return true;
+    default: return TomaDetalle(true);
     }
     return pregunta ? PideAutorizacion(funcion) : TieneDerecho(usuario, funcion);
 }

@@ -67,6 +67,9 @@ private:
 
 extern TFrmIdentificacion* FrmIdentificacion;   // the dialog while it exists
 
+// The rights checks below write an audited function's row with
+// gDatosAuditoria as its detail, and empty it as they return, whatever the
+// answer: a detail is one check's, never the next one's.
 // May usuario use the function? Else an authorising user is asked for.
 bool TieneDerecho(const QString& usuario, int idFuncion);
 // True when the function needs no password or an authorised user was identified.

@@ -31,6 +31,21 @@ bool EnviaCorreo(const QString& asunto, const QString& cuerpo, const QString& an
     return EnviaCorreoSMTP(datos, resultado);
 }
 
+namespace {
+
+// The whole text written, or false and why.
+bool EscribeArchivo(const QString& ruta, const QByteArray& datos, QString& error)
+{
+    QFile f(ruta);
+    if (!f.open(QIODevice::WriteOnly) || f.write(datos) != datos.size() || !f.flush()) {
+        error = f.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool EnviaCorreoSMTP(const TDatosCorreo& d, QString& resultado)
 {
     resultado.clear();
@@ -81,18 +96,23 @@ bool EnviaCorreoSMTP(const TDatosCorreo& d, QString& resultado)
     QFile::remove(log);
     if (d.registraBitacora) {
         if (!enviado) {
-            QFile f(log);
-            if (f.open(QIODevice::WriteOnly))
-                f.write(bitacora.toUtf8());
-            resultado += " Detalles en " + log;
+            QString error;
+            if (EscribeArchivo(log, bitacora.toUtf8(), error)) {
+                resultado += " Detalles en " + log;
+            } else {
+                // the result names no log that is not there
+                ui::Message("No se pudo escribir la bitácora del correo " + log + ": " + error);
+                resultado += " (sin bitácora: no se pudo escribir " + log + ")";
+            }
         } else {
             resultado = QStringLiteral("Correo Electrónico enviado");
         }
     }
-    if (!d.anexoPDF.isEmpty()) {
-        QFile cuerpo(gDirectorioTrabajo + "Email" + QFileInfo(d.anexoPDF).completeBaseName().mid(4) + ".txt");
-        if (cuerpo.open(QIODevice::WriteOnly))
-            cuerpo.write(d.cuerpo.toUtf8());
-    }
+    // the body is kept for every message, a PDF named or not
+    const QString cuerpo =
+        gDirectorioTrabajo + "Email" + QFileInfo(d.anexoPDF).completeBaseName().mid(4) + ".txt";
+    QString error;
+    if (!EscribeArchivo(cuerpo, d.cuerpo.toUtf8(), error))
+        ui::Message("No se pudo escribir el texto del correo " + cuerpo + ": " + error);
     return enviado;
 }

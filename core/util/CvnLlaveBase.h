@@ -8,3 +8,12 @@
 // as equal. Every in-memory look-up of codes read from or meant for the
 // database keys by it.
 QString LlaveComoBase(QStringView texto);
+
+// Two codes name one row for this database.
+inline bool MismoCodigo(QStringView a, QStringView b) { return LlaveComoBase(a) == LlaveComoBase(b); }
+
+// A list entry that begins with the code, as the server compares them.
+inline bool EmpiezaConCodigo(QStringView texto, QStringView codigo)
+{
+    return MismoCodigo(texto.left(codigo.size()), codigo);
+}

@@ -163,18 +163,23 @@ QString gExtensionArchivos = QStringLiteral(".txt");
 QImage gImagenLogo;   // estado: proceso: configuration and general data read at start
 
 impresoras gImpresora;   // estado: proceso: configuration and general data read at start
-QString gDatosAuditoria;   // estado: proceso: set and put back around the step that uses it
+// estado: proceso: the detail of the next rights check's audit row; TieneDerecho, PideAutorizacion, AsignaUsuarioActual and DerechoNivelPrecio take it and empty it
+QString gDatosAuditoria;
 bool gEnterSiguienteControl = true;   // estado: proceso: configuration and general data read at start
 bool gModoConfiguraFormato = false;   // estado: proceso: set and put back around the step that uses it
 bool gCancelaProceso = false;   // estado: proceso: a long run's cancel; each run clears it as it starts
 bool gLectorHuellaDisponible = false;   // estado: proceso: what this machine has, found at start
 bool gCorreoDisponible = false;   // estado: proceso: what this machine has, found at start
 bool gCalculaCamposExistencias = false;   // estado: proceso: set and put back around the step that uses it
-bool gActivaDesplazaMovMaestro = false;   // estado: proceso: set and put back around the step that uses it
-bool gCalculaCamposMovMaestro = false;   // estado: proceso: set and put back around the step that uses it
-QChar gModoEdicion = QLatin1Char(' ');   // estado: proceso: set and put back around the step that uses it
+// estado: proceso: on while a window of past movements shows them; that window puts it back as it closes
+bool gActivaDesplazaMovMaestro = false;
+// estado: proceso: on while a window of past movements shows them; that window puts it back as it closes
+bool gCalculaCamposMovMaestro = false;
+// estado: proceso: the mode of the document window about to open; each opener sets it first
+QChar gModoEdicion = QLatin1Char(' ');
 double gTolerancia = 0.000001;   // estado: proceso: configuration and general data read at start
-QString gFiltroBuscaArticulos;   // estado: proceso: set and put back around the step that uses it
+// estado: proceso: the kit editor's filter of the article search while it is open; the editor puts it back as it closes
+QString gFiltroBuscaArticulos;
 QString gPagoRedimePuntos;   // estado: proceso: configuration and general data read at start
 // estado: proceso: configuration and general data read at start
 bool gRegistraMovimientosConcentrador = false;

@@ -312,7 +312,7 @@ QString FormateaFechaHora(const QString& formato, const QDateTime& valor)
     qsizetype i = 0;
     auto corrida = [&](QChar c) {
         qsizetype n = 0;
-        while (i + n < formato.size() && formato.at(i + n).toLower() == c)
+        while (i + n < formato.size() && formato.at(i + n).toLower() == c)   // mayúsculas: letra de máscara
             ++n;
         return n;
     };
@@ -333,7 +333,7 @@ QString FormateaFechaHora(const QString& formato, const QDateTime& valor)
     // n >= 2: two digits at least
     auto dosSi = [&](bool dosDigitos, int v) { dosDigitos ? dos(v) : numero(v); };
     while (i < formato.size()) {
-        const QChar c = formato.at(i).toLower();
+        const QChar c = formato.at(i).toLower();   // mayúsculas: letra de máscara
         if (formato.at(i) == QLatin1Char('"') || formato.at(i) == QLatin1Char('\'')) {
             const QChar comilla = formato.at(i);
             const qsizetype fin = formato.indexOf(comilla, i + 1);

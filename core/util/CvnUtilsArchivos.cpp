@@ -49,7 +49,7 @@ QString ArchivoSinMayusculas(const QString& ruta)
     const QStringList entradas =
         carpeta.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     for (const QString& e : entradas)
-        if (e.compare(nombre, Qt::CaseInsensitive) == 0)
+        if (e.compare(nombre, Qt::CaseInsensitive) == 0)   // mayúsculas: nombre de archivo
             return carpeta.filePath(e);
     return ruta;
 }

@@ -1,5 +1,7 @@
 #include "core/util/TPString.h"
 
+#include <algorithm>
+
 namespace {
 
 int Limita(int n)
@@ -83,6 +85,47 @@ QString CentraCon(const QString& texto, QChar relleno, int ancho)
 QString Centra(const QString& texto, int ancho)
 {
     return CentraCon(texto, QLatin1Char(' '), ancho);
+}
+
+QStringList AjustaConSangria(const QString& prefijo, const QString& texto, int ancho)
+{
+    QStringList lineas;
+    const QString entero = QuitaEspacios(texto);
+    // what fits stays as it was typed
+    if (prefijo.size() + entero.size() <= ancho)
+        return {prefijo + entero};
+    const QStringList palabras = entero.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    int sangria = int(prefijo.size());
+    QString linea = prefijo;
+    if (ancho - sangria < 8) {
+        lineas << prefijo.trimmed();
+        sangria = 0;
+        linea.clear();
+    }
+    const int espacio = std::max(ancho - sangria, 1);
+    QString enLinea;   // the words of the current line
+    const auto cierra = [&] {
+        lineas << linea + enLinea;
+        linea = QString(sangria, QLatin1Char(' '));
+        enLinea.clear();
+    };
+    for (QString palabra : palabras) {
+        if (!enLinea.isEmpty() && enLinea.size() + 1 + palabra.size() <= espacio) {
+            enLinea += QLatin1Char(' ') + palabra;
+            continue;
+        }
+        if (!enLinea.isEmpty())
+            cierra();
+        while (palabra.size() > espacio) {
+            enLinea = palabra.left(espacio);
+            palabra = palabra.mid(espacio);
+            cierra();
+        }
+        enLinea = palabra;
+    }
+    if (!enLinea.isEmpty())
+        cierra();
+    return lineas;
 }
 
 bool TieneExtension(const QString& nombre, int& posicionPunto)

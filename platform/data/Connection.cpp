@@ -38,7 +38,7 @@ AdoText ParseAdoText(const QString& text)
             i = semi + 1;
             continue;
         }
-        const QString key = text.mid(i, eq - i).trimmed().toLower();
+        const QString key = text.mid(i, eq - i).trimmed().toLower();   // mayúsculas: clave de cadena de conexión
         i = eq + 1;
         while (i < n && text.at(i) == QLatin1Char(' '))
             ++i;
@@ -92,12 +92,12 @@ QString BuildAdoText(const QList<std::pair<QString, QString>>& parts)
 
 QString AdoText::Value(const QString& key) const
 {
-    return values.value(key.toLower());
+    return values.value(key.toLower());   // mayúsculas: clave de cadena de conexión
 }
 
 bool AdoText::Has(const QString& key) const
 {
-    return values.contains(key.toLower());
+    return values.contains(key.toLower());   // mayúsculas: clave de cadena de conexión
 }
 
 static QString FirstOf(const AdoText& t, std::initializer_list<const char*> keys)
@@ -130,6 +130,7 @@ QString AdoText::Password() const { return FirstOf(*this, {"password", "pwd"}); 
 
 bool AdoText::IntegratedSecurity() const
 {
+    // mayúsculas: valor de cadena de conexión
     const QString v = FirstOf(*this, {"integrated security", "trusted_connection"}).toLower();
     return v == QLatin1String("sspi") || v == QLatin1String("true") || v == QLatin1String("yes");
 }
@@ -771,7 +772,7 @@ void Connection::SetLastError(const QString& text) { d->error = text; }
 
 QStringList Connection::PrimaryKey(const QString& table)
 {
-    const QString key = table.toLower();
+    const QString key = table.toLower();   // mayúsculas: nombre de tabla
     auto it = d->keys.constFind(key);
     if (it != d->keys.constEnd())
         return it.value();
@@ -941,9 +942,10 @@ QStringList Placeholders(const QString& sql)
 bool RunOnce(Connection* connection, QSqlQuery& query, const QString& sql,
              const QHash<QString, QVariant>& params, int timeout, QString& error);
 
-bool Run(Connection* connection, QSqlQuery& query, const QString& sql,
+bool Run(Connection* connection, QSqlQuery& query, const QString& texto,
          const QHash<QString, QVariant>& params, int timeout, QString& error)
 {
+    const QString sql = connection ? dialect::WithDatePrefix(connection->DatabaseKind(), texto) : texto;
     if (InjectedFault(connection, sql, error))
         return false;
     for (bool first = true;; first = false) {
@@ -982,7 +984,7 @@ bool RunOnce(Connection* connection, QSqlQuery& query, const QString& sql,
                 auto it = params.constFind(name);
                 if (it == params.constEnd()) {
                     for (it = params.constBegin(); it != params.constEnd(); ++it) {
-                        if (it.key().compare(name, Qt::CaseInsensitive) == 0)
+                        if (it.key().compare(name, Qt::CaseInsensitive) == 0)   // mayúsculas: nombre de parámetro
                             break;
                     }
                 }

@@ -104,6 +104,7 @@ void DataSet::MakeFields(const QList<FieldDef>& defs)
     for (const FieldDef& def : defs) {
         Field* found = nullptr;
         for (size_t i = 0; i < d->pool.size(); ++i) {
+            // mayúsculas: nombre de campo
             if (!used[i] && d->pool[i]->def_.name.compare(def.name, Qt::CaseInsensitive) == 0) {
                 used[i] = true;
                 found = d->pool[i].get();
@@ -120,7 +121,7 @@ void DataSet::MakeFields(const QList<FieldDef>& defs)
         d->fields.push_back(found);
         if (!d->byName.contains(def.name))
             d->byName.insert(def.name, found->index_);
-        const QString lower = def.name.toLower();
+        const QString lower = def.name.toLower();   // mayúsculas: nombre de campo
         if (!d->byLower.contains(lower))
             d->byLower.insert(lower, found->index_);
         if (def.kind == FieldKind::Calculated)
@@ -149,7 +150,7 @@ Field* DataSet::FindField(const QString& name)
     auto it = d->byName.constFind(name);
     if (it != d->byName.constEnd())
         return d->fields[it.value()];
-    it = d->byLower.constFind(name.toLower());
+    it = d->byLower.constFind(name.toLower());   // mayúsculas: nombre de campo
     if (it != d->byLower.constEnd())
         return d->fields[it.value()];
     return nullptr;
@@ -616,6 +617,7 @@ bool DataSet::Locate(const QString& fields, const QVariant& values, LocateOption
     }
     if (!CheckBrowseMode())
         return false;
+    // mayúsculas: búsqueda tecleada por el principio (sus usos), no una llave
     const Qt::CaseSensitivity cs = options.caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
     for (int p = 0; p < int(d->view.size()); ++p) {
         const std::vector<QVariant>& row = d->rows[d->view[p]];
@@ -690,6 +692,7 @@ void DataSet::Rebuild()
             const auto& ra = d->rows[a];
             const auto& rb = d->rows[b];
             for (const auto& [f, desc] : keys) {
+                // mayúsculas: orden de las filas mostradas, no igualdad
                 const int c = CompareValues(d->fields[f]->DataType(), ra[f], rb[f], Qt::CaseInsensitive);
                 if (c != 0)
                     return desc ? c > 0 : c < 0;

@@ -129,7 +129,7 @@ enum class DataChange {
 };
 
 struct LocateOptions {
-    bool caseInsensitive = false;
+    bool caseInsensitive = false;   // mayúsculas: búsqueda tecleada por el principio, no una llave
     bool partialKey = false;
 };
 

@@ -172,7 +172,7 @@ bool DataSet::LoadFromFile(const QString& path)
     bool calculaFaltantes = false;
     for (qsizetype i = 0; i < own.size(); ++i) {
         for (qsizetype f = 0; f < defs.size(); ++f) {
-            if (defs[f].name.compare(own[i].name, Qt::CaseInsensitive) == 0) {
+            if (defs[f].name.compare(own[i].name, Qt::CaseInsensitive) == 0) {   // mayúsculas: nombre de campo
                 from[i] = int(f);
                 break;
             }
@@ -183,7 +183,7 @@ bool DataSet::LoadFromFile(const QString& path)
     QStringList sobran;
     for (const FieldDef& def : defs) {
         const bool esta = std::any_of(own.cbegin(), own.cend(), [&](const FieldDef& o) {
-            return o.name.compare(def.name, Qt::CaseInsensitive) == 0;
+            return o.name.compare(def.name, Qt::CaseInsensitive) == 0;   // mayúsculas: nombre de campo
         });
         if (!esta)
             sobran.append(def.name);

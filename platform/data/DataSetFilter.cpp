@@ -78,11 +78,13 @@ public:
             return false;
         int c;
         if (textCompare_)
+            // mayúsculas: filtro de texto como el de ADO
             c = QString::compare(v.toString(), value_.toString(), Qt::CaseInsensitive);
         else if (type_ == FieldType::Date)
+            // mayúsculas: filtro de texto como el de ADO
             c = CompareValues(type_, QVariant(ToDateTime(v).date()), value_, Qt::CaseInsensitive);
         else
-            c = CompareValues(type_, v, value_, Qt::CaseInsensitive);
+            c = CompareValues(type_, v, value_, Qt::CaseInsensitive);   // mayúsculas: filtro de texto como el de ADO
         switch (op_) {
         case CmpOp::Eq: return c == 0;
         case CmpOp::Ne: return c != 0;
@@ -117,6 +119,7 @@ public:
                 rx += QRegularExpression::escape(QString(c));
         }
         re_ = QRegularExpression(QRegularExpression::anchoredPattern(rx),
+                                 // mayúsculas: filtro de texto como el de ADO
                                  QRegularExpression::CaseInsensitiveOption |
                                      QRegularExpression::DotMatchesEverythingOption);
     }
@@ -176,6 +179,7 @@ private:
 
     bool IsKeyword(const char* word) const
     {
+        // mayúsculas: palabra del filtro
         return tok_.kind == Token::Name && tok_.text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
     }
 
@@ -514,7 +518,7 @@ bool ParseSortText(const DataSet& ds, const QString& text, std::vector<std::pair
             continue;
         bool desc = false;
         if (words.size() > 1) {
-            const QString dir = words.last().toUpper();
+            const QString dir = words.last().toUpper();   // mayúsculas: palabra del orden
             if (dir == QLatin1String("DESC")) {
                 desc = true;
             } else if (dir != QLatin1String("ASC")) {

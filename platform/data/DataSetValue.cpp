@@ -67,7 +67,7 @@ QDateTime ParseDateTime(const QString& text)
 
 bool TextToBool(const QString& text, bool* ok)
 {
-    const QString t = text.trimmed().toUpper();
+    const QString t = text.trimmed().toUpper();   // mayúsculas: palabra de un valor lógico
     *ok = true;
     if (t == QLatin1String("S") || t == QLatin1String("T") || t == QLatin1String("Y") ||
         t == QLatin1String("1") || t == QLatin1String("TRUE") || t == QLatin1String("SI") ||

@@ -1,4 +1,6 @@
 #include "platform/data/Dialect.h"
+
+#include <QRegularExpression>
 #include "platform/data/DialectCompare.h"
 #include "platform/data/DialectLotes.h"
 
@@ -67,7 +69,7 @@ bool StartsWithDatePrefix(const QString& sql, int* prefixLength)
     while (i < sql.size() && sql.at(i).isSpace())
         ++i;
     for (const QLatin1String p : {QLatin1String("set dateformat ymd"), QLatin1String("set dateformat dmy")}) {
-        if (sql.mid(i, p.size()).compare(p, Qt::CaseInsensitive) != 0)
+        if (sql.mid(i, p.size()).compare(p, Qt::CaseInsensitive) != 0)   // mayúsculas: palabra de SQL
             continue;
         int end = i + p.size();
         // An optional ';' ends the SET as a statement of its own.
@@ -80,6 +82,48 @@ bool StartsWithDatePrefix(const QString& sql, int* prefixLength)
     if (prefixLength)
         *prefixLength = 0;
     return false;
+}
+
+bool CarriesYearFirstDateLiteral(const QString& sql)
+{
+    static const QRegularExpression fecha(
+        QStringLiteral(R"(^\d{4}[-/.]\d{1,2}[-/.]\d{1,2}(?:[ T]\d{1,2}:\d{2}(?::\d{2}(?:\.\d{1,7})?)?)?$)"));
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        if (sql.at(i) != QLatin1Char('\''))
+            continue;
+        // the literal, its doubled quotes kept as they stand
+        qsizetype fin = i + 1;
+        while (fin < sql.size()) {
+            if (sql.at(fin) == QLatin1Char('\'')) {
+                if (fin + 1 < sql.size() && sql.at(fin + 1) == QLatin1Char('\'')) {
+                    fin += 2;
+                    continue;
+                }
+                break;
+            }
+            ++fin;
+        }
+        const qsizetype largo = fin - i - 1;
+        if (largo >= 8 && largo <= 30 && fecha.match(QStringView(sql).mid(i + 1, largo)).hasMatch())
+            return true;
+        i = fin;
+    }
+    return false;
+}
+
+QString WithDatePrefix(Kind kind, const QString& sql)
+{
+    if (kind == Kind::MySql || StartsWithDatePrefix(sql) || !CarriesYearFirstDateLiteral(sql))
+        return sql;
+    // a view, procedure, function or trigger must open its batch
+    static const QRegularExpression propio(
+        QStringLiteral(R"(^\s*(?:create|alter)\s+(?:or\s+alter\s+)?(?:view|proc|procedure|function|trigger)\b)"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (propio.match(sql).hasMatch())
+        return sql;
+    // ended with ';': a statement that must be the first of its batch's
+    // text (a WITH) follows it as well
+    return DatePrefix(kind).trimmed() + QStringLiteral("; ") + sql;
 }
 
 QString DateLiteral(const QDate& date)

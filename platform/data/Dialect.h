@@ -35,6 +35,15 @@ QString DatePrefixDMY(Kind kind);
 // True when sql starts with either prefix (in any case); prefixLength gets
 // the length of the prefix and the blanks after it.
 bool StartsWithDatePrefix(const QString& sql, int* prefixLength = nullptr);
+// A quoted literal of a date, or a date and time, written year first
+// ('2026/03/05', '2026-03-05 10:20:30'): SQL Server reads its month and day
+// by the session's date format unless the statement sets it.
+bool CarriesYearFirstDateLiteral(const QString& sql);
+// The one rule for date literals, applied by the connections to every text
+// they send: on SQL Server a statement that carries such a literal and no
+// prefix gets the year-first one (ended with ';'); anything else, and every
+// MySQL text, goes as it is.
+QString WithDatePrefix(Kind kind, const QString& sql);
 // Date and date-time literals as both kinds read them after DatePrefix.
 QString DateLiteral(const QDate& date);
 QString DateTimeLiteral(const QDateTime& value);

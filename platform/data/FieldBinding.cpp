@@ -272,6 +272,7 @@ void FieldBinding::Show(int index)
         e->setText(text);
     } else if (auto* e = qobject_cast<QCheckBox*>(w)) {
         e->setChecked(has && !value.isNull() &&
+                      // mayúsculas: valor de una casilla
                       value.toString().compare(item.checked.toString(), Qt::CaseInsensitive) == 0);
     } else if (auto* e = qobject_cast<QComboBox*>(w)) {
         int i = value.isNull() ? -1 : e->findData(value);

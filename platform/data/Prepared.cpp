@@ -5,12 +5,16 @@
 #include <QSqlRecord>
 
 #include "platform/data/Connection.h"
+#include "platform/data/Dialect.h"
 #include "platform/data/FaultInjection.h"
 #include "platform/data/Internal.h"
 
 namespace data {
 
-Prepared::Prepared(Connection* connection, const QString& sql) : connection_(connection), sql_(sql) {}
+Prepared::Prepared(Connection* connection, const QString& sql)
+    : connection_(connection), sql_(connection ? dialect::WithDatePrefix(connection->DatabaseKind(), sql) : sql)
+{
+}
 
 bool Prepared::Prepare(QString& error)
 {

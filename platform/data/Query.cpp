@@ -9,6 +9,7 @@
 #include <QSqlRecord>
 
 #include "platform/data/Connection.h"
+#include "platform/data/Dialect.h"
 #include "platform/data/FaultInjection.h"
 #include "platform/data/Internal.h"
 #include "platform/data/Sql.h"
@@ -101,9 +102,10 @@ QString Query::SingleTableOf(const QString& text, QString* alias)
     const QString sql = text.mid(prefix);
     static const QRegularExpression re(
         QStringLiteral(R"(^\s*select\s+(?!distinct\b)(.+?)\s+from\s+([\w.$#]+|\[[^\]]+\](?:\.\[[^\]]+\])*|`[^`]+`)(?:\s+(?:as\s+)?(?!where\b|order\b|with\b|for\b|limit\b)(\w+))?\s*(?:(where|order\s+by|for\s+update|limit|with)\b.*)?;?\s*$)"),
+        // mayúsculas: palabras de SQL
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression many(QStringLiteral(R"(\b(join|union|group\s+by|having)\b)"),
-                                         QRegularExpression::CaseInsensitiveOption);
+                                         QRegularExpression::CaseInsensitiveOption);   // mayúsculas: palabras de SQL
     const QRegularExpressionMatch m = re.match(sql);
     if (!m.hasMatch() || many.match(sql).hasMatch())
         return {};
@@ -222,7 +224,9 @@ bool Query::Open()
             anyTable = anyTable || !rec.field(i).tableName().isEmpty();
         for (int i = 0; i < n; ++i) {
             const QString t = rec.field(i).tableName();
+            // mayúsculas: nombre de tabla
             q->writable[i] = !anyTable || t.compare(shortName, Qt::CaseInsensitive) == 0 ||
+                             // mayúsculas: nombre de tabla
                              (!alias.isEmpty() && t.compare(alias, Qt::CaseInsensitive) == 0);
             q->autoValue[i] = rec.field(i).isAutoValue();
         }
@@ -232,6 +236,7 @@ bool Query::Open()
         for (const QString& k : q->keys) {
             int idx = -1;
             for (int i = 0; i < n; ++i) {
+                // mayúsculas: nombre de campo
                 if (q->writable[i] && rec.fieldName(i).compare(k, Qt::CaseInsensitive) == 0) {
                     idx = i;
                     break;
@@ -344,9 +349,10 @@ QStringList Query::Private::KeyConditions(Kind kind, const std::vector<QVariant>
     return where;
 }
 
-bool Query::Private::Run(QSqlQuery& sq, const QString& sql, const QVariantList& binds,
+bool Query::Private::Run(QSqlQuery& sq, const QString& texto, const QVariantList& binds,
                          QString& error) const
 {
+    const QString sql = dialect::WithDatePrefix(connection->DatabaseKind(), texto);
     if (internal::InjectedFault(connection, sql, error))
         return false;
     for (bool first = true;; first = false) {

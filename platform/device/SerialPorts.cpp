@@ -9,10 +9,10 @@ QString PortLocation(const QString& name)
 {
     const QString trimmed = name.trimmed();
     static const QRegularExpression com(QStringLiteral("^COM(\\d+)$"),
-                                        QRegularExpression::CaseInsensitiveOption);
+                                        QRegularExpression::CaseInsensitiveOption);   // mayúsculas: nombre de puerto
     const auto m = com.match(trimmed);
     if (m.hasMatch()) {
-        const QString upper = trimmed.toUpper();
+        const QString upper = trimmed.toUpper();   // mayúsculas: nombre de puerto
         const QString configured = qEnvironmentVariable(("CORVANTA_" + upper).toLatin1().constData());
         if (!configured.isEmpty())
             return configured;
@@ -23,8 +23,8 @@ QString PortLocation(const QString& name)
         return QStringLiteral("/dev/ttyS%1").arg(number > 0 ? number - 1 : 0);
     }
     if (trimmed.startsWith(QLatin1Char('/'))) {
-        if (!QFileInfo::exists(trimmed) && QFileInfo::exists(trimmed.toLower()))
-            return trimmed.toLower();
+        if (!QFileInfo::exists(trimmed) && QFileInfo::exists(trimmed.toLower()))   // mayúsculas: nombre de dispositivo
+            return trimmed.toLower();   // mayúsculas: nombre de dispositivo
         return trimmed;
     }
     return trimmed;

@@ -10,7 +10,7 @@ namespace {
 
 bool Same(const QString& a, const QString& b)
 {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    return a.compare(b, Qt::CaseInsensitive) == 0;   // mayúsculas: sección o clave de INI
 }
 
 QString OneLine(QString value)

@@ -54,7 +54,7 @@ Cell Cell::Boolean(bool value)
 Sheet* Workbook::Find(const QString& name)
 {
     for (Sheet& s : sheets)
-        if (s.name.compare(name, Qt::CaseInsensitive) == 0)
+        if (s.name.compare(name, Qt::CaseInsensitive) == 0)   // mayúsculas: nombre de hoja
             return &s;
     return nullptr;
 }
@@ -554,7 +554,7 @@ bool ParseCell(QStringView ref, int& column, qint64& row)
     row = -1;
     int i = 0;
     for (; i < ref.size(); ++i) {
-        const char16_t u = QChar(ref[i]).toUpper().unicode();
+        const char16_t u = QChar(ref[i]).toUpper().unicode();   // mayúsculas: referencia de celda
         if (u < 'A' || u > 'Z')
             break;
         // three letters at most: the value is checked before it can grow
@@ -942,7 +942,7 @@ bool DistinctNames(const QString& path, const QStringList& names, QString& error
 {
     QSet<QString> seen;
     for (int i = 0; i < names.size(); ++i) {
-        const QString key = names[i].left(kMaxSheetName).toCaseFolded();
+        const QString key = names[i].left(kMaxSheetName).toCaseFolded();   // mayúsculas: nombre de hoja
         if (seen.contains(key)) {
             error = QStringLiteral("%1: el libro tiene dos hojas de nombre %2").arg(path, names[i].left(kMaxSheetName));
             if (i < lines.size())
@@ -1447,7 +1447,7 @@ int WorkbookRows::Find(const QString& name) const
 {
     const QString wanted = name.left(kMaxSheetName);
     for (int i = 0; i < d->names.size(); ++i)
-        if (d->names[i].left(kMaxSheetName).compare(wanted, Qt::CaseInsensitive) == 0)
+        if (d->names[i].left(kMaxSheetName).compare(wanted, Qt::CaseInsensitive) == 0)   // mayúsculas: nombre de hoja
             return i;
     return -1;
 }

@@ -185,7 +185,7 @@ bool MatchesMask(const QString& fileName, const QString& mask)
         return true;
     const QRegularExpression re(
         QRegularExpression::wildcardToRegularExpression(m, QRegularExpression::UnanchoredWildcardConversion),
-        QRegularExpression::CaseInsensitiveOption);
+        QRegularExpression::CaseInsensitiveOption);   // mayúsculas: nombre de archivo
     const QRegularExpressionMatch match = re.match(fileName);
     return match.hasMatch() && match.capturedStart() == 0 && match.capturedLength() == fileName.size();
 }

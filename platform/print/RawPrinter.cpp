@@ -6,10 +6,13 @@
 #include <QMutex>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cups/cups.h>
@@ -70,9 +73,73 @@ qint64 LastNumber(const QString& folder)
     return last;
 }
 
+// The folder's numbering: the programs that print into one folder take
+// their numbers one at a time, under a lock on the folder itself, and the
+// folder keeps the last number given in an attribute of its own (no listing
+// shows it). A job's number is its own from the moment its unfinished file
+// exists until its file is taken away. A folder that takes no lock, or keeps
+// no attribute, is listed for every job.
+const char* const kNumeracion = "user.corvanta.numeracion";
+
+class NumeracionCarpeta {
+public:
+    explicit NumeracionCarpeta(const QString& folder)
+    {
+        do
+            fd_ = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        while (fd_ < 0 && errno == EINTR);
+        if (fd_ < 0)
+            return;
+        int rc;
+        do
+            rc = ::flock(fd_, LOCK_EX);
+        while (rc != 0 && errno == EINTR);
+        tomada_ = rc == 0;
+    }
+    ~NumeracionCarpeta()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);   // the lock goes with it
+    }
+    NumeracionCarpeta(const NumeracionCarpeta&) = delete;
+    NumeracionCarpeta& operator=(const NumeracionCarpeta&) = delete;
+
+    // The last number given in the folder, -1 when unknown.
+    qint64 Ultimo() const
+    {
+        if (!tomada_)
+            return -1;
+        char texto[24] = {};
+        const ssize_t n = ::fgetxattr(fd_, kNumeracion, texto, sizeof texto - 1);
+        if (n <= 0 || n > 18)
+            return -1;
+        qint64 numero = 0;
+        for (ssize_t i = 0; i < n; ++i) {
+            if (texto[i] < '0' || texto[i] > '9')
+                return -1;
+            numero = numero * 10 + (texto[i] - '0');
+        }
+        return numero;
+    }
+
+    // False when it could not be kept: nobody may then go on from memory.
+    bool Fija(qint64 numero)
+    {
+        if (!tomada_)
+            return false;
+        const QByteArray texto = QByteArray::number(numero);
+        return ::fsetxattr(fd_, kNumeracion, texto.constData(), size_t(texto.size()), 0) == 0;
+    }
+
+private:
+    int fd_ = -1;
+    bool tomada_ = false;
+};
+
 // The last number this process gave in a folder and the folder's times just
-// after: while nobody else adds or removes a file there, the next number
-// follows on without listing a folder that grows all day.
+// after, taken under the folder's lock: while the folder's numbering still
+// names that number and nobody else added or removed a file there, the next
+// number follows on without listing a folder that grows all day.
 struct LastInFolder {
     qint64 number = 0;
     timespec modified{};
@@ -80,7 +147,7 @@ struct LastInFolder {
 };
 
 QMutex gLastMutex;   // estado: proceso: guards gLast
-QHash<QString, LastInFolder> gLast;   // estado: proceso: checked against the folder's times before each use
+QHash<QString, LastInFolder> gLast;   // estado: proceso: checked against the folder's numbering and times before each use
 
 bool FolderTimes(const QString& folder, timespec& modified, timespec& changed)
 {
@@ -97,15 +164,17 @@ bool Same(const timespec& a, const timespec& b)
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
-// -1 when the folder changed since this process last numbered a job in it.
-qint64 KnownLastNumber(const QString& folder)
+// -1 unless this process gave the folder's last number (`ultimo`) and the
+// folder has not changed since.
+qint64 KnownLastNumber(const QString& folder, qint64 ultimo)
 {
     timespec modified{}, changed{};
-    if (!FolderTimes(folder, modified, changed))
+    if (ultimo < 0 || !FolderTimes(folder, modified, changed))
         return -1;
     QMutexLocker lock(&gLastMutex);
     const auto it = gLast.constFind(folder);
-    if (it == gLast.constEnd() || !Same(it->modified, modified) || !Same(it->changed, changed))
+    if (it == gLast.constEnd() || it->number != ultimo || !Same(it->modified, modified) ||
+        !Same(it->changed, changed))
         return -1;
     return it->number;
 }
@@ -115,10 +184,31 @@ void RememberLastNumber(const QString& folder, qint64 number)
     LastInFolder last;
     last.number = number;
     QMutexLocker lock(&gLastMutex);
-    if (FolderTimes(folder, last.modified, last.changed))
+    if (number > 0 && FolderTimes(folder, last.modified, last.changed))
         gLast.insert(folder, last);
     else
         gLast.remove(folder);
+}
+
+// The unfinished file takes its final name, never over a file that has it:
+// 0, or the errno (EEXIST when the name is taken).
+int Publica(const QByteArray& parte, const QByteArray& final)
+{
+    if (::renameat2(AT_FDCWD, parte.constData(), AT_FDCWD, final.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        return errno;
+    // a file system without that rename: a second name, then the first goes
+    if (::link(parte.constData(), final.constData()) == 0) {
+        ::unlink(parte.constData());
+        return 0;
+    }
+    if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP)
+        return errno;
+    // nor links: the folder's lock keeps the programs that number there apart
+    if (::access(final.constData(), F_OK) == 0)
+        return EEXIST;
+    return ::rename(parte.constData(), final.constData()) == 0 ? 0 : errno;
 }
 
 } // namespace
@@ -167,6 +257,7 @@ struct RawJob::Impl {
     // folder
     QString folder;
     qint64 number = 0;
+    bool known = false;   // the folder's numbering names this job's number
     QString partName;
     QString finalName;
     // queue: the whole job is kept and sent at the end, so a failure never
@@ -216,6 +307,15 @@ struct RawJob::Impl {
         return true;
     }
 
+    QString FinalName(qint64 n) const
+    {
+        QString base = QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0'));
+        const QString part = FilePart(job);
+        if (!part.isEmpty())
+            base += QLatin1Char('_') + part;
+        return folder + base + QStringLiteral(".prn");
+    }
+
     bool BeginFolder()
     {
         folder = printer;
@@ -223,36 +323,75 @@ struct RawJob::Impl {
             folder += QLatin1Char('/');
         if (!QFileInfo(folder).isDir())
             return Fail(QStringLiteral("No existe la carpeta de impresion %1").arg(folder));
-        const QString part = FilePart(job);
-        number = KnownLastNumber(folder);
+        NumeracionCarpeta numeracion(folder);
+        number = KnownLastNumber(folder, numeracion.Ultimo());
         bool listed = number < 0;
         if (listed)
             number = LastNumber(folder);
-        // Two programs may print into one folder: the number is claimed by
-        // creating its file exclusively.
+        // The number is the job's once its unfinished file exists: a file of
+        // that number under any title, finished or not, makes it taken.
         for (int attempt = 0; attempt < 1000; ++attempt) {
             ++number;
-            QString base = QStringLiteral("%1").arg(number, 6, 10, QLatin1Char('0'));
-            if (!part.isEmpty())
-                base += QLatin1Char('_') + part;
-            finalName = folder + base + QStringLiteral(".prn");
+            finalName = FinalName(number);
             partName = finalName + QStringLiteral(".part");
             if (!QFileInfo::exists(finalName)) {
                 fd = ::open(QFile::encodeName(partName).constData(),
                             O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-                if (fd >= 0)
+                if (fd >= 0) {
+                    // a number the others can't learn is no number to go on from
+                    known = numeracion.Fija(number);
+                    RememberLastNumber(folder, known ? number : 0);
                     return true;
+                }
                 if (errno != EEXIST)
                     return Fail(QStringLiteral("No se pudo crear el archivo de impresion %1: %2")
                                     .arg(partName, SystemError(errno)));
             }
-            // taken: what was remembered is no longer the folder's last
+            // taken by a program that numbers without the lock: list once
             if (!listed) {
                 listed = true;
                 number = std::max(number, LastNumber(folder));
             }
         }
         return Fail(QStringLiteral("No se pudo numerar el trabajo en la carpeta %1").arg(folder));
+    }
+
+    // The finished job under its final name, at once and whole, so a reader
+    // of the folder never sees half a job; never over another job's file.
+    bool EndFolder()
+    {
+        bool ok = ::fsync(fd) == 0 || errno == EINVAL;
+        int why = errno;
+        if (::close(fd) != 0 && ok) {
+            ok = false;
+            why = errno;
+        }
+        fd = -1;
+        const QByteArray part = QFile::encodeName(partName);
+        NumeracionCarpeta numeracion(folder);
+        int rc = ok ? Publica(part, QFile::encodeName(finalName)) : why;
+        if (ok && rc == EEXIST) {
+            // a program that numbers without the lock gave the name meanwhile:
+            // the job takes the next free number
+            qint64 n = std::max(number, LastNumber(folder));
+            for (int attempt = 0; attempt < 1000 && rc == EEXIST; ++attempt) {
+                ++n;
+                rc = Publica(part, QFile::encodeName(FinalName(n)));
+                if (rc == 0) {
+                    number = n;
+                    finalName = FinalName(n);
+                    if (n > numeracion.Ultimo())
+                        known = known && numeracion.Fija(n);
+                }
+            }
+        }
+        if (rc != 0) {
+            ::unlink(part.constData());
+            return Fail(QStringLiteral("No se pudo guardar el archivo de impresion %1: %2")
+                            .arg(finalName, SystemError(rc)));
+        }
+        RememberLastNumber(folder, known && numeracion.Ultimo() == number ? number : 0);
+        return true;
     }
 
     bool BeginQueue()
@@ -364,22 +503,7 @@ bool RawJob::End()
                                .arg(d->printer, SystemError(why)));
         return true;
     }
-    case Target::Folder: {
-        bool ok = ::fsync(d->fd) == 0 || errno == EINVAL;
-        ok = ::close(d->fd) == 0 && ok;
-        d->fd = -1;
-        // The finished job appears under its final name at once, so a
-        // reader of the folder never sees half a job.
-        if (!ok || ::rename(QFile::encodeName(d->partName).constData(),
-                            QFile::encodeName(d->finalName).constData()) != 0) {
-            const int why = errno;
-            ::unlink(QFile::encodeName(d->partName).constData());
-            return d->Fail(QStringLiteral("No se pudo guardar el archivo de impresion %1: %2")
-                               .arg(d->finalName, SystemError(why)));
-        }
-        RememberLastNumber(d->folder, d->number);
-        return true;
-    }
+    case Target::Folder: return d->EndFolder();
     }
     return true;
 }

@@ -5,7 +5,10 @@
 //   - a device path ("/dev/usb/lp0", "/dev/ttyUSB0"): written directly;
 //   - a folder (the name ends in "/" or names an existing folder): every job
 //     becomes one file "NNNNNN_<job>.prn" there, numbered so that the order
-//     of the jobs is kept (the demo and the tests print this way);
+//     of the jobs is kept (the demo and the tests print this way). Several
+//     programs may print into one folder: they number one at a time under
+//     a lock on the folder, a number is never held by two files and a
+//     finished job never replaces another's;
 //   - anything else: a CUPS queue, sent as a raw document.
 #include <QByteArray>
 #include <QString>

@@ -763,7 +763,7 @@ private:
         if (ui::RunModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
         QString path = dialog.selectedFiles().first();
         if (path.isEmpty() || QFileInfo(path).isDir()) return;
-        QString suffix = QFileInfo(path).suffix().toLower();
+        QString suffix = QFileInfo(path).suffix().toLower();   // mayúsculas: extensión de archivo
         if (suffix != QLatin1String("txt") && suffix != QLatin1String("xlsx") && suffix != QLatin1String("pdf")) {
             const QString filter = dialog.selectedNameFilter();
             suffix = filter == text ? QStringLiteral("txt")

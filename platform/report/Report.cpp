@@ -77,12 +77,12 @@ public:
     QVariant Value(const QString& field) const override
     {
         for (int i = 0; i < names_.size(); ++i)
-            if (names_[i].compare(field, Qt::CaseInsensitive) == 0) return values_[i];
+            if (names_[i].compare(field, Qt::CaseInsensitive) == 0) return values_[i];   // mayúsculas: nombre de campo
         return {};
     }
     bool HasField(const QString& field) const override
     {
-        return names_.contains(field, Qt::CaseInsensitive);
+        return names_.contains(field, Qt::CaseInsensitive);   // mayúsculas: nombre de campo
     }
     QStringList FieldNames() const override { return names_; }
 
@@ -360,7 +360,9 @@ public:
             // Without a detail band every row counts.
             if (!hasDetail_) Accumulate(src_);
             if (grouped || !names.isEmpty()) last.Take(src_, names);
-            src_.Next();
+            // a row that cannot be left (its pending change refused) ends
+            // the rows here: it would otherwise be printed for ever
+            if (!src_.Next() && !src_.Eof()) break;
         }
         const DataSource* tail = last.Valid() ? &last : nullptr;
         if (!first)

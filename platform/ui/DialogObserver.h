@@ -27,4 +27,11 @@ Trial SetTrial(Trial trial);
 // left out), empty when Enter presses none.
 QString EnterButtonText(QDialog& dialog);
 
+// A window that only asks: it shows a text and takes nothing but a choice
+// among two or more buttons (no box, list or grid to type into). Such a
+// window, whatever its buttons say, is a question: the trial hook is asked
+// about it with "Yes" standing for the button Enter presses and "No" for
+// any other; answering it "the other way" presses another button.
+bool QuestionByShape(QDialog& dialog);
+
 } // namespace ui::testing

@@ -7,11 +7,15 @@
 #include "platform/data/Transactions.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
@@ -200,17 +204,25 @@ static Answer Tries(const Record& record, Answer given)
     return given == Answer::Yes ? Answer::No : Answer::Yes;
 }
 
+namespace {
+
+QPushButton* EnterButton(QDialog& dialog)
+{
+    if (auto* enfocado = qobject_cast<QPushButton*>(dialog.focusWidget());
+        enfocado && enfocado->isVisible() && (enfocado->autoDefault() || enfocado->isDefault()))
+        return enfocado;
+    for (QPushButton* b : dialog.findChildren<QPushButton*>())
+        if (b->isDefault() && b->isVisible())
+            return b;
+    return nullptr;
+}
+
+} // namespace
+
 QString EnterButtonText(QDialog& dialog)
 {
     // a push button with the focus takes Enter before the dialog's default
-    QPushButton* enter = nullptr;
-    if (auto* enfocado = qobject_cast<QPushButton*>(dialog.focusWidget());
-        enfocado && enfocado->isVisible() && (enfocado->autoDefault() || enfocado->isDefault()))
-        enter = enfocado;
-    if (!enter)
-        for (QPushButton* b : dialog.findChildren<QPushButton*>())
-            if (b->isDefault() && b->isVisible())
-                enter = b;
+    QPushButton* enter = EnterButton(dialog);
     return enter ? enter->text().remove(QLatin1Char('&')) : QString();
 }
 
@@ -786,6 +798,14 @@ int RunModal(QDialog& dialog)
                   dialog.objectName(), QString::fromLatin1(dialog.metaObject()->className()), true,
                   Answer::Yes};
     const QString what = record.className + QLatin1Char(' ') + record.caption;
+    // a window that only asks: which of its buttons answered it
+    const bool question = testing::QuestionByShape(dialog);
+    const QPointer<QPushButton> enter = question ? testing::EnterButton(dialog) : nullptr;
+    QPointer<QPushButton> pressed;
+    QList<QMetaObject::Connection> clicks;
+    if (question)
+        for (QPushButton* b : dialog.findChildren<QPushButton*>())
+            clicks << QObject::connect(b, &QPushButton::clicked, &dialog, [&pressed, b] { pressed = b; });
     int index = testing::Add(record, &dialog);
 
     int result = QDialog::Rejected;
@@ -817,11 +837,58 @@ int RunModal(QDialog& dialog)
         testing::Fail(QStringLiteral("modal window refused to close: ") + what);
         dialog.hide();
     }
-    dialog.setAttribute(Qt::WA_ShowModal, wasShowModal);
     // a question window's "Sí" (6) and "No" (7)
-    if (result == 6 || result == 7)
+    if (result == 6 || result == 7) {
         result = testing::Tries(record, result == 6 ? Answer::Yes : Answer::No) == Answer::Yes ? 6 : 7;
+    } else if (question && enter && pressed) {
+        // answered by a button: Enter's stands for "Yes"; the other answer
+        // is another button, pressed on the window shown again
+        for (const QMetaObject::Connection& c : std::as_const(clicks))
+            QObject::disconnect(c);
+        clicks.clear();
+        const Answer given = pressed == enter ? Answer::Yes : Answer::No;
+        if (testing::Tries(record, given) != given) {
+            QPushButton* other = given == Answer::Yes ? nullptr : enter.data();
+            for (QPushButton* b : dialog.findChildren<QPushButton*>())
+                if (!other && b != pressed && b->isVisibleTo(&dialog) && b->isEnabled())
+                    other = b;
+            if (other) {
+                dialog.setResult(0);
+                dialog.show();
+                QCoreApplication::processEvents();
+                other->click();
+                QCoreApplication::processEvents();
+                if (dialog.isVisible())
+                    dialog.reject();
+                result = dialog.result();
+            }
+        }
+    }
+    for (const QMetaObject::Connection& c : std::as_const(clicks))
+        QObject::disconnect(c);
+    dialog.setAttribute(Qt::WA_ShowModal, wasShowModal);
     return result;
 }
 
 } // namespace ui
+
+namespace ui::testing {
+
+bool QuestionByShape(QDialog& dialog)
+{
+    int buttons = 0;
+    for (QWidget* w : dialog.findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(&dialog) || !w->isEnabled())
+            continue;
+        if (qobject_cast<QPushButton*>(w))
+            ++buttons;
+        else if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w) ||
+                 qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractItemView*>(w) ||
+                 (qobject_cast<QTextEdit*>(w) && !qobject_cast<QTextEdit*>(w)->isReadOnly()) ||
+                 (qobject_cast<QPlainTextEdit*>(w) && !qobject_cast<QPlainTextEdit*>(w)->isReadOnly()))
+            return false;
+    }
+    return buttons >= 2 && !ui::ShownTexts(dialog).trimmed().isEmpty();
+}
+
+} // namespace ui::testing

@@ -9,6 +9,9 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateTimeEdit>
+#include <QRegularExpression>
+#include <QGuiApplication>
+#include <QClipboard>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -315,6 +318,8 @@ private:
     static bool DateKey(QObject* o, const QKeyEvent& k)
     {
         QDateTimeEdit* box = DateBox(o);
+        if (box && box->sectionCount() > 0 && k.matches(QKeySequence::Paste))
+            return PasteDate(box);
         if (!box || box->sectionCount() == 0 ||
             (k.modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) != Qt::NoModifier)
             return false;
@@ -331,6 +336,38 @@ private:
         default:
             return false;
         }
+    }
+
+    // A paste into a date box replaces its selected part when the box then
+    // shows a date, or the whole date when the clipboard holds one in the
+    // box's form; anything else is refused with a beep and the box keeps
+    // its date (it never shows a part emptied, "/12/2026").
+    static bool PasteDate(QDateTimeEdit* box)
+    {
+        if (box->isReadOnly())
+            return true;
+        QString clip = QGuiApplication::clipboard()->text(QClipboard::Clipboard);
+        if (const qsizetype salto = clip.indexOf(QRegularExpression(QStringLiteral("[\r\n]"))); salto >= 0)
+            clip.truncate(salto);
+        clip = clip.trimmed();
+        const QLineEdit* line = box->findChild<QLineEdit*>();
+        QDateTime fecha;
+        if (line && !clip.isEmpty()) {
+            const QString texto = line->text();
+            const int desde = line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
+            const int largo = int(line->selectedText().size());
+            fecha = QDateTime::fromString(texto.left(desde) + clip + texto.mid(desde + largo), box->displayFormat());
+        }
+        if (!fecha.isValid() && !clip.isEmpty())
+            fecha = QDateTime::fromString(clip, box->displayFormat());
+        if (!fecha.isValid() || fecha < box->minimumDateTime() || fecha > box->maximumDateTime()) {
+            QApplication::beep();
+            return true;
+        }
+        const int parte = box->currentSectionIndex();
+        box->setDateTime(fecha);
+        SelectSection(box, parte);
+        return true;
     }
 
     // The date box that holds the focus with a part typed halfway ("1" of

@@ -259,8 +259,9 @@ TfrmCapturaEntregas::TfrmCapturaEntregas(int numeroCotizacion, QWidget* parent)
     edtObservaciones->setMaxLength(80);
     data::DeclareColumn(edtQuienRegala, QStringLiteral("cotiza_entrega_maestro"), QStringLiteral("nombre_quien_regala"));
     data::DeclareColumn(edtObservaciones, QStringLiteral("cotiza_entrega_maestro"), QStringLiteral("observaciones"));
-    lblCliente = new QLabel;
-    lblCliente->setObjectName("lblCliente");
+    edtCliente = new QLineEdit;
+    edtCliente->setObjectName("edtCliente");
+    edtCliente->setReadOnly(true);
     lblVendedor = new QLabel;
     lblVendedor->setObjectName("lblVendedor");
     lblStatus = new QLabel;
@@ -301,7 +302,7 @@ TfrmCapturaEntregas::TfrmCapturaEntregas(int numeroCotizacion, QWidget* parent)
     cabecera->addRow(QStringLiteral("Fecha Cotiza"), lblFechaCotiza);
     cabecera->addRow(QStringLiteral("Status"), lblStatus);
     cabecera->addRow(QStringLiteral("Quien Regala"), edtQuienRegala);
-    cabecera->addRow(QStringLiteral("Cliente"), lblCliente);
+    cabecera->addRow(QStringLiteral("Cliente"), edtCliente);
     cabecera->addRow(QStringLiteral("Vendedor"), lblVendedor);
     cabecera->addRow(QStringLiteral("Estatus"), cmbEstatus);
     cabecera->addRow(QStringLiteral("Observaciones"), edtObservaciones);
@@ -360,7 +361,7 @@ TfrmCapturaEntregas::TfrmCapturaEntregas(int numeroCotizacion, QWidget* parent)
     Grid->setItemDelegate(new TDelegadoEntregas(Grid));
     Grid->installEventFilter(this);
     // the header is walked in the order it is read, then the grid
-    camposCabecera_ = {edtQuienRegala, cmbEstatus, edtObservaciones, cmbProduce, cmbEntrega};
+    camposCabecera_ = {edtQuienRegala, edtCliente, cmbEstatus, edtObservaciones, cmbProduce, cmbEntrega};
     QWidget* anterior = nullptr;
     for (QWidget* w : camposCabecera_) {
         w->installEventFilter(this);
@@ -452,7 +453,8 @@ void TfrmCapturaEntregas::Carga()
         if (const data::Field* f = cliente.FindField(QStringLiteral("rfc")))
             rfcCliente_ = f->AsString().trimmed();
     }
-    lblCliente->setText(TextoCliente);
+    edtCliente->setText(TextoCliente);
+    edtCliente->setCursorPosition(0);
     TextoVendedor = vendedor;
     if (!vendedor.isEmpty() && DMComun->LocalizaUsuario(vendedor))
         TextoVendedor = DMComun->DataUsuarios->FieldByName("nombre").AsString().trimmed() + " (" + vendedor + ")";
@@ -667,11 +669,22 @@ void TfrmCapturaEntregas::FijaObservaciones(int renglon, const QString& texto)
 
 void TfrmCapturaEntregas::BuscaDestinatario()
 {
+    // from "Cliente": the quotation's customer in the customers' search,
+    // to look at; nothing is taken from it
+    if (focusWidget() == edtCliente) {
+        QString codigo = QString::number(numeroCliente_), descripcion;
+        BuscaCatalogo(0, QString(), QString(), QStringLiteral("Clientes"), QStringLiteral("clientes"), codigo,
+                      descripcion);
+        edtCliente->setFocus();
+        return;
+    }
     const int renglon = Grid->currentRow();
     if (renglon < 0 || renglon >= Unidades.size())
         return;
     QString numero = Unidades[renglon].destinatario;
-    if (!PideAltasDestinatario(true, false, true, numero))
+    const bool aceptado = PideAltasDestinatario(true, false, true, numero);
+    Grid->setFocus();
+    if (!aceptado)
         return;
     bool existe = false;
     NombreDestinatario(numero, existe);
@@ -679,8 +692,11 @@ void TfrmCapturaEntregas::BuscaDestinatario()
         ui::Message("Destinatario " + numero + " no existente");
         return;
     }
-    FijaDestinatario(renglon, numero);
-    Grid->setFocus();
+    // the unit takes it and the grid goes on as Enter does
+    if (FijaDestinatario(renglon, numero) && Grid->currentRow() == renglon) {
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        TeclaRejilla(&enter);
+    }
 }
 
 void TfrmCapturaEntregas::FocoCambiado(QWidget* ahora)

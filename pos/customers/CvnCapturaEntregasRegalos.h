@@ -60,7 +60,9 @@ public:
     QList<TUnidad> Unidades;
 
     QLineEdit *edtQuienRegala = nullptr, *edtObservaciones = nullptr;
-    QLabel *lblCliente = nullptr, *lblVendedor = nullptr, *lblStatus = nullptr;
+    // read-only: F2 there shows the customer in the customers' search
+    QLineEdit* edtCliente = nullptr;
+    QLabel *lblVendedor = nullptr, *lblStatus = nullptr;
     QLabel *lblNumero = nullptr, *lblFechaCotiza = nullptr;
     QComboBox *cmbEstatus = nullptr, *cmbProduce = nullptr, *cmbEntrega = nullptr;
     QTableWidget* Grid = nullptr;

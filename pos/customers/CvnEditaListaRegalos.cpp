@@ -2,6 +2,7 @@
 #include "platform/files/Capitals.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QBrush>
 #include <QDateEdit>
 #include <QFormLayout>
@@ -30,6 +31,7 @@
 #include "core/search/CvnBuscaArticulo.h"
 #include "core/search/CvnBuscaCatalogo.h"
 #include "core/search/CvnDelegadoTeclas.h"
+#include "core/search/CvnRejillaBusqueda.h"
 #include "core/security/CvnPideUsuario.h"
 #include "core/util/CvnFormato.h"
 #include "core/util/CvnReloj.h"
@@ -120,8 +122,8 @@ bool Consulta(data::Query& q, const QString& sql)
 void Aviso(const QString& texto) { ui::Message(texto); }
 
 // The net price and stock of this branch's row (DataExistencias current,
-// read while CalculaExistencias held): the stock itself, and as the till's
-// setting shows it.
+// read while CalculaExistencias held): the stock as the till's setting
+// shows it, its figure and its text.
 void PrecioExistencia(double& precio, double& existencia, QString& mostrada)
 {
     const data::DataSet& e = *DMComun->DataExistencias;
@@ -129,7 +131,8 @@ void PrecioExistencia(double& precio, double& existencia, QString& mostrada)
         return;
     const data::Field* neto = e.FindField(QStringLiteral("Precio_neto_a_mostrar"));
     precio = neto && neto->AsFloat() != 0 ? neto->AsFloat() : e.FieldByName("precio_venta").AsFloat();
-    existencia = e.FieldByName("existencia").AsFloat();
+    const data::Field* cifra = e.FindField(QStringLiteral("Existencia_mostrada"));
+    existencia = cifra ? cifra->AsFloat() : e.FieldByName("existencia").AsFloat();
     const data::Field* texto = e.FindField(QStringLiteral("Existencia_a_mostrar"));
     mostrada = texto ? texto->AsString().trimmed() : QString();
 }
@@ -481,6 +484,7 @@ TfrmEditaListaRegalos::TfrmEditaListaRegalos(bool aplica, QWidget* parent)
         return std::nullopt;
     }));
     Grid->installEventFilter(this);
+    Grid->viewport()->installEventFilter(this);
     camposCabecera_ = {edtEvento, edtFestejado, dtpFecha};
     for (QWidget* w : camposCabecera_)
         w->installEventFilter(this);
@@ -1118,6 +1122,14 @@ void TfrmEditaListaRegalos::Localiza()
 
 bool TfrmEditaListaRegalos::eventFilter(QObject* objeto, QEvent* evento)
 {
+    // the wheel moves the list row by row, as Down and Up do (each row
+    // checked as the keys check it)
+    if (objeto == Grid->viewport() && evento->type() == QEvent::Wheel) {
+        QWidget* foco = QApplication::focusWidget();
+        if (foco && (foco == Grid || Grid->isAncestorOf(foco)))
+            return RuedaComoFlechas(*this, evento);
+        return QDialog::eventFilter(objeto, evento);
+    }
     if (evento->type() != QEvent::KeyPress)
         return QDialog::eventFilter(objeto, evento);
     auto* k = static_cast<QKeyEvent*>(evento);

@@ -143,7 +143,7 @@ QString ColumnasBuscaClientes(const QString& configurada)
                                        ColumnasTablaClientes().end());
     QStringList columnas;
     for (const QString& parte : lista.split(QLatin1Char(','))) {
-        const QString nombre = parte.trimmed().toLower();
+        const QString nombre = parte.trimmed().toLower();   // mayúsculas: nombre de columna
         if (!data::IsIdentifier(nombre) || !validas.contains(nombre)) {
             EscribeBitacora("OrdenCamposBuscaClientes no válido, se usan todas las columnas: " +
                             configurada);

@@ -54,15 +54,15 @@ QString Cajero()
 }
 
 // The audit text of the operation type's authorisation.
-void DatosAuditoria()
+QString DatosAuditoria()
 {
-    gDatosAuditoria = "Operacion " + Tipo("codigo_movimiento") + " " +
-                      FormateaNumero(gFormatoMoneda, Venta().FieldByName("Total").AsFloat());
+    return "Operacion " + Tipo("codigo_movimiento") + " " +
+           FormateaNumero(gFormatoMoneda, Venta().FieldByName("Total").AsFloat());
 }
 
 bool AutorizaOperacion()
 {
-    DatosAuditoria();
+    gDatosAuditoria = DatosAuditoria();
     return DerechoNivelPrecio(true, Cajero(), Tipo("requiere_autorizacion"));
 }
 

@@ -401,14 +401,15 @@ bool RegistraAbonosCliente(int folio, QDateTime& fechaHoraMonedero, QString& men
         return false;
 
     QDateTime momento = fechaHora;
-    const bool esE = TipoLetra("tipo_de_operacion") == 'E';
     data::DataSet& a = *DMVenta->DataGridAbonos;
     a.DisableControls();
     for (a.First(); !a.Eof() && mensaje.isEmpty(); a.Next()) {
         const double pagado = a.FieldByName("CantidadPagada").AsFloat();
         if (pagado <= 0)
             continue;
-        const double importe = esE ? pagado : -pagado;
+        // a payment lowers what is owed; in a return-type operation it is
+        // taken back (the movement kind: no operation kind is 'E')
+        const double importe = devolucion ? pagado : -pagado;
         const int cuenta = a.FieldByName("IdMovimOpera").AsInteger();
         if (!AbonaCuenta(cuenta, importe, true, mensaje) ||
             !InsertaDetalleCuenta(cuenta, momento, folio, afecta, importe, mensaje))

@@ -75,6 +75,7 @@ void RenombraArchivoFirmado()
         return;
     QString pac;
     if (DMComun->LocalizaSucursal(gSucursal))
+        // mayúsculas: nombre de proveedor de timbrado
         pac = S(*DMComun->DataSucursales, "cfd_pac").trimmed().toUpper();
     const QFileInfo info(gCfdArchivoFirmado);
     QString nombre = info.fileName();
@@ -415,9 +416,9 @@ bool Reimprime(TRegistro& r)
     QString id, folio;
     DMComun->FormateaCantidad(id, r.idMovimiento);
     DMComun->FormateaCantidad(folio, r.folio);
-    gDatosAuditoria = "Id. Movim: " + id + " Folio Opera: " + folio + " " +
+    QString detalle = "Id. Movim: " + id + " Folio Opera: " + folio + " " +
                       FormateaFechaHora("dd mmm yyyy hh:mm", r.fechaHora);
-    RegistraAuditoria(46, gUsuario, QStringLiteral("C"), gDatosAuditoria);
+    RegistraAuditoria(46, gUsuario, QStringLiteral("C"), detalle);
     return true;
 }
 

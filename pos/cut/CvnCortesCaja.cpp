@@ -316,7 +316,7 @@ bool TFrmCortesCaja::ValidaRenglonDejado(const QModelIndex& celda, const QVarian
     bool ok = true;
     if (fp.Edit())
         ok = RevisaRenglon([&](const char* campo) {
-            if (editado.compare(QLatin1String(campo), Qt::CaseInsensitive) == 0)
+            if (editado.compare(QLatin1String(campo), Qt::CaseInsensitive) == 0)   // mayúsculas: nombre de campo
                 return antes.isValid() ? antes : QVariant(0);
             return fp.FieldByName(QLatin1String(campo)).AsVariant();
         });

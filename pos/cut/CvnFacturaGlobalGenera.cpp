@@ -158,13 +158,30 @@ void Encabezado(const QString& concepto, const QString& observaciones)
 
 // The observations with the whole list of numbers when they fit the
 // document's observations, else with its first and last number: never cut.
-QString Incluye(const QString& antes, const QString& lista, const QString& rango)
+// When not even the range fits, the cashier is told and false: a document
+// whose observations would lose their end is not made.
+bool Incluye(const QString& antes, const QString& lista, const QString& rango, QString& observaciones)
 {
     // the room of the format the document will print with
     QString mensaje;
-    ValidaConfiguracionCFD(Texto(*DMComun->DataTipoMov, "formato_impresion"), mensaje);
+    const QString formato = Texto(*DMComun->DataTipoMov, "formato_impresion");
+    ValidaConfiguracionCFD(formato, mensaje);
     CalculaLongitudObservaciones();
-    return CabenObservaciones(antes + lista) ? antes + lista : antes + rango;
+    if (CabenObservaciones(antes + lista)) {
+        observaciones = antes + lista;
+        return true;
+    }
+    if (CabenObservaciones(antes + rango)) {
+        observaciones = antes + rango;
+        return true;
+    }
+    const int espacio = gAnchoObservaciones > 0 ? qMin(gLongitudObservaciones, kLargoObservacionesFactura)
+                                                : kLargoObservacionesFactura;
+    MuestraAviso(false, false,
+                 "Las observaciones \"" + antes + rango + "\" no caben en las observaciones del formato " + formato +
+                     " (" + QString::number(espacio) +
+                     " caracteres). Amplíe las celdas de observaciones del formato para obtener este documento.");
+    return false;
 }
 
 QString Periodo(const QDateTime& desde, const QDateTime& hasta)
@@ -182,7 +199,7 @@ void Limites(QDateTime& desde, QDateTime& hasta)
 
 QString Mes(const QDateTime& f)
 {
-    return FechaTexto(f, "mmmm yyyy").toUpper();
+    return FechaTexto(f, "mmmm yyyy").toUpper();   // mayúsculas: mes mostrado
 }
 
 } // namespace
@@ -253,7 +270,8 @@ bool GeneraFacturaGlobalPropia(const QString& codigo, const QString& codigoNota,
     {
         data::Query& q = *DMComun->qryTemp;
         if (!Abre(q,
-                  "select * from movimientos_maestro  WHERE cod_movimiento=" + data::QuoteTrimmed(codigo) +
+                  data::dialect::DatePrefix(TipoBase()) +
+                      "select * from movimientos_maestro  WHERE cod_movimiento=" + data::QuoteTrimmed(codigo) +
                       " and sucursal=" + data::QuoteTrimmed(gSucursal) + " and fecha_hora_factura>=" +
                       data::Quote(desde.date().toString("yyyy/MM/dd")) +
                       " and fecha_hora_factura<" +
@@ -337,10 +355,11 @@ bool GeneraFacturaGlobalPropia(const QString& codigo, const QString& codigoNota,
         }
     }
     QString observaciones;
-    if (tickets.primero > 0 && tickets.mayor > 0)
-        observaciones = Incluye(QString(), "Incluye Tickets: " + tickets.Texto(),
-                                "Incluye Tickets del: " + Cantidad(tickets.primero) + " al " +
-                                    Cantidad(tickets.mayor));
+    if (tickets.primero > 0 && tickets.mayor > 0 &&
+        !Incluye(QString(), "Incluye Tickets: " + tickets.Texto(),
+                 "Incluye Tickets del: " + Cantidad(tickets.primero) + " al " + Cantidad(tickets.mayor),
+                 observaciones))
+        return false;
     Encabezado(dia ? "FACTURA GLOBAL DEL DIA " + FechaTexto(primera, "dd mmm yyyy")
                    : "FACTURA GLOBAL DEL MES DE " + Mes(primera),
                observaciones);
@@ -377,10 +396,11 @@ bool GeneraNotaCreditoGlobalPropia(const QString& codigo, const QDateTime& prime
                                       FechaTexto(primera, "dd mmm yyyy") + ". "
                                 : "Por Facturas de Tickets anteriores a " +
                                       FechaTexto(primera, "mmm yyyy") + ". ";
-    if (facturas.primero > 0 && facturas.mayor > 0)
-        observaciones = Incluye(observaciones, "Incluye Facturas: " + facturas.Texto(),
-                                "Incluye Facturas: " + Cantidad(facturas.primero) + " a " +
-                                    Cantidad(facturas.mayor));
+    if (facturas.primero > 0 && facturas.mayor > 0 &&
+        !Incluye(observaciones, "Incluye Facturas: " + facturas.Texto(),
+                 "Incluye Facturas: " + Cantidad(facturas.primero) + " a " + Cantidad(facturas.mayor),
+                 observaciones))
+        return false;
     Encabezado(dia ? "NOTA CREDITO GLOBAL DEL DIA " + FechaTexto(primera, "dd mmm yyyy")
                    : "NOTA CREDITO GLOBAL DEL MES " + Mes(primera),
                observaciones);
@@ -444,10 +464,11 @@ bool GeneraNotaCreditoMonederoPropia(const QString& codigo, const QDateTime& pri
                                       FechaTexto(primera, "dd mmm yyyy") + ". "
                                 : "Por Operaciones de Monedero de " + FechaTexto(primera, "mmm yyyy") +
                                       ". ";
-    if (tickets.primero > 0 && tickets.mayor > 0)
-        observaciones = Incluye(observaciones, "Incluye Tickets: " + tickets.Texto(),
-                                "Incluye Tickets del: " + Cantidad(tickets.primero) + " a " +
-                                    Cantidad(tickets.mayor));
+    if (tickets.primero > 0 && tickets.mayor > 0 &&
+        !Incluye(observaciones, "Incluye Tickets: " + tickets.Texto(),
+                 "Incluye Tickets del: " + Cantidad(tickets.primero) + " a " + Cantidad(tickets.mayor),
+                 observaciones))
+        return false;
     Encabezado(dia ? "NOTA CREDITO GLOBAL DEL DIA " + FechaTexto(primera, "dd mmm yyyy")
                    : "NOTA CREDITO GLOBAL DEL MES " + Mes(primera),
                observaciones);

@@ -99,6 +99,13 @@ struct TReporteCorte {
 
     void Linea(const QString& t) { EscribeLinea(archivo, t, true, error, ok, contador); }
     void NoVacia(const QString& t) { EscribeLineaNoVacia(archivo, t, true, error, ok, contador); }
+    // A person's name after its label, within the report's width: what does
+    // not fit goes on under the name.
+    void Nombre(const QString& etiqueta, const QString& nombre)
+    {
+        for (const QString& linea : AjustaConSangria(etiqueta, nombre, kAncho))
+            NoVacia(linea);
+    }
     void Vacias(int n) { EscribeLineasVacias(archivo, n, contador, error, ok); }
 
     bool Abre(data::Query& q, const QString& sql, QString& mensaje)
@@ -157,7 +164,7 @@ void TReporteCorte::Encabezado()
     const data::Query& c = *DMComun->DataCorteResumen;
     if (modo != 2) {
         Vacias(1);
-        NoVacia(R(QStringLiteral("CAJERO:"), 10) + Texto(c, "nombre_cajero"));
+        Nombre(R(QStringLiteral("CAJERO:"), 10), Texto(c, "nombre_cajero"));
         NoVacia(R(QStringLiteral("CAJA:"), 10) + QString::number(c.FieldByName("caja_corte").AsInteger()));
         NoVacia(R(QStringLiteral("FOLIO No."), 10) + QString::number(folio));
         Vacias(1);
@@ -449,10 +456,10 @@ void TReporteCorte::Firmas()
     if (modo == 2 || inicial)
         return;
     Vacias(2);
-    NoVacia(QStringLiteral("ENTREGA ") + Texto(*DMComun->DataCorteResumen, "nombre_cajero"));
+    Nombre(QStringLiteral("ENTREGA "), Texto(*DMComun->DataCorteResumen, "nombre_cajero"));
     Vacias(2);
     if (!recibe.isEmpty())
-        NoVacia(QStringLiteral("RECIBE  ") + recibe);
+        Nombre(QStringLiteral("RECIBE  "), recibe);
 }
 
 bool ImprimeCortePropio(const QString& sucursalInicial, const QString& sucursalFinal,

@@ -140,7 +140,7 @@ void TFrmMovimientoCaja::PreparaFormasPago(bool conNumero)
     if (pagos.Active()) {
         for (pagos.First(); !pagos.Eof(); pagos.Next()) {
             const double tipoCambio = pagos.FieldByName("tipo_cambio").AsFloat();
-            QString descripcion = texto("descripcion").toUpper();
+            QString descripcion = texto("descripcion").toUpper();   // mayúsculas: descripción impresa
             if (tipoCambio > 1)
                 descripcion += QStringLiteral(" (") +
                                FormateaNumero(QStringLiteral("$#,##0.000"), tipoCambio).trimmed() +

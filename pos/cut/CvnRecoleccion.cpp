@@ -230,9 +230,9 @@ void TFrmRecoleccion::MnuTerminaClick()
         return;
     if (ValidaRecoleccion()) {
         const double total = DMVenta->DataVenta->FieldByName("TotalRecoleccion").AsFloat();
-        gDatosAuditoria = QStringLiteral("Recoleccion por ") + FormateaNumero(gFormatoMoneda, total);
+        QString detalle = QStringLiteral("Recoleccion por ") + FormateaNumero(gFormatoMoneda, total);
         // written before the posting: it stays when the posting fails
-        RegistraAuditoria(34, usuario_, QStringLiteral("C"), gDatosAuditoria);
+        RegistraAuditoria(34, usuario_, QStringLiteral("C"), detalle);
         gImprimirTicketFactura = QStringLiteral("T");
         int folio = 0, idMovimiento = 0;
         PuedeCerrar = RegistraOperacion(QStringLiteral("REC"), gUsuario, folio, total, 0,

@@ -95,7 +95,7 @@ private:
 
 } // namespace
 
-QString TfrmRepCorteDesglosado::Cancelaciones(int idMovimiento, double importe)
+QString TfrmRepCorteDesglosado::Cancelaciones(const QString& sucursal, int idMovimiento, double importe)
 {
     QString texto;
     if (idMovimiento <= 0)
@@ -121,17 +121,20 @@ QString TfrmRepCorteDesglosado::Cancelaciones(int idMovimiento, double importe)
         t.chop(1);
         texto = t + QStringLiteral("  ") + FormateaFechaHora(QStringLiteral("dd/mm/yy"), fecha);
     };
+    // ids repeat from branch to branch where one database holds them all
+    // (the head office's): the cut's own branch names its movements
     const QString id = data::QuoteAsText(idMovimiento);
+    const QString deSucursal = " and d.sucursal=" + data::QuoteTrimmed(sucursal);
     lista("select distinct d.id_movimiento, m.cod_movimiento, m.fecha_hora_corte from "
           "movimientos_detalle d, movimientos_maestro m where m.sucursal=d.sucursal and "
           "m.id_movimiento=d.id_movimiento and d.id_movim_cancela=" +
-              id + " order by d.id_movimiento",
+              id + deSucursal + " order by d.id_movimiento",
           "id_movimiento", QStringLiteral("Cancelado op: "));
     if (importe < 0)
         lista("select distinct d.id_movim_cancela, m.cod_movimiento, m.fecha_hora_corte from "
               "movimientos_detalle d, movimientos_maestro m where m.sucursal=d.sucursal and "
               "m.id_movimiento=d.id_movim_cancela and d.id_movimiento=" +
-                  id + " and d.id_movim_cancela>0 order by d.id_movim_cancela",
+                  id + deSucursal + " and d.id_movim_cancela>0 order by d.id_movim_cancela",
               "id_movim_cancela", QStringLiteral("Canceló op: "));
     return texto;
 }
@@ -240,7 +243,7 @@ bool TfrmRepCorteDesglosado::Genera(const QString& cajero, const QString& sucurs
         if (importe < 0 && entradas_.contains(Texto(q, "cod_movimiento")))
             TotalDevoluciones += importe;
         textos_.insert(q.RecNo(),
-                       Cancelaciones(q.FieldByName("id_movimiento").AsInteger(), importe));
+                       Cancelaciones(sucursal, q.FieldByName("id_movimiento").AsInteger(), importe));
     }
     TotalDevoluciones = redondeo::Redondea(TotalDevoluciones, redondeo::kCuatroDecimales);
 

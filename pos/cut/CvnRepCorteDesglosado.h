@@ -25,7 +25,7 @@ public:
 private:
     void Encabezado(const QString& cajero, const QString& sucursal, int folio, int caja,
                     report::Band& titulo, double ancho);
-    QString Cancelaciones(int idMovimiento, double importe);
+    QString Cancelaciones(const QString& sucursal, int idMovimiento, double importe);
     QSet<QString> entradas_;          // movement types of kind 'E' (returns)
     QHash<int, QString> textos_;      // cancellation text per row, by position
     bool avisoCancelaciones_ = false; // a failing look-up was shown

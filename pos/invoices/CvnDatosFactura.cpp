@@ -424,29 +424,44 @@ bool TfrmDatosFactura::ValidaCliente()
                          QString::number(Venta().FieldByName(QStringLiteral("NumeroCliente")).AsInteger()),
                          campo);
     }
-    if (!mensaje.isEmpty())
-        return false;
+    derechoCliente_ = derecho;
+    preguntadoCliente_ = preguntado;
+    return mensaje.isEmpty();
+}
 
+bool TfrmDatosFactura::GuardaCorreoCliente()
+{
+    if (!EsElectronico() || gOperacionReimpresion)
+        return true;
     const QString correo = edtCorreo->text().trimmed();
-    if (!edtCorreo->isHidden() && !correo.isEmpty()) {
-        FijaVenta("CorreoDocumento", correo);
-        const data::DataSet* c = DMComun->DataClientes.get();
-        const int numero = Venta().FieldByName(QStringLiteral("NumeroCliente")).AsInteger();
-        const QString rfc = Txt(c, "rfc").trimmed().toUpper();
-        if (numero > 0 && rfc != QLatin1String("XAXX010101000") && rfc != QLatin1String("XEXX010101000") &&
-            Txt(c, "email").trimmed().compare(correo, Qt::CaseInsensitive) != 0) {
-            if (!preguntado)
-                derecho = TieneDerecho(cajero, kDerechoAltaCliente);
-            if (derecho) {
-                const QString sucursal = Venta().FieldByName(QStringLiteral("SucursalCliente")).AsString();
-                data::Command comando(DMComun->Conexion0());
-                comando.Execute("update clientes set  email=" + data::Quote(correo) +
-                                " where numero_cliente=" + data::Quote(numero) +
-                                " and sucursal=" + data::Quote(sucursal));
-                DMComun->LocalizaCliente(numero, sucursal);
-            }
-        }
+    if (edtCorreo->isHidden() || correo.isEmpty())
+        return true;
+    FijaVenta("CorreoDocumento", correo);
+    const data::DataSet* c = DMComun->DataClientes.get();
+    const int numero = Venta().FieldByName(QStringLiteral("NumeroCliente")).AsInteger();
+    const QString rfc = Txt(c, "rfc").trimmed().toUpper();   // mayúsculas: RFC comparado con los genéricos
+    if (numero <= 0 || rfc == QLatin1String("XAXX010101000") || rfc == QLatin1String("XEXX010101000") ||
+        Txt(c, "email").trimmed().compare(correo, Qt::CaseInsensitive) == 0)   // mayúsculas: correo electrónico
+        return true;
+    if (!preguntadoCliente_) {
+        derechoCliente_ = TieneDerecho(Venta().FieldByName(QStringLiteral("Cajero")).AsString(), kDerechoAltaCliente);
+        preguntadoCliente_ = true;
     }
+    if (!derechoCliente_)
+        return true;
+    const QString sucursal = Venta().FieldByName(QStringLiteral("SucursalCliente")).AsString();
+    data::Command comando(DMComun->Conexion0());
+    if (!comando.Execute("update clientes set  email=" + data::Quote(correo) +
+                         " where numero_cliente=" + data::Quote(numero) + " and sucursal=" + data::Quote(sucursal))) {
+        // the document goes on only with what was stored: the cashier
+        // corrects the address, or empties it to keep the customer's
+        MuestraAviso(false, false,
+                     "No se guardó el correo electrónico " + correo + " del cliente: " + comando.LastError());
+        edtCorreo->setFocus();
+        edtCorreo->selectAll();
+        return false;
+    }
+    DMComun->LocalizaCliente(numero, sucursal);
     return true;
 }
 
@@ -504,6 +519,8 @@ void TfrmDatosFactura::BtnImprimirClick()
         done(QDialog::Rejected);
         return;
     }
+    if (!GuardaCorreoCliente())
+        return;
     data::DataSet& v = Venta();
     if (v.Edit()) {
         v.FieldByName(QStringLiteral("ConceptoFactura")).SetAsString(edtConcepto->text());

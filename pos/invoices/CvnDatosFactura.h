@@ -49,8 +49,13 @@ public:
     // The typed number: positive, not issued yet in the series, changed only
     // with right 24 (then the series moves to it). Shows its message.
     bool ValidaFolio();
-    // Customer and issuer fiscal data of an electronic document, and its e-mail.
+    // Customer and issuer fiscal data of an electronic document.
     bool ValidaCliente();
+    // The e-mail typed for the document, stored as the customer's when it
+    // is another and the cashier may change customers (right 27, asked once
+    // with ValidaCliente's). False, said and the box focused, when the
+    // customer's row refused it: nothing goes on as if it were stored.
+    bool GuardaCorreoCliente();
     void BtnImprimirClick();
     void BtnCancelarClick();
     void btnConsultaClienteClick();
@@ -67,6 +72,8 @@ private:
     bool escPermitido_;
     bool folioEditable_ = true;
     bool validandoFolio_ = false;   // its notice is up
+    bool derechoCliente_ = false;      // the right to change the customer, when asked
+    bool preguntadoCliente_ = false;
     QString lineaPrograma_;          // the line the program adds to the observations
     QString observacionesValidas_;   // the memo's last text that fit
     bool fijandoObservaciones_ = false;

@@ -418,10 +418,12 @@ void CalculaLongitudObservaciones()
         gAnchoObservaciones = 255;
         return;
     }
+    // a format that cannot be read has no cells of its own: never the
+    // room of the format measured before it
+    gLongitudObservaciones = 0;
+    gAnchoObservaciones = 0;
     QStringList lineas;
     if (LineasArchivoFormato(gFormatoImpresion, lineas)) {
-        gLongitudObservaciones = 0;
-        gAnchoObservaciones = 0;
         for (const QString& cruda : lineas) {
             const TLineaFormato l = LeeLineaFormato(cruda);
             if (EsBanda(l, 'O')) {

@@ -49,7 +49,7 @@ void ImpresoraDocumento(QString& impresora, QString& idImpresora)
                     {'E', "impresora_endosos", "id_impresora_endosos"}};
     const char* columna = "impresora_facturas";
     const char* columnaId = "id_impresora_facturas";
-    const QString puerto = TipoMov("puerto_impresion_factura").toUpper();
+    const QString puerto = TipoMov("puerto_impresion_factura").toUpper();   // mayúsculas: nombre de puerto
     if (!puerto.isEmpty())
         for (const auto& c : columnas)
             if (puerto.at(0) == QLatin1Char(c.letra)) {

@@ -411,7 +411,9 @@ bool SumaLineaFactura(TDMVenta& venta, TImpresionFactura& imp, double q, QString
     const TPorcentajesImpuesto porcentajes{.iva = Num(l, "PtjeIva"), .ieps = Num(l, "PtjeIeps")};
     const bool incluidos = PreciosIncluyenImpuesto();
     const bool conRfc = ClienteConRfc();
-    const bool desglosaIeps = v.FieldByName("DesglosarIEPS").AsBoolean();
+    // IEPS shows apart only beside the other taxes: a customer without an
+    // RFC sees amounts that carry both and no tax apart
+    const bool desglosaIeps = conRfc && v.FieldByName("DesglosarIEPS").AsBoolean();
     TValoresLineaFactura& x = imp.linea;
 
     // A row that is not after the last one added up starts the document.
@@ -463,7 +465,7 @@ bool SumaLineaFactura(TDMVenta& venta, TImpresionFactura& imp, double q, QString
     // without IEPS only when it is broken down (otherwise it stays inside
     // them); without an RFC with both taxes. Every amount of the line moves
     // alike, so gross less discounts stays the line's amount.
-    const bool agrega = !incluidos && (!conRfc || !desglosaIeps);
+    const bool agrega = !incluidos && !desglosaIeps;
     if ((incluidos && conRfc) || agrega) {
         auto muestra = [&](double& importe) {
             const TImpuestosCascada t = CalculaImpuestos(importe, porcentajes);
@@ -481,7 +483,7 @@ bool SumaLineaFactura(TDMVenta& venta, TImpresionFactura& imp, double q, QString
     // out of it; the discounts are each rounded on their own and the gross
     // is what they and the net make.
     const double ivaMostrado = conRfc ? ivaC : 0;
-    const double iepsMostrado = conRfc && desglosaIeps ? iepsC : 0;
+    const double iepsMostrado = desglosaIeps ? iepsC : 0;
     double totalC = Centavos(Num(l, "TotalNeto") + (incluidos ? 0 : ivaC + iepsC));
 
     // The last line of the document takes what its lines leave off the

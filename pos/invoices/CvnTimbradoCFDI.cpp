@@ -49,6 +49,7 @@ QString TextoElemento(const QByteArray& xml, const QString& nombre, bool* hallad
     QXmlStreamReader r(xml);
     while (!r.atEnd()) {
         r.readNext();
+        // mayúsculas: nombre de elemento XML
         if (r.isStartElement() && r.name().compare(nombre, Qt::CaseInsensitive) == 0) {
             if (hallado)
                 *hallado = true;
@@ -293,7 +294,7 @@ bool CancelaCFDI(const TConfiguracionPAC& pac, const QString& rfc, const QString
         return false;
     }
     // an acknowledgement that names documents must name this one
-    if (!c.uuids.isEmpty() && !c.uuids.contains(uuid, Qt::CaseInsensitive)) {
+    if (!c.uuids.isEmpty() && !c.uuids.contains(uuid, Qt::CaseInsensitive)) {   // mayúsculas: UUID en hexadecimal
         error = kInvalida;
         return false;
     }

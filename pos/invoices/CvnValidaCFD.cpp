@@ -98,7 +98,7 @@ bool Revisa(const QString& nombre, const QString& ruta, QString& mensaje)
 
 bool Valida(const QString& formato, QString& mensaje)
 {
-    const QString nombre = formato.toUpper();
+    const QString nombre = formato.toUpper();   // mayúsculas: nombre de archivo de formato
     return Revisa(nombre, gDirectorioScripts + nombre, mensaje);
 }
 
@@ -107,6 +107,7 @@ bool Valida(const QString& formato, QString& mensaje)
 bool ValidaFormatoMuestra(const QString& archivo, QString& mensaje)
 {
     mensaje.clear();
+    // mayúsculas: nombre de archivo de formato
     return Revisa(QFileInfo(archivo).fileName().toUpper(), archivo, mensaje);
 }
 

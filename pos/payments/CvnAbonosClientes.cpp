@@ -62,7 +62,8 @@ TFrmAbonosClientes::TFrmAbonosClientes(QWidget* owner) : QDialog(owner)
     GridAbonos->installEventFilter(this);
     raiz->addWidget(GridAbonos, 1);
     Modelo = new TModeloRejillaBusqueda(DMVenta->DataGridAbonos.get(), this);
-    const QString m = QStringLiteral("#,##0.00");
+    // the money columns as the till shows money
+    const QString m = gFormatoMoneda;
     Modelo->SetColumns({{QStringLiteral("IdMovimOpera"), QStringLiteral("Id. Movimiento"), 12, {}, true},
                         {QStringLiteral("FolioDocumento"), QStringLiteral("Folio Documento"), 20, {}, true},
                         {QStringLiteral("FechaDocumento"), QStringLiteral("Fecha"), 12, QStringLiteral("dd MMM yyyy"), true},

@@ -297,24 +297,31 @@ void LineaReimpresion(TTrabajoTicket& t)
     t.Centrada(FechaHoraTicket(ahora));
 }
 
+namespace {
+
+// A person's name after its label, whole: what does not fit the ticket's
+// width goes on under it (each line filled out to the width when asked).
+void LineasNombre(TTrabajoTicket& t, const QString& etiqueta, const QString& nombre, bool rellena)
+{
+    for (const QString& linea : AjustaConSangria(etiqueta + QLatin1Char(' '), nombre, t.ancho))
+        t.Linea(rellena ? RellenaDerecha(linea, t.ancho) : linea);
+}
+
+} // namespace
+
 void LineaVendedor(TTrabajoTicket& t)
 {
     const data::DataSet& v = *DMVenta->DataVenta;
     if (Texto(v, "CodigoVendedor").trimmed().isEmpty())
         return;
-    const QString etiqueta = Generales("nombre_vendedor").trimmed();
-    t.Linea(etiqueta + QLatin1Char(' ')
-            + Primeros(Texto(v, "NombreVendedor"), t.ancho - int(etiqueta.size()) - 1));
+    LineasNombre(t, Generales("nombre_vendedor").trimmed(), Texto(v, "NombreVendedor"), false);
 }
 
 void LineaCajero(TTrabajoTicket& t, const QString& nombre)
 {
     if (nombre.trimmed().isEmpty())
         return;
-    const QString etiqueta = Generales("nombre_cajero").trimmed();
-    t.Linea(RellenaDerecha(etiqueta + QLatin1Char(' ')
-                               + Primeros(nombre, t.ancho - int(etiqueta.size()) - 1),
-                           t.ancho));
+    LineasNombre(t, Generales("nombre_cajero").trimmed(), nombre, true);
 }
 
 void LineaCajaFecha(TTrabajoTicket& t)

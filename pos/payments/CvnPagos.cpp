@@ -931,6 +931,7 @@ void TFrmPagos::AbrePuertoScaner()
     if (gPuertoScaner.isEmpty() || gBaudRatePuertoScaner == 0)
         return;
     QString puerto = gPuertoScaner;
+    // mayúsculas: nombre de puerto
     const QByteArray env = qgetenv(("CORVANTA_" + gPuertoScaner.toUpper()).toLatin1());
     if (!env.isEmpty())
         puerto = QString::fromLocal8Bit(env);
@@ -943,7 +944,7 @@ void TFrmPagos::AbrePuertoScaner()
                                                 : QSerialPort::Data8);
     ComPortAnyPlaceIBM->setStopBits(int(gStopBitsPuertoScaner) == 2 ? QSerialPort::TwoStop
                                                                      : QSerialPort::OneStop);
-    const QString paridad = gParidadPuertoScaner.trimmed().toUpper();
+    const QString paridad = gParidadPuertoScaner.trimmed().toUpper();   // mayúsculas: paridad del puerto
     ComPortAnyPlaceIBM->setParity(paridad == QLatin1String("NON")   ? QSerialPort::OddParity
                                   : paridad == QLatin1String("PAR") ? QSerialPort::EvenParity
                                                                     : QSerialPort::NoParity);

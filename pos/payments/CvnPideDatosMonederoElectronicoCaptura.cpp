@@ -67,7 +67,7 @@ QString Titulo(QChar codigo)
     const QString marca = DMComun && DMComun->EsPerfil002() ? QStringLiteral(" OLVENTO") : QString();
     const QString movim = TipoMov("tipo_movim");
     const bool s = movim == QLatin1String("S"), e = movim == QLatin1String("E");
-    switch (codigo.toUpper().unicode()) {
+    switch (codigo.toUpper().unicode()) {   // mayúsculas: operación de una letra
     case '?': return "CONSULTA SALDO MONEDERO" + marca;
     case 'A': return s ? "ACTIVACION MONEDERO" + marca : e ? "CANCELACION ACTIVACION MONEDERO" + marca : QString();
     case 'B': return QStringLiteral("ABONO A MONEDERO OLVENTO");
@@ -104,7 +104,7 @@ bool TfrmPideDatosMonederoElectronico::PreparaCaptura(QChar operacion, const QSt
     const QString titulo = Titulo(operacion);
     if (titulo.isEmpty())
         return false;
-    Operacion = operacion.toUpper();
+    Operacion = operacion.toUpper();   // mayúsculas: operación de una letra
     TabCaptura = new QWidget(Paginas);
     TabCaptura->setObjectName(QStringLiteral("TabCaptura"));
     edtMonedero = new QLineEdit(TabCaptura);
@@ -741,7 +741,7 @@ bool PideDatosMonederoElectronicoCuerpo(QChar operacion, QString& tarjeta, int& 
         tarjeta = f.edtMonedero->text().trimmed();
         return false;
     }
-    const QChar codigo = operacion.toUpper();
+    const QChar codigo = operacion.toUpper();   // mayúsculas: operación de una letra
     lecturaBanda = f.Deslizada;
     tarjeta = f.edtMonedero->text().trimmed();
     bool ok = false;
@@ -762,7 +762,7 @@ bool PideDatosMonederoElectronicoCuerpo(QChar operacion, QString& tarjeta, int& 
 bool ValidaTarjetaPagoCuerpo(const QString& tipoPago, const QString&, QString& tarjeta,
                              double importe)
 {
-    const QString tipo = tipoPago.trimmed().toUpper();
+    const QString tipo = tipoPago.trimmed().toUpper();   // mayúsculas: clase de pago de una letra
     if ((tipo != QLatin1String("D") && tipo != QLatin1String("J") && tipo != QLatin1String("R")) ||
         importe == 0)
         return true;

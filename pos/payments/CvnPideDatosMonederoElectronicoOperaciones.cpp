@@ -384,7 +384,7 @@ void EjecutaOperacionMonedero(const QString& tarjeta, QChar codigo, QString& men
     const QString movim = TipoMovim();
     const bool venta = movim == QLatin1String("S"), devolucion = movim == QLatin1String("E");
     Operacion op;
-    const char c = codigo.toUpper().toLatin1();
+    const char c = codigo.toUpper().toLatin1();   // mayúsculas: operación de una letra
     if (c == 'C' || c == 'J' || c == 'G' || c == 'P') {
         if (venta)
             op = [=](TfrmPideDatosMonederoElectronico& f, QString& m) {
@@ -431,6 +431,7 @@ bool AplicaMonederosVentaCuerpo(bool reversa)
     g.First();
     while (!g.Eof() && !fallo) {
         const QString tarjeta = g.FieldByName("IdMonedero").AsString().trimmed();
+        // mayúsculas: clase de artículo de una letra
         const QString tipoArticulo = g.FieldByName("Tipo_articulo").AsString().trimmed().toUpper();
         QChar codigo = tipoArticulo.isEmpty() ? QChar() : tipoArticulo.at(0);
         double importe = g.FieldByName("Total").AsFloat();
@@ -498,6 +499,7 @@ bool AplicaMonederosPagosCuerpo(bool reversa)
     p.DisableControls();
     p.First();
     while (!p.Eof() && !fallo) {
+        // mayúsculas: clase de pago de una letra
         const QString tipo = p.FieldByName("TipoPago").AsString().trimmed().toUpper();
         const double cantidad = p.FieldByName("CantPagada").AsFloat();
         const QString tarjeta = p.FieldByName("NumTarjeta").AsString().trimmed();

@@ -54,6 +54,7 @@ bool LeeDatosTerminal(DatosTerminal& d, QString& error)
         return false;
     d.directorio = q.FieldByName(QStringLiteral("autbanco_directorio")).AsString().trimmed();
     d.pagos = q.FieldByName(QStringLiteral("autbanco_pagos")).AsString().trimmed();
+    // mayúsculas: nombre de formato
     d.formato = q.FieldByName(QStringLiteral("autbanco_formato")).AsString().trimmed().toUpper();
     if (!d.directorio.isEmpty() && !d.directorio.endsWith(QLatin1Char('/')))
         d.directorio += QLatin1Char('/');
@@ -144,25 +145,49 @@ QString SeguimientoDeRespuesta(const QString& texto)
     return primero.contains(QLatin1Char('=')) ? QString() : primero.left(8);
 }
 
+const QList<TTipoTerminal>& TiposTerminal()
+{
+    static const QList<TTipoTerminal> tipos{
+        {QLatin1Char('V'), QStringLiteral("T060S000"), QStringLiteral("Solicitando Autorización de Venta por ")},
+        {QLatin1Char('D'), QStringLiteral("T040S000"),
+         QStringLiteral("Solicitando Autorización de Devolucion por ")},
+        {QLatin1Char('C'), QStringLiteral("T120S000"),
+         QStringLiteral("Solicitando Autorización de Cancelacion por ")},
+        {QLatin1Char('R'), QStringLiteral("PRINT"), QStringLiteral("Solicitando Reimpresión de operación ")},
+    };
+    return tipos;
+}
+
+namespace {
+
+const TTipoTerminal& TipoTerminal(QChar tipo)
+{
+    for (const TTipoTerminal& t : TiposTerminal())
+        if (t.tipo == tipo)
+            return t;
+    return TiposTerminal().constLast();
+}
+
+} // namespace
+
 QString LineaSolicitudTerminal(QChar tipo, double importe, const QString& seguimiento,
                                const QString& autorizacion, const QString& meses)
 {
+    QString linea = QStringLiteral("|dcs_form=") + TipoTerminal(tipo).forma + QStringLiteral("|");
     switch (tipo.unicode()) {
-    case 'V': {
-        QString linea = QStringLiteral("|dcs_form=T060S000|trn_amount=") + ImporteSolicitud(importe) +
-                        QStringLiteral("|");
+    case 'V':
+        linea += QStringLiteral("trn_amount=") + ImporteSolicitud(importe) + QStringLiteral("|");
         if (!meses.isEmpty())
             linea += QStringLiteral("trn_plan_id=3|trn_qty_pay=") + meses +
                      QStringLiteral("|trn_grace_numbers=0|");
         return linea;
-    }
     case 'C':
-        return QStringLiteral("|dcs_form=T120S000|trn_orig_id=") + seguimiento + QStringLiteral("|");
+        return linea + QStringLiteral("trn_orig_id=") + seguimiento + QStringLiteral("|");
     case 'D':
-        return QStringLiteral("|dcs_form=T040S000|trn_amount=") + ImporteSolicitud(importe) +
+        return linea + QStringLiteral("trn_amount=") + ImporteSolicitud(importe) +
                QStringLiteral("|trn_auth_code=") + autorizacion + QStringLiteral("|");
     default:
-        return QStringLiteral("|dcs_form=PRINT|fmi_key=") + seguimiento + QStringLiteral("|");
+        return linea + QStringLiteral("fmi_key=") + seguimiento + QStringLiteral("|");
     }
 }
 
@@ -184,7 +209,7 @@ QString ArmaVoucherBancario(const QString& original, int ancho)
         QString linea = documento.left(p);
         documento.remove(0, p + 1);
         linea = QuitaEspacios(linea);
-        const QString mayus = linea.toUpper();
+        const QString mayus = linea.toUpper();   // mayúsculas: texto del comprobante
         if (linea.contains(QLatin1Char('-')) && linea.contains(QLatin1Char(':'))) {
             voucher += Centra(QStringLiteral("FECHA ") + linea, ancho) + QLatin1Char('|');
         } else if (linea.contains(QStringLiteral("**/**"))) {
@@ -363,6 +388,9 @@ bool TransaccionTerminal(QChar tipo, bool& aprobado, QString& mensaje, double im
 
     // --- the request
     QString seguimiento = seguimientoFila;
+    // the kind asked for; a return on the day of its sale's cut goes to the
+    // bank as a cancellation, and is still a return that the bank refunds
+    const QChar pedido = tipo;
     if (tipo == QLatin1Char('D') && gFechaHoraCorteRecuperado.isValid()) {
         QDateTime ahora;
         DMComun->FechaHoraServidor(ahora);
@@ -382,25 +410,10 @@ bool TransaccionTerminal(QChar tipo, bool& aprobado, QString& mensaje, double im
     }
     mensaje = QStringLiteral("Generando Requerimiento Autorización");
     QString meses;
-    switch (tipo.unicode()) {
-    case 'V':
-        estatus.Fija(QStringLiteral("Solicitando Autorización de Venta por ") +
-                    FormateaNumero(gFormatoMoneda, importe).trimmed());
-        if (!d.pagos.isEmpty() && !PidePagosDiferidos(T(fp, "Descripcion"), meses))
-            meses.clear();
-        break;
-    case 'C':
-        estatus.Fija(QStringLiteral("Solicitando Autorización de Cancelacion por ") +
-                    FormateaNumero(gFormatoMoneda, importe).trimmed());
-        break;
-    case 'D':
-        estatus.Fija(QStringLiteral("Solicitando Autorización de Devolucion por ") +
-                    FormateaNumero(gFormatoMoneda, importe).trimmed());
-        break;
-    default:
-        estatus.Fija(QStringLiteral("Solicitando Reimpresión de operación ") + seguimiento);
-        break;
-    }
+    estatus.Fija(TipoTerminal(tipo).estatus +
+                 (tipo == QLatin1Char('R') ? seguimiento : FormateaNumero(gFormatoMoneda, importe).trimmed()));
+    if (tipo == QLatin1Char('V') && !d.pagos.isEmpty() && !PidePagosDiferidos(T(fp, "Descripcion"), meses))
+        meses.clear();
     {
         QFile out(archivoOut);
         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
@@ -473,7 +486,7 @@ bool TransaccionTerminal(QChar tipo, bool& aprobado, QString& mensaje, double im
             ExtraeValorRespuesta(QStringLiteral("dcs_reply"), texto, valor);
             if (valor.toUpper() != QLatin1String("OK")) {
                 mensaje = QStringLiteral("No se obtuvo respuesta bancaria \r\n") + estatusSolicitud +
-                          QStringLiteral("\r\n") + valor.toUpper();
+                          QStringLiteral("\r\n") + valor.toUpper();   // mayúsculas: respuesta mostrada
                 break;
             }
             QString respuesta, host;
@@ -492,7 +505,7 @@ bool TransaccionTerminal(QChar tipo, bool& aprobado, QString& mensaje, double im
             ExtraeValorRespuesta(QStringLiteral("trn_print_document"), texto, documento);
             aprobado = true;
             fp.Edit();
-            if (tipo == QLatin1Char('C')) {
+            if (pedido == QLatin1Char('C')) {
                 // the payment is gone: no amount and nothing of the card stays
                 Fija(fp, "CantPagada", 0.0);
                 LimpiaDatosTarjeta(fp);

@@ -4,6 +4,7 @@
 // dialog runs it for the tender row it is on; the sale window runs it for
 // the voucher reprints of a reprinted operation, with nothing on screen.
 #include <QChar>
+#include <QList>
 #include <QString>
 #include <functional>
 
@@ -23,6 +24,16 @@ public:
     // Set by the cashier's Pause; the exchange clears it after each wait.
     virtual bool& Abortar() = 0;
 };
+
+// The kinds of exchange the terminal takes, in one table: the kind's
+// letter, the form its request names (dcs_form) and the start of what the
+// status bar says while the till waits.
+struct TTipoTerminal {
+    QChar tipo;
+    QString forma;
+    QString estatus;
+};
+const QList<TTipoTerminal>& TiposTerminal();
 
 // One exchange for the current tender row of DMVenta->DataFormasPago.
 // tipo: 'V' sale, 'D' return, 'C' cancel, 'R' reprint of the voucher. An

@@ -1,6 +1,7 @@
 #include "pos/sale/CvnCapturaDevolucionManual.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -10,6 +11,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 #include <map>
+#include <utility>
 
 #include "core/datamodule/CvnDMComun.h"
 #include "core/datamodule/CvnDMOperaArticulos.h"
@@ -73,11 +75,34 @@ QString LlaveRenglon(const QString& codigo, double precio, double d1, double d2,
            QString::number(bonifica, 'f', 6);
 }
 
+// A key pressed or a mouse button pressed in the window (a key reaches its
+// widget as a shortcut override first, before any cell takes its text).
+class TPulsaciones final : public QObject {
+public:
+    TPulsaciones(QWidget* ventana, std::function<void()> alPulsar)
+        : QObject(ventana), ventana_(ventana), alPulsar_(std::move(alPulsar))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if ((evento->type() == QEvent::ShortcutOverride || evento->type() == QEvent::MouseButtonPress) &&
+            objeto->isWidgetType() && static_cast<QWidget*>(objeto)->window() == ventana_)
+            alPulsar_();
+        return false;
+    }
+
+private:
+    QWidget* ventana_;
+    std::function<void()> alPulsar_;
+};
+
 constexpr int kColumnaCodigo = 0;
 constexpr int kColumnaCantidad = 1;
 
-// The code of a row that already holds one is not typed over: a wrong
-// article is deleted with its row.
+// The code of a row whose article was taken is not typed over: a wrong
+// article is deleted with its row. A code refused waits to be mended.
 class TModeloCaptura final : public data::DataSetModel {
 public:
     using data::DataSetModel::DataSetModel;
@@ -85,8 +110,9 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override
     {
         Qt::ItemFlags f = data::DataSetModel::flags(index);
-        if (index.isValid() && index.column() == kColumnaCodigo &&
-            !DisplayText(index.row(), kColumnaCodigo).trimmed().isEmpty())
+        const data::DataSet* c = GetDataSet();
+        if (index.isValid() && index.column() == kColumnaCodigo && c && index.row() < c->RecordCount() &&
+            !c->RowValue(index.row(), c->FieldByName("CodigoPrevio").Index()).toString().trimmed().isEmpty())
             f &= ~Qt::ItemIsEditable;
         return f;
     }
@@ -102,6 +128,21 @@ TfrmCapturaDevolucionManual::TfrmCapturaDevolucionManual(int idMovimiento, QWidg
     data::DataSet& c = Captura();
     if (!c.Active())
         c.CreateDataSet();
+    // the rows' rule puts a refused quantity back to the most that may be
+    // returned: counted, so that the command that posted it stops there
+    antesDeGuardar_ = c.BeforePost;
+    c.BeforePost = [this](data::DataSet& d) {
+        const double antes = d.FieldByName("Cantidad").AsFloat();
+        if (antesDeGuardar_)
+            antesDeGuardar_(d);
+        if (!Igual(antes, d.FieldByName("Cantidad").AsFloat())) {
+            ++corregidas_;
+            corregidaSinVer_ = true;
+        }
+    };
+    // a key or a click after the quantity was put back: the cashier has seen
+    // it (a message's answer is the message's, not this window's)
+    qApp->installEventFilter(new TPulsaciones(this, [this] { corregidaSinVer_ = false; }));
     GridEntrega = new QTableView(this);
     GridEntrega->setObjectName(QStringLiteral("GridEntrega"));
     modelo_ = new TModeloCaptura(&c, this);
@@ -264,7 +305,11 @@ TfrmCapturaDevolucionManual::TfrmCapturaDevolucionManual(int idMovimiento, QWidg
     };
 }
 
-TfrmCapturaDevolucionManual::~TfrmCapturaDevolucionManual() = default;
+TfrmCapturaDevolucionManual::~TfrmCapturaDevolucionManual()
+{
+    if (DMVenta)
+        Captura().BeforePost = antesDeGuardar_;
+}
 
 void TfrmCapturaDevolucionManual::showEvent(QShowEvent* event)
 {
@@ -405,11 +450,12 @@ bool TfrmCapturaDevolucionManual::CargaArticuloDevolucion(const QString& llave, 
     return true;
 }
 
-bool TfrmCapturaDevolucionManual::ValidaRenglon()
+bool TfrmCapturaDevolucionManual::ValidaRenglon(bool suelta)
 {
     data::DataSet& c = Captura();
     if (c.IsEmpty())
         return true;
+    const int corregidasAntes = corregidas_;
     if (c.State() != data::DataSetState::Browse)
         c.Post();
     const QString codigo = Texto("Codigo").trimmed();
@@ -418,6 +464,15 @@ bool TfrmCapturaDevolucionManual::ValidaRenglon()
         (codigo.isEmpty() && previo.isEmpty()))
         return true;
     const bool cambioCantidad = !Igual(Campo("Cantidad"), Campo("CantidadPrevia"));
+    const int filaRevisada = c.CurrentRow();
+    // the code refused and not typed over since: it stays refused, told once
+    if (!suelta && previo.isEmpty() && codigo == codigoRechazado_ && filaRevisada == filaRechazada_) {
+        GridEntrega->setCurrentIndex(modelo_->index(filaRevisada, kColumnaCodigo));
+        valido_ = false;
+        return false;
+    }
+    codigoRechazado_.clear();
+    filaRechazada_ = -1;
     const double precio = Campo("PrecioVenta"), d1 = Campo("Descuento1"), d2 = Campo("Descuento2"),
                  bonifica = Campo("Bonifica");
     QString llave = codigo, promocion, promocionFija, mensaje;
@@ -456,7 +511,7 @@ bool TfrmCapturaDevolucionManual::ValidaRenglon()
         valido = CargaArticuloDevolucion(llave, mensaje);
         llenado = valido;
     }
-    if (!valido) {
+    if (!valido && suelta) {
         for (int fila = c.RecordCount() - 1; fila >= 0; --fila) {
             const QString enFila = c.RowValue(fila, iCodigo).toString();
             if (enFila == llave || enFila == codigo) {
@@ -469,11 +524,21 @@ bool TfrmCapturaDevolucionManual::ValidaRenglon()
             c.Post();
         }
         c.Last();
+    } else if (!valido) {
+        // the code waits in its cell, on its row, as the sale's grid keeps a
+        // line it refused
+        c.SetRecNo(filaRevisada + 1);
+        GridEntrega->setCurrentIndex(modelo_->index(filaRevisada, kColumnaCodigo));
+        codigoRechazado_ = codigo;
+        filaRechazada_ = filaRevisada;
     } else {
         const int fila = primeraFila();
         if (fila >= 0)
             c.SetRecNo(fila + 1);
     }
+    // a quantity typed again, and taken as typed, is the cashier's own
+    if (valido && cambioCantidad && corregidas_ == corregidasAntes)
+        corregidaSinVer_ = false;
     if (cambioCantidad || llenado || !valido)
         CalculaTotales();
     valido_ = valido;
@@ -498,10 +563,11 @@ bool TfrmCapturaDevolucionManual::ValidaRenglonDejado(int fila)
     c.SetRecNo(fila + 1);
     const bool valido = ValidaRenglon();
     // rows unchanged: the cursor goes where the click put it; else it
-    // stays on the row the check left current
+    // stays on the row the check left current, a refused code in its cell
     if (valido && c.RecordCount() == filas && c.BookmarkValid(destino))
         c.GotoBookmark(destino);
-    GridEntrega->setCurrentIndex(modelo_->index(std::max(0, c.CurrentRow()), columna));
+    GridEntrega->setCurrentIndex(
+        modelo_->index(std::max(0, c.CurrentRow()), valido ? columna : kColumnaCodigo));
     return valido;
 }
 
@@ -644,8 +710,9 @@ void TfrmCapturaDevolucionManual::Devolver()
     if (!btnDevolver->isEnabled())
         return;
     salida_ = QLatin1Char('A');
-    // the row just checked may have left nothing to return
-    if (!ValidaRenglon() || !btnDevolver->isEnabled())
+    // the row just checked may have left nothing to return; a quantity put
+    // back by this very key or click is for the cashier to see first
+    if (!ValidaRenglon() || !btnDevolver->isEnabled() || std::exchange(corregidaSinVer_, false))
         return;
     Devueltos = RegistraDevolucion();
     QDialog::done(QDialog::Accepted);
@@ -654,7 +721,7 @@ void TfrmCapturaDevolucionManual::Devolver()
 void TfrmCapturaDevolucionManual::Salir()
 {
     salida_ = QLatin1Char('S');
-    if (!ValidaRenglon())
+    if (!ValidaRenglon(true))
         return;
     data::DataSet& c = Captura();
     c.First();

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QHash>
 #include <QString>
+#include <functional>
 
 #include "core/search/CvnTeclasRejilla.h"
 
@@ -15,6 +16,7 @@ class QPushButton;
 class QTableView;
 
 namespace data {
+class DataSet;
 class DataSetModel;
 } // namespace data
 
@@ -33,8 +35,10 @@ public:
     QPushButton* btnSalir;      // "Esc Salir"
 
     // The current row checked (the article resolved and filled from the
-    // sale, or its quantity taken). False when refused.
-    bool ValidaRenglon();
+    // sale, or its quantity taken). False when refused: the code typed
+    // waits in its cell for the cashier to mend it, as on the sale's grid,
+    // or, leaving the capture (suelta), its row goes.
+    bool ValidaRenglon(bool suelta = false);
     // The same of a row whose cell was left by a click, wherever the cursor
     // is now.
     bool ValidaRenglonDejado(int fila);
@@ -47,7 +51,9 @@ public:
     void BuscaArticuloRenglon();
     // A key of the grid, as the user presses it (the tests press them here).
     void TeclaRejilla(int tecla, Qt::KeyboardModifiers modificadores = Qt::NoModifier);
-    // F10 (only while its button is enabled) / Esc.
+    // F10 (only while its button is enabled) / Esc. F10 returns nothing
+    // when the quantity it took was refused and put back to the most that
+    // may be returned: the cashier looks first, the next F10 returns it.
     void Devolver();
     void Salir();
 
@@ -72,6 +78,11 @@ private:
     data::DataSetModel* modelo_ = nullptr;
     TTeclasRejilla teclas_;
     int columnaTecla_ = 0;   // the grid's column when the key came
+    std::function<void(data::DataSet&)> antesDeGuardar_;   // the rows' own rule
+    int corregidas_ = 0;             // quantities the rule put back
+    bool corregidaSinVer_ = false;   // one put back since the last key or click
+    QString codigoRechazado_;     // the code refused on its row, waiting to be mended
+    int filaRechazada_ = -1;
 };
 
 // The capture over a movement of this branch; true when it closed with OK

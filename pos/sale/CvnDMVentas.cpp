@@ -157,6 +157,9 @@ struct Campo {
 
 constexpr T S = T::String, F = T::Float, C = T::Currency, I = T::Integer, B = T::Boolean,
             D = T::Date;
+// a line's descriptions: an article's widest (60) behind the "CANCELA "
+// that a returned card's line carries
+constexpr int kAnchoDescripcionRenglon = 68;
 
 void Define(data::DataSet& conjunto, const char* nombre, std::initializer_list<Campo> campos)
 {
@@ -190,7 +193,7 @@ void DefineGridVenta(data::DataSet& c)
     // CodigoPrevio holds a whole article key, as wide as Codigo: a narrower
     // one would make every long key look changed.
     Define(c, "DataGridVenta",
-           {{"Cantidad", F}, {"Codigo", S, 34}, {"Descripcion", S, 60}, {"Precio", F},
+           {{"Cantidad", F}, {"Codigo", S, 34}, {"Descripcion", S, kAnchoDescripcionRenglon}, {"Precio", F},
             {"Total", F}, {"Descuento1", F}, {"Bonificacion", F}, {"Descuento2", F},
             {"que_promocion", S, 6}, {"cuantos_x_uno", I}, {"num_artic_gratis", I},
             {"cod_artic_gratis", S, 15}, {"Nombre_artic_gratis", S, 30},
@@ -204,7 +207,7 @@ void DefineGridVenta(data::DataSet& c)
             {"PtjeIeps", F}, {"ValorIva", F}, {"ValorIeps", F}, {"ValorDescuentos", F},
             {"TotalNeto", F}, {"Tiene_componentes", S, 1}, {"Id_componente", I},
             {"Dias_de_entrega", I}, {"AnticipoPagado", F}, {"IdRenglonVenta", I},
-            {"EsDepartamento", B}, {"MonedaArticulo", S, 3}, {"DescripcionLarga", S, 60},
+            {"EsDepartamento", B}, {"MonedaArticulo", S, 3}, {"DescripcionLarga", S, kAnchoDescripcionRenglon},
             {"ImpideVentabajoCosto", S, 20}, {"CostoPromedio", F}, {"CostoUltimo", F},
             {"IdRenglonPago", I}, {"CodCate1", S, 6}, {"CodCate2", S, 6}, {"CodCate3", S, 6},
             {"CodCate4", S, 6}, {"CodCate5", S, 6}, {"CodCate6", S, 6},
@@ -243,7 +246,7 @@ void DefineFormasPago(data::DataSet& c)
 void DefineImpresionFacturas(data::DataSet& c)
 {
     Define(c, "DataImpresionFacturas",
-           {{"Cantidad", F}, {"Codigo", S, 20}, {"Descripcion", S, 60}, {"Precio", F},
+           {{"Cantidad", F}, {"Codigo", S, 20}, {"Descripcion", S, kAnchoDescripcionRenglon}, {"Precio", F},
             {"Total", F}, {"Descuento1", F}, {"Bonificacion", F}, {"que_promocion", S, 6},
             {"cuantos_x_uno", I}, {"num_artic_gratis", I}, {"cod_artic_gratis", S, 15},
             {"Pago_completo", B}, {"Tipo_recuperado", S, 1}, {"Folio_recuperado", I},
@@ -256,7 +259,7 @@ void DefineImpresionFacturas(data::DataSet& c)
             {"Id_componente", I}, {"Dias_de_entrega", I}, {"AnticipoPagado", F},
             {"CantidadRecuperada", F}, {"IdRenglonVenta", I}, {"EsDepartamento", B},
             {"CodDepto", S, 6}, {"ValorDescuentos", F}, {"TotalNeto", F},
-            {"MonedaArticulo", S, 3}, {"DescripcionLarga", S, 60},
+            {"MonedaArticulo", S, 3}, {"DescripcionLarga", S, kAnchoDescripcionRenglon},
             {"ImpideVentabajoCosto", S, 20}, {"CostoPromedio", F}, {"CostoUltimo", F},
             {"Descuento2", F}, {"DescuentoPrevio2", F}, {"PrecioNeto", F}, {"PrecioBruto", F},
             {"TotNeto", F}, {"TotBruto", F}, {"ImporteMonedero", F}});
@@ -457,7 +460,7 @@ data::DataSet* TDMVenta::ConjuntoPorNombre(const QString& nombre) const
           DataApartadoMaestro.get(), DataApartadoArticulos.get(), DataApartadoPagos.get(),
           QryMovMaestro.get(), QryMovDetalle.get(), QryFacturas.get(),
           QryDescuentosFinVenta.get()})
-        if (c->Name().compare(nombre, Qt::CaseInsensitive) == 0)
+        if (c->Name().compare(nombre, Qt::CaseInsensitive) == 0)   // mayúsculas: nombre de conjunto
             return c;
     return nullptr;
 }

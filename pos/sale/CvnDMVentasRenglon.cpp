@@ -86,7 +86,7 @@ struct ArticuloRenglon {
         codIva = TextoLimpio(a, "cod_iva");
         codIeps = TextoLimpio(a, "cod_ieps");
         // the line carries the mark as the kit rule reads it ("I" prints the components)
-        tieneComponentes = TextoLimpio(a, "tiene_componentes").toUpper();
+        tieneComponentes = TextoLimpio(a, "tiene_componentes").toUpper();   // mayúsculas: bandera de una letra
         moneda = TextoLimpio(a, "moneda");
         tipoArticulo = TextoLimpio(a, "tipo_articulo");
         usaBascula = TextoLimpio(a, "usa_bascula");
@@ -368,10 +368,13 @@ bool TDMVenta::ValidaRenglonVenta(QObject* sender, bool agrupaArticulos, bool ac
         aplicaDescuentoCliente = a.aplicaDescuentoClientes != QLatin1String("N");
         codIva = a.codIva;
         codIeps = a.codIeps;
-        // a recovered quotation's line keeps its price: an invoice of it
-        // looks none up, so 0 would refuse every line
-        precio = codigoNuevo && !gCotizacionRecuperada ? 0 : Numero(g, "Precio");
-        if (!reimpresion && operacion != QLatin1String("F") && operacion != QLatin1String("T"))
+        const bool buscaPrecio =
+            !reimpresion && operacion != QLatin1String("F") && operacion != QLatin1String("T");
+        // a recovered quotation's line keeps its price only where no price is
+        // looked up (its invoice), or 0 would refuse every line; elsewhere it
+        // is charged at today's price as any new line is
+        precio = codigoNuevo && !(gCotizacionRecuperada && !buscaPrecio) ? 0 : Numero(g, "Precio");
+        if (buscaPrecio)
             ObtienePrecioRenglon(Entero(encabezado, "NumeroCliente"),
                                  TextoLimpio(encabezado, "SucursalCliente"), cantidad,
                                  Entero(encabezado, "GrupoCliente"), true, precio);
@@ -622,8 +625,9 @@ bool TDMVenta::ValidaRenglonVenta(QObject* sender, bool agrupaArticulos, bool ac
                 descripcionLarga = "CANCELA " + descripcionLarga;
         }
         if (ok && g.Edit()) {
-            Fija(g, "Descripcion", descripcion.left(60));
-            Fija(g, "DescripcionLarga", descripcionLarga.left(60));
+            // whole: the line's fields hold "CANCELA " and the article's widest
+            Fija(g, "Descripcion", descripcion);
+            Fija(g, "DescripcionLarga", descripcionLarga);
             Fija(g, "Observaciones", observaciones);
             Fija(g, "IdMonedero", tarjeta);
             Fija(g, "IdClienteMonedero", idCliente);
@@ -797,13 +801,14 @@ void TDMVenta::DataGridVentaBeforePost(data::DataSet& g)
             return;
         bool pasa = true;
         if (valor > TipoMovNumero("limite_descuento_clave")) {
-            gDatosAuditoria = FormateaNumero(gFormatoMoneda, valor) + auditoria + codigo;
+            QString detalle = FormateaNumero(gFormatoMoneda, valor) + auditoria + codigo;
             if (gDescuentoAutorizado) {
-                RegistraAuditoria(8, gUsuario, QStringLiteral("C"), gDatosAuditoria);
+                RegistraAuditoria(8, gUsuario, QStringLiteral("C"), detalle);
             } else if (valor >= 100 || valor > maximoDescuento) {
                 MuestraAviso(false, false, mensajeMaximo);
                 pasa = false;
             } else if (gPideAutorizacionDescuentos) {
+                gDatosAuditoria = detalle;
                 pasa = PideAutorizacion(8);
                 gDescuentoAutorizado = pasa;
                 if (pasa)
@@ -833,10 +838,10 @@ void TDMVenta::DataGridVentaBeforePost(data::DataSet& g)
         }
         if (bonificacion > 0 && bonificacion != previa) {
             bool pasa = true;
-            if (bonificacion > TipoMovNumero("limite_bonifica_clave")) {
+            if (bonificacion > TipoMovNumero("limite_bonifica_clave") && gPideAutorizacionDescuentos) {
                 gDatosAuditoria =
                     FormateaNumero(gFormatoMoneda, bonificacion) + " Bonificacion articulo " + codigo;
-                pasa = !gPideAutorizacionDescuentos || PideAutorizacion(9);
+                pasa = PideAutorizacion(9);
             }
             if (pasa)
                 pasa = bajoCosto(netoSinDescuento2());
@@ -857,12 +862,9 @@ void TDMVenta::DataGridVentaBeforePost(data::DataSet& g)
         if (pasa) {
             gDatosAuditoria = "Precio Venta " + gMonedaFactura +
                               FormateaNumero(gFormatoMoneda, valor) + " de " + codigo;
-            if (valor != 0)
-                pasa = PideAutorizacion(19);
-            else
-                pasa = tipoArticulo != QLatin1String("N")
-                           ? TieneDerecho(TextoLimpio(*DataVenta, "Cajero"), 18)
-                           : PideAutorizacion(18);
+            pasa = valor != 0                             ? PideAutorizacion(19)
+                   : tipoArticulo != QLatin1String("N") ? TieneDerecho(TextoLimpio(*DataVenta, "Cajero"), 18)
+                                                          : PideAutorizacion(18);
             if (pasa)
                 pasa = bajoCosto(netoCompleto());
         }

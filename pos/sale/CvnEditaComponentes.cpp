@@ -737,9 +737,11 @@ void TfrmEditaComponentes::done(int resultado)
         edtBuscar->setFocus(Qt::OtherFocusReason);
         return;
     }
+    // a save that fails keeps the dialog, the kit and what was typed
     if (resultado != QDialog::Accepted && btnGuardar->isEnabled() &&
-        PreguntaSN(0, QStringLiteral("Desea guardar los cambios realizados antes de salir ?"), ui::Answer::Yes))
-        Guarda();
+        PreguntaSN(0, QStringLiteral("Desea guardar los cambios realizados antes de salir ?"), ui::Answer::Yes) &&
+        !Guarda())
+        return;
     LiberaEdicion();
     Kit.clear();
     DataGridComponentes->EmptyDataSet();

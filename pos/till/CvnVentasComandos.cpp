@@ -405,9 +405,9 @@ void TfrmVentas::MnuCancelaRenglonClick()
     }
     const bool varias = filas.size() > 1;
     auto auditoria = [&] {
-        gDatosAuditoria = FormateaNumero(gFormatoEntero, Numero(g, "Cantidad")) +
-                          QStringLiteral(" del ") + Campo(g, "Codigo") + QStringLiteral(" ") +
-                          FormateaNumero(gFormatoImporte, Numero(Venta(), "SubTotal"));
+        return FormateaNumero(gFormatoEntero, Numero(g, "Cantidad")) + QStringLiteral(" del ") +
+               Campo(g, "Codigo") + QStringLiteral(" ") +
+               FormateaNumero(gFormatoImporte, Numero(Venta(), "SubTotal"));
     };
     bool permitido = true;
     const QString recuperado = Campo(g, "Tipo_recuperado");
@@ -415,14 +415,14 @@ void TfrmVentas::MnuCancelaRenglonClick()
     if (!varias && (recuperado == "A" || recuperado == "O" || recuperado == "S") &&
         g.FieldByName("Folio_recuperado").AsInteger() > 0) {
         if (FuncionRequiereClave(53)) {
-            auditoria();
+            gDatosAuditoria = auditoria();
             permitido = TieneDerecho(Cajero(), 53);
         } else
             permitido = ui::Ask(QStringLiteral("Eliminar ") + Campo(g, "DescripcionLarga") +
                                 QStringLiteral(" de esta operación ?"), QString(), ui::Answer::No);
     } else if (varias || !Campo(g, "Codigo").isEmpty()) {
         if (CampoTipoMov("permite_modificar_articulo_registrado") != QLatin1String("S")) {
-            auditoria();
+            gDatosAuditoria = auditoria();
             permitido = TieneDerecho(Cajero(), 5);
         }
     }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "core/search/CvnRejillaDetalle.h"
+#include "platform/data/FaultInjection.h"
 #include "platform/data/Query.h"
 #include "support/corvanta/ArnesCatalogo.h"
 
@@ -182,13 +183,25 @@ TEST_F(RejillaDetalle, UnRenglonRechazadoQuedaPendiente)
         QString talla, color;
         QStringList mensajes;
         int columna;
+        QString servidor;   // the server's refusal of the row, as it words it
     };
     const Caso casos[] = {
-        {"la revisión lo rechaza", "Q", "X", {"No existe COLOR X"}, 1},
-        {"la base lo rechaza", "A", "B", {"Llave duplicada"}, 1},
+        {"la revisión lo rechaza", "Q", "X", {"No existe COLOR X"}, 1, {}},
+        {"la base lo rechaza", "A", "B", {"Llave duplicada"}, 1, {}},
+        // the column it lacks named as the grid titles it, the cursor on it
+        {"la base pide un dato", "Q", "R", {"Faltan datos requeridos: Talla"}, 0,
+         "Column 'cod_atributo1' cannot be null"},
+        {"la base pide otro", "Q", "R", {"Faltan datos requeridos: Color"}, 1,
+         "Field 'cod_atributo2' doesn't have a default value"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
+        data::SetStatementFault([&c](data::Connection&, const QString& sql) {
+            return sql.contains("categorias_corridas_detalle", Qt::CaseInsensitive) &&
+                           sql.trimmed().startsWith("insert", Qt::CaseInsensitive)
+                       ? c.servidor
+                       : QString();
+        });
         rejilla->setCurrentIndex(rejilla->model()->index(0, 0));
         Script script;
         Tecla(Qt::Key_Insert);
@@ -204,6 +217,7 @@ TEST_F(RejillaDetalle, UnRenglonRechazadoQuedaPendiente)
         EXPECT_EQ(consulta->State(), data::DataSetState::Insert);
         EXPECT_EQ(test::Mensajes(script).size(), 2);
         Tecla(Qt::Key_Escape);
+        data::SetStatementFault({});
         EXPECT_EQ(Pares(), QStringList{"A/B"});
         EXPECT_EQ(consulta->RecordCount(), 1);
     }

@@ -3,6 +3,7 @@
 // refuses naming a column; and what the run matches in memory (stored
 // times, codes) as the server matches them in SQL.
 #include <QFile>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include "core/dialogs/CvnAvisos.h"
@@ -101,6 +102,11 @@ TEST_F(ImportaConfirma, UnaConfirmacionRechazadaEsUnRechazoEnCadaLector)
             << caso.lector << "\n" << salida.Texto().toStdString();
         EXPECT_FALSE(salida.Texto().contains("cvn_secreta")) << caso.lector;
         EXPECT_FALSE(salida.Texto().contains("Pulse F2")) << caso.lector << "\n" << salida.Texto().toStdString();
+        // no count of rows the refusal undid
+        EXPECT_FALSE(salida.Texto().contains(QRegularExpression("[1-9][0-9]* (guardados|registros actualizados)")))
+            << caso.lector << "\n" << salida.Texto().toStdString();
+        EXPECT_TRUE(salida.Texto().contains(QRegularExpression("ninguno guardado|ningún registro actualizado")))
+            << caso.lector << "\n" << salida.Texto().toStdString();
         EXPECT_EQ(gRegistrosImportados, 0) << caso.lector;
         EXPECT_FALSE(gFechaCambioPreciosImportacion.isValid()) << caso.lector;
         EXPECT_TRUE(Bitacora().contains(kServidor)) << caso.lector;

@@ -84,6 +84,25 @@ TEST_F(Importa, UnBloqueDeOtraTablaDetieneElArchivoYNadaCambia)
     EXPECT_FALSE(Existe("Clientes.BAK"));
 }
 
+// A block's end with no block before it (a file that holds nothing but
+// "*FIN*", or whose table and header lines were lost) is refused saying
+// so, by its line, not as a table of that name.
+TEST_F(Importa, UnFinDeBloqueSinBloqueSeNombraComoTal)
+{
+    if (!dm || !Usa("lista", "001", "001"))
+        return;
+    for (const char* texto : {"*FIN*\r\n", "*fin*,3\r\n"}) {
+        salida.lineas.clear();
+        const QString archivo = EscribeBytes("Clientes.txt", texto);
+        EXPECT_FALSE(ImportaClientes(archivo, false));
+        EXPECT_TRUE(salida.Texto().contains(QString::fromUtf8("Fin de bloque \"%1\" sin tabla ni encabezado antes (línea 1) ")
+                                                .arg(QString::fromLatin1(texto).trimmed())
+                                            + archivo))
+            << salida.Texto().toStdString();
+        EXPECT_TRUE(Existe("Clientes.txt"));
+    }
+}
+
 // In the status window the run's last row count ("Importando ... 1 de 10")
 // does not outlive the run.
 TEST_F(Importa, LaBarraDeEstatusQuedaLimpiaAlTerminar)

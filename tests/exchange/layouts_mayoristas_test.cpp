@@ -494,7 +494,7 @@ TEST(LayoutsMayoristas, BanderasFinalesEImportesConPunto)
     EXPECT_EQ(con("000015.00").error, "");
     EXPECT_DOUBLE_EQ(*con("000015.00").precio, 15.0);
     EXPECT_DOUBLE_EQ(*con("000123.45").precio, 123.45);
-    for (const char* malo : {" 00015.00", "0015.0.00", "-00001500", "0000.0000", "000015.0 "})
+    for (const char* malo : {" 00015.00", "0015.0.00", "-00001500", "000015.0 "})
         EXPECT_EQ(con(QString::fromLatin1(malo)).error, QString::fromUtf8("Precio no válido en línea 3")) << malo;
 }
 
@@ -688,9 +688,7 @@ TEST(LayoutsMayoristas, UnaColumnaDeMasODeMenosConOSinBlancosFinales)
 }
 
 // What each field may hold, named when it does not: MARZAM's code is "M"
-// and six digits, its family one of its layout's list (the other layouts'
-// families are a letter, NADRO's a letter or digit: an unlisted one is its
-// own description), a rate is digits.
+// and six digits, NADRO's family a letter or digit, a rate is digits.
 TEST(LayoutsMayoristas, CadaCampoDeSuClase)
 {
     const QList<LineaEntera> l = LineasEnteras();
@@ -706,10 +704,7 @@ TEST(LayoutsMayoristas, CadaCampoDeSuClase)
         {2, 1, "0000010", "Código de proveedor no válido"},
         {3, 32, "M00001 ", "Código de proveedor no válido"},
         {2, 53, "6E", "Tasa de IVA no válida"},
-        {2, 55, "T ", "Familia no válida"},
-        {0, 65, "7", "Familia no válida"},
         {0, 80, " 0800", "Tasa de IEPS no válida"},
-        {4, 23, "3", "Familia no válida"},
         {4, 26, "C", "Control no válido"},
         {4, 28, "1A", "Tasa de IVA no válida"},
         {6, 61, "X", "Marca de IEPS no válida"},
@@ -730,6 +725,44 @@ TEST(LayoutsMayoristas, CadaCampoDeSuClase)
     QString baja = LineaFija({{1, "B"}, {2, "00000029"}, {10, "7501000000029"}, {85, "00000 100"}});
     EXPECT_EQ(LeeLineaArticulo(TMayorista::Fanasa, true, baja, false, 4).error,
               QString::fromUtf8("Costo no válido en línea 4"));
+}
+
+// A family the layout's table does not list is its own description, in
+// every layout that gives one; a price or cost of 0 on an add line is read
+// as 0 (a shifted line is found by its barcode, code and figures).
+TEST(LayoutsMayoristas, UnaFamiliaFueraDeLaListaYUnImporteCeroSeLeen)
+{
+    const QList<LineaEntera> l = LineasEnteras();
+    const auto con = [](QString linea, int columna, const char* texto) {
+        return linea.replace(columna - 1, qsizetype(qstrlen(texto)), QLatin1String(texto));
+    };
+    const struct {
+        int indice;
+        int columna;
+        const char* familia;
+    } familias[] = {{0, 65, "7"}, {2, 55, "T "}, {2, 55, "9Z"}, {4, 23, "3"}, {5, 23, "#"}, {6, 58, "9"}, {7, 59, "0"}};
+    for (const auto& f : familias) {
+        const LineaEntera& e = l[f.indice];
+        SCOPED_TRACE(std::string(e.caso) + " " + f.familia);
+        const auto r = LeeLineaArticulo(e.layout, e.lista, con(e.linea, f.columna, f.familia), false, 4);
+        EXPECT_EQ(r.error, "");
+        const QString codigo = QString::fromLatin1(f.familia).trimmed();
+        EXPECT_EQ(r.familia, codigo);
+        EXPECT_EQ(DescripcionFamilia(e.layout, r.familia), codigo);
+    }
+    const struct {
+        int indice;
+        int costo, precio;
+        const char* cero;
+    } ceros[] = {{0, 47, 38, "000000000"}, {2, 39, 46, "0000000"}, {4, 85, 94, "000000000"}, {6, 62, 70, "00000000"}};
+    for (const auto& c : ceros) {
+        const LineaEntera& e = l[c.indice];
+        SCOPED_TRACE(e.caso);
+        const auto r = LeeLineaArticulo(e.layout, e.lista, con(con(e.linea, c.costo, c.cero), c.precio, c.cero), false, 4);
+        EXPECT_EQ(r.error, "");
+        EXPECT_EQ(r.precio, std::optional<double>(0.0));
+        EXPECT_EQ(r.costo, std::optional<double>(0.0));
+    }
 }
 
 // A form feed, vertical tab or end-of-file mark inside a description is no

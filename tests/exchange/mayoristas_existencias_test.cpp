@@ -276,6 +276,45 @@ TEST_F(ExistenciasMayorista, LaSegundaLineaDeUnArticuloVeLoQueDejoLaPrimera)
               "16|17");
 }
 
+// Codes the server keeps apart keep their own prices and journal lines,
+// whatever Qt's capitals make of them ("ÿ1" and "Ÿ1" on MariaDB, "ß1" and
+// "SS1" everywhere): each article takes its own line's price, and the
+// journal shows each one's own previous price.
+TEST_F(ExistenciasMayorista, CodigosQueLaBaseDistingueGuardanCadaUnoSuPrecio)
+{
+    if (!dm)
+        return;
+    const struct {
+        const char* codigo;
+        const char* barras;
+        const char* precio;
+        const char* guardado;
+    } articulos[] = {{"ÿ1", "7501000000043", "000001100", "11"},
+                     {"Ÿ1", "7501000000050", "000001200", "12"},
+                     {"ß1", "7501000000067", "000001300", "13"},
+                     {"SS1", "7501000000074", "000001400", "14"}};
+    QStringList lineas;
+    for (const auto& a : articulos) {
+        const QString codigo = QString::fromUtf8(a.codigo);
+        Ej("insert into articulos_maestro (cod_articulo, descripcion_corta, cod_iva, cod_cate1) values ('" + codigo +
+           "', 'JARABE', 'A', 'IA')");
+        Ej("insert into articulos_existencias (cod_articulo, sucursal, cod_barras, precio_venta, existencia) values ('" +
+           codigo + "', '001', '" + a.barras + "', 20, 5)");
+        lineas << Linea(a.barras, a.precio);
+    }
+    const QString memo = Importa(lineas);
+    EXPECT_TRUE(memo.contains("4 actualizados")) << memo.toStdString();
+    for (const auto& a : articulos) {
+        const QString codigo = QString::fromUtf8(a.codigo);
+        SCOPED_TRACE(a.codigo);
+        EXPECT_EQ(V("select precio_venta from articulos_existencias where cod_articulo = '" + codigo + "'"),
+                  a.guardado);
+        EXPECT_EQ(Filas("select precio_anterior, nuevo_precio_venta from cambios_costos_detalle where cod_articulo = "
+                        "'" + codigo + "'"),
+                  QString("20|") + a.guardado);
+    }
+}
+
 // An article without a tax twice in a file, its lines with different tax
 // marks: the second line finds the tax and department the first one gave
 // (not yet written) and keeps them, as an article with a tax does.

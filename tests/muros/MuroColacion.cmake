@@ -1,10 +1,22 @@
 # Codes are matched in memory as the server matches them in SQL by one rule,
-# data::dialect::CollationKey (LlaveComoBase for this database). A hand fold
-# (toUpper with the blanks cut, or a text upper-cased as a key of a list, set
-# or hash) disagrees with the server on leading blanks, "ß", "µ", "ÿ" and the
-# letters of the other code page. A fold that is no text of a column (a
-# table, column or file name, a value of a fixed format) says so on its line:
-# "// mayúsculas: <qué es>".
+# data::dialect::CollationKey (LlaveComoBase, MismoCodigo for this
+# database). Any other fold of case disagrees with the server on blanks,
+# "ß", "µ", "ÿ" and the letters of the other code page, and makes two codes
+# the server keeps apart one key (or keeps apart two it takes as one).
+#
+# So every fold of case in the product is read, whatever it feeds (a map,
+# a set, a hash, a compare, a look-up, a variable, a helper's result): the
+# class, not a spelling: QString's and QChar's toUpper, toLower and
+# toCaseFolded, Qt::CaseInsensitive (and the regular expressions' option),
+# a data set's caseInsensitive look-up, QCollator, localeAwareCompare, and
+# the C library's toupper, tolower, towupper, towlower, strcasecmp and
+# qstricmp families. A helper that folds is read in its own body, so what
+# passes through it is read too. A fold passes only when
+#   - it is compared with, or searched for, a fixed text of plain ASCII
+#     written on its line (a word of a format, a command, a reply: no code
+#     of a column), or
+#   - its line, or the comment line just above it, says what it folds when
+#     that is no text of a column: "// mayúsculas: <qué es>".
 #   cmake -DRAIZ=<source dir> -P MuroColacion.cmake
 if(NOT RAIZ)
   message(FATAL_ERROR "Falta -DRAIZ=<carpeta de las fuentes>")
@@ -18,41 +30,73 @@ if(NOT unidades)
   message(FATAL_ERROR "No hay unidades en ${RAIZ}")
 endif()
 list(SORT unidades)
-# a key: the folded text looked up in or added to a container
-set(llave "(insert|value|contains|constFind|find|remove|count|indexOf)\\(.*toUpper\\(\\)|<<.*toUpper\\(\\)|\\[[^]]*toUpper\\(\\)")
-# a fold by hand: upper case and the trailing blanks cut in one stretch of code
-set(mano "isSpace\\(\\)[^{}@]*(@[^{}@]*)?(@[^{}@]*)?toUpper\\(\\)|toUpper\\(\\)[^{}@]*(@[^{}@]*)?(@[^{}@]*)?isSpace\\(\\)")
+
+# every fold of case
+set(pliegue "(toUpper|toLower|toCaseFolded)[ \t]*\\(|(^|[^A-Za-z0-9_])(std::)?tow?(upper|lower)[ \t]*\\(|[Cc]aseInsensitive|QCollator|localeAwareCompare|(^|[^A-Za-z0-9_])(qstrn?icmp|strn?casecmp|_strn?icmp|_wcsn?icmp)[ \t]*\\(")
+# a fixed text of plain ASCII as it is written in the source
+set(literal "((QLatin1String|QStringLiteral|QLatin1Char|QChar|QString|QStringView)[ \t]*\\([ \t]*)?(u|L)?(\"[ -!#-~]*\"|'[ -&(-~]')([ \t]*\\))?")
+# a comparison method given that text and the case-blind flag
+set(conLiteral "(compare|contains|startsWith|endsWith|indexOf|lastIndexOf|count)[ \t]*\\([ \t]*${literal}[ \t]*(,[ \t]*[0-9]+[ \t]*)?,[ \t]*Qt::CaseInsensitive")
+# a folded value compared with that text
+set(plegadoLiteral "(toUpper|toLower|toCaseFolded)[ \t]*\\([ \t]*\\)(\\.unicode\\(\\))?[ \t]*(==|!=|>=|<=|<|>)[ \t]*${literal}")
+# a folded text searched for that text
+set(plegadoBusca "(toUpper|toLower|toCaseFolded)[ \t]*\\([ \t]*\\)\\.(contains|startsWith|endsWith|indexOf|lastIndexOf)[ \t]*\\([ \t]*${literal}")
+set(marca "// mayúsculas: [^ \t]")
+
 set(faltas "")
+set(hallados 0)
 foreach(unidad IN LISTS unidades)
   file(RELATIVE_PATH nombre "${RAIZ}" "${unidad}")
-  if(nombre MATCHES "^platform/data/Dialect\\.cpp$")
+  file(READ "${unidad}" texto)
+  if(NOT texto MATCHES "${pliegue}")
     continue()
   endif()
-  file(STRINGS "${unidad}" lineas ENCODING UTF-8 REGEX "toUpper\\(\\)")
-  if(NOT lineas)
-    continue()
-  endif()
+  # one element a line: the list's own separators and brackets put aside
+  string(REPLACE ";" "<pc>" texto "${texto}")
+  string(REPLACE "[" "<ca>" texto "${texto}")
+  string(REPLACE "]" "<cc>" texto "${texto}")
+  string(REPLACE "\n" ";" lineas "${texto}")
+  set(numero 0)
+  set(anteriorMarca FALSE)
   foreach(linea IN LISTS lineas)
-    if(linea MATCHES "^[ \t]*//" OR linea MATCHES "// mayúsculas: ")
+    math(EXPR numero "${numero} + 1")
+    set(marcada ${anteriorMarca})
+    # a comment line that holds the mark covers the line after it
+    if(linea MATCHES "^[ \t]*//")
+      if(linea MATCHES "${marca}")
+        set(anteriorMarca TRUE)
+      else()
+        set(anteriorMarca FALSE)
+      endif()
       continue()
     endif()
-    if(linea MATCHES "${llave}")
-      string(STRIP "${linea}" linea)
-      string(APPEND faltas "  ${nombre}: llave: ${linea}\n")
+    set(anteriorMarca FALSE)
+    if(NOT linea MATCHES "${pliegue}")
+      continue()
     endif()
-  endforeach()
-  file(READ "${unidad}" texto)
-  string(REPLACE ";" "@" texto "${texto}")
-  string(REGEX MATCHALL "${mano}" hallados "${texto}")
-  foreach(hallado IN LISTS hallados)
-    string(REGEX REPLACE "[ \t\r\n]+" " " hallado "${hallado}")
-    string(APPEND faltas "  ${nombre}: a mano: ${hallado}\n")
+    math(EXPR hallados "${hallados} + 1")
+    if(marcada OR linea MATCHES "${marca}")
+      continue()
+    endif()
+    # what is left once the comparisons with a fixed text are taken out
+    string(REGEX REPLACE "${conLiteral}" "" resto "${linea}")
+    string(REGEX REPLACE "${plegadoLiteral}" "" resto "${resto}")
+    string(REGEX REPLACE "${plegadoBusca}" "" resto "${resto}")
+    if(NOT resto MATCHES "${pliegue}")
+      continue()
+    endif()
+    string(STRIP "${linea}" linea)
+    string(REPLACE "<pc>" ";" linea "${linea}")
+    string(REPLACE "<ca>" "[" linea "${linea}")
+    string(REPLACE "<cc>" "]" linea "${linea}")
+    string(APPEND faltas "  ${nombre}:${numero}: ${linea}\n")
   endforeach()
 endforeach()
 if(faltas)
-  message(FATAL_ERROR "Códigos comparados en memoria sin la regla del servidor:\n${faltas}"
-                      "Use LlaveComoBase o data::dialect::CollationKey, o diga en la línea "
-                      "\"// mayúsculas: <qué es>\" si no es texto de una columna.")
+  message(FATAL_ERROR "Textos plegados a mano, sin la regla del servidor:\n${faltas}"
+                      "Compare códigos con MismoCodigo / LlaveComoBase o data::dialect::CollationKey, o diga "
+                      "en la línea (o en el comentario justo encima) \"// mayúsculas: <qué es>\" si no es texto "
+                      "de una columna.")
 endif()
 list(LENGTH unidades n)
-message(STATUS "Colación: ${n} unidades comparan códigos con la regla del servidor")
+message(STATUS "Colación: ${n} unidades, ${hallados} pliegues de mayúsculas, cada uno con la regla del servidor o dicho")

@@ -2,7 +2,11 @@
 
 #include <QAbstractItemView>
 #include <QAbstractProxyModel>
+#include <QAbstractSpinBox>
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QEvent>
 #include <QFile>
 #include <QPointer>
@@ -168,9 +172,14 @@ std::optional<ui::Answer> RespuestaQuePierde(const QString& texto)
             pregunta = frase.simplified();
     static const QRegularExpression conservar(
         QStringLiteral("(?:^|[^a-z])(?:(sin|no) )?(?:guardar|grabar|conservar|salvar)(?:l[oa]s?)?(?![a-z])"));
+    // and the words of a loss: to drop, lose, discard, abandon what was typed
+    static const QRegularExpression perder(
+        QStringLiteral("(?:^|[^a-z])(?:(sin|no) )?(?:descart|perd|desech|abandon)[a-z]*"));
     bool conserva = false, deja = false;
     for (auto m = conservar.globalMatch(pregunta); m.hasNext();)
         (m.next().captured(1).isEmpty() ? conserva : deja) = true;
+    for (auto m = perder.globalMatch(pregunta); m.hasNext();)
+        (m.next().captured(1).isEmpty() ? deja : conserva) = true;
     if (conserva)
         return ui::Answer::No;
     if (deja)
@@ -188,9 +197,20 @@ struct Registro {
     const data::DataSet* conjunto = nullptr;
     QStringList valores;   // its typed record, field by field
 };
+// A text typed into a box its window stores by a statement of its own, or
+// into a grid cell whose editor is open, and not written anywhere yet.
+struct Tecleado {
+    QPointer<QWidget> ventana;
+    QPointer<QWidget> caja;            // the box, or the cell's editor
+    QPointer<QAbstractItemView> vista; // the grid of an editor
+    int columna = -1;
+    QString texto;
+};
 struct Captura {
     QList<Registro> registros;
+    QList<Tecleado> tecleados;
     qint64 escrituras = 0;
+    bool Vacia() const { return registros.isEmpty() && tecleados.isEmpty(); }
 };
 
 // One question shown: which test asked it (its n-th), Enter's answer, the
@@ -204,6 +224,7 @@ struct Vista {
     bool enJuego = false;
     std::optional<bool> pierde;
     QString porQueNo;   // why the trial could not tell
+    bool porForma = false;   // a window of buttons only: its words are not read
     Captura antes;
     bool esperando = false;
 };
@@ -279,6 +300,57 @@ bool Capturando(const data::DataSet& d)
     return (d.State() == data::DataSetState::Edit || d.State() == data::DataSetState::Insert) && d.Modified();
 }
 
+// Letters and digits, upper case: a typed text found again once formatted.
+QString Esencia(const QString& s)
+{
+    QString r;
+    for (const QChar c : s)
+        if (c.isLetterOrNumber())
+            r += c.toUpper();
+    return r;
+}
+
+// The texts typed and not taken in a window: boxes its own statements
+// store (declared, or not bound in a window that saves), and cells being
+// typed in.
+QList<Tecleado> Tecleados(QWidget& ventana)
+{
+    QList<Tecleado> r;
+    const std::vector<data::FieldBinding::Bound> enlazadas = data::FieldBinding::BoundIn(&ventana);
+    // a window with a command that saves (by its key) keeps what its boxes hold
+    static const QRegularExpression guardar(QStringLiteral("\\b(guardar|grabar)\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    bool guarda = false;
+    for (const QAction* a : ventana.findChildren<QAction*>())
+        guarda = guarda || (!a->shortcut().isEmpty() && guardar.match(QString(a->text()).remove('&')).hasMatch());
+    for (QLineEdit* l : ventana.findChildren<QLineEdit*>()) {
+        if (!l->isVisible() || !l->isEnabled() || l->isReadOnly() || !l->isModified() ||
+            Esencia(l->text()).isEmpty())
+            continue;
+        QWidget* caja = l;
+        for (QWidget* p = l->parentWidget(); p && (qobject_cast<QComboBox*>(p) || qobject_cast<QAbstractSpinBox*>(p));
+             p = p->parentWidget())
+            caja = p;
+        QAbstractItemView* vista = nullptr;
+        for (QWidget* p = caja->parentWidget(); p && p != &ventana && !vista; p = p->parentWidget())
+            vista = qobject_cast<QAbstractItemView*>(p);
+        if (vista) {
+            // a cell's editor holding other than its cell
+            const QModelIndex celda = vista->currentIndex();
+            if (celda.isValid() && Esencia(celda.data(Qt::EditRole).toString()) != Esencia(l->text()))
+                r << Tecleado{&ventana, l, vista, celda.column(), l->text()};
+            continue;
+        }
+        // a bound box writes its field as it is typed: its record is the capture
+        bool enlazada = false;
+        for (const data::FieldBinding::Bound& b : enlazadas)
+            enlazada = enlazada || b.widget == caja;
+        if (!data::DeclaredColumn(caja).isEmpty() || (!enlazada && guarda))
+            r << Tecleado{&ventana, l, nullptr, -1, l->text()};
+    }
+    return r;
+}
+
 Captura Toma(const QWidget* pregunta)
 {
     Captura c;
@@ -293,10 +365,30 @@ Captura Toma(const QWidget* pregunta)
                                                                               : QString());
                 c.registros << Registro{w, d, valores};
             }
+        c.tecleados << Tecleados(*w);
     }
-    if (!c.registros.isEmpty())
+    if (!c.Vacia())
         c.escrituras = Escrituras();
     return c;
+}
+
+// A typed text still where it was typed: its box, its cell's editor, or a
+// cell of its column.
+bool SigueAhi(const Tecleado& t)
+{
+    if (!t.ventana || !t.ventana->isVisible())
+        return false;
+    const QString buscado = Esencia(t.texto);
+    if (t.caja && t.caja->isVisible() && Esencia(qobject_cast<QLineEdit*>(t.caja.data())->text()).contains(buscado))
+        return true;
+    if (!t.vista || !t.vista->isVisible() || !t.vista->model())
+        return false;
+    const QAbstractItemModel* m = t.vista->model();
+    for (int fila = 0; fila < m->rowCount(); ++fila)
+        for (const int rol : {int(Qt::DisplayRole), int(Qt::EditRole)})
+            if (Esencia(m->index(fila, t.columna).data(rol).toString()).contains(buscado))
+                return true;
+    return false;
 }
 
 // The typed record is among the rows of its data set (posted to a
@@ -330,6 +422,9 @@ bool Conserva(const Captura& c)
         if (!sigue)
             return false;
     }
+    for (const Tecleado& t : c.tecleados)
+        if (!SigueAhi(t))
+            return false;
     return true;
 }
 
@@ -419,6 +514,8 @@ QStringList Juzga(QList<Vista>& vistas, const std::function<std::optional<Vista>
             continue;
         const Vista& v = it.value();
         sinAlcance << QStringLiteral("%1 (%2): %3").arg(v.texto, v.prueba, v.porQueNo);
+        if (v.porForma)
+            continue;
         for (const QString& parte : v.texto.split(QLatin1Char('\n')) << v.texto)
             if (const std::optional<ui::Answer> pierde = RespuestaQuePierde(parte)) {
                 if (*pierde == v.enter)
@@ -579,6 +676,9 @@ QStringList PruebaLasDosRespuestas(const std::function<void()>& escena)
 void RevisaPreguntaMostrada(const ui::testing::Record& r, QDialog* dialogo)
 {
     std::optional<ui::Answer> enter;
+    // a window that only asks, whatever its buttons say: Enter's button
+    // stands for "Sí", and only what its answers do judges it
+    bool porForma = false;
     if (r.kind == ui::testing::Kind::Ask)
         enter = r.defaultAnswer;
     else if (dialogo) {
@@ -587,6 +687,10 @@ void RevisaPreguntaMostrada(const ui::testing::Record& r, QDialog* dialogo)
             enter = ui::Answer::Yes;
         else if (boton == QLatin1String("no"))
             enter = ui::Answer::No;
+        else if (!boton.isEmpty() && ui::testing::QuestionByShape(*dialogo)) {
+            enter = ui::Answer::Yes;
+            porForma = true;
+        }
     }
     if (!enter)
         return;
@@ -602,12 +706,15 @@ void RevisaPreguntaMostrada(const ui::testing::Record& r, QDialog* dialogo)
     v.numero = ++g.numero;
     v.texto = r.text;
     v.enter = *enter;
+    v.porForma = porForma;
     v.antes = Toma(dialogo);
-    v.enJuego = !v.antes.registros.isEmpty();
+    v.enJuego = !v.antes.Vacia();
     v.esperando = v.enJuego;
     if (!v.enJuego)
         v.porQueNo = QStringLiteral("sin captura pendiente al preguntarse");
     g.vistas << v;
+    if (porForma)
+        return;
     // by its own words: the answer that leaves the capture behind is never
     // Enter's, whatever the list says; a question that asks to keep it
     // keeps it at Yes without being listed. Where the trial sees a capture

@@ -23,8 +23,9 @@ bool PreguntaConSiRevisada(const QString& texto);
 
 // The answer that leaves the capture behind, by the question's own words:
 // No where it asks to keep it ("Desea conservar la captura ?", "… guardar
-// los cambios …"), Yes where it asks to leave without ("… sin conservar …");
-// none where its words say neither.
+// los cambios …"), Yes where it asks to leave without ("… sin conservar …")
+// or to drop it ("descartar", "perder", "desechar", "abandonar"); none where
+// its words say neither.
 std::optional<ui::Answer> RespuestaQuePierde(const QString& texto);
 
 // The test main's observer of every dialog shown: a question that Enter

@@ -1167,6 +1167,88 @@ TEST_F(Articulos, TransferenciaPorElMenuDeLaRejilla)
     gUsaAtributos = false;
 }
 
+// A row whose pack factor is 0, or stored below 0, holds no whole pack:
+// taken as the origin of a transfer it is refused as the quantity is, and
+// nothing is posted (0 x 5 = 0 pieces passed the multiple test and posted
+// two movements of 0; -2 x 1 moved the stock the other way).
+TEST_F(Articulos, TransferenciaDesdeUnFactorSinPiezasSeRehusa)
+{
+    gUsaAtributos = true;
+    ASSERT_EQ(test::SiembraFuncion(409, "TRANSFIERE 409", true), "");
+    ASSERT_EQ(test::Exec("delete from categorias_definicion where cod_definicion = '7'"), "");
+    ASSERT_EQ(test::InsertaFila("categorias_definicion", {{"cod_definicion", "7"}, {"descripcion", "EMPAQUE"}}), "");
+    for (const char* tipo : {"STR", "ETR"})
+        ASSERT_EQ(test::InsertaFila("movimientos_tipos", {{"codigo_movimiento", tipo}, {"descripcion", tipo},
+                                                          {"tipo_movim", tipo[0] == 'S' ? "S" : "E"}}),
+                  "");
+    ASSERT_EQ(test::Exec("update generales set op_salida_transferencia = 'STR', op_entrada_transferencia = 'ETR'"), "");
+    ASSERT_EQ(test::InsertaFila("articulos_maestro", {{"cod_articulo", "TR2"}, {"descripcion_corta", "TENIS"},
+                                                      {"descripcion_larga", "TENIS"}, {"cod_cate1", "01"},
+                                                      {"cod_iva", "A"}, {"cod_subcate1", "7"}}),
+              "");
+    for (const auto& [a1, existencia, factor] :
+         {std::tuple{"", 20.0, 1}, {"C0", 5.0, 0}, {"CH", 20.0, 1}, {"CN", 5.0, -2}})
+        ASSERT_EQ(test::InsertaFila("articulos_existencias", {{"cod_articulo", "TR2"}, {"sucursal", "001"},
+                                                              {"cod_atributo1", a1}, {"existencia", existencia},
+                                                              {"piezas_por_empaque", factor}}),
+                  "");
+    forma->close();
+    menu.reset();
+    menu = std::make_unique<TfrmMenuCatalogos>();
+    menu->resize(1024, 768);
+    menu->show();
+    gUsuario = "00";
+    forma = AbreForma();
+    ASSERT_TRUE(forma);
+    Ubica("TR2");
+    Control<QTabWidget>("pagDetalle")->setCurrentWidget(Control("tabExistencia"));
+    auto* rejilla = Control<TRejillaDetalle>("dbgAtributo1");
+    data::Query& q = *forma->qryAtr1;
+    const auto opcion = [rejilla](int bajadas) {
+        QContextMenuEvent e(QContextMenuEvent::Keyboard, QPoint(5, 5), rejilla->viewport()->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(rejilla->viewport(), &e);
+        QMenu* m = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_TRUE(m);
+        for (int i = 0; i < bajadas; ++i)
+            QTest::keyClick(m, Qt::Key_Down);
+        QTest::keyClick(m, Qt::Key_Return);
+    };
+    const auto fila = [&](const char* a1) {
+        ASSERT_TRUE(q.Locate("cod_atributo1", a1));
+        rejilla->setCurrentIndex(rejilla->model()->index(q.RecNo() - 1, 0));
+    };
+    const auto movimientos = [] { return test::Valor("select count(*) from movimientos_maestro").toInt(); };
+    Tecla("F7");
+    ASSERT_EQ(forma->Estado, "MODIFICA");
+    rejilla->setFocus();
+    const int antes = movimientos();
+    for (const char* origen : {"C0", "CN"}) {
+        SCOPED_TRACE(origen);
+        fila(origen);
+        opcion(1);   // "Selecciona origen"
+        fila("CH");
+        Script script;
+        script.Modal([](QDialog& d) {
+            auto* e = d.findChild<QLineEdit*>("EdtMonto");
+            e->selectAll();
+            QTest::keyClicks(e, "1");
+            QTest::keyClick(e, Qt::Key_Return);
+            return ui::testing::DialogResult;
+        });
+        script.Modal(0);
+        opcion(2);   // "Transfiere"
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+        EXPECT_EQ(test::Mensajes(script), QStringList{"No se permite transferir esa cantidad"});
+    }
+    EXPECT_EQ(movimientos(), antes);
+    EXPECT_EQ(test::Valor("select group_concat(existencia order by cod_atributo1) from articulos_existencias "
+                          "where cod_articulo = 'TR2' and cod_atributo1 <> ''")
+                  .toString(),
+              "5,20,5");
+    forma->sMnCancelarClick();
+    gUsaAtributos = false;
+}
+
 TEST_F(Articulos, BarrasDeOtraSucursalNoExiste)
 {
     Script script;

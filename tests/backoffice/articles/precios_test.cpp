@@ -1090,6 +1090,7 @@ TEST(AtributosArticulo, ValidaAtributo)
         bool nuevo, ok;
         const char* mensaje;
         int columna;
+        double factor = 1;
     };
     const Caso casos[] = {
         {"ROJ", "", "", "001", true, false, "Se requiere codigo de TALLA", 1},
@@ -1101,9 +1102,13 @@ TEST(AtributosArticulo, ValidaAtributo)
         {"ROJ", "M", "", "001", true, false, "COLOR: ROJ  TALLA: M, ya se encuentra registrado.", 0},
         {"ROJ", "M", "", "002", true, true, "", 0},   // the pair at another branch only
         {"ROJ", "M", "", "001", false, true, "", 0},  // the row itself, changed
+        // "Factor Exist." counts the row's stock in packs: none or below none is no pack
+        {"ROJ", "M", "", "001", false, false, "El factor de existencia debe ser mayor que cero", 5, 0},
+        {"ROJ", "M", "", "001", false, false, "El factor de existencia debe ser mayor que cero", 5, -6},
+        {"ROJ", "M", "", "001", false, true, "", 0, 6},
     };
     for (const Caso& k : casos) {
-        RenglonAtributo r{"CAM01", k.a1, k.a2, k.barras, k.sucursal, k.nuevo, "7", "8", "COLOR", "TALLA"};
+        RenglonAtributo r{"CAM01", k.a1, k.a2, k.barras, k.sucursal, k.nuevo, "7", "8", "COLOR", "TALLA", k.factor};
         const ResultadoAtributo x = ValidaAtributo(r, c);
         EXPECT_EQ(x.ok, k.ok) << k.a1 << "/" << k.a2 << "/" << k.barras;
         EXPECT_EQ(x.mensaje, k.mensaje) << k.a1 << "/" << k.a2;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "backoffice/articles/CvnValidaArticulo.h"
+#include "core/util/CvnTiposBaseDatos.h"
 
 namespace {
 
@@ -224,6 +225,54 @@ TEST(ValidaRenglones, ComponenteCapturado)
         EXPECT_EQ(nada.resultado.mensaje, "Articulo no existente");
         EXPECT_EQ(nada.resultado.accion, AccionRenglon::Borra);
     }
+}
+
+// A component is the kit itself only when the database takes the two codes
+// as one row: on MySQL "ÿ1" and "Ÿ1" are two articles (on SQL Server one),
+// "ß1" is never "SS1", and a blank after a code changes nothing. A change
+// of case alone is no new component.
+TEST(ValidaRenglones, ElComponenteSeComparaComoLaBase)
+{
+    const quint8 antes = gTipoBaseDatos;
+    ConsultasComponente c;
+    c.existeArticulo = [](const QString&, const QString&, const QString&) { return true; };
+    ConsultasCapturado capturado;
+    capturado.resuelve = [](const QString& codigo) {
+        ArticuloResuelto a;
+        a.ok = true;
+        a.llave = codigo;
+        a.precioVenta = 5;
+        return a;
+    };
+    const struct {
+        const char* kit;
+        const char* componente;
+        bool mismoMySql, mismoSqlServer;
+    } casos[] = {
+        {"ÿ1", "Ÿ1", false, true},
+        {"š1", "Š1", false, true},
+        {"ß1", "SS1", false, false},
+        {"ss1", "SS1", true, true},
+        {"é1", "É1", true, true},
+        {"A1", "a1 ", true, true},
+    };
+    for (const quint8 tipo : {quint8(1), quint8(0)})
+        for (const auto& k : casos) {
+            gTipoBaseDatos = tipo;
+            const bool mismo = tipo == 1 ? k.mismoMySql : k.mismoSqlServer;
+            SCOPED_TRACE(std::string(tipo == 1 ? "MySQL " : "SQL Server ") + k.kit + " / " + k.componente);
+            RenglonComponente r{QString::fromUtf8(k.kit), "/", QString::fromUtf8(k.componente), "", "", 1, true};
+            EXPECT_EQ(ValidaComponente(r, c).mensaje,
+                      mismo ? QString::fromUtf8("El artículo base, no puede ser igual al componente.") : QString());
+            const auto s = ValidaComponenteCapturado(
+                {QString::fromUtf8(k.kit), QString::fromUtf8(k.componente), "", false, 1, 0}, capturado);
+            EXPECT_EQ(s.resultado.mensaje, mismo ? QStringLiteral("El componente no puede ser el mismo articulo") : QString());
+            // the component typed again in another case is the one the row holds
+            const auto otraVez = ValidaComponenteCapturado(
+                {"KIT", QString::fromUtf8(k.componente), QString::fromUtf8(k.kit), false, 1, 7}, capturado);
+            EXPECT_EQ(otraVez.cambia, !mismo);
+        }
+    gTipoBaseDatos = antes;
 }
 
 TEST(ValidaRenglones, ProveedorSerieYSustancia)

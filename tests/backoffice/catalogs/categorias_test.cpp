@@ -16,6 +16,8 @@
 #include "backoffice/catalogs/CvnCatCategoria.h"
 #include "core/search/CvnBuscaCatalogo.h"
 #include "platform/data/Query.h"
+#include "platform/report/Output.h"
+#include "platform/report/Report.h"
 #include "support/corvanta/ArnesCatalogo.h"
 
 namespace {
@@ -201,6 +203,37 @@ TEST_F(Categorias, CodigosComisionYVentanaPorDefinicion)
     auto* depto = AbreCategorias("1");
     ASSERT_TRUE(depto);
     EXPECT_TRUE(depto->pnlDepartamento->isVisibleTo(depto));
+}
+
+// The categories' list prints its columns in the form's order: the
+// department's taxes before the commission, the accounts after it; another
+// definition has neither taxes nor accounts.
+TEST_F(Categorias, ElListadoLlevaLosImpuestosAntesDeLaComision)
+{
+    for (const auto& [definicion, titulos, sin] :
+         {std::tuple{"1", "Promocion IVA IEPS %Com Cta.Vtas.Credito Cta.Ingresos Vtas Cuenta Compras", ""},
+          std::tuple{"B", "Promocion %Com", "IVA"}}) {
+        SCOPED_TRACE(definicion);
+        ASSERT_EQ(test::Exec(QString("delete from categorias_maestro where cod_definicion = '%1' and cod_categoria = 'L_1'")
+                                 .arg(definicion)),
+                  "");
+        ASSERT_EQ(test::InsertaFila("categorias_maestro", {{"cod_definicion", definicion}, {"cod_categoria", "L_1"},
+                                                           {"descripcion", "LISTADO"}, {"comision", 5}}),
+                  "");
+        auto* c = AbreCategorias(definicion);
+        ASSERT_TRUE(c);
+        c->sMnRefreshClick();
+        c->UltimoReporte.reset();
+        Script script;
+        script.Modal(0);   // the preview
+        c->sMnImprimirClick();
+        ASSERT_TRUE(c->UltimoReporte) << script.Texts().join('|').toStdString();
+        const QString texto = report::TextOf(*c->UltimoReporte);
+        const QString encabezado = texto.split('\n').filter("Promocion").value(0).simplified();
+        EXPECT_TRUE(encabezado.endsWith(QString::fromUtf8(titulos))) << texto.toStdString();
+        if (*sin)
+            EXPECT_FALSE(encabezado.contains(sin)) << texto.toStdString();
+    }
 }
 
 } // namespace

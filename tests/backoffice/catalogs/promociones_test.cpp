@@ -774,6 +774,36 @@ TEST_F(Promociones, EndOfSaleInsertAddsNoRowAndF2OnAnAttributeTakesThePair)
     gUsaAtributos = atributos;
 }
 
+// Insert adds no row to the exceptions nor to the end-of-sale rules, with
+// the grid focused or with a cell open for typing: what is typed stays.
+TEST_F(Promociones, InsertEnUnaCeldaAbiertaNoAgregaRenglon)
+{
+    Edita("P2");
+    const struct {
+        const char* nombre;
+        QWidget* pagina;
+        QAbstractItemView* rejilla;
+    } casos[] = {{"excepciones", forma->TbShtReg, forma->dbgSucursales},
+                 {"fin de venta", forma->TabDescuentosFinVenta, forma->dbgDescuentosFinVenta}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        forma->PageControl->setCurrentWidget(c.pagina);
+        c.rejilla->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);   // the first row of an empty list
+        const int filas = c.rejilla->model()->rowCount();
+        QTest::keyClicks(QApplication::focusWidget(), "00");
+        QWidget* celda = QApplication::focusWidget();
+        ASSERT_NE(celda, c.rejilla);   // the cell is open
+        for (const auto mods : {Qt::NoModifier, Qt::ShiftModifier, Qt::ControlModifier})
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Insert, mods);
+        EXPECT_EQ(c.rejilla->model()->rowCount(), filas);
+        if (auto* e = qobject_cast<QLineEdit*>(QApplication::focusWidget()))
+            EXPECT_EQ(e->text(), "00");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    }
+    forma->sMnCancelarClick();
+}
+
 // Each grid of the form takes what is typed into it, by keys to the focused
 // widget, and stores it once the cell or row is left as a user leaves it.
 TEST_F(Promociones, LoTecleadoEnCadaRejillaSeGuarda)
@@ -828,6 +858,40 @@ TEST_F(Promociones, LoTecleadoEnCadaRejillaSeGuarda)
         EXPECT_EQ(test::Valor(c.consulta).toString(), c.esperado);
     }
     forma->sMnCancelarClick();
+}
+
+// A rule typed whole by Enter and left where the cursor stood ("Cuantos
+// Gratis", the row not posted) is written by F3 as a row left is, and the
+// first row of the empty list comes however the grid is entered: by a click
+// as by the keyboard.
+TEST_F(Promociones, UnaReglaDeFinDeVentaSinDejarSeGuardaConF3)
+{
+    ASSERT_EQ(test::Exec("delete from promociones_fin_venta"), "");
+    TRejillaFinVenta* rejilla = forma->dbgDescuentosFinVenta;
+    rejilla->Abre();
+    forma->PageControl->setCurrentWidget(forma->TabDescuentosFinVenta);
+    // the list looked at first, read-only, then F7 and a click on it
+    rejilla->setFocus(Qt::MouseFocusReason);
+    ASSERT_FALSE(rejilla->Editable());
+    Tecla("F7");
+    ASSERT_TRUE(rejilla->Editable());
+    Script script;
+    QTest::mouseClick(rejilla->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+    QApplication::processEvents();
+    ASSERT_EQ(rejilla->model()->rowCount(), 1);
+    ASSERT_EQ(QApplication::focusWidget(), rejilla);
+    rejilla->IrAColumna(finventa::Sucursal);
+    test::TecleaEnFoco("001{Return}{Return}{Return}{Return}{Return}{Return}100{Return}100,000{Return}0{Return}"
+                       "0{Return}{Return}{Return}{Return}5{Return}");
+    ASSERT_EQ(rejilla->ColumnaActual(), finventa::CuantosGratis);
+    Tecla("F3");
+    EXPECT_EQ(test::Mensajes(script), QStringList());
+    EXPECT_EQ(forma->Estado, "");
+    EXPECT_EQ(test::Valor("select concat_ws('|', sucursal, importe_venta_minimo, importe_venta_maximo, "
+                          "cantidad_venta_minima, cantidad_venta_maxima, porcentaje_descuento, cuantos_gratis) "
+                          "from promociones_fin_venta")
+                  .toString(),
+              "001|100|100000|0|0|5|0");
 }
 
 // "Por Otorgar" is a count: a point or letters are refused with the

@@ -55,7 +55,7 @@ TEST_F(Reglas, SalidaSobreExistenciaYDerecho16AlSurtir)
     EXPECT_TRUE(script.Done()) << script.Report().toStdString();
 }
 
-TEST_F(Reglas, CambioDeCostoPideDerecho410UnaVezPorPedido)
+TEST_F(Reglas, CambioDeCostoPideDerecho410UnaVezPorPedidoYAuditaCadaCambio)
 {
     Nuevo("080", "PRV01");
     ASSERT_TRUE(Renglon("A100", 2, 10.00));
@@ -73,6 +73,11 @@ TEST_F(Reglas, CambioDeCostoPideDerecho410UnaVezPorPedido)
     }
     EXPECT_TRUE(script.Done()) << script.Report().toStdString();
     EXPECT_EQ(script.Records(ui::testing::Kind::Modal).size(), 1);
+    // the grant lasts for the order, but the change made under it is audited
+    EXPECT_EQ(Valor("select count(*) from auditoria where id_funcion = 410 and datos like "
+                    "'Cambio Costo Pedido%13.00 articulo G600%'")
+                  .toInt(),
+              1);
 
     // refused on a new order: the cost goes back
     Nuevo("080", "PRV01");

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "backoffice/purchasing/CvnCargaPedido.h"
+#include "core/util/CvnClasesOperacion.h"
 #include "core/util/CvnReloj.h"
 #include "core/util/CvnTiposPerfil.h"
 #include "platform/data/Connection.h"
@@ -88,6 +89,40 @@ TEST_F(Pedidos, ImporteDeRenglonYPartesDelPedido)
     g.Next();
     EXPECT_NEAR(g.FieldByName("TotalNeto").AsFloat(), 400 - 20 - 20, 1e-9);
     EXPECT_NEAR(g.FieldByName("ValorIva").AsFloat(), 360 * 0.16, 1e-9);
+}
+
+// The same line (10 ordered, 8 received, at 100) in every mode a document
+// is worked on (its registry), in an open and in a closed order: its amount
+// and the order's subtotal take the received quantity while the order is
+// received or closed, the ordered one otherwise. And where the line can be
+// typed (an open order), "-5" typed into the quantity the mode takes and a
+// cost of -100 are posted as 5 and 100, by the grid's own check.
+TEST_F(Pedidos, CadaModoTomaLaCantidadQueLeToca)
+{
+    for (const TClaseOperacion& modo : ModosEdicion())
+        for (const QString& estatus : {QStringLiteral("A"), QStringLiteral("C")}) {
+            SCOPED_TRACE((modo.codigo + " " + estatus).toStdString());
+            Nuevo("080", "PRV01", modo.codigo.at(0));
+            pedidos->EstatusPedido = estatus;
+            ASSERT_TRUE(Renglon("A100", 10, 100, 8));
+            const bool recibida = modo.codigo == QLatin1String("R") || estatus == QLatin1String("C");
+            data::DataSet& g = *pedidos->DataGridPedido;
+            EXPECT_DOUBLE_EQ(g.FieldByName("Total").AsFloat(), recibida ? 800 : 1000);
+            EXPECT_DOUBLE_EQ(pedidos->DataPedido->FieldByName("SubTotal").AsFloat(), recibida ? 800 : 1000);
+            // a closed order's grid takes no typing, and the browser's mode
+            // ('B', while it reads an order) is no window's: nothing is
+            // typed there
+            if (estatus == QLatin1String("C") || modo.codigo == QLatin1String("B"))
+                continue;
+            const char* cantidad = modo.codigo == QLatin1String("R") ? "CantidadRecibeSurte" : "Cantidad";
+            ASSERT_TRUE(g.Edit());
+            g.FieldByName(cantidad).SetAsFloat(-5);
+            g.FieldByName("Precio").SetAsFloat(-100);
+            g.Post();
+            EXPECT_DOUBLE_EQ(g.FieldByName(cantidad).AsFloat(), 5);
+            EXPECT_DOUBLE_EQ(g.FieldByName("Precio").AsFloat(), 100);
+            EXPECT_DOUBLE_EQ(g.FieldByName("Total").AsFloat(), 500);
+        }
 }
 
 TEST_F(Pedidos, SignosYMonedaDeLosRenglonesGuardados)

@@ -203,6 +203,11 @@ public:
     {
         const size_t fin = Ambito(0, false, false);
         (void)fin;
+        r_.archivo = archivo_;
+        for (const Token& t : k()) {
+            r_.fichas.push_back(t.t);
+            r_.lineas.push_back(t.linea);
+        }
         ResuelveReinicios();
         return std::move(r_);
     }
@@ -368,8 +373,11 @@ private:
                 // a function's body
                 const size_t fin = Salta(i);
                 const std::string nombre = NombreFuncion(s, i);
-                if (!nombre.empty())
+                if (!nombre.empty()) {
                     cuerpos_[nombre].push_back({i + 1, fin - 1});
+                    r_.cuerpos.push_back({nombre, i + 1, fin - 1, EsDestructor(s, i)});
+                    Asignadas(nombre, i + 1, fin - 1);
+                }
                 Cuerpo(i + 1, fin - 1);
                 i = fin;
                 inicio = i;
@@ -413,6 +421,14 @@ private:
             }
             return s;
         }
+    }
+
+    bool EsDestructor(size_t s, size_t fin) const
+    {
+        for (size_t j = s; j < fin; ++j)
+            if (k()[j].t == "(" && j > s + 1 && EsIdentificador(k()[j - 1]))
+                return k()[j - 2].t == "~";
+        return false;
     }
 
     std::string NombreFuncion(size_t s, size_t fin) const
@@ -655,6 +671,19 @@ private:
             // one mark above or beside the declaration places all its names
             Agrega(nombre, k()[posNombre].linea, k()[q > 0 ? q - 1 : q].linea, local, interno,
                    k()[tipos].linea);
+            for (size_t j = posNombre + 1; j < q; ++j) {
+                if (k()[j].t == "=") {
+                    for (size_t m = j + 1; m < q; ++m)
+                        r_.variables.back().inicio.push_back(k()[m].t);
+                    break;
+                }
+                if (k()[j].t == "{" || k()[j].t == "(") {
+                    const size_t cierra = Salta(j);
+                    for (size_t m = j + 1; m + 1 < cierra; ++m)
+                        r_.variables.back().inicio.push_back(k()[m].t);
+                    break;
+                }
+            }
         }
     }
 
@@ -696,6 +725,16 @@ private:
         v.interna = interno;
         Marca(v, inicio ? std::min(inicio, desde) : desde, hasta);
         r_.variables.push_back(v);
+    }
+
+    // The identifiers a body gives a value with a plain "=" (never "==",
+    // "<=", "!=" ...).
+    void Asignadas(const std::string& funcion, size_t i, size_t fin)
+    {
+        for (size_t m = i; m + 2 < fin; ++m)
+            if (EsIdentificador(k()[m]) && Es(m + 1, "=") && !Es(m + 2, "=") &&
+                (m == 0 || (k()[m - 1].t != "." && k()[m - 1].t != "->")))
+                r_.asignadas[funcion].insert(k()[m].t);
     }
 
     // RegistraInicializaOperacion(&F), (F) or ([] { ... }).
@@ -751,6 +790,365 @@ private:
     std::set<int> lineas_;   // the lines that hold code
 };
 
+// --- what a mark of process says, held against the code -----------------
+
+// The claims of a mark of process that the code can be held to.
+enum class Dicho { Otro, Devuelta, AlCerrar, Tomada, NuncaEscrita };
+
+Dicho QueDice(const std::string& marca, std::set<std::string>& tomadores)
+{
+    const std::string m = marca.size() > 8 ? marca.substr(8) : std::string();
+    if (m.find("set and put back around") != std::string::npos)
+        return Dicho::Devuelta;
+    if (m.find("puts it back as it closes") != std::string::npos)
+        return Dicho::AlCerrar;
+    const size_t p = m.find("take it and empty it");
+    if (p != std::string::npos) {
+        // the routines named before the words
+        for (size_t i = 0; i < p;) {
+            if (!EsInicioId(m[i])) {
+                ++i;
+                continue;
+            }
+            size_t j = i;
+            while (j < p && EsId(m[j]))
+                ++j;
+            const std::string id = m.substr(i, j - i);
+            if (std::isupper(static_cast<unsigned char>(id[0])) &&
+                std::any_of(id.begin(), id.end(), [](char c) { return std::islower(static_cast<unsigned char>(c)); }) &&
+                std::any_of(id.begin() + 1, id.end(), [](char c) { return std::isupper(static_cast<unsigned char>(c)); }))
+                tomadores.insert(id);
+            i = j;
+        }
+        return Dicho::Tomada;
+    }
+    if (m.find("never written") != std::string::npos)
+        return Dicho::NuncaEscrita;
+    return Dicho::Otro;
+}
+
+// One place that gives a variable a value.
+struct Escritura {
+    size_t i = 0;                     // the variable's token
+    bool vacia = false;               // emptied (clear(), {}, QString())
+    std::vector<std::string> valor;   // what is assigned; empty for anything else
+    bool asigna = false;              // a plain '=' (not +=, ++, a modifying call)
+};
+
+const std::set<std::string> kModifican = {"append", "prepend", "insert", "replace", "remove", "chop",
+                                          "truncate", "fill", "resize", "swap", "push_back", "setText"};
+const std::set<std::string> kNoDeclaran = {"else", "do", "return", "case", "co_return"};
+
+size_t SaltaF(const std::vector<std::string>& f, size_t i)
+{
+    int nivel = 0;
+    for (; i < f.size(); ++i) {
+        const std::string& t = f[i];
+        if (t == "(" || t == "[" || t == "{")
+            ++nivel;
+        else if (t == ")" || t == "]" || t == "}") {
+            if (--nivel == 0)
+                return i + 1;
+        }
+    }
+    return f.size();
+}
+
+// The end (the ';' or the closing token that stops it) of the expression
+// or statement from i, nested groups skipped.
+size_t FinSentencia(const std::vector<std::string>& f, size_t i)
+{
+    while (i < f.size()) {
+        const std::string& t = f[i];
+        if (t == "(" || t == "[" || t == "{") {
+            i = SaltaF(f, i);
+            continue;
+        }
+        if (t == ";" || t == ")" || t == "]" || t == "}")
+            return i;
+        ++i;
+    }
+    return i;
+}
+
+std::vector<Escritura> Escrituras(const Lectura& l, const Variable& v)
+{
+    const auto& f = l.fichas;
+    std::vector<Escritura> r;
+    for (size_t i = 0; i + 1 < f.size(); ++i) {
+        if (f[i] != v.nombre)
+            continue;
+        const std::string antes = i > 0 ? f[i - 1] : std::string();
+        if (antes == "." || antes == "->" || antes == "::")
+            continue;
+        if (l.archivo == v.archivo && l.lineas[i] == v.linea)
+            continue;   // its own definition
+        // a declaration of it (extern, a parameter or a local of the name)
+        if (!antes.empty() && (EsInicioId(antes[0]) || antes == ">" || antes == "*" || antes == "&") &&
+            !kNoDeclaran.count(antes))
+            continue;
+        Escritura e;
+        e.i = i;
+        const std::string& d = f[i + 1];
+        const std::string d2 = i + 2 < f.size() ? f[i + 2] : std::string();
+        if (d == "=" && d2 != "=") {
+            e.asigna = true;
+            const size_t fin = FinSentencia(f, i + 2);
+            e.valor.assign(f.begin() + long(i + 2), f.begin() + long(fin));
+            e.vacia = e.valor.empty() || e.valor == std::vector<std::string>{"{", "}"} ||
+                      e.valor == std::vector<std::string>{"QString", "(", ")"};
+        } else if ((d == "+" || d == "-" || d == "*" || d == "/" || d == "|" || d == "&" || d == "^") && d2 == "=") {
+        } else if ((d == "+" && d2 == "+") || (d == "-" && d2 == "-") ||
+                   (antes == "+" && i > 1 && f[i - 2] == "+") || (antes == "-" && i > 1 && f[i - 2] == "-")) {
+        } else if (d == "[" && SaltaF(f, i + 1) + 1 < f.size() && f[SaltaF(f, i + 1)] == "=" &&
+                   f[SaltaF(f, i + 1) + 1] != "=") {
+            // an element of it given a value
+        } else if (d == "." && d2 == "clear") {
+            e.vacia = true;
+        } else if (d == "." && kModifican.count(d2)) {
+        } else {
+            continue;
+        }
+        r.push_back(e);
+    }
+    return r;
+}
+
+// The innermost body holding token i (none: a namespace-scope initializer).
+const Cuerpo* CuerpoDe(const Lectura& l, size_t i)
+{
+    const Cuerpo* r = nullptr;
+    for (const Cuerpo& c : l.cuerpos)
+        if (c.desde <= i && i < c.hasta && (!r || c.hasta - c.desde < r->hasta - r->desde))
+            r = &c;
+    return r;
+}
+
+// Token i stands in a destructor's body: the body's own, or a local class's
+// within it (a guard that puts a value back as its scope ends).
+bool EnDestructor(const Lectura& l, const Cuerpo& c, size_t i)
+{
+    if (c.destructor)
+        return true;
+    const auto& f = l.fichas;
+    for (size_t j = c.desde; j + 4 < c.hasta && j < i; ++j) {
+        if (f[j] != "~" || !EsInicioId(f[j + 1][0]) || f[j + 2] != "(")
+            continue;
+        size_t abre = SaltaF(f, j + 2);
+        while (abre < c.hasta && f[abre] != "{" && f[abre] != ";")
+            ++abre;
+        if (abre < c.hasta && f[abre] == "{" && abre < i && i < SaltaF(f, abre))
+            return true;
+    }
+    return false;
+}
+
+// How a span of a statement calls one of `tomadores`: not at all, on every
+// way it can go, or only on some (after || or &&, or in one arm of ?:).
+enum class Llamada { Ninguna, Siempre, AVeces };
+
+Llamada LlamaEn(const std::vector<std::string>& f, size_t a, size_t b, const std::set<std::string>& tomadores)
+{
+    const auto llama = [&](size_t x, size_t y) {
+        for (size_t t = x; t < y && t + 1 < f.size(); ++t)
+            if (tomadores.count(f[t]) && f[t + 1] == "(")
+                return t;
+        return size_t(-1);
+    };
+    const size_t t = llama(a, b);
+    if (t == size_t(-1))
+        return Llamada::Ninguna;
+    for (size_t j = a; j + 1 < t; ++j)
+        if ((f[j] == "|" && f[j + 1] == "|") || (f[j] == "&" && f[j + 1] == "&"))
+            return Llamada::AVeces;
+    // the arms of a conditional at the statement's own level
+    std::vector<size_t> separa;
+    for (size_t j = a; j < b;) {
+        if (f[j] == "(" || f[j] == "[" || f[j] == "{") {
+            j = SaltaF(f, j);
+            continue;
+        }
+        if (f[j] == "?" || f[j] == ":")
+            separa.push_back(j);
+        ++j;
+    }
+    bool ternario = false;
+    for (size_t s : separa)
+        ternario = ternario || (f[s] == "?" && s < t);
+    if (!ternario) {
+        // a '?' nested before the call makes it one arm's
+        for (size_t j = a; j < t; ++j)
+            if (f[j] == "?")
+                return Llamada::AVeces;
+        return Llamada::Siempre;
+    }
+    size_t inicio = a;
+    for (size_t k = 0; k <= separa.size(); ++k) {
+        const size_t fin = k < separa.size() ? separa[k] : b;
+        const bool condicion = k < separa.size() && f[separa[k]] == "?";
+        if (!condicion && inicio > a && llama(inicio, fin) == size_t(-1))
+            return Llamada::AVeces;
+        inicio = fin + 1;
+    }
+    return Llamada::Siempre;
+}
+
+// After the write at i, the statements of its block run on to a call of
+// one of `tomadores` whatever way they go: plain statements (no branch, no
+// jump) may come first.
+bool SigueTomada(const Lectura& l, size_t i, const std::set<std::string>& tomadores)
+{
+    const auto& f = l.fichas;
+    size_t j = FinSentencia(f, i);
+    if (j >= f.size() || f[j] != ";")
+        return false;   // a value given inside an expression
+    ++j;
+    static const std::set<std::string> saltan = {"else", "do", "try", "case", "default", "break",
+                                                 "continue", "goto", "throw", "{", "}", "co_return"};
+    while (j < f.size()) {
+        const std::string& t = f[j];
+        if (saltan.count(t))
+            return false;
+        if (t == "if" || t == "while" || t == "switch" || t == "for") {
+            size_t a = j + 1;
+            if (a < f.size() && f[a] == "constexpr")
+                ++a;
+            return a < f.size() && f[a] == "(" && LlamaEn(f, a + 1, SaltaF(f, a) - 1, tomadores) == Llamada::Siempre;
+        }
+        const size_t fin = FinSentencia(f, j);
+        const Llamada ll = LlamaEn(f, j, fin, tomadores);
+        if (ll == Llamada::Siempre)
+            return true;
+        if (ll == Llamada::AVeces || t == "return" || fin >= f.size() || f[fin] != ";")
+            return false;
+        j = fin + 1;
+    }
+    return false;
+}
+
+// A body of `nombre` empties the variable, by itself or through a routine
+// of its own file it calls.
+bool Vacia(const std::vector<Lectura>& lecturas, const std::string& nombre, const std::string& variable)
+{
+    for (const Lectura& l : lecturas) {
+        std::set<std::string> vistas;
+        std::vector<std::string> pendientes{nombre};
+        while (!pendientes.empty()) {
+            const std::string n = pendientes.back();
+            pendientes.pop_back();
+            if (!vistas.insert(n).second)
+                continue;
+            for (const Cuerpo& c : l.cuerpos) {
+                if (c.nombre != n)
+                    continue;
+                for (size_t m = c.desde; m + 2 < c.hasta; ++m) {
+                    if (l.fichas[m] == variable && l.fichas[m + 1] == "." && l.fichas[m + 2] == "clear")
+                        return true;
+                    if (EsInicioId(l.fichas[m][0]) && l.fichas[m + 1] == "(")
+                        pendientes.push_back(l.fichas[m]);
+                }
+            }
+        }
+    }
+    return false;
+}
+
+// What is wrong with what the code does to a variable whose mark makes a
+// claim the code can be held to.
+void Juzga(const std::vector<Lectura>& lecturas, const Variable& v, const std::string& donde,
+           std::vector<std::string>& faltas)
+{
+    std::set<std::string> tomadores;
+    const Dicho dicho = QueDice(v.marca, tomadores);
+    if (dicho == Dicho::Otro)
+        return;
+    if (dicho == Dicho::Tomada) {
+        for (const std::string& t : tomadores)
+            if (!Vacia(lecturas, t, v.nombre))
+                faltas.push_back(donde + "marcada como vaciada por " + t + ", que no la vacía");
+    }
+    const bool vaciaAlInicio = v.inicio.empty() || v.inicio == std::vector<std::string>{"QString", "(", ")"};
+    for (const Lectura& l : lecturas) {
+        // one of internal linkage is named by its own file only
+        if (v.interna && l.archivo != v.archivo)
+            continue;
+        const std::vector<Escritura> escritas = Escrituras(l, v);
+        if (escritas.empty())
+            continue;
+        const std::string& archivo = l.archivo;
+        const auto en = [&](const Escritura& e) {
+            return archivo + ":" + std::to_string(l.lineas[e.i]);
+        };
+        if (dicho == Dicho::NuncaEscrita) {
+            for (const Escritura& e : escritas)
+                faltas.push_back(donde + "marcada como nunca escrita y " + en(e) + " le da un valor");
+            continue;
+        }
+        if (dicho == Dicho::Tomada) {
+            for (const Escritura& e : escritas) {
+                const Cuerpo* c = CuerpoDe(l, e.i);
+                if (e.vacia || (c && tomadores.count(c->nombre)))
+                    continue;
+                if (!SigueTomada(l, e.i, tomadores))
+                    faltas.push_back(donde + en(e) + " le da un valor" + (c ? " en " + c->nombre : std::string()) +
+                                     " y no sigue ninguno de los que la toman y vacían");
+            }
+            continue;
+        }
+        const auto inicial = [&](const Escritura& e) {
+            return (e.asigna && e.valor == v.inicio) || (vaciaAlInicio && e.vacia);
+        };
+        if (dicho == Dicho::AlCerrar) {
+            // a file that sets it gives its starting value back somewhere
+            const Escritura* puesta = nullptr;
+            bool devuelta = false;
+            for (const Escritura& e : escritas) {
+                if (inicial(e))
+                    devuelta = true;
+                else if (!puesta)
+                    puesta = &e;
+            }
+            if (puesta && !devuelta)
+                faltas.push_back(donde + "marcada como devuelta al cerrarse su ventana, y " + en(*puesta) +
+                                 " la pone sin que su archivo la devuelva nunca");
+            continue;
+        }
+        // set and put back: each function that sets it puts back after
+        // the last time it sets it (the value it saved there, or the one it
+        // starts with)
+        std::map<std::string, std::vector<const Escritura*>> porFuncion;
+        for (const Escritura& e : escritas)
+            if (const Cuerpo* c = CuerpoDe(l, e.i))
+                porFuncion[c->nombre].push_back(&e);
+        for (const auto& [funcion, lista] : porFuncion) {
+            bool devuelta = false;
+            for (const Escritura* e : lista)
+                devuelta = devuelta || EnDestructor(l, *CuerpoDe(l, e->i), e->i);
+            if (devuelta)
+                continue;
+            const Escritura& ultima = *lista.back();
+            // a value saved from it in this function (or in the member
+            // initializers before its body): x = v, x(v), x{v}
+            bool guardado = false;
+            if (ultima.asigna && ultima.valor.size() == 1 && EsInicioId(ultima.valor[0][0])) {
+                const std::string& x = ultima.valor[0];
+                const auto& f = l.fichas;
+                for (const Cuerpo& c : l.cuerpos) {
+                    if (c.nombre != funcion)
+                        continue;
+                    for (size_t m = c.desde > 80 ? c.desde - 80 : 0; m + 3 < c.hasta && !guardado; ++m)
+                        guardado = f[m] == x && ((f[m + 1] == "=" && f[m + 2] == v.nombre) ||
+                                                 ((f[m + 1] == "(" || f[m + 1] == "{") && f[m + 2] == v.nombre &&
+                                                  (f[m + 3] == ")" || f[m + 3] == "}")));
+                }
+            }
+            if (!guardado && !inicial(ultima))
+                faltas.push_back(donde + "marcada como puesta y devuelta, y " + funcion + " (" + en(ultima) +
+                                 ") la deja puesta");
+        }
+    }
+}
+
 } // namespace
 
 Lectura Lee(const std::string& archivo, const std::string& texto)
@@ -779,12 +1177,41 @@ std::vector<std::string> Revisa(const std::vector<Lectura>& lecturas)
                     faltas.push_back(donde + "marcada de operación y ningún reinicio registrado la pone");
                 continue;
             }
-            if (v.marca.rfind("proceso:", 0) == 0 && Recorta(v.marca.substr(8)).size() >= 3)
+            if (v.marca.rfind("proceso:", 0) == 0 && Recorta(v.marca.substr(8)).size() >= 3) {
+                Juzga(lecturas, v, donde, faltas);
                 continue;
+            }
+            if (v.marca.rfind("llamada:", 0) == 0) {
+                // the call it belongs to sets it each time, before it is read
+                const std::string funcion = Recorta(v.marca.substr(8));
+                bool puesta = false;
+                for (const Lectura& otra : lecturas) {
+                    const auto f = otra.asignadas.find(funcion);
+                    puesta = puesta || (f != otra.asignadas.end() && f->second.count(v.nombre));
+                }
+                if (v.local)
+                    faltas.push_back(donde + "un static de función no es de una llamada de otra");
+                else if (funcion.empty() || !puesta)
+                    faltas.push_back(donde + "marcada de llamada y " + (funcion.empty() ? "sin función" : funcion) +
+                                     " no la pone");
+                continue;
+            }
             faltas.push_back(donde + "marca desconocida '" + v.marca +
-                             "' (se espera 'operación' o 'proceso: <por qué>')");
+                             "' (se espera 'operación', 'proceso: <por qué>' o 'llamada: <función>')");
         }
     return faltas;
+}
+
+std::map<std::string, std::vector<std::string>> SinJuzgar(const std::vector<Lectura>& lecturas)
+{
+    std::map<std::string, std::vector<std::string>> r;
+    for (const Lectura& l : lecturas)
+        for (const Variable& v : l.variables) {
+            std::set<std::string> tomadores;
+            if (v.marcada && v.marca.rfind("proceso:", 0) == 0 && QueDice(v.marca, tomadores) == Dicho::Otro)
+                r[Recorta(v.marca.substr(8))].push_back(v.archivo + ":" + std::to_string(v.linea) + " " + v.nombre);
+        }
+    return r;
 }
 
 } // namespace estado

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QString>
 #include <algorithm>
+#include <iostream>
 #include <gtest/gtest.h>
 
 #include "LectorEstado.h"
@@ -64,6 +65,55 @@ TEST(EstadoDelProducto, EveryVariableThatKeepsStateIsPlaced)
     EXPECT_GT(variables, 100u);
     const auto faltas = estado::Revisa(lecturas);
     EXPECT_TRUE(faltas.empty()) << Une(faltas);
+    // what the marks say and the code cannot show is named, not passed in silence
+    std::cout << "marcas de proceso que el código no puede probar (se toman por su palabra):\n";
+    for (const auto& [marca, variables] : estado::SinJuzgar(lecturas))
+        std::cout << "  " << marca << " (" << variables.size() << ")\n";
+}
+
+// A mark whose words the code can be held to is held to them: what is set
+// and put back is put back by every function that sets it, what a routine
+// takes and empties is taken right after every value given to it, by the
+// routines named, which empty it; what is never written is not.
+TEST(EstadoDelProducto, AMarkOfProcessIsHeldToWhatItSays)
+{
+    const auto faltas = Faltas({
+        {"core/tipos.cpp",
+         "bool gModo = false;   // estado: proceso: set and put back around the step that uses it\n"
+         "// estado: proceso: the next check's detail; RevisaDerecho and PreguntaClave take it and empty it\n"
+         "QString gDetalle;\n"
+         "const char* gTextos[] = {\"a\"};   // estado: proceso: a table of texts, never written\n"},
+        {"pos/usa.cpp",
+         "bool RevisaDerecho(int f) { bool r = Consulta(f); Vacia(); return r; }\n"
+         "void Vacia() { gDetalle.clear(); }\n"
+         "bool PreguntaClave(int f) { return f > 0; }\n"
+         "void Guarda() { const bool antes = gModo; gModo = true; Corre(); gModo = antes; }\n"
+         "void Deja() { gModo = true; Corre(); }\n"
+         "struct Guardia { bool antes; Guardia() : antes(gModo) { gModo = true; } ~Guardia() { gModo = antes; } };\n"
+         "void Local() { struct R { ~R() { gModo = false; } } r; gModo = true; Corre(); }\n"
+         "void Cierra() { gModo = true; Corre(); gModo = false; }\n"
+         "bool Bien(int f) { gDetalle = \"x\"; QString e; return RevisaDerecho(f); }\n"
+         "bool Arma(int f) { gDetalle = \"x\"; return f > 2 ? RevisaDerecho(f) : RevisaDerecho(f + 1); }\n"
+         "bool Si(int f) { gDetalle = \"x\"; if (!RevisaDerecho(f)) return false; return true; }\n"
+         "bool Quizas(int f, bool a) { gDetalle = \"x\"; return !a || RevisaDerecho(f); }\n"
+         "bool Rama(int f, bool a) { gDetalle = \"x\"; if (a) return RevisaDerecho(f); return true; }\n"
+         "void Suelta() { gDetalle = \"y\"; }\n"
+         "bool Media(int f) { gDetalle = \"x\"; return f > 2 ? RevisaDerecho(f) : true; }\n"
+         "void Limpia() { gDetalle.clear(); }\n"
+         "void Pisa() { gTextos[0] = \"b\"; }\n"},
+    });
+    EXPECT_EQ(Une(faltas),
+              "core/tipos.cpp:1: gModo: marcada como puesta y devuelta, y Deja (pos/usa.cpp:5) la deja puesta\n"
+              "core/tipos.cpp:3: gDetalle: marcada como vaciada por PreguntaClave, que no la vacía\n"
+              "core/tipos.cpp:3: gDetalle: pos/usa.cpp:12 le da un valor en Quizas y no sigue ninguno de los que la "
+              "toman y vacían\n"
+              "core/tipos.cpp:3: gDetalle: pos/usa.cpp:13 le da un valor en Rama y no sigue ninguno de los que la "
+              "toman y vacían\n"
+              "core/tipos.cpp:3: gDetalle: pos/usa.cpp:14 le da un valor en Suelta y no sigue ninguno de los que la "
+              "toman y vacían\n"
+              "core/tipos.cpp:3: gDetalle: pos/usa.cpp:15 le da un valor en Media y no sigue ninguno de los que la "
+              "toman y vacían\n"
+              "core/tipos.cpp:4: gTextos: marcada como nunca escrita y pos/usa.cpp:17 le da un valor\n");
 }
 
 // What the reading takes for a variable and what it leaves, each line of a
@@ -126,7 +176,9 @@ TEST(EstadoDelProducto, ReadsTheVariablesOfCpp)
 }
 
 // A new global fails until it is placed; a mark of operation holds only when
-// a registered reset names it, and never for a function's static.
+// a registered reset names it, and never for a function's static; a mark of
+// one call only when that function gives it a value (a compare or a
+// decrement is no start).
 TEST(EstadoDelProducto, NamesWhatIsNotPlaced)
 {
     const auto faltas = Faltas({
@@ -147,6 +199,16 @@ TEST(EstadoDelProducto, NamesWhatIsNotPlaced)
          "void F()\n"
          "{\n"
          "    static int cuenta = 0;   // estado: operación\n"
+         "}\n"
+         "int gSegundos = 0;   // estado: llamada: Pregunta\n"
+         "int gOlvidada = 0;   // estado: llamada: Pregunta\n"
+         "int gComparada = 0;   // estado: llamada: Pregunta\n"
+         "bool Pregunta(int t)\n"
+         "{\n"
+         "    gSegundos = t / 1000;\n"
+         "    if (gComparada == 0 || gOlvidada <= 1)\n"
+         "        --gOlvidada;\n"
+         "    return true;\n"
          "}\n"},
         // another file's reset names a global of external linkage only
         {"pos/otro.cpp",
@@ -158,8 +220,12 @@ TEST(EstadoDelProducto, NamesWhatIsNotPlaced)
     EXPECT_EQ(Une(faltas),
               "pos/nuevo.cpp:2: gNueva: sin marca: ni se reinicia con la operación ni se lee una vez al inicio\n"
               "pos/nuevo.cpp:3: gSinPoner: marcada de operación y ningún reinicio registrado la pone\n"
-              "pos/nuevo.cpp:7: gSinPorque: marca desconocida 'proceso:' (se espera 'operación' o 'proceso: <por qué>')\n"
-              "pos/nuevo.cpp:8: gRara: marca desconocida 'a veces' (se espera 'operación' o 'proceso: <por qué>')\n"
+              "pos/nuevo.cpp:7: gSinPorque: marca desconocida 'proceso:' (se espera 'operación', 'proceso: <por qué>' o "
+              "'llamada: <función>')\n"
+              "pos/nuevo.cpp:8: gRara: marca desconocida 'a veces' (se espera 'operación', 'proceso: <por qué>' o "
+              "'llamada: <función>')\n"
               "pos/nuevo.cpp:10: gInterna: marcada de operación y ningún reinicio registrado la pone\n"
-              "pos/nuevo.cpp:16: cuenta: un static de función no se reinicia con la operación\n");
+              "pos/nuevo.cpp:16: cuenta: un static de función no se reinicia con la operación\n"
+              "pos/nuevo.cpp:19: gOlvidada: marcada de llamada y Pregunta no la pone\n"
+              "pos/nuevo.cpp:20: gComparada: marcada de llamada y Pregunta no la pone\n");
 }

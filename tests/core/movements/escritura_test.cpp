@@ -228,6 +228,52 @@ TEST_F(EscrituraMovimiento, LinesAreNumberedOnAndGroupedUnderTheirLine)
               "18");
 }
 
+// Codes the server keeps apart are two articles to the writer as well:
+// each line reads and moves its own row's stock and cost ("ß" is never
+// "SS"; on MariaDB "ÿ" is not "Ÿ"), while a code written in other capitals
+// or with blanks after it is the same row.
+TEST_F(EscrituraMovimiento, EachLineMovesTheRowTheServerTakesForItsCode)
+{
+    const struct {
+        const char* codigo;
+        double costo;
+    } articulos[] = {{"Mß1", 10}, {"MSS1", 30}, {"Mÿ1", 50}, {"MŸ1", 70}};
+    TMovimiento m = Recepcion();
+    m.renglones.clear();
+    for (const auto& a : articulos) {
+        const QString codigo = QString::fromUtf8(a.codigo);
+        ASSERT_EQ(test::InsertaFila("articulos_maestro", {{"cod_articulo", codigo}, {"inventariable", "S"},
+                                                          {"cod_cate1", "01"}, {"cod_iva", "A"}}),
+                  "");
+        ASSERT_EQ(test::InsertaFila("articulos_existencias", {{"cod_articulo", codigo}, {"sucursal", "001"},
+                                                              {"existencia", 5}, {"costo_promedio", a.costo}}),
+                  "");
+        TRenglonMovimiento l;
+        l.articulo = codigo;
+        l.articuloBase = codigo;
+        l.departamento = "01";
+        l.cantidad = 1;
+        l.precio = a.costo;
+        l.totalNeto = a.costo;
+        l.efecto = TEfectoExistencia::Entrada;
+        m.renglones.push_back(l);
+    }
+    // the first article again, in small letters and with a blank after it
+    m.renglones.push_back(m.renglones.front());
+    m.renglones.back().articulo = QString::fromUtf8("mß1 ");
+    QString error;
+    ASSERT_TRUE(Escribe(m, error)) << error.toStdString();
+    const QString id = QString::number(m.idMovimiento);
+    EXPECT_EQ(Texto("select group_concat(concat_ws(':', existencia_articulo, costo_promedio) order by id_articulo) "
+                    "from movimientos_detalle where id_movimiento=" + id),
+              "6:10,6:30,6:50,6:70,7:10");
+    for (const auto& a : articulos)
+        EXPECT_EQ(Texto("select existencia from articulos_existencias where cod_articulo='" +
+                        QString::fromUtf8(a.codigo) + "'"),
+                  QString::fromUtf8(a.codigo) == QString::fromUtf8("Mß1") ? "7" : "6")
+            << a.codigo;
+}
+
 TEST_F(EscrituraMovimiento, AnArticleThatIsNotThereStopsTheMovement)
 {
     TMovimiento m = Recepcion();

@@ -5,9 +5,13 @@
 #include "platform/data/Command.h"
 #include "platform/data/Cursor.h"
 #include "platform/data/Dialect.h"
+#include "platform/data/DialectCompare.h"
 #include "platform/data/DialectLotes.h"
 #include "platform/data/Query.h"
+#include "platform/data/Prepared.h"
+#include "platform/data/FaultInjection.h"
 #include "platform/data/Sql.h"
+#include "platform/files/Encoding.h"
 
 using data::Kind;
 namespace dialect = data::dialect;
@@ -133,6 +137,74 @@ TEST(Dialect, StartsWithDatePrefixGivesTheLengthToSkip)
     // the kind's own prefix is always recognised
     EXPECT_TRUE(dialect::StartsWithDatePrefix(dialect::DatePrefix(Kind::SqlServer) + "select 1"));
     EXPECT_TRUE(dialect::StartsWithDatePrefix(dialect::DatePrefixDMY(Kind::SqlServer) + "select 1"));
+}
+
+// A year-first date literal is read by SQL Server as the session's date
+// format says, unless the statement sets it: the one rule puts the prefix
+// in front of every SQL Server text that carries one and lacks it.
+TEST(Dialect, ASqlServerStatementWithAYearFirstDateCarriesThePrefix)
+{
+    const struct {
+        const char* sql;
+        bool prefijo;   // the rule adds it
+    } cases[] = {
+        {"select * from m where f>='2026/03/05' and f<'2026/03/06'", true},
+        {"update m set f='2026-03-05 10:20:30' where id=1", true},
+        {"insert into a values ('001','2026/03/05 09:08:07.123','U1')", true},
+        {"select * from m where f>='2026-3-5'", true},
+        {"with t as (select 1 x) select * from t where '2026/03/05'<getdate()", true},
+        {"set dateformat ymd select * from m where f>='2026/03/05'", false},
+        {"set dateformat dmy select * from m where f>='05/03/2026'", false},
+        {"select * from m where f>='05/03/2026'", false},   // the DMY form has its own prefix
+        {"select * from m where nombre='2026/03/05 ES UN TEXTO'", false},
+        {"select * from m where nombre='O''Brien 2026/03/05'", false},
+        {"select * from m where id=20260305", false},
+        {"create view v as select * from m where f>='2026/03/05'", false},   // must open its batch
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        const QString con = dialect::WithDatePrefix(Kind::SqlServer, c.sql);
+        EXPECT_EQ(con, c.prefijo ? "set dateformat ymd; " + QString(c.sql) : QString(c.sql));
+        EXPECT_EQ(dialect::WithDatePrefix(Kind::MySql, c.sql), QString(c.sql));
+        if (c.prefijo) {
+            EXPECT_TRUE(dialect::StartsWithDatePrefix(con));
+        }
+    }
+}
+
+// Every way a statement leaves a SQL Server connection (a query, a command,
+// the connection's own, a prepared one) sends it with the rule applied:
+// recorded as the connection would send it (no SQL Server runs here, the
+// recorder refuses each once seen), a year-first literal goes with the
+// prefix, a typed parameter as it is.
+TEST(Dialect, EverySqlServerStatementWithADateLiteralCarriesThePrefix)
+{
+    data::Connection c;
+    c.SetConnectionTimeout(1);
+    c.Open(Kind::SqlServer, "Provider=SQLOLEDB;Data Source=127.0.0.1,9;Initial Catalog=nada;User ID=x;Password=y");
+    ASSERT_EQ(c.DatabaseKind(), Kind::SqlServer);
+    QStringList enviadas;
+    data::SetStatementFault([&enviadas](data::Connection&, const QString& sql) {
+        enviadas << sql;
+        return QStringLiteral("grabada");
+    });
+    data::Prepared(&c, "update m set f='2026/03/05' where id=?").Execute({1});
+    data::Prepared(&c, "update m set f=? where id=?").Execute({QDate(2026, 3, 5), 1});
+    {
+        data::Query q(&c);
+        q.SetSQL("select * from m where f>=" + data::dialect::DateLiteral(QDate(2026, 3, 5)));
+        q.Open();
+    }
+    data::Command(&c).Execute("delete from m where f<'2026-03-05 10:20:30'");
+    c.Execute("update m set g=1 where f='2026/3/5'");
+    data::SetStatementFault({});
+    const QString fecha = data::dialect::DateLiteral(QDate(2026, 3, 5));
+    EXPECT_EQ(enviadas, (QStringList{"set dateformat ymd; update m set f='2026/03/05' where id=?",
+                                     "update m set f=? where id=?",
+                                     "set dateformat ymd; select * from m where f>=" + fecha,
+                                     "set dateformat ymd; delete from m where f<'2026-03-05 10:20:30'",
+                                     "set dateformat ymd; update m set g=1 where f='2026/3/5'"}));
 }
 
 // A limit put in front of a text covers only its first statement: a text
@@ -534,6 +606,70 @@ TEST_F(DialectMySql, UpsertIdentityAndDropTable)
     data::Query gone(conn.get());
     gone.SetSQL("select * from " + table);
     EXPECT_FALSE(gone.Open());
+}
+
+// SQL Server's own table, not the rule: a varchar column under
+// SQL_Latin1_General_CP1_CI_AS is SQL sort order 52 ("nocase.iso",
+// dictionary order, case-insensitive, accent-sensitive) over code page
+// 1252. Per Microsoft's documentation of the SQL collations, such a
+// collation compares a varchar one character at a time (no expansion: "ß"
+// is not "ss", "æ" not "ae"), pairs a letter with its capital of the code
+// page and nothing else, and compares by the ANSI padding rule: blanks at
+// the end count for nothing, any other difference counts. The pairs below
+// are code page 1252's capital and small letters, byte by byte.
+TEST(DialectCompare, SqlServerPairsWhatItsCollationDocumentsAndNothingElse)
+{
+    static const unsigned char pares[][2] = {
+        // A-Z / a-z
+        {0x41, 0x61}, {0x42, 0x62}, {0x43, 0x63}, {0x44, 0x64}, {0x45, 0x65}, {0x46, 0x66}, {0x47, 0x67},
+        {0x48, 0x68}, {0x49, 0x69}, {0x4A, 0x6A}, {0x4B, 0x6B}, {0x4C, 0x6C}, {0x4D, 0x6D}, {0x4E, 0x6E},
+        {0x4F, 0x6F}, {0x50, 0x70}, {0x51, 0x71}, {0x52, 0x72}, {0x53, 0x73}, {0x54, 0x74}, {0x55, 0x75},
+        {0x56, 0x76}, {0x57, 0x77}, {0x58, 0x78}, {0x59, 0x79}, {0x5A, 0x7A},
+        // Š š, Œ œ, Ž ž, Ÿ ÿ
+        {0x8A, 0x9A}, {0x8C, 0x9C}, {0x8E, 0x9E}, {0x9F, 0xFF},
+        // À-Ö / à-ö
+        {0xC0, 0xE0}, {0xC1, 0xE1}, {0xC2, 0xE2}, {0xC3, 0xE3}, {0xC4, 0xE4}, {0xC5, 0xE5}, {0xC6, 0xE6},
+        {0xC7, 0xE7}, {0xC8, 0xE8}, {0xC9, 0xE9}, {0xCA, 0xEA}, {0xCB, 0xEB}, {0xCC, 0xEC}, {0xCD, 0xED},
+        {0xCE, 0xEE}, {0xCF, 0xEF}, {0xD0, 0xF0}, {0xD1, 0xF1}, {0xD2, 0xF2}, {0xD3, 0xF3}, {0xD4, 0xF4},
+        {0xD5, 0xF5}, {0xD6, 0xF6},
+        // Ø-Þ / ø-þ (× and ÷ are signs)
+        {0xD8, 0xF8}, {0xD9, 0xF9}, {0xDA, 0xFA}, {0xDB, 0xFB}, {0xDC, 0xFC}, {0xDD, 0xFD}, {0xDE, 0xFE},
+    };
+    const auto letra = [](int byte) { return files::FromWindows1252(QByteArray(1, char(byte))); };
+    const auto iguales = [](const QString& a, const QString& b) {
+        return dialect::CollationKey(Kind::SqlServer, a) == dialect::CollationKey(Kind::SqlServer, b);
+    };
+    QStringList desacuerdos;
+    for (int a = 1; a <= 0xFF; ++a)
+        for (int b = a + 1; b <= 0xFF; ++b) {
+            bool tabla = false;
+            for (const auto& p : pares)
+                tabla = tabla || (p[0] == a && p[1] == b);
+            // a blank at the end is the padding rule's, below
+            if (b == 0x20 || a == 0x20)
+                continue;
+            if (iguales(letra(a), letra(b)) != tabla)
+                desacuerdos << QStringLiteral("%1 %2 0x%3 0x%4")
+                                   .arg(letra(a), letra(b))
+                                   .arg(a, 2, 16, QLatin1Char('0'))
+                                   .arg(b, 2, 16, QLatin1Char('0'));
+        }
+    EXPECT_TRUE(desacuerdos.isEmpty()) << desacuerdos.join('\n').toStdString();
+    const struct {
+        const char* a;
+        const char* b;
+        bool iguales;
+    } textos[] = {
+        {"a1", "A1   ", true},     // blanks at the end: padding
+        {"a1", " A1", false},      // ... never at the start
+        {"a1", "A1\t", false},     // nor a tab
+        {"maße", "MASSE", false},  // no expansion
+        {"æ", "ae", false},
+        {"ÿogur", "ŸOGUR", true},
+        {"µg", "ΜG", false},
+    };
+    for (const auto& t : textos)
+        EXPECT_EQ(iguales(QString::fromUtf8(t.a), QString::fromUtf8(t.b)), t.iguales) << t.a << " / " << t.b;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -10,6 +11,8 @@
 #include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/device/SerialPorts.h"
 #include "platform/print/RawPrinter.h"
@@ -126,6 +129,74 @@ TEST(RawPrinter, FolderNumbersFollowWhatOthersLeftOrTookAway)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     });
     EXPECT_EQ(imprime("B"), "000008_B.prn");
+}
+
+// Two tills printing into one folder at once, with one title for both and
+// with a title each: every job ends as a file of its own with its own
+// bytes, and no number is held by two files.
+TEST(RawPrinter, TwoProgramsPrintingIntoOneFolderKeepEveryJob)
+{
+    constexpr int kTrabajos = 200;
+    const auto contenido = [](int caja, int trabajo) {
+        return QString("caja %1 trabajo %2\r\n").arg(caja).arg(trabajo).toLatin1().repeated(30);
+    };
+    for (const bool dosTitulos : {false, true}) {
+        SCOPED_TRACE(dosTitulos ? "un titulo por caja" : "un titulo para las dos");
+        QTemporaryDir dir;
+        const QString folder = dir.path() + "/";
+        const auto titulo = [&](int caja) {
+            return dosTitulos ? QString("Abre_Caja%1").arg(caja + 1) : QString("Abre_Caja");
+        };
+        int salida[2];
+        ASSERT_EQ(::pipe(salida), 0);
+        pid_t hijos[2];
+        for (int caja = 0; caja < 2; ++caja) {
+            hijos[caja] = ::fork();
+            ASSERT_GE(hijos[caja], 0);
+            if (hijos[caja] == 0) {
+                // both start together
+                ::close(salida[1]);
+                char c;
+                (void)::read(salida[0], &c, 1);
+                int fallidos = 0;
+                for (int i = 0; i < kTrabajos; ++i)
+                    fallidos += print::PrintRaw(folder, titulo(caja), contenido(caja, i)) ? 0 : 1;
+                ::_exit(fallidos == 0 ? 0 : 1);
+            }
+        }
+        ::close(salida[0]);
+        ::close(salida[1]);
+        for (pid_t hijo : hijos) {
+            int estado = 0;
+            ASSERT_EQ(::waitpid(hijo, &estado, 0), hijo);
+            EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << "a job was refused";
+        }
+        const QStringList archivos = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        QStringList repetidos, ajenos;
+        QSet<QString> numeros;
+        QSet<QByteArray> contenidos;
+        for (const QString& archivo : archivos) {
+            const QString numero = archivo.section('_', 0, 0).section('.', 0, 0);
+            if (numeros.contains(numero))
+                repetidos << archivo;
+            numeros.insert(numero);
+            const QByteArray bytes = ReadFile(folder + archivo);
+            contenidos.insert(bytes);
+            // each file under its own job's title
+            const int caja = bytes.mid(5, 1).toInt();
+            if (!archivo.endsWith("_" + titulo(caja) + ".prn"))
+                ajenos << archivo;
+        }
+        QStringList perdidos;
+        for (int caja = 0; caja < 2; ++caja)
+            for (int i = 0; i < kTrabajos; ++i)
+                if (!contenidos.contains(contenido(caja, i)))
+                    perdidos << QString("%1/%2").arg(caja).arg(i);
+        EXPECT_EQ(archivos.size(), 2 * kTrabajos);
+        EXPECT_EQ(perdidos, QStringList());
+        EXPECT_EQ(repetidos, QStringList());
+        EXPECT_EQ(ajenos, QStringList());
+    }
 }
 
 TEST(RawPrinter, AbortedJobLeavesNothing)

@@ -393,6 +393,34 @@ TEST_F(Reporte, CadaImpresionDesdeLaVistaPreviaPuedeHacerSuDocumento)
     EXPECT_TRUE(PdfATexto(uno).contains(QStringLiteral("Impresion 1")));
 }
 
+// A source whose current row cannot be left (a change pending that its
+// data set refuses to post) ends the rows there: the report printed that
+// row page after page without end.
+TEST_F(Reporte, UnRenglonQueNoSePuedeDejarTerminaLosRenglones)
+{
+    data::DataSet d;
+    d.AddField("cajero", data::FieldType::String, 6);
+    ASSERT_TRUE(d.CreateDataSet());
+    for (const char* c : {"A", "B"}) {
+        d.Append();
+        d.FieldByName("cajero").SetAsString(c);
+        d.Post();
+    }
+    d.First();
+    d.Edit();
+    d.FieldByName("cajero").SetAsString("X");
+    d.BeforePost = [](data::DataSet& s) { s.Abort(QStringLiteral("rehusado")); };
+    Report rep;
+    rep.AddBand(BandKind::Detail, 16, QStringLiteral("det")).Add(Campo(ItemKind::Field, QStringLiteral("cajero"), 0, 90));
+    DataSetSource fuente(d);
+    const Document doc = rep.Run(fuente);
+    ASSERT_EQ(doc.PageCount(), 1);
+    int renglones = 0;
+    for (const PrintedBand& b : doc.pages[0].bands)
+        renglones += b.name == QLatin1String("det");
+    EXPECT_EQ(renglones, 1);
+}
+
 TEST_F(Reporte, SinRenglonesNoHayHojasSalvoQueSePida)
 {
     data::DataSet vacio;

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMdiArea>
@@ -508,6 +509,43 @@ TEST_F(FieldKeys, ADateBoxIsTypedFromItsStartOrRefused)
         Key(Qt::Key_End);
         QTest::keyClicks(QApplication::focusWidget(), "2026");
         EXPECT_EQ(date->date(), QDate(2026, 7, 1)) << date->text().toStdString();
+    }
+}
+
+// A paste over a date box's selected part replaces that part when the box
+// then shows a date, a whole date pasted replaces the date; anything else
+// is refused with the date kept whole (never "/06/2024" left on screen).
+TEST_F(FieldKeys, APasteOverADatesPartReplacesItOrIsRefused)
+{
+    const struct {
+        int part;
+        const char* clip;
+        QDate date;
+        int after;   // the part selected afterwards
+    } cases[] = {
+        {0, "15", QDate(2024, 6, 15), 0},
+        {1, "11", QDate(2024, 11, 5), 1},
+        {2, "2026", QDate(2026, 6, 5), 2},
+        {0, "20/01/2025", QDate(2025, 1, 20), 0},
+        {0, " 07\r\n", QDate(2024, 6, 7), 0},
+        {0, "", QDate(2024, 6, 5), 0},
+        {0, "hola", QDate(2024, 6, 5), 0},
+        {0, "31", QDate(2024, 6, 5), 0},   // June has no 31st
+        {1, "13", QDate(2024, 6, 5), 1},
+        {0, "1003", QDate(2024, 6, 5), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.clip) + " on part " + std::to_string(c.part));
+        date->setDate(QDate(2024, 6, 5));
+        Focus(date);
+        date->setCurrentSectionIndex(c.part);
+        date->setSelectedSection(date->currentSection());
+        QGuiApplication::clipboard()->setText(QString::fromLatin1(c.clip));
+        Key(Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(date->date(), c.date);
+        EXPECT_EQ(date->text(), c.date.toString("dd/MM/yyyy"));
+        EXPECT_TRUE(date->hasAcceptableInput());
+        EXPECT_EQ(date->currentSectionIndex(), c.after);
     }
 }
 

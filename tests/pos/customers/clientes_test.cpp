@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "DocumentosCliente.h"
+#include "core/util/CvnClasesOperacion.h"
 #include "core/util/CvnTiposDirectorios.h"
 #include "core/util/CvnTiposPerfil.h"
 #include "pos/customers/CvnUtilsVenta.h"
@@ -181,6 +182,42 @@ TEST_F(ClientesVenta, ACreditSaleOpensAReceivableThatAPaymentOrAReturnSettles)
                     "id_movim_opera=802")
                   .toInt(),
               0);
+}
+
+// The same customer payment of 200 on a receivable of 1,000 with 500 paid,
+// made under an operation of every movement kind: it adds 200 to what was
+// paid, except in a return-type operation (movement 'E'), which takes the
+// 200 back.
+TEST_F(ClientesVenta, APaymentIsTakenBackOnlyInAReturnTypeOperation)
+{
+    for (const TClaseOperacion& movim : ClasesMovimiento()) {
+        SCOPED_TRACE(movim.codigo.toStdString());
+        Ejecuta("delete from clientes_cobrar_maestro where numero_cliente=57");
+        Ejecuta("delete from clientes_cobrar_detalle where numero_cliente=57");
+        Cliente(57, {{"saldo_actual1", 1000}});
+        ASSERT_EQ(test::InsertaFila("clientes_cobrar_maestro", {{"sucursal", "001"},
+                                                                {"numero_cliente", 57},
+                                                                {"sucursal_cliente", "001"},
+                                                                {"id_movim_opera", 880},
+                                                                {"estatus", "P"},
+                                                                {"importe_cargo", 1000},
+                                                                {"importe_abonado", -500}}),
+                  "");
+        Operacion("ABO" + movim.codigo, "B", movim.codigo, {{"afectar_saldo_cliente", "1"}});
+        data::DataSet& a = *venta->DataGridAbonos;
+        a.EmptyDataSet();
+        ASSERT_TRUE(a.Append());
+        a.FieldByName("IdMovimOpera").SetAsInteger(880);
+        a.FieldByName("CantidadPagada").SetAsFloat(200);
+        ASSERT_TRUE(a.Post());
+        Encabezado({{"Total", 200.0}});
+        QDateTime monedero = momento;
+        QString mensaje;
+        ASSERT_TRUE(EnTransaccion(
+            [&](QString& m) { return RegistraAbonosCliente(20, monedero, m, momento); }, mensaje))
+            << mensaje.toStdString();
+        EXPECT_EQ(Cuenta("importe_abonado", 57, 880), movim.codigo == QLatin1String("E") ? -300 : -700);
+    }
 }
 
 // A credit tender saved with its rate left empty (stored 0) is a tender in

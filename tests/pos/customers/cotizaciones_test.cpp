@@ -9,15 +9,18 @@
 #include <QTableView>
 #include <QTest>
 #include <algorithm>
+#include <iostream>
 #include <gtest/gtest.h>
 
 #include "DocumentosCliente.h"
+#include "core/util/CvnClasesOperacion.h"
 #include "core/util/CvnTiposPrograma.h"
 #include "pos/customers/CvnBuscaApartado.h"
 #include "pos/customers/CvnBuscaCotizacion.h"
 #include "pos/customers/CvnBuscaMostrador.h"
 #include "pos/customers/CvnBuscaOrdenes.h"
 #include "pos/payments/CvnBuscaPromocionesPagos.h"
+#include "pos/till/CvnVentas.h"
 
 namespace {
 
@@ -84,6 +87,19 @@ protected:
         EXPECT_NE(f, nullptr);
         return *f;
     }
+    // The search answered by keys: the number typed, Enter, Tab to the
+    // list and Enter takes it.
+    static ui::testing::ModalHandler TomaPorTeclas(const char* numero)
+    {
+        return [numero](QDialog& d) {
+            auto& f = Forma(d);
+            QTest::keyClicks(f.edtBuscar, numero);
+            QTest::keyClick(f.edtBuscar, Qt::Key_Return);
+            QTest::keyClick(f.edtBuscar, Qt::Key_Tab);
+            QTest::keyClick(f.GridLista, Qt::Key_Return);
+            return ui::testing::DialogResult;
+        };
+    }
     static void EnLaFila(TFrmBuscaCotizaciones& f, int numero)
     {
         ASSERT_TRUE(f.Lista->Locate("num_cotiza", numero));
@@ -147,6 +163,69 @@ TEST_F(Cotizaciones, EnterInTheBoxFindsTheTypedOneAndEnterInTheGridTakesItsRow)
         gTipoCambio = 1;
         ASSERT_TRUE(BuscaTipoMovimiento("COT"));
     }
+}
+
+// A quotation of 2 x 10.00 made when 1001 cost that, which now costs 12.50,
+// recovered under an operation of every kind the types' registry holds,
+// each with every kind of movement, of those the till offers (its own
+// list of operations): its line is priced as a new line of that kind is.
+// The line validation looks the branch's price up, and the line is
+// charged today's 12.50, except where it looks none up: an invoice of
+// quotations or of tickets, and a reprint (which the till starts as such
+// for its kind), keep the 10.00 the quotation stored. What the sale then
+// charges is its lines, but in a customer payment.
+TEST_F(Cotizaciones, ARecoveredLineIsPricedAsANewLineOfItsKind)
+{
+    Operacion("COT", "C", "N");
+    Cotizacion(12, {{"cod_movimiento", "COT"}});
+    Ejecuta("update articulos_existencias set precio_venta=12.5 where cod_articulo='1001' and sucursal='001'");
+    QStringList sinCaja;
+    int corridas = 0;
+    for (const TClaseOperacion& clase : ClasesOperacion())
+        for (const TClaseOperacion& movim : ClasesMovimiento()) {
+            const QString codigo = "K" + clase.codigo + movim.codigo;
+            SCOPED_TRACE(codigo.toStdString());
+            Operacion(codigo, clase.codigo, movim.codigo);
+            // the till's own list of operations
+            if (test::Valor("select count(*) from (" + SentenciaOperaciones() +
+                            ") t where codigo_movimiento=" + data::Quote(codigo))
+                    .toInt() == 0) {
+                sinCaja << codigo;
+                continue;
+            }
+            ++corridas;
+            InicializaEstadoVenta();
+            gOperacionReimpresion = clase.codigo == QLatin1String("R");
+            venta->DataGridVenta->EmptyDataSet();
+            Script script;
+            script.Modal(TomaPorTeclas("12"));
+            int numero = -1;
+            ASSERT_TRUE(BuscaCotizacion(numero)) << script.Report().toStdString();
+            const bool buscaPrecio = !gOperacionReimpresion && clase.codigo != QLatin1String("F") &&
+                                     clase.codigo != QLatin1String("T");
+            const double precio = buscaPrecio ? 12.5 : 10;
+            data::DataSet& g = *venta->DataGridVenta;
+            ASSERT_EQ(g.RecordCount(), 1) << script.Report().toStdString();
+            g.First();
+            EXPECT_EQ(g.FieldByName("Codigo").AsString().trimmed(), "1001");
+            EXPECT_DOUBLE_EQ(g.FieldByName("Precio").AsFloat(), precio);
+            EXPECT_DOUBLE_EQ(g.FieldByName("Total").AsFloat(), 2 * precio);
+            // what the sale charges
+            const bool calcula = gCalculaTotales;
+            gCalculaTotales = true;
+            venta->CalculaSubtotalVenta();
+            venta->CalculaTotalVenta();
+            gCalculaTotales = calcula;
+            // (a customer payment charges what is paid on the customer's
+            // charges, never lines: none is paid here)
+            EXPECT_DOUBLE_EQ(venta->DataVenta->FieldByName("Total").AsFloat(),
+                             clase.codigo == QLatin1String("B") ? 0 : 2 * precio);
+            gOperacionReimpresion = false;
+            ASSERT_TRUE(BuscaTipoMovimiento("COT"));
+        }
+    // the kinds the till never runs, named
+    std::cout << "Operaciones que la caja no ofrece: " << sinCaja.join(", ").toStdString() << std::endl;
+    EXPECT_GT(corridas, 0);
 }
 
 // Alt+S presses "&Selecciona" in the customer documents' browsers: "Esc
@@ -392,14 +471,7 @@ TEST_F(Cotizaciones, ARecoveredQuotationKeepsItsDiscountAfterASaleWithAPromotion
     Cotizacion(12, {{"cod_movimiento", "COT"}, {"descuento_fin_venta", 5}});
     Ejecuta("update cotiza_detalle set descuento2=3 where num_cotiza=12 and id_cotiza=1");
     Script script;
-    script.Modal([&](QDialog& d) {
-        auto& f = Forma(d);
-        QTest::keyClicks(f.edtBuscar, "12");
-        QTest::keyClick(f.edtBuscar, Qt::Key_Return);
-        QTest::keyClick(f.edtBuscar, Qt::Key_Tab);
-        QTest::keyClick(f.GridLista, Qt::Key_Return);
-        return ui::testing::DialogResult;
-    });
+    script.Modal(TomaPorTeclas("12"));
     int numero = 0;
     ASSERT_TRUE(BuscaCotizacion(numero)) << script.Report().toStdString();
     ASSERT_EQ(numero, 12);

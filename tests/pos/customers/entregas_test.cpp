@@ -545,12 +545,12 @@ TEST_F(Entregas, HeaderAndGridAreWalkedByKeys)
     ASSERT_EQ(foco(), "edtQuienRegala");
     QStringList camino;
     for (Qt::Key k : {Qt::Key_Down, Qt::Key_Return, Qt::Key_Up, Qt::Key_Up, Qt::Key_Up, Qt::Key_Down, Qt::Key_Down,
-                      Qt::Key_Enter, Qt::Key_Down, Qt::Key_Return}) {
+                      Qt::Key_Enter, Qt::Key_Down, Qt::Key_Return, Qt::Key_Down}) {
         tecla(k);
         camino << foco();
     }
-    EXPECT_EQ(camino, QStringList({"cmbEstatus", "edtObservaciones", "cmbEstatus", "edtQuienRegala",
-                                   "edtQuienRegala", "cmbEstatus", "edtObservaciones", "cmbProduce", "cmbEntrega",
+    EXPECT_EQ(camino, QStringList({"edtCliente", "cmbEstatus", "edtCliente", "edtQuienRegala", "edtQuienRegala",
+                                   "edtCliente", "cmbEstatus", "edtObservaciones", "cmbProduce", "cmbEntrega",
                                    "Grid"}));
     // the header keys change no list
     EXPECT_EQ(ventana.cmbEstatus->currentIndex(), 0);
@@ -602,6 +602,51 @@ TEST_F(Entregas, HeaderAndGridAreWalkedByKeys)
     EXPECT_EQ(foco(), "Grid");
     EXPECT_EQ(ventana.Unidades[2].destinatario, "6");
     EXPECT_EQ(Mensajes(script).size(), 1);
+}
+
+// F2 in the grid chooses the unit's recipient, and the grid goes on as
+// Enter goes on from it; F2 in "Cliente" shows the quotation's customer in
+// the customers' search, to look at only.
+TEST_F(Entregas, F2ChoosesTheRecipientAndGoesOnOrLooksUpTheCustomer)
+{
+    Ejecuta("update cotiza_maestro set num_cliente=1 where num_cotiza=20");
+    Script script;
+    script.Modal([](QDialog& d) {
+        auto& f = static_cast<TFrmPideAltasDestinatarios&>(d);
+        f.edtNumero->setFocus();
+        QTest::keyClicks(f.edtNumero, "6");
+        QTest::keyClick(f.edtNumero, Qt::Key_Tab);
+        QTest::mouseClick(f.btnAceptar, Qt::LeftButton);
+        return ui::testing::DialogResult;
+    });
+    QString titulo;
+    script.Modal([&](QDialog& d) {
+        titulo = d.windowTitle();
+        return 0;
+    });
+    TfrmCapturaEntregas ventana(20);
+    ventana.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
+    using namespace teclas;
+    ventana.Grid->setFocus();
+    ASSERT_EQ(Celda(ventana.Grid), "0,1");
+    Tecla(Qt::Key_F2);
+    EXPECT_EQ(ventana.Unidades[0].destinatario, "6");
+    QApplication::setActiveWindow(&ventana);   // back from the dialog
+    EXPECT_EQ(Enfocado(), "Grid");
+    EXPECT_EQ(Celda(ventana.Grid), "0,3");
+
+    auto* campoCliente = ventana.findChild<QLineEdit*>("edtCliente");
+    ASSERT_TRUE(campoCliente) << "no \"Cliente\" to stand on";
+    const QString cliente = campoCliente->text();
+    campoCliente->setFocus();
+    Tecla(Qt::Key_F2);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_EQ(titulo, QString::fromUtf8("Búsqueda de Clientes"));
+    QApplication::setActiveWindow(&ventana);
+    EXPECT_EQ(Enfocado(), "edtCliente");
+    EXPECT_EQ(cliente, campoCliente->text());
+    EXPECT_EQ(Mensajes(script), QStringList());
 }
 
 // A refused recipient's message holds the activation while the cell is

@@ -12,6 +12,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include "DocumentosCliente.h"
@@ -128,17 +129,27 @@ TEST_F(MesaRegalos, ShortCodeLoadsTheEventAndArticlesArePostedToTheList)
     EXPECT_EQ(mensajes[0].text, "Articulo 1007 no esta programado para aceptar cantidades fraccionarias");
 }
 
-// "Existencia" is the stock as the till's setting shows it, in red when it
-// is short of the requested quantity.
+// "Existencia" is the stock as the till's setting shows it, in red when
+// what it shows is short of the requested quantity: under 'C' what is left
+// once a counter sale took 4 of the 5 of 1002.
 TEST_F(MesaRegalos, TheStockShowsAsTheTillShowsItAndInRedWhenShort)
 {
     Ejecuta("update articulos_existencias set existencia=3 where cod_articulo='1001'");
     Ejecuta("update articulos_existencias set existencia=5 where cod_articulo='1002'");
+    Ejecuta("update articulos_maestro set inventariable='S' where cod_articulo in ('1001','1002')");
+    Ejecuta("delete from mostrador_maestro where numero_operacion=900");
+    Ejecuta("delete from mostrador_detalle where numero_operacion=900");
+    ASSERT_EQ(test::InsertaFila("mostrador_maestro", {{"numero_operacion", 900}, {"estatus_operacion", "P"}}),
+              "");
+    ASSERT_EQ(test::InsertaFila("mostrador_detalle",
+                                {{"numero_operacion", 900}, {"cod_articulo", "1002"}, {"cantidad", 4}}),
+              "");
     struct Caso {
         const char* muestra;
         QString uno, dos;
+        bool rojoDos;
     };
-    const Caso casos[] = {{"H", "Si hay", "Si hay"}, {"N", "", ""}};
+    const Caso casos[] = {{"H", "Si hay", "Si hay", false}, {"N", "", "", false}, {"C", "3", "1", true}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.muestra);
         QString error;
@@ -164,10 +175,35 @@ TEST_F(MesaRegalos, TheStockShowsAsTheTillShowsItAndInRedWhenShort)
         ASSERT_GE(existencia, 0);
         EXPECT_EQ(editor.Grid->item(0, existencia)->text(), c.uno);
         EXPECT_EQ(editor.Grid->item(1, existencia)->text(), c.dos);
-        // 1001: 3 in stock, 4 requested; 1002: 5 for 2
+        // 1001: 3 in stock, 4 requested; 1002: 5 (1 left for sale) for 2
         EXPECT_EQ(editor.Grid->item(0, existencia)->foreground().color(), QColor(Qt::red));
-        EXPECT_NE(editor.Grid->item(1, existencia)->foreground().color(), QColor(Qt::red));
+        EXPECT_EQ(editor.Grid->item(1, existencia)->foreground().color() == QColor(Qt::red), c.rojoDos);
     }
+}
+
+// The wheel moves the list one row a step, as Up and Down do: away from
+// the user up, towards the user down.
+TEST_F(MesaRegalos, TheWheelMovesTheListRowByRow)
+{
+    Script script;
+    TfrmEditaListaRegalos editor(false);
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    editor.edtEvento->setFocus();
+    QTest::keyClicks(editor.edtEvento, "00145");
+    QTest::keyClick(editor.edtEvento, Qt::Key_Return);
+    ASSERT_EQ(editor.Renglones.size(), 2);
+    ASSERT_EQ(editor.Grid->currentRow(), 2);   // the new row
+    QStringList filas;
+    for (const int paso : {120, 120, -120}) {
+        const QPoint centro = editor.Grid->viewport()->rect().center();
+        QWheelEvent rueda(centro, editor.Grid->viewport()->mapToGlobal(centro), QPoint(), QPoint(0, paso),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(editor.Grid->viewport(), &rueda);
+        filas << QString::number(editor.Grid->currentRow());
+    }
+    EXPECT_EQ(filas, (QStringList{"1", "0", "1"}));
+    EXPECT_TRUE(script.Records().isEmpty()) << script.Report().toStdString();
 }
 
 TEST_F(MesaRegalos, TheEventsOfADayAreOfferedAndTheChosenOneLoaded)

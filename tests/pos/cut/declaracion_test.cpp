@@ -4,6 +4,7 @@
 #include "support/CasosDorados.h"
 
 #include <QApplication>
+#include <tuple>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
@@ -90,7 +91,7 @@ protected:
         if (g.size() == 2)
             test::Exec("update generales set pedir_fondo_inicio=" + data::Quote(g[0]) +
                        ", exige_retiro_fodo_inicio=" + data::Quote(g[1]));
-        test::Exec("delete from movimientos_tipos where codigo_movimiento in ('DVX','SAX')");
+        test::Exec("delete from movimientos_tipos where codigo_movimiento in ('DVX','DVY','SAX')");
         test::Exec("update pagos set pide_imp_docto_corte='S' where cod_pago in ('EFE','BAN')");
         RegistroCorte::TearDown();
     }
@@ -611,6 +612,45 @@ TEST_F(ReporteCorte, AShortageInCashIsStatedWithTheSignatures)
     EXPECT_TRUE(caso.Compara("Corte_Caja1.txt", Reporte()));
 }
 
+// Long names print within the report's 40 columns, whole: what does not
+// fit goes on under the name, for the cashier (CAJERO, ENTREGA) and for the
+// user who receives the cut (RECIBE).
+TEST_F(ReporteCorte, LongNamesArePrintedWholeWithinTheColumns)
+{
+    const QDateTime inicio(QDate(2026, 3, 10), QTime(8, 0));
+    QString mensaje;
+    ASSERT_TRUE(RegistraCorteResumen(8, "03", "MARIA DE LOS ANGELES GUADALUPE FERNANDEZ DEL CASTILLO RUIZ (03)",
+                                     inicio, "", 'A', 1, 1, 0, mensaje));
+    Ejecuta("delete from fun_usuarios where clave_usuario='R9'");
+    ASSERT_EQ(test::InsertaFila("fun_usuarios", {{"clave_usuario", "R9"},
+                                                 {"nombre", "JOSE FRANCISCO DE ASIS HERNANDEZ DE LA GARZA MONTEMAYOR SR"}}),
+              "");
+    gUsuario = "R9";
+    ASSERT_TRUE(AbreCorteResumen("03", ' ', 8, mensaje, inicio)) << mensaje.toStdString();
+    ASSERT_TRUE(CargaFormasPago(data::Fragment()));
+    Script script;
+    script.Modal([](QDialog& d) {
+        QTest::keyClick(&d, Qt::Key_F3);
+        return 2;
+    });
+    EXPECT_TRUE(ImprimeCorte("001", "001", "03", false, 1, 8, inicio, inicio));
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    Ejecuta("delete from fun_usuarios where clave_usuario='R9'");
+    const QStringList lineas = QString::fromLatin1(Reporte()).split("\r\n");
+    QStringList largas, nombres;
+    for (int i = 0; i < lineas.size(); ++i) {
+        if (lineas[i].size() > 40)
+            largas << lineas[i];
+        for (const char* rotulo : {"CAJERO:", "ENTREGA", "RECIBE"})
+            if (lineas[i].startsWith(rotulo))
+                nombres << lineas[i] + "|" + lineas.value(i + 1);
+    }
+    EXPECT_EQ(largas, QStringList());
+    EXPECT_EQ(nombres, (QStringList{"CAJERO:   MARIA DE LOS ANGELES GUADALUPE|          FERNANDEZ DEL CASTILLO RUIZ",
+                                    "ENTREGA MARIA DE LOS ANGELES GUADALUPE|        FERNANDEZ DEL CASTILLO RUIZ (03)",
+                                    "RECIBE  JOSE FRANCISCO DE ASIS HERNANDEZ|        DE LA GARZA MONTEMAYOR SR"}));
+}
+
 TEST_F(ReporteCorte, EndOfDayWaitsForOpenCutsThenListsTheClosedOnes)
 {
     Funcion(43, "N");
@@ -805,6 +845,41 @@ TEST_F(ReporteCorte, DetailedReportLinksSalesAndReturnsAndCountsOnlyReturns)
         EXPECT_EQ(Avisos(script).value(0), "falla de prueba") << script.Report().toStdString();
         EXPECT_FALSE(report::TextOf(reporte.Documento).contains("Cancelado op: "));
     }
+}
+
+// At the head office every branch's movements are in one database, and
+// their ids repeat from branch to branch: a branch's cut names the returns
+// and sales of its own branch only.
+TEST_F(ReporteCorte, TheDetailedReportNamesOnlyTheCutsBranchsMovements)
+{
+    const QDateTime inicio(QDate(2026, 3, 10), QTime(8, 0));
+    QString mensaje;
+    ASSERT_TRUE(RegistraCorteResumen(41, "03", "CAJERO TRES", inicio, "CP", 'C', 1, 1, 0, mensaje));
+    Ejecuta("delete from movimientos_tipos where codigo_movimiento in ('DVX','DVY')");
+    Ejecuta("insert into movimientos_tipos (codigo_movimiento, descripcion, tipo_movim) values "
+            "('DVX','DEVOLUCION','E'),('DVY','DEVOLUCION OTRA','E')");
+    // branch 001: sale 1001 returned by 1002; branch 002: its own 1001 and
+    // 1002, each returned by another branch's-own movement
+    Ejecuta("insert into movimientos_maestro (id_movimiento, sucursal, cod_movimiento, fecha_hora_corte) values "
+            "(1001,'001','010','2026-03-10 08:00:00'),(1002,'001','DVX','2026-03-10 08:00:00'),"
+            "(1001,'002','010','2026-03-09 08:00:00'),(1002,'002','DVY','2026-03-09 08:00:00'),"
+            "(1007,'002','DVY','2026-03-09 09:00:00'),(1009,'002','010','2026-03-08 09:00:00')");
+    Ejecuta("insert into movimientos_detalle (id_movimiento, sucursal, id_articulo, id_movim_cancela) values "
+            "(1001,'001',1,0),(1002,'001',1,1001),(1001,'002',1,0),(1002,'002',1,1009),(1007,'002',1,1001)");
+    for (const auto& [id, codigo, pesos] : {std::tuple{1001, "010", 100.0}, std::tuple{1002, "DVX", -40.0}}) {
+        int idPago = 1;
+        ASSERT_TRUE(RegistraCorteDetalle("03", 41, id, inicio, id, 0, inicio, "EFE", codigo, "", "", "", "03",
+                                         pesos, pesos, 0, 1, 0, idPago, mensaje));
+    }
+    TfrmRepCorteDesglosado reporte;
+    Script script;
+    ASSERT_TRUE(reporte.Genera("03", "001", 41, 1)) << script.Report().toStdString();
+    const QString texto = report::TextOf(reporte.Documento);
+    EXPECT_TRUE(texto.contains("Cancelado op: DVX /1002  10/03/26")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("Canceló op: 010 /1001  10/03/26")) << texto.toStdString();
+    EXPECT_FALSE(texto.contains("DVY")) << texto.toStdString();
+    EXPECT_FALSE(texto.contains("1007")) << texto.toStdString();
+    EXPECT_FALSE(texto.contains("1009")) << texto.toStdString();
 }
 
 TEST_F(ReporteCorte, TheZeroCutAtOpeningHasZerosAndNoSignatures)

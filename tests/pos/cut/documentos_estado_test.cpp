@@ -22,8 +22,8 @@
 // as CFDI by their own types' rows, and the global credit notes again as
 // the wallet's (profile 002, after a sale that loads a wallet). An exchange
 // is made in profile 002 with the wallet on, paid with the card service's
-// gift card (the service's answers given by its seam, as the authority's
-// stamp is given offline). What a document needs first (the sale a
+// gift card, and a sale sells gift cards of both kinds (the service's
+// answers given by its seam, as the authority's stamp is given offline). What a document needs first (the sale a
 // return returns, the ticket an invoice invoices, the sales a payment pays)
 // is made the same way both times. The types and classes it cannot make are
 // named with the reason.
@@ -92,10 +92,12 @@ struct Documento {
     bool corte = false;
     bool electronico = false;   // a global document issued as CFDI
     bool monedero = false;      // the global credit note of the wallet's operations
+    bool regalo = false;        // a sale of gift cards, with the card service
     QString Nombre() const
     {
         return codigo + (receta ? " (receta, perfil 027)" : QString()) + (corte ? " (corte de caja)" : QString()) +
-               (electronico ? " (CFDI)" : QString()) + (monedero ? " (nota de monedero, perfil 002)" : QString());
+               (electronico ? " (CFDI)" : QString()) + (monedero ? " (nota de monedero, perfil 002)" : QString()) +
+               (regalo ? " (tarjetas de regalo, perfil 002)" : QString());
     }
 };
 
@@ -184,6 +186,13 @@ protected:
         Ejecuta("insert into articulos_maestro (cod_articulo, descripcion_corta, descripcion_larga, cod_cate1, cod_iva, "
                 "inventariable, activo, tipo_articulo) select 'MONC', 'CARGA MONEDERO', 'CARGA DE MONEDERO', cod_cate1, "
                 "cod_iva, 'N', 'S', 'C' from articulos_maestro where cod_articulo='1002'");
+        // the gift cards the card service activates, sold in the department
+        // of 1002: one that a gift's remarks name, one that carries none
+        Ejecuta("delete from articulos_maestro where cod_articulo in ('TREGJ','TREGG')");
+        Ejecuta("insert into articulos_maestro (cod_articulo, descripcion_corta, descripcion_larga, cod_cate1, cod_iva, "
+                "inventariable, activo, tipo_articulo) select concat('TREG', t.tipo), concat('TARJETA REGALO ', t.tipo), "
+                "concat('TARJETA DE REGALO ', t.tipo), cod_cate1, cod_iva, 'N', 'S', t.tipo from articulos_maestro, "
+                "(select 'J' tipo union select 'G') t where cod_articulo='1002'");
         // the article of line 1 is sold with a prescription where the
         // pharmacy's profile asks for one
         Ejecuta("update articulos_maestro set cod_cate4='AC' where cod_articulo='1001'");
@@ -327,7 +336,7 @@ protected:
     {
         gEsFarmacia = d.receta;
         // an exchange is the wallet's: profile 002 with its card service
-        const bool monedero = d.clase == "J" || d.monedero;
+        const bool monedero = d.clase == "J" || d.monedero || d.regalo;
         gCodigoPerfilCliente = d.receta ? QStringLiteral("027") : monedero ? QStringLiteral("002") : QString();
         gUsaMonedero = monedero;
         ServiciosPideDatosMonederoElectronico = {};
@@ -899,6 +908,20 @@ protected:
             ASSERT_TRUE(ValidaTerminaApartado());
             promociones();
             Cobra(d.codigo, sigla, tarjeta, script, 0.5, completo);
+        } else if (d.regalo) {
+            // gift cards the service activates: A two of either kind with the
+            // gift's remarks and an article, B one
+            if (completo) {
+                Linea("TREGJ", 1, 100, {{"Tipo_articulo", "J"}, {"IdMonedero", "6000111122223333444"},
+                                        {"Observaciones", "FELIZ CUMPLEANOS"}});
+                Linea("TREGG", 2, 50, {{"Tipo_articulo", "G"}, {"IdMonedero", "6000555566667777888"}});
+                Linea("1002", 1, 20);
+                PartesOpcionales();
+            } else {
+                Linea("TREGJ", 1, 30, {{"Tipo_articulo", "J"}, {"IdMonedero", "6000999988887777666"}});
+            }
+            promociones();
+            Cobra(d.codigo, sigla, tarjeta, script, 1, completo);
         } else {
             Lineas(completo);
             if (completo && mostrador > 0) {
@@ -1075,9 +1098,12 @@ protected:
         // what is made outside the operation types' registry
         sinAlcance << "el dialogo del monedero y de tarjetas de regalo: sus respuestas las da su costura "
                       "(el servicio de tarjetas es externo); sus propias pruebas lo recorren contra un servicio "
-                      "de prueba";
+                      "de prueba (las tarjetas de regalo se venden, con la respuesta de la costura)";
         sinAlcance << "conteo de inventario: lo hace la oficina, que este ejecutable de la caja no enlaza; lo "
                       "compara el oráculo de conteos de la oficina";
+        sinAlcance << "documento de cambio de precios y costos: lo hace y lo aplica la oficina (su ventana de "
+                      "cambios de precios), que este ejecutable de la caja no enlaza; la caja sólo lee los "
+                      "precios que deja, y ningún oráculo de documentos de la oficina lo hace todavía";
 
         data::Connection c;
         EXPECT_TRUE(c.Open(data::Kind::MySql, test::ConnectionText(), test::DatabaseName()));
@@ -1108,11 +1134,14 @@ protected:
                 r.push_back(m);
             }
             // a sale is made again in the pharmacy that asks prescriptions,
-            // and its cut is declared
+            // again selling gift cards, and its cut is declared
             if (d.clase == "V" && d.movim == "S" && d.base == d.codigo) {
                 Documento receta = d;
                 receta.receta = true;
                 r.push_back(receta);
+                Documento regalo = d;
+                regalo.regalo = true;
+                r.push_back(regalo);
                 if (!hayCorte) {
                     Documento corte = d;
                     corte.corte = hayCorte = true;

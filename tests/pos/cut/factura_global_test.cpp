@@ -3,6 +3,12 @@
 #include "RegistroCorte.h"
 
 #include "core/datamodule/CvnDMOperaCatalogos.h"
+#include "core/util/CvnTiposBaseDatos.h"
+#include "core/util/CvnTiposDirectorios.h"
+#include "platform/files/Encoding.h"
+#include <QTemporaryDir>
+#include "platform/data/Dialect.h"
+#include "platform/data/FaultInjection.h"
 #include "core/util/CvnUtilsFechas.h"
 #include "pos/cut/CvnFacturaGlobal.h"
 #include "core/datamodule/CvnDMOperaParametros.h"
@@ -131,6 +137,77 @@ TEST_F(FacturaGlobal, ADayAlreadyInvoicedIsRefusedUntilItsInvoiceIsCancelled)
     bool nota = false;
     EXPECT_TRUE(Genera(nota, script)) << script.Report().toStdString();
     EXPECT_EQ(Lineas(), "D1|1|10|10");
+}
+
+// On SQL Server the check for a day's invoice already issued compares its
+// date with literals a session reading dates day first would take for other
+// days: recorded as the SQL Server dialect sends it (no SQL Server runs
+// here; the recorder refuses each statement once seen), every statement
+// with a year-first date literal carries the date format's prefix.
+TEST_F(FacturaGlobal, OnSqlServerEveryDateLiteralOfTheCheckCarriesThePrefix)
+{
+    ASSERT_TRUE(BuscaTipoMovimiento("FAFD"));
+    Ticket(1001, 101, "D1", 10);
+    const quint8 antes = gTipoBaseDatos;
+    gTipoBaseDatos = 0;
+    QStringList enviadas;
+    data::SetStatementFault([&enviadas](data::Connection&, const QString& sql) {
+        enviadas << sql;
+        return QStringLiteral("grabada");
+    });
+    Script script;
+    script.Modal(1);
+    bool nota = false;
+    EXPECT_FALSE(Genera(nota, script));
+    data::SetStatementFault({});
+    gTipoBaseDatos = antes;
+    QStringList conFecha;
+    for (const QString& e : std::as_const(enviadas))
+        if (data::dialect::CarriesYearFirstDateLiteral(e))
+            conFecha << e;
+    ASSERT_FALSE(conFecha.isEmpty()) << enviadas.join("\n").toStdString();
+    for (const QString& e : std::as_const(conFecha))
+        EXPECT_TRUE(data::dialect::StartsWithDatePrefix(e)) << e.toStdString();
+}
+
+// A text format whose observations hold 20 characters: neither the list of
+// the tickets nor their range fits, and the global invoice is not made
+// without the cashier being told which format to widen; with room for the
+// range, the range is what the invoice carries.
+TEST_F(FacturaGlobal, ObservationsTheFormatCannotHoldStopTheGlobalInvoice)
+{
+    QTemporaryDir scripts;
+    const QString antes = gDirectorioScripts;
+    gDirectorioScripts = scripts.path() + "/";
+    const auto formato = [](int ancho) {
+        ASSERT_TRUE(files::WriteText(gDirectorioScripts + "ESTRECHO.FDI",
+                                     QString("11,1,D,@.Codigo_articulo,10\r\n30,0,D\r\n"
+                                             "34,1,O,@.Observaciones_factura,%1\r\n42,0,F\r\n")
+                                         .arg(ancho)));
+    };
+    Ejecuta("update movimientos_tipos set formato_impresion='ESTRECHO.FDI' where codigo_movimiento='FAFD'");
+    ASSERT_TRUE(BuscaTipoMovimiento("FAFD"));
+    int id = 1000;
+    for (int t = 101; t < 400; t += 2)
+        Ticket(++id, t, "D1", 10);
+    formato(20);
+    {
+        Script script;
+        script.Modal(1);
+        bool nota = false;
+        EXPECT_FALSE(Genera(nota, script));
+        EXPECT_EQ(Avisos(script),
+                  QStringList{"Las observaciones \"Incluye Tickets del: 101 al 399\" no caben en las observaciones "
+                              "del formato ESTRECHO.FDI (20 caracteres). Amplíe las celdas de observaciones del "
+                              "formato para obtener este documento."});
+    }
+    formato(40);
+    NuevaVenta("FAFD");
+    Script script;
+    bool nota = false;
+    EXPECT_TRUE(Genera(nota, script)) << script.Report().toStdString();
+    EXPECT_EQ(venta->DataVenta->FieldByName("ObservacionesFactura").AsString(), "Incluye Tickets del: 101 al 399");
+    gDirectorioScripts = antes;
 }
 
 TEST_F(FacturaGlobal, PerArticleRowsOfOneArticleAddTheirQuantities)

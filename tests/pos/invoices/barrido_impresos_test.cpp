@@ -1,22 +1,28 @@
 // Every printed document of a sale, read from what it prints: its parts add
-// up to its printed total, that total is what the sale charged, and each
-// tax it prints is its rate on its base within a cent (the base taken from
-// the sale's lines, never from the other figures). The documents are the
-// operation types of a new database with the demo's operations, each printed
-// the way the program routes it (ticket, or by its format's kind); a type
-// that cannot be printed here is named with its reason. Sales swept:
+// up to its printed total, that total is what the sale charged, each tax it
+// prints is exactly its own rounded figure (the base taken from the sale's
+// lines, never from the other figures), and a graphic document's lines add
+// up to its subtotal. The documents are the operation types of a new
+// database with the demo's operations, each printed the way the program
+// routes it (ticket, or by its format's kind), and a twin of each sale type
+// in another currency; a type that cannot be printed here is named with its
+// reason. Swept under every value of the stored tax settings (generales'
+// columns of a tax inside amounts), for customers with an RFC and without,
+// with "Desglosar IEPS" ticked wherever the invoice data dialog offers it:
 // quantities above 1, several lines, line discounts and rebates, end-of-sale
-// discounts and rebates, IEPS and IVA of several rates, prices with the
-// taxes inside and without them, customers with an RFC and without one.
+// discounts and rebates, IEPS and IVA of several rates.
 #include "pos/sale/venta/DocumentoVenta.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <iostream>
 
+#include "core/datamodule/CvnDMOperaPagos.h"
 #include "core/datamodule/CvnDMOperaParametros.h"
 #include "core/util/CvnRedondeo.h"
 #include "core/util/CvnTiposDirectorios.h"
@@ -25,9 +31,11 @@
 #include "core/util/CvnTiposSucursal.h"
 #include "core/util/CvnTiposVenta.h"
 #include "platform/files/Encoding.h"
+#include "pos/invoices/CvnDatosFactura.h"
 #include "pos/invoices/CvnImprimeDocumento.h"
 #include "pos/invoices/CvnValidaCFD.h"
 #include "pos/payments/CvnImprimeTicket.h"
+#include "support/corvanta/AjustesDinero.h"
 
 namespace {
 
@@ -226,11 +234,33 @@ protected:
             g.FieldByName("Opera_recuperada").SetAsString(recuperada);
             ASSERT_TRUE(g.Post());
         }
-        FijaEncabezado("DesglosarIEPS", desglosa);
+        FijaEncabezado("DesglosarIEPS", desglosa);   // the dialog's box sets it when asked
         FijaEncabezado("DescuentoFinVenta", v.descuentoFin);
         FijaEncabezado("BonificaFinVenta", v.bonificaFin);
         venta->CalculaSubtotalVenta();
         venta->CalculaTotalVenta();
+    }
+
+    static QString Tipo(const char* campo)
+    {
+        return DMComun->DataTipoMov->FieldByName(QLatin1String(campo)).AsString().trimmed();
+    }
+
+    // The invoice data dialog over the sale, as the payment shows it before
+    // an invoice prints: "Desglosar IEPS" ticked when it offers the box (its
+    // click writes the sale); false when it does not offer it.
+    bool DatosFactura(bool desglosa)
+    {
+        ui::testing::Script script;   // its notices
+        TfrmDatosFactura forma(true);
+        forma.FormShow();
+        QCheckBox* caja = forma.chbDesglosarIEPS;
+        if (!caja->isVisibleTo(&forma) || !caja->isEnabled())
+            return false;
+        if (caja->isChecked() != desglosa)
+            caja->click();
+        script.Clear();
+        return venta->DataVenta->FieldByName("DesglosarIEPS").AsBoolean() == desglosa;
     }
 
     // Each tax code's tax from the sale's lines: its rate on each line's
@@ -254,28 +284,26 @@ protected:
         }
         return r;
     }
-    // The sum of the expected taxes of one kind ('I' IVA, 'E' IEPS) and how
-    // many codes make it.
-    std::pair<double, int> EsperadoTipo(QChar tipo) const
+    // The taxes of one kind ('I' IVA, 'E' IEPS) in cents: each code's tax
+    // rounded on its own (as a document adds its codes), then added.
+    qint64 EsperadoTipo(QChar tipo) const
     {
-        double suma = 0;
-        int codigos = 0;
+        qint64 suma = 0;
         const QHash<QString, double> e = Esperados();
         for (auto it = e.begin(); it != e.end(); ++it) {
             const QString t = test::Valor("select iva_o_ieps from impuestos where cod_impuesto='" + it.key() + "'")
                                   .toString()
                                   .trimmed();
-            if (t == QString(tipo)) {
-                suma += it.value();
-                ++codigos;
-            }
+            if (t == QString(tipo))
+                suma += Cent(it.value());
         }
-        return {suma, codigos};
+        return suma;
     }
 
     // --- the ticket, read from its text file ----------------------------------------------
     QStringList RevisaTicket(const QString& tipo)
     {
+        impreso.clear();
         QString mensaje;
         const QString ruta = gDirectorioTrabajo + "Ticket_Caja3.txt";
         QFile::remove(ruta);
@@ -283,6 +311,7 @@ protected:
         if (!ImprimeTicketVenta(1, 0, false, QDateTime(QDate(2024, 3, 5), QTime(10, 0)), mensaje))
             return {tipo + ": el ticket no se imprimio: " + mensaje};
         const QStringList t = Lineas(ruta);
+        impreso = t.join('\n');
         QStringList fallas;
         const int w = 40;
         qint64 renglones = 0, subtotal = -1, descuentos = 0, total = -1, impuestos = 0;
@@ -316,7 +345,7 @@ protected:
                     if (!etiqueta.startsWith(it.key() + " "))
                         continue;
                     impuestos += PreciosIncluyenImpuesto() ? 0 : cifra;
-                    if (std::abs(cifra - it.value() * 100) > 1 + 1e-6)
+                    if (cifra != Cent(it.value()))
                         fallas << tipo + ": impuesto " + it.key() + " " + Pesos(cifra) + " de " +
                                       QString::number(it.value(), 'f', 4);
                 }
@@ -337,6 +366,7 @@ protected:
     // --- a text document, read through its format's cells ----------------------------------
     QStringList RevisaTexto(const QString& tipo)
     {
+        impreso.clear();
         QStringList fallas;
         int numero = 40, id = 555, hojas = 0;
         Ejecuta("delete from movimientos_facturas where id_movimiento=555");
@@ -350,6 +380,7 @@ protected:
                 return {tipo + ": no se imprimio: " + mensaje};
         }
         const QStringList t = Lineas(ruta);
+        impreso = t.join('\n');
         const QList<Celda> celdas = CeldasFormato(gFormatoImpresion);
         // the figure of a totals cell: the printed line whose text at the
         // column of the title on the cell's row starts with that title
@@ -416,13 +447,13 @@ protected:
                           Pesos(ieps) + " IVA " + Pesos(iva) + " total " + Pesos(total);
         const bool rfc = !DMComun->DataClientes->FieldByName("rfc").AsString().trimmed().isEmpty();
         if (rfc) {
-            const auto [ivaEsperado, codigosIva] = EsperadoTipo(QLatin1Char('I'));
-            if (std::abs(iva - ivaEsperado * 100) > codigosIva + 1e-6)
-                fallas << tipo + ": IVA " + Pesos(iva) + " de " + QString::number(ivaEsperado, 'f', 4);
+            const qint64 ivaEsperado = EsperadoTipo(QLatin1Char('I'));
+            if (iva != ivaEsperado)
+                fallas << tipo + ": IVA " + Pesos(iva) + " de " + Pesos(ivaEsperado);
             if (venta->DataVenta->FieldByName("DesglosarIEPS").AsBoolean()) {
-                const auto [iepsEsperado, codigosIeps] = EsperadoTipo(QLatin1Char('E'));
-                if (std::abs(ieps - iepsEsperado * 100) > std::max(codigosIeps, 1) + 1e-6)
-                    fallas << tipo + ": IEPS " + Pesos(ieps) + " de " + QString::number(iepsEsperado, 'f', 4);
+                const qint64 iepsEsperado = EsperadoTipo(QLatin1Char('E'));
+                if (ieps != iepsEsperado)
+                    fallas << tipo + ": IEPS " + Pesos(ieps) + " de " + Pesos(iepsEsperado);
             }
         }
         return fallas;
@@ -474,11 +505,12 @@ protected:
         gCfdFolio.clear();
         ui::testing::Script script;
         script.WhileShown([&mensaje](const ui::testing::Record& r) { mensaje += r.text.simplified() + " "; });
-        script.Modal(0);   // the preview
         bool ok = ImprimeDocumento("B", numero, id, true, false, false, fecha, hojas, mensaje);
         // the posting numbers the issued document before it is printed
         gCfdSerie = "B";
         gCfdFolio = QString::number(numero).rightJustified(8, QLatin1Char('0'));
+        if (ok)
+            script.Modal(0);   // the preview
         ok = ok && ImprimeDocumento("B", numero, id, false, false, false, fecha, hojas, mensaje);
         if (ok && (gCfdUUID.isEmpty() || !QFile::exists(gCfdArchivoPDF)))
             mensaje += "sin timbre o sin PDF (" + gCfdUUID + " " + gCfdArchivoPDF + ")";
@@ -491,6 +523,7 @@ protected:
 
     QStringList RevisaGrafica(const QString& tipo, bool cotizacion, bool fiscal = false)
     {
+        impreso.clear();
         QString mensaje;
         const QString archivo = fiscal       ? ImprimeFiscal(mensaje)
                                 : cotizacion ? ImprimeCotizacion(mensaje)
@@ -501,11 +534,13 @@ protected:
         p.start("pdftotext", {"-layout", archivo, "-"});
         p.waitForFinished(30000);
         const QStringList t = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'));
+        impreso = t.join('\n');
         QFile::remove(archivo);
         // a title of the totals and the figure after it on its line
-        auto cifra = [&t](const QString& titulo, bool& hallada) -> qint64 {
+        // (the total's title may carry the document's currency after it)
+        auto cifra = [&t](const QString& titulo, bool& hallada, bool conMoneda = false) -> qint64 {
             const QRegularExpression re("(^|\\s)" + QRegularExpression::escape(titulo) +
-                                        "\\s+(-?[\\d,]+\\.\\d\\d)\\s*$");
+                                        (conMoneda ? "(?:\\s+[A-Z.]+)?" : "") + "\\s+(-?[\\d,]+\\.\\d\\d)\\s*$");
             hallada = false;
             for (const QString& l : t) {
                 const auto m = re.match(l);
@@ -518,11 +553,38 @@ protected:
         };
         bool haySubtotal = false, hayTotal = false, sinUso = false;
         const qint64 subtotal = cifra("SUBTOTAL", haySubtotal);
-        const qint64 total = cifra("TOTAL", hayTotal);
+        const qint64 total = cifra("TOTAL", hayTotal, !gMonedaFactura.isEmpty());
         const qint64 descuento = cifra("DESCUENTO", sinUso);
         if (!haySubtotal || !hayTotal)
-            return {tipo + ": el PDF no muestra SUBTOTAL y TOTAL"};
+            return {tipo + ": el PDF no muestra SUBTOTAL y TOTAL" +
+                    (qEnvironmentVariableIsSet("CORVANTA_FALLAS") ? "\n" + t.join('\n') : QString())};
         QStringList fallas;
+        // the lines: a quantity first and the price and amount last, between
+        // the column titles and the totals (the titles repeat on each page)
+        {
+            static const QRegularExpression renglon(
+                R"(^\s*-?[\d,]*\.?\d+\s+(.*\s)?(-?[\d,]+\.\d\d)\s+(-?[\d,]+\.\d\d)\s*$)");
+            qint64 renglones = 0;
+            int leidos = 0;
+            bool enLineas = false;
+            for (const QString& l : t) {
+                if (l.contains("IMPORTE")) {
+                    enLineas = true;
+                    continue;
+                }
+                if (l.contains("SUBTOTAL"))
+                    break;
+                const auto m = renglon.match(l);
+                if (enLineas && m.hasMatch()) {
+                    renglones += Leido(m.captured(3));
+                    ++leidos;
+                }
+            }
+            if (leidos == 0)
+                fallas << tipo + ": no se leyo ningun renglon del PDF" + (qEnvironmentVariableIsSet("CORVANTA_FALLAS") ? "\n" + t.join('\n') : QString());
+            else if (renglones != subtotal)
+                fallas << tipo + ": renglones " + Pesos(renglones) + " SUBTOTAL " + Pesos(subtotal);
+        }
         const bool rfc = !DMComun->DataClientes->FieldByName("rfc").AsString().trimmed().isEmpty();
         qint64 impuestos = 0;
         if (cotizacion) {
@@ -531,9 +593,9 @@ protected:
             const qint64 ieps = cifra("IEPS", hallada);
             if (hallada) {
                 impuestos += ieps;
-                const auto [esperado, codigos] = EsperadoTipo(QLatin1Char('E'));
-                if (std::abs(ieps - esperado * 100) > codigos + 1e-6)
-                    fallas << tipo + ": IEPS " + Pesos(ieps) + " de " + QString::number(esperado, 'f', 4);
+                const qint64 esperado = EsperadoTipo(QLatin1Char('E'));
+                if (ieps != esperado)
+                    fallas << tipo + ": IEPS " + Pesos(ieps) + " de " + Pesos(esperado);
             }
             QStringList titulos{"IVA"};
             data::Query q(DMComun->Conexion0());
@@ -546,9 +608,9 @@ protected:
                 if (!hallada)
                     continue;
                 impuestos += iva;
-                const auto [esperado, codigos] = EsperadoTipo(QLatin1Char('I'));
-                if (std::abs(iva - esperado * 100) > codigos + 1e-6)
-                    fallas << tipo + ": IVA " + Pesos(iva) + " de " + QString::number(esperado, 'f', 4);
+                const qint64 esperado = EsperadoTipo(QLatin1Char('I'));
+                if (iva != esperado)
+                    fallas << tipo + ": IVA " + Pesos(iva) + " de " + Pesos(esperado);
                 break;
             }
         }
@@ -561,7 +623,7 @@ protected:
             if (!hallada)
                 continue;
             impuestos += c;
-            if (std::abs(c - it.value() * 100) > 1 + 1e-6)
+            if (c != Cent(it.value()))
                 fallas << tipo + ": " + descripcion + " " + Pesos(c) + " de " + QString::number(it.value(), 'f', 4);
         }
         const qint64 cobrado = Cent(Encabezado("Total"));
@@ -576,7 +638,31 @@ protected:
     }
 
     QString impresora, cfd;
+    QString impreso;   // the text the last document printed
 };
+
+// A quotation to a customer without an RFC, IEPS to be broken down: the
+// amounts carry both taxes, so no tax shows apart and the figures add up
+// (14.00 with 0.89 of IEPS inside prints SUBTOTAL 14.00, TOTAL 14.00).
+TEST_F(BarridoImpresos, AQuotationToACustomerWithoutAnRfcShowsNoTaxApart)
+{
+    Ejecuta("delete from impresoras where id_impresora='PDFA'");
+    ASSERT_EQ(test::InsertaFila("impresoras", {{"id_impresora", "PDFA"}, {"nombre", "PDF"}, {"tipo_impresora", "A"},
+                                               {"columnas", 80}, {"vista_previa", "S"}}),
+              "");
+    Ejecuta("update cajas set impresora_reportes='" + impresora + "', id_impresora_reportes='PDFA' where numero=3");
+    Ejecuta("update movimientos_tipos set puerto_impresion_factura='R' where codigo_movimiento='060'");
+    ASSERT_TRUE(BuscaTipoMovimiento("060"));
+    QString mensaje;
+    ASSERT_TRUE(ValidaConfiguracionCFD(Tipo("formato_impresion"), mensaje)) << mensaje.toStdString();
+    ASSERT_TRUE(gEsCotizacionGrafica);
+    PreciosConImpuesto(true);
+    Cliente(false);
+    Arma({"una linea con IEPS", {{"1002", 1, 14, "A", 8, 0, 0, 0}}, 0, 0}, true);
+    EXPECT_TRUE(venta->DataVenta->FieldByName("DesglosarIEPS").AsBoolean());
+    const QStringList fallas = RevisaGrafica("060 sin RFC con IEPS desglosado", true);
+    EXPECT_TRUE(fallas.isEmpty()) << fallas.join("\n").toStdString();
+}
 
 TEST_F(BarridoImpresos, EveryPrintedDocumentAddsUpToWhatTheSaleCharged)
 {
@@ -651,6 +737,38 @@ TEST_F(BarridoImpresos, EveryPrintedDocumentAddsUpToWhatTheSaleCharged)
             }
         }
     }
+    const test::MonedaExtranjera extranjera;
+    // A document in another currency: a sale or quotation type of each way
+    // of printing (the ticket, each format) gets a twin naming a tender of
+    // another rate, as the types' form writes it.
+    {
+        ASSERT_FALSE(extranjera.Codigo().isEmpty());
+        const QString moneda = extranjera.Codigo();
+        const QList<Documento> tipos = documentos;
+        int n = 0;
+        QStringList salidas;
+        for (const Documento& d : tipos) {
+            // the kind of output: the ticket, a text format, or the kind a format's name says
+            QString salida = QStringLiteral("ticket");
+            QString sinUso;
+            if (d.salida == "F" && !d.formato.isEmpty() && ValidaConfiguracionCFD(d.formato, sinUso))
+                salida = gEsFormatoCFDI || gEsFormatoCFD ? QStringLiteral("fiscal")
+                         : gEsCotizacionGrafica          ? QStringLiteral("cotizacion")
+                         : gEsFormatoCFCBB               ? QStringLiteral("grafica")
+                                                         : QStringLiteral("texto");
+            if ((d.tipoOperacion != "V" && d.tipoOperacion != "C") || salidas.contains(salida))
+                continue;
+            salidas << salida;
+            const QString codigo = QString("M%1").arg(++n, 3, 10, QLatin1Char('0'));
+            Ejecuta("drop temporary table if exists gemelo");
+            Ejecuta("create temporary table gemelo as select * from movimientos_tipos where codigo_movimiento='" +
+                    d.codigo + "'");
+            Ejecuta("update gemelo set codigo_movimiento='" + codigo + "', tipo_moneda_factura='" + moneda + "'");
+            Ejecuta("insert into movimientos_tipos select * from gemelo");
+            Ejecuta("drop temporary table gemelo");
+            documentos.append({codigo, d.tipoOperacion, d.tipoMovim, d.salida, d.formato});
+        }
+    }
     // the graphic quotation writes its PDF for a printer of kind A: the
     // till's report printer is one, and the quotations print on it
     Ejecuta("delete from impresoras where id_impresora='PDFA'");
@@ -659,6 +777,9 @@ TEST_F(BarridoImpresos, EveryPrintedDocumentAddsUpToWhatTheSaleCharged)
               "");
     Ejecuta("update cajas set impresora_reportes='" + impresora + "', id_impresora_reportes='PDFA' where numero=3");
     QStringList fallas, barridos, noAlcanzados;
+    QSet<QString> omitidos;   // cases the program cannot produce, with why
+    QHash<QString, QStringList> cambianPorSalida;   // the settings that change each kind of printout
+    const QString ajustesAntes = test::AjustesImpuestoActuales();
     noAlcanzados << "CFD 2.0 (formatos CFD_): la sucursal emite CFDI 3.0; una sucursal emite una sola version";
     for (const Documento& d : documentos) {
         // what another sweep or no sale figure covers
@@ -697,28 +818,79 @@ TEST_F(BarridoImpresos, EveryPrintedDocumentAddsUpToWhatTheSaleCharged)
         const bool grafica = !ticket && (gEsFormatoCFCBB || gEsCotizacionGrafica || fiscal);
         const bool cotizacion = !ticket && gEsCotizacionGrafica;
         barridos << d.codigo + " (" + salida + ")";
-        for (const bool incluidos : {true, false}) {
-            PreciosConImpuesto(incluidos);
+        // the document's currency, as the till takes it from the type
+        gMonedaFactura = Tipo("tipo_moneda_factura");
+        gTipoCambio = 1;
+        if (!gMonedaFactura.isEmpty())
+            TipoCambioFormaPago(gMonedaFactura, gTipoCambio);
+        const auto revisa = [&](const QString& caso) {
+            return ticket ? RevisaTicket(caso) : grafica ? RevisaGrafica(caso, cotizacion, fiscal) : RevisaTexto(caso);
+        };
+        // the stored settings that change what this kind of document prints,
+        // each tried alone on the first sale (the others as they were); those
+        // that change nothing are held
+        const bool probado = cambianPorSalida.contains(salida);
+        QStringList& cambian = cambianPorSalida[salida];
+        Cliente(true);
+        for (const QString& columna : probado ? QStringList() : ajustesAntes.split(", ")) {
+            QString textos[2];
+            for (int v = 0; v < 2; ++v) {
+                Ejecuta("update generales set " + ajustesAntes + ", " + columna.section('=', 0, 0) + (v ? "='S'" : "='N'"));
+                ASSERT_TRUE(dm->CargaGenerales());
+                Arma(Ventas().first(), false);
+                fallas << revisa(d.codigo + " " + columna.section('=', 0, 0) + (v ? " S" : " N"));
+                textos[v] = impreso;
+            }
+            if (textos[0] != textos[1])
+                cambian << columna.section('=', 0, 0);
+            else
+                omitidos.insert(columna.section('=', 0, 0) + ": no cambia lo que imprime " + salida);
+        }
+        QStringList ajustes;
+        for (int c = 0; c < (1 << cambian.size()); ++c) {
+            QString a = ajustesAntes;
+            for (int i = 0; i < cambian.size(); ++i)
+                a += ", " + cambian[i] + ((c & (1 << i)) ? "='S'" : "='N'");
+            ajustes << a;
+        }
+        for (const QString& ajuste : ajustes) {
+            Ejecuta("update generales set " + ajuste);
+            ASSERT_TRUE(dm->CargaGenerales());
             for (const bool rfc : {true, false}) {
-                // a fiscal document is issued to a taxpayer
-                if (fiscal && !rfc)
-                    continue;
                 Cliente(rfc);
-                for (const bool desglosa : {true, false}) {
-                    if (desglosa && !rfc)
-                        continue;
-                    for (const Venta& v : Ventas()) {
-                        Arma(v, desglosa);
+                for (const Venta& v : Ventas()) {
+                    for (const bool desglosa : {false, true}) {
+                        Arma(v, false);
                         if (HasFatalFailure())
                             return;
-                        const QString caso = QString("%1 %2 incluidos %3 rfc %4 desglosa %5")
-                                                 .arg(d.codigo, v.nombre)
-                                                 .arg(incluidos)
+                        // IEPS broken down only where the invoice data dialog offers it
+                        if (desglosa) {
+                            if (ticket) {
+                                omitidos.insert("Desglosar IEPS en un ticket: el ticket no pide los datos de factura");
+                                break;
+                            }
+                            if (!DatosFactura(true)) {
+                                omitidos.insert("Desglosar IEPS en la venta \"" + QString(v.nombre) +
+                                                "\": la ventana de datos de factura no lo ofrece (no lleva IEPS)");
+                                break;
+                            }
+                        }
+                        const QString caso = QString("%1 %2 %3 rfc %4 desglosa %5%6")
+                                                 .arg(d.codigo, v.nombre, ajuste.section(", ", cambian.isEmpty() ? 0 : -int(cambian.size())))
                                                  .arg(rfc)
-                                                 .arg(desglosa);
-                        fallas << (ticket    ? RevisaTicket(caso)
-                                   : grafica ? RevisaGrafica(caso, cotizacion, fiscal)
-                                             : RevisaTexto(caso));
+                                                 .arg(desglosa)
+                                                 .arg(gMonedaFactura.isEmpty() ? QString() : " en " + gMonedaFactura);
+                        const QStringList f = revisa(caso);
+                        // a fiscal voucher needs its customer's RFC: refused before it is issued
+                        if (fiscal && !rfc && f.size() == 1 && f[0].contains("no tiene RFC")) {
+                            omitidos.insert(d.codigo + " a un cliente sin RFC: el programa lo rehusa (" +
+                                            f[0].section("no se imprimio: ", 1)
+                                                .remove(QRegularExpression("\\s*\\d+ answer.*$"))
+                                                .simplified() +
+                                            ")");
+                            continue;
+                        }
+                        fallas << f;
                     }
                 }
             }
@@ -736,6 +908,10 @@ TEST_F(BarridoImpresos, EveryPrintedDocumentAddsUpToWhatTheSaleCharged)
             }
         }
     }
+    gMonedaFactura.clear();
+    gTipoCambio = 1;
+    Ejecuta("update generales set " + ajustesAntes);
+    noAlcanzados << QStringList(omitidos.begin(), omitidos.end());
     std::cout << "barridos: " << barridos.join(", ").toStdString() << "\nno alcanzados:\n  "
               << noAlcanzados.join("\n  ").toStdString() << std::endl;
     EXPECT_FALSE(barridos.isEmpty());

@@ -473,13 +473,75 @@ TEST_F(DatosFactura, TheDocumentsEmailNeverRewritesTheGenericRfc)
         EXPECT_EQ(f->edtCorreo->text(), "viejo@correo.mx");
         f->edtCorreo->setText("nuevo@correo.mx");
         ui::testing::Script script;
-        EXPECT_TRUE(f->ValidaCliente()) << script.Report().toStdString();
+        EXPECT_TRUE(f->ValidaCliente() && f->GuardaCorreoCliente()) << script.Report().toStdString();
         EXPECT_EQ(venta->DataVenta->FieldByName("CorreoDocumento").AsString(), "nuevo@correo.mx");
         EXPECT_EQ(test::Valor(QString("select email from clientes where numero_cliente=%1").arg(c.numero))
                       .toString(),
                   c.guardado)
             << c.rfc;
     }
+    gEsFormatoCFCBB = false;
+    Ejecuta("update sucursales set cfd_servidor_correo='', cfd_puerto_correo=0, cfd_remitente_correo=''");
+}
+
+// The customer's new e-mail refused by the server: said, the dialog stays
+// on the box, and the invoice is neither numbered nor posted as if the
+// address were stored. Emptied, the customer's own address stays and the
+// invoice goes on.
+TEST_F(DatosFactura, AnEmailTheCustomersRowRefusesStopsTheInvoiceAndSaysWhy)
+{
+    Tipo("tipo_de_operacion='F'");
+    CorteYImpresora();
+    Ejecuta("update sucursales set cfd_servidor_correo='smtp.local', cfd_puerto_correo=25, "
+            "cfd_remitente_correo='facturas@tienda.mx'");
+    Ejecuta("update generales set rfc='AAA010101AAA', direccion_fiscal='CALLE 1', ciudad_fiscal='MERIDA', "
+            "cod_postal_fiscal='97000'");
+    ASSERT_TRUE(dm->CargaGenerales());
+    QString aviso;
+    DMComun->ValidaSucursal(gSucursal, aviso);
+    gEsFormatoCFCBB = true;
+    Derecho(27, true);
+    Ejecuta("delete from clientes where numero_cliente=812");
+    ASSERT_EQ(test::InsertaFila("clientes", {{"numero_cliente", 812},
+                                             {"sucursal", gSucursalClientes},
+                                             {"nombre", "CLIENTE"},
+                                             {"rfc", "PEPJ800101AAA"},
+                                             {"email", "viejo@correo.mx"}}),
+              "");
+    ASSERT_TRUE(DMComun->LocalizaCliente(812, gSucursalClientes));
+    FijaEncabezado("NumeroCliente", 812);
+    FijaEncabezado("SucursalCliente", gSucursalClientes);
+    Folio("FA", 7000, 0);
+    const int folio = FolioActual("FA");
+    ui::testing::Script script;
+    bool abierta = false;
+    script.Modal([&](QDialog& d) {
+        auto& f = static_cast<TfrmDatosFactura&>(d);
+        f.edtCorreo->setText("nuevo@correo.mx");
+        data::SetStatementFault([](data::Connection&, const QString& sql) {
+            return sql.simplified().startsWith("update clientes", Qt::CaseInsensitive) ? QStringLiteral("rehusado")
+                                                                                     : QString();
+        });
+        f.BtnImprimir->click();
+        data::SetStatementFault({});
+        abierta = d.result() == 0;
+        // emptied: the customer's own address is kept, the invoice goes on
+        f.edtCorreo->clear();
+        f.BtnImprimir->click();
+        return d.result();
+    });
+    script.Modal(1);
+    EXPECT_TRUE(PideDatosFactura(true)) << script.Report().toStdString();
+    EXPECT_TRUE(abierta);
+    ASSERT_EQ(script.Records(ui::testing::Kind::Modal).size(), 2u) << script.Report().toStdString();
+    EXPECT_EQ(script.Records(ui::testing::Kind::Modal)[1].text,
+              "No se guardó el correo electrónico nuevo@correo.mx del cliente: rehusado");
+    EXPECT_EQ(test::Valor("select email from clientes where numero_cliente=812").toString(), "viejo@correo.mx");
+    // numbered and posted once, by the second click
+    EXPECT_EQ(FolioActual("FA"), folio + 1);
+    EXPECT_EQ(impresos, QStringList{"FA " + QString::number(folio + 1)});
+    Ejecuta("delete from movimientos_facturas where serie_documento='FA' and num_documento=" +
+            QString::number(folio + 1));
     gEsFormatoCFCBB = false;
     Ejecuta("update sucursales set cfd_servidor_correo='', cfd_puerto_correo=0, cfd_remitente_correo=''");
 }

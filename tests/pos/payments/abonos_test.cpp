@@ -159,6 +159,30 @@ TEST_F(AbonosCliente, PaymentsTypedIntoTheGridAreKeptByEveryKeyThatLeavesTheCell
     EXPECT_TRUE(script.Done()) << script.Report().toStdString();
 }
 
+// The money columns show money as the till's currency mask does (a mask
+// with its sign and blank, as the general row's decimals make it); the
+// payment is typed as a plain number.
+TEST_F(AbonosCliente, TheMoneyColumnsShowTheTillsCurrency)
+{
+    const QString formato = gFormatoMoneda;
+    gFormatoMoneda = "$ #,##0.000";
+    QStringList vistos;
+    QString editado;
+    Script script;
+    script.Modal([&](QDialog& d) {
+        auto& f = static_cast<TFrmAbonosClientes&>(d);
+        for (int c = 3; c <= 7; ++c)
+            vistos << f.Modelo->index(0, c).data().toString().trimmed();
+        editado = f.Modelo->index(0, 6).data(Qt::EditRole).toString();
+        return 0;
+    });
+    EXPECT_FALSE(PideAbonosCliente());
+    gFormatoMoneda = formato;
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_EQ(vistos, (QStringList{"$ 1,000.000", "$ 0.000", "$ 300.000", "$ 700.000", "$ 0.000"}));
+    EXPECT_EQ(editado, "700.000");
+}
+
 // The search edit and the grid hand the focus to each other by the keys
 // given for them; Esc in the search edit leaves.
 TEST_F(AbonosCliente, TheSearchEditAndTheGridMoveByKeys)

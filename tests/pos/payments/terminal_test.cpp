@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QThread>
@@ -16,6 +17,7 @@
 #include "core/util/CvnTiposFormatos.h"
 #include "core/util/CvnTiposPerfil.h"
 #include "platform/files/IniFile.h"
+#include "pos/payments/CvnTerminalBancaria.h"
 
 using ui::testing::Script;
 
@@ -397,6 +399,124 @@ TEST_F(TerminalBancaria, AReplyArrivingAfterTheCashierGaveUpIsKeptAndNeverADecli
     QFile guardada(carpeta + guardadas[0]);
     ASSERT_TRUE(guardada.open(QIODevice::ReadOnly));
     EXPECT_EQ(guardada.readAll(), QByteArray(kAprobada));
+}
+
+// Every kind of exchange the terminal takes (its table), run on the same
+// card payment of 100, with and without a recovered sale whose cut is of
+// today: the request names the form of the kind sent (a return on the day
+// of its sale's cut goes as a cancellation of that sale), and the approval
+// leaves the row as the kind asked for says. A cancellation the cashier
+// asks for (of an authorised amount he changed) empties the row: nothing
+// stays charged. Any other approval (a sale, a return, however sent, a
+// voucher's reprint) keeps the amount with the reply's card, authorisation
+// and tracking number: the bank charged or refunded that card.
+TEST_F(TerminalBancaria, EveryKindLeavesTheRowAsItsApprovalSays)
+{
+    const char* respuesta = "5555555555|trn_internal_respcode=-1|trn_auth_code=B00001|"
+                            "trn_card_number=************2222|trn_exp_date=1228|trn_msg_host=APROBADA|"
+                            "dcs_reply=OK|";
+    struct Caso {
+        TTipoTerminal tipo;
+        bool corteDeHoy;
+    };
+    QList<Caso> casos;
+    for (const TTipoTerminal& t : TiposTerminal())
+        for (const bool hoy : {false, true})
+            casos << Caso{t, hoy};
+    QStringList respuestas;
+    for (int i = 0; i < casos.size(); ++i)
+        respuestas << respuesta;
+    Venta(100);
+    Cliente(respuestas);
+    Paga("BAN", 100);
+    Totaliza();
+    Abre();
+    data::DataSet& fp = *venta->DataFormasPago;
+    int n = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(QString(c.tipo.tipo).toStdString() + (c.corteDeHoy ? " (corte de hoy)" : ""));
+        gFechaHoraCorteRecuperado = c.corteDeHoy ? QDateTime::currentDateTime() : QDateTime();
+        // a sale or a return comes with a row not yet sent; what is cancelled
+        // or reprinted, with the approval it holds
+        const bool aprobada = c.tipo.tipo == QLatin1Char('C') || c.tipo.tipo == QLatin1Char('R');
+        ASSERT_TRUE(fp.Locate("Sigla", "BAN"));
+        ASSERT_TRUE(fp.Edit());
+        fp.FieldByName("CantPagada").SetAsFloat(100);
+        fp.FieldByName("IdSeguimientoBanco").SetAsString(aprobada ? "12345678" : "");
+        fp.FieldByName("NumAutorizacion").SetAsString(aprobada ? "A12345" : "");
+        fp.FieldByName("NumTarjeta").SetAsString(aprobada ? "************1111" : "");
+        ASSERT_TRUE(fp.Post());
+        // the tracking prompt of a cancellation: the sale's number typed
+        const bool cancela =
+            c.tipo.tipo == QLatin1Char('C') || (c.tipo.tipo == QLatin1Char('D') && c.corteDeHoy);
+        Script script;
+        if (cancela)
+            script.Modal([](QDialog& d) {
+                if (auto* e = d.findChild<QLineEdit*>("edtSeguimiento"))
+                    e->setText("12345678");
+                return 1;
+            });
+        bool aprobado = false;
+        QString mensaje;
+        EXPECT_TRUE(forma->TransaccionTerminal(c.tipo.tipo, aprobado, mensaje, 100)) << mensaje.toStdString();
+        EXPECT_TRUE(aprobado);
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+        ++n;
+        const QString enviada = QString::fromLatin1(Solicitud(n));
+        QString formaEnviada = c.tipo.forma;
+        for (const TTipoTerminal& t : TiposTerminal())
+            if (cancela && t.tipo == QLatin1Char('C'))
+                formaEnviada = t.forma;
+        EXPECT_TRUE(enviada.startsWith("|dcs_form=" + formaEnviada + "|")) << enviada.toStdString();
+        if (c.tipo.tipo == QLatin1Char('C')) {
+            EXPECT_EQ(Importe(Fila("BAN")), 0);
+            for (const char* campo : {"IdSeguimientoBanco", "NumAutorizacion", "NumTarjeta"})
+                EXPECT_EQ(Celda(Fila("BAN"), campo), "") << campo;
+        } else {
+            EXPECT_EQ(Importe(Fila("BAN")), 100);
+            EXPECT_EQ(Celda(Fila("BAN"), "NumAutorizacion"), "B00001");
+            EXPECT_EQ(Celda(Fila("BAN"), "IdSeguimientoBanco"), "55555555");
+            EXPECT_EQ(Celda(Fila("BAN"), "NumTarjeta"), "************2222");
+            EXPECT_EQ(Celda(Fila("BAN"), "FormaLecturaTarjeta"), "S");
+        }
+    }
+    gFechaHoraCorteRecuperado = QDateTime();
+}
+
+// A return on the day of its sale's cut, refunded by the bank as a
+// cancellation of that sale, is posted with its card: the cut holds the
+// refund with the reply's authorisation and tracking number.
+TEST_F(TerminalBancaria, AReturnRefundedAsACancellationIsPostedWithItsCard)
+{
+    TipoMov("tipo_movim", "E");
+    Recarga();
+    Tenders("update pagos set pide_lectura_banda='S', es_tarjeta_credito='S' where cod_pago='BAN'");
+    gFechaHoraCorteRecuperado = QDateTime::currentDateTime();
+    Venta(100);
+    Cliente({"5555555555|trn_internal_respcode=-1|trn_auth_code=B00001|trn_card_number=************2222|"
+             "trn_msg_host=APROBADA|dcs_reply=OK|"});
+    Paga("BAN", 100);
+    Totaliza();
+    Script script;
+    script.Modal([&](QDialog& d) {
+        static_cast<TFrmPagos&>(d).MnuTerminaOperacionClick();
+        return ui::testing::DialogResult;
+    });
+    script.Modal([](QDialog& d) {
+        if (auto* e = d.findChild<QLineEdit*>("edtSeguimiento"))
+            e->setText("12345678");
+        return 1;
+    });
+    EXPECT_EQ(CobraOperacion(nullptr), 1) << script.Report().toStdString();
+    gFechaHoraCorteRecuperado = QDateTime();
+    EXPECT_EQ(Solicitud(1), QByteArray("|dcs_form=T120S000|trn_orig_id=12345678|\r\n"));
+    EXPECT_EQ(Posteos().size(), 1) << Posteos().join(" | ").toStdString();
+    EXPECT_EQ(test::Valor("select concat(trim(sigla_pago), ' ', cast(abs(importe_pago_pesos) as signed), ' ', "
+                          "trim(num_autorizacion), ' ', trim(id_seguimiento)) from cortes_detalle "
+                          "where id_movimiento > 0")
+                  .toString(),
+              "BAN 100 B00001 55555555");
+    TipoMov("tipo_movim", "S");
 }
 
 TEST(IntercambioTerminal, ARepliesWholeAnswerAndItsTrackingNumber)

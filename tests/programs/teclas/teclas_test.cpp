@@ -8,8 +8,9 @@
 // the data alone and the field keeps its text; a command that changes data
 // never runs from a field on a key the field edits with. Whether a command on
 // such a key changes data is seen by running it (its dialogs answered through
-// the dialog seam): what it sent the database to write and what it did to
-// the window's data sets, not a list of names; a command switched
+// the dialog seam): what it sent the database to write, what it did to
+// the window's data sets, and what it did to a text typed first into each
+// box no field is bound to (a search, a filter), not a list of names; a command switched
 // off does nothing there (the key neither cuts nor pastes); a key that a
 // window and its main window both claim runs the window's; and each date box
 // is left by one Tab. No key anywhere is left ambiguous. Every grid a window
@@ -33,13 +34,16 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSet>
 #include <QShortcut>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
@@ -336,12 +340,101 @@ QString Contenido(const data::DataSet& d)
     return r;
 }
 
-// The window's data sets, what its grids over models of their own show, and
-// whether it has a record being added, changed or deleted (a command that
-// starts that changes its data on the save key).
+// The boxes of the window a user types into that no field is bound to (a
+// search, a filter, a remark the window stores itself), each by its name:
+// line edits (an editable combo's too) and text boxes that take typing;
+// with `aLaVista`, only those shown and enabled.
+QList<QPair<QString, QWidget*>> CajasSinCampo(QWidget& forma, bool aLaVista = false)
+{
+    QSet<const QWidget*> ligadas;
+    for (const data::FieldBinding::Bound& b : data::FieldBinding::BoundIn(&forma))
+        ligadas << b.widget;
+    QList<QPair<QString, QWidget*>> r;
+    for (QWidget* w : forma.findChildren<QWidget*>()) {
+        if (aLaVista && (!w->isVisible() || !w->isEnabled()))
+            continue;
+        QWidget* caja = w;
+        if (auto* c = qobject_cast<QComboBox*>(w->parentWidget()); c && c->lineEdit() == w)
+            caja = c;
+        else if (qobject_cast<QAbstractSpinBox*>(w->parentWidget()) || qobject_cast<QComboBox*>(w))
+            continue;
+        if (ligadas.contains(caja) || ligadas.contains(w))
+            continue;
+        const auto* linea = qobject_cast<QLineEdit*>(w);
+        const auto* texto = qobject_cast<QPlainTextEdit*>(w);
+        const auto* rico = qobject_cast<QTextEdit*>(w);
+        if ((linea && !linea->isReadOnly()) || (texto && !texto->isReadOnly()) || (rico && !rico->isReadOnly()))
+            r << qMakePair(caja->objectName().isEmpty() ? QString::fromLatin1(caja->metaObject()->className())
+                                                        : caja->objectName(),
+                           w);
+    }
+    return r;
+}
+
+QString TextoDeCaja(QWidget* w)
+{
+    if (auto* l = qobject_cast<QLineEdit*>(w))
+        return l->text();
+    if (auto* t = qobject_cast<QPlainTextEdit*>(w))
+        return t->toPlainText();
+    if (auto* t = qobject_cast<QTextEdit*>(w))
+        return t->toPlainText();
+    return {};
+}
+
+// Each empty box no field is bound to given a text, as a user types one
+// before he presses a key: a word and a number, or the number alone where
+// the box takes only that. The boxes typed into, to be emptied after.
+QList<QPointer<QWidget>> TecleaEnCajasSinCampo(QWidget& forma)
+{
+    QList<QPointer<QWidget>> tecleadas;
+    for (const auto& [nombre, w] : CajasSinCampo(forma, true)) {
+        if (!TextoDeCaja(w).isEmpty())
+            continue;
+        if (auto* l = qobject_cast<QLineEdit*>(w)) {
+            for (const char* t : {"TECLEADO 7", "7"}) {
+                l->insert(QString::fromLatin1(t));
+                if (!l->text().isEmpty())
+                    break;
+            }
+        } else if (auto* t = qobject_cast<QPlainTextEdit*>(w)) {
+            t->insertPlainText(QStringLiteral("TECLEADO 7"));
+        } else if (auto* t = qobject_cast<QTextEdit*>(w)) {
+            t->insertPlainText(QStringLiteral("TECLEADO 7"));
+        }
+        if (!TextoDeCaja(w).isEmpty())
+            tecleadas << w;
+    }
+    return tecleadas;
+}
+
+void VaciaCajas(const QList<QPointer<QWidget>>& cajas)
+{
+    for (QWidget* w : cajas) {
+        if (!w)
+            continue;
+        if (auto* l = qobject_cast<QLineEdit*>(w))
+            l->clear();
+        else if (auto* t = qobject_cast<QPlainTextEdit*>(w))
+            t->clear();
+        else if (auto* t = qobject_cast<QTextEdit*>(w))
+            t->clear();
+    }
+}
+
+// The window's data sets, what its grids over models of their own show,
+// what is typed in its boxes no field is bound to, and whether it has a
+// record being added, changed or deleted (a command that starts that
+// changes its data on the save key).
 QHash<QString, QString> Contenidos(QWidget& forma)
 {
     QHash<QString, QString> r;
+    for (const auto& [nombre, w] : CajasSinCampo(forma)) {
+        QString clave = "lo tecleado en " + nombre;
+        for (int n = 2; r.contains(clave); ++n)
+            clave = "lo tecleado en " + nombre + " (" + QString::number(n) + ")";
+        r.insert(clave, TextoDeCaja(w));
+    }
     for (const auto& [nombre, d] : DatosDeVentana(forma))
         r.insert(nombre, Contenido(*d));
     // a grid over a model of its own (a format's cells): what it shows
@@ -471,6 +564,7 @@ Efecto CorreUnaVez(QWidget& forma, const Comando& c, int& funcionQueFalta)
         }
     });
     vigia.start();
+    const QList<QPointer<QWidget>> tecleadas = TecleaEnCajasSinCampo(forma);
     const QHash<QString, QString> antes = Contenidos(forma);
     const bool encendido = c.Encendido(), mostrado = c.Mostrado();
     c.Ofrece(true);
@@ -485,7 +579,12 @@ Efecto CorreUnaVez(QWidget& forma, const Comando& c, int& funcionQueFalta)
         if (c.accion && !mostrado)
             c.accion->setVisible(false);
     }
-    const QHash<QString, QString> despues = Contenidos(forma);
+    QHash<QString, QString> despues = Contenidos(forma);
+    // a box the command took away lost what was typed in it too
+    for (auto i = antes.begin(); i != antes.end(); ++i)
+        if (i.key().startsWith(QLatin1String("lo tecleado en ")) && !despues.contains(i.key()))
+            despues.insert(i.key(), QString());
+    VaciaCajas(tecleadas);
     static const QRegularExpression sinFuncion(QStringLiteral("^No existe función de seguridad (\\d+)"));
     funcionQueFalta = 0;
     for (const ui::testing::Record& rec : respuestas.Records())

@@ -29,6 +29,7 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include "backoffice/base/CvnFormasCatalogo.h"
 #include "backoffice/base/ObjCatalogo.h"
@@ -237,6 +238,7 @@ struct Recorrido {
     int cajas = 0;
     int celdas = 0;
     QStringList enteras;        // cells whose text of the column's width was stored whole
+    QStringList completadas;    // boxes saved with the window's other boxes filled
     int rejillasConsulta = 0;   // grids whose cells never open
     std::function<void(const QString&)> resguarda;   // a table kept as it was, for the tests after this one
 };
@@ -729,7 +731,8 @@ void EntregasDeCotizacion(ui::testing::Script&, const std::function<void(QWidget
 // till posts it: operation 010 made one, its cashier's cut open, the printer
 // out of the way. `nota`: the operation returns an invoice (its memo carries
 // the program's line, which the typed text goes before).
-void FacturaDeTickets(ui::testing::Script& script, const std::function<void(QWidget&)>& teclea, bool nota)
+void FacturaDeTickets(ui::testing::Script& script, const std::function<void(QWidget&)>& teclea, bool nota,
+                      bool correo = false)
 {
     test::Exec(QStringLiteral("update movimientos_tipos set serie_facturacion='FB', tipo_de_operacion='F', "
                               "tipo_movim='%1', formato_impresion='' where codigo_movimiento='010'")
@@ -771,6 +774,27 @@ void FacturaDeTickets(ui::testing::Script& script, const std::function<void(QWid
     gImprimirTicketFactura = "F";
     gEsFormatoCFDI = gEsFormatoCFD = gEsFormatoCFCBB = false;
     gOperacionReimpresion = false;
+    if (correo) {
+        // an electronic invoice to a customer of its own, the branch mailing
+        // its documents: the e-mail box is the customer's address
+        test::Exec("update sucursales set cfd_servidor_correo='smtp.local', cfd_puerto_correo=25, "
+                   "cfd_remitente_correo='facturas@tienda.mx' where id_sucursal=" + data::Quote(gSucursal));
+        test::Exec("update generales set rfc='AAA010101AAA', direccion_fiscal='CALLE 1', ciudad_fiscal='MERIDA', "
+                   "cod_postal_fiscal='97000'");
+        DMComun->CargaGenerales();
+        QString aviso;
+        DMComun->ValidaSucursal(gSucursal, aviso);
+        test::Exec("delete from clientes where numero_cliente=95");
+        test::InsertaFila("clientes", {{"numero_cliente", 95}, {"sucursal", gSucursalClientes}, {"nombre", "CLIENTE CORREO"},
+                                       {"rfc", "PEPJ800101AAA"}, {"email", "antes@correo.mx"}});
+        DMComun->LocalizaCliente(95, gSucursalClientes);
+        if (v.Edit()) {
+            v.FieldByName(QStringLiteral("NumeroCliente")).SetAsInteger(95);
+            v.FieldByName(QStringLiteral("SucursalCliente")).SetAsString(gSucursalClientes);
+            v.Post();
+        }
+        gEsFormatoCFCBB = true;
+    }
     // cells for more than the column holds: the column is the memo's room
     QStringList formato{QStringLiteral("11,1,D,@.Codigo_articulo,10"), QStringLiteral("30,0,D")};
     for (int i = 0; i < 6; ++i)
@@ -790,6 +814,11 @@ void FacturaDeTickets(ui::testing::Script& script, const std::function<void(QWid
     });
     PideDatosFactura(true);
     g.EmptyDataSet();
+    gEsFormatoCFCBB = false;
+    if (correo && v.Edit()) {
+        v.FieldByName(QStringLiteral("NumeroCliente")).SetAsInteger(0);
+        v.Post();
+    }
     ServiciosImprimeDocumento = {};
     gFolioFacturaRecuperada = 0;
     gSerieFacturaRecuperada.clear();
@@ -1015,6 +1044,137 @@ QString TextoUnico(const QLineEdit& e, int n, int marca)
     return {};
 }
 
+// One text given to an input and its window saved: what was said as it was
+// typed and as it was saved, what the box held, the statements that carry
+// it, and the column of theirs that holds it (empty: none).
+struct Prueba {
+    QString fuera;               // why it was not tried
+    QString texto, tomado, alTomar, alGuardar;
+    QStringList lleva, escrito;
+    QString tabla, columna;
+    int ancho = 0;
+    QString guardado;
+    bool sinGuardado = false;
+    QString porque;
+    QHash<QString, QString> tablas;   // each table written, by its statement
+};
+
+// The statements a save sends while it lives, and the tables they write,
+// kept as they were for the tests after this one.
+struct Grabadora {
+    Grabadora(Prueba& p, Recorrido& r)
+    {
+        static const QRegularExpression escribe(
+            QStringLiteral("^\\s*(?:insert\\s+(?:ignore\\s+)?into|replace\\s+into|update)\\s+([A-Za-z_][A-Za-z0-9_.]*)"),
+            QRegularExpression::CaseInsensitiveOption);
+        data::SetStatementFault([&p, &r](data::Connection&, const QString& sql) {
+            const QRegularExpressionMatch m = escribe.match(sql);
+            if (m.hasMatch()) {
+                const QString tabla = m.captured(1).section(QLatin1Char('.'), -1).toLower();
+                r.resguarda(tabla);   // as it was before this save, for the tests after this one
+                p.escrito << sql.simplified();
+                p.tablas.insert(sql.simplified(), tabla);
+            }
+            return QString();
+        });
+    }
+    ~Grabadora() { data::SetStatementFault({}); }
+};
+
+// Where the text went: the statements that carry its start, and the column
+// of their table that holds it.
+void Ubica(Prueba& p, const Anchos& anchos)
+{
+    const QString inicio = p.tomado.left(3);
+    for (const QString& sql : std::as_const(p.escrito))
+        if (!inicio.isEmpty() && sql.contains(inicio))
+            p.lleva << sql;
+    for (const QString& sql : std::as_const(p.lleva)) {
+        const QString tabla = p.tablas.value(sql);
+        const auto columnas = anchos.value(tabla);
+        for (auto c = columnas.cbegin(); c != columnas.cend() && p.columna.isEmpty(); ++c) {
+            if (c.value() <= 0)
+                continue;
+            const QVariant guardado = test::Valor("select max(" + c.key() + ") from " + tabla + " where " + c.key() +
+                                                  " like " + data::Quote(inicio + "%"));
+            if (!guardado.isValid() || guardado.isNull())
+                continue;
+            p.tabla = tabla;
+            p.columna = c.key();
+            p.ancho = c.value();
+            p.guardado = guardado.toString();
+        }
+    }
+}
+
+// An input judged by its tries (`prueba`: a text of that length, 0 for as
+// long as it takes, given that way and saved): where what it takes goes,
+// then its column's width and one more, typed and pasted. What is stored is
+// the whole text, or nothing and the user told.
+void JuzgaEntrada(const QString& que, const std::function<Prueba(int largo, Via via)>& prueba, Recorrido& r)
+{
+    const Prueba donde = prueba(0, Via::Teclea);
+    if (!donde.fuera.isEmpty()) {
+        r.fuera << que + ": " + donde.fuera;
+        return;
+    }
+    if (donde.lleva.isEmpty()) {
+        const QString dicho = (donde.alTomar + " " + donde.alGuardar).trimmed();
+        r.fuera << que + ": " +
+                       (donde.sinGuardado ? donde.porque
+                                          : QString::fromUtf8("su guardado no escribe lo tecleado (") +
+                                                (donde.escrito.isEmpty()
+                                                     ? QString::fromUtf8("no escribe nada con sólo este texto: su "
+                                                                         "documento pide más de lo que este barrido da")
+                                                     : QString::fromUtf8("escribe otras cosas")) +
+                                                (dicho.isEmpty() ? QString() : "; " + dicho) + ")");
+        return;
+    }
+    if (donde.columna.isEmpty()) {
+        if (donde.alTomar.isEmpty() && donde.alGuardar.isEmpty())
+            r.fallas << que + ": escribe lo tecleado y no queda en su tabla, sin decirlo [" + donde.lleva.join("; ") + "]";
+        else
+            r.fuera << que + QString::fromUtf8(": no se guarda con este texto (") + donde.alTomar + " " + donde.alGuardar + ")";
+        return;
+    }
+    ++r.cajas;
+    const QString columna = QStringLiteral("%1 (%2.%3, %4)").arg(que, donde.tabla, donde.columna).arg(donde.ancho);
+    for (const int largo : {donde.ancho, donde.ancho + 1})
+        for (const Via via : {Via::Teclea, Via::Pega}) {
+            const Prueba p = prueba(largo, via);
+            const QString como = QStringLiteral("%1, %2 %3 caracteres")
+                                     .arg(columna, via == Via::Teclea ? "tecleado" : "pegado")
+                                     .arg(largo);
+            if (!p.fuera.isEmpty()) {
+                r.fuera << como + ": " + p.fuera;
+                continue;
+            }
+            if (p.tomado != p.texto && p.alTomar.isEmpty()) {
+                r.fallas << como + QStringLiteral(": la caja corta a %1 sin decirlo").arg(p.tomado.size());
+                continue;
+            }
+            const QVariant entero = test::Valor("select count(*) from " + donde.tabla + " where " + donde.columna +
+                                                "=" + data::Quote(p.tomado));
+            if (entero.toInt() > 0) {
+                if (largo == donde.ancho && via == Via::Teclea)
+                    r.enteras << columna + ": guardado entero";
+                continue;
+            }
+            if (!p.columna.isEmpty())
+                r.fallas << como + QStringLiteral(": guarda %1 caracteres de %2%3 [%4]")
+                                       .arg(p.guardado.size())
+                                       .arg(p.tomado.size())
+                                       .arg(p.alGuardar.isEmpty() ? QStringLiteral(" sin decirlo")
+                                                                  : " (" + p.alGuardar + ")")
+                                       .arg(p.lleva.join(QStringLiteral("; ")));
+            else if (p.alTomar.isEmpty() && p.alGuardar.isEmpty())
+                r.fallas << como + ": no guarda el texto y no lo dice [" + p.escrito.join(QStringLiteral("; ")) + "]";
+            else if (largo == donde.ancho)
+                r.fuera << como + QString::fromUtf8(": no se guarda con este texto (") + p.alTomar + " " +
+                               p.alGuardar + ")";
+        }
+}
+
 // A window that is no catalogue form saves with its own SQL: each text box
 // of its own and each editable text cell of its grids is given as long a
 // text as it takes (its limit, else 256), then the window saved as its
@@ -1022,7 +1182,10 @@ QString TextoUnico(const QLineEdit& e, int n, int marca)
 // text went is read from what the save wrote (the table of the statement
 // that carries it, the column of that table that holds it); what is stored
 // is the whole text, or nothing and the user told. A text the save does not
-// write (a search's, a filter's) is named with its window.
+// write (a search's, a filter's) is named with its window. A save that asks
+// for more than the one box (a doctor's licence and name) is tried again
+// with every other empty box of the window given a text of its own, as a
+// user fills what the window asks for.
 void RevisaGuardadoPropio(QWidget& ventana, const QString& nombre, const Anchos& anchos, Recorrido& r)
 {
     static int marca = 0;
@@ -1031,6 +1194,7 @@ void RevisaGuardadoPropio(QWidget& ventana, const QString& nombre, const Anchos&
         QString que;
         std::function<QLineEdit*()> abre;   // the box to type into, shown
         std::function<void()> deja;         // left as the user leaves it
+        QPointer<QLineEdit> caja;           // a box of its own (none for a cell)
     };
     std::vector<Entrada> entradas;
     for (QLineEdit* e : ventana.findChildren<QLineEdit*>()) {
@@ -1045,17 +1209,22 @@ void RevisaGuardadoPropio(QWidget& ventana, const QString& nombre, const Anchos&
         if (ligada)
             continue;
         QPointer<QLineEdit> caja(e);
+        QPointer<QWidget> v(&ventana);
         entradas.push_back({Nombre(e),
-                            [caja]() -> QLineEdit* {
+                            [caja, v]() -> QLineEdit* {
                                 if (!caja)
                                     return nullptr;
+                                // a window its save closed is the user's again
+                                if (v && !v->isVisible())
+                                    v->show();
                                 Muestra(*caja);
                                 return caja->isVisible() && caja->isEnabled() ? caja.data() : nullptr;
                             },
                             [caja] {
                                 if (caja)
                                     QTest::keyClick(caja, Qt::Key_Tab);
-                            }});
+                            },
+                            caja});
     }
     for (QTableView* vista : ventana.findChildren<QTableView*>()) {
         data::DataSetModel* modelo = ModeloDe(*vista);
@@ -1087,7 +1256,8 @@ void RevisaGuardadoPropio(QWidget& ventana, const QString& nombre, const Anchos&
                                         return;
                                     if (QWidget* abierto = v->indexWidget(v->model()->index(0, col)))
                                         QTest::keyClick(abierto, Qt::Key_Return);
-                                }});
+                                },
+                                {}});
         }
     }
     if (entradas.empty())
@@ -1112,150 +1282,135 @@ void RevisaGuardadoPropio(QWidget& ventana, const QString& nombre, const Anchos&
                         break;
                     }
     }
-    static const QRegularExpression escribe(QStringLiteral("^\\s*(?:insert\\s+(?:ignore\\s+)?into|replace\\s+into|update)\\s+([A-Za-z_][A-Za-z0-9_.]*)"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    // One text given to an input and the window saved: what was said as it
-    // was typed and as it was saved, what the box held, the statements that
-    // carry it, and the column of theirs that holds it (empty: none).
-    struct Prueba {
-        QString fuera;               // why it was not tried
-        QString texto, tomado, alTomar, alGuardar;
-        QStringList lleva, escrito;
-        QString tabla, columna;
-        int ancho = 0;
-        QString guardado;
-        bool sinGuardado = false;
-        QString porque;
-    };
-    const auto prueba = [&](const Entrada& e, int largo, Via via) {
-        Prueba p;
-        ui::testing::Script script;
-        QLineEdit* caja = e.abre();
-        if (!caja) {
-            p.fuera = QString::fromUtf8("no se edita al abrir la ventana");
-            return p;
-        }
-        if (largo <= 0)
-            largo = caja->maxLength() < 32767 ? caja->maxLength() : 256;
-        p.texto = TextoUnico(*caja, largo, ++marca);
-        if (p.texto.isEmpty()) {
-            p.fuera = QStringLiteral("su validador no toma letras ni cifras");
-            return p;
-        }
-        Pon(*caja, p.texto, via);
-        p.tomado = caja->text();
-        p.alTomar = Avisos(script);
-        script.Clear();
-        // the save as it stands once the text is typed (a change enables it)
-        const std::function<void()> guarda = GuardadoDe(ventana, p.porque);
-        QHash<QString, QString> tablas;   // each table written, by its statement
-        data::SetStatementFault([&](data::Connection&, const QString& sql) {
-            const QRegularExpressionMatch m = escribe.match(sql);
-            if (m.hasMatch()) {
-                const QString tabla = m.captured(1).section(QLatin1Char('.'), -1).toLower();
-                r.resguarda(tabla);   // as it was before this save, for the tests after this one
-                p.escrito << sql.simplified();
-                tablas.insert(sql.simplified(), tabla);
-            }
-            return QString();
-        });
-        ++r.casos;
-        // a grid that writes its row as it is left saves here
-        e.deja();
-        QApplication::processEvents();
-        if (guarda)
-            guarda();
-        QApplication::processEvents();
-        data::SetStatementFault({});
-        p.sinGuardado = !guarda;
-        p.alGuardar = Avisos(script);
-        const QString inicio = p.tomado.left(3);
-        for (const QString& sql : std::as_const(p.escrito))
-            if (!inicio.isEmpty() && sql.contains(inicio))
-                p.lleva << sql;
-        // the column of the statement's table that holds the text's start
-        for (const QString& sql : std::as_const(p.lleva)) {
-            const QString tabla = tablas.value(sql);
-            const auto columnas = anchos.value(tabla);
-            for (auto c = columnas.cbegin(); c != columnas.cend() && p.columna.isEmpty(); ++c) {
-                if (c.value() <= 0)
-                    continue;
-                const QVariant guardado = test::Valor("select max(" + c.key() + ") from " + tabla + " where " + c.key() +
-                                                      " like " + data::Quote(inicio + "%"));
-                if (!guardado.isValid() || guardado.isNull())
-                    continue;
-                p.tabla = tabla;
-                p.columna = c.key();
-                p.ancho = c.value();
-                p.guardado = guardado.toString();
-            }
-        }
-        return p;
-    };
     for (const Entrada& e : entradas) {
-        const QString que = nombre + ": " + e.que;
-        // where what it takes goes, if anywhere
-        const Prueba donde = prueba(e, 0, Via::Teclea);
-        if (!donde.fuera.isEmpty()) {
-            r.fuera << que + ": " + donde.fuera;
-            continue;
-        }
-        if (donde.lleva.isEmpty()) {
-            const QString dicho = (donde.alTomar + " " + donde.alGuardar).trimmed();
-            r.fuera << que + ": " +
-                           (donde.sinGuardado ? donde.porque
-                                              : QString::fromUtf8("su guardado no escribe lo tecleado (") +
-                                                    (donde.escrito.isEmpty()
-                                                         ? QString::fromUtf8("no escribe nada con sólo este texto: su "
-                                                                             "documento pide más de lo que este barrido da")
-                                                         : QString::fromUtf8("escribe otras cosas")) +
-                                                    (dicho.isEmpty() ? QString() : "; " + dicho) + ")");
-            continue;
-        }
-        if (donde.columna.isEmpty()) {
-            if (donde.alTomar.isEmpty() && donde.alGuardar.isEmpty())
-                r.fallas << que + ": escribe lo tecleado y no queda en su tabla, sin decirlo [" + donde.lleva.join("; ") + "]";
-            else
-                r.fuera << que + QString::fromUtf8(": no se guarda con este texto (") + donde.alTomar + " " + donde.alGuardar + ")";
-            continue;
-        }
-        // its column's width and one more, typed and pasted
-        ++r.cajas;
-        const QString columna = QStringLiteral("%1 (%2.%3, %4)").arg(que, donde.tabla, donde.columna).arg(donde.ancho);
-        for (const int largo : {donde.ancho, donde.ancho + 1})
-            for (const Via via : {Via::Teclea, Via::Pega}) {
-                const Prueba p = prueba(e, largo, via);
-                const QString como = QStringLiteral("%1, %2 %3 caracteres")
-                                         .arg(columna, via == Via::Teclea ? "tecleado" : "pegado")
-                                         .arg(largo);
-                if (!p.fuera.isEmpty()) {
-                    r.fuera << como + ": " + p.fuera;
-                    continue;
-                }
-                if (p.tomado != p.texto && p.alTomar.isEmpty()) {
-                    r.fallas << como + QStringLiteral(": la caja corta a %1 sin decirlo").arg(p.tomado.size());
-                    continue;
-                }
-                const QVariant entero = test::Valor("select count(*) from " + donde.tabla + " where " + donde.columna +
-                                                    "=" + data::Quote(p.tomado));
-                if (entero.toInt() > 0) {
-                    if (largo == donde.ancho && via == Via::Teclea)
-                        r.enteras << columna + ": guardado entero";
-                    continue;
-                }
-                if (!p.columna.isEmpty())
-                    r.fallas << como + QStringLiteral(": guarda %1 caracteres de %2%3 [%4]")
-                                           .arg(p.guardado.size())
-                                           .arg(p.tomado.size())
-                                           .arg(p.alGuardar.isEmpty() ? QStringLiteral(" sin decirlo")
-                                                                      : " (" + p.alGuardar + ")")
-                                           .arg(p.lleva.join(QStringLiteral("; ")));
-                else if (p.alTomar.isEmpty() && p.alGuardar.isEmpty())
-                    r.fallas << como + ": no guarda el texto y no lo dice [" + p.escrito.join(QStringLiteral("; ")) + "]";
-                else if (largo == donde.ancho)
-                    r.fuera << como + QString::fromUtf8(": no se guarda con este texto (") + p.alTomar + " " +
-                                   p.alGuardar + ")";
+        // `completa`: every other empty box of the window given its own text
+        const auto prueba = [&](int largo, Via via, bool completa) {
+            Prueba p;
+            ui::testing::Script script;
+            QLineEdit* caja = e.abre();
+            if (!caja) {
+                p.fuera = QString::fromUtf8("no se edita al abrir la ventana");
+                return p;
             }
+            if (largo <= 0)
+                largo = caja->maxLength() < 32767 ? caja->maxLength() : 256;
+            p.texto = TextoUnico(*caja, largo, ++marca);
+            if (p.texto.isEmpty()) {
+                p.fuera = QStringLiteral("su validador no toma letras ni cifras");
+                return p;
+            }
+            Pon(*caja, p.texto, via);
+            p.tomado = caja->text();
+            if (completa)
+                for (const Entrada& otra : entradas)
+                    if (otra.caja && otra.caja != caja && otra.caja->isVisible() && otra.caja->isEnabled() &&
+                        otra.caja->text().trimmed().isEmpty())
+                        Pon(*otra.caja, TextoUnico(*otra.caja, qMin(otra.caja->maxLength(), 8), ++marca), Via::Teclea);
+            p.alTomar = Avisos(script);
+            script.Clear();
+            // the save as it stands once the text is typed (a change enables it)
+            const std::function<void()> guarda = GuardadoDe(ventana, p.porque);
+            {
+                Grabadora graba(p, r);
+                ++r.casos;
+                // a grid that writes its row as it is left saves here
+                e.deja();
+                QApplication::processEvents();
+                if (guarda)
+                    guarda();
+                QApplication::processEvents();
+            }
+            p.sinGuardado = !guarda;
+            p.alGuardar = Avisos(script);
+            Ubica(p, anchos);
+            return p;
+        };
+        // a save that wrote nothing of this box alone is given the rest
+        bool completa = false;
+        if (e.caja) {
+            const Prueba sola = prueba(0, Via::Teclea, false);
+            completa = sola.fuera.isEmpty() && !sola.sinGuardado && sola.lleva.isEmpty() &&
+                       prueba(0, Via::Teclea, true).columna.size() > 0;
+            if (completa)
+                r.completadas << nombre + ": " + e.que;
+        }
+        JuzgaEntrada(nombre + ": " + e.que, [&](int largo, Via via) { return prueba(largo, via, completa); }, r);
+    }
+}
+
+// The till windows whose boxes a save of their own stores inside the
+// document they belong to: the invoice data's e-mail, written to the
+// customer's row as an electronic invoice to a customer of its own goes on.
+std::vector<std::pair<QString, Documento>> DocumentosPropios()
+{
+    return {
+        {QStringLiteral("TfrmDatosFactura"),
+         [](auto& script, const auto& teclea) { FacturaDeTickets(script, teclea, false, true); }},
+    };
+}
+
+// Each box of such a window that declares no column, found by walking the
+// window as its document opens it, is tried as a window of its own is: a
+// text as long as it takes, then its column's width and one more, typed and
+// pasted, the document made again for each try and saved as the till saves
+// it while the statements are recorded.
+void RevisaPropiasEnDocumentos(const Anchos& anchos, Recorrido& r)
+{
+    for (const char* t : {"sucursales", "generales", "clientes", "movimientos_tipos", "folios", "cortes_resumen",
+                          "cortes_detalle", "movimientos_maestro", "movimientos_detalle"})
+        r.resguarda(QString::fromLatin1(t));
+    static int marca = 500;
+    const auto propia = [](QLineEdit* e, QWidget& w) {
+        return !e->isReadOnly() && e->isVisibleTo(&w) && e->isEnabled() && data::DeclaredColumn(e).isEmpty() &&
+               !qobject_cast<QComboBox*>(e->parentWidget()) && !qobject_cast<QAbstractSpinBox*>(e->parentWidget()) &&
+               !qobject_cast<QAbstractItemView*>(e->parentWidget()) &&
+               !(e->parentWidget() && qobject_cast<QAbstractItemView*>(e->parentWidget()->parentWidget()));
+    };
+    for (const auto& [ventana, documento] : DocumentosPropios()) {
+        QStringList cajas;
+        {
+            ui::testing::Script mide;
+            documento(mide, [&](QWidget& w) {
+                for (QLineEdit* e : w.findChildren<QLineEdit*>())
+                    if (propia(e, w))
+                        cajas << e->objectName();
+            });
+        }
+        if (cajas.isEmpty())
+            r.fuera << ventana + QString::fromUtf8(": su documento no le muestra ninguna caja propia");
+        for (const QString& caja : std::as_const(cajas)) {
+            const auto prueba = [&](int largo, Via via) {
+                Prueba p;
+                ui::testing::Script script;
+                std::optional<Grabadora> graba;
+                documento(script, [&](QWidget& w) {
+                    auto* e = w.findChild<QLineEdit*>(caja);
+                    if (!e || !propia(e, w)) {
+                        p.fuera = QString::fromUtf8("no se edita en su documento");
+                        return;
+                    }
+                    const int n = largo > 0 ? largo : e->maxLength() < 32767 ? e->maxLength() : 256;
+                    p.texto = TextoUnico(*e, n, ++marca);
+                    if (p.texto.isEmpty()) {
+                        p.fuera = QStringLiteral("su validador no toma letras ni cifras");
+                        return;
+                    }
+                    Pon(*e, p.texto, via);
+                    p.tomado = e->text();
+                    p.alTomar = Avisos(script);
+                    script.Clear();
+                    graba.emplace(p, r);
+                    ++r.casos;
+                });
+                graba.reset();
+                if (p.fuera.isEmpty()) {
+                    p.alGuardar = Avisos(script);
+                    Ubica(p, anchos);
+                }
+                return p;
+            };
+            JuzgaEntrada(ventana + " (en su documento): " + caja, prueba, r);
+        }
     }
 }
 
@@ -1579,6 +1734,7 @@ TEST_F(CajasColumnas, EveryBoxStoresTheWholeTextOrNothingAndSaysWhy)
     // others' boxes are saved in the document they belong to
     RevisaAltaCliente(anchos, r);
     RevisaDocumentos(anchos, r);
+    RevisaPropiasEnDocumentos(anchos, r);
     // the till's windows that save on their own with their SQL (a recipient,
     // a doctor): their boxes that declare no column, saved as the user saves
     for (const auto& [nombre, crea] : test::VentanasCaja()) {
@@ -1599,7 +1755,8 @@ TEST_F(CajasColumnas, EveryBoxStoresTheWholeTextOrNothingAndSaysWhy)
               << " rejillas sólo de consulta), " << r.casos << " casos guardados; no alcanzadas (" << r.fuera.size()
               << "):\n  " << r.fuera.join("\n  ").toStdString() << "\nmás angostas que su columna:\n  "
               << r.angostas.join("\n  ").toStdString() << "\nceldas guardadas enteras:\n  "
-              << r.enteras.join("\n  ").toStdString() << std::endl;
+              << r.enteras.join("\n  ").toStdString() << "\nguardadas con las otras cajas de su ventana llenas:\n  "
+              << r.completadas.join("\n  ").toStdString() << std::endl;
     EXPECT_GT(r.cajas, 100);
     EXPECT_TRUE(r.fallas.isEmpty()) << r.fallas.size() << " fallas:\n" << r.fallas.join('\n').toStdString();
 }

@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QBrush>
 #include <QTableView>
 #include <QDateEdit>
 #include <QFileInfo>
@@ -441,6 +442,43 @@ TEST_F(Consulta, EscEnUnaFechaOUnaListaVaABuscarYLaSiguienteCierra)
         EXPECT_EQ(menu->Forma("FrmBuscaMovimientos"), nullptr);
         forma = nullptr;
     }
+}
+
+// The titles in the search colours: sky blue, the search column yellow,
+// following F2; the lines' titles sky blue. The window's close (its box,
+// Alt+F4) is taken only from "Buscar" or the exit button: from the lines
+// it goes to the movements, from there to "Buscar", and only then closes.
+TEST_F(Consulta, LosTitulosLlevanLosColoresDeBusquedaYElCierreSeTomaDesdeBuscar)
+{
+    const QColor cielo(0xA6, 0xCA, 0xF0), amarillo(Qt::yellow);
+    const auto fondo = [](QTableView* g, int c) {
+        return g->model()->headerData(c, Qt::Horizontal, Qt::BackgroundRole).value<QBrush>().color();
+    };
+    EXPECT_EQ(fondo(forma->GridMaestro, 0), amarillo);
+    EXPECT_EQ(fondo(forma->GridMaestro, 1), cielo);
+    forma->edtBuscar->setFocus();
+    QTest::keyClick(forma->edtBuscar, Qt::Key_F2);
+    EXPECT_EQ(fondo(forma->GridMaestro, 0), cielo);
+    EXPECT_EQ(fondo(forma->GridMaestro, 1), amarillo);
+    for (QTableView* g : {forma->GridArticulos, forma->GridPagos})
+        for (int c = 0; c < g->model()->columnCount(); ++c)
+            EXPECT_EQ(fondo(g, c), cielo) << g->objectName().toStdString() << " " << c;
+
+    const auto abierta = [this] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return menu->Forma("FrmBuscaMovimientos") != nullptr;
+    };
+    forma->GridArticulos->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), forma->GridArticulos);
+    forma->close();
+    ASSERT_TRUE(abierta());
+    EXPECT_EQ(QApplication::focusWidget(), forma->GridMaestro);
+    forma->close();
+    ASSERT_TRUE(abierta());
+    EXPECT_EQ(QApplication::focusWidget(), forma->edtBuscar);
+    forma->close();
+    EXPECT_FALSE(abierta());
+    forma = nullptr;
 }
 
 } // namespace

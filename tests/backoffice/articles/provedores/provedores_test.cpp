@@ -23,6 +23,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/Sql.h"
 #include "platform/ui/DialogScript.h"
+#include "support/Teclado.h"
 #include "support/EditoresAjenos.h"
 #include "support/TestDatabase.h"
 #include "support/corvanta/BaseCorvanta.h"
@@ -369,6 +370,33 @@ TEST_F(ProvedoresArticulo, TheWindowSavesWithF10AndAsksOnClosingAChangedList)
     EXPECT_TRUE(script.Records()[0].text.contains( "Desea guardar los cambios realizados antes de salir ?"));
     EXPECT_FALSE(forma.isVisible());
     EXPECT_EQ(Filas(), "P1 11 AB123 N|P2 12  N");
+}
+
+// Closing a changed list asks to save it; a Yes whose save fails (a row the
+// table refuses) keeps the dialog with the list as typed, the rows stored
+// as they were (it closed with the edits lost).
+TEST_F(ProvedoresArticulo, ASaveThatFailsOnClosingKeepsTheDialogAndTheList)
+{
+    Ejecuta("create trigger falla_provedor before insert on provedores_costos for each row "
+            "begin if new.cod_provedor='P1' then signal sqlstate '45000' set "
+            "message_text='provedor bloqueado'; end if; end");
+    TfrmVerificaProvedores forma("1001", "PRUEBA");
+    forma.show();
+    QApplication::setActiveWindow(&forma);
+    auto* grid = forma.findChild<QTableView*>("GridProvedores");
+    ASSERT_TRUE(grid);
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, 2));
+    test::TecleaEnFoco("11{Return}");
+    ASSERT_TRUE(forma.Cambiado());
+    ui::testing::Script script;
+    script.Modal(6).Modal(1);   // Yes, and the notice of the failure
+    QTest::keyClick(grid, Qt::Key_Escape);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_TRUE(forma.isVisible());
+    EXPECT_TRUE(forma.Cambiado());
+    EXPECT_EQ(grid->model()->index(0, 2).data(Qt::EditRole).toString(), "11.00");
+    EXPECT_EQ(Filas(), "P1 10 AB123 N|P2 12  N");
 }
 
 // The pop-up menu by the keyboard (Shift+F10, the menu key): the commands

@@ -262,11 +262,17 @@ TEST_F(Atributos, AlSurtirSinExistenciaDecideElDerecho16)
         QTest::keyClick(f.GridCaptura, Qt::Key_F10);
         return ui::testing::DialogResult;
     });
-    script.Modal(1).Modal(0);   // the notice; the authorisation cancelled
+    // the notice; the authorisation, shown the detail of its audit row, cancelled
+    QString detalle;
+    script.Modal(1).Modal([&detalle](QDialog&) {
+        detalle = gDatosAuditoria;
+        return 0;
+    });
     EXPECT_TRUE(CapturaAtributosPedido("T800", "7", "", 2, pedida, recibida)) << script.Report().toStdString();
     test::Exec("update fun_funciones set con_clave='N' where id_funcion=16");
     EXPECT_EQ(test::Avisos(script).value(0), "No hay existencia de 5 para TALLA L");
-    EXPECT_EQ(gDatosAuditoria, "Cantidad=5, Articulo T800-L");
+    EXPECT_EQ(detalle, "Cantidad=5, Articulo T800-L");
+    EXPECT_EQ(gDatosAuditoria, "");   // the check took it
     EXPECT_EQ(recibida, 0);
     EXPECT_EQ(Filas(), QStringList{"L/=5/0"});   // a line with stored cells shows only them
 }

@@ -250,6 +250,36 @@ TEST_F(Impresion, PlantillaCeldasHuecoEImpuestos)
     EXPECT_FALSE(c.join("|").contains("A100"));
 }
 
+// An open order being received prints the quantity its amounts were taken
+// on: 8 of the 10 ordered received at 100.00 print 8 beside 800.00, and the
+// page's totals and amount in words follow them.
+TEST_F(Impresion, PlantillaDeUnPedidoQueSeRecibeImprimeLoRecibido)
+{
+    Formato({"3,1,D,@.Codigo_articulo,6", "3,8,D,@.Cantidad_articulo,6",
+             "3,16,D,@.Costo_total_articulo_sin_impuesto,12,#,##0.00", "4,0,D",
+             "6,1,T,@.Total_pedido_costo_sin_impuesto,12,#,##0.00", "7,1,T,@.Total_con_letras_pedido,60", "8,0,F"});
+    Nuevo("080", "PRV01");
+    ASSERT_TRUE(Renglon("E500", 10, 100));
+    gModoEdicion = QLatin1Char('R');
+    data::DataSet& g = *pedidos->DataGridPedido;
+    g.First();
+    g.Edit();
+    g.FieldByName("CantidadRecibeSurte").SetAsFloat(8);
+    g.FieldByName("Total").SetAsFloat(pedidos->CalculaTotalRenglonPedido());
+    g.Post();
+    pedidos->CalculaSubtotalPedido();
+    pedidos->CalculaTotalPedido();
+    int paginas = 0;
+    QString mensaje;
+    ui::testing::Script script;
+    ASSERT_TRUE(ImprimePedidoProgramable(false, false, paginas, mensaje)) << mensaje.toStdString();
+    const QStringList r = Pagina(pedidosDir, 1);
+    ASSERT_GE(r.size(), 7);
+    EXPECT_EQ(r[2].simplified(), "E500 8 800.00");
+    EXPECT_EQ(r[5].trimmed(), "800.00");
+    EXPECT_TRUE(r[6].startsWith("OCHOCIENTOS")) << r[6].toStdString();
+}
+
 TEST_F(Impresion, PlantillaContinuaConAtributosYSeries)
 {
     ASSERT_TRUE(Cerrado());

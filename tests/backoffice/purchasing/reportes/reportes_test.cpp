@@ -35,6 +35,7 @@
 #include "platform/report/Output.h"
 #include "platform/ui/DialogScript.h"
 #include "support/CasosDorados.h"
+#include "support/CifrasImpresas.h"
 #include "support/corvanta/BaseCorvanta.h"
 #include "support/corvanta/ModuloSembrado.h"
 
@@ -65,12 +66,15 @@ void Pedido(int id, const char* estatus, const char* provedor, const char* pedid
                              {"tipo_cambio", 1}});
 }
 
+// A line as the order module stores it: its net cost that of the quantity
+// received, or ordered while nothing is (a receipt's, negative).
 void Linea(int id, int renglon, const char* articulo, double pedida, double recibida, double costo, double precio,
            double iva, double ieps, const char* a1 = "")
 {
     Fila("pedidos_detalle", {{"id_pedido", id}, {"sucursal", "001"}, {"id_articulo", renglon},
                              {"codigo_articulo", articulo}, {"cod_atributo1", a1}, {"cantidad_pedida", pedida},
                              {"cantidad_recibe_surte", recibida}, {"precio", costo},
+                             {"total_neto", -(recibida != 0 ? recibida : pedida) * costo},
                              {"precio_venta_cierre", precio}, {"valor_iva", iva}, {"valor_ieps", ieps},
                              {"es_un_componente", "N"}});
 }
@@ -499,6 +503,89 @@ TEST_F(Reportes, LineasDeImpuestoYElTotalEnNegrita)
         ASSERT_FALSE(q.IsEmpty());
         const report::Document d = ImprimeReportePedidos(o, q);
         EXPECT_EQ(lineas(d), c.esperado) << report::TextOf(d).toStdString();
+    }
+}
+
+// Costs stored with their taxes: one line of 1 x 116.00 holding 16.00 of
+// IVA. Shown with their taxes (the box unticked) the cost is the total and
+// no "Total" adds the IVA again; shown without them (ticked) the cost is
+// 100.00 and "Total" is 116.00. In the order footer, the supplier and
+// category footers and the summary alike.
+TEST_F(Reportes, ElTotalSumaLosImpuestosSoloACostosMostradosSinEllos)
+{
+    struct Quita {
+        ~Quita()
+        {
+            Exec("delete from pedidos_maestro where id_pedido=6");
+            Exec("delete from pedidos_detalle where id_pedido=6");
+            Exec("update generales set costos_con_impuesto_incluido='N'");
+            DMComun->CargaGenerales();
+        }
+    } quita;
+    ASSERT_EQ(Exec("update generales set costos_con_impuesto_incluido='S'"), "");
+    dm->CargaGenerales();
+    Pedido(6, "C", "C05", "2024-03-09 09:00:00", "2024-03-09 10:00:00", 116, 16, 0, "N-6");
+    Linea(6, 1, "GRATIS", 1, 1, 116, 174, 16, 0);
+    // each footer and the summary: the cost total and the tax and total lines
+    const auto pies = [](const report::Document& d) {
+        QStringList r;
+        const test::ColumnaImpresa costo = [&d] {
+            const auto columnas = test::ColumnasImpresas(d);
+            for (auto it = columnas.begin(); it != columnas.end(); ++it)
+                if (it.key().startsWith("Total Costo"))
+                    return it.value();
+            return test::ColumnaImpresa{};
+        }();
+        for (const report::Page& p : d.pages)
+            for (const report::PrintedBand& b : p.bands) {
+                if (b.kind != report::BandKind::GroupFooter && b.kind != report::BandKind::Summary)
+                    continue;
+                QStringList l;
+                qint64 c = 0;
+                if (test::CifraEnColumna(b, costo, c))
+                    l << QString::number(c / 100.0, 'f', 2);
+                // a tax line: its title and the figure right of it on its row
+                for (const report::Element& t : b.elements)
+                    if (t.text.trimmed().startsWith("Importe ") || t.text.trimmed().startsWith("Total I") ||
+                        t.text.trimmed() == "Total")
+                        for (const report::Element& e : b.elements)
+                            if (std::abs(e.rect.center().y() - t.rect.center().y()) < 4 &&
+                                e.rect.left() > t.rect.right() - 1 && test::CifraImpresa(e.text, c))
+                                l << t.text.trimmed() + " " + e.text.trimmed();
+                r << l.join(" | ");
+            }
+        return r;
+    };
+    const struct {
+        int clasificacion;
+        bool pedidos;
+        const char* caja;
+        QStringList esperado;
+    } casos[] = {
+        {1, false, "N", {"116.00 | Importe IVA 16.00", "116.00 | Total IVA 16.00"}},
+        {1, false, "S", {"100.00 | Importe IVA 16.00 | Total 116.00", "100.00 | Total IVA 16.00 | Total 116.00"}},
+        {3, true, "N", {"116.00 | Importe IVA 16.00", "116.00 | Importe IVA 16.00", "116.00 | Total IVA 16.00"}},
+        {3, true, "S",
+         {"100.00 | Importe IVA 16.00 | Total 116.00", "100.00 | Importe IVA 16.00 | Total 116.00",
+          "100.00 | Total IVA 16.00 | Total 116.00"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string("clasificacion ") + std::to_string(c.clasificacion) + " caja " + c.caja);
+        TOpcionesReportePedidos o = OpcionesDe({{"todo_clasificacion", "N"},
+                                                {"clasificacion", QString::number(c.clasificacion)},
+                                                {"rango_ini", c.clasificacion == 1 ? "6" : "C05"},
+                                                {"rango_fin", c.clasificacion == 1 ? "6" : "C05"},
+                                                {"desglosar_pedidos", c.pedidos ? "S" : "N"},
+                                                {"impuesto_costos", c.caja}});
+        o.costosConImpuesto = true;
+        data::Query q;
+        q.SetConnection(dm->ADOConnectionCorvanta.get());
+        QString error;
+        ASSERT_TRUE(dm->AbreConsulta(false, false, q, SentenciaReportePedidos(o, data::Kind::MySql), error))
+            << error.toStdString();
+        ASSERT_FALSE(q.IsEmpty());
+        const report::Document d = ImprimeReportePedidos(o, q);
+        EXPECT_EQ(pies(d), c.esperado) << report::TextOf(d).toStdString();
     }
 }
 

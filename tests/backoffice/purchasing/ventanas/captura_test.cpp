@@ -4,6 +4,7 @@
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QPushButton>
 
 #include "Ventana.h"
@@ -692,6 +693,53 @@ TEST_F(Captura, CerrarConGuardadoFallidoNoCierraYConNoDejaLoGuardado)
     ASSERT_EQ(test::Exec("update pedidos_maestro set caja_pedido=-1"), "");
     EXPECT_EQ(foto(), inicio);
     delete f;
+}
+
+// Remarks typed into an open order and not left: the window asks before it
+// closes, however it is closed (its frame's button, Ctrl+F4, its own close,
+// the program's exit); Yes stores them, No leaves the order as it was (they
+// went without a word).
+TEST_F(Captura, LasObservacionesSinDejarSePreguntanComoSeaQueSeCierre)
+{
+    const int id = PedidoGuardado({{"1001", 3, 10.0}});
+    const QString observaciones =
+        "select observaciones_pedido from pedidos_maestro where id_pedido=" + QString::number(id);
+    TfrmMenuCatalogos menu;
+    menu.resize(1024, 768);
+    struct Caso {
+        const char* via;
+        std::function<void(TfrmCapturaPedidos&)> cierra;
+        bool si;
+    };
+    const std::vector<Caso> casos{
+        {"el botón del marco", [](TfrmCapturaPedidos& f) { qobject_cast<QMdiSubWindow*>(f.parentWidget())->close(); },
+         true},
+        {"Ctrl+F4", [](TfrmCapturaPedidos&) { Tecla(Qt::Key_F4, Qt::ControlModifier); }, true},
+        {"su cierre", [](TfrmCapturaPedidos& f) { f.close(); }, false},
+        {"la salida del programa", [&menu](TfrmCapturaPedidos&) { menu.close(); }, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.via);
+        ASSERT_EQ(test::Exec("update pedidos_maestro set observaciones_pedido='', caja_pedido=0"), "");
+        menu.show();
+        QApplication::processEvents();
+        QPointer<TfrmCapturaPedidos> f = AbrePedido(id, 'E');
+        ASSERT_TRUE(f);
+        ASSERT_TRUE(menu.isAncestorOf(f));
+        f->MemoObservaciones->setFocus(Qt::TabFocusReason);
+        Escribe("ENTREGAR EN ANDEN 2");
+        ui::testing::Script script;
+        script.Modal(c.si ? 6 : 7);
+        c.cierra(*f);
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+        ASSERT_EQ(script.Records().size(), 1);
+        EXPECT_EQ(script.Records()[0].text, "Desea guardar los cambios realizados antes de salir ?");
+        EXPECT_TRUE(!f || !f->isVisible());
+        EXPECT_EQ(Txt(observaciones), c.si ? "ENTREGAR EN ANDEN 2" : "");
+    }
 }
 
 // Receiving everything (F7) asks the sizes of a matrix line: the matrix

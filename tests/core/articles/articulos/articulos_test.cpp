@@ -42,7 +42,8 @@ TEST_F(ValidaArticuloTest, ResuelveCodigoBarrasAlternoYAtributos)
         {"750101055300076", false, "", 0, "", "", "Código 750101055300076 no existente"},   // bad check digit
         {"9999", false, "", 0, "", "", "Código 9999 no existente"},
         {"   ", false, "", 0, "", "", "Código  no existente"},
-        {"1012", false, "", 0, "", "", "Código 1012 no existente"},    // no stock row at this branch
+        // the article exists, its stock row at this branch does not
+        {"1012", false, "", 0, "", "", "Artículo 1012 sin registro de existencias en la sucursal 001"},
         {"GHOSTBAR", false, "", 0, "", "", "Código GHOST no existe en tabla articulos_maestro"},
         {"1011", false, "", 0, "", "", "Artículo 1011 inactivo"},
         {"ROPAM", true, "ROPA|M", 6, "P1", "PF", ""},                  // bar code of a variant

@@ -10,9 +10,16 @@
 // such. A second run over trial files proves it names what is not listed.
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QMap>
 #include <QRegularExpression>
 #include <gtest/gtest-spi.h>
@@ -187,9 +194,14 @@ QString Lee(QString e, const Fuente& fuente, const QList<Fuente>& todas, int hon
     return QStringLiteral("…");
 }
 
+// The lines of a file that hold a call the reader read, from the routine's
+// name to its closing bracket, by file.
+using Leidas = QMap<QString, QList<QPair<int, int>>>;
+
 // The questions that Enter answers Yes and that are not listed, and those
 // whose text or answer cannot be read (built from a parameter, not listed).
-void Revisa(const QString& raiz, QList<Hallazgo>& pierden, QList<Hallazgo>& ilegibles, QStringList* listadas = nullptr)
+void Revisa(const QString& raiz, QList<Hallazgo>& pierden, QList<Hallazgo>& ilegibles, QStringList* listadas = nullptr,
+            Leidas* leidas = nullptr)
 {
     const QList<Fuente> todas = Fuentes(raiz);
     ASSERT_FALSE(todas.isEmpty()) << raiz.toStdString();
@@ -207,6 +219,9 @@ void Revisa(const QString& raiz, QList<Hallazgo>& pierden, QList<Hallazgo>& ileg
             const int cierra = Cierre(f.texto, abre);
             if (cierra < 0)
                 continue;
+            if (leidas)
+                (*leidas)[f.relativo] << qMakePair(f.texto.left(m.capturedStart(2)).count('\n') + 1,
+                                                   f.texto.left(cierra).count('\n') + 1);
             const QStringList argumentos = Parte(f.texto.mid(abre + 1, cierra - abre - 1), ',');
             const int linea = f.texto.left(m.capturedStart(2)).count('\n') + 1;
             const QString donde = f.relativo + ":" + QString::number(linea);
@@ -254,6 +269,134 @@ QString Lista(const QList<Hallazgo>& l)
     return r;
 }
 
+// --- what the compiler made of the sources ---------------------------------------------------
+
+// The question routines as the compiler names them (ui::Ask,
+// ui::AskYesNoCancel, PreguntaSN, PreguntaSNInstalador).
+const QRegularExpression kRutina(QStringLiteral("\\b_Z(N2ui3AskE|N2ui14AskYesNoCancelE|10PreguntaSN|20PreguntaSNInstalador)"));
+
+QStringList Corre(const QString& programa, const QStringList& argumentos)
+{
+    QProcess p;
+    p.start(programa, argumentos);
+    if (!p.waitForFinished(300000)) {
+        p.kill();
+        p.waitForFinished();
+        return {};
+    }
+    return QString::fromLocal8Bit(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+}
+
+// `programa` over the objects, a few hundred at a time.
+QStringList CorrePorTandas(const QString& programa, const QStringList& opciones, const QStringList& objetos)
+{
+    QStringList r;
+    for (qsizetype i = 0; i < objetos.size(); i += 200)
+        r << Corre(programa, opciones + objetos.mid(i, 200));
+    return r;
+}
+
+// Every place the compiled objects name a question routine, as file:line
+// of the sources under `raiz`: each call, each pointer taken or function
+// object made of it, each macro expanded into one, whatever its spelling
+// (the objects' relocations, placed by their debug lines). A place with no
+// line (a table of pointers) is its object's file.
+QStringList SitiosCompilados(const QStringList& objetos, const QString& raiz)
+{
+    // the objects that name one
+    QStringList nombran;
+    for (const QString& l : CorrePorTandas(QStringLiteral("nm"), {"-u", "-A"}, objetos))
+        if (kRutina.match(l).hasMatch() && !nombran.contains(l.section(QLatin1Char(':'), 0, 0)))
+            nombran << l.section(QLatin1Char(':'), 0, 0);
+    // where, by object and section
+    QMap<QPair<QString, QString>, QStringList> lugares;   // (object, section) -> offsets
+    QString objeto, seccion;
+    static const QRegularExpression archivo(QStringLiteral("^File: (.+)$"));
+    static const QRegularExpression cabecera(QStringLiteral("^Relocation section '\\.rela(\\S+)'"));
+    for (qsizetype i = 0; i < nombran.size(); i += 200) {
+        const QStringList tanda = nombran.mid(i, 200);
+        // (one object alone is not named in what readelf prints)
+        objeto = tanda.first();
+        for (const QString& l : Corre(QStringLiteral("readelf"), QStringList{"-r", "-W"} + tanda)) {
+            if (const auto m = archivo.match(l); m.hasMatch()) {
+                objeto = m.captured(1);
+                continue;
+            }
+            if (const auto m = cabecera.match(l); m.hasMatch()) {
+                seccion = m.captured(1);
+                continue;
+            }
+            if (seccion.startsWith(QLatin1String(".debug")) || !kRutina.match(l).hasMatch())
+                continue;
+            lugares[{objeto, seccion}] << "0x" + l.trimmed().section(QLatin1Char(' '), 0, 0);
+        }
+    }
+    QStringList sitios;
+    const QString fuentes = QDir::cleanPath(raiz);
+    for (auto it = lugares.cbegin(); it != lugares.cend(); ++it) {
+        const QString& obj = it.key().first;
+        for (QString linea : Corre(QStringLiteral("addr2line"), QStringList{"-e", obj, "-j", it.key().second} + it.value())) {
+            linea = linea.section(QLatin1Char(' '), 0, 0);
+            if (linea.startsWith(QLatin1String("??"))) {
+                linea = obj.section(QLatin1Char('/'), -1) + ":0";
+            } else {
+                // a path as the compiler was given it: from the build tree
+                QString ruta = linea.section(QLatin1Char(':'), 0, -2);
+                if (QDir::isRelativePath(ruta))
+                    ruta = test::CarpetaConstruccion() + "/" + ruta;
+                ruta = QDir::cleanPath(ruta);
+                if (ruta.startsWith(fuentes + "/"))
+                    ruta = ruta.mid(fuentes.size() + 1);
+                linea = ruta + ":" + linea.section(QLatin1Char(':'), -1);
+            }
+            if (!sitios.contains(linea))
+                sitios << linea;
+        }
+    }
+    return sitios;
+}
+
+// The product's objects in the build tree (its libraries and programs),
+// each of a source that is still there.
+QStringList ObjetosDelProducto()
+{
+    QStringList r;
+    const QString construccion = test::CarpetaConstruccion();
+    static const QRegularExpression objeto(QStringLiteral("^(.*)/CMakeFiles/[^/]+\\.dir/(.*)\\.o$"));
+    for (const char* area : {"platform", "core", "exchange", "pos", "backoffice", "reports", "installer", "launcher",
+                             "programs"}) {
+        QDirIterator it(construccion + "/" + area, {"*.o"}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString ruta = it.next();
+            const auto m = objeto.match(ruta.mid(construccion.size() + 1));
+            const QString fuente = m.hasMatch() ? m.captured(1) + "/" + m.captured(2) : QString();
+            if (QFileInfo::exists(test::CarpetaFuentes() + "/" + fuente) || QFileInfo::exists(construccion + "/" + fuente))
+                r << ruta;
+        }
+    }
+    return r;
+}
+
+// The compiled places the reader did not read (in a file it reads: the
+// dialog seam itself and the tests are not the product's questions).
+QStringList NoLeidas(const QStringList& sitios, const Leidas& leidas)
+{
+    QStringList r;
+    static const QRegularExpression fuera(QStringLiteral("^(tests/(?!core/dialogs/avisos/caso)|/|platform/ui/Dialog)"));
+    for (const QString& sitio : sitios) {
+        const QString archivo = sitio.section(QLatin1Char(':'), 0, -2);
+        const int linea = sitio.section(QLatin1Char(':'), -1).toInt();
+        if (fuera.match(archivo).hasMatch())
+            continue;
+        bool leida = false;
+        for (const QPair<int, int>& rango : leidas.value(archivo))
+            leida = leida || (linea >= rango.first && linea <= rango.second);
+        if (!leida)
+            r << sitio;
+    }
+    return r;
+}
+
 TEST(PreguntasQuePierden, EnterContestaNoEnCadaUna)
 {
     QList<Hallazgo> pierden, ilegibles;
@@ -266,6 +409,49 @@ TEST(PreguntasQuePierden, EnterContestaNoEnCadaUna)
                                    << Lista(pierden).toStdString();
     EXPECT_TRUE(ilegibles.isEmpty()) << "Preguntas con Sí por omisión cuyo texto no se lee:\n"
                                      << Lista(ilegibles).toStdString();
+}
+
+// However the code holds a question routine (a pointer, a function
+// object, a macro), the compiled program names it where it is used: every
+// such place is one the reader reads, so no question escapes the check above
+// by its spelling.
+TEST(PreguntasQuePierden, CadaPreguntaCompiladaSeLeeEnLasFuentes)
+{
+    QList<Hallazgo> pierden, ilegibles;
+    Leidas leidas;
+    ASSERT_NO_FATAL_FAILURE(Revisa(test::CarpetaFuentes(), pierden, ilegibles, nullptr, &leidas));
+    const QStringList objetos = ObjetosDelProducto();
+    ASSERT_GT(objetos.size(), 100) << "sin objetos del producto en " << test::CarpetaConstruccion().toStdString();
+    const QStringList sitios = SitiosCompilados(objetos, test::CarpetaFuentes());
+    // the programs ask their questions: a reading that found none found nothing
+    ASSERT_GT(sitios.size(), 50) << sitios.join('\n').toStdString();
+    const QStringList noLeidas = NoLeidas(sitios, leidas);
+    EXPECT_TRUE(noLeidas.isEmpty()) << "Preguntas que el programa compilado hace y la lectura de las fuentes no lee "
+                                       "(una rutina guardada en un puntero, una función o una macro):\n  "
+                                    << noLeidas.join("\n  ").toStdString();
+}
+
+// The trial unit (compiled, never linked): a question held by a pointer, a
+// function object and a macro are named; the one called by its name is not.
+TEST(PreguntasQuePierden, LaLecturaCompiladaNombraLasQueSeOcultan)
+{
+    const QString caso = QStringLiteral("tests/core/dialogs/avisos/caso_compilado");
+    QList<Hallazgo> pierden, ilegibles;
+    Leidas leidas;
+    ASSERT_NO_FATAL_FAILURE(Revisa(test::CarpetaFuentes() + "/" + caso, pierden, ilegibles, nullptr, &leidas));
+    Leidas conCarpeta;
+    for (auto it = leidas.cbegin(); it != leidas.cend(); ++it)
+        conCarpeta[caso + "/" + it.key()] = it.value();
+    QStringList objetos;
+    QDirIterator it(test::CarpetaConstruccion() + "/tests", {"CvnPreguntasGuardadas.cpp.o"}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        objetos << it.next();
+    ASSERT_EQ(objetos.size(), 1);
+    QStringList noLeidas = NoLeidas(SitiosCompilados(objetos, test::CarpetaFuentes()), conCarpeta);
+    noLeidas.sort();
+    const QString archivo = caso + "/CvnPreguntasGuardadas.cpp:";
+    EXPECT_EQ(noLeidas, (QStringList{archivo + "14", archivo + "21", archivo + "27"}));
 }
 
 // The trial files: questions at Yes that nobody listed (a deletion, a leave
@@ -414,6 +600,142 @@ TEST(PreguntasQuePierden, LaRespuestaQuePierdeSeVeContestandoDeLasDosManeras)
         EXPECT_EQ(test::PruebaLasDosRespuestas(
                       [&] { Captura(QStringLiteral("Desea guardar los cambios ?"), Answer::Yes, Answer::No, dada); }),
                   QStringList());
+    }
+    ui::testing::SetObserver(previo);
+}
+
+namespace {
+
+// A window with nothing bound: a box its F10 saves and a grid whose cell is
+// being typed in. Its button asks `pregunta` (Enter on `enter`) and closes
+// the window at the answer `deja`; the test answers `dada`.
+void CapturaSinRegistro(bool enCelda, ui::Answer enter, ui::Answer deja, ui::Answer dada)
+{
+    QWidget ventana;
+    auto* capa = new QVBoxLayout(&ventana);
+    auto* caja = new QLineEdit(&ventana);
+    auto* rejilla = new QTableWidget(1, 1, &ventana);
+    auto* boton = new QPushButton(QStringLiteral("Salir"), &ventana);
+    boton->setFocusPolicy(Qt::NoFocus);   // a click on it leaves the keys where they are
+    rejilla->setEditTriggers(QAbstractItemView::AnyKeyPressed);
+    capa->addWidget(caja);
+    capa->addWidget(rejilla);
+    capa->addWidget(boton);
+    auto* guarda = new QAction(QStringLiteral("F10 Guardar"), &ventana);
+    guarda->setShortcut(Qt::Key_F10);
+    ventana.addAction(guarda);
+    QObject::connect(boton, &QPushButton::clicked, [&] {
+        const bool si = ui::Ask(QStringLiteral("Desea continuar ?"), QString(), enter);
+        if ((si ? ui::Answer::Yes : ui::Answer::No) == deja)
+            ventana.hide();
+    });
+    ventana.show();
+    QApplication::setActiveWindow(&ventana);
+    if (enCelda) {
+        rejilla->setFocus();
+        rejilla->setCurrentCell(0, 0);
+        QTest::keyClicks(rejilla, QStringLiteral("A"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("NDEN 2"));
+    } else {
+        caja->setFocus();
+        QTest::keyClicks(caja, QStringLiteral("ANDEN 2"));
+    }
+    ui::testing::Script script;
+    dada == ui::Answer::Yes ? script.Yes() : script.No();
+    QTest::mouseClick(boton, Qt::LeftButton);
+}
+
+} // namespace
+
+// What a box or a grid cell holds, typed and not stored anywhere, is a
+// capture too: a question whose Enter closes the window over it is named
+// (it was judged by its words, which here say nothing); Enter on the
+// answer that keeps the window passes.
+TEST(PreguntasQuePierden, LoQueTieneUnaCajaOUnaCeldaEsCaptura)
+{
+    const ui::testing::Observer previo = ui::testing::SetObserver(test::RevisaPreguntaMostrada);
+    using ui::Answer;
+    for (const bool enCelda : {false, true}) {
+        SCOPED_TRACE(enCelda ? "en una celda" : "en una caja");
+        const QStringList fallas =
+            test::PruebaLasDosRespuestas([&] { CapturaSinRegistro(enCelda, Answer::No, Answer::No, Answer::Yes); });
+        ASSERT_EQ(fallas.size(), 1) << fallas.join('\n').toStdString();
+        EXPECT_TRUE(fallas[0].contains("Enter contesta No, la respuesta que deja lo capturado")) << fallas[0].toStdString();
+        EXPECT_EQ(test::PruebaLasDosRespuestas([&] { CapturaSinRegistro(enCelda, Answer::No, Answer::Yes, Answer::No); }),
+                  QStringList());
+    }
+    ui::testing::SetObserver(previo);
+}
+
+namespace {
+
+// A window of the program's own that only asks, in words of its own: its
+// "Salir" drops the record being typed, its "Regresar" keeps it; Enter
+// presses the one given.
+class TVentanaQuePregunta : public QDialog {
+public:
+    explicit TVentanaQuePregunta(bool enterSale)
+    {
+        auto* capa = new QVBoxLayout(this);
+        capa->addWidget(new QLabel(QStringLiteral("Hay cambios sin aplicar"), this));
+        salir = new QPushButton(QStringLiteral("Salir"), this);
+        regresar = new QPushButton(QStringLiteral("Regresar"), this);
+        capa->addWidget(salir);
+        capa->addWidget(regresar);
+        (enterSale ? salir : regresar)->setDefault(true);
+        connect(salir, &QPushButton::clicked, this, &QDialog::accept);
+        connect(regresar, &QPushButton::clicked, this, &QDialog::reject);
+    }
+    QPushButton* salir;
+    QPushButton* regresar;
+};
+
+void CapturaConVentana(bool enterSale, bool pulsaSalir)
+{
+    data::DataSet registro;
+    registro.AddField(QStringLiteral("nombre"), data::FieldType::String, 30);
+    ASSERT_TRUE(registro.CreateDataSet());
+    QWidget ventana;
+    auto* caja = new QLineEdit(&ventana);
+    auto* boton = new QPushButton(QStringLiteral("Cerrar"), &ventana);
+    boton->move(0, 40);
+    data::FieldBinding enlace(&registro);
+    ASSERT_TRUE(enlace.Bind(caja, QStringLiteral("nombre")));
+    ASSERT_TRUE(registro.Append());
+    registro.FieldByName(QStringLiteral("nombre")).SetAsVariant(QStringLiteral("CAPTURADO"));
+    QObject::connect(boton, &QPushButton::clicked, [&] {
+        TVentanaQuePregunta pregunta(enterSale);
+        if (ui::RunModal(pregunta) == QDialog::Accepted)
+            registro.Cancel();
+        else
+            registro.Post();
+    });
+    ventana.show();
+    ui::testing::Script script;
+    script.Modal([pulsaSalir](QDialog& d) {
+        auto* p = dynamic_cast<TVentanaQuePregunta*>(&d);
+        if (p)
+            (pulsaSalir ? p->salir : p->regresar)->click();
+        return ui::testing::DialogResult;
+    });
+    QTest::mouseClick(boton, Qt::LeftButton);
+}
+
+} // namespace
+
+// A question is known by its shape, not its words: a window of the
+// program's own that shows a text and takes only a button, whatever its
+// buttons say, is answered both ways (the other way: another button) and
+// named when Enter's button is the one that drops what was typed.
+TEST(PreguntasQuePierden, UnaVentanaQueSoloPreguntaSeJuzgaPorLoQueHace)
+{
+    const ui::testing::Observer previo = ui::testing::SetObserver(test::RevisaPreguntaMostrada);
+    for (const bool pulsaSalir : {true, false}) {
+        SCOPED_TRACE(pulsaSalir ? "pulsada Salir" : "pulsada Regresar");
+        const QStringList fallas = test::PruebaLasDosRespuestas([&] { CapturaConVentana(true, pulsaSalir); });
+        ASSERT_EQ(fallas.size(), 1) << fallas.join('\n').toStdString();
+        EXPECT_TRUE(fallas[0].contains("la respuesta que deja lo capturado")) << fallas[0].toStdString();
+        EXPECT_EQ(test::PruebaLasDosRespuestas([&] { CapturaConVentana(false, pulsaSalir); }), QStringList());
     }
     ui::testing::SetObserver(previo);
 }

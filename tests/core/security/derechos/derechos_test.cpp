@@ -315,6 +315,45 @@ TEST_F(DerechosTest, AuthorisingUserBecomesCurrentAndIsAudited)
     EXPECT_EQ(gDatosAuditoria, "");
 }
 
+// The detail a caller gives a rights check is that check's: however the
+// check ends (granted and audited, granted without an audit row, refused,
+// no such function, a price level that asks nothing), it is empty after,
+// so the next audited check never writes it as its own.
+TEST_F(DerechosTest, EveryRightsCheckTakesItsDetailWhateverItsAnswer)
+{
+    Derecho("U", "10", 34, "S");
+    const struct {
+        const char* caso;
+        std::function<bool()> pregunta;
+        bool permitido;
+        int respuesta;   // of the identification, when one is shown
+    } casos[] = {
+        {"granted, audited", [] { return TieneDerecho("20", 7); }, true, -1},
+        {"granted, not audited", [] { return TieneDerecho("10", 34); }, true, -1},
+        {"needs no password", [] { return TieneDerecho("10", 2); }, true, -1},
+        {"refused at the identification", [] { return TieneDerecho("10", 7); }, false, 0},
+        {"authorisation cancelled", [] { return PideAutorizacion(34); }, false, 0},
+        {"no such function", [] { return PideAutorizacion(999); }, false, 1},
+        {"the user's own right, not audited", [] { return AsignaUsuarioActual("10", 34); }, true, -1},
+        {"refused without asking", [] { return AsignaUsuarioActual("10", 7, false); }, false, -1},
+        {"a price level that asks nothing", [] { return DerechoNivelPrecio(true, "10", "Z"); }, true, -1},
+        {"a price level granted", [] { return DerechoNivelPrecio(false, "20", "B"); }, true, -1},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        Script script;
+        if (c.respuesta >= 0)
+            script.Modal(c.respuesta);
+        gDatosAuditoria = QStringLiteral("Detalle de ") + c.caso;
+        EXPECT_EQ(c.pregunta(), c.permitido);
+        EXPECT_EQ(gDatosAuditoria, "");
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    }
+    // each audited use wrote its own detail, and only the audited ones wrote
+    EXPECT_EQ(Texto("select group_concat(datos order by datos separator ' | ') from auditoria"),
+              "Detalle de a price level granted | Detalle de granted, audited");
+}
+
 TEST_F(DerechosTest, LoginMessagesForUnknownUserMissingUserRightsAndStatus)
 {
     Usuario("50", "BAJA", "GE", Hash("SECRETO"), "B");

@@ -401,7 +401,8 @@ protected:
         marca = carpeta.path() + "/banco/arrancado";
         QFile f(programa);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(("#!/bin/sh\ntouch '" + marca + "'\nsleep 5\n").toUtf8());
+        // the mark says the folder it was started in
+        f.write(("#!/bin/sh\npwd -P > '" + marca + "'\nsleep 5\n").toUtf8());
         f.close();
         f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
         ASSERT_EQ(test::Exec("update sucursales set autbanco_programa='" + programa +
@@ -445,6 +446,11 @@ TEST_F(AutorizacionBancariaTest, StartedOnlyFromAFolderOfTheLocalConfiguration)
     EXPECT_TRUE(DMComun->IniciaAutorizacionBancaria(true, mensaje)) << mensaje.toStdString();
     EXPECT_TRUE(QFile::exists(marca)) << script.Report().toStdString();
     EXPECT_TRUE(script.Records().isEmpty()) << script.Report().toStdString();
+    // started in its own folder, not the suite's
+    QFile arrancado(marca);
+    ASSERT_TRUE(arrancado.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromLocal8Bit(arrancado.readAll()).trimmed(),
+              QFileInfo(carpeta.path() + "/banco").canonicalFilePath());
 }
 
 TEST_F(AutorizacionBancariaTest, APathWithBlanksStartsThatProgram)

@@ -202,6 +202,14 @@ TEST_F(Utilerias, CodigosATexto)
     EXPECT_EQ(CodigosATexto("27 112  0"), QString(QChar(27)) + QChar(112) + QChar(0));
     EXPECT_EQ(CodigosATexto("27,x,300"), QString(QChar(27)) + QChar(0) + QChar(44));
     EXPECT_EQ(CodigosATexto(""), "");
+    // a drawer's pulse typed with a blank after each comma, or a list with
+    // blanks around it, sends the bytes typed: no 0 is made of a blank
+    // (ESC p 0 40 0 40 would not open the drawer)
+    for (const char* lista : {"27, 112, 0, 40, 40", " 27 112 0 40 40 ", "27 ,112 , 0,40 , 40"})
+        EXPECT_EQ(TextoACodigos(CodigosATexto(QString::fromLatin1(lista))), QByteArray("\x1b\x70\x00\x28\x28", 5))
+            << lista;
+    // an empty piece between two commas is still a 0, as the definitions hold it
+    EXPECT_EQ(TextoACodigos(CodigosATexto("27,,64")), QByteArray("\x1b\x00\x40", 3));
     // every byte comes back through the files' code page
     EXPECT_EQ(files::ToWindows1252(CodigosATexto("128,129,250")), QByteArray("\x80\x81\xFA"));
     // what a printer or a drawer receives: the codes typed, 128-159 too

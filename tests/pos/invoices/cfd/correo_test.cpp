@@ -134,4 +134,32 @@ TEST_F(CorreoSMTP, FallasYPuertoIncorrecto)
     EXPECT_TRUE(sink.Mensajes().isEmpty());
 }
 
+// A message without a PDF (the branch's test message) keeps its body in
+// "Email.txt" too; a log or a body that cannot be written is said, and the
+// result names no log that is not there.
+TEST_F(CorreoSMTP, SusArchivosSeGuardanOSeDiceQueNo)
+{
+    d.anexoPDF.clear();
+    d.anexoXML.clear();
+    QString resultado;
+    ASSERT_TRUE(EnviaCorreoSMTP(d, resultado)) << resultado.toStdString();
+    QFile cuerpo(gDirectorioTrabajo + "Email.txt");
+    ASSERT_TRUE(cuerpo.open(QIODevice::ReadOnly));
+    EXPECT_EQ(cuerpo.readAll(), d.cuerpo.toUtf8());
+
+    // a work folder that is not there: nothing of the mail's own is kept
+    gDirectorioTrabajo = dir.path() + "/no_existe/";
+    d.puerto = "1";
+    ui::testing::Script script;
+    EXPECT_FALSE(EnviaCorreoSMTP(d, resultado));
+    const QString log = gDirectorioTrabajo + "LogEnvioCorreo_3.xml";
+    EXPECT_EQ(resultado, "No se pudo enviar correo electronico (sin bitácora: no se pudo escribir " + log + ")");
+    const QStringList dichos = script.Texts();
+    ASSERT_EQ(dichos.size(), 2) << script.Report().toStdString();
+    EXPECT_TRUE(dichos[0].startsWith("No se pudo escribir la bitácora del correo " + log + ": "))
+        << dichos[0].toStdString();
+    EXPECT_TRUE(dichos[1].startsWith("No se pudo escribir el texto del correo " + gDirectorioTrabajo + "Email.txt: "))
+        << dichos[1].toStdString();
+}
+
 } // namespace

@@ -244,6 +244,44 @@ TEST_F(Componentes, AFailingSaveLeavesEverythingAsItWasAndF10Enabled)
               precio);
 }
 
+// Esc with changes asks to save them; a Yes whose save fails keeps the
+// dialog with the kit and what was typed (it closed with the edits lost).
+TEST_F(Componentes, ASaveThatFailsOnLeavingKeepsTheDialogAndItsEdits)
+{
+    const QString antes = Componentes1();
+    Script script;
+    bool sigue = false;
+    QString kit, cantidad;
+    Edita(script, [&](TfrmEditaComponentes& f) {
+        ASSERT_TRUE(Activa(f));
+        Carga(f, "KIT1");
+        f.edtBuscar->setFocus();
+        ASSERT_TRUE(f.DataGridComponentes->Locate("CodArticulo", "1005"));
+        f.TeclaRejilla(Qt::Key_F11);   // one more of a component
+        ASSERT_TRUE(f.btnGuardar->isEnabled());
+        data::SetStatementFault([](data::Connection&, const QString& sql) {
+            return sql.startsWith("insert INTO articulos_componentes") ? QStringLiteral("falla de prueba")
+                                                                       : QString();
+        });
+        QTest::keyClick(f.edtBuscar, Qt::Key_Escape);
+        data::SetStatementFault({});
+        sigue = f.isVisible();
+        kit = f.Kit;
+        if (f.DataGridComponentes->Locate("CodArticulo", "1005"))
+            cantidad = f.DataGridComponentes->FieldByName("Cantidad").AsString();
+    });
+    script.Modal(6);   // save the changes: Yes
+    Cierra(script);    // the failure
+    script.Modal(7);   // leaving at last, without saving
+    EditaComponentes();
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_TRUE(sigue);
+    EXPECT_EQ(kit, "KIT1");
+    EXPECT_EQ(cantidad, "2");
+    EXPECT_EQ(Avisos(script).value(0), "falla de prueba");
+    EXPECT_EQ(Componentes1(), antes);
+}
+
 TEST_F(Componentes, AKitIsNoComponentOfAnother)
 {
     ASSERT_EQ(test::InsertaFila("articulos_maestro", {{"cod_articulo", "KIT2"},

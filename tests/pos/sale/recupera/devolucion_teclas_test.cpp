@@ -294,3 +294,108 @@ TEST_F(Recupera, ACodeLeftByAClickOnAnotherRowIsChecked)
     EXPECT_EQ(Lineas(), (QStringList{"1001 1 6.5", "1002 2 10"}));
     EXPECT_EQ(Avisos(script), QStringList());
 }
+
+// A code the capture refuses, left by Enter or by a click on the row above,
+// waits in its code cell with its row, as the sale's grid keeps a line it
+// refused; typed over, the next code fills the row.
+TEST_F(Recupera, ARefusedCodeWaitsInItsCellLeftByAKeyOrAClick)
+{
+    Maestro(500, "010", 77, 39.5, hoy);
+    Detalle(500, 1, "1001", -3, 6.5);
+    Detalle(500, 2, "1002", -2, 10);
+    ASSERT_TRUE(BuscaTipoMovimiento("020"));
+    for (const bool clic : {true, false}) {
+        SCOPED_TRACE(clic ? "clic" : "Enter");
+        Script script;
+        QString rechazo, corregido;
+        script.Modal([&](QDialog&) {
+            Escribe("500");
+            Tecla(Qt::Key_Return);
+            TeclaBoton(Qt::Key_F5);
+            return ui::testing::DialogResult;
+        });
+        script.Modal([&](QDialog& d) {
+            auto& w = static_cast<TfrmCapturaDevolucionManual&>(d);
+            const auto posicion = [&w] {
+                const QModelIndex i = w.GridEntrega->currentIndex();
+                return QString(" %1,%2").arg(i.row()).arg(i.column());
+            };
+            Escribe("1001");
+            Tecla(Qt::Key_Return);
+            Escribe("1");
+            Tecla(Qt::Key_Down);   // a new row, the cursor in its code
+            Escribe("9999");
+            if (clic) {
+                const QRect r = w.GridEntrega->visualRect(w.GridEntrega->model()->index(0, 1));
+                QTest::mouseClick(w.GridEntrega->viewport(), Qt::LeftButton, {}, r.center());
+            } else {
+                Tecla(Qt::Key_Return);
+            }
+            QApplication::processEvents();
+            QApplication::setActiveWindow(&w);   // back from the notice
+            w.GridEntrega->setFocus();
+            rechazo = Filas().join(",") + posicion();
+            Escribe("1002");
+            Tecla(Qt::Key_Return);
+            corregido = Filas().join(",") + posicion();
+            Tecla(Qt::Key_F10);
+            return ui::testing::DialogResult;
+        });
+        Cierra(script);   // the refusal's notice
+        EXPECT_TRUE(RecuperaVentas()) << script.Report().toStdString();
+        EXPECT_EQ(rechazo, "1001 1 3,9999 0 0 1,0");
+        EXPECT_EQ(corregido, "1001 1 3,1002 2 2 1,1");
+        EXPECT_EQ(Avisos(script), QStringList{QString::fromUtf8("Código 9999 no existente")});
+        EXPECT_EQ(Lineas(), (QStringList{"1001 1 6.5", "1002 2 10"}));
+        venta->LimpiaOperacion();
+    }
+}
+
+// A quantity above what is left (9 of the 2 of 1002), typed and given to
+// "F10 Devolver" by its key or by a click on the button: the capture puts
+// the 2 back, says so, and stays open for the cashier to see it; the next
+// F10 returns the 2.
+TEST_F(Recupera, F10WithARefusedQuantityStaysOpenOnTheMaximumByKeyOrClick)
+{
+    Maestro(500, "010", 77, 20, hoy);
+    Detalle(500, 1, "1002", -2, 10);
+    ASSERT_TRUE(BuscaTipoMovimiento("020"));
+    for (const bool clic : {false, true}) {
+        SCOPED_TRACE(clic ? "clic" : "tecla");
+        Script script;
+        bool abierta = false;
+        QString filas;
+        script.Modal([&](QDialog&) {
+            Escribe("500");
+            Tecla(Qt::Key_Return);
+            TeclaBoton(Qt::Key_F5);
+            return ui::testing::DialogResult;
+        });
+        script.Modal([&](QDialog& d) {
+            auto& w = static_cast<TfrmCapturaDevolucionManual&>(d);
+            Escribe("1002");
+            Tecla(Qt::Key_Return);   // the cursor on its quantity
+            Escribe("9");
+            if (clic)
+                QTest::mouseClick(w.btnDevolver, Qt::LeftButton);
+            else
+                Tecla(Qt::Key_F10);
+            QApplication::processEvents();
+            abierta = w.isVisible();
+            filas = Filas().join(",");
+            if (abierta) {
+                QApplication::setActiveWindow(&w);   // back from the notice
+                w.GridEntrega->setFocus();
+                Tecla(Qt::Key_F10);
+            }
+            return ui::testing::DialogResult;
+        });
+        Cierra(script);   // "La cantidad máxima a devolver es 2"
+        EXPECT_TRUE(RecuperaVentas()) << script.Report().toStdString();
+        EXPECT_TRUE(abierta);
+        EXPECT_EQ(filas, "1002 2 2");
+        EXPECT_EQ(Avisos(script), QStringList{QString::fromUtf8("La cantidad máxima a devolver es 2")});
+        EXPECT_EQ(Lineas(), QStringList{"1002 2 10"});
+        venta->LimpiaOperacion();
+    }
+}

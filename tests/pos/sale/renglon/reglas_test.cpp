@@ -64,11 +64,16 @@ TEST_F(RenglonVenta, DiscountsAgainstTheOperationLimits)
         // above the limit function 8 decides; a refusal keeps the previous value
         Funcion(8, true);
         Script script;
-        script.Modal(0);
+        QString detalle;   // of the audit row, as the authorisation has it
+        script.Modal([&detalle](QDialog&) {
+            detalle = gDatosAuditoria;
+            return 0;
+        });
         CambiaRenglon("Descuento1", 8);
         EXPECT_EQ(Valor("Descuento1"), 4);
         EXPECT_EQ(script.Records(Kind::Modal).size(), 1);
-        EXPECT_EQ(gDatosAuditoria, "$ 8.00% Descuento1 articulo 1001");
+        EXPECT_EQ(detalle, "$ 8.00% Descuento1 articulo 1001");
+        EXPECT_EQ(gDatosAuditoria, "");   // the check took it
     }
     {
         Funcion(8, false);
@@ -77,6 +82,11 @@ TEST_F(RenglonVenta, DiscountsAgainstTheOperationLimits)
         EXPECT_EQ(Valor("DescuentoPrevio2"), 10);
         EXPECT_TRUE(gDescuentoAutorizado);
         EXPECT_CENTAVOS(Valor("Total"), 11.23);   // 12.48 less 10 %
+        // once authorised, the next one above the limit writes its own
+        // audit row and leaves its detail to no later check
+        CambiaRenglon("Descuento1", 6);
+        EXPECT_EQ(Valor("DescuentoPrevio1"), 6);
+        EXPECT_EQ(gDatosAuditoria, "");
     }
     {
         // a promotion's discount above the maximum is kept
@@ -109,19 +119,25 @@ TEST_F(RenglonVenta, TypedPriceAndAChangedCode)
 {
     ASSERT_TRUE(Teclea("1001", 2));
     {
-        Funcion(19, false);
+        Funcion(19, true);
         Script script;
+        QString detalle;   // of the audit row, as the authorisation has it
+        script.Modal([&detalle](QDialog&) {
+            detalle = gDatosAuditoria;
+            return 1;
+        });
         ASSERT_TRUE(venta->DataGridVenta->Edit());
         ASSERT_TRUE(venta->DataGridVenta->FieldByName("Precio").SetAsFloat(7.25));
         ASSERT_TRUE(venta->DataGridVenta->Post());
         EXPECT_EQ(Valor("PrecioPrevio"), 7.25);
         EXPECT_CENTAVOS(Valor("Total"), 14.50);
-        EXPECT_EQ(gDatosAuditoria, "Precio Venta $ 7.25 de 1001");
+        EXPECT_EQ(detalle, "Precio Venta $ 7.25 de 1001");
+        EXPECT_EQ(gDatosAuditoria, "");   // the check took it
         // the line does not change again when it is left
         int folio = 0, orden = 0;
         EXPECT_TRUE(venta->ValidaRenglonVenta(nullptr, false, false, false, folio, orden));
         EXPECT_EQ(Valor("Precio"), 7.25);
-        EXPECT_TRUE(script.Records().isEmpty()) << script.Report().toStdString();
+        EXPECT_EQ(script.Records().size(), 1) << script.Report().toStdString();
     }
     for (bool autorizado : {false, true}) {
         SCOPED_TRACE(autorizado);

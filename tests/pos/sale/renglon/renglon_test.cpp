@@ -419,6 +419,44 @@ TEST_F(RenglonVenta, WalletInitialLoadLine)
     EXPECT_TRUE(script.Records().isEmpty()) << script.Report().toStdString();
 }
 
+// A gift card returned: "CANCELA " goes in front of both descriptions, and
+// a long description of the article's full width is kept whole behind it.
+TEST_F(RenglonVenta, AReturnedGiftCardKeepsItsWholeDescriptions)
+{
+    const QString larga = "TARJETA DE REGALO DE TEMPORADA PARA TODA LA FAMILIA 2026 XYZ";
+    ASSERT_EQ(larga.size(), 60);
+    const QString antes = test::Valor("select descripcion_larga from articulos_maestro where cod_articulo='1002'")
+                              .toString();
+    // the card service's dialog answers as for the card given
+    const auto dialogoAntes = gPreguntasRenglonVenta.PideDatosMonederoElectronico;
+    gPreguntasRenglonVenta.PideDatosMonederoElectronico = [](QChar, QString& tarjeta, int&, double, double&,
+                                                             double&, bool&) {
+        tarjeta = QStringLiteral("6000111122223333444");
+        return true;
+    };
+    struct Deja {
+        QString larga;
+        decltype(dialogoAntes) dialogo;
+        ~Deja()
+        {
+            gPreguntasRenglonVenta.PideDatosMonederoElectronico = dialogo;
+            test::Exec("update articulos_maestro set descripcion_larga=" + data::Quote(larga) +
+                       " where cod_articulo='1002'");
+            test::Exec("update movimientos_tipos set tipo_movim='S' where codigo_movimiento='010'");
+            BuscaTipoMovimiento("010");
+        }
+    } deja{antes, dialogoAntes};
+    gUsaMonedero = true;
+    Ejecuta("update articulos_maestro set tipo_articulo='J', descripcion_larga=" + data::Quote(larga) +
+            " where cod_articulo='1002'");
+    TipoMovimiento("tipo_movim='E'");
+    const QString corta =
+        test::Valor("select descripcion_corta from articulos_maestro where cod_articulo='1002'").toString().trimmed();
+    ASSERT_TRUE(Teclea("1002"));
+    EXPECT_EQ(Campo("DescripcionLarga"), "CANCELA " + larga);
+    EXPECT_EQ(Campo("Descripcion"), "CANCELA " + corta);
+}
+
 TEST_F(RenglonVenta, PrescriptionOfAReturnedControlledArticle)
 {
     gEsFarmacia = true;

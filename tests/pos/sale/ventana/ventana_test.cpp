@@ -989,6 +989,55 @@ TEST_F(VentanaVentas, AutomaticImportRunsOnlyWhileTheSelectorHasTheFocus)
     EXPECT_TRUE(script.Done()) << script.Report().toStdString();
 }
 
+// A line sold below its cost is authorised by a right that is not audited;
+// then F8 opens the drawer, whose right is: the drawer's audit row carries
+// no detail of the line's check, and the unaudited check left none behind.
+TEST_F(VentanaVentas, TheDrawersAuditRowCarriesOnlyItsOwnDetail)
+{
+    const QString carpeta = trabajo.path() + "/impresora/";
+    Ejecuta("delete from impresoras where id_impresora='TK1'");
+    Ejecuta("insert into impresoras (id_impresora, nombre, abre_cajon) values ('TK1','TICKET','ABRE')");
+    Ejecuta("update cajas set impresora_ticket=" + data::Quote(carpeta) +
+            ", id_impresora_ticket='TK1' where numero=1");
+    Ejecuta("delete from fun_funciones where id_funcion in (4, 17)");
+    Ejecuta("insert into fun_funciones (id_funcion, descripcion, con_clave, registra_auditoria) values "
+            "(4, 'ABRE CAJON', 'N', 'S'), (17, 'PRECIO BAJO COSTO', 'S', 'N')");
+    Ejecuta("delete from fun_derechos where funcion=4");
+    Ejecuta("insert into fun_derechos values ('U', '03', 4, 'S', 'S')");
+    Ejecuta("delete from auditoria");
+    Ejecuta("update articulos_maestro set impide_venta_bajo_costo='P' where cod_articulo='1001'");
+    Ejecuta("update articulos_existencias set costo_promedio=1000 where cod_articulo='1001'");
+    TfrmPuertoSerie puerto;
+    frmPuertoSerie = &puerto;
+    struct Quita {
+        ~Quita() { frmPuertoSerie = nullptr; }
+    } quita;
+    Cajero("03");
+    ASSERT_NO_FATAL_FAILURE(Abre());
+    {
+        Script script;
+        script.Modal(2);   // the seller prompt, cancelled (not required)
+        Inicia();
+    }
+    {
+        // the notice of the price below cost, then the supervisor's authorisation
+        Script script;
+        script.Modal(0).Modal(Identifica("00"));
+        Teclea("1001");
+        ASSERT_EQ(Modales(script, "TFrmIdentificacion"), 1) << script.Report().toStdString();
+        const data::DataSet& g = *venta->DataGridVenta;
+        EXPECT_EQ(g.RowValue(0, g.FieldByName("Codigo").Index()).toString().trimmed(), "1001");
+    }
+    EXPECT_EQ(gDatosAuditoria, "");
+    Tecla(Qt::Key_F8);
+    EXPECT_EQ(QDir(carpeta).entryList(QDir::Files).filter("Abre_Caja1").size(), 1);
+    EXPECT_EQ(test::Valor("select concat(count(*), '|', coalesce(max(datos), '')) from auditoria where "
+                          "id_funcion=4")
+                  .toString(),
+              "1|");
+    EXPECT_EQ(test::Valor("select count(*) from auditoria where id_funcion<>4").toInt(), 0);
+}
+
 // The commands whose menu entries are hidden answer their keys as the
 // others do, sent to the window as the cashier types them.
 TEST_F(VentanaVentas, HiddenEntriesAnswerTheirFunctionKeys)
