@@ -513,9 +513,27 @@ bool Recorre(Bloque& b, int& registros, F&& escribe)
     return true;
 }
 
+// A text the text form carries as it stands, which most are: no control
+// character (a line break among them), no quote right before the separator,
+// and no lower-case one-letter code. Any other goes through TextoSeguro and
+// TextoAdmitido, which copy it.
+bool TextoTalCual(const QString& v, QChar sep, int largo)
+{
+    const QChar* p = v.constData();
+    const qsizetype n = v.size();
+    for (qsizetype k = 0; k < n; ++k) {
+        const char16_t c = p[k].unicode();
+        if (c < 32 || (c == u'"' && k + 1 < n && p[k + 1] == sep))
+            return false;
+    }
+    return !intercambio::EsLetraMinuscula(largo, v);
+}
+
 bool EscribeTexto(Bloque& b, QFile& archivo, int& registros)
 {
     const QList<data::Column>& cols = b.cursor.Columns();
+    const QList<bool>& esHuella = b.esHuella;
+    const QList<bool>& esSeparador = b.esSeparador;
     const QChar sep = gSeparadorCampos;
     QString linea;
     auto escribe = [&archivo, &b](const QString& texto) {
@@ -531,16 +549,25 @@ bool EscribeTexto(Bloque& b, QFile& archivo, int& registros)
     linea += QStringLiteral("\r\n");
     if (!escribe(linea))
         return false;
+    // one line's text, its room kept from row to row
+    linea.reserve(1024);
     const bool ok = Recorre(b, registros, [&] {
-        linea = b.operacion;
+        linea.resize(0);
+        linea += b.operacion;
         for (int i = 0; i < cols.size(); ++i) {
             linea += sep;
             const data::Column& c = cols[i];
-            const bool nulo = b.esHuella[i] || b.cursor.IsNull(i);
+            const bool nulo = esHuella[i] || b.cursor.IsNull(i);
             switch (c.kind) {
             case data::ColumnKind::Text: {
                 QString v = nulo ? QString() : b.ValorSucursal(i);
-                if (b.esSeparador[i] && v == QStringLiteral("\t"))
+                if (TextoTalCual(v, sep, c.size)) {
+                    linea += QLatin1Char('"');
+                    linea += v;
+                    linea += QLatin1Char('"');
+                    break;
+                }
+                if (esSeparador[i] && v == QStringLiteral("\t"))
                     v = QStringLiteral("TAB");
                 bool cambiado = false, control = false, capital = false;
                 v = TextoSeguro(v, sep, cambiado);

@@ -373,6 +373,18 @@ QString TCorrida::General(const QString& columna) const { return generales.value
 QString TCorrida::Matriz() const { return General(QStringLiteral("sucursal_matriz")).trimmed(); }
 bool TCorrida::EsMatriz() const { return !gSucursal.isEmpty() && Matriz() == gSucursal; }
 
+QString TCorrida::SucursalAjena(const QString& sucursal) const
+{
+    if (sucursal.isEmpty() || sucursal == gSucursal || EsMatriz())
+        return {};
+    const QString matriz = Matriz();
+    if (matriz.isEmpty())
+        return QStringLiteral("de la sucursal ") + sucursal + QStringLiteral(" y no hay Matriz configurada en generales");
+    if (sucursal == matriz)
+        return {};
+    return QStringLiteral("de la sucursal ") + sucursal + QStringLiteral(", que no es esta ni su Matriz ") + matriz;
+}
+
 bool TCorrida::Contiene(QSet<QString>& conocidos, const QString& llave, const QString& sql)
 {
     if (conocidos.contains(llave))

@@ -566,10 +566,8 @@ void AplicaExistencias(TCorrida& c, const TBloque& b, const TRenglon& r)
         }
     } else {
         // a branch does not create stock rows of a third branch
-        if (!sucursalRenglon.isEmpty() && sucursalRenglon != gSucursal && sucursalRenglon != c.Matriz() && !c.EsMatriz()) {
-            c.Omite(c.Matriz().isEmpty()
-                        ? QStringLiteral("existencias de otra sucursal y no hay Matriz configurada en generales")
-                        : QStringLiteral("existencias de otra sucursal, que sólo la Matriz crea"));
+        if (const QString ajena = c.SucursalAjena(sucursalRenglon); !ajena.isEmpty()) {
+            c.Omite(QStringLiteral("existencias nuevas ") + ajena);
             return;
         }
         if (!PuertaExistenciaNueva(c, b, r, clas.articulo, sucursalRenglon, QString()))
@@ -820,6 +818,14 @@ void AplicaArticuloCombinado(TCorrida& c, const TBloque& hoja, const TRenglon& r
         if (hoja.columnas[i].mayus == QLatin1String("SUCURSAL"))
             sucursalRenglon = r.campos.value(i).trimmed();
     }
+    // whose stock row it is, by the one rule of every reader: the head
+    // office keeps a branch's row as that branch's; a branch takes its own
+    // and its head office's as its own, and nothing of another branch
+    if (const QString ajena = c.SucursalAjena(sucursalRenglon); !ajena.isEmpty()) {
+        c.Omite(QStringLiteral("filas ") + ajena);
+        return;
+    }
+    const QString sucursal = c.EsMatriz() && !sucursalRenglon.isEmpty() ? sucursalRenglon : gSucursal;
     if (gHayExcepcionesArticulos && !c.ArticuloSinExcepcion(sucursalRenglon, clas.Categorias())) {
         c.Memo(QStringLiteral(" Where COD_ARTICULO = ") + data::Quote(clas.articulo));
         return;
@@ -851,16 +857,16 @@ void AplicaArticuloCombinado(TCorrida& c, const TBloque& hoja, const TRenglon& r
             if (EsAtributo(m))
                 valor = Atributo(valor);
             else if (m == QLatin1String("SUCURSAL"))
-                valor = gSucursal;
+                valor = sucursal;
             renglones[t].campos << valor;
         }
-        // the stock row is this branch's, found and written so: a sheet
+        // the stock row is found and written under its branch: a sheet
         // without the column would create it under no branch, where the
         // next import of the same sheet does not find it
         const int s = tabla.Indice(QStringLiteral("SUCURSAL"));
         if (t == 1 && s >= 0 && parte.Indice(QStringLiteral("SUCURSAL")) < 0) {
             parte.columnas << tabla.columnas[s];
-            renglones[t].campos << gSucursal;
+            renglones[t].campos << sucursal;
         }
         if (!PuertaRenglon(c, parte, renglones[t]))
             return;
@@ -885,12 +891,12 @@ void AplicaArticuloCombinado(TCorrida& c, const TBloque& hoja, const TRenglon& r
         if (existencias)
             terminos << QStringLiteral("COD_ATRIBUTO1 = ") + data::Quote(clas.atributo1)
                      << QStringLiteral("COD_ATRIBUTO2 = ") + data::Quote(clas.atributo2)
-                     << QStringLiteral("SUCURSAL = ") + data::Quote(gSucursal);
+                     << QStringLiteral("SUCURSAL = ") + data::Quote(sucursal);
         const QString condicion = QStringLiteral(" Where ") + terminos.join(QStringLiteral(" and "));
         bool ok = false;
         if (baja) {
             QString sentencia = QStringLiteral("B");
-            ValidaBajaArticulo(c, clas.articulo, clas.atributo1, sentencia, existencias ? gSucursal : QString(),
+            ValidaBajaArticulo(c, clas.articulo, clas.atributo1, sentencia, existencias ? sucursal : QString(),
                                clas.atributo2);
             if (!c.error.isEmpty())
                 return;
@@ -926,7 +932,6 @@ void AplicaArticuloCombinado(TCorrida& c, const TBloque& hoja, const TRenglon& r
             CreaCategoriasFaltantes(c, clas.definicion2, clas.atributo2, QString(), QString());
         }
         if (existencias && !baja && !clas.atributo1.isEmpty()) {
-            const QString sucursal = sucursalRenglon.isEmpty() ? gSucursal : sucursalRenglon;
             const QVariant plano = c.Valor(QStringLiteral("select cod_articulo from articulos_existencias where cod_articulo=")
                                            + data::Quote(clas.articulo) + QStringLiteral(" and cod_atributo1=''")
                                            + QStringLiteral(" and cod_atributo2='' and sucursal=") + data::Quote(sucursal));

@@ -62,6 +62,9 @@ struct TRenglon {
     QString operacion;
     QStringList campos;     // aligned with the block's columns
     int linea = 0;
+    // the first key text column whose field began with a blank, which the
+    // reader took off (-1: none): the server keeps " 1001" apart from "1001"
+    int blancoInicial = -1;
     QString Campo(const TBloque& b, const QString& mayus) const;
 };
 
@@ -189,6 +192,13 @@ public:
     QString General(const QString& columna) const;
     bool EsMatriz() const;              // this branch is the head office
     QString Matriz() const;
+    // Why a row of the branch `sucursal` (the file's value, trimmed) is not
+    // this database's to store, empty when it is: every reader's one rule
+    // for the rows of another branch. The head office takes each branch's
+    // rows as that branch's; a branch takes its head office's (and rows of
+    // no branch) as its own, and no third branch's; with no head office
+    // configured nothing tells whose another branch's row would be here.
+    QString SucursalAjena(const QString& sucursal) const;
 
     // --- per-run caches
     bool ExisteDefinicion(const QString& definicion);
@@ -223,6 +233,9 @@ QString Cita(const QString& texto);
 
 // SiguienteCampo by position: the field at `desde`, which moves past it.
 void CampoDesde(const QString& renglon, qsizetype& desde, QString& campo);
+// The field of a row's text that starts at `desde` (quoted or not) begins
+// with a blank or a control character.
+bool EmpiezaConBlanco(const QString& renglon, qsizetype desde);
 
 // Why a row of an article table is skipped under the import exceptions.
 inline const QString kExcepcionCategoria =

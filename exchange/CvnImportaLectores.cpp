@@ -89,6 +89,13 @@ void CampoDesde(const QString& renglon, qsizetype& desde, QString& campo)
     desde = fin < n ? fin + 1 : n;
 }
 
+bool EmpiezaConBlanco(const QString& renglon, qsizetype desde)
+{
+    if (desde < renglon.size() && renglon.at(desde) == QLatin1Char('"'))
+        ++desde;
+    return desde < renglon.size() && renglon.at(desde).unicode() < 33 && renglon.at(desde) != gSeparadorCampos;
+}
+
 } // namespace importa
 
 void SiguienteCampo(QString& renglon, QString& campo)
@@ -357,8 +364,13 @@ void ImportaArchivoTexto(TCorrida& c, const QString& archivo)
             CampoDesde(resto, desde, r.operacion);
             r.campos.resize(b.columnas.size());
             int n = 1;
-            for (int i = 0; i < b.columnas.size() && desde < resto.size(); ++i, ++n)
+            for (int i = 0; i < b.columnas.size() && desde < resto.size(); ++i, ++n) {
+                const qsizetype inicio = desde;
                 CampoDesde(resto, desde, r.campos[i]);
+                if (b.columnas[i].llave && r.blancoInicial < 0 && !r.campos[i].isEmpty()
+                    && b.columnas[i].tipo == data::ColumnKind::Text && EmpiezaConBlanco(resto, inicio))
+                    r.blancoInicial = i;
+            }
             n += CuentaCampos(resto, desde);
             // a short row would make its missing columns 0 or empty
             if (n != campos) {
@@ -589,8 +601,14 @@ void ImportaArchivoExcel(TCorrida& c, const QString& archivo, const QString& tab
                 return false;
             }
             r.operacion = TextoCelda(celdas[0]);
-            for (int i = 1; i <= b.columnas.size(); ++i)
+            for (int i = 1; i <= b.columnas.size(); ++i) {
                 r.campos << (i < celdas.size() ? TextoCelda(celdas[i]) : QString());
+                const TColumna& col = b.columnas[i - 1];
+                if (col.llave && r.blancoInicial < 0 && !r.campos.back().isEmpty()
+                    && col.tipo == data::ColumnKind::Text && celdas[i].kind == files::CellKind::Text
+                    && EmpiezaConBlanco(celdas[i].text, 0))
+                    r.blancoInicial = i - 1;
+            }
             Despacha(c, b, r, combinado);
             return c.error.isEmpty() && !c.Detenida();
         };

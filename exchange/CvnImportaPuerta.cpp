@@ -89,6 +89,15 @@ bool PuertaRenglon(TCorrida& c, const TBloque& b, const TRenglon& r)
     }
     const bool baja = r.operacion == QLatin1String("B");
     const int n = int(qMin(b.columnas.size(), r.campos.size()));
+    // taken off, the blank would make the row another's: " 1001" would
+    // update 1001, which the server keeps apart
+    if (r.blancoInicial >= 0 && r.blancoInicial < n) {
+        const TColumna& col = b.columnas[r.blancoInicial];
+        c.error = QStringLiteral("Código \"") + Cita(r.campos[r.blancoInicial])
+                  + QStringLiteral("\" con blancos antes, que la base de datos guarda como otro código")
+                  + Donde(b, r, col);
+        return false;
+    }
     for (int i = 0; i < n; ++i) {
         const TColumna& col = b.columnas[i];
         const QString& campo = r.campos[i];

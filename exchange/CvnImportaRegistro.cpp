@@ -34,6 +34,8 @@ enum Bandera : unsigned {
     kArticulo = 1 << 4,         // article code checks, exceptions, deletion check
     kCategoriasPropias = 1 << 5,    // the row carries its article's categories
     kClientes = 1 << 6,         // customer numbering and branch ownership
+    kSucursalDeEsta = 1 << 7,   // every row becomes this branch's, whoever sent it
+    kUnaFila = 1 << 8,          // the table holds one row: a row updates it whatever its key
 };
 
 // A row's values after the branch rule, before its literals are made.
@@ -274,10 +276,13 @@ const QList<TRegla>& Reglas()
          .conservada = PuntosConservados, .admite = AdmitePuntos},
         {"PROMOCIONES", TRegla::Prefijo, kSinLote},
         {.nombre = "PROMOCIONES", .baja = BajaPromocion, .escrito = EscritaPromocion},
-        {.nombre = "GENERALES", .banderas = kSinLote, .ajusta = AjustaGenerales},
+        // the one row the programs read: another row would never be read
+        {.nombre = "GENERALES", .banderas = kSinLote | kUnaFila, .ajusta = AjustaGenerales},
         {.nombre = "CONCENTRADOR_PROCESOS", .banderas = kSinLote, .ajusta = AjustaConcentrador},
         {.nombre = "CAMBIOS_COSTOS_MAESTRO", .banderas = kSinLote, .antes = AntesCambiosCostos},
-        {.nombre = "CAMBIOS_COSTOS_", .como = TRegla::Prefijo, .ajusta = AjustaCambiosCostos},
+        // a cost change is a document for this branch to review, whoever made it
+        {.nombre = "CAMBIOS_COSTOS_", .como = TRegla::Prefijo, .banderas = kSucursalDeEsta,
+         .ajusta = AjustaCambiosCostos},
         // the receivables' status is not part of the look-up nor of the update
         {.nombre = "CLIENTES_COBRAR_", .como = TRegla::Parte, .banderas = kSinLote, .fueraDeBusqueda = "ESTATUS"},
         // a category's code is taken as the other doors store it (the old
@@ -1076,6 +1081,13 @@ void AplicaRegistro(TCorrida& c, const TBloque& b, const TRenglon& r)
     for (int i : plan->sucursalesLlave)
         if (sucursalLlave.isEmpty())
             sucursalLlave = r.campos.value(i).trimmed();
+    // another branch's row is stored only where the one rule says whose it is
+    if (!exenta && !reglas.Tiene(kSucursalDeEsta) && !plan->sucursalesLlave.isEmpty()) {
+        if (const QString ajena = c.SucursalAjena(sucursalLlave); !ajena.isEmpty()) {
+            c.Omite(QStringLiteral("filas ") + ajena);
+            return;
+        }
+    }
 
     // values after the branch rule and the table rules
     QStringList v = r.campos;
@@ -1178,6 +1190,24 @@ void AplicaRegistro(TCorrida& c, const TBloque& b, const TRenglon& r)
     if (porAlterno) {
         condicion = QStringLiteral(" WHERE codigo_alterno=") + data::Quote(alterno);
         condicionBusca = condicion;
+    }
+    if (reglas.Tiene(kUnaFila)) {
+        if (r.operacion == QLatin1String("B")) {
+            c.error = QStringLiteral("Línea ") + QString::number(r.linea) + QStringLiteral(": ") + b.mayus
+                      + QStringLiteral(" tiene un solo registro, que no se borra");
+            return;
+        }
+        // whatever key the file gives: the row that is here
+        const QString llave = b.llaves.value(0);
+        const QVariant aqui = llave.isEmpty() ? QVariant()
+                                              : c.Valor(QStringLiteral("select ") + llave + QStringLiteral(" from ")
+                                                        + b.tabla + QStringLiteral(" order by ") + llave);
+        if (!c.error.isEmpty())
+            return;
+        if (aqui.isValid()) {
+            condicion = QStringLiteral(" Where ") + llave + QStringLiteral(" = ") + data::Quote(aqui.toLongLong());
+            condicionBusca = condicion;
+        }
     }
 
     if (r.operacion == QLatin1String("B")) {

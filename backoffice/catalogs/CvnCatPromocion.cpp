@@ -36,6 +36,7 @@
 #include "core/search/CvnBuscaCatalogo.h"
 #include "core/security/CvnPideUsuario.h"
 #include "core/util/CvnTiposBaseDatos.h"
+#include "core/util/CvnTiposPrograma.h"
 #include "core/util/CvnTiposSucursal.h"
 #include "core/util/CvnTiposUsuario.h"
 #include "platform/data/Connection.h"
@@ -1077,21 +1078,27 @@ bool TfrmCatPromocion::AplicaCancelaPromocion(const QString& accion)
 
 bool AplicaCriteriosPromocion(const CriteriosPromocion& c, QString& error, bool& avisado)
 {
-    avisado = true;   // until the core's part is done it tells the user (or he said no)
     const bool aplica = c.accion == QLatin1String("Aplicar");
+    // asked before the transaction: the stock rows it writes are the
+    // tills' to sell from while the user thinks
+    avisado = true;   // no criterion (told) or his no
+    if (gModulo == QLatin1String("CATALOGOS")
+        && !PreguntaAplicaPromocion(c.accion, c.codigo, c.articulo, c.provedor, c.categorias[0], c.categorias[1],
+                                    c.categorias[2], c.categorias[3], c.categorias[4], c.categorias[5],
+                                    c.fija ? 1 : 0))
+        return false;
+    avisado = false;
     data::Connection* conexion = DMComun ? DMComun->Conexion0() : nullptr;
     if (!conexion || !conexion->BeginTrans()) {
-        avisado = false;
         error = conexion ? conexion->LastError() : QString();
         return false;
     }
-    // one transaction: the question, the audit row, the statements and this
-    // branch's counters stand or fall together
+    // one transaction: the audit row, the statements and this branch's
+    // counters stand or fall together
     bool ok = AplicaPromocion(c.accion, c.codigo, aplica ? c.codigo : QString(), c.articulo, c.provedor,
                               c.categorias[0], c.categorias[1], c.categorias[2], c.categorias[3], c.categorias[4],
-                              c.categorias[5], c.definicion, c.categoria, c.fija ? 1 : 0);
+                              c.categorias[5], c.definicion, c.categoria, c.fija ? 1 : 0, &error);
     if (ok && aplica && c.maximo > 0) {
-        avisado = false;
         QDateTime hoy;
         DMComun->FechaHoraServidor(hoy);
         const QString disponibles = QString::number(c.maximo);
@@ -1147,7 +1154,6 @@ bool AplicaCriteriosPromocion(const CriteriosPromocion& c, QString& error, bool&
     }
     if (ok && !conexion->CommitTrans()) {
         ok = false;
-        avisado = false;
         error = conexion->LastError();
     }
     if (!ok)

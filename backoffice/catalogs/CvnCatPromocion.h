@@ -66,11 +66,11 @@ struct CriteriosPromocion {
     int maximo = 0;        // above 0 (applying): this branch's counters
 };
 
-// Applies or cancels through the core's AplicaPromocion (which asks and
-// audits in the back office) and sets this branch's counters, all in one
-// transaction on connection element 0. False when nothing was changed:
-// avisado tells whether the user already knows why (his answer, no
-// criterion, the core's message); otherwise error holds the database's text.
+// Asks first in the back office (before any transaction), then applies or
+// cancels through the core's AplicaPromocion (which audits there) and sets
+// this branch's counters, all in one transaction on connection element 0.
+// False when nothing was changed: avisado tells whether the user already
+// knows why (his answer, no criterion); otherwise error says why.
 bool AplicaCriteriosPromocion(const CriteriosPromocion& c, QString& error, bool& avisado);
 
 class TfrmCatPromocion : public TFrmCatalogo {

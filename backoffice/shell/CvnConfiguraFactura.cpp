@@ -130,6 +130,7 @@ bool TModeloFormato::setData(const QModelIndex& indice, const QVariant& valor, i
             r.celdas[indice.column() - 1] = texto;
         emit dataChanged(indice, indice);
     }
+    r.enArchivo = true;
     Modificado = true;
     return true;
 }
@@ -146,7 +147,7 @@ void TModeloFormato::InsertaFila(int fila)
     const QString banda = Formato.Renglon(fila).banda;
     for (int r = kRenglonesFormato; r > fila; --r)
         Formato.Renglon(r) = Formato.Renglon(r - 1);
-    Formato.Renglon(fila) = TRenglonFormato{banda, {}};
+    Formato.Renglon(fila) = TRenglonFormato{banda, {}, true};
     Modificado = true;
     emit dataChanged(index(0, 0), index(kRenglonesFormato - 1, columnCount() - 1));
 }

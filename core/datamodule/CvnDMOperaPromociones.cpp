@@ -71,56 +71,124 @@ QString BorraOtorgadas(const QString& promocion, const QString& articulo,
 
 } // namespace
 
+namespace {
+
+// What AplicaPromocion works on: the texts reduced to their codes.
+struct TCriterios {
+    bool cancela = false;
+    QString codigoPromocion, valorPromocion, codigoDefinicion, codigoCategoria;
+    QString categorias[6];
+    QString codigo, atributo1, atributo2;
+    QString filtros;
+    QString columna, tipo;
+    bool hayFiltros = false, hayArticulo = false;
+};
+
+TCriterios Criterios(TDMComun& dm, const QString& accion, const QString& promocion, const QString& valor,
+                     const QString& articulo, const QString& provedor, const QString& categoria1,
+                     const QString& categoria2, const QString& categoria3, const QString& categoria4,
+                     const QString& categoria5, const QString& categoria6, const QString& definicion,
+                     const QString& categoria, int fija)
+{
+    TCriterios c;
+    c.cancela = accion == QLatin1String("Cancelar");
+    c.codigoPromocion = CodigoDe(promocion);
+    c.valorPromocion = CodigoDe(valor);
+    c.codigoDefinicion = CodigoDe(definicion);
+    c.codigoCategoria = CodigoDe(categoria);
+    const QString* textos[6] = {&categoria1, &categoria2, &categoria3, &categoria4, &categoria5, &categoria6};
+    for (int n = 0; n < 6; ++n)
+        c.categorias[n] = CodigoDe(*textos[n]);
+    dm.SeparaLlaveArticulo(CodigoDe(articulo), c.codigo, c.atributo1, c.atributo2);
+    const QString codigoProvedor = CodigoDe(provedor);
+    if (!codigoProvedor.isEmpty())
+        c.filtros += " AND cod_provedor = " + data::Quote(codigoProvedor);
+    for (int n = 0; n < 6; ++n)
+        if (!c.categorias[n].isEmpty())
+            c.filtros += " AND cod_cate" + QString::number(n + 1) + " = " + data::Quote(c.categorias[n]);
+    c.columna = fija != 0 ? QStringLiteral("cod_promocion_fija=") : QStringLiteral("cod_promocion=");
+    c.tipo = fija != 0 ? QStringLiteral(" Fija ") : QStringLiteral(" Normal ");
+    c.hayFiltros = !c.filtros.isEmpty();
+    c.hayArticulo = !c.codigo.isEmpty();
+    return c;
+}
+
+const QString kSinCriterio = QStringLiteral("No hay ningún criterio definido para aplicar esta promocion.");
+
+// The back office's notice of a promotion without any criterion, and its
+// question; false when nothing is to be done. Never inside a transaction.
+bool PreguntaPromocion(const TCriterios& c, const QString& accion)
+{
+    if (!c.hayArticulo && !c.hayFiltros && !c.cancela) {
+        ui::Message(kSinCriterio);
+        return false;
+    }
+    const QString pregunta =
+        (c.cancela && !c.hayArticulo && !c.hayFiltros)
+            ? "No hay filtros definidos. Desea " + accion + " esta promoción" + c.tipo +
+                  "de todos los artículos que la contengan ?"
+            : "Desea " + accion + " esta promoción" + c.tipo + "?";
+    return PreguntaSN(0, pregunta, c.cancela ? ui::Answer::No : ui::Answer::Yes);
+}
+
+} // namespace
+
+bool PreguntaAplicaPromocion(const QString& accion, const QString& promocion, const QString& articulo,
+                             const QString& provedor, const QString& categoria1, const QString& categoria2,
+                             const QString& categoria3, const QString& categoria4, const QString& categoria5,
+                             const QString& categoria6, int fija)
+{
+    if (!DMComun)
+        return false;
+    return PreguntaPromocion(Criterios(*DMComun, accion, promocion, QString(), articulo, provedor, categoria1,
+                                       categoria2, categoria3, categoria4, categoria5, categoria6, QString(),
+                                       QString(), fija),
+                             accion);
+}
+
 bool AplicaPromocion(const QString& accion, const QString& promocion, const QString& valor,
                      const QString& articulo, const QString& provedor, const QString& categoria1,
                      const QString& categoria2, const QString& categoria3,
                      const QString& categoria4, const QString& categoria5,
                      const QString& categoria6, const QString& definicion,
-                     const QString& categoria, int fija)
+                     const QString& categoria, int fija, QString* motivo)
 {
     if (!DMComun || !DMComun->Conexion0())
         return false;
     TDMComun& dm = *DMComun;
-    const bool cancela = accion == QLatin1String("Cancelar");
-    const QString codigoPromocion = CodigoDe(promocion);
-    const QString valorPromocion = CodigoDe(valor);
-    const QString codigoDefinicion = CodigoDe(definicion);
-    const QString codigoCategoria = CodigoDe(categoria);
-    const QString categorias[6] = {CodigoDe(categoria1), CodigoDe(categoria2),
-                                   CodigoDe(categoria3), CodigoDe(categoria4),
-                                   CodigoDe(categoria5), CodigoDe(categoria6)};
-    QString codigo, atributo1, atributo2;
-    dm.SeparaLlaveArticulo(CodigoDe(articulo), codigo, atributo1, atributo2);
-
-    QString filtros;
-    const QString codigoProvedor = CodigoDe(provedor);
-    if (!codigoProvedor.isEmpty())
-        filtros += " AND cod_provedor = " + data::Quote(codigoProvedor);
-    for (int n = 0; n < 6; ++n)
-        if (!categorias[n].isEmpty())
-            filtros += " AND cod_cate" + QString::number(n + 1) + " = " + data::Quote(categorias[n]);
-
-    const QString columna = fija != 0 ? QStringLiteral("cod_promocion_fija=")
-                                      : QStringLiteral("cod_promocion=");
-    const QString tipo = fija != 0 ? QStringLiteral(" Fija ") : QStringLiteral(" Normal ");
+    const TCriterios k = Criterios(dm, accion, promocion, valor, articulo, provedor, categoria1, categoria2,
+                                   categoria3, categoria4, categoria5, categoria6, definicion, categoria, fija);
+    const bool cancela = k.cancela;
+    const QString& codigoPromocion = k.codigoPromocion;
+    const QString& valorPromocion = k.valorPromocion;
+    const QString& codigoDefinicion = k.codigoDefinicion;
+    const QString& codigoCategoria = k.codigoCategoria;
+    const QString* categorias = k.categorias;
+    const QString& codigo = k.codigo;
+    const QString& atributo1 = k.atributo1;
+    const QString& atributo2 = k.atributo2;
+    const QString& filtros = k.filtros;
+    const QString& columna = k.columna;
+    const QString& tipo = k.tipo;
     const bool catalogos = EnCatalogos();
-    const bool hayFiltros = !filtros.isEmpty();
-    const bool hayArticulo = !codigo.isEmpty();
+    const bool hayFiltros = k.hayFiltros;
+    const bool hayArticulo = k.hayArticulo;
+    data::Connection& conexion = *dm.Conexion0();
+    // Inside a caller's transaction nobody is asked nor told anything: the
+    // caller asked before it began (the promotions form) or applies
+    // without asking (an import), and tells the outcome once it is over.
+    const bool propia = !conexion.InTransaction();
+    const bool avisa = catalogos && propia;
 
     if (!hayArticulo && !hayFiltros && !cancela) {
-        if (catalogos)
-            ui::Message("No hay ningún criterio definido para aplicar esta promocion.");
+        if (motivo)
+            *motivo = kSinCriterio;
+        if (avisa)
+            ui::Message(kSinCriterio);
         return false;
     }
-    if (catalogos) {
-        const QString pregunta =
-            (cancela && !hayArticulo && !hayFiltros)
-                ? "No hay filtros definidos. Desea " + accion + " esta promoción" + tipo +
-                      "de todos los artículos que la contengan ?"
-                : "Desea " + accion + " esta promoción" + tipo + "?";
-        if (!PreguntaSN(0, pregunta, cancela ? ui::Answer::No : ui::Answer::Yes))
-            return false;
-    }
+    if (avisa && !PreguntaPromocion(k, accion))
+        return false;
     auto cursor = std::make_unique<TCursorEspera>();
     if (catalogos) {
         QString detalle = accion + " Promocion:" + tipo + codigoPromocion;
@@ -190,8 +258,6 @@ bool AplicaPromocion(const QString& accion, const QString& promocion, const QStr
 
     // All or nothing: a half-applied promotion leaves stock rows and
     // categories disagreeing.
-    data::Connection& conexion = *dm.Conexion0();
-    const bool propia = !conexion.InTransaction();
     QString error;
     bool ok = !propia || conexion.BeginTrans();
     if (!ok)
@@ -204,19 +270,20 @@ bool AplicaPromocion(const QString& accion, const QString& promocion, const QStr
     if (propia && ok && !conexion.CommitTrans()) {
         ok = false;
         error = ErrorDe(conexion.LastError());
-        MuestraAviso(true, true, error);
     }
     // Also after a transaction the server cancelled: the rollback is what
     // lets the connection run statements again.
     if (propia && !ok)
         conexion.RollbackTrans();
     cursor.reset();
-    if (catalogos) {
+    if (!ok && motivo)
+        *motivo = error;
+    if (avisa) {
         if (!ok)
             ui::Message((cancela ? "No se pudo cancelar la promoción: "
                                  : "No se pudo aplicar la promoción: ") +
                         error);
-        else if (propia)
+        else
             ui::Message(valorPromocion.isEmpty() ? "La promoción ha sido cancelada."
                                                  : "La promoción ha sido aplicada.");
     }

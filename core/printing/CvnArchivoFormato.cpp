@@ -234,6 +234,7 @@ void TFormatoDocumento::Limpia()
     for (TRenglonFormato& r : renglones) {
         r.banda.clear();
         r.celdas.clear();
+        r.enArchivo = true;
     }
 }
 
@@ -256,7 +257,7 @@ QStringList LineasFormato(const TFormatoDocumento& formato)
             lineas << inicio + QString::number(it.key()) + QLatin1Char(',') + r.banda +
                           QLatin1Char(',') + it.value();
         }
-        if (!alguna)
+        if (!alguna && (r.enArchivo || !r.banda.isEmpty()))
             lineas << inicio + QStringLiteral("0,") + r.banda;
     }
     return lineas;
@@ -265,22 +266,32 @@ QStringList LineasFormato(const TFormatoDocumento& formato)
 void FormatoDeLineas(const QStringList& lineas, TFormatoDocumento& formato)
 {
     formato.Limpia();
+    for (TRenglonFormato& r : formato.renglones)
+        r.enArchivo = false;
     for (QString linea : lineas) {
         // the row and column as written, before the parser keeps them in a byte
         int fila = 0, columnaEscrita = 0;
         if (!NumeroDeLinea(linea, 0, fila) || fila < 1 || fila > kRenglonesFormato)
             continue;
         const bool conColumna = NumeroDeLinea(linea, 1, columnaEscrita);
+        // the cell is everything after the band, as it was written: a text
+        // before a placeholder keeps the placeholder's width and mask, and a
+        // fixed text its own, so what was loaded is saved as it came
+        qsizetype coma = -1;
+        for (int n = 0; n < 3 && (n == 0 || coma >= 0); ++n)
+            coma = linea.indexOf(QLatin1Char(','), coma + 1);
+        const QString celda = coma >= 0 ? linea.mid(coma + 1) : QString();
         QString campo, seccion, mascara;
         int numero = 0, longitud = 0, columna = 0, renglon = 0;
         SeparaLineaFormato(linea, campo, numero, longitud, seccion, columna, renglon, mascara);
         TRenglonFormato& r = formato.Renglon(fila);
         r.banda = seccion;
+        r.enArchivo = true;
         if (conColumna && columnaEscrita >= 1 && columnaEscrita <= kColumnasFormato) {
-            if (campo.isEmpty())
+            if (celda.isEmpty())
                 r.celdas.remove(columnaEscrita);
             else
-                r.celdas[columnaEscrita] = campo;
+                r.celdas[columnaEscrita] = celda;
         }
     }
 }

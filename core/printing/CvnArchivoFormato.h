@@ -19,6 +19,9 @@ constexpr int kLargoCeldaFormato = 80;
 struct TRenglonFormato {
     QString banda;               // "" or one of "EDIOTFC"
     QMap<int, QString> celdas;   // column 1..132 -> text; empty cells are not kept
+    // written even without band and cells, as every row of a new format is;
+    // a row the loaded file left out stays out until it is changed
+    bool enArchivo = true;
 };
 
 struct TFormatoDocumento {
@@ -33,11 +36,14 @@ struct TFormatoDocumento {
 bool BandaFormatoValida(const QString& banda);
 
 // The file's lines, row 1 to 80: one per non-empty cell in column order,
-// or "row,0,band" for a row without cells.
+// or "row,0,band" for a row without cells (none for a row without band that
+// the loaded file left out). A format loaded and saved unchanged is the same
+// file, unless it held two lines of one cell.
 QStringList LineasFormato(const TFormatoDocumento& formato);
 // Rebuilds the format from lines: a line whose row is not 1 to 80 is
 // skipped; the last line of a row gives its band; a column of 1 to 132 puts
-// the line's text (with its width and mask) into that cell.
+// the line's text after its band, as written (a text before a placeholder
+// with the placeholder's width and mask), into that cell.
 void FormatoDeLineas(const QStringList& lineas, TFormatoDocumento& formato);
 
 // The file's bytes (Windows-1252, every line ended by CR LF) and back.

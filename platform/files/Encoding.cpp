@@ -236,15 +236,25 @@ QString FromWindows1252(const QByteArray& bytes)
 
 QByteArray ToWindows1252(const QString& text)
 {
-    QByteArray bytes;
-    bytes.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
+    // every character is at most one byte: written in place, the ASCII ones
+    // (most of any text) without a look-up
+    const qsizetype n = text.size();
+    QByteArray bytes(n, Qt::Uninitialized);
+    char* out = bytes.data();
+    const char16_t* in = reinterpret_cast<const char16_t*>(text.constData());
+    qsizetype escritos = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = in[i];
+        if (c < 0x80) {
+            out[escritos++] = char(c);
+            continue;
+        }
         // A pair of surrogates is one character outside the code page.
-        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(in[i + 1]))
             ++i;
-        bytes.append(c.isSurrogate() ? '?' : ToByte(c.unicode()));
+        out[escritos++] = QChar::isSurrogate(c) ? '?' : ToByte(c);
     }
+    bytes.truncate(escritos);
     return bytes;
 }
 

@@ -8,6 +8,7 @@
 
 #include "core/dialogs/CvnAvisos.h"
 #include "core/util/CvnReloj.h"
+#include "core/util/CvnTiposPrograma.h"
 #include "core/util/CvnTiposDirectorios.h"
 #include "exchange/CvnImporta.h"
 #include "exchange/CvnTextosIntercambio.h"
@@ -17,6 +18,7 @@
 #include "platform/data/FaultInjection.h"
 #include "platform/files/Encoding.h"
 #include "platform/files/Workbook.h"
+#include "platform/ui/DialogScript.h"
 #include "tests/exchange/ArnesImporta.h"
 #include "tests/exchange/ArnesMayoristas.h"
 
@@ -168,6 +170,32 @@ TEST_F(ImportaConfirma, UnaPromocionQueNoSeAplicaRechazaElArchivo)
         Ej("delete from promociones");
         Ej("update articulos_existencias set cod_promocion=''");
     }
+}
+
+// In the back office too a file's promotions go on their articles without a
+// question: asked inside the file's transaction, the stock rows already
+// written would wait for the answer, and a till selling them with it. One
+// applied and one deleted, nothing shown.
+TEST_F(ImportaConfirma, EnLaOficinaUnArchivoDePromocionesNoPregunta)
+{
+    if (!dm || CreaBase("promocionoficina", "001", "001").isEmpty())
+        return;
+    Ej("insert into articulos_maestro (cod_articulo, descripcion_corta) values ('E1','UNO'), ('E2','DOS')");
+    Ej("insert into articulos_existencias (cod_articulo, sucursal, precio_venta, cod_promocion) values "
+       "('E1','001',10,''), ('E2','001',10,'PROM02')");
+    Ej("insert into promociones (cod_promocion, descripcion, cod_artic) values ('PROM02','VIEJA','E2')");
+    const QString modulo = gModulo;
+    gModulo = QStringLiteral("CATALOGOS");
+    ui::testing::Script script;
+    const bool ok = ImportaPromociones(Escribe("promociones.txt", Bloque("promociones", {
+        {"A", {{"cod_promocion", "\"PROM01\""}, {"descripcion", "\"DIEZ\""}, {"cod_artic", "\"E1\""}, {"porcentaje", "10"}}},
+        {"B", {{"cod_promocion", "\"PROM02\""}}}})), false);
+    gModulo = modulo;
+    EXPECT_TRUE(ok) << salida.Texto().toStdString();
+    EXPECT_TRUE(script.Records().isEmpty()) << script.Report().toStdString();
+    EXPECT_EQ(V("select group_concat(concat(cod_articulo,'=',cod_promocion) order by cod_articulo) from articulos_existencias "
+                "where cod_articulo like 'E%'"),
+              "E1=PROM01,E2=");
 }
 
 // The column the server names is told, never its database nor its table.

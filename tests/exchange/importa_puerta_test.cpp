@@ -260,6 +260,57 @@ TEST_F(ImportaPuerta, UnControlOUnaMinusculaSeRechazanConSuLinea)
     EXPECT_EQ(V("select usa_bascula from articulos_maestro where cod_articulo='E1'"), "S");
 }
 
+// A code written with blanks before it is another code to the server, which
+// keeps " E1" apart from "E1": taken off by the reader it would update E1.
+// Every reader refuses the file naming the line and the column; a blank
+// after the code, which the server does not tell apart, or before a text
+// that is no key, is taken off.
+TEST_F(ImportaPuerta, UnCodigoConBlancosAntesSeRechazaConSuLinea)
+{
+    if (!dm || !Usa("blancos"))
+        return;
+    Articulo();
+    const QStringList tablas{"articulos_maestro", "articulos_existencias"};
+    const QString foto = Foto(tablas);
+    const QStringList combinada{"Operacion", "cod_articulo", "descripcion_corta", "cod_atributo1", "precio_venta"};
+    const struct {
+        const char* lector;
+        QString archivo;
+        const char* donde;
+    } casos[] = {
+        {"texto entre comillas",
+         Escribe("Articulos1.txt", Bloque("articulos_maestro", {{"A", {{"cod_articulo", "\" E1\""}, {"descripcion_corta", "\"OTRO\""}}}})),
+         "ARTICULOS_MAESTRO, línea 3, columna cod_articulo"},
+        {"texto sin comillas",
+         Escribe("Articulos2.txt", Bloque("articulos_existencias", {{"A", {{"cod_articulo", "  E1"}, {"sucursal", "001"},
+                                                                          {"precio_venta", "10"}}}})),
+         "ARTICULOS_EXISTENCIAS, línea 3, columna cod_articulo"},
+        {"libro", Libro("Articulos3.xlsx", {{"Articulos_maestro", {Textos({"Operacion", "cod_articulo", "descripcion_corta"}),
+                                                                    Textos({"A", " E1", "OTRO"})}},
+                                            {"Articulos_existencias", {Textos({"Operacion", "cod_articulo", "cod_atributo1",
+                                                                               "cod_atributo2", "sucursal", "precio_venta"}),
+                                                                       Textos({"A", " E1", "", "", "001", "10"})}}}),
+         "ARTICULOS_MAESTRO, línea 2, columna cod_articulo"},
+        {"hoja combinada", Libro("Articulos4.xlsx", {{"Articulos_maestro", {Textos(combinada), Textos({"A", " E1", "OTRO", "", "10"})}}}),
+         "ARTICULOS_MAESTRO, línea 2, columna cod_articulo"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.lector);
+        salida.lineas.clear();
+        EXPECT_FALSE(ImportaArticulos(c.archivo, false));
+        EXPECT_TRUE(salida.Texto().contains(QString::fromUtf8("Código \"E1\" con blancos antes, que la base de datos guarda "
+                                                              "como otro código (")
+                                            + QString::fromUtf8(c.donde) + ")"))
+            << salida.Texto().toStdString();
+        EXPECT_EQ(Foto(tablas), foto);
+        EXPECT_TRUE(QFile::exists(c.archivo));
+    }
+    ASSERT_TRUE(ImportaArticulos(Escribe("Articulos5.txt", Bloque("articulos_maestro", {
+        {"A", {{"cod_articulo", "\"E1  \""}, {"descripcion_corta", "\"  OTRO\""}}}})), false))
+        << salida.Texto().toStdString();
+    EXPECT_EQ(V("select descripcion_corta from articulos_maestro where cod_articulo='E1'"), "OTRO");
+}
+
 // Whatever character the head office stored, in a one-letter column or
 // inside a text, what the export writes of it passes the door once it has
 // gone through the file's code page.

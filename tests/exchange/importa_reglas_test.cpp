@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QThread>
 #include <cstdio>
+#include <cstring>
 #include <gtest/gtest.h>
 
 #include "core/datamodule/CvnDMComun.h"
@@ -15,6 +16,7 @@
 #include "core/util/CvnTiposDirectorios.h"
 #include "core/util/CvnTiposInicializa.h"
 #include "core/util/CvnTiposSucursal.h"
+#include "exchange/CvnClavesIntercambio.h"
 #include "exchange/CvnExporta.h"
 #include "exchange/CvnImporta.h"
 #include "platform/data/Connection.h"
@@ -382,6 +384,120 @@ TEST_F(ImportaReglas, LaVersionDeLaBaseNoViaja)
     Ej("update generales set version_corvanta=2.66");
     ASSERT_TRUE(ImportaGenerales(Escribe("Generales.txt", generales("\"\"")), false)) << salida.Texto().toStdString();
     EXPECT_EQ(V("select concat(nombre_comercial,'/',version_corvanta) from generales"), "MATRIZ/2.66");
+}
+
+// The head office's settings at a branch change the company's data and
+// rules, never what is the branch's own: its head office, its end-of-day
+// time, what it keeps of what it imports. The file still carries them for a
+// reader a version older. Generales holds one row: the file's row updates it
+// whatever key it gives, and a deletion of it is refused naming its line.
+TEST_F(ImportaReglas, LosGeneralesDeLaMatrizDejanLoPropioDeLaSucursal)
+{
+    if (!dm || Usa("propios", "002", "001", {{"fecha_hora_corte_fin_dia", "2024-05-09 23:00:00"},
+                                             {"importa_existencia", "N"}, {"importa_password_usuarios", "N"},
+                                             {"nombre_comercial", "SUCURSAL"}})
+                   .isEmpty())
+        return;
+    const QString autoinc = V("select autoinc from generales");
+    const auto generales = [&](const QString& operacion, const QString& llave) {
+        return Bloque("generales", {{operacion, {{"autoinc", llave}, {"numero_sucursal", "\"001\""},
+                                                 {"sucursal_matriz", "\"\""}, {"nombre_comercial", "\"MATRIZ\""},
+                                                 {"fecha_hora_corte_fin_dia", "2024/06/01 22:00:00"},
+                                                 {"importa_existencia", "\"S\""}, {"importa_password_usuarios", "\"S\""},
+                                                 {"importa_separador", "\"TAB\""}}}});
+    };
+    const QString propios = "concat(numero_sucursal,'/',sucursal_matriz,'/',fecha_hora_corte_fin_dia,'/',"
+                            "importa_existencia,'/',importa_password_usuarios)";
+    const QString antes = V("select " + propios + " from generales");
+    for (const QString& llave : {autoinc, QString::number(autoinc.toInt() + 7)}) {
+        SCOPED_TRACE(llave.toStdString());
+        Ej("update generales set nombre_comercial='SUCURSAL'");
+        salida.lineas.clear();
+        ASSERT_TRUE(ImportaGenerales(Escribe("Generales.txt", generales("A", llave)), false)) << salida.Texto().toStdString();
+        EXPECT_EQ(V("select count(*) from generales"), "1");
+        EXPECT_EQ(V("select nombre_comercial from generales"), "MATRIZ");
+        EXPECT_EQ(V("select " + propios + " from generales"), antes);
+    }
+    salida.lineas.clear();
+    EXPECT_FALSE(ImportaGenerales(Escribe("Generales.txt", generales("B", autoinc)), false));
+    EXPECT_TRUE(salida.Texto().contains(QString::fromUtf8("Línea 3: GENERALES tiene un solo registro, que no se borra")))
+        << salida.Texto().toStdString();
+    EXPECT_EQ(V("select count(*) from generales"), "1");
+
+    // what is the branch's own still travels, with its value
+    ASSERT_TRUE(ExportaGenerales("A", autoinc, autoinc, false, false)) << salida.Texto().toStdString();
+    const QStringList lineas = QString::fromLatin1(Archivo("Generales.txt")).split("\r\n");
+    ASSERT_GE(lineas.size(), 3);
+    const QStringList nombres = lineas[1].split('\t'), valores = lineas[2].split('\t');
+    EXPECT_EQ(valores.value(nombres.indexOf("sucursal_matriz")), "\"001\"");
+    EXPECT_EQ(valores.value(nombres.indexOf("importa_existencia")), "\"N\"");
+}
+
+// Every column of generales is decided: whether it travels and whether an
+// import writes it, with the reason.
+TEST_F(ImportaReglas, CadaColumnaDeGeneralesEstaDecidida)
+{
+    if (!dm)
+        return;
+    data::Cursor c(&Con());
+    ASSERT_TRUE(c.Open("select * from generales where 1=0")) << c.LastError().toStdString();
+    QStringList columnas;
+    for (const data::Column& col : c.Columns())
+        columnas << col.name.toUpper();
+    QStringList listadas, sinDecidir;
+    for (const auto& d : intercambio::detalle::kColumnas)
+        if (QLatin1String(d.tabla) == QLatin1String("GENERALES")) {
+            listadas << QString::fromLatin1(d.columna);
+            EXPECT_TRUE(columnas.contains(QString::fromLatin1(d.columna))) << d.columna;
+            EXPECT_GT(std::strlen(d.porque), 0u) << d.columna;
+        }
+    for (const QString& col : std::as_const(columnas))
+        if (!listadas.contains(col))
+            sinDecidir << col;
+    EXPECT_TRUE(sinDecidir.isEmpty()) << sinDecidir.join(", ").toStdString();
+}
+
+// A branch's cut is stored where it is known whose it is: at its head office
+// as the branch's, at the branch itself as its own; a database with no head
+// office configured, or a third branch, stores none of it as its own and
+// says so (as the stock rows of such a file).
+TEST_F(ImportaReglas, ElCorteDeOtraSucursalSoloSeGuardaComoSuyo)
+{
+    if (!dm)
+        return;
+    const Fila llave{{"sucursal", "\"002\""}, {"fecha_hora_corte", "2024/05/10 09:00:00"},
+                     {"cajero_corte", "\"07\""}, {"folio_corte", "3"}};
+    Fila resumen = llave, detalle = llave, entrega = llave;
+    resumen.insert("estatus_corte", "\"C\"");
+    resumen.insert("total_venta", "74");
+    detalle.insert({{"id_movimiento", "15"}, {"fecha_hora_movim", "2024/05/10 10:00:00"}, {"id_pago", "1"},
+                    {"sigla_pago", "\"EFE\""}, {"importe_pago_pesos", "74"}});
+    entrega.insert({{"sigla_pago", "\"EFE\""}, {"imp_entregado_pesos", "74"}});
+    const struct {
+        const char* sucursal;
+        const char* matriz;
+        const char* guardado;   // the branches the three tables hold
+        const char* dice;       // the memo's line, per table
+    } casos[] = {
+        {"001", "", "", "omitidos de CORTES_RESUMEN: filas de la sucursal 002 y no hay Matriz configurada en generales"},
+        {"003", "001", "", "omitidos de CORTES_RESUMEN: filas de la sucursal 002, que no es esta ni su Matriz 001"},
+        {"001", "001", "002/002/002", "1 registros procesados de CORTES_RESUMEN, 1 guardados"},
+        {"002", "001", "002/002/002", "1 registros procesados de CORTES_RESUMEN, 1 guardados"},
+    };
+    int n = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.sucursal) + "/" + c.matriz);
+        ASSERT_FALSE(Usa("corte" + QString::number(++n), c.sucursal, c.matriz).isEmpty());
+        const QString archivo = Escribe("Cortes-002.txt", Bloque("cortes_resumen", {{"A", resumen}})
+                                                              + Bloque("cortes_detalle", {{"A", detalle}})
+                                                              + Bloque("cortes_entregas", {{"A", entrega}}));
+        salida.lineas.clear();
+        ASSERT_TRUE(ImportaCortes(archivo, false)) << salida.Texto().toStdString();
+        EXPECT_TRUE(salida.Texto().contains(QString::fromUtf8(c.dice), Qt::CaseInsensitive)) << salida.Texto().toStdString();
+        EXPECT_EQ(V("select concat_ws('/', (select group_concat(sucursal) from cortes_resumen), "
+                    "(select group_concat(sucursal) from cortes_detalle), (select group_concat(sucursal) from cortes_entregas))"),
+                  c.guardado);
+    }
 }
 
 // A branch exports its articles for every branch; the head office imports

@@ -379,8 +379,8 @@ TEST_F(Importa, ElMemoCuentaLoGuardadoYNombraLoOmitido)
     EXPECT_EQ(V("select count(*) from articulos_existencias where cod_articulo = 'A1'"), "0");
     EXPECT_TRUE(salida.lineas.contains("10 registros procesados de articulos_existencias, 0 guardados"))
         << salida.Texto().toStdString();
-    EXPECT_TRUE(salida.lineas.contains("10 omitidos de articulos_existencias: existencias de otra sucursal y no hay "
-                                       "Matriz configurada en generales"))
+    EXPECT_TRUE(salida.lineas.contains("10 omitidos de articulos_existencias: existencias nuevas de la sucursal 002 y "
+                                       "no hay Matriz configurada en generales"))
         << salida.Texto().toStdString();
     EXPECT_TRUE(salida.lineas.contains("1 registros procesados de articulos_maestro, 1 guardados"))
         << salida.Texto().toStdString();
@@ -1033,12 +1033,12 @@ TEST_F(Importa, LaHojaConcentradaDeArticulosVuelveEntera)
     EXPECT_EQ(V("select group_concat(concat(cod_articulo,'/',descripcion_corta) order by cod_articulo) from articulos_maestro"
                 + nuestros),
               "A1/a\"b,A2/PAQUETE,C1/FUERA");
-    // both branches' rows land on this branch's; an article sold in
-    // attributes gets its plain row at each row's branch
+    // at the head office each branch's rows land on that branch's; an
+    // article sold in attributes gets its plain row at each row's branch
     EXPECT_EQ(V("select group_concat(concat(cod_articulo,'/',cod_atributo1,'/',cod_atributo2,'/',sucursal,'/',"
                 "precio_venta,'/',existencia) order by cod_articulo, cod_atributo1, sucursal) from articulos_existencias"
                 + nuestros),
-              "A1///001/0/0,A1///002/0/0,A1/ROJ/CH/001/19.99/12.5,A2///001/50/0,C1///001/0/0");
+              "A1///001/0/0,A1///002/0/0,A1/ROJ/CH/001/19.99/12.5,A1/ROJ/CH/002/19.99/12.5,A2///001/50/0,C1///001/0/0");
 }
 
 // What the head office writes, a branch takes: every kind of the export
@@ -1291,6 +1291,11 @@ TEST_F(Importa, LoQueLaMatrizEscribeUnaSucursalLoToma)
             enArchivos[it.key()] += it.value();
     EXPECT_EQ(QStringList(enArchivos.keys()), QStringList(tablas.keys()));
 
+    // the stock rows of a third branch (not this one nor its head office)
+    // stay out at the branch
+    const qint64 deOtraSucursal =
+        V("select count(*) from articulos_existencias where sucursal not in ('001', '000')").toLongLong();
+    EXPECT_GT(deOtraSucursal, 0);
     // a branch: the one the rows of the files are for, whose head office is another
     ASSERT_TRUE(Usa("sucursal_letras", "001", "000"));
     for (auto it = tablas.cbegin(); it != tablas.cend(); ++it)
@@ -1328,7 +1333,9 @@ TEST_F(Importa, LoQueLaMatrizEscribeUnaSucursalLoToma)
         const QString t = it.key().toLower();
         const bool llegan = it.key() != "GENERALES" && it.key() != "PROMOCIONES_OTORGADAS";
         if (llegan) {
-            EXPECT_EQ(V("select count(*) from " + t).toLongLong(), it.value()) << "every row arrived";
+            EXPECT_EQ(V("select count(*) from " + t).toLongLong(),
+                      it.value() - (it.key() == "ARTICULOS_EXISTENCIAS" ? deOtraSucursal : 0))
+                << "every row arrived";
         }
         for (const QString& col : letras[it.key()])
             EXPECT_EQ(V("select count(*) from " + t + " where binary " + col + " <> upper(" + col + ")"), "0") << col.toStdString();

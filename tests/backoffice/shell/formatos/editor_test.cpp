@@ -1,6 +1,7 @@
 // The document-format editor opened from its menu entries: bands and their
 // refusal, inserting and deleting rows, the concept picker, a cell beyond an
-// 80-column printer kept through load and save, leaving with and without
+// 80-column printer kept through load and save, the demo's format with one
+// cell changed saved as it was otherwise, leaving with and without
 // changes, the invoice preview's checks with a double of the printer and
 // its observation rows through the real one.
 #include <QAction>
@@ -226,6 +227,25 @@ TEST_F(Editor, CeldaFueraDelAnchoDeLaImpresoraSeConserva)
     ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
     EXPECT_EQ(b.readAll(), a.readAll());
     EXPECT_EQ(editor->pnlArchivo->text(), "Configurando formato: " + salida);
+}
+
+// The demo's graphic invoice, one cell changed and saved: every other line
+// as it was, the texts before a concept with the concept's width and mask.
+TEST_F(Editor, UnaCeldaCambiadaDejaLasDemasLineasComoEstaban)
+{
+    QTemporaryDir carpeta;
+    const QString entrada = qEnvironmentVariable("CORVANTA_SOURCE_DIR") + "/scripts/demo-formatos/FACTURA_GRAFICA.fdi";
+    ASSERT_TRUE(editor->CargaFormato(entrada));
+    EXPECT_EQ(Texto(3, 55), "Folio: @.Folio_factura,8,#####0");
+    EXPECT_EQ(Texto(4, 55), "Fecha: @.Fecha_movimiento_factura,11,dd mmm yyyy");
+    ASSERT_TRUE(editor->DatFactura->setData(editor->DatFactura->index(0, 56), "REMISION", Qt::EditRole));
+    const QString salida = carpeta.filePath("salida.fdi");
+    ASSERT_TRUE(editor->GuardaFormato(salida));
+    QFile a(entrada), b(salida);
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    QByteArray esperado = a.readAll();
+    esperado.replace("1,55,E,FACTURA\r\n", "1,55,E,REMISION\r\n");
+    EXPECT_EQ(b.readAll().toStdString(), esperado.toStdString());
 }
 
 TEST_F(Editor, SalirPreguntaSoloConCambios)

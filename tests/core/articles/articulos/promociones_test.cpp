@@ -188,17 +188,23 @@ TEST_F(PromocionesTest, UnaFallaAMitadNoCambiaNada)
     EXPECT_EQ(Numero("select count(*) from promociones_otorgadas"), 1);
 }
 
-TEST_F(PromocionesTest, EnLaTransaccionDelLlamadorNoConfirma)
+// Inside the caller's transaction nothing is asked nor told, even in the
+// back office: the caller asked before it began, and the rows already
+// written would wait on the answer.
+TEST_F(PromocionesTest, EnLaTransaccionDelLlamadorNoPreguntaNiConfirma)
 {
     data::Connection& conexion = *dm->Conexion0();
     gModulo = "CATALOGOS";
     ui::testing::Script script;
-    script.Modal(6);
     ASSERT_TRUE(conexion.BeginTrans());
     EXPECT_TRUE(Aplica("Aplicar", "PU", "PA2", "", ""));
     EXPECT_TRUE(conexion.InTransaction());
-    // not committed: no "applied" notice yet, and another session sees nothing
-    EXPECT_EQ(script.Texts().size(), 1) << script.Report().toStdString();
+    // not committed: nothing shown, and another session sees nothing
+    EXPECT_TRUE(script.Texts().isEmpty()) << script.Report().toStdString();
+    QString motivo;
+    EXPECT_FALSE(AplicaPromocion("Aplicar", "PU", "PU", "", "", "", "", "", "", "", "", "", "", 0, &motivo));
+    EXPECT_EQ(motivo, QString::fromUtf8("No hay ningún criterio definido para aplicar esta promocion."));
+    EXPECT_TRUE(script.Texts().isEmpty()) << script.Report().toStdString();
     EXPECT_EQ(Existencias(), "PA1@001=/ PA1@002=/ PA2@001=/ PB1@001=/ PC1@001=/");
     ASSERT_TRUE(conexion.RollbackTrans());
     EXPECT_EQ(Existencias(), "PA1@001=/ PA1@002=/ PA2@001=/ PB1@001=/ PC1@001=/");

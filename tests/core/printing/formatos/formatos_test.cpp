@@ -1,11 +1,14 @@
 // Document format files: golden cases of what the editor writes (an empty
 // grid, cells of a band, a sample read and written again, a cell beyond an
-// 80-column printer, duplicate and missing lines), the numeric configuration
+// 80-column printer, duplicate and missing lines), every format of the demo
+// and the tests loaded and saved as it came, the numeric configuration
 // entries the printers read, and the concept lists of both kinds.
+#include <QDirIterator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "core/printing/CvnArchivoFormato.h"
+#include "support/Carpetas.h"
 #include "support/CasosDorados.h"
 
 namespace {
@@ -63,6 +66,43 @@ TEST(ArchivoFormato, UnArchivoQueNoSePuedeEscribirDejaElAnterior)
     ASSERT_TRUE(CargaArchivoFormato(archivo, leido, error));
     EXPECT_EQ(leido.Renglon(1).celdas.value(1), "ANTERIOR");
     EXPECT_FALSE(CargaArchivoFormato(carpeta.filePath("falta.fdi"), leido, error));
+}
+
+// Every format the demo and the tests hold, loaded and saved unchanged, is
+// the same file byte for byte: a cell whose text comes before its concept
+// keeps the concept's width and mask, a fixed text its own.
+TEST(ArchivoFormato, CargadoYGuardadoSinCambiosEsElMismoArchivo)
+{
+    // skipped: the one file no editor writes, two lines of one cell (and
+    // lines of no row), which the editor reads as the cell's last text
+    const QString noDelEditor = QStringLiteral("casos/duplicados_y_faltantes/entrada/formato.fdi");
+    QTemporaryDir carpeta;
+    ASSERT_TRUE(carpeta.isValid());
+    QStringList vistos;
+    for (const QString& raiz : {QStringLiteral("scripts/demo-formatos"), QStringLiteral("tests")}) {
+        QDirIterator it(test::CarpetaFuentes() + QLatin1Char('/') + raiz, {QStringLiteral("*.fdi")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString archivo = it.next();
+            if (archivo.endsWith(noDelEditor))
+                continue;
+            vistos << archivo;
+            QFile f(archivo);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << archivo.toStdString();
+            const QByteArray original = f.readAll();
+            TFormatoDocumento formato;
+            QString error;
+            ASSERT_TRUE(CargaArchivoFormato(archivo, formato, error)) << error.toStdString();
+            const QString guardado = carpeta.filePath(QStringLiteral("guardado.fdi"));
+            ASSERT_TRUE(GuardaArchivoFormato(guardado, formato, error)) << error.toStdString();
+            QFile g(guardado);
+            ASSERT_TRUE(g.open(QIODevice::ReadOnly));
+            EXPECT_EQ(g.readAll().toStdString(), original.toStdString()) << archivo.toStdString();
+        }
+    }
+    EXPECT_TRUE(std::any_of(vistos.cbegin(), vistos.cend(),
+                            [](const QString& a) { return a.endsWith(QLatin1String("FACTURA_GRAFICA.fdi")); }))
+        << vistos.join(' ').toStdString();
 }
 
 TEST(ArchivoFormato, EntradasNumericasDeConfiguracion)
