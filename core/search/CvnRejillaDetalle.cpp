@@ -486,7 +486,7 @@ bool TRejillaDetalle::Guarda()
         if (const QString campo = ColumnaRequeridaBD(error); !texto.isEmpty() && !campo.isEmpty()) {
             QString titulo = TituloDeColumna(campo);
             for (int i = 0; i < columnas_.size(); ++i)
-                if (columnas_[i].campo.compare(campo, Qt::CaseInsensitive) == 0) {
+                if (columnas_[i].campo.compare(campo, Qt::CaseInsensitive) == 0) {   // mayúsculas: nombre de columna
                     if (!isColumnHidden(i)) {
                         columna = i;
                         titulo = modelo_->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
@@ -671,6 +671,7 @@ void TRejillaDetalle::keyPressEvent(QKeyEvent* event)
 QString ColumnaRequeridaBD(const QString& error)
 {
     static const QRegularExpression columna(QStringLiteral(R"((?:column|field)\s+'([^']+)')"),
+                                            // mayúsculas: texto de error del servidor
                                             QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = columna.match(error);
     return m.hasMatch() ? m.captured(1).trimmed() : QString();
