@@ -53,6 +53,7 @@
 #include "pos/customers/CvnBuscaCotizacion.h"
 #include "pos/customers/CvnRecuperaDocumentos.h"
 #include "pos/cut/CvnCortesCaja.h"
+#include "core/util/CvnClasesOperacion.h"
 #include "pos/cut/CvnFacturaGlobal.h"
 #include "pos/cut/CvnImprimeCorte.h"
 #include "pos/invoices/CvnComprobanteFiscal.h"
@@ -1068,16 +1069,14 @@ protected:
                        "/backoffice/catalogs/CvnCatTipoMovimientos.cpp");
         EXPECT_TRUE(catalogo.open(QIODevice::ReadOnly));
         const QString fuente = QString::fromUtf8(catalogo.readAll());
-        const QString lista = fuente.mid(fuente.indexOf("::LlenaTipos()"), 700);
-        static const QRegularExpression claseRe(R"re("([A-Z]) +([A-ZÁÉÍÓÚ /]+)")re");
+        // the classes as the types' catalogue lists them ("V   VENTAS")
         int clases = 0;
-        for (auto m = claseRe.globalMatch(lista); m.hasNext();) {
-            const auto c = m.next();
+        for (const TClaseOperacion& c : ClasesOperacion()) {
             ++clases;
-            const QString clase = c.captured(1);
+            const QString clase = c.codigo;
             if (Entero("select count(*) from movimientos_tipos where tipo_de_operacion='" + clase + "'") > 0)
                 continue;
-            CreaTipo(clase, c.captured(2).trimmed());
+            CreaTipo(clase, c.texto.mid(c.codigo.size()).trimmed());
         }
         EXPECT_GE(clases, 8) << "the catalogue's list of classes was not found";
         // the global documents the cut's menu makes that the registry
