@@ -56,8 +56,8 @@ const QMap<QString, QString>& PreguntasConSi()
          "Sí lleva a los atributos el cambio recién hecho"},
         {"{quitar|asignar} promocion … a todos los precios variables de este articulo ?",
          "Sí lleva a los precios el cambio recién hecho"},
-        {"{no hay filtros definidos. desea … esta promocion{…|…}de todos los articulos que la contengan ?|desea … "
-         "esta promocion{…|…}?}",
+        {"{no hay filtros definidos. desea … esta promocion…de todos los articulos que la contengan ?|desea … "
+         "esta promocion…?}",
          "Sí aplica la promoción que el usuario pidió; al cancelarla, la pregunta está en No"},
         {"el precio de … esta asignado a la promocion … desea asignar esta promocion a este articulo ?",
          "Sí asigna la promoción del rango del precio recién capturado"},

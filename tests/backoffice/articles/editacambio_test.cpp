@@ -847,7 +847,8 @@ TEST_F(EditaCambio, SugerenciaDeMuchosArticulos)
                                   "where cod_articulo = '8445' and ") + Propios)
                   .toString(),
               "PZ84|4");
-    EXPECT_EQ(Avisos(script), (QStringList{"Código 8453/X1 no existente", "Código 8453/X1 no existente"}));
+    EXPECT_EQ(Avisos(script), (QStringList{"Artículo 8453/X1 sin registro de existencias en la sucursal 001",
+                                          "Artículo 8453/X1 sin registro de existencias en la sucursal 001"}));
     EXPECT_EQ(e->QryGridCostos->RecordCount(), 45);
     EXPECT_TRUE(e->btnSugiere->isEnabled());
     // a handful of reads, the lines written together, the two lines that

@@ -344,6 +344,11 @@ QStringList SitiosCompilados(const QStringList& objetos, const QString& raiz)
                 QString ruta = linea.section(QLatin1Char(':'), 0, -2);
                 if (QDir::isRelativePath(ruta))
                     ruta = test::CarpetaConstruccion() + "/" + ruta;
+                // an object a shared compiler cache kept from another
+                // checkout names that checkout's build folder: the part
+                // after it is the same source here
+                else if (!ruta.startsWith(fuentes + "/") && ruta.contains(QLatin1String("/../")))
+                    ruta = fuentes + "/" + ruta.section(QLatin1String("/../"), 1);
                 ruta = QDir::cleanPath(ruta);
                 if (ruta.startsWith(fuentes + "/"))
                     ruta = ruta.mid(fuentes.size() + 1);

@@ -355,12 +355,16 @@ TEST_F(Recupera, InvoicingAnEarlierDayAsksTheRightWithItsAuditText)
         f.mnuAceptarClick();
         return ui::testing::DialogResult;
     });
-    script.Modal(2);   // the authorisation is refused
+    QString detalle;   // of the audit row, as the authorisation has it
+    script.Modal([&detalle](QDialog&) {
+        detalle = gDatosAuditoria;
+        return 2;   // the authorisation is refused
+    });
     EXPECT_TRUE(RecuperaVentas()) << script.Report().toStdString();
     EXPECT_EQ(Lineas(), QStringList{"1001 1 6.5"});
     QDateTime servidor;
     DMComun->FechaHoraServidor(servidor);
-    EXPECT_EQ(gDatosAuditoria, "El " + FormateaFechaHora("dd mmm yyyy", servidor) +
+    EXPECT_EQ(detalle, "El " + FormateaFechaHora("dd mmm yyyy", servidor) +
                                    " se factura movimiento 500 del " +
                                    FormateaFechaHora("dd mmm yyyy", ayer));
     EXPECT_EQ(script.Records(ui::testing::Kind::Modal).size(), 2) << script.Report().toStdString();
