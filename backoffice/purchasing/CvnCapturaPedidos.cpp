@@ -296,7 +296,7 @@ void TfrmCapturaPedidos::closeEvent(QCloseEvent* event)
 {
     // however the window is closed (Esc, its frame's button, Ctrl+F4, the
     // program's exit), what was typed and not left yet counts
-    if (!cerrando_ && HayTecleado()) {
+    if (!cerrando_ && ((mnuGuardar->isEnabled() && EncabezadoModificado()) || HayTecleado())) {
         if (PreguntaSN(0, QStringLiteral("Desea guardar los cambios realizados antes de salir ?"), ui::Answer::Yes)) {
             p_.Afectando = false;
             // the checks still pending run first, as the save key runs

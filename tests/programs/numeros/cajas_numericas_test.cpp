@@ -320,6 +320,9 @@ TEST_F(CajasNumericasPrueba, TheBackOfficesNumberBoxesTakeANumberByTheRule)
                         dichos << script.Records()[k].text.simplified();
                     return std::make_pair(enCaja, dichos);
                 };
+                // a box that refuses a value keeps it, selected, until it
+                // is mended: what it held before mends it
+                const QString previo = c.linea->text();
                 const auto [enCaja, dichos] = teclea(numero);
                 EXPECT_EQ(enCaja, numero);
                 EXPECT_TRUE(leidos.contains(numero)) << "su ventana no lo lee por la regla";
@@ -337,8 +340,8 @@ TEST_F(CajasNumericasPrueba, TheBackOfficesNumberBoxesTakeANumberByTheRule)
                         << "\"12a\" tomado sin decir nada";
                     leidas << caja;
                 }
-                // the box left with a number, for the next one
-                teclea(numero);
+                // the box left with a number it takes, for the next one
+                teclea(dichos.isEmpty() ? numero : previo);
                 data::testing::SetTypedNumberObserver(observador);
             }
             // the new record goes with its window, unasked

@@ -1486,6 +1486,10 @@ TEST_F(CajasColumnas, EveryBoxTakesNoMoreThanItsColumnHolds)
         ASSERT_TRUE(forma);
         cajas += int(data::FieldBinding::BoundIn(forma).size());
         fallas << RevisaCajas(*forma, anchos);
+        // the order window asks about what was typed and not left: No
+        ui::testing::Script cierre;
+        if (nombre == QLatin1String("frmCapturaPedidos"))
+            cierre.Modal(0);
         test::CierraSubventanas(*area);
     }
     for (const auto& [nombre, crea] : test::VentanasCaja()) {
