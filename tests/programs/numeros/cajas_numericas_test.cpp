@@ -342,6 +342,8 @@ TEST_F(CajasNumericasPrueba, TheBackOfficesNumberBoxesTakeANumberByTheRule)
                 }
                 // the box left with a number it takes, for the next one
                 teclea(dichos.isEmpty() ? numero : previo);
+                if (!dichos.isEmpty() && QApplication::focusWidget() == c.linea)
+                    teclea(QStringLiteral("1"));
                 data::testing::SetTypedNumberObserver(observador);
             }
             // the new record goes with its window, unasked
