@@ -1,6 +1,9 @@
 #include "platform/data/Connection.h"
 
 #include <QAtomicInt>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QThread>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -13,6 +16,7 @@
 #include "platform/data/FaultInjection.h"
 #include "platform/data/Internal.h"
 #include "platform/data/Sql.h"
+#include "platform/data/Transactions.h"
 
 namespace data {
 
@@ -182,6 +186,20 @@ struct Connection::Private {
 namespace {
 QAtomicInt gNextConnection;   // estado: proceso: numbers connection names, only unique
 
+// Every connection alive, so that what holds a transaction can be told to
+// the dialog seam's tests.
+QMutex& LiveMutex()
+{
+    static QMutex mutex;   // estado: proceso: guards the list of live connections
+    return mutex;
+}
+// Each with the thread that made it (a program's: its window's).
+QList<QPair<const Connection*, QThread*>>& Live()
+{
+    static QList<QPair<const Connection*, QThread*>> live;   // estado: proceso: the connections alive, by address
+    return live;
+}
+
 QString LostText(const QString& reason)
 {
     return QStringLiteral("La transacción fue cancelada por el servidor y sus cambios se "
@@ -260,10 +278,16 @@ QString OdbcValue(const QString& v)
 Connection::Connection() : d(new Private)
 {
     d->sqlName = QStringLiteral("cvn_data_%1").arg(gNextConnection.fetchAndAddRelaxed(1) + 1);
+    QMutexLocker lock(&LiveMutex());
+    Live().append({this, QThread::currentThread()});
 }
 
 Connection::~Connection()
 {
+    {
+        QMutexLocker lock(&LiveMutex());
+        Live().removeIf([this](const auto& c) { return c.first == this; });
+    }
     Close();
     if (QSqlDatabase::contains(d->sqlName))
         QSqlDatabase::removeDatabase(d->sqlName);
@@ -558,6 +582,17 @@ bool Connection::RollbackTrans()
 }
 
 bool Connection::InTransaction() const { return d->inTransaction; }
+
+QStringList OpenTransactions()
+{
+    QStringList names;
+    QThread* here = QThread::currentThread();
+    QMutexLocker lock(&LiveMutex());
+    for (const auto& [c, owner] : std::as_const(Live()))
+        if (owner == here && c->InTransaction())
+            names << (c->Name().isEmpty() ? c->SqlConnectionName() : c->Name());
+    return names;
+}
 bool Connection::TransactionLost() const { return !d->lost.isEmpty(); }
 bool Connection::SessionLost() const { return d->sessionLost; }
 

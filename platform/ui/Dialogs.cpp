@@ -4,6 +4,7 @@
 #include <QTextStream>
 #include "platform/ui/DialogObserver.h"
 #include "platform/ui/DialogScript.h"
+#include "platform/data/Transactions.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -117,6 +118,13 @@ int Add(const Record& record, QDialog* dialog = nullptr)
 {
     if (Observed())
         Observed()(record, dialog);
+    // a person answering it would hold what the transaction locked (a
+    // till's stock rows, its folios) for as long as he takes
+    const QStringList abiertas = data::OpenTransactions();
+    if (!abiertas.isEmpty())
+        Fail(QStringLiteral("%1 shown while a transaction is open on %2: %3")
+                 .arg(KindName(record.kind), abiertas.join(QStringLiteral(", ")),
+                      record.text.isEmpty() ? record.className + QLatin1Char(' ') + record.caption : record.text));
     Script::Impl* s = Active();
     if (!s) {
         // A program running without a screen (offscreen) still tells what

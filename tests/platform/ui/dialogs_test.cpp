@@ -14,7 +14,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "platform/data/Connection.h"
 #include "support/PreguntasConSi.h"
+#include "support/TestDatabase.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/Dialogs.h"
 
@@ -392,6 +394,48 @@ TEST_F(DialogSeam, TheKeysGoBackToTheFieldThatOpenedTheDialog)
         EXPECT_EQ(QApplication::activeWindow(), &ventana);
     }
     EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+}
+
+// Whatever is shown while a connection of this thread holds an open
+// transaction fails the test that showed it, naming the connection: the
+// person answering would hold what the transaction locked. Once it is
+// committed or rolled back the same dialogs pass.
+TEST_F(DialogSeam, ShownWhileATransactionIsOpenFails)
+{
+    CVN_REQUIRE_DATABASE();
+    data::Connection conexion;
+    ASSERT_TRUE(conexion.Open(data::Kind::MySql, test::ConnectionText())) << conexion.LastError().toStdString();
+    conexion.SetName("ADOConecta0");
+    const std::pair<const char*, std::function<void()>> casos[] = {
+        {"Ask", [] { ui::Ask("¿Aplicar?", {}, ui::Answer::Yes); }},
+        {"Message", [] { ui::Message("Aplicado"); }},
+        {"Input", [] {
+             QString valor;
+             ui::Input("C", "P", valor);
+         }},
+        {"Modal", [] {
+             NameDialog dialog;
+             ui::RunModal(dialog);
+         }},
+    };
+    for (const auto& [tipo, muestra] : casos) {
+        SCOPED_TRACE(tipo);
+        for (const bool confirma : {true, false}) {
+            reported.clear();
+            {
+                Script script;
+                ASSERT_TRUE(conexion.BeginTrans());
+                muestra();
+                ASSERT_TRUE(confirma ? conexion.CommitTrans() : conexion.RollbackTrans());
+                muestra();
+                script.Clear();
+            }
+            const QStringList abiertas = reported.filter("while a transaction is open");
+            ASSERT_EQ(abiertas.size(), 1) << reported.join('\n').toStdString();
+            EXPECT_TRUE(abiertas[0].startsWith(QString(tipo) + " shown while a transaction is open on ADOConecta0"))
+                << abiertas[0].toStdString();
+        }
+    }
 }
 
 TEST(DialogSeamReporter, TheTestMainsReporterIsInPlace)
