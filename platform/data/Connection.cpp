@@ -199,6 +199,19 @@ QList<QPair<const Connection*, QThread*>>& Live()
     static QList<QPair<const Connection*, QThread*>> live;   // estado: proceso: the connections alive, by address
     return live;
 }
+// Those whose open transaction a test made stand for another operation's,
+// until that transaction ends (guarded by LiveMutex).
+QList<const Connection*>& OfAnother()
+{
+    static QList<const Connection*> marked;   // estado: proceso: the marked connections, by address
+    return marked;
+}
+void Unmark(const Connection* connection)
+{
+    QMutexLocker lock(&LiveMutex());
+    if (!OfAnother().isEmpty())
+        OfAnother().removeAll(connection);
+}
 
 QString LostText(const QString& reason)
 {
@@ -287,6 +300,7 @@ Connection::~Connection()
     {
         QMutexLocker lock(&LiveMutex());
         Live().removeIf([this](const auto& c) { return c.first == this; });
+        OfAnother().removeAll(this);
     }
     Close();
     if (QSqlDatabase::contains(d->sqlName))
@@ -525,6 +539,7 @@ bool Connection::BeginTrans()
     if (!ok)
         return false;
     d->inTransaction = true;
+    Unmark(this);
     return true;
 }
 
@@ -589,10 +604,19 @@ QStringList OpenTransactions()
     QThread* here = QThread::currentThread();
     QMutexLocker lock(&LiveMutex());
     for (const auto& [c, owner] : std::as_const(Live()))
-        if (owner == here && c->InTransaction())
+        if (owner == here && c->InTransaction() && !OfAnother().contains(c))
             names << (c->Name().isEmpty() ? c->SqlConnectionName() : c->Name());
     return names;
 }
+
+namespace testing {
+void TransactionOfAnotherOperation(const Connection& connection)
+{
+    QMutexLocker lock(&LiveMutex());
+    if (connection.InTransaction() && !OfAnother().contains(&connection))
+        OfAnother().append(&connection);
+}
+} // namespace testing
 bool Connection::TransactionLost() const { return !d->lost.isEmpty(); }
 bool Connection::SessionLost() const { return d->sessionLost; }
 

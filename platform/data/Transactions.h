@@ -10,4 +10,14 @@ namespace data {
 // thread's; the dialog seam's tests fail a dialog shown while one is listed.
 QStringList OpenTransactions();
 
+class Connection;
+
+namespace testing {
+// The transaction open now on the connection stands for another
+// operation's, one the code under test did not begin and must refuse to
+// run inside: what that code shows while it lasts is no wait of its own, and
+// OpenTransactions leaves it out until it ends.
+void TransactionOfAnotherOperation(const Connection& connection);
+} // namespace testing
+
 } // namespace data

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "platform/data/Connection.h"
+#include "platform/data/Transactions.h"
 #include "support/PreguntasConSi.h"
 #include "support/TestDatabase.h"
 #include "platform/ui/DialogScript.h"
@@ -436,6 +437,24 @@ TEST_F(DialogSeam, ShownWhileATransactionIsOpenFails)
                 << abiertas[0].toStdString();
         }
     }
+
+    // one a test made stand for another operation's is left out, until it
+    // ends: the next transaction on the connection is watched again
+    reported.clear();
+    {
+        Script script;
+        ASSERT_TRUE(conexion.BeginTrans());
+        data::testing::TransactionOfAnotherOperation(conexion);
+        ui::Message("De otra operación");
+        ASSERT_TRUE(conexion.RollbackTrans());
+        ASSERT_TRUE(conexion.BeginTrans());
+        ui::Message("De esta");
+        ASSERT_TRUE(conexion.RollbackTrans());
+        script.Clear();
+    }
+    const QStringList abiertas = reported.filter("while a transaction is open");
+    ASSERT_EQ(abiertas.size(), 1) << reported.join('\n').toStdString();
+    EXPECT_TRUE(abiertas[0].endsWith(": De esta")) << abiertas[0].toStdString();
 }
 
 TEST(DialogSeamReporter, TheTestMainsReporterIsInPlace)

@@ -20,6 +20,7 @@
 #include "core/search/CvnBuscaCatalogo.h"
 #include "core/util/CvnTiposFormatos.h"
 #include "platform/data/Query.h"
+#include "platform/data/Transactions.h"
 #include "support/EditoresAjenos.h"
 #include "support/corvanta/ArnesCatalogo.h"
 
@@ -201,6 +202,7 @@ TEST_F(Pagos, NoSeAplicaDentroDeOtraTransaccion)
     auto v = Abre();
     data::Connection& con = *dm->Conexion0();
     ASSERT_TRUE(con.BeginTrans());
+    data::testing::TransactionOfAnotherOperation(con);
     ui::testing::Script script;
     script.Modal(Cheque("333333")).Modal(1);
     EXPECT_FALSE(v->AplicaPagos());

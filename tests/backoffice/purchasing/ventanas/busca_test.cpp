@@ -12,6 +12,7 @@
 #include "core/util/CvnReloj.h"
 #include "core/util/CvnTiposFormatos.h"
 #include "core/util/CvnTiposPerfil.h"
+#include "platform/data/Transactions.h"
 #include "support/TextosCortados.h"
 
 namespace {
@@ -225,6 +226,7 @@ TEST_F(Busca, EliminarTodoONadaYSoloDeEstaSucursal)
         // someone's transaction open on the connection: refused, nothing deleted
         ASSERT_TRUE(d.Locate("id_pedido;sucursal", QVariantList{6, "001"}));
         ASSERT_TRUE(dm->Conexion0()->BeginTrans());
+        data::testing::TransactionOfAnotherOperation(*dm->Conexion0());
         ui::testing::Script script;
         script.Modal(6).Modal(1);
         b->EliminarClick();
