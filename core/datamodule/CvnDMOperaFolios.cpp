@@ -307,9 +307,11 @@ int ConsultaFolio(data::Connection& conexion, const QString& serie, quint8 caja,
     if (ok && Abre(q, SelectFolio(conexion, serie, caja, bloquea), error, sql) && q.RecordCount() > 1)
         error = VariasFilas(serie, caja);
     // A series that can't be read has no next number: 1 would hand out
-    // numbers already used.
+    // numbers already used. Inside a posting the caller shows it once the
+    // posting is undone: the till would wait on the locked series meanwhile.
     if (!error.isEmpty()) {
-        ui::Message(error);
+        if (!bloquea)
+            ui::Message(error);
         RegistraError(error, sql);
         return -1;
     }

@@ -34,8 +34,9 @@ void ReservaFolios(data::Connection& conexion, const QString& serie, int cantida
 // or after 2147483647), and its folio_limite (0 without a row). Inside an
 // open transaction the series stays locked until the caller ends it, so that
 // the numbers used up to FijaFolio are this till's alone. -1 when the series
-// could not be read: the error is shown, logged and left in error, and the
-// caller uses no number.
+// could not be read: the error is logged and left in error (and shown, out
+// of a transaction; inside one the caller shows it after its rollback), and
+// the caller uses no number.
 int ConsultaFolio(const QString& serie, quint8 caja, int& limite, QString& error);
 int ConsultaFolio(data::Connection& conexion, const QString& serie, quint8 caja, int& limite,
                   QString& error);

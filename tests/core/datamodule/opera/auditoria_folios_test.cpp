@@ -514,11 +514,14 @@ TEST_F(FoliosTest, ASeriesThatCannotBeReadGivesNoNumber)
         EXPECT_EQ(ConsultaFolio(con, "FAC", 0, limite, error), -1);
         EXPECT_FALSE(error.isEmpty());
         EXPECT_EQ(limite, 0);
-        ASSERT_EQ(script.Records().size(), 1);   // shown
-        EXPECT_EQ(script.Records().first().text, error);
+        // inside a posting it is not shown while the series stays locked:
+        // the posting shows it once undone
+        ASSERT_EQ(script.Records().size(), enTransaccion ? 0 : 1);
         if (enTransaccion) {
             con.RollbackTrans();
             ASSERT_EQ(test::Exec("rename table folios_fuera to folios"), "");
+        } else {
+            EXPECT_EQ(script.Records().first().text, error);
         }
     }
     EXPECT_EQ(Folio("FAC", 0).toInt(), 7);
