@@ -390,38 +390,85 @@ bool ClaveCabe(TDMComun& dm, int longitud, QString& mensaje)
     return false;
 }
 
-bool RegistraFuncion(TDMComun& dm, const Funcion& f)
+// The look-ups of LocalizaFuncion and LocalizaDerecho: their error shown,
+// or, given `error`, left there for a caller inside a transaction.
+bool BuscaFuncion(TDMComun& dm, int idFuncion, QString* errorDado)
 {
+    dm.DataFunciones->Close();
+    dm.DataFunciones->SetConnection(dm.Conexion0());
+    QString error;
+    if (!dm.AbreConsulta(!errorDado, false, *dm.DataFunciones,
+                         "select * from fun_funciones where id_funcion=" + data::QuoteAsText(idFuncion) +
+                             " order by id_funcion",
+                         error)) {
+        if (errorDado)
+            *errorDado = error;
+        return false;
+    }
+    return dm.DataFunciones->RecordCount() == 1;
+}
+
+bool BuscaDerecho(TDMComun& dm, const QString& grupoUsuario, const QString& clave, int idFuncion,
+                  QString* errorDado)
+{
+    dm.DataDerechos->Close();
+    dm.DataDerechos->SetConnection(dm.Conexion0());
+    QString error;
+    if (!dm.AbreConsulta(!errorDado, false, *dm.DataDerechos,
+                         "select * from fun_derechos where grupo_usuario=" + data::Quote(grupoUsuario) +
+                             " and clave=" + data::Quote(clave) + " and funcion=" +
+                             data::QuoteAsText(idFuncion) + " order by grupo_usuario,clave,funcion",
+                         error)) {
+        if (errorDado)
+            *errorDado = error;
+        return false;
+    }
+    return dm.DataDerechos->RecordCount() == 1;
+}
+
+bool RegistraFuncion(TDMComun& dm, const Funcion& f, QStringList* errores)
+{
+    // shown, or kept for a caller inside a transaction
+    const auto ejecuta = [&](const QString& sql) {
+        QString error;
+        const bool ok = Ejecuta(dm, sql, !errores, &error);
+        if (!ok && errores)
+            *errores << error;
+        return ok;
+    };
+    QString error;
+    QString* errorBusqueda = errores ? &error : nullptr;
     const QString texto = QString::fromUtf8(f.descripcion).trimmed().left(50);
     bool ok = true;
-    if (dm.LocalizaFuncion(f.id)) {
+    if (BuscaFuncion(dm, f.id, errorBusqueda)) {
         // An administrator may have changed the flags: only the text is put back.
         if (dm.DataFunciones->FieldByName("descripcion").AsString().trimmed() != texto)
-            ok = Ejecuta(dm, "update fun_funciones set descripcion=" + data::Quote(texto) +
-                                 " where id_funcion=" + data::QuoteAsText(f.id),
-                         true) && ok;
+            ok = ejecuta("update fun_funciones set descripcion=" + data::Quote(texto) +
+                         " where id_funcion=" + data::QuoteAsText(f.id)) && ok;
     } else if (dm.DataFunciones->Active() && dm.DataFunciones->IsEmpty()) {
-        ok = Ejecuta(dm, "insert INTO fun_funciones Values (" + data::QuoteAsText(f.id) + "," +
-                             data::QuoteList({texto, QString(QLatin1Char(f.conClave)),
-                                              QString(QLatin1Char(f.registraAuditoria)),
-                                              QStringLiteral("N")}) +
-                             ")",
-                     true) && ok;
+        ok = ejecuta("insert INTO fun_funciones Values (" + data::QuoteAsText(f.id) + "," +
+                     data::QuoteList({texto, QString(QLatin1Char(f.conClave)),
+                                      QString(QLatin1Char(f.registraAuditoria)),
+                                      QStringLiteral("N")}) +
+                     ")") && ok;
     } else {
-        ok = false;   // the look-up showed its error
+        ok = false;   // the look-up showed or kept its error
     }
+    if (errores && !error.isEmpty())
+        *errores << error;
 
-    if (dm.LocalizaDerecho(QStringLiteral("U"), kSupervisor, f.id))
-        ok = Ejecuta(dm, "update fun_derechos set permite='S', otorga='S' where grupo_usuario='U'"
-                         " and clave=" + data::Quote(kSupervisor) +
-                         " and funcion=" + data::QuoteAsText(f.id),
-                     true) && ok;
+    error.clear();
+    if (BuscaDerecho(dm, QStringLiteral("U"), kSupervisor, f.id, errorBusqueda))
+        ok = ejecuta("update fun_derechos set permite='S', otorga='S' where grupo_usuario='U'"
+                     " and clave=" + data::Quote(kSupervisor) +
+                     " and funcion=" + data::QuoteAsText(f.id)) && ok;
     else if (dm.DataDerechos->Active() && dm.DataDerechos->IsEmpty())
-        ok = Ejecuta(dm, "insert INTO fun_derechos Values ('U'," + data::Quote(kSupervisor) + "," +
-                             data::QuoteAsText(f.id) + ",'S','S')",
-                     true) && ok;
+        ok = ejecuta("insert INTO fun_derechos Values ('U'," + data::Quote(kSupervisor) + "," +
+                     data::QuoteAsText(f.id) + ",'S','S')") && ok;
     else
         ok = false;
+    if (errores && !error.isEmpty())
+        *errores << error;
     return ok;
 }
 
@@ -494,23 +541,23 @@ void InsertaImpresoraDefault(TDMComun& dm, const Impresora& i)
     Ejecuta(dm, "insert INTO impresoras Values (" + data::QuoteList(valores) + ")", false, &error);
 }
 
+// The functions and the supervisor's rights, then the default groups and
+// group rights (RegistraFunciones); given `errores`, what failed is added
+// there instead of shown.
+bool RegistraTodas(TDMComun& dm, QStringList* errores)
+{
+    bool ok = true;
+    for (const Funcion& f : kFunciones)
+        ok = RegistraFuncion(dm, f, errores) && ok;
+    RegistraUsuariosDefault(dm);
+    return ok;
+}
+
 } // namespace
 
 // --- look-ups ------------------------------------------------------------------
 
-bool TDMComun::LocalizaFuncion(int idFuncion)
-{
-    DataFunciones->Close();
-    DataFunciones->SetConnection(Conexion0());
-    QString error;
-    if (!AbreConsulta(true, false, *DataFunciones,
-                      "select * from fun_funciones where id_funcion=" +
-                          data::QuoteAsText(idFuncion) +
-                          " order by id_funcion",
-                      error))
-        return false;
-    return DataFunciones->RecordCount() == 1;
-}
+bool TDMComun::LocalizaFuncion(int idFuncion) { return BuscaFuncion(*this, idFuncion, nullptr); }
 
 bool TDMComun::LocalizaUsuario(const QString& usuario)
 {
@@ -529,17 +576,7 @@ bool TDMComun::LocalizaUsuario(const QString& usuario)
 
 bool TDMComun::LocalizaDerecho(const QString& grupoUsuario, const QString& clave, int idFuncion)
 {
-    DataDerechos->Close();
-    DataDerechos->SetConnection(Conexion0());
-    QString error;
-    if (!AbreConsulta(true, false, *DataDerechos,
-                      "select * from fun_derechos where grupo_usuario=" +
-                          data::Quote(grupoUsuario) + " and clave=" + data::Quote(clave) +
-                          " and funcion=" + data::QuoteAsText(idFuncion) +
-                          " order by grupo_usuario,clave,funcion",
-                      error))
-        return false;
-    return DataDerechos->RecordCount() == 1;
+    return BuscaDerecho(*this, grupoUsuario, clave, idFuncion, nullptr);
 }
 
 // --- seeding -------------------------------------------------------------------
@@ -626,38 +663,39 @@ bool TDMComun::VerificaSupervisor()
 
     // The supervisor's rights are rewritten whole or not at all; a
     // transaction opened here is always closed here, so nothing posted later
-    // runs inside it.
+    // runs inside it. What failed is shown once it is undone: the rights
+    // stay locked while it is open.
     data::Connection* con = Conexion0();
     const bool propia = !con->InTransaction();
     if (propia && !con->BeginTrans()) {
         ui::Message(con->LastError());
         return true;
     }
+    QStringList errores;
     bool ok = Ejecuta(*this,
                       "delete from fun_derechos WHERE grupo_usuario='U' AND clave =" +
                           data::Quote(kSupervisor),
-                      true);
-    ok = ok && RegistraFunciones();
+                      false, &error);
+    if (!ok)
+        errores << error;
+    ok = ok && RegistraTodas(*this, &errores);
+    QString motivo;
     if (propia) {
         if (ok && con->CommitTrans())
             return true;
-        const QString motivo = ok ? con->LastError() : QString();
+        motivo = ok ? con->LastError() : QString();
         con->RollbackTrans();
+    }
+    for (const QString& e : std::as_const(errores))
+        ui::Message(e);
+    if (propia)
         ui::Message("No se pudieron registrar los derechos del usuario SUPERVISOR; "
                     "se conservan los que tenía." +
                     (motivo.isEmpty() ? QString() : "\r\n" + motivo));
-    }
     return true;
 }
 
-bool TDMComun::RegistraFunciones()
-{
-    bool ok = true;
-    for (const Funcion& f : kFunciones)
-        ok = RegistraFuncion(*this, f) && ok;
-    RegistraUsuariosDefault(*this);
-    return ok;
-}
+bool TDMComun::RegistraFunciones() { return RegistraTodas(*this, nullptr); }
 
 void TDMComun::RegistraImpresorasDefault()
 {
