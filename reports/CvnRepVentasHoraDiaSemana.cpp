@@ -134,11 +134,13 @@ bool LlenaTablaTrabajo(const QString& tabla, const reportes::TCeldasHorario& cel
         QStringList valores{data::Quote(it.key())};
         for (double v : *it)
             valores << data::Quote(v);
-        if (!DMComun->EjecutaSQL(true, true,
+        // shown once undone: the table stays locked while it is open
+        if (!DMComun->EjecutaSQL(false, true,
                                  "insert into " + tabla + " (" + nombres.join(',') + ") values (" +
                                      valores.join(',') + ")",
                                  error)) {
             transaccion.Deshace();
+            ui::Message(error);
             return false;
         }
     }
