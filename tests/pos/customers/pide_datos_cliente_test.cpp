@@ -11,6 +11,7 @@
 
 #include "ClientesCaja.h"
 #include "platform/data/Connection.h"
+#include "platform/data/FaultInjection.h"
 #include "platform/data/Query.h"
 #include "pos/customers/CvnPideCliente.h"
 #include "pos/customers/CvnPideDatosCliente.h"
@@ -81,28 +82,30 @@ TEST_F(PideDatosClienteTest, BlankNumberTakesTheBranchsNextNumberWithEveryColumn
 TEST_F(PideDatosClienteTest, TwoTillsRegisteringAtOnceGetTwoNumbers)
 {
     Cliente(9, propia, "PRIMERO");
-    // This till's transaction has already read the customers when the other
-    // till registers number 10: the number read here is stale.
-    data::Connection& conexion = *dm->Conexion0();
-    ASSERT_TRUE(conexion.BeginTrans());
-    data::Query lectura(&conexion);
-    lectura.SetSQL("select max(numero_cliente) from clientes");
-    ASSERT_TRUE(lectura.Open());
-    {
-        auto otraCaja = test::ConectaOtroDMComun();
-        ASSERT_TRUE(otraCaja);
-        QString error;
-        ASSERT_TRUE(otraCaja->EjecutaSQL(false, false,
-                                         "insert into clientes (numero_cliente,sucursal,nombre) values (10," +
-                                             data::Quote(propia) + ",'OTRA CAJA')",
-                                         error))
-            << error.toStdString();
-    }
+    // This till has read the next number (10) when the other till registers
+    // number 10: the number read here is stale.
+    auto otraCaja = test::ConectaOtroDMComun();
+    ASSERT_TRUE(otraCaja);
+    bool registrada = false;
+    QString error;
+    data::SetStatementFault([&](data::Connection&, const QString& sql) {
+        if (!registrada && sql.contains("insert into clientes (")) {
+            registrada = true;
+            otraCaja->EjecutaSQL(false, false,
+                                 "insert into clientes (numero_cliente,sucursal,nombre) values (10," +
+                                     data::Quote(propia) + ",'OTRA CAJA')",
+                                 error);
+        }
+        return QString();
+    });
     ui::testing::Script script;
     script.Modal([&](QDialog& d) { return Acepta(Datos(d), "ESTA CAJA"); });
-    EXPECT_TRUE(PideDatosCliente(true, true, false, 1, "", 0));
+    const bool aceptado = PideDatosCliente(true, true, false, 1, "", 0);
+    data::SetStatementFault({});
+    EXPECT_TRUE(aceptado);
     EXPECT_TRUE(script.Done()) << script.Report().toStdString();
-    ASSERT_TRUE(conexion.CommitTrans());
+    ASSERT_TRUE(registrada);
+    EXPECT_EQ(error, "");
     EXPECT_EQ(Campo(10, propia, "nombre").toString(), "OTRA CAJA");
     EXPECT_EQ(Campo(11, propia, "nombre").toString(), "ESTA CAJA");
 }
