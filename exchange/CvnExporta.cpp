@@ -19,6 +19,7 @@
 #include "core/util/CvnTiposDirectorios.h"
 #include "core/util/CvnTiposEstado.h"
 #include "core/util/CvnUtilsNumeros.h"
+#include "exchange/CvnAnchosAnteriores.h"
 #include "exchange/CvnTextosIntercambio.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Cursor.h"
@@ -108,6 +109,9 @@ struct Destino {
     files::Workbook libro; // the workbook form, whole in memory
     qint64 bloques = 0;    // the text form: blocks and rows so far, for the end line
     qint64 renglones = 0;
+    // the text form: each widened column (TABLA.COLUMNA) whose values go
+    // beyond what earlier versions hold, with its version and longest value
+    QMap<QString, QPair<QString, int>> requiere;
 };
 
 QString Temporal(const QString& ruta)
@@ -371,6 +375,9 @@ struct Bloque {
     bool sustituyeSucursal = false;
     bool excepciones = false;
     QList<bool> esHuella, esSucursal, esSeparador;
+    // what earlier versions hold of each column (0: as now), and the longest
+    // value written beyond it
+    QList<int> anchoAnterior, masLargo;
     int indiceRecoge = -1;
     QStringList* recogidos = nullptr;
     QStringList llave;          // key columns for the notes
@@ -387,6 +394,10 @@ struct Bloque {
                            && nombre == QLatin1String("SUCURSAL"));
             esSeparador << (c.kind == data::ColumnKind::Text
                             && nombre == QLatin1String("IMPORTA_SEPARADOR"));
+            const intercambio::TAnchoAnterior* a =
+                intercambio::AnchoAnterior(tabla.trimmed().toUpper(), nombre);   // mayúsculas: nombre de tabla
+            anchoAnterior << (a && c.kind == data::ColumnKind::Text ? a->ancho : 0);
+            masLargo << 0;
         }
         // mayúsculas: nombre de tabla
         const QStringList claves = con ? con->PrimaryKey(tabla.toLower()) : QStringList();
@@ -561,6 +572,8 @@ bool EscribeTexto(Bloque& b, QFile& archivo, int& registros)
             switch (c.kind) {
             case data::ColumnKind::Text: {
                 QString v = nulo ? QString() : b.ValorSucursal(i);
+                if (b.anchoAnterior[i] && v.size() > qMax(b.anchoAnterior[i], b.masLargo[i]))
+                    b.masLargo[i] = int(v.size());
                 if (TextoTalCual(v, sep, c.size)) {
                     linea += QLatin1Char('"');
                     linea += v;
@@ -611,6 +624,57 @@ bool EscribeTexto(Bloque& b, QFile& archivo, int& registros)
         return escribe(linea);
     });
     return ok && escribe(QStringLiteral("*FIN*") + sep + QString::number(registros) + QStringLiteral("\r\n"));
+}
+
+// The widened columns whose values the block wrote beyond what earlier
+// versions hold.
+void AnotaRequeridos(const Bloque& b, Destino& destino)
+{
+    const QList<data::Column>& cols = b.cursor.Columns();
+    for (int i = 0; i < cols.size(); ++i) {
+        if (!b.masLargo[i])
+            continue;
+        const QString nombre = cols[i].name.trimmed().toUpper();   // mayúsculas: nombre de columna
+        const QString tabla = b.tabla.trimmed().toUpper();          // mayúsculas: nombre de tabla
+        const intercambio::TAnchoAnterior* a = intercambio::AnchoAnterior(tabla, nombre);
+        auto& r = destino.requiere[tabla + QLatin1Char('.') + nombre];
+        r.first = QString::fromLatin1(a->version);
+        r.second = qMax(r.second, b.masLargo[i]);
+    }
+}
+
+// Puts before the text file's blocks a line per widened column it carries
+// beyond what earlier versions hold (see CvnAnchosAnteriores.h).
+bool AnteponeRequeridos(const Destino& destino, QString& error)
+{
+    const QString sep(gSeparadorCampos);
+    QString lineas;
+    for (auto it = destino.requiere.cbegin(); it != destino.requiere.cend(); ++it)
+        lineas += QLatin1String(intercambio::kRequiereVersion) + it->first + sep + it.key() + sep
+                  + QString::number(it->second) + QStringLiteral("\r\n");
+    const QString nuevo = destino.temporal + QStringLiteral(".req");
+    QFile::remove(nuevo);
+    if (!CreaPrivado(nuevo, error))
+        return false;
+    QFile origen(destino.temporal), f(nuevo);
+    bool ok = origen.open(QIODevice::ReadOnly) && f.open(QIODevice::WriteOnly | QIODevice::Truncate)
+              && f.write(files::ToWindows1252(lineas)) >= 0;
+    while (ok && !origen.atEnd()) {
+        const QByteArray trozo = origen.read(1 << 20);
+        ok = !trozo.isEmpty() && f.write(trozo) == trozo.size();
+    }
+    ok = ok && f.flush();
+    if (!ok)
+        error = f.error() != QFileDevice::NoError ? f.errorString() : origen.errorString();
+    f.close();
+    origen.close();
+    ok = ok && QFile::remove(destino.temporal) && QFile::rename(nuevo, destino.temporal);
+    if (!ok) {
+        if (error.isEmpty())
+            error = QStringLiteral("No se pudo escribir el archivo ") + destino.ruta;
+        QFile::remove(nuevo);
+    }
+    return ok;
 }
 
 files::Cell CeldaFecha(const QVariant& v, data::ColumnKind kind)
@@ -781,6 +845,7 @@ bool TCorridaExporta::Exporta(const QString& archivo, const QString& tabla, cons
                     if (ok) {
                         ++destino->bloques;
                         destino->renglones += registros;
+                        AnotaRequeridos(b, *destino);
                     }
                 }
             }
@@ -818,6 +883,11 @@ bool TCorridaExporta::Termina()
                            + QStringLiteral(" al exportar ") + destino.ruta);
             }
         } else if (ok) {
+            if (!destino.requiere.isEmpty() && !AnteponeRequeridos(destino, error)) {
+                ok = false;
+                LineaError(error + QStringLiteral(" al exportar ") + destino.ruta);
+                continue;
+            }
             // the file is whole: its end line says so
             QFile f(destino.temporal);
             const QString sep(gSeparadorCampos);

@@ -10,6 +10,7 @@
 #include "core/util/CvnTiposDirectorios.h"
 #include "core/util/CvnTiposPerfil.h"
 #include "core/util/TPString.h"
+#include "exchange/CvnAnchosAnteriores.h"
 #include "exchange/CvnExporta.h"
 #include "exchange/CvnImporta.h"
 #include "exchange/CvnImportaInterno.h"
@@ -155,6 +156,38 @@ bool Permitida(TCorrida& c, const QString& tabla)
 
 const QString kIncompleto = QStringLiteral("Archivo incompleto");
 
+// A line that an earlier version takes for a table name (see
+// CvnAnchosAnteriores.h): the file carries values of the column up to the
+// width it gives. Read on when this database's column holds them; else
+// the file is refused naming the version it needs, before any row.
+bool AdmiteRequerido(TCorrida& c, const QString& linea, const QString& sep)
+{
+    const QStringList partes = QuitaEspacios(linea).split(sep);
+    const QString version = partes.value(0).mid(qsizetype(sizeof intercambio::kRequiereVersion) - 1).trimmed();
+    const QStringList columna = partes.value(1).trimmed().toUpper().split(QLatin1Char('.'));   // mayúsculas: tabla y columna
+    bool esNumero = false;
+    const int largo = partes.value(2).trimmed().toInt(&esNumero);
+    const QString donde = QStringLiteral(" (línea ") + QString::number(c.lineas) + QLatin1Char(')');
+    if (partes.size() != 3 || version.isEmpty() || columna.size() != 2 || !esNumero || largo <= 0) {
+        c.error = QStringLiteral("Línea de versión requerida no válida \"") + Cita(linea) + QLatin1Char('"') + donde;
+        return false;
+    }
+    TBloque b;
+    if (!Permitida(c, columna[0]) || !c.Describe(columna[0], b))
+        return false;
+    const int i = b.Indice(columna[1]);
+    const int admite = i < 0 ? 0 : b.columnas[i].largo;
+    if (i >= 0 && (admite <= 0 || admite >= largo))
+        return true;
+    c.error = QStringLiteral("El archivo requiere la versión ") + version + QStringLiteral(" o posterior: la columna ")
+              + columna[1].toLower() + QStringLiteral(" de ") + columna[0].toLower()   // mayúsculas: tabla y columna
+              + (i < 0 ? QStringLiteral(" no existe en esta base de datos")
+                       : QStringLiteral(" admite ") + QString::number(admite)
+                             + QStringLiteral(" caracteres y el archivo trae valores de ") + QString::number(largo))
+              + donde;
+    return false;
+}
+
 // A table line is never longer than a table name can be (64 characters),
 // with a few blanks after it; a longer one is not read on.
 constexpr qint64 kMaxLineaTabla = 64 + 8;
@@ -283,6 +316,11 @@ void ImportaArchivoTexto(TCorrida& c, const QString& archivo)
                               + QStringLiteral(" renglón(es), se leyeron ") + QString::number(bloques)
                               + QStringLiteral(" y ") + QString::number(renglones);
                 estado = Estado::Fin;
+                break;
+            }
+            // mayúsculas: la marca de versión requerida
+            if (linea.startsWith(QLatin1String(intercambio::kRequiereVersion), Qt::CaseInsensitive)) {
+                AdmiteRequerido(c, linea, sep);
                 break;
             }
             // a block's end where a table's name is due: a block cut off

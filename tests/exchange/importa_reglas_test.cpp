@@ -580,3 +580,58 @@ TEST(ImportaReglasHijo, Proceso)
     std::fflush(stdout);
     std::_Exit(ok ? 0 : 1);
 }
+
+namespace {
+
+// A wallet card's e-mail wider than earlier versions hold (40): the file
+// starts with a line an earlier reader takes for a table name, so that it
+// refuses the file naming the version it needs before any row; a branch of
+// this version takes the address whole, and one whose column is still 40
+// wide refuses the file the same way. A file whose values all fit is read
+// by every version as before.
+TEST_F(ImportaReglas, UnValorMasAnchoQueEnVersionesAnterioresLasDetieneNombrandoLaVersion)
+{
+    if (!dm || Usa("ancho", "001", "").isEmpty())
+        return;
+    const QString largo = "cliente.con.correo.largo@ejemplo.com.mx.a";
+    ASSERT_EQ(largo.size(), 41);
+    Ej("insert into clientes_monedero (id_tarjeta, num_cliente, sucursal, nombre, email) values "
+       "('M1', 5, '001', 'UNO', 'uno@ejemplo.mx'), ('M2', 6, '001', 'DOS', '" + largo + "')");
+    const auto lineas = [&] { return QString::fromLatin1(Archivo("ClientesMonedero.txt")).split("\r\n"); };
+
+    ASSERT_TRUE(ExportaClientesMonedero("A", "M1", "M1", false, false)) << salida.Texto().toStdString();
+    EXPECT_EQ(lineas().value(0), "clientes_monedero");
+
+    ASSERT_TRUE(ExportaClientesMonedero("A", "", "ZZZ", false, false)) << salida.Texto().toStdString();
+    const QString requiere = "REQUIERE VERSION 2.68\tCLIENTES_MONEDERO.EMAIL\t41";
+    EXPECT_EQ(lineas().mid(0, 2), QStringList({requiere, "clientes_monedero"}));
+    EXPECT_LE(requiere.size(), 72) << "an earlier reader reads no longer table line";
+    // an import keeps the file it took as its backup: one copy each
+    const QString archivo = Ruta("Sucursal.txt"), angosta = Ruta("Angosta.txt");
+    for (const QString& copia : {archivo, angosta})
+        ASSERT_TRUE(QFile::copy(QDir(gDirectorioExporta).filePath("ClientesMonedero.txt"), copia));
+
+    const QString correos = "select group_concat(concat(id_tarjeta, '/', email) order by id_tarjeta) from clientes_monedero";
+    Ej("delete from clientes_monedero");
+    ASSERT_TRUE(ImportaClientesMonedero(archivo, false)) << salida.Texto().toStdString();
+    EXPECT_EQ(V(correos), "M1/uno@ejemplo.mx,M2/" + largo);
+
+    Ej("delete from clientes_monedero");
+    Ej("alter table clientes_monedero modify email varchar(40) default ''");
+    salida.lineas.clear();
+    EXPECT_FALSE(ImportaClientesMonedero(angosta, false));
+    EXPECT_TRUE(salida.Texto().contains(QString::fromUtf8(
+        "El archivo requiere la versión 2.68 o posterior: la columna email de clientes_monedero admite 40 "
+        "caracteres y el archivo trae valores de 41 (línea 1)")))
+        << salida.Texto().toStdString();
+    EXPECT_EQ(V("select count(*) from clientes_monedero"), "0");
+
+    // a garbled line of the kind is refused naming it
+    salida.lineas.clear();
+    EXPECT_FALSE(ImportaClientesMonedero(
+        Escribe("Roto.txt", "REQUIERE VERSION 2.68\tCLIENTES_MONEDERO.EMAIL\tmucho\r\n"), false));
+    EXPECT_TRUE(salida.Texto().contains(QString::fromUtf8("Línea de versión requerida no válida")))
+        << salida.Texto().toStdString();
+}
+
+} // namespace
