@@ -207,11 +207,11 @@ TEST_F(Clientes, ANumberTypedIsStoredAsWrittenOrRefusedWithItsMessage)
         const char* caja;
     } casos[] = {
         {"1,250", "1,250", "", ""},
-        {"12,5", "100", "Valor numerico invalido", "dbeClave"},
-        {"2A5", "100", "Valor numerico invalido", "dbeClave"},
-        {"10.5", "100", "Valor numerico invalido", "dbeClave"},
+        {"12,5", "100", "Valor numerico invalido en Clave", "dbeClave"},
+        {"2A5", "100", "Valor numerico invalido en Clave", "dbeClave"},
+        {"10.5", "100", "Valor numerico invalido en Clave", "dbeClave"},
         {"0", "100", "El número de cliente debe ser mayor que cero", "dbeClave"},
-        {"30", "12,5", "Valor numerico invalido", "dbeLimite1"},
+        {"30", "12,5", "Valor numerico invalido en Límite Crédito 1", "dbeLimite1"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.clave + std::string(" / ") + c.limite);
