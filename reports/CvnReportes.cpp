@@ -108,7 +108,12 @@ TfrmMenuReportes::TfrmMenuReportes(QWidget* parent)
                 MuestraUsuario();
             });
         } else if (e.abre) {
-            connect(a, &QAction::triggered, this, [&e] { e.abre(); });
+            // the cut search and the movement inquiry ask their own right,
+            // which may identify another user
+            connect(a, &QAction::triggered, this, [this, &e] {
+                e.abre();
+                MuestraUsuario();
+            });
         }
     }
 

@@ -5,6 +5,7 @@
 #include "backoffice/base/CvnEtiquetas.h"
 
 #include <QAction>
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -292,7 +293,22 @@ static QString EtiquetaDe(QWidget* control)
                 if (auto* l = qobject_cast<QLabel*>(item->widget()))
                     return limpia(l->text());
     }
+    // a row of label and box side by side
+    if (auto* fila = qobject_cast<QBoxLayout*>(padre->layout())) {
+        const int i = fila->indexOf(control);
+        if (i > 0)
+            if (auto* l = qobject_cast<QLabel*>(fila->itemAt(i - 1)->widget()))
+                return limpia(l->text());
+    }
     return {};
+}
+
+// A box typed with no number: the refusal names the box it is in.
+static QString ValorNumericoInvalido(QWidget* caja)
+{
+    const QString campo = caja ? EtiquetaDe(caja) : QString();
+    return campo.isEmpty() ? QStringLiteral("Valor numerico invalido")
+                           : QStringLiteral("Valor numerico invalido en ") + campo;
 }
 
 // A text field of the record longer than its column: the save would be
@@ -331,7 +347,7 @@ void TFrmCatalogo::RevisaAlSalir(QLineEdit* caja, std::function<bool()> revisa)
         // a text that is no number of its field is refused as the save
         // refuses it, before the check reads the field it did not reach
         if (data::FieldBinding::UnreadIn(caja)) {
-            MuestraMensaje(QStringLiteral("Valor numerico invalido"));
+            MuestraMensaje(ValorNumericoInvalido(caja));
             caja->setFocus();
             return false;
         }
@@ -351,7 +367,7 @@ void TFrmCatalogo::sMnAceptarClick()
         // a box typed with no number, whichever binding of the form holds it
         QWidget* control = data::FieldBinding::UnreadIn(this);
         if (control)
-            mensaje = QStringLiteral("Valor numerico invalido");
+            mensaje = ValorNumericoInvalido(control);
         else
             AntesDeRevisar();
         if (control || !Revisa(mensaje, control) || !Valida(mensaje, control) ||

@@ -416,13 +416,16 @@ void TfrmCatCliente::MuestraValores()
                                     d->FieldByName("saldo_actual1").AsFloat()));
     edtDisponible2->setText(Importe(d->FieldByName("limite_credito2").AsFloat() +
                                     d->FieldByName("saldo_actual2").AsFloat()));
+    MuestraNombres(d->FieldByName("grupo_pertenece").AsString(), d->FieldByName("cod_vendedor").AsString());
+}
+
+void TfrmCatCliente::MuestraNombres(const QString& numeroGrupo, const QString& codigoVendedor)
+{
     QString grupo, vendedor;
-    const QString numeroGrupo = d->FieldByName("grupo_pertenece").AsString().trimmed();
-    if (!numeroGrupo.isEmpty() && numeroGrupo != QLatin1String("0"))
-        DMCorvanta->NombreGrupoClientes(numeroGrupo, grupo);
-    const QString codigoVendedor = d->FieldByName("cod_vendedor").AsString().trimmed();
-    if (!codigoVendedor.isEmpty())
-        DMCorvanta->NombreUsuario(codigoVendedor, vendedor);
+    if (!numeroGrupo.trimmed().isEmpty() && numeroGrupo.trimmed() != QLatin1String("0"))
+        DMCorvanta->NombreGrupoClientes(numeroGrupo.trimmed(), grupo);
+    if (!codigoVendedor.trimmed().isEmpty())
+        DMCorvanta->NombreUsuario(codigoVendedor.trimmed(), vendedor);
     lblNombreGrupo->setText(grupo);
     lblNombreVendedor->setText(vendedor);
 }
@@ -479,6 +482,8 @@ bool TfrmCatCliente::DespuesDeIniciar(Operacion op)
         // a new customer has no credit yet: nothing of the one shown before
         edtDisponible1->setText(Importe(0));
         edtDisponible2->setText(Importe(0));
+        // nor his group's and salesperson's names
+        MuestraNombres(QString(), QString());
         d.FieldByName("sucursal").SetAsString(gSucursalClientes);
         d.FieldByName("status").SetAsString(QStringLiteral("A"));
         d.FieldByName("status_tarjeta_cf").SetAsString(QStringLiteral("A"));
@@ -653,6 +658,9 @@ bool TfrmCatCliente::eventFilter(QObject* objeto, QEvent* evento)
     if (tipo == QEvent::FocusOut &&
         (objeto == dbeLimite1 || objeto == dbeLimite2 || objeto == dbeSaldo1 || objeto == dbeSaldo2))
         MuestraValores();
+    // the names beside the group and the salesperson are those of what the boxes hold
+    if (tipo == QEvent::FocusOut && (objeto == dbeGrupo || objeto == dbeVendedor))
+        MuestraNombres(dbeGrupo->text(), dbeVendedor->text());
     return TFrmCatalogo::eventFilter(objeto, evento);
 }
 

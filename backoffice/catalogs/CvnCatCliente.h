@@ -68,6 +68,7 @@ public:
     // Panels, displayed values and the credit fields' access.
     void HabilitaPaneles();
     void MuestraValores();
+    void MuestraNombres(const QString& numeroGrupo, const QString& codigoVendedor);
     // The range boxes: first and last customer of the dataset.
     void LlenaRangoClientes();
     // A code read by the card reader into the focused box.

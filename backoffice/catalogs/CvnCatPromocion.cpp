@@ -398,9 +398,12 @@ TfrmCatPromocion::TfrmCatPromocion(QWidget* parent) : TFrmCatalogo(parent)
         const QString texto = c->text().trimmed();
         const std::optional<double> valor = data::ParseTypedNumber(texto, 0);
         const bool numero = valor && std::fabs(*valor) <= INT_MAX;
-        if (!numero && !texto.isEmpty())
-            data::RefuseTypedCell(GridPromocionesOtorgadas, GridPromocionesOtorgadas->model()->index(c->row(), 4),
-                                  texto, QStringLiteral("Valor numerico invalido"));
+        if (!numero && !texto.isEmpty()) {
+            QAbstractItemModel* modelo = GridPromocionesOtorgadas->model();
+            data::RefuseTypedCell(GridPromocionesOtorgadas, modelo->index(c->row(), 4), texto,
+                                  "Valor numerico invalido en " +
+                                      modelo->headerData(4, Qt::Horizontal).toString().simplified());
+        }
         if (!numero || !CambiaPorOtorgar(c->row(), int(*valor)))
             AbreOtorgadas();
     });

@@ -412,7 +412,8 @@ Qt::ItemFlags DataSetModel::flags(const QModelIndex& index) const
 // value; an empty text clears a column that may be empty. A number cell
 // takes the decimals its mask shows (see ParseTypedNumber: a whole-number
 // field or mask refuses a point, more decimals are rounded to the mask) and
-// refuses a text that is no number with "Valor numerico invalido".
+// refuses a text that is no number with "Valor numerico invalido en " and
+// the column's title.
 bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
     if (role != Qt::EditRole || !d->ds || !(flags(index) & Qt::ItemIsEditable))
@@ -443,7 +444,12 @@ bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int 
         } else {
             written = TypedNumber(value.toString(), f.DataType(), mask);
             if (!written.isValid()) {
-                Refuse(index, value, QStringLiteral("Valor numerico invalido"));
+                // named by its column's title
+                const QString title =
+                    headerData(index.column(), Qt::Horizontal, Qt::DisplayRole).toString().simplified();
+                Refuse(index, value,
+                       title.isEmpty() ? QStringLiteral("Valor numerico invalido")
+                                       : QStringLiteral("Valor numerico invalido en ") + title);
                 return false;
             }
         }

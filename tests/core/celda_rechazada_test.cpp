@@ -33,12 +33,13 @@ struct Tecla {
     Qt::KeyboardModifiers mods = Qt::NoModifier;
 };
 
-// Waits for the refusal's notice and the cell opened again.
-QLineEdit* CeldaReabierta(const Script& script)
+// Waits for the refusal's notice, which names the cell's column, and the
+// cell opened again.
+QLineEdit* CeldaReabierta(const Script& script, const QString& columna)
 {
     EXPECT_TRUE(QTest::qWaitFor([&] { return !script.Records().isEmpty(); }, 2000));
     QApplication::processEvents();
-    EXPECT_EQ(script.Texts(), QStringList{"Valor numerico invalido"});
+    EXPECT_EQ(script.Texts(), QStringList{"Valor numerico invalido en " + columna});
     return qobject_cast<QLineEdit*>(QApplication::focusWidget());
 }
 
@@ -112,7 +113,7 @@ TEST(CeldaRechazada, LaTeclaOElComandoNoPasanDeLaCeldaQueRehusoLoTecleado)
         test::TecleaEnFoco("{F2}{Ctrl+A}12,5");
         v.teclas.dadas.clear();
         QTest::keyClick(QApplication::focusWidget(), c.tecla, c.mods);
-        QLineEdit* celda = CeldaReabierta(script);
+        QLineEdit* celda = CeldaReabierta(script, "Importe");
         ASSERT_TRUE(celda);
         EXPECT_EQ(celda->text(), "12,5");
         EXPECT_EQ(v.rejilla->currentIndex(), v.modelo->index(1, 0));
@@ -210,7 +211,7 @@ TEST_F(CeldaRechazadaDetalle, CadaTeclaRehusaElCostoYLaCeldaSeAbreDeNuevo)
         script.Clear();
         guardado.reset();
         QTest::keyClick(QApplication::focusWidget(), c.tecla, c.mods);
-        QLineEdit* celda = CeldaReabierta(script);
+        QLineEdit* celda = CeldaReabierta(script, "Ultimo costo");
         ASSERT_TRUE(celda && rejilla->isAncestorOf(celda));
         EXPECT_EQ(celda->text(), "12,5");
         EXPECT_EQ(rejilla->ColumnaActual(), 1);

@@ -920,7 +920,7 @@ TEST_F(Articulos, UnCostoRechazadoSeCorrigeEnSuCelda)
         test::TecleaEnFoco(teclas);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !test::Mensajes(script).isEmpty(); }, 2000));
         QApplication::processEvents();
-        EXPECT_EQ(test::Mensajes(script), QStringList{"Valor numerico invalido"});
+        EXPECT_EQ(test::Mensajes(script), QStringList{"Valor numerico invalido en Ultimo costo"});
         auto* celda = qobject_cast<QLineEdit*>(QApplication::focusWidget());
         ASSERT_TRUE(celda && rejilla->isAncestorOf(celda));
         EXPECT_EQ(celda->text(), "12,5");

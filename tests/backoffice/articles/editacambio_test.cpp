@@ -549,7 +549,7 @@ TEST_F(EditaCambio, UnPrecioRechazadoSeCorrigeEnSuRenglon)
     Tecla(Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !Avisos(script).isEmpty(); }, 2000));
     QApplication::processEvents();
-    EXPECT_EQ(Avisos(script), QStringList{"Valor numerico invalido"});
+    EXPECT_EQ(Avisos(script), QStringList{"Valor numerico invalido en Nuevo Precio"});
     EXPECT_EQ(e->QryGridCostos->RecordCount(), 1);
     EXPECT_EQ(e->GridCostos->currentIndex(), e->DSGridCostos->index(0, TfrmEditaCambioPrecios::cNuevoPrecio));
     auto* celda = qobject_cast<QLineEdit*>(QApplication::focusWidget());
@@ -561,7 +561,7 @@ TEST_F(EditaCambio, UnPrecioRechazadoSeCorrigeEnSuRenglon)
     QTest::keyClick(Foco(), Qt::Key_F3);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !Avisos(script).isEmpty(); }, 2000));
     QApplication::processEvents();
-    EXPECT_EQ(Avisos(script), QStringList{"Valor numerico invalido"});
+    EXPECT_EQ(Avisos(script), QStringList{"Valor numerico invalido en Nuevo Precio"});
     EXPECT_EQ(test::CuentaFilas("cambios_costos_maestro", QString("estatus_precios = 'A' and ") + Propios), 0);
 
     script.Clear();

@@ -1311,11 +1311,12 @@ TEST_F(PreciosArticulo, CajasDeExistenciaSinNumeroNoSeGuardan)
         const char* caja;
         const char* campo;
         double antes;
+        const char* etiqueta;   // what the refusal names
     };
-    const Caso casos[] = {{"dbePrecioVenta", "precio_venta", 6.5},
-                          {"dbeCostoReposicion", "costo_reposicion", 5},
-                          {"dbeMaximo", "maximo", 20},
-                          {"dbeReorden", "reorden", 8}};
+    const Caso casos[] = {{"dbePrecioVenta", "precio_venta", 6.5, "Precio de Venta"},
+                          {"dbeCostoReposicion", "costo_reposicion", 5, "Costo actualizado"},
+                          {"dbeMaximo", "maximo", 20, "Máximo"},
+                          {"dbeReorden", "reorden", 8, "Reorden"}};
     const auto guardado = [](const char* campo) {
         return test::Valor(QString("select %1 from articulos_existencias where cod_articulo = 'NT1' and "
                                    "sucursal = '001' and cod_atributo1 = ''")
@@ -1333,7 +1334,8 @@ TEST_F(PreciosArticulo, CajasDeExistenciaSinNumeroNoSeGuardan)
         {
             Script script;
             Tecla("F3");
-            EXPECT_EQ(test::Mensajes(script), QStringList{"Valor numerico invalido"}) << c.caja;
+            EXPECT_EQ(test::Mensajes(script), QStringList{QString("Valor numerico invalido en ") + c.etiqueta})
+                << c.caja;
         }
         EXPECT_EQ(forma->Estado, "MODIFICA") << c.caja;
         EXPECT_EQ(QApplication::focusWidget(), caja) << c.caja;

@@ -3,6 +3,7 @@
 // and alternate-code checks, new numbers, and the balances report.
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QMdiSubWindow>
@@ -206,11 +207,11 @@ TEST_F(Clientes, ANumberTypedIsStoredAsWrittenOrRefusedWithItsMessage)
         const char* caja;
     } casos[] = {
         {"1,250", "1,250", "", ""},
-        {"12,5", "100", "Valor numerico invalido", "dbeClave"},
-        {"2A5", "100", "Valor numerico invalido", "dbeClave"},
-        {"10.5", "100", "Valor numerico invalido", "dbeClave"},
+        {"12,5", "100", "Valor numerico invalido en Clave", "dbeClave"},
+        {"2A5", "100", "Valor numerico invalido en Clave", "dbeClave"},
+        {"10.5", "100", "Valor numerico invalido en Clave", "dbeClave"},
         {"0", "100", "El número de cliente debe ser mayor que cero", "dbeClave"},
-        {"30", "12,5", "Valor numerico invalido", "dbeLimite1"},
+        {"30", "12,5", "Valor numerico invalido en Límite Crédito 1", "dbeLimite1"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.clave + std::string(" / ") + c.limite);
@@ -251,6 +252,77 @@ TEST_F(Clientes, ANewCustomerShowsNoneOfThePreviousOnesAvailableCredit)
     Tecla("F5");
     EXPECT_EQ(disponible->text(), "0.00");
     EXPECT_EQ(forma->findChild<QLineEdit*>("edtDisponible2")->text(), "0.00");
+}
+
+// F5 on a customer with a limit of 1000: the new one starts with no limit
+// of his own (none typed is stored as none), and a limit given to him is a
+// change from none, audited even when it equals the one shown before.
+TEST_F(Clientes, ANewCustomersLimitsStartEmptyAndAnyGivenIsAudited)
+{
+    Ubica(15);
+    ASSERT_EQ(forma->dbeLimite1->text(), "1,000.00");
+    const struct {
+        const char* nombre;
+        const char* limite;   // empty: none typed
+        int filas257;         // limit rows written with the save
+    } casos[] = {{"SIN CREDITO", "", 0}, {"CON CREDITO", "1000", 1}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Ubica(15);
+        const int antes = int(AuditoriaCredito().size());
+        Script script;
+        Tecla("F5");
+        ASSERT_EQ(forma->Estado, "ALTA");
+        for (QLineEdit* caja : {forma->dbeLimite1, forma->dbeLimite2, forma->dbeDiasCredito})
+            EXPECT_EQ(caja->text(), "") << caja->objectName().toStdString();
+        Escribe("dbeNombre", c.nombre);
+        Escribe("dbeRfc", "NUEV800101AB1");
+        if (*c.limite)
+            Escribe("dbeLimite1", c.limite);
+        Tecla("F3");
+        EXPECT_TRUE(test::Mensajes(script).isEmpty()) << test::Mensajes(script).join("|").toStdString();
+        const int numero =
+            test::Valor(QString("select numero_cliente from clientes where nombre='%1'").arg(c.nombre)).toInt();
+        ASSERT_GT(numero, 0);
+        EXPECT_DOUBLE_EQ(Campo(numero, "limite_credito1").toDouble(), *c.limite ? 1000 : 0);
+        const QList<QString> credito = AuditoriaCredito();
+        ASSERT_EQ(int(credito.size()) - antes, c.filas257);
+        if (c.filas257) {
+            EXPECT_TRUE(credito.last().endsWith(" Limite1=1,000.00 Limite2=0.00")) << credito.last().toStdString();
+        }
+        ASSERT_EQ(test::Exec(QString("delete from clientes where numero_cliente=%1").arg(numero)), "");
+    }
+}
+
+// The names beside "Grupo pertenece:" and "Vendedor Asignado" are those of
+// the record shown, none for a new one (the previous customer's stayed),
+// and those of the codes the boxes hold once they are left.
+TEST_F(Clientes, TheGroupAndSalespersonNamesFollowTheRecordAndTheBoxes)
+{
+    ASSERT_EQ(test::Exec("delete from clientes_grupos where num_grupo in (3, 4)"), "");
+    ASSERT_EQ(test::Exec("delete from fun_usuarios where clave_usuario = '77'"), "");
+    ASSERT_EQ(test::Exec("insert into clientes_grupos (num_grupo, nombre) values (3, 'MAYOREO'), (4, 'MENUDEO')"), "");
+    ASSERT_EQ(test::InsertaFila("fun_usuarios", {{"clave_usuario", "77"}, {"nombre", "VENDE SIETE"}}), "");
+    ASSERT_EQ(test::Exec("update clientes set grupo_pertenece = 3, cod_vendedor = '77' where numero_cliente = 15"), "");
+    forma->sMnRefreshClick();
+    Ubica(15);
+    EXPECT_EQ(forma->lblNombreGrupo->text(), "MAYOREO");
+    EXPECT_EQ(forma->lblNombreVendedor->text(), "VENDE SIETE");
+    Tecla("F5");
+    EXPECT_EQ(forma->lblNombreGrupo->text(), "");
+    EXPECT_EQ(forma->lblNombreVendedor->text(), "");
+    forma->sMnCancelarClick();
+    Ubica(15);
+    Tecla("F7");
+    Escribe("dbeGrupo", "4");
+    forma->dbeNombre->setFocus();
+    EXPECT_EQ(forma->lblNombreGrupo->text(), "MENUDEO");
+    EXPECT_EQ(forma->lblNombreVendedor->text(), "VENDE SIETE");
+    forma->sMnCancelarClick();
+    EXPECT_EQ(forma->lblNombreGrupo->text(), "MAYOREO");
+    ASSERT_EQ(test::Exec("update clientes set grupo_pertenece = 0, cod_vendedor = '' where numero_cliente = 15"), "");
+    ASSERT_EQ(test::Exec("delete from clientes_grupos where num_grupo in (3, 4)"), "");
+    ASSERT_EQ(test::Exec("delete from fun_usuarios where clave_usuario = '77'"), "");
 }
 
 TEST_F(Clientes, BalancesReportAddsBothCreditLines)

@@ -96,7 +96,8 @@ TEST_F(GruposClientes, ALimitTypedWithALetterIsRefusedWhenTheOverallLimitIsFille
         EXPECT_EQ(caja->text(), "12a");
         Script script;
         Tecla("F3");
-        EXPECT_EQ(script.Texts(), QStringList{"Valor numerico invalido"});
+        // named by its definition's row
+        EXPECT_EQ(script.Texts(), QStringList{"Valor numerico invalido en MARCA"});
         EXPECT_EQ(forma->Estado, "MODIFICA");
         EXPECT_DOUBLE_EQ(test::Valor("select limite_impo_categ2 from clientes_grupos where num_grupo=5").toDouble(),
                          7.5);

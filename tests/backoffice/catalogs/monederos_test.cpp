@@ -122,7 +122,7 @@ TEST_F(Monederos, UnClienteQueNoEsNumeroSeRehusaIgualComoSeaQueSeDeje)
         Script script;
         Escribe("dbeCliente", "ZZ99");
         Tecla(salida);
-        EXPECT_EQ(test::Mensajes(script), QStringList{"Valor numerico invalido"});
+        EXPECT_EQ(test::Mensajes(script), QStringList{"Valor numerico invalido en Código Cliente"});
         EXPECT_EQ(forma->Estado, "ALTA");
         EXPECT_EQ(QApplication::focusWidget(), forma->dbeCliente);
         EXPECT_EQ(forma->dbeCliente->selectedText(), "ZZ99");

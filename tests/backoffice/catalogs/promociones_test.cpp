@@ -953,7 +953,7 @@ TEST_F(Promociones, PorOtorgarRechazaUnPunto)
         forma->GridPromocionesOtorgadas->setCurrentCell(0, 4);
         test::TecleaEnFoco(QString(tecleado) + "{Return}");
         EXPECT_TRUE(QTest::qWaitFor([&] { return !test::Mensajes(script).isEmpty(); }, 2000));
-        EXPECT_EQ(test::Mensajes(script), QStringList{"Valor numerico invalido"});
+        EXPECT_EQ(test::Mensajes(script), QStringList{"Valor numerico invalido en Por Otorgar"});
         auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
         ASSERT_TRUE(editor);
         EXPECT_EQ(editor->text(), tecleado);

@@ -195,8 +195,8 @@ TEST_F(Proveedores, DaysOfCreditTypedThatAreNoWholeNumberAreRefusedAsTyped)
         const char* mensaje;   // empty: saved
         const char* guardado;
     } casos[] = {
-        {"1e3", "Valor numerico invalido", ""},
-        {"12.5", "Valor numerico invalido", ""},
+        {"1e3", "Valor numerico invalido en Días de Crédito", ""},
+        {"12.5", "Valor numerico invalido en Días de Crédito", ""},
         {"-5", "Días de crédito incorrectos. Solo valores entre 0 y 99999", ""},
         {"1,000", "", "NUEVO1000"},
     };

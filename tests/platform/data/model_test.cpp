@@ -547,7 +547,9 @@ TEST(DataSetModel, ANumberCellRefusesATextThatIsNoNumber)
                 EXPECT_TRUE(ds.Fields(c.columna).IsNull());
         } else {
             EXPECT_FALSE(tomado);
-            EXPECT_EQ(script.Texts(), QStringList{"Valor numerico invalido"});
+            // a column with no title of its own is named by its field
+            EXPECT_EQ(script.Texts(),
+                      QStringList{QString("Valor numerico invalido en ") + (c.columna == 0 ? "importe" : "piezas")});
             EXPECT_EQ(ds.Fields(c.columna).AsVariant(), antes);
         }
     }
@@ -636,7 +638,8 @@ TEST(DataSetModel, NumberCellsKeepTheDecimalsTheirMaskShows)
                     EXPECT_DOUBLE_EQ(campo.AsFloat(), guardado.toDouble());
             } else {
                 EXPECT_TRUE(QTest::qWaitFor([&] { return !script.Records().isEmpty(); }, 2000));
-                EXPECT_EQ(script.Texts(), QStringList{"Valor numerico invalido"});
+                const char* const titulos[] = {"Cantidad", "Importe", "Piezas", "Cajas"};
+                EXPECT_EQ(script.Texts(), QStringList{QString("Valor numerico invalido en ") + titulos[columna]});
                 EXPECT_EQ(campo.AsVariant(), antes);
                 auto* abierto = qobject_cast<QLineEdit*>(QApplication::focusWidget());
                 ASSERT_TRUE(abierto);

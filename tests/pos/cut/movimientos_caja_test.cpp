@@ -320,7 +320,7 @@ TEST_F(CajaDialogos, PickupRefusedAmountStaysTypedInItsCell)
     TFrmRecoleccion forma;
     EXPECT_EQ(forma.ShowModal(), kResultadoModalCancelado);
     EXPECT_EQ(reabierta, "12,5");
-    EXPECT_EQ(script.Texts().mid(1), QStringList{"Valor numerico invalido"}) << script.Report().toStdString();
+    EXPECT_EQ(script.Texts().mid(1), QStringList{"Valor numerico invalido en Importe"}) << script.Report().toStdString();
     EXPECT_TRUE(script.Done()) << script.Report().toStdString();
 }
 
@@ -481,7 +481,7 @@ TEST_F(CajaDialogos, BreakdownRowsTypedIntoTheGridAreKeptByEveryKeyThatLeavesThe
                 QApplication::processEvents();
                 if (c.rechazado) {
                     EXPECT_TRUE(QTest::qWaitFor([&] { return script.Texts().size() > avisos; }, 2000));
-                    EXPECT_EQ(script.Texts().mid(avisos), QStringList{"Valor numerico invalido"});
+                    EXPECT_EQ(script.Texts().mid(avisos), QStringList{"Valor numerico invalido en Cantidad"});
                     auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
                     ASSERT_TRUE(editor);
                     EXPECT_EQ(editor->text(), c.tecleado);

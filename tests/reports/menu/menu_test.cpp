@@ -459,6 +459,49 @@ TEST_F(MenuReportes, CutEntriesOpenTheClosedCutsByTheirRightAndTheCounterSaleBro
     consultas[0]->close();
 }
 
+// The entries that open a search or window of their own ask their right
+// there, which may change the current user: here user 10, shown on the
+// panel, has none of the rights and is let go by the check. The panel shows
+// whoever is current once each entry returns. The menu is not shown, so no
+// repaint refreshes the panel meanwhile.
+TEST_F(MenuReportes, EntriesOpeningTheirOwnSearchRefreshTheUserPanel)
+{
+    auto venta = test::ConectaDMVenta();
+    ASSERT_TRUE(venta);
+    Ejecuta("delete from fun_funciones where id_funcion in (41, 42)");
+    Ejecuta("insert into fun_funciones (id_funcion, descripcion, con_clave) values "
+            "(41, 'CORTE DESGLOSADO', 'N'), (42, 'REIMPRIME CORTE', 'N')");
+    ASSERT_EQ(test::SiembraFuncion(242, "CONSULTA MOVIMIENTOS", true), "");
+    SinClave(242, true);
+    TfrmMenuReportes menu;
+    const struct {
+        const char* entrada;
+        bool busqueda;   // a modal search opens (cancelled here)
+        bool derecho;    // a right is asked, which lets user 10 go
+    } entradas[] = {{"mnuCortesReimpresion", true, true},
+                    {"mnuCortesDesglosados", true, true},
+                    {"mnuMostrador", true, false},
+                    {"mnuConsultaMovimientos", false, true}};
+    for (const auto& e : entradas) {
+        SCOPED_TRACE(e.entrada);
+        gUsuario = "10";
+        gNombreUsuario = "CAJERO UNO";
+        menu.MuestraUsuario();
+        ASSERT_EQ(menu.PanelUsuario->text(), "Usuario: 10 CAJERO UNO");
+        Script script;
+        if (e.busqueda)
+            script.Modal(0);
+        menu.Accion(e.entrada)->trigger();
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+        EXPECT_EQ(gUsuario == "10", !e.derecho);
+        EXPECT_EQ(menu.PanelUsuario->text(), "Usuario: " + gUsuario + " " + gNombreUsuario.trimmed());
+    }
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* c = qobject_cast<TFrmBuscaMovimientos*>(w))
+            c->close();
+    test::DescartaDMVenta(venta);
+}
+
 TEST_F(MenuReportes, HiddenWarehouseEntryAndConcentratorOpenTheirWindows)
 {
     TfrmMenuReportes menu;

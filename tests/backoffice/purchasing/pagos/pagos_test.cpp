@@ -480,10 +480,10 @@ TEST_F(Pagos, CadaColumnaEditableSeTecleaEnLaRejilla)
     } rechazos[] = {
         {2, "31/02/2024", QString::fromUtf8("Fecha no válida: 31/02/2024")},
         {3, "31/02/2024", QString::fromUtf8("Fecha no válida: 31/02/2024")},
-        {6, "12a", "Valor numerico invalido"},
-        {6, "12,5", "Valor numerico invalido"},
-        {6, "0,755", "Valor numerico invalido"},
-        {6, "1e3", "Valor numerico invalido"},
+        {6, "12a", "Valor numerico invalido en Importe Pago"},
+        {6, "12,5", "Valor numerico invalido en Importe Pago"},
+        {6, "0,755", "Valor numerico invalido en Importe Pago"},
+        {6, "1e3", "Valor numerico invalido en Importe Pago"},
     };
     const char* fila = "select concat(date(fecha_factura),'|',date(fecha_vence),'|',importe_pago) "
                        "from pedidos_por_pagar where id_pedido=5";
@@ -543,7 +543,7 @@ TEST_F(Pagos, EnterEnUnaCeldaAbiertaLaGuardaYPasaALaSiguienteColumna)
     Escribe("12,5");
     Tecla(Qt::Key_Return);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !script.Records().isEmpty(); }, 2000));
-    EXPECT_EQ(script.Texts(), QStringList{"Valor numerico invalido"});
+    EXPECT_EQ(script.Texts(), QStringList{"Valor numerico invalido en Importe Pago"});
     auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     ASSERT_TRUE(editor);
     EXPECT_EQ(editor->text(), "12,5");

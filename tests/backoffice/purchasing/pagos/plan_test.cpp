@@ -502,7 +502,7 @@ TEST_F(Plan, CadaColumnaEditableSeTecleaEnLaRejilla)
         QString mensaje;
     } rechazos[] = {
         {"F. Vence", "31/02/2024", QString::fromUtf8("Fecha no válida: 31/02/2024")},
-        {"Imp. Factura", "12,5", "Valor numerico invalido"},
+        {"Imp. Factura", "12,5", "Valor numerico invalido en Imp. Factura"},
     };
     for (const auto& r : rechazos) {
         SCOPED_TRACE(r.tecleado);

@@ -350,7 +350,7 @@ TEST_F(Captura, ElCostoTecleadoSeLeeComoSeEscribeEnMexico)
             continue;
         }
         EXPECT_TRUE(QTest::qWaitFor([&] { return !script.Records().isEmpty(); }, 2000));
-        EXPECT_EQ(script.Texts(), QStringList{"Valor numerico invalido"});
+        EXPECT_EQ(script.Texts(), QStringList{"Valor numerico invalido en Costo"});
         QTest::qWait(50);
         auto* editor = qobject_cast<QLineEdit*>(Foco());
         ASSERT_TRUE(editor);
@@ -365,7 +365,7 @@ TEST_F(Captura, ElCostoTecleadoSeLeeComoSeEscribeEnMexico)
         Escribe(QString::number(antes, 'f', 2));
         Tecla(Qt::Key_Return);
         QTest::qWait(50);
-        EXPECT_EQ(script.Texts(), QStringList{"Valor numerico invalido"});
+        EXPECT_EQ(script.Texts(), QStringList{"Valor numerico invalido en Costo"});
         EXPECT_EQ(Foco(), rejilla);
         EXPECT_DOUBLE_EQ(costo(), antes);
     }
@@ -436,7 +436,7 @@ TEST_F(Captura, UnCostoTecleadoEnLaCeldaReabiertaSeRevisaAntesDeGuardar)
     Tecla(Qt::Key_Escape);
     QTest::qWait(50);
     reactiva();
-    EXPECT_EQ(script.Texts(), QStringList({"Valor numerico invalido", "Valor numerico invalido"}));
+    EXPECT_EQ(script.Texts(), QStringList(2, "Valor numerico invalido en Costo"));
     auto* editor = qobject_cast<QLineEdit*>(Foco());
     ASSERT_TRUE(editor);
     ASSERT_EQ(editor->text(), "12,5");

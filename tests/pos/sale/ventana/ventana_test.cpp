@@ -1444,7 +1444,7 @@ TEST_F(VentanaVentas, AWeighedQuantityTypedByHandKeepsItsGrams)
 
     cantidad("1x5");
     EXPECT_TRUE(QTest::qWaitFor([&] { return !script.Records(Kind::Message).isEmpty(); }, 2000));
-    EXPECT_EQ(script.Texts().filter("Valor"), QStringList{"Valor numerico invalido"});
+    EXPECT_EQ(script.Texts().filter("Valor"), QStringList{"Valor numerico invalido en Cantidad"});
     auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     ASSERT_TRUE(editor);
     EXPECT_EQ(editor->text(), "1x5");
@@ -1561,7 +1561,7 @@ TEST_F(VentanaVentas, ATypedPriceIsReadAsAShopInMexicoWritesIt)
             continue;
         }
         EXPECT_TRUE(QTest::qWaitFor([&] { return script.Texts().size() > avisos; }, 2000));
-        EXPECT_EQ(script.Texts().mid(avisos), QStringList{"Valor numerico invalido"});
+        EXPECT_EQ(script.Texts().mid(avisos), QStringList{"Valor numerico invalido en Precio"});
         auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
         ASSERT_TRUE(editor);
         EXPECT_EQ(editor->text(), c.tecleado);
