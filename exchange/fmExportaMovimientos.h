@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "exchange/CvnFormasExporta.h"
+#include "platform/sys/ParaPruebas.h"
 
 class QCheckBox;
 class QComboBox;
@@ -32,7 +33,7 @@ public:
     void cbxSucursalClick();
     void chbExportaPlanoClick();
     void btnExportaClick() override;
-    static int FuncionSeguridad(const QString& tipo);
+    CVN_PARA_PRUEBAS static int FuncionSeguridad(const QString& tipo);
 
 private:
     // The days the kind's date column holds for the branch (for price

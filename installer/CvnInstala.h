@@ -6,6 +6,7 @@
 
 #include "installer/CvnInstalacion.h"
 #include "installer/CvnRespaldoInstalador.h"
+#include "platform/sys/ParaPruebas.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -99,7 +100,7 @@ public:
     // A panel line in its colour.
     void AgregaLinea(const QString& texto, TColorMensaje color);
     // The panel's lines as plain text.
-    QStringList LineasPanel() const;
+    CVN_PARA_PRUEBAS QStringList LineasPanel() const;
     void HabilitaControles(bool habilitados);
 
 protected:

@@ -308,16 +308,14 @@ TRejillaDetalle* TfrmCatProveedor::RejillaCategorias(const QString& nombre, data
                               LlaveComoBase(d.FieldByName("cod_categoria").OldValue().toString()) != LlaveComoBase(categoria);
         if (!cambiado)
             return true;
-        QString condicion = " where cod_provedor=" + data::Quote(d.FieldByName("cod_provedor").AsString()) +
-                            " and id_categoria=" + data::Quote(definicion) + " and cod_categoria=" +
-                            data::Quote(categoria);
-        if (tabla == QLatin1String("importacion_excepciones"))
-            condicion += " and sucursal=" + data::Quote(QString());
-        data::Query& q = *DMCorvanta->qryTemp;
-        q.Close();
-        q.SetSQL("select count(*) as cuantos from " + tabla + condicion);
-        const bool existe = q.Open() && q.FieldByName("cuantos").AsInteger() > 0;
-        q.Close();
+        const QString proveedor = d.FieldByName("cod_provedor").AsString();
+        bool existe;
+        if (tabla == QLatin1String("importacion_descuentos"))
+            existe = DMCorvanta->ExisteDescuentoImportacion(proveedor, definicion, categoria);
+        else if (tabla == QLatin1String("importacion_excepciones"))
+            existe = DMCorvanta->ExisteExcepcionImportacion(proveedor, QString(), definicion, categoria);
+        else
+            existe = DMCorvanta->ExisteExcepcionRangoPromocion(proveedor, definicion, categoria);
         if (!existe)
             return true;
         const QString par = definicion + " " + categoria;

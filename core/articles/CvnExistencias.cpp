@@ -240,13 +240,6 @@ void TfrmExistencias::keyPressEvent(QKeyEvent* event)
 
 // --- entry -----------------------------------------------------------------------
 
-QString CadenaConexionSucursal(const QString& servidor, const QString& baseDatos,
-                               const QString& proveedor, const QString& usuario,
-                               const QString& clave)
-{
-    return ArmaCadenaConexion(servidor, baseDatos, proveedor, usuario, clave);
-}
-
 void MuestraExistencias(const QString& codigo, const QString& atributo1, const QString& atributo2,
                         const QString& descripcion, const QString& defAtributo1,
                         const QString& defAtributo2)

@@ -81,9 +81,3 @@ private:
 void MuestraExistencias(const QString& codigo, const QString& atributo1, const QString& atributo2,
                         const QString& descripcion, const QString& defAtributo1,
                         const QString& defAtributo2);
-
-// The connection text of another branch's database, built without touching
-// the program's own connection text gCadenaConexion.
-QString CadenaConexionSucursal(const QString& servidor, const QString& baseDatos,
-                               const QString& proveedor, const QString& usuario,
-                               const QString& clave);

@@ -46,8 +46,6 @@ TfrmPuertoSerie::TfrmPuertoSerie(QWidget* owner) : QWidget(owner)
 
 TfrmPuertoSerie::~TfrmPuertoSerie() = default;
 
-void TfrmPuertoSerie::SinAccion() {}
-
 bool TfrmPuertoSerie::InterpretaPuertoSerie(const QString& texto, QString& puerto, qint32& baud,
                                             QSerialPort::Parity& paridad,
                                             QSerialPort::StopBits& stop,

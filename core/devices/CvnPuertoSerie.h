@@ -32,8 +32,6 @@ public:
                                       QSerialPort::Parity& paridad, QSerialPort::StopBits& stop,
                                       QSerialPort::DataBits& datos);
 
-    // Does nothing (the sale window calls it).
-    void SinAccion();
 };
 
 extern TfrmPuertoSerie* frmPuertoSerie;

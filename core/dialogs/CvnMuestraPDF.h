@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QString>
 #include <QStringList>
+#include "platform/sys/ParaPruebas.h"
 
 class QButtonGroup;
 class QGridLayout;
@@ -19,9 +20,9 @@ public:
 
     // Items (texts) and, for each, its file ("" for "Salir").
     void PonOpciones(const QStringList& textos, const QStringList& archivos, int columnas);
-    int ItemIndex() const;
+    CVN_PARA_PRUEBAS int ItemIndex() const;
     void FijaItemIndex(int indice);
-    QStringList Items() const;
+    CVN_PARA_PRUEBAS QStringList Items() const;
     // Opens the item's file; "Salir" closes the window.
     void rdgOPcionesClick(int indice);
     void CargaDocumento(int indice);

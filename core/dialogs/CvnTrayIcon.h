@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QString>
+#include "platform/sys/ParaPruebas.h"
 
 class QMenu;
 class QSystemTrayIcon;
@@ -27,18 +28,18 @@ public:
     // images or while inactive. Turning it off gives back the icon saved when
     // the animation started.
     bool Animate() const { return animate_; }
-    void setAnimate(bool animate);
+    CVN_PARA_PRUEBAS void setAnimate(bool animate);
 
     // Milliseconds between frames (100); values of 0 or less are ignored.
     int AnimateInterval() const { return animateInterval_; }
-    void setAnimateInterval(int interval);
+    CVN_PARA_PRUEBAS void setAnimateInterval(int interval);
 
     QIcon Icon() const { return icon_; }
     void setIcon(const QIcon& icon);
 
     // Frames of the animation; an empty list (the list removed) stops it.
     QList<QIcon> Images() const { return images_; }
-    void setImages(const QList<QIcon>& images);
+    CVN_PARA_PRUEBAS void setImages(const QList<QIcon>& images);
 
     // Cut to its first 62 characters.
     QString ToolTip() const { return toolTip_; }
@@ -50,7 +51,7 @@ public:
 
     // The frame shown last by the animation (-1 before the first).
     int Frame() const { return frame_; }
-    bool AnimationRunning() const;
+    CVN_PARA_PRUEBAS bool AnimationRunning() const;
 
     QSystemTrayIcon* SystemTrayIcon() const { return tray_; }
     // Whether the desktop has a notification area to show the icon in.

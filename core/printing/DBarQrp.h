@@ -11,6 +11,7 @@
 
 #include "core/printing/DBarcode.h"
 #include "platform/report/Report.h"
+#include "platform/sys/ParaPruebas.h"
 
 class QPainter;
 namespace data {
@@ -29,17 +30,17 @@ public:
     TBarcodeStyle Style() const { return barcode_->Style(); }
     void SetStyle(TBarcodeStyle v);
     TBarcodeRotation Rotation() const { return barcode_->Rotation(); }
-    void SetRotation(TBarcodeRotation v);
+    CVN_PARA_PRUEBAS void SetRotation(TBarcodeRotation v);
     QString AddOn() const { return barcode_->AddOn(); }
-    void SetAddOn(const QString& v);
+    CVN_PARA_PRUEBAS void SetAddOn(const QString& v);
     double HeightMM() const { return barcode_->HeightMM(); }
-    void SetHeightMM(double v);
+    CVN_PARA_PRUEBAS void SetHeightMM(double v);
     QColor ColorBar() const { return barcode_->ColorBar(); }
-    void SetColorBar(const QColor& v);
+    CVN_PARA_PRUEBAS void SetColorBar(const QColor& v);
     QColor ColorBK() const { return barcode_->ColorBK(); }
-    void SetColorBK(const QColor& v);
+    CVN_PARA_PRUEBAS void SetColorBK(const QColor& v);
     QFont Font() const { return barcode_->Font(); }
-    void SetFont(const QFont& v);
+    CVN_PARA_PRUEBAS void SetFont(const QFont& v);
     double BarWidthMM() const { return barcode_->BarWidthMM(); }
     void SetBarWidthMM(double v);
     TBarcodeOptions Options() const { return barcode_->Options(); }
@@ -53,9 +54,9 @@ public:
 
     // The text the control shows or prints: the field's value on the
     // dataset's current row, or the sample "0123456789012".
-    QString Texto() const;
+    CVN_PARA_PRUEBAS QString Texto() const;
     // On screen: frame, then the symbol from (1, 1).
-    void Paint(QPainter& painter, const QRect& control);
+    CVN_PARA_PRUEBAS void Paint(QPainter& painter, const QRect& control);
     // The report item at (left, top, width, height) in millimetres of its
     // band, reading DataField of each row.
     report::Item Elemento(double izquierda, double arriba, double ancho, double alto) const;

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/report/Barcode.h"
+#include "platform/sys/ParaPruebas.h"
 
 class QPainter;
 
@@ -113,7 +114,7 @@ public:
     QImage CreateBitmap();
     // Draws inside rect (device pixels of the painter's device) at that
     // device's resolution; nothing when the check step fails.
-    void PaintTo(QPainter& painter, const QRect& rect);
+    CVN_PARA_PRUEBAS void PaintTo(QPainter& painter, const QRect& rect);
 
     // The encoded symbol with the drawing properties (null when the check
     // step fails): what a report page holds.

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <vector>
+#include "platform/sys/ParaPruebas.h"
 
 namespace esquema {
 
@@ -118,7 +119,7 @@ struct Observador {
     std::function<void(double umbral, const QString& sql)> sentencia;
     std::function<void(const QString& texto)> progreso;
 };
-void AsignaObservador(Observador observador);
+CVN_PARA_PRUEBAS void AsignaObservador(Observador observador);
 const Observador& ObservadorActual();
 // No observer (InicializaVariablesGlobales calls it).
 void InicializaGlobalesEsquema();

@@ -341,11 +341,6 @@ bool TFrmBuscaDocumentosBase::EsFiltro(const QWidget* w) const
     return false;
 }
 
-bool TFrmBuscaDocumentosBase::FiltroConFoco() const
-{
-    return dtpDesde->hasFocus() || dtpHasta->hasFocus() || (cmbEstatus && cmbEstatus->hasFocus());
-}
-
 // --- events ---------------------------------------------------------------------------
 
 bool TFrmBuscaDocumentosBase::EventoControl(QObject* watched, QEvent* event)

@@ -130,7 +130,6 @@ protected:
     virtual void ListaVacia() {}
 
     bool EsFiltro(const QWidget* w) const;   // a date or the status box (or inside one)
-    bool FiltroConFoco() const;
     QList<QPair<QString, QString>> estatus_;
 
 private:

@@ -98,13 +98,3 @@ void TFrmCambiaPassword::BtnAceptarClick()
     }
     done(1);
 }
-
-void PideNuevaClave(QString& nueva)
-{
-    TFrmCambiaPassword forma(ui::Parent());
-    FrmCambiaPassword = &forma;
-    const int resultado = ui::RunModal(forma);
-    FrmCambiaPassword = nullptr;
-    if (resultado == 1)
-        nueva = forma.EdtContrasena1->text().trimmed();
-}

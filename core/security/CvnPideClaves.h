@@ -26,7 +26,3 @@ protected:
 };
 
 extern TFrmCambiaPassword* FrmCambiaPassword;   // the dialog while it is shown
-
-// Shows the change dialog; on Aceptar nueva receives the trimmed new
-// password, otherwise it keeps what it held.
-void PideNuevaClave(QString& nueva);

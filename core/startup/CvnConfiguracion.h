@@ -2,6 +2,7 @@
 // The configuration file (INI) of every program: reader, writer and the
 // connection-string parts.
 #include <QString>
+#include "platform/sys/ParaPruebas.h"
 
 // Reads "./" + the file named by argument 1 (else "CORVANTASQL.INI") into the
 // settings of CvnTipos and builds gCadenaConexion. With mensajes the error and
@@ -28,6 +29,6 @@ bool GuardaConfiguracion(const QString& directorioTrabajo, const QString& direct
 // "CORVANTASQL.INI"; a name given here takes its place (empty: back to the
 // arguments).
 QString NombreArchivoConfiguracion();
-void FijaNombreArchivoConfiguracion(const QString& nombre);
+CVN_PARA_PRUEBAS void FijaNombreArchivoConfiguracion(const QString& nombre);
 // No name given here (InicializaVariablesGlobales calls it).
 void InicializaGlobalesConfiguracion();

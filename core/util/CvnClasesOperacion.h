@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include "platform/sys/ParaPruebas.h"
+
 struct TClaseOperacion {
     QString codigo;   // the letter stored
     QString texto;    // as the types' catalogue lists it
@@ -17,5 +19,6 @@ struct TClaseOperacion {
 const QList<TClaseOperacion>& ClasesOperacion();
 const QList<TClaseOperacion>& ClasesMovimiento();
 // The modes a window works on a document in (gModoEdicion): the order
-// window and the browsers that open documents set it.
-const QList<TClaseOperacion>& ModosEdicion();
+// window and the browsers that open documents set it. The programs branch
+// on the letter; the list is what the tests walk every mode by.
+CVN_PARA_PRUEBAS const QList<TClaseOperacion>& ModosEdicion();

@@ -30,13 +30,6 @@ void NormalizaRuta(QString& ruta)
     }
 }
 
-bool RenombraArchivo(const QString& anterior, const QString& nuevo)
-{
-    QString origen = anterior;
-    NormalizaRuta(origen);
-    return QFile::rename(origen, nuevo);
-}
-
 QString ArchivoSinMayusculas(const QString& ruta)
 {
     const QFileInfo info(ruta);
@@ -116,9 +109,6 @@ void EscribeLineasVacias(QIODevice& archivo, int cuantas, int& contador, const Q
     for (int i = 0; i < cuantas && ok; ++i)
         EscribeLinea(archivo, QString(), true, mensaje, ok, contador);
 }
-
-void MarcaInicioTexto() {}
-void MarcaFinTexto() {}
 
 bool LeeTextoPagare(const QString& codigo, TTextoPagare& pagare)
 {

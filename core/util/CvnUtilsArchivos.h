@@ -7,7 +7,6 @@ class QIODevice;
 // Trims; "\" becomes "/"; a ':' after the 2nd character becomes "/" (or is
 // dropped when a separator already follows it).
 void NormalizaRuta(QString& ruta);
-bool RenombraArchivo(const QString& anterior, const QString& nuevo);
 // The file a name means the way the shops' systems read names, whatever the
 // case of its letters: the path itself when it exists, else the one entry of
 // its folder whose name differs only in case (the first in name order when
@@ -28,8 +27,6 @@ void EscribeTextoAjustado(QIODevice& archivo, const QString& texto, int sangria,
                           bool centra, bool finLinea, QString& error, bool& ok, int& contador);
 void EscribeLineasVacias(QIODevice& archivo, int cuantas, int& contador, const QString& error,
                          bool& ok);
-void MarcaInicioTexto();
-void MarcaFinTexto();
 
 // Promissory-note text of a tender: gDirectorioScripts + "PAGARE_" + code + ".txt".
 struct TTextoPagare {

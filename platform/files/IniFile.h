@@ -8,6 +8,7 @@
 // (any line end is read).
 #include <QString>
 #include <QStringList>
+#include "platform/sys/ParaPruebas.h"
 
 namespace files {
 
@@ -17,7 +18,7 @@ public:
     explicit IniFile(const QString& path);
 
     const QString& Path() const { return m_path; }
-    bool Exists() const;   // the file existed when read (or has been saved)
+    CVN_PARA_PRUEBAS bool Exists() const;   // the file existed when read (or has been saved)
 
     // The value after the first '=' of the first matching key, blanks around
     // it trimmed; `def` when the section or key is missing.
@@ -26,12 +27,12 @@ public:
     // Changes the key in memory (Save writes it). Line breaks in `value`
     // become blanks, as one key is one line.
     void WriteString(const QString& section, const QString& key, const QString& value);
-    void DeleteKey(const QString& section, const QString& key);
-    void EraseSection(const QString& section);
+    CVN_PARA_PRUEBAS void DeleteKey(const QString& section, const QString& key);
+    CVN_PARA_PRUEBAS void EraseSection(const QString& section);
 
-    bool SectionExists(const QString& section) const;
-    QStringList Sections() const;                       // as written, file order
-    QStringList Keys(const QString& section) const;     // as written, file order
+    CVN_PARA_PRUEBAS bool SectionExists(const QString& section) const;
+    CVN_PARA_PRUEBAS QStringList Sections() const;                       // as written, file order
+    CVN_PARA_PRUEBAS QStringList Keys(const QString& section) const;     // as written, file order
 
     // Writes the whole file; false with the reason in `error` when it fails.
     bool Save(QString* error = nullptr);

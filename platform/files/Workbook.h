@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include "platform/sys/ParaPruebas.h"
 
 namespace files {
 
@@ -41,8 +42,8 @@ struct Workbook {
     QList<Sheet> sheets;
     // The sheet of that name (Excel compares names without case), or null.
     Sheet* Find(const QString& name);
-    const Sheet* Find(const QString& name) const;
-    QStringList Names() const;
+    CVN_PARA_PRUEBAS const Sheet* Find(const QString& name) const;
+    CVN_PARA_PRUEBAS QStringList Names() const;
 };
 
 // Sheet names hold at most 31 characters.
@@ -93,7 +94,7 @@ bool ReadWorkbook(const QString& path, Workbook& book, QString& error, const Wor
 // Before freexl reads a cell the records are walked: the sheets, each
 // sheet's declared rows x columns (what freexl reserves) against the
 // limits' cells, and the date cells; BIFF2-4 books are refused.
-bool ReadXlsWorkbook(const QString& path, Workbook& book, QString& error, const WorkbookLimits& limits = {});
+CVN_PARA_PRUEBAS bool ReadXlsWorkbook(const QString& path, Workbook& book, QString& error, const WorkbookLimits& limits = {});
 
 // The rows a book read row by row may hand, all its sheets together: a
 // floor, and one row for every kBytesPerRow bytes that the parts of the

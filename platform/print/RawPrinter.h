@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include "platform/sys/ParaPruebas.h"
 
 namespace print {
 
@@ -25,7 +26,7 @@ Target TargetOf(const QString& printerName);
 // cannot cut the paper, open the drawer or change the page. The sequences
 // listed in `keep` are left whole wherever they occur (empty ones are
 // ignored); their control characters survive only as part of them.
-QString StripControls(const QString& text, const QStringList& keep = {});
+CVN_PARA_PRUEBAS QString StripControls(const QString& text, const QStringList& keep = {});
 
 // One raw job. Begin opens the target, Write appends bytes, End delivers
 // the job. Every step returns false with Error() set on failure; a job not
@@ -43,10 +44,10 @@ public:
     // Drops an open job: nothing of it is delivered.
     void Abort();
 
-    bool IsOpen() const;
+    CVN_PARA_PRUEBAS bool IsOpen() const;
     QString Error() const;
     // Folder target: the file of the last job begun (its final name).
-    QString FileName() const;
+    CVN_PARA_PRUEBAS QString FileName() const;
 
 private:
     struct Impl;
@@ -54,7 +55,7 @@ private:
 };
 
 // Sends one whole job; false with `error` on failure.
-bool PrintRaw(const QString& printerName, const QString& jobName, const QByteArray& bytes,
+CVN_PARA_PRUEBAS bool PrintRaw(const QString& printerName, const QString& jobName, const QByteArray& bytes,
               QString* error = nullptr);
 
 } // namespace print

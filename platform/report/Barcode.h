@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/report/Report.h"
+#include "platform/sys/ParaPruebas.h"
 
 class QPainter;
 
@@ -61,7 +62,7 @@ struct BarcodeMetrics {
 // Sum of the runs' modules.
 int ModuleCount(const std::vector<BarcodeRun>& runs);
 // The runs as a string of '1' (bar) and '0' (space), one per module.
-QString ModuleString(const std::vector<BarcodeRun>& runs);
+CVN_PARA_PRUEBAS QString ModuleString(const std::vector<BarcodeRun>& runs);
 // Pixels per millimetre at `dpi` as the barcode measures them (dpi / 25.3).
 double PixelsPerMM(double dpi);
 // round-half-even(barWidthMM x pixels per mm) + density.

@@ -293,13 +293,6 @@ double RoughWidth(const QString& text, const Font& font)
     return sum >= 0 ? sum : TextWidth(text, font);
 }
 
-QString ClipText(const QString& text, const Font& font, double width)
-{
-    if (Fits(text, font, width))
-        return text;
-    return LongestStart(text, MedidaDe(font), width, QString());
-}
-
 QString ClipTextMarked(const QString& text, const Font& font, double width)
 {
     if (Fits(text, font, width))

@@ -37,10 +37,8 @@ double BlankWidth(const Font& font);
 // A one-line text's width from its characters' own advances, within a few
 // hundredths of its shaped width (shaped for other scripts); for guesses.
 double RoughWidth(const QString& text, const Font& font);
-// Whether a one-line text is no wider than `width` (ClipText gives it whole).
+// Whether a one-line text is no wider than `width`.
 bool Fits(const QString& text, const Font& font, double width);
-// The longest start of a one-line text that is no wider than `width`.
-QString ClipText(const QString& text, const Font& font, double width);
 // The text when it fits; else the longest start that fits with the mark of
 // a cut text ("…") after it.
 QString ClipTextMarked(const QString& text, const Font& font, double width);

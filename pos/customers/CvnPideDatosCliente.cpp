@@ -329,11 +329,6 @@ TFrmPideAltasCliente::TFrmPideAltasCliente(QWidget* owner) : QDialog(owner)
     setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
-QString TFrmPideAltasCliente::Codigo(const QComboBox* combo, int largo) const
-{
-    return combo->currentText().left(largo).trimmed();
-}
-
 void TFrmPideAltasCliente::LlenaListas()
 {
     cmbGrupo->clear();

@@ -129,7 +129,6 @@ private:
     void ColocaFoco();
     bool VerificaNumero(QLineEdit* caja, const QString& mensaje, double* guardado,
                         const QString& reposicion);
-    QString Codigo(const QComboBox* combo, int largo) const;
     QString ultimoAlterno_;
     QString numeroCargado_;   // "Número" as the last load left it
     bool guardando_ = false;

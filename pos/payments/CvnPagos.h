@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "pos/payments/CvnTerminalBancaria.h"
+#include "platform/sys/ParaPruebas.h"
 
 class QAction;
 class QGroupBox;
@@ -143,7 +144,7 @@ public:
     void MuestraEstatus(const QString& texto) override;
     void ResaltaEstatus(bool resalta) override;
     bool& Abortar() override { return abortar; }
-    QString Estatus() const;
+    CVN_PARA_PRUEBAS QString Estatus() const;
 
 private:
     void CreaControles();

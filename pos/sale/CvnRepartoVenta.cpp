@@ -21,11 +21,6 @@ double TRepartoCentavos::Agrega(const QString& clave, double importe)
     return Centavos(Centavos(suma) - antes);
 }
 
-double TRepartoCentavos::Repartido(const QString& clave) const
-{
-    return Centavos(sumas_.value(clave));
-}
-
 QString ClaveIva(const QString& codigo) { return QLatin1String("I:") + codigo.trimmed(); }
 QString ClaveIeps(const QString& codigo) { return QLatin1String("E:") + codigo.trimmed(); }
 

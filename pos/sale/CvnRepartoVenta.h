@@ -26,8 +26,6 @@ class TRepartoCentavos {
 public:
     // This line's cents of an amount under the key.
     double Agrega(const QString& clave, double importe);
-    // The cents handed out so far under the key.
-    double Repartido(const QString& clave) const;
     void Reinicia() { sumas_.clear(); }
 
 private:

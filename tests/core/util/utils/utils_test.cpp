@@ -462,17 +462,6 @@ TEST_F(Utilerias, BuscaEnCombo)
     EXPECT_EQ(combo.currentIndex(), 2);
 }
 
-TEST_F(Utilerias, ProgramasExternos)
-{
-    QString error;
-    EXPECT_TRUE(EjecutaProceso("true", true, error));
-    EXPECT_TRUE(error.isEmpty());
-    EXPECT_FALSE(EjecutaProceso("/no/existe/programa", true, error));
-    EXPECT_FALSE(error.isEmpty());
-    EXPECT_TRUE(EjecutaYEspera("sh", "-c \"exit 3\""));
-    EXPECT_FALSE(EjecutaYEspera("/no/existe/programa", ""));
-}
-
 TEST_F(Utilerias, SinMarcadoVPNNiClavesEnLaLineaDeComandos)
 {
     QString error;
