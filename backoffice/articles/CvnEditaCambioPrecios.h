@@ -239,9 +239,12 @@ private:
     bool TeclaRejilla(QKeyEvent* k);
     // A line whose cell was left by a click (on another cell of it, on
     // another row, on another control) is saved as a key saves it: false
-    // when it was refused (and removed, as by the keys).
+    // when it was refused (and removed, as by the keys), or when it has no
+    // article but holds what was typed (kept, and said).
     bool RevisaRenglonDejado(int fila);
     bool DejaRenglonPorClic();
+    static bool TieneDatos(const TRenglonCambio& r);
+    void AvisaSinArticulo();
     void SaleProvedor();
     void SaleSucursal();
     void SaleFecha();
@@ -264,6 +267,7 @@ private:
     bool camposCalculados_ = true;
     bool puedeCerrar_ = true;
     bool descartaRenglon_ = false;   // Esc in the grid: the close saves no line
+    bool sinArticuloDicho_ = false;  // "no article" just said: not again by the queued check
     bool mensajeMostrado_ = false;
     // While AgregaRenglon posts a line of its own: it carries its price, so
     // the cursor's column does not make a margin of it.

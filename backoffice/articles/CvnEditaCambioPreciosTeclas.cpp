@@ -22,6 +22,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimeEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -143,7 +144,32 @@ bool TfrmEditaCambioPrecios::RevisaRenglonDejado(int fila)
     data::DataSet& d = *QryGridCostos;
     if (soloLectura_ || fila != d.CurrentRow() || !Editando(d))
         return true;
+    // a line without its article cannot be saved, and what was typed in it
+    // stays to be given its article or dropped by Esc (the save would
+    // remove it without a word)
+    if (const TRenglonCambio r = RenglonActual(); r.articulo.trimmed().isEmpty() && TieneDatos(r)) {
+        AvisaSinArticulo();
+        return false;
+    }
     return GuardaRenglon(QStringLiteral("P"), true, true);
+}
+
+bool TfrmEditaCambioPrecios::TieneDatos(const TRenglonCambio& r)
+{
+    return r.cantidadMinima != 0.0 || r.cantidadMaxima != 0.0 || r.nuevoCosto != 0.0 || r.nuevoPrecio != 0.0 ||
+           r.utilidad != 0.0 || !r.promocion.trimmed().isEmpty() || r.grupoClientes != 0 || r.cliente != 0;
+}
+
+void TfrmEditaCambioPrecios::AvisaSinArticulo()
+{
+    // said once: the cell's own check, queued as the focus left it, comes
+    // after the close or the click that said it
+    if (sinArticuloDicho_)
+        return;
+    MuestraAviso(false, false,
+                 QStringLiteral("El renglón no tiene artículo: capture su artículo o presione Esc para descartarlo"));
+    sinArticuloDicho_ = true;
+    QTimer::singleShot(0, this, [this] { sinArticuloDicho_ = false; });
 }
 
 bool TfrmEditaCambioPrecios::DejaRenglonPorClic()
@@ -318,12 +344,8 @@ void TfrmEditaCambioPrecios::closeEvent(QCloseEvent* evento)
         if (r.articulo.trimmed().isEmpty()) {
             // a line without its article is no line of the document: what
             // was typed in it is said, not dropped (a blank line just goes)
-            if (celda || r.cantidadMinima != 0.0 || r.cantidadMaxima != 0.0 || r.nuevoCosto != 0.0 ||
-                r.nuevoPrecio != 0.0 || r.utilidad != 0.0 || !r.promocion.trimmed().isEmpty() || r.grupoClientes != 0 ||
-                r.cliente != 0) {
-                MuestraAviso(false, false,
-                             QStringLiteral("El renglón no tiene artículo: capture su artículo o presione Esc para "
-                                            "descartarlo"));
+            if (celda || TieneDatos(r)) {
+                AvisaSinArticulo();
                 evento->ignore();
                 return;
             }

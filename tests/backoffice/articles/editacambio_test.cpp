@@ -512,6 +512,59 @@ TEST_F(EditaCambio, UnCostoSinDejarSeGuardaComoSeaQueSeCierre)
     }
 }
 
+// A maximum quantity typed on a line without its article, the cell left by
+// the focus going elsewhere (a click on the header, a close that takes the
+// focus first): the line stays with what was typed and the user is told it
+// has no article, once (it was removed without a word); Esc still drops it.
+TEST_F(EditaCambio, UnRenglonSinArticuloConLoTecleadoSeQuedaYSeDice)
+{
+    struct Caso {
+        const char* via;
+        std::function<void(TfrmEditaCambioPrecios&)> deja;
+        int avisos;
+    };
+    const std::vector<Caso> casos{
+        {"un clic en el encabezado", [](TfrmEditaCambioPrecios& e) { e.cmbProvedor->setFocus(Qt::MouseFocusReason); },
+         1},
+        {"el botón del marco tras dejar la celda",
+         [](TfrmEditaCambioPrecios& e) {
+             e.dtpFechaCambio->setFocus(Qt::MouseFocusReason);
+             for (int i = 0; i < 3; ++i)
+                 QApplication::processEvents();
+             qobject_cast<QMdiSubWindow*>(e.parentWidget())->close();
+         },
+         2},
+    };
+    const QString sinArticulo =
+        "El renglón no tiene artículo: capture su artículo o presione Esc para descartarlo";
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.via);
+        menu->show();
+        Script script;
+        for (int i = 0; i < c.avisos; ++i)
+            script.Modal(0);
+        QPointer<TfrmEditaCambioPrecios> e = Nuevo();
+        ASSERT_TRUE(e);
+        const int fila = e->GridCostos->currentIndex().row();
+        e->GridCostos->setCurrentIndex(e->DSGridCostos->index(fila, TfrmEditaCambioPrecios::cCantMax));
+        Teclea("5");
+        ASSERT_TRUE(e->GridCostos->viewport()->isAncestorOf(QApplication::focusWidget()));
+        c.deja(*e);
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        ASSERT_TRUE(e && e->isVisible());
+        EXPECT_EQ(e->DSGridCostos->DisplayText(fila, TfrmEditaCambioPrecios::cCantMax).toDouble(), 5.0);
+        EXPECT_EQ(Avisos(script), QStringList(c.avisos, sinArticulo)) << script.Report().toStdString();
+        e->GridCostos->setFocus();
+        Tecla(Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_FALSE(e && e->isVisible());
+        EXPECT_TRUE(Lineas().isEmpty());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
+}
+
 // Tab from "Nuevo Costo" goes to "Nuevo Precio" of the same line: the price
 // typed there is the line's, not an article code of a new line.
 TEST_F(EditaCambio, TabFromTheNewCostGoesToTheNewPrice)

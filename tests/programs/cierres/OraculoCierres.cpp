@@ -485,7 +485,11 @@ void TRecorridoCierres::RehusaEscrituras()
 {
     data::SetStatementFault([](data::Connection& c, const QString& sql) -> QString {
         // the audit row a command writes as it begins (a right used) is no
-        // save: refused, no record would ever open for typing
+        // save: the rights check writes it when the right is granted,
+        // before any record opens and whatever is typed after; refused, no
+        // record would ever open for typing, and counted, the right's use
+        // would pass for a save of the typed value (its detail names what
+        // the right was used on).
         static const QRegularExpression auditoria(QStringLiteral("^\\s*insert\\s+into\\s+auditoria\\b"),
                                                   QRegularExpression::CaseInsensitiveOption);
         if (!EsEscritura(sql) || auditoria.match(sql).hasMatch())
@@ -505,6 +509,12 @@ void TRecorridoCierres::RehusaEscrituras()
 void TRecorridoCierres::NoAlcanzada(const QString& que, const QString& razon)
 {
     noAlcanzadas_ << que + ": " + razon;
+}
+
+bool TRecorridoCierres::Recorrida(const QString& clase) const
+{
+    return std::any_of(recorridas_.cbegin(), recorridas_.cend(),
+                       [&clase](const QString& r) { return r.section(QLatin1Char(' '), 0, 0) == clase; });
 }
 
 namespace {
@@ -966,8 +976,11 @@ void TRecorridoCierres::RecorreObjetivos(
             }
             ++probadas_;
             const QString donde = o.nombre + " \"" + si.valor + "\": " + NombreVia(via);
-            // kept: still there, or refused by a notice that names it (the
-            // user told why it cannot be stored)
+            // kept: still there, or refused by a notice that names it. The
+            // catalogue and line checks refuse a value the program could
+            // never store with a message naming it (a code not found, a
+            // number out of its range) and may clear the box: the user was
+            // told, nothing storable went.
             const QString buscado = Esencia(si.valor);
             const auto nombrado = [&buscado](const Intento& r) {
                 for (const QString& a : r.avisos)
@@ -986,8 +999,13 @@ void TRecorridoCierres::RecorreObjetivos(
                     continue;
                 if (si.abierta && (!si.avisos.isEmpty() || via == Via::Esc))
                     continue;   // refused and told why, or Esc's own undo of the box
+                // Esc in a cell being typed is its editor's undo, whatever
+                // follows it: the line grids give Esc the cancel of the
+                // line's pending change (the change document's editor:
+                // "Esc cancels the pending change of the line and closes
+                // the window"), the user's own discard by key
                 if (via == Via::Esc && (o.columna >= 0 || o.nuevo) && !si.guardado)
-                    continue;   // Esc in a cell being typed is its editor's undo, whatever follows it
+                    continue;
                 const std::optional<bool> d = esDatoUnaVez();
                 if (!d) {
                     NoAlcanzada(donde, "se pierde sin pregunta, y no se supo si la ventana lo guarda: " + porQue);
@@ -1031,9 +1049,23 @@ void TRecorridoCierres::RecorreObjetivos(
     }
 }
 
+namespace {
+
+// CIERRES_SOLO: a pattern of the windows walked, to try one fault by hand
+// (every window walked without it).
+bool FueraDelPatron(const QString& ventana)
+{
+    static const QRegularExpression solo(qEnvironmentVariable("CIERRES_SOLO"));
+    return qEnvironmentVariableIsSet("CIERRES_SOLO") && !solo.match(ventana).hasMatch();
+}
+
+} // namespace
+
 void TRecorridoCierres::Recorre(const QString& ventana, const Programa& programa, const Abre& abre,
                                 const Cierra& cierra)
 {
+    if (FueraDelPatron(ventana))
+        return;
     if (qEnvironmentVariableIsSet("CIERRES_TRAZA"))
         qWarning("cierres: %s", qUtf8Printable(ventana));
     QList<Objetivo> objetivos;
@@ -1144,6 +1176,8 @@ void TRecorridoCierres::Recorre(const QString& ventana, const Programa& programa
 void TRecorridoCierres::RecorreDialogo(const QString& nombre, const Abre& abre, const Dispara& dispara,
                                        const Cierra& cierra)
 {
+    if (FueraDelPatron(nombre))
+        return;
     if (qEnvironmentVariableIsSet("CIERRES_TRAZA"))
         qWarning("cierres: %s", qUtf8Printable(nombre));
     QList<Objetivo> objetivos;
@@ -1183,6 +1217,7 @@ void TRecorridoCierres::RecorreDialogo(const QString& nombre, const Abre& abre, 
     }
     const QString ventana = nombre + " " + clase;
     ventanas_ << ventana;
+    recorridas_ << clase;
     const auto enDialogo = [&](bool si, const std::function<void(QDialog&)>& haz) {
         Guion guion(si);
         bool hecho = false, disparado = false;
@@ -1263,6 +1298,8 @@ void TRecorridoCierres::RecorreDialogo(const QString& nombre, const Abre& abre, 
 void TRecorridoCierres::RecorreComandos(const QString& ventana, const Programa& programa, const Abre& abre,
                                         const Cierra& cierra, int hondo)
 {
+    if (FueraDelPatron(ventana))
+        return;
     // the commands with a key: as the window opens, and those its grids
     // enable while they hold the keys
     struct Comando {
@@ -1409,9 +1446,11 @@ void CierraSinPreguntar(QWidget* ventana)
                 return boton == QLatin1String("si") || boton == QLatin1String("no") ? 7 : 0;
             });
         Descarta(w);
-        QWidget* cierra = qobject_cast<QMdiSubWindow*>(w->parentWidget()) ? w->parentWidget() : w.data();
-        cierra->close();
-        Procesa();
+        if (w) {
+            QWidget* cierra = qobject_cast<QMdiSubWindow*>(w->parentWidget()) ? w->parentWidget() : w.data();
+            cierra->close();
+            Procesa();
+        }
         script.Clear();
     }
     if (w) {
@@ -1425,8 +1464,13 @@ void CierraSinPreguntar(QWidget* ventana)
 
 void CierraSinPreguntar(QMdiArea& area)
 {
+    // a window closed may take others with it (a browser's editor)
+    QList<QPointer<QMdiSubWindow>> marcos;
     for (QMdiSubWindow* s : area.subWindowList())
-        CierraSinPreguntar(s->widget() ? s->widget() : s);
+        marcos << s;
+    for (const QPointer<QMdiSubWindow>& s : marcos)
+        if (s)
+            CierraSinPreguntar(s->widget() ? s->widget() : s.data());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     Procesa();
 }

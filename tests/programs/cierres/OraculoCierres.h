@@ -62,6 +62,8 @@ public:
                          int hondo = 1);
 
     void NoAlcanzada(const QString& que, const QString& razon);
+    // A window of that class was walked already (as a command opened it).
+    bool Recorrida(const QString& clase) const;
     // What the walk's windows stand on, written for real.
     void Siembra(const std::function<void()>& siembra);
 

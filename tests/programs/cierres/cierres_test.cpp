@@ -8,12 +8,14 @@
 // the reason, and so is every way a window cannot be left.
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -30,8 +32,12 @@
 #include "core/security/CvnPideUsuario.h"
 #include "core/util/CvnTiposSucursal.h"
 #include "core/util/CvnTiposUsuario.h"
+#include "core/startup/CvnConfiguracion.h"
 #include "exchange/fmMenuExporta.h"
+#include "installer/CvnInstala.h"
+#include "launcher/CvnCorvantaPrincipal.h"
 #include "platform/data/Sql.h"
+#include "platform/files/Encoding.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/Dialogs.h"
 #include "pos/cut/CvnCorte.h"
@@ -313,20 +319,50 @@ TEST_F(Cierres, EveryWayOutKeepsWhatWasTypedOrAsks)
         });
         gCaja = 0;
     }
+    {
+        // the installer, its configuration file where nothing can be
+        // written (a file stands where its folder goes), so its save fails
+        // as every save of the walk does; its tabs shown as its user shows
+        // them, by accepting the terms
+        QTemporaryDir dir;
+        ASSERT_TRUE(files::WriteText(dir.filePath("archivo"), "x"));
+        FijaNombreArchivoConfiguracion(dir.filePath("archivo/t.ini"));
+        QPointer<TfrmInstala> instala;
+        const auto abre = [&instala]() -> QWidget* {
+            instala = new TfrmInstala;
+            instala->show();
+            QApplication::processEvents();
+            if (!instala->chbAcepto->isChecked())
+                QTest::mouseClick(instala->chbAcepto, Qt::LeftButton);
+            return instala.data();
+        };
+        const auto cierra = [&instala] {
+            cierres::CierraSinPreguntar(instala.data());
+            delete instala.data();
+        };
+        recorrido.Recorre("instalador TfrmInstala",
+                          Programa{"instalador", [&instala] { return static_cast<QWidget*>(instala.data()); }, {}},
+                          abre, cierra);
+        FijaNombreArchivoConfiguracion(QString());
+    }
+    {
+        // the launcher: its buttons start the programs, it holds no box
+        QPointer<TfrmCorvantaPrincipal> lanzador;
+        const auto abre = [&lanzador]() -> QWidget* {
+            lanzador = new TfrmCorvantaPrincipal;
+            lanzador->show();
+            return lanzador.data();
+        };
+        const auto cierra = [&lanzador] {
+            cierres::CierraSinPreguntar(lanzador.data());
+            delete lanzador.data();
+        };
+        recorrido.Recorre("lanzador TfrmCorvantaPrincipal",
+                          Programa{"lanzador", [&lanzador] { return static_cast<QWidget*>(lanzador.data()); }, {}},
+                          abre, cierra);
+    }
     std::cout << recorrido.Informe().toStdString() << std::endl;
-    // found by the walk and not mended yet: a maximum quantity typed on the
-    // price-change document's line without an article goes without a word
-    // when the window is left by a click or a close that takes the focus
-    // first (the line's own check on leaving drops it); named, not failed
-    QStringList fallas = recorrido.Fallas(), abiertas;
-    for (const QString& f : recorrido.Fallas())
-        if (f.startsWith(QLatin1String("catalogos frmEditaCambioPrecios GridCostos [Cant.Max.]")))
-            abiertas << f;
-    for (const QString& f : abiertas)
-        fallas.removeAll(f);
-    if (!abiertas.isEmpty())
-        std::cout << "Pérdidas halladas y aún no corregidas:\n  " << abiertas.join("\n  ").toStdString() << std::endl;
-    EXPECT_TRUE(fallas.isEmpty()) << fallas.join("\n").toStdString();
+    EXPECT_TRUE(recorrido.Fallas().isEmpty()) << recorrido.Fallas().join("\n").toStdString();
     EXPECT_GT(recorrido.Probadas(), 50) << recorrido.Informe().toStdString();
 }
 
