@@ -110,6 +110,11 @@ struct Documento {
 
 class DocumentosEstado : public RegistroCorte {
 protected:
+    // A window nobody answers is not reported while this lives.
+    struct Silencio {
+        std::function<void(const QString&)> antes = ui::testing::SetFailureReporter([](const QString&) {});
+        ~Silencio() { ui::testing::SetFailureReporter(antes); }
+    };
     void SetUp() override
     {
         RegistroCorte::SetUp();
@@ -1296,10 +1301,7 @@ TEST_F(DocumentosEstado, ADocumentMadeAfterAnotherIsTheSameAsMadeFirst)
 {
     // a window nobody answers is part of what a document asked: B's are
     // compared, not failed on
-    struct Silencio {
-        std::function<void(const QString&)> antes = ui::testing::SetFailureReporter([](const QString&) {});
-        ~Silencio() { ui::testing::SetFailureReporter(antes); }
-    } silencio;
+    const Silencio silencio;
     QStringList hechos, sinAlcance;
     const std::vector<Documento> documentos = Documentos(sinAlcance);
     bool primeraVuelta = true;
@@ -1756,10 +1758,7 @@ TEST_F(Reimpresiones, AnInvoiceToThePublicIsPrintedAgainWithItsCustomer)
 TEST_F(Reimpresiones, APrintedAgainDocumentPrintsWhatItStored)
 {
     // the PDF's preview is left unanswered, as the oracle below leaves it
-    struct Silencio {
-        std::function<void(const QString&)> antes = ui::testing::SetFailureReporter([](const QString&) {});
-        ~Silencio() { ui::testing::SetFailureReporter(antes); }
-    } silencio;
+    const Silencio silencio;
     QStringList sinAlcance;
     const std::vector<Documento> documentos = Documentos(sinAlcance);
     const QString reimprime =
@@ -1812,10 +1811,7 @@ TEST_F(Reimpresiones, APrintedAgainDocumentPrintsWhatItStored)
 // match.
 TEST_F(Reimpresiones, DISABLED_ADocumentPrintedAgainIsTheSameAsPrintedFirst)
 {
-    struct Silencio {
-        std::function<void(const QString&)> antes = ui::testing::SetFailureReporter([](const QString&) {});
-        ~Silencio() { ui::testing::SetFailureReporter(antes); }
-    } silencio;
+    const Silencio silencio;
     QStringList hechos, sinAlcance, fallas;
     const std::vector<Documento> documentos = Documentos(sinAlcance);
     ASSERT_FALSE(documentos.empty());
