@@ -194,7 +194,8 @@ bool LeeDatosComprobante(int idMovimiento, const QDateTime& fechaDocumento, QDat
         for (QChar& ch : nombre)
             if (!ch.isLetterOrNumber() && ch != QLatin1Char('-') && ch != QLatin1Char('_') && ch != QLatin1Char('&'))
                 ch = QLatin1Char('_');
-        gCfdArchivoPDF = carpeta + nombre + ".PDF";
+        // the PDF its posting wrote, named as the signed file it goes with
+        gCfdArchivoPDF = carpeta + nombre + ".pdf";
         // the signed file under the name its posting gave it
         const QString firmado =
             carpeta + NombreComprobanteFirmado(version == QLatin1String("3.0"),

@@ -409,6 +409,9 @@ bool Imprime(const QString& serie, int& numero, int& idMovimiento, bool soloPrep
     const bool prepara = electronico && soloPrepara;
     if (!electronico && t.correcto) {
         t.texto.formato = gFormatoImpresion;
+        // the remarks' room is the printed format's own, also when no
+        // invoice data window measured it in this process
+        CalculaLongitudObservaciones();
         if (!CuentaHojasDocumento(*DMVenta, t.texto)) {
             t.correcto = false;
             mensaje = t.texto.mensaje;

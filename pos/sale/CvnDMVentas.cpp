@@ -158,8 +158,9 @@ struct Campo {
 constexpr T S = T::String, F = T::Float, C = T::Currency, I = T::Integer, B = T::Boolean,
             D = T::Date;
 // a line's descriptions: an article's widest (60) behind the "CANCELA "
-// that a returned card's line carries
-constexpr int kAnchoDescripcionRenglon = 68;
+// that a returned card's line carries, or the "Gratis <quantity> " of a
+// free line
+constexpr int kAnchoDescripcionRenglon = 80;
 
 void Define(data::DataSet& conjunto, const char* nombre, std::initializer_list<Campo> campos)
 {

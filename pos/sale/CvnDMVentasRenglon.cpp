@@ -205,8 +205,8 @@ bool SeriesRenglon(const data::DataSet& g, const ArticuloRenglon& a, const QStri
 }
 
 // "Gratis <quantity> " in front of a description of a free line, in place
-// of the one it may carry already.
-QString DescripcionGratis(const QString& descripcion, const QString& prefijo, int ancho)
+// of the one it may carry already; the description stays whole behind it.
+QString DescripcionGratis(const QString& descripcion, const QString& prefijo)
 {
     static const QString kGratis = QStringLiteral("Gratis ");
     QString texto = descripcion;
@@ -214,7 +214,7 @@ QString DescripcionGratis(const QString& descripcion, const QString& prefijo, in
         const int fin = texto.indexOf(QLatin1Char(' '), kGratis.size());
         texto = fin < 0 ? QString() : texto.mid(fin + 1);
     }
-    return (prefijo + texto).left(ancho);
+    return prefijo + texto;
 }
 
 } // namespace
@@ -881,8 +881,8 @@ void TDMVenta::DataGridVentaBeforePost(data::DataSet& g)
         QString texto;
         dm.FormateaCantidad(texto, Numero(g, "Cantidad"));
         const QString prefijo = "Gratis " + texto.trimmed() + " ";
-        Fija(g, "Descripcion", DescripcionGratis(Texto(g, "Descripcion"), prefijo, 30));
-        Fija(g, "DescripcionLarga", DescripcionGratis(Texto(g, "DescripcionLarga"), prefijo, 60));
+        Fija(g, "Descripcion", DescripcionGratis(Texto(g, "Descripcion"), prefijo));
+        Fija(g, "DescripcionLarga", DescripcionGratis(Texto(g, "DescripcionLarga"), prefijo));
     }
 
     // 9.

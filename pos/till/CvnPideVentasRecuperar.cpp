@@ -788,8 +788,11 @@ void TFrmRecuperaVentas::CargaPagosRecuperados()
                 " and fecha_hora_movim=" + data::QuoteDateTime(m.FieldByName("fecha_hora_movim").AsDateTime()) +
                 " and id_movimiento=" + QString::number(m.FieldByName("id_movimiento").AsInteger()));
     data::DataSet& fp = *DMVenta->DataFormasPago;
+    // a return's tenders are stored as money going out, below 0: printed
+    // again they are its refund, as its own ticket printed them
+    const double signo = gOperacionReimpresion && OperacionConEntrada() ? -1 : 1;
     for (q.First(); !q.Eof(); q.Next()) {
-        if (q.FieldByName("importe_pago_pesos").AsFloat() <= 0 ||
+        if (signo * q.FieldByName("importe_pago_pesos").AsFloat() <= 0 ||
             !fp.Locate("Sigla", q.FieldByName("sigla_pago").AsString().trimmed()))
             continue;
         if (!fp.FieldByName("NumTarjeta").AsString().isEmpty() ||
@@ -801,11 +804,11 @@ void TFrmRecuperaVentas::CargaPagosRecuperados()
         const double tipoCambio = q.FieldByName("tipo_cambio").AsFloat();
         if (tipoCambio > 1) {
             fp.FieldByName("CantPagada").SetAsFloat(fp.FieldByName("CantPagada").AsFloat() +
-                                                    q.FieldByName("importe_pago_dolares").AsFloat());
+                                                    signo * q.FieldByName("importe_pago_dolares").AsFloat());
             fp.FieldByName("TipoCambio").SetAsFloat(tipoCambio);
         } else {
             fp.FieldByName("CantPagada").SetAsFloat(fp.FieldByName("CantPagada").AsFloat() +
-                                                    q.FieldByName("importe_pago_pesos").AsFloat());
+                                                    signo * q.FieldByName("importe_pago_pesos").AsFloat());
         }
         fp.FieldByName("NumTarjeta").SetAsString(q.FieldByName("num_documento").AsString());
         fp.FieldByName("NumAutorizacion").SetAsString(q.FieldByName("num_autorizacion").AsString());
@@ -1020,6 +1023,15 @@ bool RecuperaVentas()
                 }
             }
         }
+    }
+    // a reprinted ticket names the prescription number its sale took
+    if (resultado && gOperacionReimpresion && gIdMovimientoRecuperado > 0) {
+        data::Query& q = *DMComun->qryTemp;
+        if (Abre(q, "select max(id_receta) as receta from movimientos_control_recetas where id_movimiento=" +
+                        QString::number(gIdMovimientoRecuperado) + " and sucursal=" + data::Quote(gSucursal)) &&
+            !q.IsEmpty())
+            gIdReceta = q.FieldByName("receta").AsInteger();
+        q.Close();
     }
     gTiempoEsperaComando = tiempoEspera;
     return resultado || gDevolucionLibre;

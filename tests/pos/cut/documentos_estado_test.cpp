@@ -53,6 +53,8 @@
 #include "core/util/CvnTiposUsuario.h"
 #include "pos/customers/CvnBuscaCotizacion.h"
 #include "pos/customers/CvnRecuperaDocumentos.h"
+#include "pos/cut/CvnBuscaCortes.h"
+#include <QDateEdit>
 #include "pos/cut/CvnCortesCaja.h"
 #include "pos/cut/CvnFacturaGlobal.h"
 #include "pos/cut/CvnImprimeCorte.h"
@@ -108,6 +110,11 @@ struct Documento {
 
 class DocumentosEstado : public RegistroCorte {
 protected:
+    // A window nobody answers is not reported while this lives.
+    struct Silencio {
+        std::function<void(const QString&)> antes = ui::testing::SetFailureReporter([](const QString&) {});
+        ~Silencio() { ui::testing::SetFailureReporter(antes); }
+    };
     void SetUp() override
     {
         RegistroCorte::SetUp();
@@ -1294,10 +1301,7 @@ TEST_F(DocumentosEstado, ADocumentMadeAfterAnotherIsTheSameAsMadeFirst)
 {
     // a window nobody answers is part of what a document asked: B's are
     // compared, not failed on
-    struct Silencio {
-        std::function<void(const QString&)> antes = ui::testing::SetFailureReporter([](const QString&) {});
-        ~Silencio() { ui::testing::SetFailureReporter(antes); }
-    } silencio;
+    const Silencio silencio;
     QStringList hechos, sinAlcance;
     const std::vector<Documento> documentos = Documentos(sinAlcance);
     bool primeraVuelta = true;
@@ -1542,6 +1546,84 @@ protected:
         return {};
     }
 
+    // A cut declared after its sale, printed again by the cut window's
+    // reprint (as the till's "Reimprime corte" opens it) after another
+    // cashier's operation left the till on customer 77: every file the
+    // reprint wrote against the file of that name the cut printed first.
+    QString ReimprimeCorte(const Documento& d, QString& razon)
+    {
+        razon.clear();
+        ProcesoNuevo(d);
+        if (::testing::Test::HasFatalFailure())
+            return QStringLiteral("no empezo el proceso");
+        Perfil(d);
+        BaseNueva();
+        Preparacion(d);
+        if (::testing::Test::HasFatalFailure())
+            return QStringLiteral("no se preparo");
+        // the right of the reprint asked without a password
+        Ejecuta("delete from fun_funciones where id_funcion=42");
+        Ejecuta("insert into fun_funciones (id_funcion, descripcion, con_clave, registra_auditoria) "
+                "values (42,'FUNCION 42','N','N')");
+        auto antes = Impresos();
+        Script primero;
+        Hace(d, true, primero);
+        if (::testing::Test::HasFatalFailure())
+            return QStringLiteral("no se hizo");
+        const QMap<QString, Impreso> tras = Impresos();
+        QMap<QString, QString> original;
+        for (auto it = tras.begin(); it != tras.end(); ++it)
+            if (!antes.contains(it.key()) || antes[it.key()].hora != it->hora)
+                original[QFileInfo(it.key()).fileName()] = Comparable(it->texto, {}, false);
+        const QDate dia = gFechaHoraCorte.isValid() ? gFechaHoraCorte.date() : QDate::currentDate();
+        venta->LimpiaOperacion();
+        if (!DMComun->LocalizaCliente(77, "001"))
+            return QStringLiteral("no hay cliente 77");
+        venta->AsignaClienteVenta(77, 0, "001", "CLIENTE 77", "XAXX010101000", 0);
+        antes = Impresos();
+        Script otra;
+        bool elegido = false;
+        otra.Modal([&](QDialog& v) {
+            auto* f = qobject_cast<TFrmBuscaCortes*>(&v);
+            if (!f)
+                return 0;
+            f->DTPDesde->setDate(dia);
+            f->RefrescaCortes();
+            elegido = DMComun->DataCorteResumen->Locate("cajero_corte", "03");
+            if (elegido)
+                QTest::mouseClick(f->BtnAceptar, Qt::LeftButton);
+            QTest::mouseClick(f->BtnCancelar, Qt::LeftButton);
+            return ui::testing::DialogResult;
+        });
+        otra.Modal([](QDialog& v) {   // the report shown before it is printed
+            QTest::keyClick(&v, Qt::Key_F3);
+            return 2;
+        });
+        ObtieneCorte(true, 42, 4);
+        if (!elegido) {
+            razon = QStringLiteral("la reimpresion del corte no lista el corte del cajero 03");
+            return {};
+        }
+        const QMap<QString, Impreso> despues = Impresos();
+        QStringList a, b;
+        for (auto it = despues.begin(); it != despues.end(); ++it) {
+            // the printer's jobs are the same texts by number
+            if (it.key().startsWith(captura) ||
+                (antes.contains(it.key()) && antes[it.key()].hora == it->hora && antes[it.key()].texto == it->texto))
+                continue;
+            const QString nombre = QFileInfo(it.key()).fileName();
+            a << "[" + nombre + "]\n" + original.value(nombre, QStringLiteral("(no lo imprimio el corte)"));
+            b << "[" + nombre + "]\n" + Comparable(it->texto, {}, true);
+        }
+        if (b.isEmpty()) {
+            razon = QStringLiteral("la reimpresion del corte no imprimio nada");
+            return {};
+        }
+        if (a == b)
+            return {};
+        return "--- primero\n" + a.join("\n===\n") + "\n--- reimpreso\n" + b.join("\n===\n");
+    }
+
     // Another document made after the first: a sale to customer 77 whose
     // customer stays loaded, as the till stands on it afterwards.
     void OtroDocumento()
@@ -1559,7 +1641,8 @@ protected:
     // printed again by the reprint operation `reimprime`, the till standing
     // on customer 77: the differences of the two printouts, or empty. A
     // reprint the program refuses leaves its message in `razon`.
-    QString ReimprimeYCompara(const Documento& d, int cliente, const QString& reimprime, QString& razon)
+    QString ReimprimeYCompara(const Documento& d, int cliente, const QString& reimprime, QString& razon,
+                              QString* impresoDeNuevo = nullptr)
     {
         razon.clear();
         ProcesoNuevo(d);
@@ -1585,7 +1668,16 @@ protected:
         if (::testing::Test::HasFatalFailure())
             return QStringLiteral("no se hizo");
         const int id = ultimoId;
-        const QStringList original = Nuevos(antes, Impresos(), captura);
+        const QMap<QString, Impreso> tras = Impresos();
+        const QStringList original = Nuevos(antes, tras, captura);
+        // a fiscal document is printed again from the signed XML its
+        // posting stored: that file, as it stands after the reprint, is the
+        // reprint's XML
+        QStringList firmados;
+        for (auto it = tras.begin(); it != tras.end(); ++it)
+            if (it.key().endsWith(".xml", Qt::CaseInsensitive) &&
+                (!antes.contains(it.key()) || antes[it.key()].texto != it->texto))
+                firmados << it.key();
         OtroDocumento();
         if (::testing::Test::HasFatalFailure())
             return QStringLiteral("no se hizo el otro documento");
@@ -1602,9 +1694,20 @@ protected:
                                        : QStringLiteral("Ticket");
         }
         razon = ReimprimeOperacion(reimprime, id, documento, otra);
-        if (!razon.isEmpty())
+        if (!razon.isEmpty()) {
+            // what the reprint had to look for: the movement the document stored, of its kind
+            const QString guardado =
+                Texto(QString("select concat(tipo_opera, ' ', cod_movimiento) from movimientos_maestro where "
+                              "id_movimiento=%1").arg(id));
+            razon = QString("%1 (movimiento %2: %3)").arg(razon).arg(id).arg(guardado.isEmpty() ? "no guardado" : guardado);
             return {};
-        const QStringList reimpreso = Nuevos(antes, Impresos(), captura);
+        }
+        const QMap<QString, Impreso> despues = Impresos();
+        QStringList reimpreso = Nuevos(antes, despues, captura);
+        for (const QString& f : firmados)
+            if (despues.contains(f) && antes.contains(f) && antes[f].hora == despues[f].hora)
+                reimpreso << "[" + QFileInfo(f).fileName() + "]\n" + despues[f].texto;
+        reimpreso.sort();
         const QString descripcion =
             Texto("select descripcion from movimientos_tipos where codigo_movimiento=" + data::Quote(d.codigo));
         QStringList a, b;
@@ -1614,6 +1717,8 @@ protected:
         for (const QString& t : reimpreso)
             if (Comparado(t))
                 b << Comparable(t, descripcion, true);
+        if (impresoDeNuevo)
+            *impresoDeNuevo = b.join("\n===\n");
         if (a.join("\n===\n") == b.join("\n===\n"))
             return {};
         return "--- primero\n" + a.join("\n===\n") + "\n--- reimpreso\n" + b.join("\n===\n");
@@ -1645,17 +1750,68 @@ TEST_F(Reimpresiones, AnInvoiceToThePublicIsPrintedAgainWithItsCustomer)
     EXPECT_TRUE(diferencias.isEmpty()) << diferencias.toStdString();
 }
 
-// Not run by default yet: today it names differences still to be told
-// apart from what a reprint's rule adds (a fiscal document printed again
-// from its stored PDF, a prescription's number, the payments of a layaway,
-// the note a cancelling invoice carries). CORVANTA_REIMPRESIONES narrows it
-// to the documents whose names match.
+// A document printed again prints what it stored, whatever the till last
+// held: the prescription number of a controlled sale, the card a return
+// refunded, an invoice's remarks once per their room in the format (a
+// process that printed no invoice data window before), and a fiscal
+// document's PDF under its posting's own name, beside its signed XML.
+TEST_F(Reimpresiones, APrintedAgainDocumentPrintsWhatItStored)
+{
+    // the PDF's preview is left unanswered, as the oracle below leaves it
+    const Silencio silencio;
+    QStringList sinAlcance;
+    const std::vector<Documento> documentos = Documentos(sinAlcance);
+    const QString reimprime =
+        Texto("select min(codigo_movimiento) from movimientos_tipos where tipo_de_operacion='R'");
+    const auto clase = [](const Documento& x) {
+        return Texto("select ticket_o_factura from movimientos_tipos where codigo_movimiento=" +
+                     data::Quote(x.codigo));
+    };
+    struct Caso {
+        const char* nombre;
+        std::function<bool(const Documento&)> es;
+        int cliente;
+        QString lineaReimpresa;   // a line the reprint prints; empty: the reprint equals the original
+    };
+    const std::vector<Caso> casos{
+        {"venta con receta", [](const Documento& x) { return x.clase == "V" && x.movim == "S" && x.receta; }, 77, {}},
+        {"factura de texto con observaciones",
+         [&](const Documento& x) {
+             return x.clase == "V" && x.movim == "S" && !x.receta && !x.corte && !x.regalo && x.base == x.codigo &&
+                    clase(x) == "F";
+         },
+         77, {}},
+        {"comprobante fiscal", [](const Documento& x) { return x.clase == "V" && x.movim == "S" && x.base != x.codigo; },
+         77, {}},
+        {"devolucion con tarjeta", [](const Documento& x) { return x.clase == "V" && x.movim == "E" && x.base == x.codigo; },
+         0, QStringLiteral("TARJETA BANCARIA                   80.00")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const auto d = std::find_if(documentos.begin(), documentos.end(), c.es);
+        ASSERT_NE(d, documentos.end());
+        ProcesoNuevo(*d);
+        BaseNueva();
+        QString razon, reimpreso;
+        const QString diferencias = ReimprimeYCompara(*d, c.cliente, reimprime, razon, &reimpreso);
+        ASSERT_TRUE(razon.isEmpty()) << razon.toStdString();
+        if (c.lineaReimpresa.isEmpty())
+            EXPECT_TRUE(diferencias.isEmpty()) << diferencias.toStdString();
+        else
+            EXPECT_TRUE(reimpreso.split('\n').contains(c.lineaReimpresa)) << reimpreso.toStdString();
+    }
+}
+
+// Not run by default yet: today it names differences that are faults of
+// the reprint still to mend (a gift card's lines and tender, a return's
+// motive and the sale it returned, an invoice of tickets and its fiscal
+// twin that print nothing again, the global documents' pages, the fiscal
+// return's movement number). The cut is printed again by the cut's own
+// reprint. CORVANTA_REIMPRESIONES narrows it to the documents whose names
+// match.
 TEST_F(Reimpresiones, DISABLED_ADocumentPrintedAgainIsTheSameAsPrintedFirst)
 {
-    struct Silencio {
-        std::function<void(const QString&)> antes = ui::testing::SetFailureReporter([](const QString&) {});
-        ~Silencio() { ui::testing::SetFailureReporter(antes); }
-    } silencio;
+    const Silencio silencio;
     QStringList hechos, sinAlcance, fallas;
     const std::vector<Documento> documentos = Documentos(sinAlcance);
     ASSERT_FALSE(documentos.empty());
@@ -1669,9 +1825,19 @@ TEST_F(Reimpresiones, DISABLED_ADocumentPrintedAgainIsTheSameAsPrintedFirst)
         if (!solo.match(d.Nombre()).hasMatch() || d.clase == "R")
             continue;
         if (d.corte) {
-            sinAlcance << d.Nombre() +
-                              ": la venta se reimprime como la de su tipo; el corte, por la reimpresion del "
-                              "corte, que este barrido no recorre";
+            // its sale is printed again as the sale of its type; the cut, by the cut's reprint
+            const QString caso = d.Nombre() + " reimpreso por la reimpresion del corte";
+            SCOPED_TRACE(caso.toStdString());
+            QString razon;
+            const QString diferencias = ReimprimeCorte(d, razon);
+            if (HasFatalFailure())
+                return;
+            if (!razon.isEmpty())
+                sinAlcance << caso + ": " + razon;
+            else if (!diferencias.isEmpty())
+                fallas << caso + ":\n" + diferencias;
+            else
+                hechos << caso;
             continue;
         }
         // to its own customer, to the public chosen at the till, to none
@@ -1687,7 +1853,15 @@ TEST_F(Reimpresiones, DISABLED_ADocumentPrintedAgainIsTheSameAsPrintedFirst)
             if (HasFatalFailure())
                 return;
             if (!razon.isEmpty()) {
-                sinAlcance << caso + ": " + razon;
+                // why the program cannot print it again, as its recovery of past sales reads it
+                const QString porque =
+                    !QString("AFJTV").contains(d.clase)
+                        ? "la recuperacion para reimprimir toma solo ventas (clases A, F, J, T, V: \"no es una "
+                          "venta\"), un documento de clase " + d.clase + " no se imprime de nuevo"
+                    : razon.contains("no guardado")
+                        ? QStringLiteral("no guarda movimiento que recuperar (un apartado lo guarda al liquidarse)")
+                        : QStringLiteral("no reimpreso");
+                sinAlcance << caso + ": " + porque + "; " + razon;
                 continue;
             }
             if (!diferencias.isEmpty())

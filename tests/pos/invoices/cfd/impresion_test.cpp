@@ -279,7 +279,7 @@ TEST_F(ImpresionCFD, ReimpresionDelDocumentoGuardado)
     EXPECT_EQ(gCfdFolio, "00000125");
     EXPECT_EQ(gCfdUUID, "0A1B2C3D-4E5F-4A6B-8C7D-8E9F0A1B2C3D");
     EXPECT_EQ(gCfdSello, QString(171, u'C') + "=");
-    const QString pdf = trabajo.path() + "/cfd/2024/03/CFDI_de_AAA010101AAA_20240305_B00000125_ing_a_XAXX010101000.PDF";
+    const QString pdf = trabajo.path() + "/cfd/2024/03/CFDI_de_AAA010101AAA_20240305_B00000125_ing_a_XAXX010101000.pdf";
     EXPECT_EQ(gCfdArchivoPDF, pdf);
     ASSERT_TRUE(QFile::exists(pdf));
     const QString texto = Corre("pdftotext", {"-raw", pdf, "-"});

@@ -182,5 +182,18 @@ TEST_F(RenglonVenta, FreeLineCarriesItsQuantityInTheDescription)
     EXPECT_EQ(Campo("Descripcion"), "Gratis 3 COCA COLA");
     EXPECT_EQ(Campo("DescripcionLarga"), "Gratis 3 COCA COLA LATA 355ml");
     EXPECT_EQ(Valor("Total"), 0);
+
+    // descriptions as wide as their columns stay whole behind the mark
+    const QString corta = QString("HELADO DE CHOCOLATE AMARGO 1LT").leftJustified(30, 'X');
+    const QString larga = QString("HELADO DE CHOCOLATE AMARGO CON ALMENDRA ").leftJustified(60, 'Y');
+    Ejecuta("update articulos_maestro set descripcion_corta='" + corta + "', descripcion_larga='" + larga +
+            "' where cod_articulo='1002'");
+    ASSERT_TRUE(Teclea("1002", 12));
+    ASSERT_TRUE(g.Edit());
+    g.FieldByName("Precio").SetAsFloat(gTolerancia);
+    g.FieldByName("PrecioPrevio").SetAsFloat(gTolerancia);
+    ASSERT_TRUE(g.Post());
+    EXPECT_EQ(Campo("Descripcion"), "Gratis 12 " + corta);
+    EXPECT_EQ(Campo("DescripcionLarga"), "Gratis 12 " + larga);
 }
 
