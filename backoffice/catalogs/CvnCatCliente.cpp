@@ -335,14 +335,11 @@ TfrmCatCliente::TfrmCatCliente(QWidget* parent) : TFrmCatalogo(parent)
                                       [this](QSerialPort& p) { RecibeScanner(p.readAll()); });
     dbeCodigoAlterno->installEventFilter(this);
     edtBusca->installEventFilter(this);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* ahora) {
-        // entering "Crédito" without the right to change it
-        if (!ahora || !grbCredito->isAncestorOf(ahora) || (antes && grbCredito->isAncestorOf(antes)))
-            return;
-        if (EstaEditando() && !credito_)
-            ui::Message("Se requiere permiso sobre la función " + QString::number(kFuncionCredito) +
-                        " para alterar esta información");
-    });
+    // a credit field changed without the right to change it is told why as
+    // it is typed into: the same whichever box the user came from, and
+    // however he left it
+    for (QLineEdit* e : {dbeLimite1, dbeLimite2, dbeDiasCredito})
+        e->installEventFilter(this);
 
     Revisiones = {
         Requerido("nombre", dbeNombre, QStringLiteral("Debe registrar el Nombre del cliente.")),
@@ -371,8 +368,6 @@ TfrmCatCliente::TfrmCatCliente(QWidget* parent) : TFrmCatalogo(parent)
 
 TfrmCatCliente::~TfrmCatCliente()
 {
-    // ~QWidget still moves the focus; by then this form is only a QWidget
-    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     CierraPuerto();
 }
 
@@ -634,6 +629,19 @@ bool TfrmCatCliente::BuscaConsulta(QString& codigo)
 bool TfrmCatCliente::eventFilter(QObject* objeto, QEvent* evento)
 {
     const QEvent::Type tipo = evento->type();
+    if (tipo == QEvent::KeyPress && (objeto == dbeLimite1 || objeto == dbeLimite2 || objeto == dbeDiasCredito) &&
+        EstaEditando() && !credito_) {
+        const auto* k = static_cast<QKeyEvent*>(evento);
+        const bool cambia = (!k->text().isEmpty() && k->text().at(0).isPrint() &&
+                             !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) ||
+                            k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Delete ||
+                            k->matches(QKeySequence::Paste) || k->matches(QKeySequence::Cut);
+        if (cambia) {
+            ui::Message("Se requiere permiso sobre la función " + QString::number(kFuncionCredito) +
+                        " para alterar esta información");
+            return true;
+        }
+    }
     if (objeto == dbeCodigoAlterno || objeto == edtBusca) {
         if (tipo == QEvent::FocusIn) {
             if (objeto == dbeCodigoAlterno)

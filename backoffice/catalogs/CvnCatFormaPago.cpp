@@ -15,7 +15,6 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/search/CvnRejillaDetalle.h"
@@ -462,8 +461,9 @@ bool TfrmCatFormaPago::ValidaMovimiento(data::DataSet& d, QString& mensaje, int&
     columna = 0;
     const bool nuevo = d.State() == data::DataSetState::Insert;
     if (nuevo && movimiento.isEmpty()) {
-        // an empty new row goes away without a word
-        QTimer::singleShot(0, dbgMovimientos, [g = dbgMovimientos] { g->Cancela(); });
+        // a new row without its operation goes away without a word, and
+        // the step that was posting it (leaving it, the save) goes on
+        dbgMovimientos->DescartaRenglon();
         return false;
     }
     if (!PagoDelRenglon(d, pago, mensaje))
@@ -490,7 +490,7 @@ bool TfrmCatFormaPago::ValidaCliente(data::DataSet& d, QString& mensaje, int& co
     columna = 0;
     const bool nuevo = d.State() == data::DataSetState::Insert;
     if (nuevo && (numero == 0 || sucursal.isEmpty())) {
-        QTimer::singleShot(0, dbgClientes, [g = dbgClientes] { g->Cancela(); });
+        dbgClientes->DescartaRenglon();
         return false;
     }
     if (!PagoDelRenglon(d, pago, mensaje))

@@ -199,6 +199,16 @@ TfrmEditaComponentes::TfrmEditaComponentes(QWidget* owner)
                 if (columna >= 0 && columna < cols.size())
                     DataGridComponentes->SetSort(cols[columna].field + direccion_);
             });
+    // the kit typed is looked up however its box is left (a click, Tab, or
+    // not at all before F10), as Enter looks it up; installed before the
+    // window's own filter, which takes Enter first
+    new TRevisionCaja({edtBuscar}, [this] {
+        const QString llave = ExtraeCampo(edtBuscar->text().trimmed(), " ", 1).trimmed();
+        if (llave.isEmpty() || llave == Kit.trimmed())
+            return true;
+        CargaComponentes();
+        return !Kit.isEmpty();
+    });
     edtBuscar->installEventFilter(this);
     GridComponentes->installEventFilter(this);
     SigueFocoRejilla(GridComponentes, [this] { EntraRejilla(); }, [this] { SaleRejilla(); });
@@ -413,8 +423,9 @@ void TfrmEditaComponentes::CargaComponentes()
         }
     }
     MuestraAviso(false, false, mensaje);
-    edtBuscar->clear();
+    // what was refused stays, selected, to be mended
     edtBuscar->setFocus(Qt::OtherFocusReason);
+    edtBuscar->selectAll();
 }
 
 void TfrmEditaComponentes::AntesDeGrabar(data::DataSet& c)

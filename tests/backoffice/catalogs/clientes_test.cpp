@@ -1,6 +1,7 @@
 // The back-office customer catalogue: the credit fields under function 257
 // and the audit row of a limit change written with the save only, the RFC
 // and alternate-code checks, new numbers, and the balances report.
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QLabel>
@@ -108,7 +109,10 @@ TEST_F(Clientes, RaisingALimitWritesOne257RowWithTheSaveOnly)
     SiembraClientes();
 }
 
-TEST_F(Clientes, WithoutFunction257TheCreditFieldsStayAndEnteringThemSaysWhy)
+// Without function 257 a credit field says why as it is typed into, once a
+// key, and keeps its value; coming into the group says nothing, so leaving
+// the box before it by Enter, Tab or a click tells the same (nothing).
+TEST_F(Clientes, WithoutFunction257TheCreditFieldsStayAndTypingIntoThemSaysWhy)
 {
     prueba::SiembraFuncion(257, "Modifica limites credito cliente", false);
     forma->sMnRefreshClick();
@@ -118,10 +122,26 @@ TEST_F(Clientes, WithoutFunction257TheCreditFieldsStayAndEnteringThemSaysWhy)
     EXPECT_EQ(forma->Estado, "MODIFICA");
     EXPECT_FALSE(forma->PuedeCambiarCredito());
     EXPECT_TRUE(forma->dbeLimite1->isReadOnly());
-    forma->dbeNombre->setFocus();
-    forma->dbeLimite1->setFocus();
+    QLineEdit* fecha = Control<QLineEdit>("dbeFechaAcumula");
+    ASSERT_TRUE(fecha);
+    for (const int salida : {int(Qt::Key_Return), int(Qt::Key_Tab), 0}) {
+        SCOPED_TRACE(salida);
+        fecha->setFocus();
+        if (salida)
+            QTest::keyClick(fecha, Qt::Key(salida));
+        else
+            QTest::mouseClick(forma->dbeLimite1, Qt::LeftButton);
+        forma->dbeLimite1->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(test::Mensajes(script), QStringList{});
+    }
+    const QString limite = forma->dbeLimite1->text();
+    QTest::keyClicks(forma->dbeLimite1, "5");
+    QTest::keyClick(forma->dbeDiasCredito, Qt::Key_Backspace);
     EXPECT_EQ(test::Mensajes(script),
-              QStringList({"Se requiere permiso sobre la función 257 para alterar esta información"}));
+              QStringList({"Se requiere permiso sobre la función 257 para alterar esta información",
+                           "Se requiere permiso sobre la función 257 para alterar esta información"}));
+    EXPECT_EQ(forma->dbeLimite1->text(), limite);
     // a limit written around the box still does not reach the database
     forma->Datos()->FieldByName("limite_credito1").SetAsFloat(99999);
     Escribe("dbeTelefono", "5551234");

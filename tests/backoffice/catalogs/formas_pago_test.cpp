@@ -215,6 +215,47 @@ TEST_F(FormasPago, MovimientosRestringidos)
     EXPECT_EQ(test::CuentaFilas("pagos_restringidos", "cod_pago = 'TAR' and cod_movimiento = 'A01'"), 1);
 }
 
+// A new restriction row holding no operation (or no customer) is dropped
+// without a word however it is left, and the tender's save goes on past it:
+// by F3 with the cell not left as after Enter, Tab or a click on another cell.
+TEST_F(FormasPago, UnRenglonSinSuLlaveNoDetieneElGuardado)
+{
+    enum Salida { Enter, Tab, Clic, SinSalir };
+    const struct {
+        bool clientes;
+        int columna;
+    } celdas[] = {{false, 1}, {false, 2}, {true, 1}};
+    for (const auto& celda : celdas)
+        for (const Salida salida : {Enter, Tab, Clic, SinSalir}) {
+            SCOPED_TRACE(QString("%1 columna %2 salida %3").arg(celda.clientes).arg(celda.columna).arg(int(salida)).toStdString());
+            EditaTar();
+            Script script;
+            Escribe("dbeDescripcion", QString("TARJETA %1").arg(int(salida)));
+            TRejillaDetalle* g = celda.clientes ? forma->dbgClientes : forma->dbgMovimientos;
+            g->setFocus();
+            ASSERT_EQ(g->Datos()->State(), data::DataSetState::Insert);
+            g->IrAColumna(celda.columna);
+            Teclas(celda.clientes ? "001" : "7");
+            if (salida == Enter)
+                Pulsa(Qt::Key_Return);
+            else if (salida == Tab)
+                Pulsa(Qt::Key_Tab);
+            else if (salida == Clic)   // on the row's first cell
+                QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                                  g->visualRect(g->model()->index(0, 0)).center());
+            QApplication::processEvents();
+            Tecla("F3");
+            QApplication::processEvents();
+            EXPECT_EQ(forma->Estado, "");
+            EXPECT_EQ(test::Mensajes(script), QStringList{});
+            EXPECT_EQ(test::Valor("select descripcion from pagos where cod_pago = 'TAR'").toString(),
+                      QString("TARJETA %1").arg(int(salida)));
+            EXPECT_EQ(test::CuentaFilas("pagos_restringidos") + test::CuentaFilas("pagos_restringidos_clientes"), 0);
+            if (!forma->Estado.isEmpty())
+                Tecla("F4");
+        }
+}
+
 TEST_F(FormasPago, ClientesRestringidosYBorradoDelPago)
 {
     EditaTar();

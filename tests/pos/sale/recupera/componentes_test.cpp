@@ -669,3 +669,61 @@ TEST_F(Componentes, AComponentIsCheckedHoweverItsCellIsLeft)
         }
     }
 }
+
+// The kit typed into the search box and left by Enter, Tab, a click on the
+// grid or not at all before F10: a kit is loaded the same every way, an
+// unknown code is refused with one notice and stays in the box.
+TEST_F(Componentes, AKitCodeIsLookedUpHoweverItsBoxIsLeft)
+{
+    enum Salida { Enter, Tab, Clic, Ninguna };
+    const struct {
+        const char* codigo;
+        const char* kit;
+        QStringList avisos;
+    } codigos[] = {
+        {"KIT1", "KIT1", {}},
+        {"9999", "", {"Código 9999 no existente"}},
+    };
+    for (const Salida salida : {Enter, Tab, Clic, Ninguna}) {
+        for (const auto& caso : codigos) {
+            SCOPED_TRACE(QString("salida %1, %2").arg(int(salida)).arg(caso.codigo).toStdString());
+            Script script;
+            QString kit = "?", caja, seleccion;
+            Edita(script, [&](TfrmEditaComponentes& f) {
+                ASSERT_TRUE(Activa(f));
+                QTest::keyClicks(f.edtBuscar, caso.codigo);
+                if (salida == Enter) {
+                    QTest::keyClick(f.edtBuscar, Qt::Key_Return);
+                } else if (salida == Tab) {
+                    QTest::keyClick(f.edtBuscar, Qt::Key_Tab);
+                } else if (salida == Clic) {
+                    QTest::mouseClick(f.GridComponentes->viewport(), Qt::LeftButton, {},
+                                      f.GridComponentes->viewport()->rect().center());
+                } else {
+                    QTest::keyClick(f.edtBuscar, Qt::Key_F10);
+                }
+                QApplication::processEvents();
+                kit = f.Kit;
+                caja = f.edtBuscar->text();
+                seleccion = f.edtBuscar->selectedText();
+            });
+            for (int i = 0; i < caso.avisos.size(); ++i)
+                Cierra(script);
+            EditaComponentes();
+            EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+            EXPECT_EQ(Avisos(script), caso.avisos);
+            EXPECT_EQ(kit, caso.kit);
+            if (caso.avisos.isEmpty()) {
+                EXPECT_TRUE(caja.startsWith("KIT1 ")) << caja.toStdString();
+            } else {
+                EXPECT_EQ(caja, caso.codigo);
+                // refused as the box is left by Tab or a click, the text
+                // stays but loses its selection (as in the other windows
+                // whose check runs on leaving)
+                if (salida == Enter || salida == Ninguna) {
+                    EXPECT_EQ(seleccion, caso.codigo);
+                }
+            }
+        }
+    }
+}
