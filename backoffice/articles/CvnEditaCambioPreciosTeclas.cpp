@@ -64,7 +64,15 @@ void TfrmEditaCambioPrecios::PreparaTeclas()
         else
             BorraRenglon();
     };
-    teclas_.Guarda = [this] { return GuardaRenglon(QStringLiteral("P"), true, true); };
+    // a key that leaves a line without its article keeps what was typed in
+    // it and says so, as a click does (the save would remove it silently)
+    teclas_.Guarda = [this] {
+        if (const TRenglonCambio r = RenglonActual(); r.articulo.trimmed().isEmpty() && TieneDatos(r)) {
+            AvisaSinArticulo();
+            return false;
+        }
+        return GuardaRenglon(QStringLiteral("P"), true, true);
+    };
     teclas_.TieneArticulo = [this] { return !Texto(*QryGridCostos, "cod_articulo").trimmed().isEmpty(); };
     teclas_.Mueve = [this](int tecla) {
         data::DataSet& d = *QryGridCostos;

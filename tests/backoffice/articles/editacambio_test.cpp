@@ -534,6 +534,10 @@ TEST_F(EditaCambio, UnRenglonSinArticuloConLoTecleadoSeQuedaYSeDice)
              qobject_cast<QMdiSubWindow*>(e.parentWidget())->close();
          },
          2},
+        // the keys that leave the line: the line's own save would drop it
+        {"Enter", [](TfrmEditaCambioPrecios&) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }, 1},
+        {"flecha abajo", [](TfrmEditaCambioPrecios&) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down); },
+         1},
     };
     const QString sinArticulo =
         "El renglón no tiene artículo: capture su artículo o presione Esc para descartarlo";
