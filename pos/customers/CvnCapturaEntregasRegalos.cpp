@@ -815,8 +815,11 @@ bool TfrmCapturaEntregas::Guarda()
         ui::Message(error);
         return false;
     }
-    if (propia)
-        c.CommitTrans();
+    // a commit refused leaves the plan unsaved: the window keeps it
+    if (propia && !c.CommitTrans()) {
+        ui::Message(c.LastError());
+        return false;
+    }
     Modo = QLatin1Char('G');
     SinGuardar = false;
     HabilitaBotones();

@@ -226,6 +226,9 @@ bool TFrmMovimientoCaja::ValidaRenglon()
 
 void TFrmMovimientoCaja::MnuSalirClick()
 {
+    // asked once: the close that follows comes back here
+    if (!PuedeCerrar && !DejaSinRegistrar())
+        return;
     PuedeCerrar = true;
     TipoCierre = QLatin1Char('S');
     data::DataSet& fp = FP();

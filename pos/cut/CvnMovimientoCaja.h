@@ -72,6 +72,8 @@ protected:
     virtual int ColumnaTrasEnter(data::DataSet&) { return kColImporte; }
     // Enter moves on to the next tender.
     virtual bool EnterAvanza() const { return false; }
+    // Leaving without posting: false keeps the window as it is.
+    virtual bool DejaSinRegistrar() { return true; }
 
     void showEvent(QShowEvent* evento) override;
     void closeEvent(QCloseEvent* evento) override;

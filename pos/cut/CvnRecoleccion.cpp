@@ -10,6 +10,8 @@
 #include "core/datamodule/CvnDMComun.h"
 #include "core/datamodule/CvnDMOperaAuditoria.h"
 #include "core/devices/CvnPuertoSerie.h"
+#include "core/dialogs/CvnPreguntaSN.h"
+#include "core/search/CvnDelegadoTeclas.h"
 #include "core/dialogs/CvnAvisos.h"
 #include "core/security/CvnPideUsuario.h"
 #include "core/util/CvnFormato.h"
@@ -163,6 +165,22 @@ void TFrmRecoleccion::DespuesDeValidar(data::DataSet& fp)
         e.FieldByName("Cantidad").SetAsFloat(0);
         e.Post();
     }
+}
+
+bool TFrmRecoleccion::DejaSinRegistrar()
+{
+    data::DataSet& fp = FP();
+    bool captura = CeldaTecleada(Grid);
+    if (!captura && fp.State() != data::DataSetState::Browse)
+        captura = fp.FieldByName("CantPagada").AsFloat() != 0;
+    if (!captura && fp.State() == data::DataSetState::Browse) {
+        const int fila = fp.CurrentRow();
+        for (fp.First(); !fp.Eof() && !captura; fp.Next())
+            captura = fp.FieldByName("CantPagada").AsFloat() != 0;
+        if (fila >= 0)
+            fp.SetRecNo(fila + 1);
+    }
+    return !captura || PreguntaSN(0, QStringLiteral("Desea salir sin conservar la captura ?"), ui::Answer::No);
 }
 
 void TFrmRecoleccion::MnuDesglosaClick()

@@ -33,6 +33,9 @@ protected:
     void AlMostrar() override;
     void DespuesDeValidar(data::DataSet& fp) override;
     bool EnterAvanza() const override { return true; }
+    // Amounts typed (a cell still being typed too) are lost by leaving:
+    // the cashier is asked first.
+    bool DejaSinRegistrar() override;
 
 private:
     QString usuario_;

@@ -181,6 +181,28 @@ TEST_F(Entregas, APlanWithoutRecipientsStillSetsTheStateAndAFailedSaveKeepsThePl
     EXPECT_EQ(Plan(20), "2:6:");
 }
 
+// Leaving with a typed plan and answering "save": a save whose commit is
+// refused keeps the window up with what was typed (it used to close as saved).
+TEST_F(Entregas, LeavingAfterASaveWhoseCommitIsRefusedKeepsTheWindowAndTheTyping)
+{
+    Script script;
+    TfrmCapturaEntregas ventana(20);
+    ventana.FijaDestinatario(0, "5");
+    ventana.show();
+    ventana.activateWindow();
+    ventana.edtQuienRegala->setFocus();
+    QTest::keyClicks(ventana.edtQuienRegala, "ANA");
+    script.Modal(6);
+    data::SetCommitFault([](data::Connection&) { return QStringLiteral("commit de prueba rehusado"); });
+    QTest::keyClick(ventana.edtQuienRegala, Qt::Key_Escape);
+    data::SetCommitFault({});
+    EXPECT_TRUE(ventana.isVisible());
+    EXPECT_EQ(ventana.edtQuienRegala->text(), "ANA");
+    EXPECT_TRUE(ventana.btnGuardar->isEnabled());
+    EXPECT_TRUE(Mensajes(script).join("|").contains("commit de prueba rehusado")) << script.Report().toStdString();
+    EXPECT_EQ(Plan(20), "");
+}
+
 TEST_F(Entregas, ReportsNeedStoredUnitsAndNotesCarryTheCopyName)
 {
     Script script;

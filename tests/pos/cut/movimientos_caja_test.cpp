@@ -314,13 +314,16 @@ TEST_F(CajaDialogos, PickupRefusedAmountStaysTypedInItsCell)
         test::Tecla(Qt::Key_Return);
         QApplication::processEvents();
         EXPECT_DOUBLE_EQ(Cantidad("EFE"), 12.5);
+        script.Modal(6);
         test::Tecla(Qt::Key_Escape);
         QApplication::processEvents();
     }));
     TFrmRecoleccion forma;
     EXPECT_EQ(forma.ShowModal(), kResultadoModalCancelado);
     EXPECT_EQ(reabierta, "12,5");
-    EXPECT_EQ(script.Texts().mid(1), QStringList{"Valor numerico invalido en Importe"}) << script.Report().toStdString();
+    EXPECT_EQ(script.Texts().mid(1),
+              QStringList({"Valor numerico invalido en Importe", "Desea salir sin conservar la captura ?"}))
+        << script.Report().toStdString();
     EXPECT_TRUE(script.Done()) << script.Report().toStdString();
 }
 
@@ -350,20 +353,59 @@ TEST_F(CajaDialogos, PickupExcessesAuthorisedCountTheirAttemptsAndPostOnce)
               1);
 }
 
-TEST_F(CajaDialogos, PickupLeftWithEscPostsAndAuditsNothing)
+// Leaving with amounts typed asks first (No keeps them); an amount still
+// being typed in its cell is asked for by the exit button too (it used to
+// close at once, the amount gone). Leaving posts and audits nothing.
+TEST_F(CajaDialogos, PickupLeftWithAmountsTypedAsksAndPostsAndAuditsNothing)
 {
     Pagos("select * from pagos order by orden_despliegue");
     Tomado("EFE", 500);
-    Script script;
-    script.Modal(Con<TFrmRecoleccion>([&](TFrmRecoleccion& f) {
-        Escribe(f, "EFE", "CantPagada", 100);
-        QTest::keyClick(f.Grid, Qt::Key_Escape);
-    }));
-    TFrmRecoleccion forma;
-    EXPECT_EQ(forma.ShowModal(), kResultadoModalCancelado);
+    const QString pregunta = "Desea salir sin conservar la captura ?";
+    {
+        Script script;
+        script.Modal(Con<TFrmRecoleccion>([&](TFrmRecoleccion& f) {
+            Escribe(f, "EFE", "CantPagada", 100);
+            QTest::keyClick(f.Grid, Qt::Key_Escape);
+            EXPECT_TRUE(f.isVisible());
+            EXPECT_DOUBLE_EQ(Cantidad("EFE"), 100);
+            QTest::keyClick(f.Grid, Qt::Key_Escape);
+        }));
+        script.Modal(7).Modal(6);
+        TFrmRecoleccion forma;
+        EXPECT_EQ(forma.ShowModal(), kResultadoModalCancelado);
+        EXPECT_EQ(script.Texts().filter(pregunta), QStringList({pregunta, pregunta})) << script.Report().toStdString();
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    }
+    {
+        Script script;
+        QString tecleado;
+        script.Modal(Con<TFrmRecoleccion>([&](TFrmRecoleccion& f) {
+            data::DataSet& fp = *DMVenta->DataFormasPago;
+            ASSERT_TRUE(fp.Locate("Sigla", "EFE"));
+            f.Grid->setFocus();
+            f.Grid->setCurrentIndex(f.Modelo->index(fp.CurrentRow(), 2));
+            f.Grid->edit(f.Grid->currentIndex());
+            auto* linea = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            ASSERT_TRUE(linea);
+            linea->selectAll();
+            QTest::keyClicks(linea, "75");
+            f.MnuSalir->trigger();
+            EXPECT_TRUE(f.isVisible());
+            if (auto* caja = qobject_cast<QLineEdit*>(QApplication::focusWidget()))
+                tecleado = caja->text();
+            if (tecleado.isEmpty())
+                tecleado = QString::number(Cantidad("EFE"));
+            QTest::mouseClick(f.BtnSalir, Qt::LeftButton);
+        }));
+        script.Modal(7).Modal(6);
+        TFrmRecoleccion forma;
+        EXPECT_EQ(forma.ShowModal(), kResultadoModalCancelado);
+        EXPECT_EQ(tecleado, "75");
+        EXPECT_EQ(script.Texts().filter(pregunta), QStringList({pregunta, pregunta})) << script.Report().toStdString();
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    }
     EXPECT_EQ(Auditoria(34), "");
     EXPECT_EQ(FilasCorte("REC"), "");
-    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
 }
 
 TEST_F(CajaDialogos, BreakdownCountsCoinsAndDocuments)
@@ -525,6 +567,7 @@ TEST_F(CajaDialogos, PickupBreakdownFillsTheRowAndATypedAmountWins)
             suma += e.FieldByName("Cantidad").AsFloat();
         EXPECT_EQ(suma, 0);
         EXPECT_DOUBLE_EQ(DMVenta->DataVenta->FieldByName("TotalRecoleccion").AsFloat(), 250);
+        script.Modal(6);
         QTest::keyClick(f.Grid, Qt::Key_Escape);
     }));
     script.Modal(Con<TfrmDesglosaEntregas>([](TfrmDesglosaEntregas& f) {
