@@ -285,9 +285,9 @@ QStringList ExportaTest::Archivos() const
 bool ExportaTipo(const char* archivo, const QString& operacion, const QString& desde, const QString& hasta,
                  bool agregar, bool excel)
 {
-    for (const TTipoCatalogo& t : TiposCatalogo())
+    for (const exporta::TTipoCatalogo& t : exporta::TiposCatalogo())
         if (qstrcmp(t.archivo, archivo) == 0)
-            return ExportaTipoCatalogo(t, operacion, desde, hasta, agregar, excel);
+            return exporta::ExportaTipoCatalogo(t, operacion, desde, hasta, agregar, excel);
     ADD_FAILURE() << "sin tipo de catálogo " << archivo;
     return false;
 }
