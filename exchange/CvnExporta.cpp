@@ -286,7 +286,6 @@ bool TCorridaExporta::Cancelada() const
     return d->cancelada;
 }
 
-bool TCorridaExporta::HuboError() const { return d->error; }
 int TCorridaExporta::Modo() const { return d->modo; }
 int TCorridaExporta::Registros() const { return d->registros; }
 void TCorridaExporta::MarcaError() { d->error = true; }

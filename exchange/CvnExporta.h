@@ -19,6 +19,7 @@
 #include <QStringList>
 #include <QString>
 #include <memory>
+#include "platform/sys/ParaPruebas.h"
 
 namespace data {
 class Connection;
@@ -52,7 +53,7 @@ public:
 
 // The output of runs that are given none: the one set here (a test's), else
 // the status window (frmEstatusExportacion) when it exists, else nothing.
-void FijaSalidaExporta(TSalidaExporta* salida);
+CVN_PARA_PRUEBAS void FijaSalidaExporta(TSalidaExporta* salida);
 TSalidaExporta* SalidaExporta();
 
 // Modes: 0 everything shown; 1 silent (no window, no line); any other value
@@ -81,7 +82,6 @@ public:
     void FijaSucursalDestino(const QString& sucursal);
     void Cancela();
     bool Cancelada() const;
-    bool HuboError() const;
     int Modo() const;
     // Rows written by the last block.
     int Registros() const;
@@ -128,58 +128,14 @@ extern bool gExcelExportacion;
 // was written.
 bool ExportaGenerales(const QString& operacion, const QString& desde, const QString& hasta,
                       bool agregar, bool excel);
-bool ExportaDefCategorias(const QString& operacion, const QString& desde, const QString& hasta,
-                          bool agregar, bool excel);
-bool ExportaCategorias(const QString& operacion, const QString& desde, const QString& hasta,
-                       bool agregar, bool excel);
 bool ExportaClientes(const QString& operacion, const QString& desde, const QString& hasta,
                      const QString& sucursalDesde, const QString& sucursalHasta, bool agregar,
                      bool excel, bool soloModificados);
-bool ExportaClientesGrupos(const QString& operacion, const QString& desde, const QString& hasta,
-                           bool agregar, bool excel);
-bool ExportaFunUsuarios(const QString& operacion, const QString& desde, const QString& hasta,
-                        bool agregar, bool excel);
-bool ExportaFunGrupos(const QString& operacion, const QString& desde, const QString& hasta,
-                      bool agregar, bool excel);
-bool ExportaFunDerechos(const QString& operacion, const QString& desde, const QString& hasta,
-                        bool agregar, bool excel);
-bool ExportaFunFunciones(const QString& operacion, const QString& desde, const QString& hasta,
-                         bool agregar, bool excel);
 bool ExportaPromociones(const QString& operacion, const QString& desde, const QString& hasta,
                         const QString& sucursalOrigen, const QString& sucursalDestino,
                         bool agregar, bool excel);
-bool ExportaPagos(const QString& operacion, const QString& desde, const QString& hasta,
-                  bool agregar, bool excel);
-bool ExportaProveedores(const QString& operacion, const QString& desde, const QString& hasta,
-                        bool agregar, bool excel);
-bool ExportaProveedoresCosto(const QString& operacion, const QString& desde,
-                             const QString& hasta, bool agregar, bool excel);
-bool ExportaMovimientosTipo(const QString& operacion, const QString& desde, const QString& hasta,
-                            bool agregar, bool excel);
 bool ExportaSucursales(const QString& operacion, const QString& desde, const QString& hasta,
                        bool agregar, bool excel);
-bool ExportaImpuestos(const QString& operacion, const QString& desde, const QString& hasta,
-                      bool agregar, bool excel);
-bool ExportaImpresoras(const QString& operacion, const QString& desde, const QString& hasta,
-                       bool agregar, bool excel);
-bool ExportaMotivosDevolucion(const QString& operacion, const QString& desde,
-                              const QString& hasta, bool agregar, bool excel);
-bool ExportaCuentasContables(const QString& operacion, const QString& desde,
-                             const QString& hasta, bool agregar, bool excel);
-bool ExportaCorridas(const QString& operacion, const QString& desde, const QString& hasta,
-                     bool agregar, bool excel);
-bool ExportaConcentradorProcesos(const QString& operacion, const QString& desde,
-                                 const QString& hasta, bool agregar, bool excel);
-bool ExportaClientesMonedero(const QString& operacion, const QString& desde,
-                             const QString& hasta, bool agregar, bool excel);
-bool ExportaSustanciasActivas(const QString& operacion, const QString& desde,
-                              const QString& hasta, bool agregar, bool excel);
-bool ExportaDoctores(const QString& operacion, const QString& desde, const QString& hasta,
-                     bool agregar, bool excel);
-bool ExportaExcepcionesImportacion(const QString& operacion, const QString& desde,
-                                   const QString& hasta, bool agregar, bool excel);
-bool ExportaImportacionAutomatica(const QString& operacion, const QString& desde,
-                                  const QString& hasta, bool agregar, bool excel);
 // clasificacion 0 article codes, 1 supplier codes, 2..7 category 1..6;
 // branches are codes or "TODAS"; numeroPedido 0: none.
 bool ExportaArticulos(int clasificacion, const QString& operacion, const QString& desde,

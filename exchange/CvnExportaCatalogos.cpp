@@ -161,38 +161,3 @@ bool ExportaSucursales(const QString& operacion, const QString& desde, const QSt
                           + QStringLiteral(" order by id_sucursal")}},
                     agregar, excel);
 }
-
-// --- the kinds that are only their entry in the table of kinds ------------------
-
-#define CVN_TIPO(rutina, archivo)                                                                \
-    bool rutina(const QString& operacion, const QString& desde, const QString& hasta, bool agregar, \
-                bool excel)                                                                      \
-    {                                                                                            \
-        return ExportaTipoCatalogo(TipoCatalogoArchivo(archivo), operacion, desde, hasta, agregar, \
-                                   excel);                                                       \
-    }
-
-CVN_TIPO(ExportaDefCategorias, "DefCategorias")
-CVN_TIPO(ExportaCategorias, "Categorias")
-CVN_TIPO(ExportaClientesGrupos, "ClientesGrupos")
-CVN_TIPO(ExportaFunUsuarios, "funUsuarios")
-CVN_TIPO(ExportaFunGrupos, "funGrupos")
-CVN_TIPO(ExportaFunDerechos, "funDerechos")
-CVN_TIPO(ExportaFunFunciones, "funFunciones")
-CVN_TIPO(ExportaPagos, "Pagos")
-CVN_TIPO(ExportaProveedores, "Proveedores")
-CVN_TIPO(ExportaProveedoresCosto, "ProveedoresCosto")
-CVN_TIPO(ExportaMovimientosTipo, "movimientosTipo")
-CVN_TIPO(ExportaImpuestos, "Impuestos")
-CVN_TIPO(ExportaImpresoras, "Impresoras")
-CVN_TIPO(ExportaMotivosDevolucion, "MotivosDevolucion")
-CVN_TIPO(ExportaCuentasContables, "CuentasContables")
-CVN_TIPO(ExportaCorridas, "Corridas")
-CVN_TIPO(ExportaConcentradorProcesos, "ConcentradorProcesos")
-CVN_TIPO(ExportaClientesMonedero, "ClientesMonedero")
-CVN_TIPO(ExportaSustanciasActivas, "SustanciasActivas")
-CVN_TIPO(ExportaDoctores, "Doctores")
-CVN_TIPO(ExportaExcepcionesImportacion, "ExcepcionesImportacion")
-CVN_TIPO(ExportaImportacionAutomatica, "ImportacionAutomatica")
-
-#undef CVN_TIPO

@@ -133,12 +133,6 @@ const TTipoCatalogo* TipoCatalogo(const QString& item)
     return Busca(TiposCatalogo(), [&item](const TTipoCatalogo& t) { return item == QString::fromUtf8(t.item); });
 }
 
-const TTipoCatalogo& TipoCatalogoArchivo(const char* archivo)
-{
-    return Nombrado(Busca(TiposCatalogo(), [archivo](const TTipoCatalogo& t) { return qstrcmp(t.archivo, archivo) == 0; }),
-                    archivo);
-}
-
 bool ExportaTipoCatalogo(const TTipoCatalogo& tipo, const QString& operacion, const QString& desde,
                          const QString& hasta, bool agregar, bool excel)
 {

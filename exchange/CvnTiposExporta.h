@@ -55,9 +55,8 @@ struct TTipoCatalogo {
 
 // In the screen's order.
 const QList<TTipoCatalogo>& TiposCatalogo();
-// By the screen's text or by the file's name; null when none.
+// By the screen's text; null when none.
 const TTipoCatalogo* TipoCatalogo(const QString& item);
-const TTipoCatalogo& TipoCatalogoArchivo(const char* archivo);
 // A kind through its routine or its blocks; false when it has neither.
 bool ExportaTipoCatalogo(const TTipoCatalogo& tipo, const QString& operacion, const QString& desde,
                          const QString& hasta, bool agregar, bool excel);

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include "platform/sys/ParaPruebas.h"
 
 class QTimer;
 class QWidget;
@@ -64,7 +65,7 @@ void RegistraFormaCatalogo(const QString& nombre);
 // The registered maker of that name, or an empty function.
 CreaFormaCatalogo FormaCatalogoRegistrada(const QString& nombre);
 // The names of the registered forms, sorted.
-QStringList FormasCatalogoRegistradas();
+CVN_PARA_PRUEBAS QStringList FormasCatalogoRegistradas();
 
 // Opens a registered form through the main window; nullptr without one.
 QWidget* AbreFormaCatalogo(const QString& nombre);

@@ -149,14 +149,6 @@ TDMCorvanta::~TDMCorvanta()
         DMCorvanta = nullptr;
 }
 
-data::Query* TDMCorvanta::QueryPorNombre(const QString& nombre) const
-{
-    for (const DefinicionQuery& def : kQueries)
-        if (nombre.compare(QLatin1String(def.nombre), Qt::CaseInsensitive) == 0)   // mayúsculas: nombre de consulta
-            return (this->*def.miembro).get();
-    return nullptr;
-}
-
 void CreaDMCorvanta()
 {
     if (!DMCorvanta)
@@ -196,26 +188,6 @@ void Ejecuta(const QString& sql)
 
 // --- writes ---------------------------------------------------------------------
 
-void TDMCorvanta::BorraRenglonesAtributo1(const QString& articulo)
-{
-    Ejecuta("DELETE FROM articulos_existencias WHERE cod_articulo = " + Quote(articulo)
-            + " AND   cod_atributo1 <> " + Quote(QString()) + " AND  sucursal = "
-            + Quote(gSucursal));
-}
-
-void TDMCorvanta::BorraRenglonesAtributo2(const QString& articulo)
-{
-    Ejecuta("DELETE FROM articulos_existencias WHERE cod_articulo = " + Quote(articulo)
-            + " AND   cod_atributo2 <> " + Quote(QString()) + " AND   sucursal = "
-            + Quote(gSucursal));
-}
-
-void TDMCorvanta::BorraExistenciasArticulo(const QString& articulo)
-{
-    Ejecuta("DELETE FROM articulos_existencias WHERE cod_articulo = " + Quote(articulo)
-            + " AND   sucursal = " + Quote(gSucursal));
-}
-
 void TDMCorvanta::AgregaFolio(const QString& serie, const QString& descripcion, int caja)
 {
     Ejecuta("INSERT INTO folios (id_folio, id_caja, folio, descripcion) VALUES(" + Quote(serie)
@@ -244,14 +216,6 @@ bool TDMCorvanta::BorraTabla(const QString& tabla)
     QString error;
     return DMComun->EjecutaSQL(true, true, data::dialect::DropTableIfExists(TipoBase(), tabla),
                                error);
-}
-
-bool TDMCorvanta::VaciaTabla(const QString& tabla)
-{
-    if (!ValidaTablaTrabajo(tabla))
-        return false;
-    QString error;
-    return DMComun->EjecutaSQL(true, true, "DELETE FROM " + tabla, error);
 }
 
 // --- stock matrix ------------------------------------------------------------------

@@ -35,8 +35,6 @@ public:
     // tipoOperacion is cleared first.
     bool ExisteTipoMovimiento(const QString& codigo, QString& tipoOperacion);
     bool ExisteFormaPago(const QString& codigo);
-    bool ExisteImportacionFarmacia(const QString& proveedor, const QString& mayorista,
-                                   const QString& proceso);
     bool ExisteFuncion(const QString& idFuncion);
     bool ExisteGrupoUsuarios(const QString& grupo);
     bool ExisteImpresora(const QString& idImpresora);
@@ -98,8 +96,6 @@ public:
                                QString& definicionAtributo2);
     bool UsaBascula(const QString& articulo);
     qint16 DiasSinDepurar();
-    bool DatosPedido(int idPedido, const QString& sucursal, QString& proveedor,
-                     QString& estatus);
     // The barcode of the article's row without attributes at this branch.
     bool CodigoBarrasArticulo(const QString& articulo, QString& codigoBarras);
     bool PrecioExistenciaArticulo(const QString& articulo, const QString& atributo1,
@@ -125,14 +121,10 @@ public:
     bool CodigoAlternoClienteRepetido(const QString& numeroCliente, const QString& codigoAlterno);
 
     // --- writes ---------------------------------------------------------------
-    void BorraRenglonesAtributo1(const QString& articulo);
-    void BorraRenglonesAtributo2(const QString& articulo);
-    void BorraExistenciasArticulo(const QString& articulo);
     void AgregaFolio(const QString& serie, const QString& descripcion, int caja);
     // Work tables only (EsTablaDeTrabajo); any other name is refused with a
     // message and false.
     bool BorraTabla(const QString& tabla);
-    bool VaciaTabla(const QString& tabla);
 
     // --- stock matrix by attributes (per-till work table) ------------------
     QString TablaMatricial() const;   // "tmp_reporte_matricial_" + gCaja
@@ -189,9 +181,6 @@ public:
     data::DataSetModel* DSQryCapturaAtributos = nullptr;
     data::DataSetModel* DSDepuraMaestro = nullptr;
     data::DataSetModel* DSDepuraDetalle = nullptr;
-
-    // Every query of the module by its name ("qryTemp", "qryCaja"...).
-    data::Query* QueryPorNombre(const QString& nombre) const;
 };
 
 extern TDMCorvanta* DMCorvanta;

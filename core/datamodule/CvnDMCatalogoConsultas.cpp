@@ -124,21 +124,6 @@ qint16 TDMCorvanta::DiasSinDepurar()
     return qint16(qryTemp->FieldByName("dias_sin_depurar").AsInteger());
 }
 
-bool TDMCorvanta::DatosPedido(int idPedido, const QString& sucursal, QString& proveedor,
-                              QString& estatus)
-{
-    proveedor.clear();
-    estatus.clear();
-    Cierra cierre(*qryTemp);
-    if (!AbreConRenglon(*qryTemp, "SELECT cod_provedor,estatus FROM pedidos_maestro  WHERE "
-                                  "id_pedido= " + data::QuoteAsText(idPedido)
-                                      + " and sucursal=" + Quote(sucursal)))
-        return false;
-    proveedor = qryTemp->FieldByName("cod_provedor").AsString();
-    estatus = qryTemp->FieldByName("estatus").AsString();
-    return true;
-}
-
 bool TDMCorvanta::CodigoBarrasArticulo(const QString& articulo, QString& codigoBarras)
 {
     if (articulo.isEmpty())

@@ -47,15 +47,6 @@ bool TDMCorvanta::ExisteFormaPago(const QString& codigo)
     return HayRenglon(*qryTemp, "SELECT cod_pago FROM  pagos WHERE cod_pago = " + Quote(codigo));
 }
 
-bool TDMCorvanta::ExisteImportacionFarmacia(const QString& proveedor, const QString& mayorista,
-                                            const QString& proceso)
-{
-    return HayRenglon(*qryTemp,
-                      "SELECT cod_provedor,mayorista,proceso FROM importacion_farmacias  WHERE "
-                      "cod_provedor= " + Quote(proveedor) + " and mayorista= " + Quote(mayorista)
-                          + " and proceso= " + Quote(proceso));
-}
-
 bool TDMCorvanta::ExisteFuncion(const QString& idFuncion)
 {
     return HayRenglon(*qryTemp, "SELECT id_funcion FROM  fun_funciones WHERE id_funcion = "

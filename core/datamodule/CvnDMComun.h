@@ -132,12 +132,6 @@ public:
     void DataArticulosCalcFields(data::DataSet& dataSet);
     void DataExistenciasCalcFields(data::DataSet& dataSet);
     void DataPreciosVariablesCalcFields(data::DataSet& dataSet);
-    // Typed customer texts are stored upper-cased (ASCII letters only).
-    bool DataClientesnombreSetText(const QString& texto);
-    bool DataClientesrfcSetText(const QString& texto);
-    bool DataClientescodigo_alternoSetText(const QString& texto);
-    bool DataClientestelefonoSetText(const QString& texto);
-    bool DataClientestarjeta_cfSetText(const QString& texto);
 
     // --- till registration and general data (CvnDMComunCaja.cpp) -----------------
     // Finds (or creates) this workstation's row of cajas: gCaja, gNombreCaja,
@@ -297,10 +291,7 @@ public:
                               const QString& sucursalMatriz);
     void RegistraMovimientoModificado(int idMovimiento, const QString& accion);
 
-    // --- zip files and the monthly invoice archive ---------------------------
-    bool ComprimeArchivo(const QString& archivo);
-    bool DescomprimeArchivo(const QString& archivo, const QString& directorio,
-                            const QString& mascara);
+    // --- the monthly invoice archive ---------------------------------------
     void RespaldaCFDsMes(QString& mensaje, const QDate& fecha);
 
     // --- counts and cost changes (CvnDMComunArticulos.cpp) -----------------------
@@ -327,13 +318,10 @@ public:
                             QString& descripcion, double& costoPromedio,
                             double& costoUltimaEntrada, double& costoReposicion,
                             double& precioVenta);
-    // After a supplier's cost change of a branch was applied: price-range
-    // promotions (pharmacies) and the head-office change log of its articles.
-    void ProcesaCambioCostos(const QString& sucursal, const QString& provedor,
-                             const QDateTime& fechaCambio);
-    // The same for a document of one branch (empty: every branch) applied
-    // at another: its lines are the document's, its stock rows the
-    // application's.
+    // After a supplier's cost change was applied: price-range promotions
+    // (pharmacies) and the head-office change log of its articles. A
+    // document of one branch (empty: every branch) applied at another: its
+    // lines are the document's, its stock rows the application's.
     void ProcesaCambioCostos(const QString& sucursalDocumento, const QString& sucursalAplicacion,
                              const QString& provedor, const QDateTime& fechaCambio);
     // fecha_cambio of the newest imported price change (of those with that

@@ -156,12 +156,6 @@ bool TDMComun::DatosCostoArticulo(const QString& articulo, const QString& atribu
     return encontrado;
 }
 
-void TDMComun::ProcesaCambioCostos(const QString& sucursal, const QString& provedor,
-                                   const QDateTime& fechaCambio)
-{
-    ProcesaCambioCostos(sucursal, sucursal, provedor, fechaCambio);
-}
-
 void TDMComun::ProcesaCambioCostos(const QString& sucursalDocumento,
                                    const QString& sucursal, const QString& provedor,
                                    const QDateTime& fechaCambio)

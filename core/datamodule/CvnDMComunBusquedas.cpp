@@ -23,18 +23,6 @@ void UsaConexion0(TDMComun& dm, data::Query& q)
         q.SetConnection(c);
 }
 
-// ASCII letters only, as the customer texts have always been stored.
-QString MayusculasAscii(const QString& texto)
-{
-    QString r = texto;
-    for (QChar& c : r) {
-        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-            c = QChar(c.unicode() - 'a' + 'A');
-    }
-    return r;
-}
-
-
 } // namespace
 
 // --- customers, groups, branches -------------------------------------------------
@@ -626,40 +614,4 @@ void TDMComun::DataPreciosVariablesCalcFields(data::DataSet& ds)
         nombre = "Grupo clientes Numero " + QString::number(grupo);
     }
     ds.FieldByName("NombreClienteGrupo").SetAsString(nombre);
-}
-
-// --- customer texts -----------------------------------------------------------------
-
-namespace {
-
-bool GuardaMayusculas(TDMComun& dm, const char* campo, const QString& texto)
-{
-    return dm.DataClientes->FieldByName(campo).SetAsString(MayusculasAscii(texto));
-}
-
-} // namespace
-
-bool TDMComun::DataClientesnombreSetText(const QString& texto)
-{
-    return GuardaMayusculas(*this, "nombre", texto);
-}
-
-bool TDMComun::DataClientesrfcSetText(const QString& texto)
-{
-    return GuardaMayusculas(*this, "rfc", texto);
-}
-
-bool TDMComun::DataClientescodigo_alternoSetText(const QString& texto)
-{
-    return GuardaMayusculas(*this, "codigo_alterno", texto);
-}
-
-bool TDMComun::DataClientestelefonoSetText(const QString& texto)
-{
-    return GuardaMayusculas(*this, "telefono", texto);
-}
-
-bool TDMComun::DataClientestarjeta_cfSetText(const QString& texto)
-{
-    return GuardaMayusculas(*this, "tarjeta_cf", texto);
 }

@@ -103,39 +103,7 @@ void TDMComun::RegistraMovimientoModificado(int idMovimiento, const QString& acc
                                               accion, &Bitacora);
 }
 
-// --- zip files ----------------------------------------------------------------------
-
-bool TDMComun::ComprimeArchivo(const QString& archivo)
-{
-    QString ruta = archivo;
-    ruta.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    const QFileInfo info(ruta);
-    const QString carpeta = info.path();
-    // The extension changes to .ZIP (a name without one gets it added).
-    const QString nombre = info.fileName();
-    const qsizetype punto = nombre.lastIndexOf(QLatin1Char('.'));
-    const QString zip = carpeta + QLatin1Char('/') +
-                        (punto >= 0 ? nombre.left(punto) : nombre) + QStringLiteral(".ZIP");
-    QString error;
-    if (files::CreateZip(zip, {{ruta, nombre}}, error))
-        return true;
-    EscribeBitacora(error);
-    return false;
-}
-
-bool TDMComun::DescomprimeArchivo(const QString& archivo, const QString& directorio,
-                                  const QString& mascara)
-{
-    QString ruta = archivo;
-    ruta.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    QString destino = directorio;
-    destino.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    QString error;
-    if (files::ExtractZip(ruta, destino, mascara, error))
-        return true;
-    EscribeBitacora(error);
-    return false;
-}
+// --- the monthly invoice archive -----------------------------------------------------
 
 void TDMComun::RespaldaCFDsMes(QString& mensaje, const QDate& fecha)
 {

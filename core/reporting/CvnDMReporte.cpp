@@ -66,25 +66,9 @@ TDMReporte::~TDMReporte()
         DMReporte = nullptr;
 }
 
-QString TDMReporte::SentenciaTiposMovimiento(const QString& codigo, bool perfil002)
-{
-    return ::SentenciaTiposMovimiento(codigo, perfil002);
-}
-
-void TDMReporte::CargaTiposMovimiento(data::Query& consulta, const QString& codigo)
-{
-    ::CargaTiposMovimiento(consulta, codigo);
-}
-
 void TDMReporte::CargaPagos(data::Query& consulta)
 {
     Abre(consulta, "SELECT cod_pago, descripcion FROM pagos ORDER BY cod_pago");
-}
-
-void TDMReporte::CodigosSeleccionados(bool comillas, data::DataSet& datos, QString& lista,
-                                      QTableView& grid)
-{
-    ::CodigosSeleccionados(comillas, datos, lista, grid);
 }
 
 void TDMReporte::TextoTodosMovimientos(QString& texto)

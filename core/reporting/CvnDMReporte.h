@@ -22,18 +22,7 @@ public:
     explicit TDMReporte(QObject* parent = nullptr);
     ~TDMReporte() override;
 
-    // Opens consulta on the movement types of the filter code ("VAT", "VATB",
-    // "VATO", "VM", "NoM", "MOV"; any other or empty: every type), ordered by
-    // code. A query without a connection gets the published one.
-    static void CargaTiposMovimiento(data::Query& consulta, const QString& codigo);
-    // The statement CargaTiposMovimiento opens (profile 002 adds kind 'J').
-    static QString SentenciaTiposMovimiento(const QString& codigo, bool perfil002);
     void CargaPagos(data::Query& consulta);
-    // The codigo_movimiento of every row the grid marks selected, each
-    // followed by a comma (quoted when comillas); the set is left on the
-    // first selected row, or on its first row when none is selected.
-    static void CodigosSeleccionados(bool comillas, data::DataSet& datos, QString& lista,
-                                     QTableView& grid);
     // "Todos menos Canjes de Ventas" under profile 002, else "Todos".
     static void TextoTodosMovimientos(QString& texto);
 

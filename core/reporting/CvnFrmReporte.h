@@ -141,9 +141,7 @@ public:
     void cbxTodosSucursalClick();
     void cmbSucursalIniExit();
     void cmbSucursalFinExit();
-    void cbxTipoMovimientoClick();
     void HabilitaSucursales();
-    void MarcaTodosTipos();
     // The branch code of a combo: the first word of its text.
     static QString CodigoCombo(const QComboBox& combo);
     // The article code of an edit: its first word, trimmed.
@@ -176,8 +174,6 @@ public:
     QString CondicionEstatus() const;
     // The stock filter's text ("<> 0"), "" for "Todos".
     QString FiltroExistencia() const;
-    // " AND am.cod_cate1 >= ... " of the department range; "" with "Todos".
-    QString CondicionDepartamentos() const;
 
     // What the table's statement and heading read from the page.
     bool Usa(reportes::TParametro parametro) const;

@@ -376,14 +376,6 @@ QString TfrmRepBase::FiltroExistencia() const
     return cmbFiltroExistencia->currentText();
 }
 
-QString TfrmRepBase::CondicionDepartamentos() const
-{
-    if (!cbxTodoDepto || cbxTodoDepto->isChecked())
-        return {};
-    return " AND  am.cod_cate1 >= " + data::Quote(Codigo(cmbDeptoIni)) + " AND  am.cod_cate1 <= " +
-           data::Quote(Codigo(cmbDeptoFin));
-}
-
 int TfrmRepBase::Opcion(const QString& nombre) const
 {
     const QButtonGroup* g = FOpciones.value(nombre);

@@ -338,16 +338,6 @@ void TfrmRepBase::cmbSucursalFinExit()
         cmbSucursalIni->setCurrentIndex(cmbSucursalFin->currentIndex());
 }
 
-void TfrmRepBase::cbxTipoMovimientoClick()
-{
-    FTipos->cbxTipoMovimientoClick();
-}
-
-void TfrmRepBase::MarcaTodosTipos()
-{
-    FTipos->MarcaTodosTipos();
-}
-
 // A "Todos" range: ticked, both combos disabled on their first and last item.
 QGroupBox* TfrmRepBase::RangoTodos(const QString& titulo, const QString& nombre, QCheckBox*& todos,
                  QComboBox*& ini, QComboBox*& fin)

@@ -124,14 +124,6 @@ data::Fragment TFrmBuscaCatalogo::CondicionExtra() const
     return data::Fragment(FiltroExtra);
 }
 
-bool TFrmBuscaCatalogo::EsGenerica() const
-{
-    return Tabla != QLatin1String("articulos_existencias") &&
-           Tabla != QLatin1String("articulos_genericos") &&
-           Tabla != QLatin1String("pedidos_maestro") &&
-           Tabla != QLatin1String("mesa_regalos_maestro");
-}
-
 QString TFrmBuscaCatalogo::Campo(int columna) const
 {
     if (columna < 0 || columna >= qryConsulta->FieldCount())

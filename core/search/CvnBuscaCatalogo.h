@@ -64,7 +64,6 @@ private:
     QString ValorColumna(int columna) const;
     QString ValorCampo(const QString& campo) const;
     int ColumnaClave() const;
-    bool EsGenerica() const;
     TModeloRejillaBusqueda* modelo_ = nullptr;
 };
 

@@ -34,16 +34,6 @@ bool EsLetraAZ(QChar c)
     return c >= QLatin1Char('A') && c <= QLatin1Char('Z');
 }
 
-// The separator of the regional short date format ("dd/MM/yyyy" gives '/').
-QChar SeparadorFechaRegional()
-{
-    const QString formato = QLocale::system().dateFormat(QLocale::ShortFormat);
-    for (QChar c : formato)
-        if (!c.isLetter())
-            return c;
-    return QLatin1Char('/');
-}
-
 // Whole-text integer parse, as the runtime's strict conversion.
 bool TextoAEntero(const QString& texto, int& valor)
 {
@@ -205,16 +195,6 @@ QString QuitaDiagonalInversa(const QString& texto)
     return r;
 }
 
-QString AjustaSeparadorFecha(const QString& texto)
-{
-    const QChar separador = SeparadorFechaRegional();
-    if (separador == QLatin1Char('/'))
-        return texto;
-    QString r = texto;
-    r.replace(QLatin1Char('/'), separador);
-    return r;
-}
-
 namespace {
 
 // The older routines number the kinds: 0 SQL Server, anything else MySQL.
@@ -228,11 +208,6 @@ data::Kind TipoDeDialecto(int dialecto)
 QString PrefijoFormatoFecha(int dialecto)
 {
     return data::dialect::DatePrefix(TipoDeDialecto(dialecto));
-}
-
-QString PrefijoFormatoFechaDMY(int dialecto)
-{
-    return data::dialect::DatePrefixDMY(TipoDeDialecto(dialecto));
 }
 
 QString ExpresionFechaSQL(int dialecto, const QString& columna)
@@ -271,20 +246,6 @@ QString CodigosATexto(const QString& lista)
 QByteArray TextoACodigos(const QString& secuencia)
 {
     return files::ToWindows1252(secuencia);
-}
-
-QString QuitaCaracteres(const QString& texto, const QString& conjunto, QChar reemplazo)
-{
-    const QString t = QuitaEspacios(texto);
-    QString r;
-    r.reserve(t.size());
-    for (QChar c : t) {
-        if (!conjunto.contains(c))
-            r += c;
-        else if (!reemplazo.isNull())
-            r += reemplazo;
-    }
-    return QuitaEspacios(r);
 }
 
 // ---------------------------------------------------------------------------

@@ -39,15 +39,6 @@ void MuestraForma(QObject* forma)
     }
 }
 
-QWidget* BuscaVentana(const QString& texto)
-{
-    const auto ventanas = QApplication::topLevelWidgets();
-    for (QWidget* w : ventanas)
-        if (Mayusculas(w->windowTitle()).contains(texto))
-            return w;
-    return nullptr;
-}
-
 int BuscaEnCombo(QComboBox* combo, const QString& clave, int longitud)
 {
     if (!combo)

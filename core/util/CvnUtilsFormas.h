@@ -33,8 +33,6 @@ T* AbreForma(const QString& nombre)
 // principal, instead of to whatever window the desktop picks (another
 // program's). Lives as long as principal.
 void DevuelveTecladoAlCerrar(QWidget* principal);
-// First top-level window whose upper-cased title contains texto, or nullptr.
-QWidget* BuscaVentana(const QString& texto);
 // Index of the item whose first longitud characters (trimmed) equal the
 // trimmed key; the scan leaves each item selected in turn. -1 when none.
 int BuscaEnCombo(QComboBox* combo, const QString& clave, int longitud);

@@ -15,12 +15,6 @@ QChar SeparadorMilesRegional()
     return s.isEmpty() ? QChar() : s.at(0);
 }
 
-QChar SeparadorDecimalRegional()
-{
-    const QString s = QLocale::system().decimalPoint();
-    return s.isEmpty() ? QLatin1Char('.') : s.at(0);
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -134,27 +128,6 @@ QString ImporteSinPunto(double importe)
     QString r = QString::number(importe, 'f', 2);
     r.remove(QLatin1Char('.'));
     return (QLatin1Char(' ') + r).left(11);
-}
-
-double TextoANumero(const QString& texto)
-{
-    QString t = QuitaEspacios(texto);
-    if (t.isEmpty())
-        return 0;
-    if (SeparadorMilesRegional() == QLatin1Char(','))
-        t.replace(QLatin1Char(','), QLatin1Char('.'));
-    const QChar decimal = SeparadorDecimalRegional();
-    if (decimal != QLatin1Char('.')) {
-        if (t.contains(QLatin1Char('.')))
-            return 0;
-        t.replace(decimal, QLatin1Char('.'));
-    }
-    QLocale c = QLocale::c();
-    c.setNumberOptions(QLocale::RejectGroupSeparator);
-    bool ok = false;
-    const double v = c.toDouble(t, &ok);
-    // "nan" and "inf" read as numbers and then slip past every limit check
-    return ok && std::isfinite(v) ? v : 0;
 }
 
 QString NumeroATextoSQL(double valor)

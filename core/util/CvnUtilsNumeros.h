@@ -9,8 +9,6 @@ QString MascaraCantidad(double valor);
 QString ImporteConLetra(double importe, const QString& moneda, const QString& sufijo);
 QString QuitaSeparadorMiles(const QString& texto);
 QString ImporteSinPunto(double importe);
-// 0 for a text that is no finite number ("abc", "nan", "inf").
-double TextoANumero(const QString& texto);
 // Always with a point as decimal separator, for SQL literals; NULL for a
 // non-finite value.
 QString NumeroATextoSQL(double valor);

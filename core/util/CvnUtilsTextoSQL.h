@@ -8,16 +8,13 @@
 // The date prefixes and the date of a column forward to data::dialect.
 QString QuitaComillas(const QString& texto);
 QString QuitaDiagonalInversa(const QString& texto);
-QString AjustaSeparadorFecha(const QString& texto);
 QString PrefijoFormatoFecha(int dialecto);
-QString PrefijoFormatoFechaDMY(int dialecto);
 QString ExpresionFechaSQL(int dialecto, const QString& columna);
 QString TextoAIdentificador(const QString& texto);
 QString CodigosATexto(const QString& lista);
 // The bytes a sequence of CodigosATexto stands for, 0-255 each: what a
 // printer or a drawer must receive (never "?" for 128-159).
 QByteArray TextoACodigos(const QString& secuencia);
-QString QuitaCaracteres(const QString& texto, const QString& conjunto, QChar reemplazo);
 // The accounting chart's tipo_poliza holds letters ("IO"): an account
 // serves an entry type when its value holds the letter, empty counting as
 // income ('I'). The condition on that column.

@@ -25,11 +25,6 @@ QString ByteHex(quint8 valor)
     return r;
 }
 
-QString EnteroATexto(qint64 valor)
-{
-    return QString::number(valor);
-}
-
 QString CadenaCaracter(QChar caracter, int cuantos)
 {
     return QString(Limita(cuantos), caracter);
@@ -169,20 +164,4 @@ QString Mayusculas(const QString& texto)
             c = QChar(char16_t(0x00D1));
     }
     return r;
-}
-
-QString DirectorioDeRuta(const QString& ruta)
-{
-    QString r = ruta;
-    r.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    qsizetype i = r.size() - 1;
-    while (i >= 0 && r.at(i) != QLatin1Char('/') && r.at(i) != QLatin1Char(':'))
-        --i;
-    if (i < 0)
-        return QString();
-    // "/a/b" gives "/a"; the root and "X:/" keep their separator
-    if (i > 0 && r.at(i) == QLatin1Char('/') && r.at(i - 1) != QLatin1Char('/')
-        && r.at(i - 1) != QLatin1Char(':'))
-        return r.left(i);
-    return r.left(i + 1);
 }

@@ -6,7 +6,6 @@
 #include <QStringList>
 
 QString ByteHex(quint8 valor);
-QString EnteroATexto(qint64 valor);
 QString CadenaCaracter(QChar caracter, int cuantos);
 // Padding never cuts a text that is already as long as the width or longer.
 QString RellenaDerechaCon(const QString& texto, QChar relleno, int ancho);
@@ -30,4 +29,3 @@ QString ForzaExtension(const QString& nombre, const QString& extension);
 // Folder text with its trailing "/" (an empty text gives "/").
 QString AgregaDiagonal(const QString& directorio);
 QString Mayusculas(const QString& texto);
-QString DirectorioDeRuta(const QString& ruta);

@@ -12,7 +12,6 @@ Command::Command() = default;
 Command::Command(Connection* connection) : connection_(connection) {}
 
 void Command::SetConnection(Connection* connection) { connection_ = connection; }
-Connection* Command::GetConnection() const { return connection_; }
 void Command::SetCommandText(const QString& sql) { sql_ = sql; }
 QString Command::CommandText() const { return sql_; }
 void Command::SetParam(const QString& name, const QVariant& value) { params_.insert(name, value); }

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QString>
 #include <QVariant>
+#include "platform/sys/ParaPruebas.h"
 
 namespace data {
 
@@ -14,19 +15,18 @@ public:
     explicit Command(Connection* connection);
 
     void SetConnection(Connection* connection);
-    Connection* GetConnection() const;
 
-    void SetCommandText(const QString& sql);
+    CVN_PARA_PRUEBAS void SetCommandText(const QString& sql);
     QString CommandText() const;
     void SetSQL(const QString& sql) { SetCommandText(sql); }
     QString SQL() const { return CommandText(); }
 
     // Named parameters (":name"), bound by value.
-    void SetParam(const QString& name, const QVariant& value);
-    void ClearParams();
+    CVN_PARA_PRUEBAS void SetParam(const QString& name, const QVariant& value);
+    CVN_PARA_PRUEBAS void ClearParams();
 
     // Seconds; 0 = no limit. ADO's default is 30.
-    int CommandTimeout() const;
+    CVN_PARA_PRUEBAS int CommandTimeout() const;
     void SetCommandTimeout(int seconds);
 
     // false + LastError() (the server's text) on failure.

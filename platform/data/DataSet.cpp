@@ -184,17 +184,6 @@ QStringList DataSet::FieldNames() const
     return names;
 }
 
-QVariant DataSet::FieldValues(const QString& names) const
-{
-    const QStringList list = names.split(QLatin1Char(';'), Qt::SkipEmptyParts);
-    if (list.size() == 1)
-        return FieldByName(list.first().trimmed()).AsVariant();
-    QVariantList values;
-    for (const QString& n : list)
-        values << FieldByName(n.trimmed()).AsVariant();
-    return values;
-}
-
 // --- events and notifications --------------------------------------------------------------
 
 bool DataSet::RunBefore(const Event& event)

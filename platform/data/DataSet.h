@@ -25,6 +25,7 @@
 #include <functional>
 #include <memory>
 #include <vector>
+#include "platform/sys/ParaPruebas.h"
 
 class QDate;
 class QDateTime;
@@ -70,7 +71,6 @@ public:
     const QString& FieldName() const;
     FieldType DataType() const;
     int Size() const;
-    int Precision() const;
     bool Required() const;
     bool ReadOnly() const;
     FieldKind Kind() const;
@@ -188,8 +188,6 @@ public:
     Field& FieldByName(const QString& name);
     const Field& FieldByName(const QString& name) const;
     QStringList FieldNames() const;
-    // Values of several fields "a;b" (one value: the variant itself).
-    QVariant FieldValues(const QString& names) const;
 
     // --- cursor ----------------------------------------------------------
     // Moving the cursor while editing posts first (and does not move when
@@ -200,7 +198,7 @@ public:
     bool Last();
     int MoveBy(int distance);       // rows actually moved
     bool Eof() const;
-    bool Bof() const;
+    CVN_PARA_PRUEBAS bool Bof() const;
     int RecNo() const;              // 1-based, 0 when empty
     bool SetRecNo(int recNo);
     int RecordCount() const;        // visible rows
@@ -240,7 +238,7 @@ public:
     bool Delete();
     bool CanModify() const;
     void SetReadOnly(bool on);
-    bool ReadOnly() const;
+    CVN_PARA_PRUEBAS bool ReadOnly() const;
     bool Modified() const;          // the edit buffer differs from the row
     // Posts when editing, does nothing otherwise.
     bool CheckBrowseMode();
@@ -252,7 +250,7 @@ public:
     // --- notifications ---------------------------------------------------
     void DisableControls();
     void EnableControls();
-    bool ControlsDisabled() const;
+    CVN_PARA_PRUEBAS bool ControlsDisabled() const;
     int AddListener(Listener listener);
     void RemoveListener(int id);
 

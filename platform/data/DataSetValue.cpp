@@ -280,7 +280,6 @@ Field::Field(DataSet* owner, int index, FieldDef def) : owner_(owner), index_(in
 const QString& Field::FieldName() const { return def_.name; }
 FieldType Field::DataType() const { return def_.type; }
 int Field::Size() const { return def_.size; }
-int Field::Precision() const { return def_.precision; }
 bool Field::Required() const { return def_.required; }
 bool Field::ReadOnly() const { return def_.readOnly; }
 FieldKind Field::Kind() const { return def_.kind; }

@@ -7,6 +7,7 @@
 #include <QStringView>
 
 #include "platform/data/Connection.h"
+#include "platform/sys/ParaPruebas.h"
 
 class QDate;
 class QDateTime;
@@ -31,7 +32,7 @@ QString Limit(Kind kind, int n);
 // What SQL Server needs in front of a statement that carries date literals
 // ('yyyy/MM/dd', or dd/MM/yyyy for the DMY form); nothing on MySQL.
 QString DatePrefix(Kind kind);
-QString DatePrefixDMY(Kind kind);
+CVN_PARA_PRUEBAS QString DatePrefixDMY(Kind kind);
 // True when sql starts with either prefix (in any case); prefixLength gets
 // the length of the prefix and the blanks after it.
 bool StartsWithDatePrefix(const QString& sql, int* prefixLength = nullptr);
@@ -169,7 +170,7 @@ QString DatabaseSizeSelect(Kind kind);
 // The column type of an identity key and the statement that reads the last
 // identity the session generated (as column "id").
 QString IdentityType(Kind kind);
-QString LastIdentitySelect(Kind kind);
+CVN_PARA_PRUEBAS QString LastIdentitySelect(Kind kind);
 
 // The longest value of a text column as column "longitud" (one row):
 // "select top 1 c, len (c) longitud from t order by len (c) desc" /

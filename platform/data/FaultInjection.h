@@ -8,6 +8,8 @@
 #include <QString>
 #include <functional>
 
+#include "platform/sys/ParaPruebas.h"
+
 namespace data {
 
 class Connection;
@@ -15,18 +17,18 @@ class Connection;
 using StatementFault = std::function<QString(Connection& connection, const QString& sql)>;
 
 // Sets the hook (an empty function removes it).
-void SetStatementFault(StatementFault fault);
+CVN_PARA_PRUEBAS void SetStatementFault(StatementFault fault);
 
 // A hook that fails the k-th statement sent (1-based) on any connection from
 // now on, with the given text, and counts every statement it sees in
 // *counter when given.
-StatementFault FailNthStatement(int k, const QString& text, int* counter = nullptr);
+CVN_PARA_PRUEBAS StatementFault FailNthStatement(int k, const QString& text, int* counter = nullptr);
 
 // A hook asked before every commit. A text refuses the commit as the
 // server would (CommitTrans then rolls back); it may also act on the
 // session itself (a test kills it) and answer nothing.
 using CommitFault = std::function<QString(Connection& connection)>;
-void SetCommitFault(CommitFault fault);
+CVN_PARA_PRUEBAS void SetCommitFault(CommitFault fault);
 
 namespace internal {
 // True and the text when the hook refuses this statement.

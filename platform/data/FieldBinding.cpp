@@ -148,18 +148,6 @@ bool FieldBinding::BindCheckBox(QCheckBox* box, const QString& field, const QVar
     return true;
 }
 
-void FieldBinding::Unbind(QWidget* widget)
-{
-    for (auto it = d->items.begin(); it != d->items.end(); ++it) {
-        if (it->widget == widget) {
-            if (widget)
-                disconnect(widget, nullptr, this, nullptr);
-            d->items.erase(it);
-            return;
-        }
-    }
-}
-
 void FieldBinding::Refresh()
 {
     for (int i = 0; i < int(d->items.size()); ++i) {
@@ -174,14 +162,6 @@ bool FieldBinding::Unread(const QWidget* widget) const
         if (item.widget == widget)
             return item.unread;
     return false;
-}
-
-QWidget* FieldBinding::UnreadWidget() const
-{
-    for (const auto& item : d->items)
-        if (item.unread && item.widget)
-            return item.widget;
-    return nullptr;
 }
 
 QWidget* FieldBinding::UnreadIn(const QWidget* root)

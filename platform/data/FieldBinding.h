@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 #include <vector>
+#include "platform/sys/ParaPruebas.h"
 
 class QWidget;
 class QCheckBox;
@@ -26,7 +27,7 @@ class DataSet;
 // reads (a bound box is known by its binding).
 void DeclareColumn(QWidget* box, const QString& table, const QString& column);
 // "table.column" as declared; empty when none.
-QString DeclaredColumn(const QWidget* box);
+CVN_PARA_PRUEBAS QString DeclaredColumn(const QWidget* box);
 
 // A box bound to a text field takes no more characters than the field's
 // column holds: a line box or an editable list by its length limit, a
@@ -45,20 +46,18 @@ public:
     bool Bind(QWidget* widget, const QString& field);
     bool BindCheckBox(QCheckBox* box, const QString& field, const QVariant& checked = QStringLiteral("S"),
                       const QVariant& unchecked = QStringLiteral("N"));
-    void Unbind(QWidget* widget);
 
     // Widgets take the values of the current row.
     void Refresh();
-    // The first box whose typed text is no number of its numeric field (it
-    // keeps the text and the field its former value); null when none.
-    QWidget* UnreadWidget() const;
+    // Whether the box's typed text is no number of its numeric field (it
+    // keeps the text and the field its former value).
     bool Unread(const QWidget* widget) const;
-    // The same over every binding: the first enabled box under `root` (or
+    // Over every binding: the first enabled box under `root` (or
     // `root` itself) whose typed text is no number, whichever binding
     // holds it; null when none.
     static QWidget* UnreadIn(const QWidget* root);
     // No writes from the widgets (they are disabled for input).
-    void SetReadOnly(bool on);
+    CVN_PARA_PRUEBAS void SetReadOnly(bool on);
 
     // A widget of a live binding and the field it writes.
     struct Bound {

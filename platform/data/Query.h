@@ -9,6 +9,7 @@
 #include <QVariant>
 
 #include "platform/data/DataSet.h"
+#include "platform/sys/ParaPruebas.h"
 
 namespace data {
 
@@ -34,7 +35,7 @@ public:
     void ClearParams();
 
     // Seconds; 0 = no limit. ADO's default is 30.
-    int CommandTimeout() const;
+    CVN_PARA_PRUEBAS int CommandTimeout() const;
     void SetCommandTimeout(int seconds);
 
     // Reads every row (forward-only). false + LastError() (the server's
@@ -45,12 +46,12 @@ public:
     // Closes and opens again with the same text; tries to keep the
     // current row by its primary key, else its position.
     bool Requery();
-    int RowsAffected() const;
+    CVN_PARA_PRUEBAS int RowsAffected() const;
 
     // The table that posted changes go to ("" when not a single table) and
     // its primary key; known after Open.
-    QString UpdateTable() const;
-    QStringList KeyFields() const;
+    CVN_PARA_PRUEBAS QString UpdateTable() const;
+    CVN_PARA_PRUEBAS QStringList KeyFields() const;
     // Overrides the table / key found in the text and the metadata.
     void SetUpdateTable(const QString& table, const QStringList& keyFields = {});
 
@@ -58,7 +59,7 @@ public:
     // shown for editing on screen, a joined set used as a work list). Kept
     // across Close/Open.
     void SetMemoryOnly(bool on);
-    bool MemoryOnly() const;
+    CVN_PARA_PRUEBAS bool MemoryOnly() const;
 
     // The table a text reads when it reads one table only, else "" (joins,
     // unions, groups, distinct, sub-selects). SQL Server's date-format

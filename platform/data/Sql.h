@@ -8,6 +8,7 @@
 
 #include "platform/data/Connection.h"
 #include "platform/data/Dialect.h"
+#include "platform/sys/ParaPruebas.h"
 
 class QDate;
 class QDateTime;
@@ -36,7 +37,7 @@ QString Quote(const QDate& value);
 QString QuoteValue(const QVariant& value);
 
 // Number with '.' and exactly `decimals` places (for amounts in SQL text).
-QString Number(double value, int decimals);
+CVN_PARA_PRUEBAS QString Number(double value, int decimals);
 
 // A date-time as the system writes it in SQL text, without quotes.
 QString DateTimeText(const QDateTime& value);

@@ -2,6 +2,7 @@
 // Text of files shared with peers: Windows-1252.
 #include <QByteArray>
 #include <QString>
+#include "platform/sys/ParaPruebas.h"
 
 class QIODevice;
 
@@ -32,10 +33,10 @@ bool ReadText(const QString& path, QString& text, QString* error = nullptr);
 // Windows-1252 has. A line in UTF-8 would be read garbled ("PIÑA" as
 // "PIÃ‘A") and move every fixed column after it; an honest "CAFÉ®", "Ø½",
 // "JOSÉ…”" or "á¡¡" is well-formed UTF-8 by chance and is read.
-bool IsWindows1252(const QByteArray& bytes);
+CVN_PARA_PRUEBAS bool IsWindows1252(const QByteArray& bytes);
 // The same over a device, from its position to its end, read in pieces:
 // a large file is never held whole.
-bool IsWindows1252(QIODevice& device);
+CVN_PARA_PRUEBAS bool IsWindows1252(QIODevice& device);
 // Empty when the bytes may be read as Windows-1252; else the refusal, which
 // names the line and the characters: "El archivo no está en Windows-1252
 // (línea 3: "Ã‘", que en UTF-8 es "Ñ")".

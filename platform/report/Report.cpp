@@ -280,7 +280,6 @@ void Report::SetGroup(int level, Expression key, bool enabled)
     groups_[level == 1 ? 1 : 0] = Group{enabled, {}, std::move(key)};
 }
 void Report::SetGroupEnabled(int level, bool enabled) { groups_[level == 1 ? 1 : 0].enabled = enabled; }
-const Group& Report::GroupAt(int level) const { return groups_[level == 1 ? 1 : 0]; }
 void Report::SetFormatter(Formatter formatter) { formatter_ = std::move(formatter); }
 void Report::SetClock(Clock clock) { clock_ = std::move(clock); }
 

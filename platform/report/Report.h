@@ -283,7 +283,6 @@ public:
     void SetGroup(int level, const QString& keyField, bool enabled = true);
     void SetGroup(int level, Expression key, bool enabled = true);
     void SetGroupEnabled(int level, bool enabled);
-    const Group& GroupAt(int level) const;
 
     void SetFormatter(Formatter formatter);
     // The clock of SystemData items ("Fecha emisión:  "); the default is

@@ -15,6 +15,7 @@
 #include <QObject>
 #include <QString>
 #include <memory>
+#include "platform/sys/ParaPruebas.h"
 
 class QTime;
 
@@ -96,7 +97,7 @@ public:
 
     // Display mask of a field ("DataVenta", "Total"); empty when it has none.
     // The sale window's grids and boxes format with it.
-    QString MascaraCampo(const QString& conjunto, const QString& campo) const;
+    CVN_PARA_PRUEBAS QString MascaraCampo(const QString& conjunto, const QString& campo) const;
     void FijaMascaraCampo(const QString& conjunto, const QString& campo, const QString& mascara);
 
     // --- in memory ----------------------------------------------------------------
@@ -134,7 +135,7 @@ public:
     bool AbreApartadoPagos(int numero);
 
     // Every set of the module by its name ("DataGridVenta"), or nullptr.
-    data::DataSet* ConjuntoPorNombre(const QString& nombre) const;
+    CVN_PARA_PRUEBAS data::DataSet* ConjuntoPorNombre(const QString& nombre) const;
 
     // The line validation and the price, stock, promotion-limit and kit
     // steps of a line; their bodies live in pos/sale/CvnDMVentasRenglon*.cpp.

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QRadioButton>
 #include <QTest>
+#include <gtest/gtest.h>
 
 #include "core/search/CvnCatUtilerias.h"
 
@@ -13,6 +14,7 @@
 #include "core/util/CvnTiposPerfil.h"
 #include "core/util/CvnTiposSucursal.h"
 #include "exchange/CvnImportacionAutomatica.h"
+#include "exchange/CvnTiposExporta.h"
 #include "support/corvanta/BaseCorvanta.h"
 
 namespace test {
@@ -278,6 +280,16 @@ QByteArray ExportaTest::Archivo(const QString& nombre) const
 QStringList ExportaTest::Archivos() const
 {
     return QDir(carpeta.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+bool ExportaTipo(const char* archivo, const QString& operacion, const QString& desde, const QString& hasta,
+                 bool agregar, bool excel)
+{
+    for (const exporta::TTipoCatalogo& t : exporta::TiposCatalogo())
+        if (qstrcmp(t.archivo, archivo) == 0)
+            return exporta::ExportaTipoCatalogo(t, operacion, desde, hasta, agregar, excel);
+    ADD_FAILURE() << "sin tipo de catálogo " << archivo;
+    return false;
 }
 
 } // namespace test

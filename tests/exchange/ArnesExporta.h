@@ -37,6 +37,10 @@ bool TabHasta(QWidget* destino);
 QStringList TabRegresa(QWidget& forma);
 // Security function `funcion` granted (or not) to the harness's user "00".
 void Otorga(int funcion, bool otorgada);
+// The catalogue kind of the export window's table whose file is `archivo`,
+// exported as the window exports it.
+bool ExportaTipo(const char* archivo, const QString& operacion, const QString& desde, const QString& hasta,
+                 bool agregar, bool excel);
 
 class SalidaRegistrada : public TSalidaExporta {
 public:

@@ -216,7 +216,7 @@ TEST_F(Intercambio, LosArchivosSoloLosLeeSuDueno)
     if (!dm)
         return;
     ASSERT_TRUE(ExportaSucursales("A", "", "ZZZ", false, false)) << salida.Texto().toStdString();
-    ASSERT_TRUE(ExportaImpuestos("A", "", "ZZZ", false, true)) << salida.Texto().toStdString();
+    ASSERT_TRUE(test::ExportaTipo("Impuestos", "A", "", "ZZZ", false, true)) << salida.Texto().toStdString();
     ASSERT_TRUE(ExportaMovimientosInventario("20240315", "20240315", "TODOS", "001", 0, false)) << salida.Texto().toStdString();
     ASSERT_TRUE(ExportaVentasNomina("15/03/2024", "001", 0, false, false)) << salida.Texto().toStdString();
     // appending keeps it so

@@ -38,6 +38,7 @@
 #include "platform/files/Workbook.h"
 #include "support/CasosDorados.h"
 #include "support/corvanta/BaseCorvanta.h"
+#include "tests/exchange/ArnesExporta.h"
 #include "tests/exchange/ArnesImporta.h"
 #include "tests/exchange/ArnesMayoristas.h"
 
@@ -1273,8 +1274,8 @@ TEST_F(Importa, LoQueLaMatrizEscribeUnaSucursalLoToma)
     QStringList librosMatriz;
     {
         const QHash<QString, std::function<bool()>> libros{
-            {"CATEGORIAS_DEFINICION", [] { return ExportaDefCategorias("A", "", "ZZZ", false, true); }},
-            {"CATEGORIAS_MAESTRO", [] { return ExportaCategorias("A", "", "ZZZ", false, true); }},
+            {"CATEGORIAS_DEFINICION", [] { return test::ExportaTipo("DefCategorias", "A", "", "ZZZ", false, true); }},
+            {"CATEGORIAS_MAESTRO", [] { return test::ExportaTipo("Categorias", "A", "", "ZZZ", false, true); }},
             {"ARTICULOS_MAESTRO", [] { return ExportaArticulos(0, "A", "0", "Z", "TODAS", "", false, true, false, 0); }},
         };
         for (const QString& tabla : {QString("CATEGORIAS_DEFINICION"), QString("CATEGORIAS_MAESTRO"), QString("ARTICULOS_MAESTRO")}) {
@@ -1376,32 +1377,32 @@ TEST_F(Importa, IdaYVueltaDeUnaBaseAOtra)
     bool agrega = false, libro = false, libroPrecios = true;
     const QList<QPair<const char*, bool>> exportadas{
         {"Generales", ExportaGenerales("A", autoinc, autoinc, false, false)},
-        {"DefCategorias", ExportaDefCategorias("A", "", "ZZZ", false, false)},
-        {"Categorias", ExportaCategorias("A", "", "ZZZ", false, true)},
+        {"DefCategorias", test::ExportaTipo("DefCategorias", "A", "", "ZZZ", false, false)},
+        {"Categorias", test::ExportaTipo("Categorias", "A", "", "ZZZ", false, true)},
         {"Articulos", ExportaArticulos(0, "A", "0", "Z", "TODAS", "", false, true, false, 0)},
         {"Clientes", ExportaClientes("A", "0", "99999", "000", "999", false, false, false)},
-        {"ClientesGrupos", ExportaClientesGrupos("A", "0", "999", false, false)},
-        {"funUsuarios", ExportaFunUsuarios("A", "", "ZZZ", false, false)},
-        {"funGrupos", ExportaFunGrupos("A", "", "ZZZ", false, false)},
-        {"funDerechos", ExportaFunDerechos("A", "", "ZZZ", false, false)},
-        {"funFunciones", ExportaFunFunciones("A", "0", "99999", false, false)},
+        {"ClientesGrupos", test::ExportaTipo("ClientesGrupos", "A", "0", "999", false, false)},
+        {"funUsuarios", test::ExportaTipo("funUsuarios", "A", "", "ZZZ", false, false)},
+        {"funGrupos", test::ExportaTipo("funGrupos", "A", "", "ZZZ", false, false)},
+        {"funDerechos", test::ExportaTipo("funDerechos", "A", "", "ZZZ", false, false)},
+        {"funFunciones", test::ExportaTipo("funFunciones", "A", "0", "99999", false, false)},
         {"promociones", ExportaPromociones("A", "", "ZZZ", "TODAS", "TODAS", false, true)},
-        {"Pagos", ExportaPagos("A", "", "ZZZ", false, false)},
-        {"Proveedores", ExportaProveedores("A", "", "ZZZ", false, false)},
-        {"ProveedoresCosto", ExportaProveedoresCosto("A", "", "ZZZ", false, false)},
-        {"movimientosTipo", ExportaMovimientosTipo("A", "", "ZZZ", false, false)},
+        {"Pagos", test::ExportaTipo("Pagos", "A", "", "ZZZ", false, false)},
+        {"Proveedores", test::ExportaTipo("Proveedores", "A", "", "ZZZ", false, false)},
+        {"ProveedoresCosto", test::ExportaTipo("ProveedoresCosto", "A", "", "ZZZ", false, false)},
+        {"movimientosTipo", test::ExportaTipo("movimientosTipo", "A", "", "ZZZ", false, false)},
         {"Sucursales", ExportaSucursales("A", "", "ZZZ", false, false)},
-        {"Impuestos", ExportaImpuestos("A", "", "ZZZ", false, false)},
-        {"Impresoras", ExportaImpresoras("A", "0", "999", false, false)},
-        {"MotivosDevolucion", ExportaMotivosDevolucion("A", "", "ZZZ", false, false)},
-        {"CuentasContables", ExportaCuentasContables("A", "", "ZZZ", false, false)},
-        {"Corridas", ExportaCorridas("A", "", "ZZZ", false, false)},
-        {"ConcentradorProcesos", ExportaConcentradorProcesos("A", "", "ZZZ", false, false)},
-        {"ClientesMonedero", ExportaClientesMonedero("A", "", "ZZZ", false, false)},
-        {"SustanciasActivas", ExportaSustanciasActivas("A", "", "ZZZ", false, false)},
-        {"Doctores", ExportaDoctores("A", "", "ZZZ", false, false)},
-        {"ExcepcionesImportacion", ExportaExcepcionesImportacion("A", "", "", false, false)},
-        {"ImportacionAutomatica", ExportaImportacionAutomatica("A", "", "", false, false)},
+        {"Impuestos", test::ExportaTipo("Impuestos", "A", "", "ZZZ", false, false)},
+        {"Impresoras", test::ExportaTipo("Impresoras", "A", "0", "999", false, false)},
+        {"MotivosDevolucion", test::ExportaTipo("MotivosDevolucion", "A", "", "ZZZ", false, false)},
+        {"CuentasContables", test::ExportaTipo("CuentasContables", "A", "", "ZZZ", false, false)},
+        {"Corridas", test::ExportaTipo("Corridas", "A", "", "ZZZ", false, false)},
+        {"ConcentradorProcesos", test::ExportaTipo("ConcentradorProcesos", "A", "", "ZZZ", false, false)},
+        {"ClientesMonedero", test::ExportaTipo("ClientesMonedero", "A", "", "ZZZ", false, false)},
+        {"SustanciasActivas", test::ExportaTipo("SustanciasActivas", "A", "", "ZZZ", false, false)},
+        {"Doctores", test::ExportaTipo("Doctores", "A", "", "ZZZ", false, false)},
+        {"ExcepcionesImportacion", test::ExportaTipo("ExcepcionesImportacion", "A", "", "", false, false)},
+        {"ImportacionAutomatica", test::ExportaTipo("ImportacionAutomatica", "A", "", "", false, false)},
         {"Conteos", ExportaConteos("14/03/2024", "14/03/2024", "001", 0, false, false)},
         {"Pedidos", ExportaPedidos("14/03/2024", "14/03/2024", "TODAS", 0, false, false, agrega, libro)},
         {"CostosPrecios", ExportaCambiosPrecios("14/03/2024", "14/03/2024", "", false, agrega, libroPrecios)},

@@ -23,6 +23,7 @@
 #include "support/corvanta/TeclasMenu.h"
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
+#include "core/search/CvnTiposMovimientoLista.h"
 #include "core/dialogs/CvnAvisos.h"
 #include "core/util/CvnTiposBaseDatos.h"
 #include "core/util/CvnTiposPerfil.h"
@@ -617,12 +618,12 @@ TEST_F(MenuReportes, MovementTypesByFilterCode)
         SCOPED_TRACE((c.codigo + " " + c.perfil).toStdString());
         gCodigoPerfilCliente = c.perfil;
         data::Query q;
-        TDMReporte::CargaTiposMovimiento(q, c.codigo);
+        CargaTiposMovimiento(q, c.codigo);
         QStringList r = Codigos(q);
         EXPECT_EQ(r, c.esperado);
     }
     data::Query q;
-    TDMReporte::CargaTiposMovimiento(q, "VATB");
+    CargaTiposMovimiento(q, "VATB");
     ASSERT_TRUE(q.Locate("codigo_movimiento", "CDO"));
     EXPECT_EQ(q.FieldByName("descripcion").AsString(), "CAMBIO DE DOCUMENTO");
 
@@ -638,7 +639,7 @@ TEST_F(MenuReportes, MovementTypesByFilterCode)
 TEST_F(MenuReportes, SelectedCodesQuotedWithCommasAndCursorOnTheFirst)
 {
     data::Query q;
-    TDMReporte::CargaTiposMovimiento(q, "VATB");
+    CargaTiposMovimiento(q, "VATB");
     QTableView grid;
     grid.setSelectionBehavior(QAbstractItemView::SelectRows);
     grid.setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -648,7 +649,7 @@ TEST_F(MenuReportes, SelectedCodesQuotedWithCommasAndCursorOnTheFirst)
 
     grid.clearSelection();
     QString lista = "x";
-    TDMReporte::CodigosSeleccionados(true, q, lista, grid);
+    CodigosSeleccionados(true, q, lista, grid);
     EXPECT_EQ(lista, "");
     EXPECT_EQ(q.RecNo(), 1);
 
@@ -657,10 +658,10 @@ TEST_F(MenuReportes, SelectedCodesQuotedWithCommasAndCursorOnTheFirst)
     grid.clearSelection();
     sel->select(modelo.index(4, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     sel->select(modelo.index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    TDMReporte::CodigosSeleccionados(true, q, lista, grid);
+    CodigosSeleccionados(true, q, lista, grid);
     EXPECT_EQ(lista, "'012','APA',");
     EXPECT_EQ(q.FieldByName("codigo_movimiento").AsString(), "012");
-    TDMReporte::CodigosSeleccionados(false, q, lista, grid);
+    CodigosSeleccionados(false, q, lista, grid);
     EXPECT_EQ(lista, "012,APA,");
 }
 

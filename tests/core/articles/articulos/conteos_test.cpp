@@ -221,11 +221,11 @@ TEST_F(ConteosTest, CambioDeCostosRecalculaPromocionesPorRango)
     };
 
     gEsFarmacia = false;   // only pharmacies use ranges
-    dm->ProcesaCambioCostos("001", "PRV3", cambio);
+    dm->ProcesaCambioCostos("001", "001", "PRV3", cambio);
     EXPECT_EQ(promocion("RG1", "001"), "");
 
     gEsFarmacia = true;
-    dm->ProcesaCambioCostos("001", "PRV3", cambio);
+    dm->ProcesaCambioCostos("001", "001", "PRV3", cambio);
     EXPECT_EQ(promocion("RG1", "001"), "P1");
     EXPECT_EQ(promocion("RG1", "002"), "");     // another branch's document
     EXPECT_EQ(promocion("RG2", "001"), "");     // no range gives it one

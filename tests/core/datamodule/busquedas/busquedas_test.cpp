@@ -400,15 +400,4 @@ TEST_F(BusquedasTest, PromotionRowExclusionAndCustomer)
     EXPECT_TRUE(script.Records().isEmpty()) << script.Report().toStdString();
 }
 
-TEST_F(BusquedasTest, TypedCustomerTextsAreUpperCased)
-{
-    ASSERT_TRUE(dm->LocalizaCliente(2, "001"));
-    ASSERT_TRUE(dm->DataClientes->Edit());
-    EXPECT_TRUE(dm->DataClientesnombreSetText("josé peña"));
-    EXPECT_TRUE(dm->DataClientesrfcSetText("abc800101xy1"));
-    EXPECT_EQ(Texto(*dm->DataClientes, "nombre"), QString("JOSé PEñA"));
-    EXPECT_EQ(Texto(*dm->DataClientes, "rfc"), "ABC800101XY1");
-    dm->DataClientes->Cancel();
-}
-
 } // namespace

@@ -242,24 +242,8 @@ TEST_F(DMCatalogoTest, DuplicateAlternateCodes)
 
 // --- writes and work tables --------------------------------------------------------
 
-TEST_F(DMCatalogoTest, StockRowDeletesStayInThisBranch)
+TEST_F(DMCatalogoTest, ANewFolioSeriesStartsAtZero)
 {
-    Existencia("BR1", "", "", "001", 1);
-    Existencia("BR1", "A", "", "001", 1);
-    Existencia("BR1", "", "B", "001", 1);
-    Existencia("BR1", "A", "", "002", 1);
-    auto cuenta = [](const char* sucursal) {
-        return test::Valor(QString("select count(*) from articulos_existencias where "
-                                   "cod_articulo='BR1' and sucursal='%1'").arg(sucursal)).toInt();
-    };
-    catalogo->BorraRenglonesAtributo1("BR1");
-    EXPECT_EQ(cuenta("001"), 2);
-    catalogo->BorraRenglonesAtributo2("BR1");
-    EXPECT_EQ(cuenta("001"), 1);
-    catalogo->BorraExistenciasArticulo("BR1");
-    EXPECT_EQ(cuenta("001"), 0);
-    EXPECT_EQ(cuenta("002"), 1);
-
     catalogo->AgregaFolio("XYZ", "Pruebas", 3);
     EXPECT_TRUE(catalogo->ExisteFolio("XYZ", 3));
     EXPECT_FALSE(catalogo->ExisteFolio("XYZ", 4));
@@ -290,7 +274,7 @@ TEST_F(DMCatalogoTest, OnlyWorkTablesAreDroppedOrEmptied)
     const int cajas = test::Valor("select count(*) from cajas").toInt();
     Script script;
     EXPECT_FALSE(catalogo->BorraTabla("articulos_maestro"));
-    EXPECT_FALSE(catalogo->VaciaTabla("cajas"));
+    EXPECT_FALSE(catalogo->BorraTabla("cajas"));
     EXPECT_EQ(script.Texts(), (QStringList{"No se permite modificar la tabla articulos_maestro",
                                            "No se permite modificar la tabla cajas"}));
     EXPECT_TRUE(TablaExiste("articulos_maestro"));
@@ -301,10 +285,6 @@ TEST_F(DMCatalogoTest, OnlyWorkTablesAreDroppedOrEmptied)
     EXPECT_TRUE(catalogo->BorraTabla("tmp_pedido_7"));
     EXPECT_FALSE(TablaExiste("tmp_pedido_7"));
     EXPECT_TRUE(catalogo->BorraTabla("tmp_pedido_7"));   // a missing one is no error
-
-    Inserta("articulos_depuracion", {{"cod_articulo", "1001"}, {"se_depura", "S"}});
-    EXPECT_TRUE(catalogo->VaciaTabla("articulos_depuracion"));
-    EXPECT_EQ(test::Valor("select count(*) from articulos_depuracion").toInt(), 0);
     EXPECT_TRUE(script.Records().isEmpty()) << script.Report().toStdString();
 }
 

@@ -178,45 +178,6 @@ void Escribe(const QString& ruta, const QByteArray& datos)
     f.write(datos);
 }
 
-TEST_F(ConcentradorTest, CompressAndExtractAFile)
-{
-    QTemporaryDir x;
-    Escribe(x.filePath("A.TXT"), "linea 1\r\nlinea 2\r\n");
-    ASSERT_TRUE(dm->ComprimeArchivo(x.filePath("A.TXT")));
-    EXPECT_EQ(Entradas(x.filePath("A.ZIP")), QStringList({"A.TXT"}));
-    EXPECT_EQ(Entrada(x.filePath("A.ZIP"), "A.TXT"), "linea 1\r\nlinea 2\r\n");
-    EXPECT_FALSE(dm->ComprimeArchivo(x.filePath("NOEXISTE.TXT")));
-
-    // extraction by mask, case-insensitive
-    QString error;
-    ASSERT_TRUE(files::CreateZip(x.filePath("varios.zip"),
-                                 {{x.filePath("A.TXT"), "uno.txt"}, {x.filePath("A.TXT"), "dos.xml"},
-                                  {x.filePath("A.TXT"), "sub/tres.TXT"}},
-                                 error)) << error.toStdString();
-    ASSERT_TRUE(dm->DescomprimeArchivo(x.filePath("varios.zip"), x.filePath("sale"), "*.TXT"));
-    EXPECT_TRUE(QFile::exists(x.filePath("sale/uno.txt")));
-    EXPECT_TRUE(QFile::exists(x.filePath("sale/sub/tres.TXT")));
-    EXPECT_FALSE(QFile::exists(x.filePath("sale/dos.xml")));
-    EXPECT_FALSE(dm->DescomprimeArchivo(x.filePath("noexiste.zip"), x.filePath("sale"), "*.*"));
-}
-
-// A name inside an archive must not write outside the chosen folder.
-TEST_F(ConcentradorTest, ExtractionRefusesNamesThatLeaveTheFolder)
-{
-    QTemporaryDir x;
-    Escribe(x.filePath("A.TXT"), "x");
-    for (const char* nombre : {"../fuera.txt", "sub/../../fuera.txt", "/tmp/fuera_absoluto.txt"}) {
-        QString error;
-        ASSERT_TRUE(files::CreateZip(x.filePath("malo.zip"),
-                                     {{x.filePath("A.TXT"), "bueno.txt"}, {x.filePath("A.TXT"), nombre}},
-                                     error));
-        EXPECT_FALSE(dm->DescomprimeArchivo(x.filePath("malo.zip"), x.filePath("dentro"), "*.*")) << nombre;
-        EXPECT_FALSE(QFile::exists(x.filePath("fuera.txt"))) << nombre;
-        EXPECT_FALSE(QFile::exists(x.filePath("dentro/bueno.txt"))) << nombre;
-    }
-    EXPECT_FALSE(QFile::exists("/tmp/fuera_absoluto.txt"));
-}
-
 TEST_F(ConcentradorTest, MonthlyInvoiceArchive)
 {
     QTemporaryDir cfd, respaldo;

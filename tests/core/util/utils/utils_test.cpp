@@ -103,10 +103,6 @@ TEST_F(Utilerias, NombresDeArchivo)
     EXPECT_EQ(punto, 4);
     EXPECT_FALSE(TieneExtension("sin", punto));
     EXPECT_EQ(punto, 0);
-    EXPECT_EQ(DirectorioDeRuta("/a/b/c.txt"), "/a/b");
-    EXPECT_EQ(DirectorioDeRuta("/c.txt"), "/");
-    EXPECT_EQ(DirectorioDeRuta("c.txt"), "");
-    EXPECT_EQ(DirectorioDeRuta("C:\\c.txt"), "C:/");
 
     struct Caso { const char* ruta; const char* normal; };
     const Caso rutas[] = {
@@ -167,17 +163,9 @@ TEST_F(Utilerias, NumerosComoTexto)
     EXPECT_EQ(NumeroATextoSQL(-3), "-3");
     EXPECT_EQ(NumeroATextoSQL(0.1), "0.1");
     EXPECT_EQ(NumeroATextoSQL(123456789.12), "123456789.12");
-    EXPECT_DOUBLE_EQ(TextoANumero("abc"), 0);
-    EXPECT_DOUBLE_EQ(TextoANumero(""), 0);
-    // what reads as a number but is none: refused like any other bad text
-    for (const char* t : {"nan", "NaN", "-nan", "inf", "-inf", "Infinity", "1e999"})
-        EXPECT_DOUBLE_EQ(TextoANumero(t), 0) << t;
     EXPECT_EQ(NumeroATextoSQL(qQNaN()), "NULL");
     EXPECT_EQ(NumeroATextoSQL(qInf()), "NULL");
     EXPECT_EQ(NumeroATextoSQL(-qInf()), "NULL");
-    if (QLocale::system().decimalPoint() == ".") {
-        EXPECT_DOUBLE_EQ(TextoANumero(" 12.5 "), 12.5);
-    }
 }
 
 TEST_F(Utilerias, QuitaComillasSegunLaBaseDeDatos)
@@ -191,7 +179,6 @@ TEST_F(Utilerias, QuitaComillasSegunLaBaseDeDatos)
     EXPECT_EQ(QuitaDiagonalInversa("a\\b"), "a b");
     EXPECT_EQ(PrefijoFormatoFecha(0), "set dateformat ymd ");
     EXPECT_EQ(PrefijoFormatoFecha(1), "");
-    EXPECT_EQ(PrefijoFormatoFechaDMY(0), "set dateformat dmy ");
     EXPECT_EQ(ExpresionFechaSQL(0, "f"), "convert (char (10),f,103)");
     EXPECT_EQ(ExpresionFechaSQL(1, "f"), "date (f)");
 }
@@ -385,12 +372,6 @@ TEST_F(Utilerias, MascarasDeReportes)
     };
     for (const CasoFecha& c : fechas)
         EXPECT_EQ(FormateaFechaHora(c.mascara, f), QString(c.texto)) << c.mascara;
-}
-
-TEST_F(Utilerias, TextoConCaracteresQuitados)
-{
-    EXPECT_EQ(QuitaCaracteres(" a-b-c ", "-", QChar()), "abc");
-    EXPECT_EQ(QuitaCaracteres(" a-b/c ", "-/", '_'), "a_b_c");
 }
 
 TEST_F(Utilerias, EscrituraDeArchivosDeImpresion)
