@@ -26,6 +26,7 @@
 #include "platform/ui/DialogScript.h"
 #include "support/corvanta/BaseCorvanta.h"
 #include "support/corvanta/ModuloComun.h"
+#include "tests/exchange/ArnesExporta.h"
 #include "tests/exchange/ArnesImporta.h"
 
 namespace {
@@ -599,10 +600,10 @@ TEST_F(ImportaReglas, UnValorMasAnchoQueEnVersionesAnterioresLasDetieneNombrando
        "('M1', 5, '001', 'UNO', 'uno@ejemplo.mx'), ('M2', 6, '001', 'DOS', '" + largo + "')");
     const auto lineas = [&] { return QString::fromLatin1(Archivo("ClientesMonedero.txt")).split("\r\n"); };
 
-    ASSERT_TRUE(ExportaClientesMonedero("A", "M1", "M1", false, false)) << salida.Texto().toStdString();
+    ASSERT_TRUE(test::ExportaTipo("ClientesMonedero", "A", "M1", "M1", false, false)) << salida.Texto().toStdString();
     EXPECT_EQ(lineas().value(0), "clientes_monedero");
 
-    ASSERT_TRUE(ExportaClientesMonedero("A", "", "ZZZ", false, false)) << salida.Texto().toStdString();
+    ASSERT_TRUE(test::ExportaTipo("ClientesMonedero", "A", "", "ZZZ", false, false)) << salida.Texto().toStdString();
     const QString requiere = "REQUIERE VERSION 2.68\tCLIENTES_MONEDERO.EMAIL\t41";
     EXPECT_EQ(lineas().mid(0, 2), QStringList({requiere, "clientes_monedero"}));
     EXPECT_LE(requiere.size(), 72) << "an earlier reader reads no longer table line";
