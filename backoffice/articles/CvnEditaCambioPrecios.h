@@ -242,6 +242,9 @@ private:
     // when it was refused (and removed, as by the keys), or when it has no
     // article but holds what was typed (kept, and said).
     bool RevisaRenglonDejado(int fila);
+    // The line left by a key or a click, saved; a line without its article
+    // that holds what was typed is kept and said instead (false).
+    bool GuardaRenglonDejado();
     bool DejaRenglonPorClic();
     static bool TieneDatos(const TRenglonCambio& r);
     void AvisaSinArticulo();

@@ -64,15 +64,7 @@ void TfrmEditaCambioPrecios::PreparaTeclas()
         else
             BorraRenglon();
     };
-    // a key that leaves a line without its article keeps what was typed in
-    // it and says so, as a click does (the save would remove it silently)
-    teclas_.Guarda = [this] {
-        if (const TRenglonCambio r = RenglonActual(); r.articulo.trimmed().isEmpty() && TieneDatos(r)) {
-            AvisaSinArticulo();
-            return false;
-        }
-        return GuardaRenglon(QStringLiteral("P"), true, true);
-    };
+    teclas_.Guarda = [this] { return GuardaRenglonDejado(); };
     teclas_.TieneArticulo = [this] { return !Texto(*QryGridCostos, "cod_articulo").trimmed().isEmpty(); };
     teclas_.Mueve = [this](int tecla) {
         data::DataSet& d = *QryGridCostos;
@@ -152,9 +144,14 @@ bool TfrmEditaCambioPrecios::RevisaRenglonDejado(int fila)
     data::DataSet& d = *QryGridCostos;
     if (soloLectura_ || fila != d.CurrentRow() || !Editando(d))
         return true;
+    return GuardaRenglonDejado();
+}
+
+bool TfrmEditaCambioPrecios::GuardaRenglonDejado()
+{
     // a line without its article cannot be saved, and what was typed in it
     // stays to be given its article or dropped by Esc (the save would
-    // remove it without a word)
+    // remove it without a word), however the line is left
     if (const TRenglonCambio r = RenglonActual(); r.articulo.trimmed().isEmpty() && TieneDatos(r)) {
         AvisaSinArticulo();
         return false;

@@ -302,7 +302,7 @@ bool TModeloProvedores::setData(const QModelIndex& i, const QVariant& valor, int
             return false;
         const std::optional<double> costo = data::ParseTypedNumber(valor.toString(), 2);
         if (!costo) {
-            data::RefuseTypedCell(vista, i, valor, QStringLiteral("Valor numerico invalido"));
+            data::RefuseTypedCell(vista, i, valor, data::InvalidNumberText({}));
             return false;
         }
         l.UltimoCosto = *costo;

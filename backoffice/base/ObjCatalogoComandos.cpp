@@ -25,6 +25,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/FieldBinding.h"
 #include "platform/data/Query.h"
+#include "platform/data/TypedCell.h"
 #include "platform/ui/Dialogs.h"
 
 namespace {
@@ -306,9 +307,7 @@ static QString EtiquetaDe(QWidget* control)
 // A box typed with no number: the refusal names the box it is in.
 static QString ValorNumericoInvalido(QWidget* caja)
 {
-    const QString campo = caja ? EtiquetaDe(caja) : QString();
-    return campo.isEmpty() ? QStringLiteral("Valor numerico invalido")
-                           : QStringLiteral("Valor numerico invalido en ") + campo;
+    return data::InvalidNumberText(caja ? EtiquetaDe(caja) : QString());
 }
 
 // A text field of the record longer than its column: the save would be

@@ -401,8 +401,7 @@ TfrmCatPromocion::TfrmCatPromocion(QWidget* parent) : TFrmCatalogo(parent)
         if (!numero && !texto.isEmpty()) {
             QAbstractItemModel* modelo = GridPromocionesOtorgadas->model();
             data::RefuseTypedCell(GridPromocionesOtorgadas, modelo->index(c->row(), 4), texto,
-                                  "Valor numerico invalido en " +
-                                      modelo->headerData(4, Qt::Horizontal).toString().simplified());
+                                  data::InvalidNumberText(modelo->headerData(4, Qt::Horizontal).toString()));
         }
         if (!numero || !CambiaPorOtorgar(c->row(), int(*valor)))
             AbreOtorgadas();

@@ -50,7 +50,7 @@ void TFrmCantidad::accept()
     }
     MuestraAviso(false, false,
                  v ? "Solo valores entre " + Formatea(Mascara, Minimo) + " y " + Formatea(Mascara, Maximo)
-                   : QStringLiteral("Valor numerico invalido"));
+                   : data::InvalidNumberText({}));
     // what was typed stays, to be corrected
     EdtMonto->setFocus();
     EdtMonto->selectAll();

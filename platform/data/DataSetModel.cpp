@@ -444,12 +444,8 @@ bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int 
         } else {
             written = TypedNumber(value.toString(), f.DataType(), mask);
             if (!written.isValid()) {
-                // named by its column's title
-                const QString title =
-                    headerData(index.column(), Qt::Horizontal, Qt::DisplayRole).toString().simplified();
                 Refuse(index, value,
-                       title.isEmpty() ? QStringLiteral("Valor numerico invalido")
-                                       : QStringLiteral("Valor numerico invalido en ") + title);
+                       InvalidNumberText(headerData(index.column(), Qt::Horizontal, Qt::DisplayRole).toString()));
                 return false;
             }
         }

@@ -212,6 +212,13 @@ testing::TypedNumberObserver testing::SetTypedNumberObserver(TypedNumberObserver
     return std::exchange(Observed(), std::move(observer));
 }
 
+QString InvalidNumberText(const QString& field)
+{
+    const QString nombre = field.simplified();
+    return nombre.isEmpty() ? QStringLiteral("Valor numerico invalido")
+                            : QStringLiteral("Valor numerico invalido en ") + nombre;
+}
+
 std::optional<double> ParseTypedNumber(const QString& typed, int decimals)
 {
     if (Observed())

@@ -28,6 +28,9 @@ int MaskDecimals(const QString& mask);
 // them as they are. At most 15 digits, counting the decimals shown (what a
 // double keeps). Empty when the text is no such number.
 std::optional<double> ParseTypedNumber(const QString& text, int decimals);
+// The refusal of a text that is no number, naming the box or column it was
+// typed into (its label or title; none: the bare refusal).
+QString InvalidNumberText(const QString& field);
 
 // Whether `view` holds an editor open on the cell (it is committing it).
 bool CellEditing(const QAbstractItemView* view, const QModelIndex& index);

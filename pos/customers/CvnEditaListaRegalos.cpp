@@ -761,7 +761,7 @@ void TfrmEditaListaRegalos::CeldaCambiada(int renglon, int columna)
         rechazada_ = true;
         LlenaRejilla();
         data::RefuseTypedCell(Grid, Grid->model()->index(renglon, columna), texto,
-                              QStringLiteral("Valor numerico invalido"));
+                              data::InvalidNumberText({}));
         return;
     }
     if (columna == cSolicitada)

@@ -1188,7 +1188,7 @@ bool TFrmPagos::SalDescuento()
     QLineEdit* caja = nullptr;
     if (!leidoDescuento || !leidoBonifica) {
         caja = leidoDescuento ? DBBonifica : DBDescuento;
-        error = QStringLiteral("Valor numerico invalido");
+        error = data::InvalidNumberText({});
     } else if (*leidoDescuento < 0) {
         caja = DBDescuento;
         error = QStringLiteral("El descuento no puede ser negativo");

@@ -102,7 +102,7 @@ bool LeeNumeroCapturado(const QString& texto, double& valor)
     return true;
 }
 
-const QString kValorNumericoInvalido = QStringLiteral("Valor numerico invalido");
+const QString kValorNumericoInvalido = data::InvalidNumberText({});
 
 QString RevisaNumeroCapturado(const QString& texto, double minimo, double maximo,
                               const QString& fueraDeRango, double& valor)
