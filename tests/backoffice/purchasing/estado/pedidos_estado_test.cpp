@@ -326,7 +326,8 @@ protected:
                     const QString nombre = reg.fieldName(i).toLower();
                     if (nombre.contains("fecha") || nombre.contains("hora"))
                         continue;
-                    campos << nombre + "=" + q.value(i).toString();
+                    // a text column may carry the moment too (the audit's "18 Dic 2026 07:33")
+                    campos << nombre + "=" + q.value(i).toString().replace(tiempo, "<t>");
                 }
                 filas << campos.join('|');
             }
