@@ -6,6 +6,7 @@
 #include <array>
 #include <QFileInfo>
 #include <cmath>
+#include <utility>
 
 #include "core/util/CvnTiposDirectorios.h"
 #include "core/util/CvnTiposPerfil.h"
@@ -405,8 +406,11 @@ void ImportaArchivoTexto(TCorrida& c, const QString& archivo)
             for (int i = 0; i < b.columnas.size() && desde < resto.size(); ++i, ++n) {
                 const qsizetype inicio = desde;
                 CampoDesde(resto, desde, r.campos[i]);
-                if (b.columnas[i].llave && r.blancoInicial < 0 && !r.campos[i].isEmpty()
-                    && b.columnas[i].tipo == data::ColumnKind::Text && EmpiezaConBlanco(resto, inicio))
+                // read through a const view: a write access would detach the
+                // block's columns and make its plan again for every row
+                const TColumna& col = std::as_const(b.columnas)[i];
+                if (col.llave && r.blancoInicial < 0 && !r.campos[i].isEmpty()
+                    && col.tipo == data::ColumnKind::Text && EmpiezaConBlanco(resto, inicio))
                     r.blancoInicial = i;
             }
             n += CuentaCampos(resto, desde);
@@ -641,7 +645,7 @@ void ImportaArchivoExcel(TCorrida& c, const QString& archivo, const QString& tab
             r.operacion = TextoCelda(celdas[0]);
             for (int i = 1; i <= b.columnas.size(); ++i) {
                 r.campos << (i < celdas.size() ? TextoCelda(celdas[i]) : QString());
-                const TColumna& col = b.columnas[i - 1];
+                const TColumna& col = std::as_const(b.columnas)[i - 1];
                 if (col.llave && r.blancoInicial < 0 && !r.campos.back().isEmpty()
                     && col.tipo == data::ColumnKind::Text && celdas[i].kind == files::CellKind::Text
                     && EmpiezaConBlanco(celdas[i].text, 0))
