@@ -257,7 +257,7 @@ bool TFrmCatalogo::Revisa(QString& mensaje, QWidget*& control)
 }
 
 // The field a check names, in sight: its page shown, its scroll area moved
-// to it, then the focus on it.
+// to it, then the focus on it, its text selected.
 static void MuestraCampo(QWidget* control)
 {
     for (QWidget* hijo = control, *w = control->parentWidget(); w; hijo = w, w = w->parentWidget()) {
@@ -269,6 +269,9 @@ static void MuestraCampo(QWidget* control)
             desplaza->ensureWidgetVisible(control);
     }
     control->setFocus();
+    // what the check refused stays selected, to be mended by typing over it
+    if (auto* caja = qobject_cast<QLineEdit*>(control))
+        caja->selectAll();
 }
 
 // A box's caption as the user reads it: the label that names it, or the

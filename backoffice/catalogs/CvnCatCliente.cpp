@@ -344,6 +344,18 @@ TfrmCatCliente::TfrmCatCliente(QWidget* parent) : TFrmCatalogo(parent)
     Revisiones = {
         Requerido("nombre", dbeNombre, QStringLiteral("Debe registrar el Nombre del cliente.")),
         Regla([this](QString& mensaje, QWidget*& control) { return RevisaSucursalYGrupo(mensaje, control); }),
+        // an alternate code refused as its box was left and saved unmended is
+        // refused again (the look-up says whose it is)
+        Regla([this](QString&, QWidget*& control) {
+            if (!alternoRehusado_)
+                return true;
+            const QString codigo = dbeCodigoAlterno->text().trimmed();
+            alternoRehusado_ = !codigo.isEmpty() &&
+                               DMCorvanta->CodigoAlternoClienteRepetido(
+                                   Datos()->FieldByName("numero_cliente").AsString().trimmed(), codigo);
+            control = dbeCodigoAlterno;
+            return !alternoRehusado_;
+        }),
         // a number typed is the customer's, never replaced by the next one:
         // 0 is the general public and is never stored
         Regla([this](QString& mensaje, QWidget*& control) {
@@ -358,7 +370,8 @@ TfrmCatCliente::TfrmCatCliente(QWidget* parent) : TFrmCatalogo(parent)
                   [](const QStringList& k) {
                       return k[0].toInt() > 0 && DMCorvanta->ExisteCliente(k[0].toInt(), k[1]);
                   },
-                  {"numero_cliente", "nombre"}),
+                  // the number and the name typed stay to be mended
+                  {}),
     };
     Inicia(DMCorvanta->qryCliente.get());
     HabilitaPaneles();
@@ -504,17 +517,15 @@ bool TfrmCatCliente::RevisaSucursalYGrupo(QString& mensaje, QWidget*& control)
         d.FieldByName("sucursal").SetAsString(gSucursalClientes);
     const QString sucursal = d.FieldByName("sucursal").AsString().trimmed();
     if (!DMCorvanta->ExisteSucursal(sucursal)) {
+        // the refused branch stays in its box for the user to mend
         mensaje = "Sucursal: " + sucursal + " no existente.";
-        d.FieldByName("sucursal").SetAsString(gSucursalClientes);
-        Ligas()->Refresh();
         control = dbeSucursal;
         return false;
     }
     const QString grupo = d.FieldByName("grupo_pertenece").AsString().trimmed();
     if (grupo.toInt() > 0 && !DMCorvanta->ExisteGrupoClientes(grupo)) {
+        // the refused group stays in its box, not 0, for the user to mend
         mensaje = "El grupo: " + grupo + ", no se encuentra registrado.";
-        d.FieldByName("grupo_pertenece").SetAsInteger(0);
-        Ligas()->Refresh();
         control = dbeGrupo;
         return false;
     }
@@ -644,7 +655,8 @@ bool TfrmCatCliente::eventFilter(QObject* objeto, QEvent* evento)
     }
     if (objeto == dbeCodigoAlterno || objeto == edtBusca) {
         if (tipo == QEvent::FocusIn) {
-            if (objeto == dbeCodigoAlterno)
+            // a refused code handed its focus back is not the code to compare with
+            if (objeto == dbeCodigoAlterno && !alternoRehusado_)
                 alternoAnterior_ = dbeCodigoAlterno->text().trimmed();
             AbrePuerto();
         } else if (tipo == QEvent::FocusOut) {
@@ -653,13 +665,15 @@ bool TfrmCatCliente::eventFilter(QObject* objeto, QEvent* evento)
             const bool sale = razon != Qt::PopupFocusReason && razon != Qt::ActiveWindowFocusReason;
             if (objeto == dbeCodigoAlterno && sale && EstaEditando()) {
                 const QString codigo = dbeCodigoAlterno->text().trimmed();
-                if (!codigo.isEmpty() && codigo != alternoAnterior_ &&
-                    DMCorvanta->CodigoAlternoClienteRepetido(
-                        Datos()->FieldByName("numero_cliente").AsString().trimmed(), codigo)) {
-                    Datos()->FieldByName("codigo_alterno").SetAsString(alternoAnterior_);
-                    Ligas()->Refresh();
-                    QTimer::singleShot(0, dbeCodigoAlterno, qOverload<>(&QWidget::setFocus));
-                }
+                alternoRehusado_ = !codigo.isEmpty() && codigo != alternoAnterior_ &&
+                                   DMCorvanta->CodigoAlternoClienteRepetido(
+                                       Datos()->FieldByName("numero_cliente").AsString().trimmed(), codigo);
+                // the refused code stays in the box, selected, for the user to mend
+                if (alternoRehusado_)
+                    QTimer::singleShot(0, dbeCodigoAlterno, [caja = dbeCodigoAlterno] {
+                        caja->setFocus();
+                        caja->selectAll();
+                    });
             }
         }
     }

@@ -101,5 +101,6 @@ private:
     bool credito_ = false;
     double limite1_ = 0, limite2_ = 0;   // as the record was before Nuevo / Editar
     QString alternoAnterior_;
+    bool alternoRehusado_ = false;
     QTimer* esperaScanner_ = nullptr;
 };

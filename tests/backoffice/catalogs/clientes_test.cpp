@@ -171,7 +171,48 @@ TEST_F(Clientes, RefusalsOfTheRecord)
         forma->dbeNombre->setFocus();
         EXPECT_EQ(test::Mensajes(script),
                   QStringList({"El codigo alterno AB12, ya está asignado al cliente 7"}));
-        EXPECT_EQ(forma->dbeCodigoAlterno->text(), "");
+        QApplication::processEvents();
+        // the refused code stays, selected, and a save without mending it is refused again
+        EXPECT_EQ(forma->dbeCodigoAlterno->text(), "AB12");
+        EXPECT_EQ(forma->dbeCodigoAlterno->selectedText(), "AB12");
+        Tecla("F3");
+        EXPECT_EQ(forma->Estado, "MODIFICA");
+        EXPECT_EQ(Campo(15, "codigo_alterno").toString().trimmed(), "");
+        forma->sMnCancelarClick();
+    }
+}
+
+// A value the save refuses stays in its box, selected, for the user to
+// mend: a group that does not exist is not put back to 0, and a number
+// already registered keeps the number and the name typed; nothing is stored.
+TEST_F(Clientes, AValueTheSaveRefusesStaysInItsBoxSelected)
+{
+    const struct {
+        const char* caja;
+        const char* valor;
+        QString mensaje;
+    } casos[] = {
+        {"dbeGrupo", "9", "El grupo: 9, no se encuentra registrado."},
+        {"dbeClave", "7", "El cliente: 7, ya se encuentra registrado."},
+    };
+    ASSERT_EQ(test::Exec("delete from clientes_grupos where num_grupo = 9"), "");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caja);
+        const QVariant filas = test::Valor("select count(*) from clientes");
+        Tecla("F5");
+        Escribe("dbeNombre", "NUEVO TECLEADO");
+        Escribe("dbeRfc", "NUET800101AB1");
+        Escribe(c.caja, c.valor);
+        Script script;
+        Tecla("F3");
+        EXPECT_EQ(test::Mensajes(script), QStringList{c.mensaje});
+        EXPECT_EQ(forma->Estado, "ALTA");
+        auto* caja = forma->findChild<QLineEdit*>(c.caja);
+        ASSERT_TRUE(caja);
+        EXPECT_EQ(caja->text().trimmed(), c.valor);
+        EXPECT_EQ(caja->selectedText().trimmed(), c.valor);
+        EXPECT_EQ(forma->dbeNombre->text(), "NUEVO TECLEADO");
+        EXPECT_EQ(test::Valor("select count(*) from clientes"), filas);
         forma->sMnCancelarClick();
     }
 }
