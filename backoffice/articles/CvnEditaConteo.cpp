@@ -147,7 +147,7 @@ bool TModeloConteo::setData(const QModelIndex& i, const QVariant& v, int role)
         const std::optional<double> c = data::ParseTypedNumber(v.toString(), data::MaskDecimals(gFormatoCantidad));
         QString aviso;
         if (!c) {
-            aviso = data::InvalidNumberText({});
+            aviso = data::InvalidNumberText(headerData(i.column(), Qt::Horizontal, Qt::DisplayRole).toString());
         } else if (*c != std::floor(*c)) {
             const TDatosArticulo& d = Datos(f.linea.articulo);
             QString llave = f.linea.articulo;

@@ -302,7 +302,8 @@ bool TModeloProvedores::setData(const QModelIndex& i, const QVariant& valor, int
             return false;
         const std::optional<double> costo = data::ParseTypedNumber(valor.toString(), 2);
         if (!costo) {
-            data::RefuseTypedCell(vista, i, valor, data::InvalidNumberText({}));
+            const QString titulo = headerData(i.column(), Qt::Horizontal, Qt::DisplayRole).toString();
+            data::RefuseTypedCell(vista, i, valor, data::InvalidNumberText(titulo));
             return false;
         }
         l.UltimoCosto = *costo;

@@ -1,7 +1,6 @@
 // The catalogue base form: widgets, actions, enabling, navigation, closing,
 // keys and the grid search.
 #include "backoffice/base/ObjCatalogo.h"
-#include "backoffice/base/CvnEtiquetas.h"
 
 #include <QAction>
 #include <QApplication>
@@ -48,6 +47,7 @@
 #include "platform/data/Query.h"
 #include "platform/files/Capitals.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/TextLimits.h"
 #include "platform/ui/Titulos.h"
 
 namespace {
@@ -1198,16 +1198,15 @@ void TFrmCatalogo::OrdenInicial()
 
 QHash<QString, QString> TFrmCatalogo::TitulosDeCampos() const
 {
-    const auto limpia = LimpiaEtiqueta;
     QHash<QString, QString> titulos;
     for (QLabel* l : findChildren<QLabel*>()) {
         auto* caja = qobject_cast<QLineEdit*>(l->buddy());
-        const QString titulo = limpia(l->text());
+        const QString titulo = ui::CleanCaption(l->text());
         if (caja && edits_.contains(caja) && !titulo.isEmpty())
             titulos.insert(edits_.value(caja), titulo);
     }
     for (auto it = casillas_.cbegin(); it != casillas_.cend(); ++it)
-        if (const QString titulo = limpia(it.key()->text()); !titulo.isEmpty())
+        if (const QString titulo = ui::CleanCaption(it.key()->text()); !titulo.isEmpty())
             titulos.insert(it.value(), titulo);
     return titulos;
 }

@@ -2,12 +2,9 @@
 // timer, the states, the save transaction with its audit row, the search by
 // template and the readable save errors.
 #include "backoffice/base/ObjCatalogo.h"
-#include "backoffice/base/CvnEtiquetas.h"
 
 #include <QAction>
-#include <QBoxLayout>
 #include <QCheckBox>
-#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -27,6 +24,7 @@
 #include "platform/data/Query.h"
 #include "platform/data/TypedCell.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/TextLimits.h"
 
 namespace {
 
@@ -274,45 +272,6 @@ static void MuestraCampo(QWidget* control)
         caja->selectAll();
 }
 
-// A box's caption as the user reads it: the label that names it, or the
-// one before it on its row of the page.
-static QString EtiquetaDe(QWidget* control)
-{
-    const auto limpia = LimpiaEtiqueta;
-    if (auto* casilla = qobject_cast<QCheckBox*>(control))
-        return limpia(casilla->text());
-    QWidget* padre = control->parentWidget();
-    if (!padre)
-        return {};
-    for (QLabel* l : padre->findChildren<QLabel*>())
-        if (l->buddy() == control)
-            return limpia(l->text());
-    if (auto* rejilla = qobject_cast<QGridLayout*>(padre->layout())) {
-        const int i = rejilla->indexOf(control);
-        int renglon = 0, columna = 0, alto = 0, ancho = 0;
-        if (i >= 0)
-            rejilla->getItemPosition(i, &renglon, &columna, &alto, &ancho);
-        for (int c = columna - 1; i >= 0 && c >= 0; --c)
-            if (QLayoutItem* item = rejilla->itemAtPosition(renglon, c))
-                if (auto* l = qobject_cast<QLabel*>(item->widget()))
-                    return limpia(l->text());
-    }
-    // a row of label and box side by side
-    if (auto* fila = qobject_cast<QBoxLayout*>(padre->layout())) {
-        const int i = fila->indexOf(control);
-        if (i > 0)
-            if (auto* l = qobject_cast<QLabel*>(fila->itemAt(i - 1)->widget()))
-                return limpia(l->text());
-    }
-    return {};
-}
-
-// A box typed with no number: the refusal names the box it is in.
-static QString ValorNumericoInvalido(QWidget* caja)
-{
-    return data::InvalidNumberText(caja ? EtiquetaDe(caja) : QString());
-}
-
 // A text field of the record longer than its column: the save would be
 // refused by the server or cut; it is named here, with its box when bound.
 static bool RevisaAnchos(const data::DataSet& datos, const QWidget* forma, QString& mensaje, QWidget*& control)
@@ -329,7 +288,7 @@ static bool RevisaAnchos(const data::DataSet& datos, const QWidget* forma, QStri
                 caja = b.widget;
                 break;
             }
-        QString campo = caja ? EtiquetaDe(caja) : QString();
+        QString campo = ui::LabelOf(caja);
         if (campo.isEmpty())
             campo = f.FieldName();
         mensaje = RevisaAnchoTexto(campo, f.AsString(), f.Size());
@@ -349,7 +308,7 @@ void TFrmCatalogo::RevisaAlSalir(QLineEdit* caja, std::function<bool()> revisa)
         // a text that is no number of its field is refused as the save
         // refuses it, before the check reads the field it did not reach
         if (data::FieldBinding::UnreadIn(caja)) {
-            MuestraMensaje(ValorNumericoInvalido(caja));
+            MuestraMensaje(ui::InvalidNumberIn(caja));
             caja->setFocus();
             return false;
         }
@@ -369,7 +328,7 @@ void TFrmCatalogo::sMnAceptarClick()
         // a box typed with no number, whichever binding of the form holds it
         QWidget* control = data::FieldBinding::UnreadIn(this);
         if (control)
-            mensaje = ValorNumericoInvalido(control);
+            mensaje = ui::InvalidNumberIn(control);
         else
             AntesDeRevisar();
         if (control || !Revisa(mensaje, control) || !Valida(mensaje, control) ||
@@ -525,7 +484,7 @@ bool TFrmCatalogo::Guarda()
             if (it.key().compare(columna, Qt::CaseInsensitive) == 0)   // mayúsculas: nombre de columna
                 titulo = it.value();
         if (titulo.isEmpty() && vacio)
-            titulo = EtiquetaDe(vacio);
+            titulo = ui::LabelOf(vacio);
         if (!titulo.isEmpty())
             texto += QStringLiteral(": ") + titulo;
     }

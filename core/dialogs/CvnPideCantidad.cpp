@@ -10,6 +10,7 @@
 #include "platform/data/Format.h"
 #include "platform/data/TypedCell.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/TextLimits.h"
 
 namespace {
 QString Formatea(const QString& mascara, double valor) { return data::FormatFloat(mascara, valor).trimmed(); }
@@ -50,7 +51,7 @@ void TFrmCantidad::accept()
     }
     MuestraAviso(false, false,
                  v ? "Solo valores entre " + Formatea(Mascara, Minimo) + " y " + Formatea(Mascara, Maximo)
-                   : data::InvalidNumberText({}));
+                   : ui::InvalidNumberIn(EdtMonto));
     // what was typed stays, to be corrected
     EdtMonto->setFocus();
     EdtMonto->selectAll();

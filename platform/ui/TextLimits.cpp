@@ -2,12 +2,14 @@
 
 #include "platform/data/DataSet.h"
 #include "platform/data/DataSetModel.h"
+#include "platform/data/TypedCell.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QAbstractItemView>
 #include <QAbstractProxyModel>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -26,15 +28,6 @@ namespace {
 const char* const kWatched = "cvnLimiteVigilado";
 const char* const kBefore = "cvnTextoPrevio";
 const char* const kCell = "cvnTituloCelda";   // a cell editor: its column's title
-
-QString Clean(QString text)
-{
-    text.remove(QLatin1Char('&'));
-    text = text.trimmed();
-    while (text.endsWith(QLatin1Char(':')))
-        text.chop(1);
-    return text.trimmed();
-}
 
 // A box's length limit, when it has one the user can reach.
 bool Limited(const QLineEdit* line)
@@ -98,7 +91,7 @@ void LimitCell(QLineEdit* line)
         index = view->indexAt(editor->geometry().center());
     if (!index.isValid() || view->indexWidget(index) != editor)
         return;
-    const QString title = Clean(view->model()->headerData(index.column(), Qt::Horizontal).toString());
+    const QString title = CleanCaption(view->model()->headerData(index.column(), Qt::Horizontal).toString());
     line->setProperty(kCell, title);
     editor->setProperty(kCell, title);
     QModelIndex source = index;
@@ -240,47 +233,104 @@ QString TooLongText(const QString& field, int limit, int length)
         .arg(length);
 }
 
-QString FieldCaption(const QWidget* box)
+QString CleanCaption(QString text)
+{
+    // a lone '&' marks the letter of the shortcut; "&&" shows one '&'
+    QString leido;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (text[i] != QLatin1Char('&'))
+            leido += text[i];
+        else if (i + 1 < text.size() && text[i + 1] == QLatin1Char('&'))
+            leido += text[++i];
+    text = leido.simplified();
+    while (text.endsWith(QLatin1Char(':')) || text.endsWith(QLatin1Char('?'))) {
+        text.chop(1);
+        text = text.trimmed();
+    }
+    return text;
+}
+
+QString LabelOf(const QWidget* box)
 {
     if (!box)
         return {};
-    if (const QString celda = box->property(kCell).toString(); !celda.isEmpty())
-        return celda;
+    if (auto* casilla = qobject_cast<const QCheckBox*>(box))
+        if (const QString titulo = CleanCaption(casilla->text()); !titulo.isEmpty())
+            return titulo;
     const QWidget* padre = box->parentWidget();
-    if (padre) {
-        for (const QLabel* l : padre->findChildren<const QLabel*>())
-            if (l->buddy() == box && !Clean(l->text()).isEmpty())
-                return Clean(l->text());
-        if (auto* forma = qobject_cast<const QFormLayout*>(padre->layout()))
-            if (auto* l = qobject_cast<const QLabel*>(forma->labelForField(const_cast<QWidget*>(box))))
-                if (!Clean(l->text()).isEmpty())
-                    return Clean(l->text());
-        for (const QFormLayout* forma : padre->findChildren<const QFormLayout*>())
-            if (auto* l = qobject_cast<const QLabel*>(forma->labelForField(const_cast<QWidget*>(box))))
-                if (!Clean(l->text()).isEmpty())
-                    return Clean(l->text());
-        const QList<const QGridLayout*> rejillas = padre->findChildren<const QGridLayout*>();
-        QList<const QGridLayout*> todas = rejillas;
-        if (auto* propia = qobject_cast<const QGridLayout*>(padre->layout()))
-            todas.prepend(propia);
-        for (const QGridLayout* rejilla : todas) {
-            const int i = rejilla->indexOf(const_cast<QWidget*>(box));
-            if (i < 0)
-                continue;
+    if (!padre)
+        return {};
+    auto leida = [](const QWidget* w) {
+        auto* l = qobject_cast<const QLabel*>(w);
+        return l ? CleanCaption(l->text()) : QString();
+    };
+    for (const QLabel* l : padre->findChildren<const QLabel*>())
+        if (l->buddy() == box)
+            if (const QString titulo = CleanCaption(l->text()); !titulo.isEmpty())
+                return titulo;
+    // the layout that holds the box: its own row says what it is
+    QList<const QLayout*> acomodos;
+    if (padre->layout())
+        acomodos.append(padre->layout());
+    acomodos.append(padre->findChildren<const QLayout*>());
+    QWidget* caja = const_cast<QWidget*>(box);
+    for (const QLayout* acomodo : acomodos) {
+        const int i = acomodo->indexOf(caja);
+        if (i < 0)
+            continue;
+        if (auto* forma = qobject_cast<const QFormLayout*>(acomodo))
+            return leida(forma->labelForField(caja));
+        if (auto* rejilla = qobject_cast<const QGridLayout*>(acomodo)) {
             int renglon = 0, columna = 0, alto = 0, ancho = 0;
             rejilla->getItemPosition(i, &renglon, &columna, &alto, &ancho);
             for (int c = columna - 1; c >= 0; --c)
                 if (QLayoutItem* item = rejilla->itemAtPosition(renglon, c))
-                    if (auto* l = qobject_cast<const QLabel*>(item->widget()); l && !Clean(l->text()).isEmpty())
-                        return Clean(l->text());
-            break;
+                    if (const QString titulo = leida(item->widget()); !titulo.isEmpty())
+                        return titulo;
+            return {};
         }
+        if (qobject_cast<const QBoxLayout*>(acomodo) && i > 0)
+            return leida(acomodo->itemAt(i - 1)->widget());
+        return {};
     }
-    if (!box->toolTip().isEmpty())
-        return Clean(box->toolTip());
-    if (auto* line = qobject_cast<const QLineEdit*>(box); line && !line->placeholderText().isEmpty())
-        return Clean(line->placeholderText());
+    return {};
+}
+
+namespace {
+
+// What the user reads for a box, empty when nothing names it: a cell
+// editor's column title, its label, else its tooltip or its hint.
+QString Caption(const QWidget* box)
+{
+    if (!box)
+        return {};
+    if (auto* line = qobject_cast<const QLineEdit*>(box))
+        box = Named(line);
+    if (const QString celda = box->property(kCell).toString(); !celda.isEmpty())
+        return celda;
+    if (const QString titulo = LabelOf(box); !titulo.isEmpty())
+        return titulo;
+    if (const QString ayuda = CleanCaption(box->toolTip()); !ayuda.isEmpty())
+        return ayuda;
+    if (auto* line = qobject_cast<const QLineEdit*>(box))
+        return CleanCaption(line->placeholderText());
+    return {};
+}
+
+} // namespace
+
+QString FieldCaption(const QWidget* box)
+{
+    if (!box)
+        return {};
+    if (const QString titulo = Caption(box); !titulo.isEmpty())
+        return titulo;
     return box->objectName().isEmpty() ? QStringLiteral("El campo") : box->objectName();
+}
+
+QString InvalidNumberIn(const QWidget* box)
+{
+    return data::InvalidNumberText(Caption(box));
 }
 
 void RefuseTooLong(const QWidget* box, int limit, int length)

@@ -20,10 +20,23 @@ namespace ui {
 // that refuses a text for its width.
 QString TooLongText(const QString& field, int limit, int length);
 
-// The caption a user reads for a box: the label that names it (its buddy,
-// its form row, the label before it on its grid row), else its tooltip or
-// its object name.
+// A caption as the user reads it: without its shortcut marks '&', its
+// closing ':' or '?' and extra blanks ("&Cantidad ?" reads "Cantidad").
+QString CleanCaption(QString text);
+
+// The label that names a box, cleaned: the label whose buddy it is, else
+// the one before it on its row (its form row, its grid row, or beside it in
+// a box layout); a checkbox's own text. Empty when no label names it.
+QString LabelOf(const QWidget* box);
+
+// The caption a user reads for a box: its label (LabelOf), a cell editor's
+// column title, else its tooltip, its hint or its object name.
 QString FieldCaption(const QWidget* box);
+
+// "Valor numerico invalido en <caption>" for a text typed into `box` that is
+// no number: named as FieldCaption names it, never by an object name
+// (nothing to name it by: the bare refusal).
+QString InvalidNumberIn(const QWidget* box);
 
 // Tells the user that `box` takes `limit` characters and was given `length`.
 void RefuseTooLong(const QWidget* box, int limit, int length);

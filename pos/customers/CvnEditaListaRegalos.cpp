@@ -761,7 +761,7 @@ void TfrmEditaListaRegalos::CeldaCambiada(int renglon, int columna)
         rechazada_ = true;
         LlenaRejilla();
         data::RefuseTypedCell(Grid, Grid->model()->index(renglon, columna), texto,
-                              data::InvalidNumberText({}));
+                              data::InvalidNumberText(Grid->model()->headerData(columna, Qt::Horizontal).toString()));
         return;
     }
     if (columna == cSolicitada)

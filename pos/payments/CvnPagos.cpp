@@ -44,6 +44,7 @@
 #include "platform/data/DataSetModel.h"
 #include "platform/data/TypedCell.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/TextLimits.h"
 #include "pos/customers/CvnUtilsVenta.h"
 #include "pos/invoices/CvnDatosFactura.h"
 #include "pos/payments/CvnBuscaPromocionesPagos.h"
@@ -199,6 +200,10 @@ void TFrmPagos::CreaControles()
         DBBonifica = new QLineEdit(grbDescuentos);
         DBBonifica->setObjectName(QStringLiteral("DBBonifica"));
         DBBonifica->setMaxLength(10);
+        // one title over both boxes: each says which it is, and a refusal
+        // names it so
+        DBDescuento->setToolTip(QStringLiteral("Descuento"));
+        DBBonifica->setToolTip(QString::fromUtf8("Bonificación"));
         // any text can be typed: one that is no number is refused as the box
         // is left, never turned into another number
         for (QLineEdit* e : {DBDescuento, DBBonifica}) {
@@ -1188,7 +1193,7 @@ bool TFrmPagos::SalDescuento()
     QLineEdit* caja = nullptr;
     if (!leidoDescuento || !leidoBonifica) {
         caja = leidoDescuento ? DBBonifica : DBDescuento;
-        error = data::InvalidNumberText({});
+        error = ui::InvalidNumberIn(caja);
     } else if (*leidoDescuento < 0) {
         caja = DBDescuento;
         error = QStringLiteral("El descuento no puede ser negativo");

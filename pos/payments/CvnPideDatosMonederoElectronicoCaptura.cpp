@@ -21,6 +21,7 @@
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/TextLimits.h"
 #include "pos/customers/CvnPideDatosCliente.h"
 #include "pos/sale/CvnDMVentas.h"
 #include "pos/sale/CvnPideComun.h"
@@ -514,7 +515,7 @@ void TfrmPideDatosMonederoElectronico::Aceptar()
         // kept to be corrected
         if (!ok) {
             Cambiando = true;
-            RechazaCaptura(edtImporte, kValorNumericoInvalido);
+            RechazaCaptura(edtImporte, ui::InvalidNumberIn(edtImporte));
             Cambiando = false;
             return;
         }
@@ -691,7 +692,7 @@ bool TfrmPideDatosMonederoElectronico::eventFilter(QObject* objeto, QEvent* even
             if (!ok) {
                 // no number: refused as every prompt refuses it, the text
                 // kept to be corrected
-                RechazaCaptura(edtImporte, kValorNumericoInvalido);
+                RechazaCaptura(edtImporte, ui::InvalidNumberIn(edtImporte));
             } else if (v < 0) {
                 mensaje = QStringLiteral("El importe debe ser mayor que cero");
             } else if (Multiplo > 0 &&

@@ -21,6 +21,7 @@
 #include "platform/data/Format.h"
 #include "platform/data/Query.h"
 #include "platform/data/TypedCell.h"
+#include "platform/ui/TextLimits.h"
 
 namespace {
 
@@ -102,14 +103,12 @@ bool LeeNumeroCapturado(const QString& texto, double& valor)
     return true;
 }
 
-const QString kValorNumericoInvalido = data::InvalidNumberText({});
-
-QString RevisaNumeroCapturado(const QString& texto, double minimo, double maximo,
+QString RevisaNumeroCapturado(const QLineEdit& caja, double minimo, double maximo,
                               const QString& fueraDeRango, double& valor)
 {
     double leido = 0;
-    if (!LeeNumeroCapturado(texto.trimmed(), leido))
-        return kValorNumericoInvalido;
+    if (!LeeNumeroCapturado(caja.text().trimmed(), leido))
+        return ui::InvalidNumberIn(&caja);
     if (leido < minimo || leido > maximo)
         return fueraDeRango;
     valor = leido;

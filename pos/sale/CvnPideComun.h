@@ -63,15 +63,13 @@ void VaciaCombo(QComboBox* combo);
 // when it is none.
 bool LeeNumeroCapturado(const QString& texto, double& valor);
 
-// The notice of a text that is no number.
-extern const QString kValorNumericoInvalido;   // "Valor numerico invalido"
-
-// What is wrong with a number typed into a prompt's box, to be told: empty
-// when the text is a number from minimo to maximo (valor then holds it);
-// kValorNumericoInvalido when it is no number ("12,5", "1e3"); fueraDeRango
-// when it is one outside the bounds. A box takes any text as it is typed
-// (nothing dropped or changed): it is judged here, once the typing ends.
-QString RevisaNumeroCapturado(const QString& texto, double minimo, double maximo,
+// What is wrong with the number typed into a prompt's box, to be told:
+// empty when its text is a number from minimo to maximo (valor then holds
+// it); "Valor numerico invalido en <its label>" when it is no number ("12,5",
+// "1e3"); fueraDeRango when it is one outside the bounds. A box takes any
+// text as it is typed (nothing dropped or changed): it is judged here, once
+// the typing ends.
+QString RevisaNumeroCapturado(const QLineEdit& caja, double minimo, double maximo,
                               const QString& fueraDeRango, double& valor);
 
 // The notice of a refused answer, then the focus back on the field; a text

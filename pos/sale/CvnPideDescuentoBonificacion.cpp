@@ -74,7 +74,7 @@ void TFrmDescuentoBonifica::BtnAceptarClick()
         if (c.edit->text().trimmed().isEmpty())
             c.edit->setText(QStringLiteral("0"));
         const QString error =
-            RevisaNumeroCapturado(c.edit->text(), 0, c.maximo, QString::fromUtf8(c.mensaje), *c.valor);
+            RevisaNumeroCapturado(*c.edit, 0, c.maximo, QString::fromUtf8(c.mensaje), *c.valor);
         if (!error.isEmpty()) {
             // the value read is 0; the field keeps what was typed
             *c.valor = 0;

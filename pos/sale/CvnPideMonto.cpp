@@ -36,7 +36,7 @@ void TFrmMonto::done(int resultado)
     if (resultado == 1) {
         double valor = 0;
         const QString error = RevisaNumeroCapturado(
-            EdtMonto->text(), Minimo, Maximo,
+            *EdtMonto, Minimo, Maximo,
             "Solo valores entre " + FormateaNumero(gFormatoMoneda, Minimo).trimmed() + " y " +
                 FormateaNumero(gFormatoMoneda, Maximo).trimmed(),
             valor);

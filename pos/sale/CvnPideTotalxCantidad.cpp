@@ -151,7 +151,7 @@ bool TFrmPideTotalxCantidad::ValidaTotal()
     const double maximo = General("cantidad_maxima");
     double valor = 0;
     const QString error = RevisaNumeroCapturado(
-        EdtTotal->text(), minimo, maximo,
+        *EdtTotal, minimo, maximo,
         "El importe total debe ser un valor entre " + FormateaNumero(gFormatoMoneda, minimo) + " y " +
             FormateaNumero(gFormatoMoneda, maximo),
         valor);

@@ -93,16 +93,17 @@ protected:
 
 TEST_F(Transferencia, RangoDeLaCantidad)
 {
-    // out of range: the bounds; no number: said so (12,5 is not out of
-    // range); either way the box keeps what was typed
+    // out of range: the bounds; no number: said so, naming the box by its
+    // label (12,5 is not out of range); either way the box keeps what was
+    // typed
     const struct {
         const char* texto;
         const char* aviso;
     } casos[] = {{"12.5", "Solo valores entre 0 y 12"},
                  {"-1", "Solo valores entre 0 y 12"},
-                 {"a", "Valor numerico invalido"},
-                 {"1,2", "Valor numerico invalido"},
-                 {"", "Valor numerico invalido"}};
+                 {"a", "Valor numerico invalido en Cantidad"},
+                 {"1,2", "Valor numerico invalido en Cantidad"},
+                 {"", "Valor numerico invalido en Cantidad"}};
     for (const auto& [texto, aviso] : casos) {
         Script script;
         script.Modal([&](QDialog& d) {

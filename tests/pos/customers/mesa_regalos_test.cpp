@@ -560,7 +560,8 @@ TEST_F(MesaRegalos, SizesAreTypedIntoTheAttributeColumnsAndEnterWalksTheRow)
 // is 1250; "2,5" is refused, never read as 25 or 2.5), the decimals are
 // those the cells show, three where some article is weighed and none
 // elsewhere, where a point is refused as letters are, with "Valor numerico
-// invalido" and the cell open again on what was typed. The article's own
+// invalido en" and the column's title, and the cell open again on what was
+// typed. The article's own
 // rule on fractions still holds.
 TEST_F(MesaRegalos, AQuantityIsTypedAsEveryNumberIs)
 {
@@ -610,8 +611,15 @@ TEST_F(MesaRegalos, AQuantityIsTypedAsEveryNumberIs)
         script.Clear();
         cantidad(1, 6, "0,755");
         EXPECT_TRUE(QTest::qWaitFor([&] { return abiertaCon("0,755"); }, 2000));
-        EXPECT_EQ(script.Texts(), QStringList{"Valor numerico invalido"});
+        EXPECT_EQ(script.Texts(), QStringList{"Valor numerico invalido en Cant. Solicitada"});
         EXPECT_EQ(Cantidades("0010000000045"), "1001=4/0,1002=2.5/0");
+        Tecla(Qt::Key_Escape);
+        // each column is named by its own title
+        script.Clear();
+        cantidad(1, 7, "1e3");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return abiertaCon("1e3"); }, 2000));
+        EXPECT_EQ(script.Texts(), QStringList{"Valor numerico invalido en Cant. Comprar"});
+        EXPECT_EQ(editor.Renglones[1].comprar, 0.756);
         Tecla(Qt::Key_Escape);
     }
     {
@@ -626,7 +634,8 @@ TEST_F(MesaRegalos, AQuantityIsTypedAsEveryNumberIs)
             Script script;
             cantidad(1, 6, tecleado);
             EXPECT_TRUE(QTest::qWaitFor([&] { return abiertaCon(tecleado); }, 2000)) << tecleado.toStdString();
-            EXPECT_EQ(script.Texts(), QStringList{"Valor numerico invalido"}) << tecleado.toStdString();
+            EXPECT_EQ(script.Texts(), QStringList{"Valor numerico invalido en Cant. Solicitada"})
+                << tecleado.toStdString();
             EXPECT_EQ(Celda(g), "1,6");
             EXPECT_EQ(Cantidades("0010000000045"), "1001=1500/0,1002=2/0") << tecleado.toStdString();
             if (tecleado != "12a")

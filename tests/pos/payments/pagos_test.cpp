@@ -858,14 +858,17 @@ TEST_F(DialogoPagos, TheEndOfSaleDiscountBoxesKeepWhatIsTypedAndRefuseNoNumber)
     Venta(100);
     Abre();
     for (QLineEdit* caja : {forma->DBBonifica, forma->DBDescuento}) {
+        // no number: the refusal names the box as the user reads it
+        const QString noNumero = QString::fromUtf8("Valor numerico invalido en ") +
+                                 (caja == forma->DBBonifica ? QString::fromUtf8("Bonificación") : "Descuento");
         const struct {
             const char* texto;
             QString aviso;
         } casos[] = {
-            {"1e3", "Valor numerico invalido"},
-            {"nan", "Valor numerico invalido"},
-            {"-inf", "Valor numerico invalido"},
-            {"1,0.5x", "Valor numerico invalido"},
+            {"1e3", noNumero},
+            {"nan", noNumero},
+            {"-inf", noNumero},
+            {"1,0.5x", noNumero},
             {"-5", caja == forma->DBBonifica ? "La bonificación no puede ser negativa"
                                              : "El descuento no puede ser negativo"},
         };
@@ -921,7 +924,8 @@ TEST_F(DialogoPagos, ARefusedRebateIsRefusedEachTimeItsBoxIsLeft)
         QApplication::setActiveWindow(forma.get());
         salidas[i]();
         QApplication::processEvents();
-        EXPECT_EQ(Avisos(script), QStringList{"Valor numerico invalido"}) << script.Report().toStdString();
+        EXPECT_EQ(Avisos(script), QStringList{QString::fromUtf8("Valor numerico invalido en Bonificación")})
+            << script.Report().toStdString();
         EXPECT_EQ(caja->text(), "1e3");
         EXPECT_EQ(forma->focusWidget(), caja);
         EXPECT_EQ(venta->DataVenta->FieldByName("BonificaFinVenta").AsFloat(), 0);
@@ -970,7 +974,9 @@ TEST_F(DialogoPagos, TheEndOfSaleDiscountReadsATypedNumberByTheOneRule)
         test::Tecla(Qt::Key_Return);
         const double bonifica = venta->DataVenta->FieldByName("BonificaFinVenta").AsFloat();
         if (c.bonifica < 0) {
-            EXPECT_EQ(Avisos(script), QStringList{"Valor numerico invalido"});
+            const QString nombre =
+                c.caja == &TFrmPagos::DBBonifica ? QString::fromUtf8("Bonificación") : QString("Descuento");
+            EXPECT_EQ(Avisos(script), QStringList{"Valor numerico invalido en " + nombre});
             EXPECT_DOUBLE_EQ(bonifica, antes);
             EXPECT_EQ(forma->focusWidget(), caja);   // the notice leaves no active window
             EXPECT_EQ(caja->text(), QString(c.texto));   // to be corrected
@@ -1342,7 +1348,7 @@ TEST_F(DialogoPagos, ADiscountTypedIsJudgedAsByEnterHoweverItsBoxIsLeft)
                 EXPECT_EQ(enter.auditoria, 1) << texto(enter);
                 EXPECT_EQ(enter.abierto, comando == Qt::Key_F3) << texto(enter);
             } else {
-                EXPECT_EQ(enter.avisos, QStringList{"Valor numerico invalido"}) << texto(enter);
+                EXPECT_EQ(enter.avisos, QStringList{"Valor numerico invalido en Descuento"}) << texto(enter);
                 EXPECT_DOUBLE_EQ(enter.total, 100) << texto(enter);
                 EXPECT_TRUE(enter.abierto) << texto(enter);
             }

@@ -144,7 +144,7 @@ protected:
 };
 
 // A prompt: its name, its refusal's message for a text that is no number
-// and how to type into it.
+// (naming the box by its label) and how to type into it.
 struct Pregunta {
     const char* nombre;
     QString mensaje;
@@ -156,7 +156,7 @@ std::vector<Pregunta> Preguntas()
 {
     std::vector<Pregunta> r;
     // the quantity prompt (the transfer between attributes)
-    r.push_back({"PideCantidad", "Valor numerico invalido", true, [](const QString& t, bool rehusa) {
+    r.push_back({"PideCantidad", "Valor numerico invalido en Cantidad", true, [](const QString& t, bool rehusa) {
                      Lectura l;
                      Script s;
                      s.Modal(Teclea("EdtMonto", t, l.enCaja, [](QDialog& d) { Pulsa(d, "BtnAceptar"); },
@@ -200,7 +200,7 @@ std::vector<Pregunta> Preguntas()
                      return l;
                  }});
     // the till's amount prompt
-    r.push_back({"PideMonto", "Valor numerico invalido", true, [](const QString& t, bool rehusa) {
+    r.push_back({"PideMonto", "Valor numerico invalido en Importe", true, [](const QString& t, bool rehusa) {
                      Lectura l;
                      Script s;
                      s.Modal(Teclea("EdtMonto", t, l.enCaja, [](QDialog&) { test::Tecla(Qt::Key_Return); },
@@ -216,7 +216,7 @@ std::vector<Pregunta> Preguntas()
                      return l;
                  }});
     // the till's discounts and rebate: the rebate, typed last
-    r.push_back({"PideDescuentoBonificacion", "Valor numerico invalido", true,
+    r.push_back({"PideDescuentoBonificacion", "Valor numerico invalido en Importe Bonificación", true,
                  [](const QString& t, bool rehusa) {
                      Lectura l;
                      Script s;
@@ -233,7 +233,7 @@ std::vector<Pregunta> Preguntas()
                      return l;
                  }});
     // the till's quantity from a total (price 1.00)
-    r.push_back({"PideTotalxCantidad", "Valor numerico invalido", true,
+    r.push_back({"PideTotalxCantidad", "Valor numerico invalido en Importe Total Deseado", true,
                  [](const QString& t, bool rehusa) {
                      Lectura l;
                      Script s;
@@ -252,7 +252,7 @@ std::vector<Pregunta> Preguntas()
                  }});
     // the card capture's amount (a recharge), checked as the box is left:
     // refused, the focus stays in it
-    r.push_back({"PideDatosMonederoElectronico", "Valor numerico invalido", true,
+    r.push_back({"PideDatosMonederoElectronico", "Valor numerico invalido en Importe Recarga", true,
                  [](const QString& t, bool rehusa) {
                      Lectura l;
                      Script s;

@@ -480,7 +480,7 @@ TEST_F(Conteos, UnaCantidadRechazadaAbreLaCeldaConLoTecleado)
         QString aviso;
     } casos[] = {
         {"2.5", "Articulo C1 no esta programado para aceptar cantidades fraccionarias"},
-        {"2,5", "Valor numerico invalido"},
+        {"2,5", "Valor numerico invalido en Cantidad Contada"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.tecleado);

@@ -121,7 +121,8 @@ TEST(LineaProvedor, Checking)
     EXPECT_EQ(lista[1].Nombre, "UNO");
 }
 
-// The grid's model edits the list in place; each edit posts the line.
+// The grid's model edits the list in place; each edit posts the line. A
+// cost that is no number is refused aloud, naming its column.
 TEST(ModeloProvedores, EditsPostTheLineAndTheNameIsReadOnly)
 {
     TListaProvedores lista{Linea("P1", "P1"), Linea("P2", "P2")};
@@ -132,13 +133,16 @@ TEST(ModeloProvedores, EditsPostTheLineAndTheNameIsReadOnly)
         int renglon, columna;
         QString valor;
         bool aceptado;
-        QString mostrado, aviso;
+        QString mostrado, aviso;   // the posting's notice; refused: what is told
     };
     const Caso casos[] = {
         {"name refused", 0, TModeloProvedores::Nombre, "OTRO", false, "UNO", ""},
         {"cost formatted", 0, TModeloProvedores::Costo, "1234.5", true, "1,234.50", ""},
         {"negative cost", 0, TModeloProvedores::Costo, "-3", true, "3.00", ""},
-        {"cost not a number", 0, TModeloProvedores::Costo, "abc", false, "3.00", ""},
+        {"cost not a number", 0, TModeloProvedores::Costo, "abc", false, "3.00",
+         "Valor numerico invalido en Ultimo Costo"},
+        {"cost with a decimal comma", 0, TModeloProvedores::Costo, "3,5", false, "3.00",
+         "Valor numerico invalido en Ultimo Costo"},
         {"status first letter", 1, TModeloProvedores::Estatus, "Descontinuado", true, "D", ""},
         {"status unknown", 1, TModeloProvedores::Estatus, "x", true, "N", ""},
         {"code upper-cased", 1, TModeloProvedores::Provedor, " p3 ", true, "P3", ""},
@@ -148,13 +152,18 @@ TEST(ModeloProvedores, EditsPostTheLineAndTheNameIsReadOnly)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         posteadas.clear();
+        ui::testing::Script script;
         const QModelIndex i = modelo.index(c.renglon, c.columna);
         EXPECT_EQ(modelo.flags(i).testFlag(Qt::ItemIsEditable), c.columna != TModeloProvedores::Nombre);
         EXPECT_EQ(modelo.setData(i, c.valor), c.aceptado);
         EXPECT_EQ(i.data().toString(), c.mostrado);
         ASSERT_EQ(posteadas.size(), c.aceptado ? 1 : 0);
+        QApplication::processEvents();   // a refusal is told once the commit is over
         if (c.aceptado) {
             EXPECT_EQ(posteadas[0][1].toString(), c.aviso);
+            EXPECT_TRUE(script.Texts().isEmpty());
+        } else {
+            EXPECT_EQ(script.Texts(), c.aviso.isEmpty() ? QStringList() : QStringList{c.aviso});
         }
     }
     EXPECT_EQ(lista[0].Nombre, "UNO");

@@ -56,7 +56,7 @@ TEST(PideDescuentoBonificacionTest, EnterMovesOnThenTheThreeValuesAreAccepted)
 }
 
 // A bad field: its notice (the bounds for a number outside them, "Valor
-// numerico invalido" for a text that is none), its value 0, the focus on it
+// numerico invalido en" and its label for a text that is none), its value 0, the focus on it
 // and what was typed kept as typed; the fields before it keep what was read.
 TEST(PideDescuentoBonificacionTest, RefusesEachFieldOutsideItsBounds)
 {
@@ -67,14 +67,14 @@ TEST(PideDescuentoBonificacionTest, RefusesEachFieldOutsideItsBounds)
     };
     const Caso casos[] = {
         {"100.01", "0", "0", 0, "Porcentaje de descuento 1 incorrecto. Solo valores entre 0 y 100"},
-        {".", "0", "0", 0, "Valor numerico invalido"},
-        {"-inf", "0", "0", 0, "Valor numerico invalido"},
+        {".", "0", "0", 0, "Valor numerico invalido en % Descuento 1"},
+        {"-inf", "0", "0", 0, "Valor numerico invalido en % Descuento 1"},
         {"10", "101", "0", 1, "Porcentaje de descuento 2 incorrecto. Solo valores entre 0 y 100"},
         {"10", "-1", "0", 1, "Porcentaje de descuento 2 incorrecto. Solo valores entre 0 y 100"},
-        {"10", "12,5", "0", 1, "Valor numerico invalido"},
+        {"10", "12,5", "0", 1, "Valor numerico invalido en % Descuento 2"},
         {"10", "20", "100000.01", 2, "Bonificación incorrecta. Solo valores entre 0 y 100,000"},
-        {"10", "20", "1e3", 2, "Valor numerico invalido"},   // never 13
-        {"10", "20", "nan", 2, "Valor numerico invalido"},
+        {"10", "20", "1e3", 2, "Valor numerico invalido en Importe Bonificación"},   // never 13
+        {"10", "20", "nan", 2, "Valor numerico invalido en Importe Bonificación"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.aviso);

@@ -76,8 +76,8 @@ TEST_F(PideMontoTest, CancelKeepsTheAmountAndTheDefaultPrompt)
 }
 
 // Bounds 1 ... 1000: a number outside them is refused with the bounds, a
-// text that is no number with "Valor numerico invalido" (never the bounds:
-// 12,5 is not out of range); either way the field keeps what was typed,
+// text that is no number with "Valor numerico invalido en" and the prompt's
+// label as it reads (never the bounds: 12,5 is not out of range); either way the field keeps what was typed,
 // selected, and the focus; then a good one closes.
 TEST_F(PideMontoTest, RefusesOutsideTheBoundsUntilValid)
 {
@@ -86,13 +86,14 @@ TEST_F(PideMontoTest, RefusesOutsideTheBoundsUntilValid)
         const char* aviso;
         const char* bueno;
         double esperado;
+        const char* prompt = "";   // none: "Importe ?"
     };
     const Caso casos[] = {
         {"0", "Solo valores entre $1.00 y $1,000.00", "1", 1},
         {"1000.01", "Solo valores entre $1.00 y $1,000.00", "1000", 1000},
-        {"doce", "Valor numerico invalido", "1,000.00", 1000},
-        {"12,5", "Valor numerico invalido", "12.5", 12.5},
-        {"1e3", "Valor numerico invalido", "1,000", 1000},
+        {"doce", "Valor numerico invalido en Importe", "1,000.00", 1000},
+        {"12,5", "Valor numerico invalido en Precio Venta MXN", "12.5", 12.5, "Precio Venta MXN ?"},
+        {"1e3", "Valor numerico invalido en Agregar Cantidad", "1,000", 1000, "&Agregar Cantidad ?"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.malo);
@@ -110,7 +111,7 @@ TEST_F(PideMontoTest, RefusesOutsideTheBoundsUntilValid)
         });
         script.Modal(1);   // the notice
         double monto = 50;
-        EXPECT_TRUE(PideMonto("Monto", "", monto, 1000, 1));
+        EXPECT_TRUE(PideMonto("Monto", QString::fromLatin1(c.prompt), monto, 1000, 1));
         EXPECT_DOUBLE_EQ(monto, c.esperado);
         EXPECT_EQ(Avisos(script), QStringList{c.aviso});
         EXPECT_TRUE(script.Done()) << script.Report().toStdString();
