@@ -705,6 +705,9 @@ protected:
     int vendida = 0;
     int cotizada = 0;
     std::function<void()> alEmpezar;   // what the cashier does as the document starts
+    // called once what a global document follows (the sale it holds, the
+    // invoice a note follows) is made, as the document itself starts
+    std::function<void()> alDocumento;
     QList<int> creditos;   // the sales on credit, in the order made
 
     // A's sale takes a counter sale in too: one made before it.
@@ -775,6 +778,8 @@ protected:
                 if (HasFatalFailure())
                     return;
             }
+            if (!nota && !d.monedero && alDocumento)
+                alDocumento();
             NuevaOperacion(factura);
             // the customer the till's customer prompt asks for a global
             // invoice: the type's, else the public (customer 0), chosen
@@ -807,6 +812,8 @@ protected:
                     ASSERT_TRUE(notaMonedero) << "no wallet operation in the period";
                 const QDateTime fechaHora = gFechaHoraFacturaGlobalRecuperada;
                 const int cliente = venta->DataVenta->FieldByName("NumeroCliente").AsInteger();
+                if (alDocumento)
+                    alDocumento();
                 NuevaOperacion(d.codigo);
                 gFechaHoraFacturaGlobalRecuperada = fechaHora;
                 gGenerandoNotaCreditoGlobal = true;
@@ -1461,8 +1468,10 @@ protected:
     }
 
     // A printout as compared: the clock's figures masked and the marks of a
-    // reprint's rule taken out.
-    static QString Comparable(QString texto, const QString& descripcionTipo, bool reimpreso)
+    // reprint's rule taken out. A reprint names the movement it recovered,
+    // `propio` (any, when 0); a movement the document itself recovered (the
+    // sale a return returned) stays.
+    static QString Comparable(QString texto, const QString& descripcionTipo, bool reimpreso, int propio = 0)
     {
         static const QRegularExpression tiempo(
             R"(\d{1,2} [A-Za-z]{3} \d{4}|\d{1,2}[/-]\d{1,2}[/-]\d{2,4}|\d{4}[/-]\d{2}[/-]\d{2}(T\d{2}:\d{2}:\d{2})?|\d{8}_\d{6}|\d{1,2}:\d{2}(:\d{2})?( ?[ap]\.? ?m\.?)?)");
@@ -1470,7 +1479,11 @@ protected:
         QStringList lineas = texto.split(QRegularExpression("\r\n|\n"));
         // a reprint recovers its movement, and a ticket names the movement it recovered
         if (reimpreso)
-            lineas.removeIf([](const QString& l) { return l.trimmed().startsWith("Id.Mov.Recuperado:"); });
+            lineas.removeIf([propio](const QString& l) {
+                const QString t = l.trimmed();
+                return t.startsWith("Id.Mov.Recuperado:") &&
+                       (propio == 0 || t.mid(18).remove(',').trimmed().toInt() == propio);
+            });
         // the reprint block: "Reimpresion", who authorised it, when
         for (int i = 0; i < lineas.size(); ++i)
             if (lineas[i].trimmed() == "Reimpresion") {
@@ -1663,8 +1676,11 @@ protected:
                                             DMComun->DataClientes->FieldByName("nombre").AsString().trimmed(),
                                             DMComun->DataClientes->FieldByName("rfc").AsString().trimmed(), 0);
             };
+        // what a global document follows is not the document
+        alDocumento = [&] { antes = Impresos(); };
         Hace(d, cliente == 77, primero);
         alEmpezar = nullptr;
+        alDocumento = nullptr;
         if (::testing::Test::HasFatalFailure())
             return QStringLiteral("no se hizo");
         const int id = ultimoId;
@@ -1716,7 +1732,7 @@ protected:
                 a << Comparable(t, descripcion, false);
         for (const QString& t : reimpreso)
             if (Comparado(t))
-                b << Comparable(t, descripcion, true);
+                b << Comparable(t, descripcion, true, id);
         if (impresoDeNuevo)
             *impresoDeNuevo = b.join("\n===\n");
         if (a.join("\n===\n") == b.join("\n===\n"))
