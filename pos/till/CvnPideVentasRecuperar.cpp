@@ -629,10 +629,23 @@ void TFrmRecuperaVentas::CargaRenglonesRecuperados()
                          data::dialect::Limit(kind, 1));
         hayDevoluciones = !lineas.IsEmpty();
     }
+    // a reprint prints the lines in the order its document printed them
     Abre(lineas, "select * from movimientos_detalle where" + QStringLiteral(" sucursal=") +
                      data::Quote(sucursal) + " and (id_movimiento=" + qid +
-                     (hayDevoluciones ? " or id_movim_cancela=" + qid : QString()) +
-                     ") order by codigo_articulo,cod_atributo1,cod_atributo2,id_articulo");
+                     (hayDevoluciones ? " or id_movim_cancela=" + qid : QString()) + ") order by " +
+                     (gOperacionReimpresion ? QStringLiteral("id_articulo")
+                                            : QStringLiteral("codigo_articulo,cod_atributo1,cod_atributo2,id_articulo")));
+    // a reprinted return names the sale it returned and its motive, as stored
+    if (gOperacionReimpresion && TipoMov("tipo_movim") == QLatin1String("E"))
+        for (lineas.First(); !lineas.Eof(); lineas.Next())
+            if (lineas.FieldByName("id_movim_cancela").AsInteger() > 0) {
+                gIdMovimientoVinculadoRecuperado = lineas.FieldByName("id_movim_cancela").AsInteger();
+                data::DataSet& v = *DMVenta->DataVenta;
+                v.Edit();
+                v.FieldByName("MotivoDevolucion").SetAsString(lineas.FieldByName("motivo_cancela").AsString().trimmed());
+                v.Post();
+                break;
+            }
     const QString separador =
         DMComun->DataGenerales->FieldByName("separador_articulos").AsString().trimmed();
     if (!lineas.IsEmpty()) {

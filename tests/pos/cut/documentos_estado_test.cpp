@@ -558,6 +558,16 @@ protected:
                     {"MotivoDevolucion", "1"}});
     }
 
+    // A global document's optional parts: its header keeps no salesperson,
+    // so where it is printed again it is made without one.
+    void PartesDelGlobal()
+    {
+        PartesOpcionales();
+        if (globalSinVendedor)
+            Encabezado({{"CodigoVendedor", QString()}, {"NombreVendedor", QString()}});
+    }
+    bool globalSinVendedor = false;
+
     // The lines of a document: A's with a discount, a rebate and a
     // prescription, B's with an agreed discount.
     void Lineas(bool completo)
@@ -800,7 +810,7 @@ protected:
             ASSERT_TRUE(GeneraFacturaGlobal(factura, codigoNota, notaTickets, notaMonedero, inicio, fin))
                 << script.Report().toStdString();
             if (completo && !nota)
-                PartesOpcionales();
+                PartesDelGlobal();
             VentanaGrafica(script);
             VentanaFiscal(script);
             int folio = 0;
@@ -824,7 +834,7 @@ protected:
                 const bool hecha = d.monedero ? GeneraNotaCreditoMonedero(d.codigo, inicio, fin)
                                               : GeneraNotaCreditoGlobal(d.codigo, inicio, fin);
                 if (hecha && completo)
-                    PartesOpcionales();
+                    PartesDelGlobal();
                 if (hecha) {
                     VentanaGrafica(script);
                     VentanaFiscal(script);
@@ -1678,6 +1688,7 @@ protected:
             };
         // what a global document follows is not the document
         alDocumento = [&] { antes = Impresos(); };
+        globalSinVendedor = true;
         Hace(d, cliente == 77, primero);
         alEmpezar = nullptr;
         alDocumento = nullptr;
@@ -1834,6 +1845,8 @@ TEST_F(Reimpresiones, DISABLED_ADocumentPrintedAgainIsTheSameAsPrintedFirst)
     const QString reimprime =
         Texto("select min(codigo_movimiento) from movimientos_tipos where tipo_de_operacion='R'");
     ASSERT_FALSE(reimprime.isEmpty()) << "no reprint operation in the registry";
+    sinAlcance << "el vendedor de un documento global: su encabezado no lo guarda (cod_vendedor vacio), su "
+                  "reimpresion no puede nombrarlo; el global se hace aqui sin vendedor";
     ProcesoNuevo(documentos.front());
     BaseNueva();
     const QRegularExpression solo(qEnvironmentVariable("CORVANTA_REIMPRESIONES"));
