@@ -488,6 +488,11 @@ QString TFrmRecuperaVentas::RevisaMovimiento(bool& salta, bool& preguntado, bool
         }
         if (gImprimirTicketFactura == QLatin1String("F") && factura == 0)
             return "No se generó documento impreso para " + l;
+        // a ticket invoiced by an invoice of tickets keeps that invoice's
+        // number only, not its operation nor its format: it cannot be printed again
+        if (gImprimirTicketFactura == QLatin1String("F") && TipoMov("ticket_o_factura") != QLatin1String("F"))
+            return l + " se facturó con una factura de tickets, que no guarda su formato de impresión: "
+                       "no se puede reimprimir su factura, solo su ticket";
         if (gImprimirTicketFactura == QLatin1String("F") ||
             gImprimirTicketFactura == QLatin1String("N")) {
             QString mensaje;
@@ -800,6 +805,10 @@ void TFrmRecuperaVentas::CargaPagosRecuperados()
                 QString::number(m.FieldByName("folio_corte").AsInteger()) +
                 " and fecha_hora_movim=" + data::QuoteDateTime(m.FieldByName("fecha_hora_movim").AsDateTime()) +
                 " and id_movimiento=" + QString::number(m.FieldByName("id_movimiento").AsInteger()));
+    // a reprint takes back whatever tender its movement was paid with (an
+    // exchange's gift card too)
+    if (gOperacionReimpresion)
+        CargaFormasPago(data::Fragment());
     data::DataSet& fp = *DMVenta->DataFormasPago;
     // a return's tenders are stored as money going out, below 0: printed
     // again they are its refund, as its own ticket printed them

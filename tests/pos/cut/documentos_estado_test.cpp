@@ -41,6 +41,7 @@
 #include <QTest>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <set>
 
 #include "RegistroCorte.h"
@@ -1418,7 +1419,7 @@ TEST_F(DocumentosEstado, ADocumentMadeAfterAnotherIsTheSameAsMadeFirst)
 // another customer: a reprint is the document as printed first, but for
 // what a reprint adds by its rule (the "Reimpresion" block with who
 // authorised it and when, the titles "FACTURA"/"NOTA CREDITO" of a text
-// document). The documents are made as the oracle above makes them: each
+// document, the balance of a wallet tender it leaves out). The documents are made as the oracle above makes them: each
 // type of the registry, to a customer of its own (with an RFC), to the
 // general public chosen at the till (customer 0), and to none; printed
 // again by the reprint operation (the registry's kind R) through the
@@ -1504,6 +1505,10 @@ protected:
                     lineas.removeAt(i);
                 --i;
             }
+        // a wallet tender's balance, which a reprint's rule leaves out
+        for (int i = 1; i < lineas.size(); ++i)
+            if (lineas[i].startsWith("SALDO $") && lineas[i - 1].startsWith("# **"))
+                lineas.removeAt(i--);
         texto = lineas.join('\n');
         // a text document's title: the type's own, "FACTURA " or "NOTA CREDITO " on a reprint
         for (const QString& titulo : {descripcionTipo.trimmed(), QStringLiteral("FACTURA"), QStringLiteral("NOTA CREDITO")})
@@ -1511,6 +1516,10 @@ protected:
                 texto.replace(QRegularExpression("(^|\\s)" + QRegularExpression::escape(titulo) + "(?=\\s|$)",
                                                  QRegularExpression::MultilineOption),
                               "\\1<titulo>");
+        // a PDF's text is its words: the title a reprint prints moves the
+        // columns pdftotext lays out
+        if (texto.section('\n', 0, 0).endsWith(".pdf]", Qt::CaseInsensitive))
+            texto.replace(QRegularExpression(" {2,}"), "  ");
         return texto;
     }
 
@@ -1531,7 +1540,9 @@ protected:
         NuevaOperacion(codigo);
         if (::testing::Test::HasFatalFailure())
             return QStringLiteral("la operacion de reimpresion no empezo");
-        script.Modal([id, documento](QDialog& d) {
+        // what the search said while the choice was asked
+        auto avisos = std::make_shared<QStringList>();
+        script.Modal([id, documento, avisos](QDialog& d) {
             auto& f = static_cast<TFrmRecuperaVentas&>(d);
             f.edtBuscar->setText(QString::number(id));
             // a movement with a ticket and an invoice asks which
@@ -1544,13 +1555,14 @@ protected:
                     return ui::testing::DialogResult;
                 });
             f.BuscaDatos();
+            *avisos << eleccion.Texts();
             f.mnuAceptarClick();
             if (d.isVisible())
                 d.reject();
             return ui::testing::DialogResult;
         });
         if (!RecuperaVentas())
-            return "la recuperacion no lo recupero: " + script.Texts().join("; ");
+            return "la recuperacion no lo recupero: " + (script.Texts() + *avisos).join("; ");
         TotalesRecuperados();
         if (gImprimirTicketFactura == "F") {
             script.Modal([](QDialog& d) {
@@ -1889,7 +1901,7 @@ TEST_F(Reimpresiones, DISABLED_ADocumentPrintedAgainIsTheSameAsPrintedFirst)
                           "venta\"), un documento de clase " + d.clase + " no se imprime de nuevo"
                     : razon.contains("no guardado")
                         ? QStringLiteral("no guarda movimiento que recuperar (un apartado lo guarda al liquidarse)")
-                        : QStringLiteral("no reimpreso");
+                        : QStringLiteral("la reimpresion lo rehusa con su aviso");
                 sinAlcance << caso + ": " + porque + "; " + razon;
                 continue;
             }
