@@ -776,6 +776,8 @@ void TFrmRecuperaVentas::CargaRenglonesRecuperados()
                                          m.FieldByName("num_factura_fin").AsInteger());
         pendiente_.clear();
     }
+    if (gOperacionReimpresion)
+        TarjetasMonederoReimpresas(id, sucursal);
     data::DataSet& v = *DMVenta->DataVenta;
     v.Edit();
     v.FieldByName("DescuentoFinVenta").SetAsFloat(m.FieldByName("descuento_fin_venta").AsFloat());
@@ -790,6 +792,31 @@ void TFrmRecuperaVentas::CargaRenglonesRecuperados()
     if (!pendiente_.isEmpty()) {
         MuestraAviso(false, false, pendiente_);
         pendiente_.clear();
+    }
+}
+
+// A reprinted line of a wallet or gift card names the card, authorisation
+// and balance its posting stored: the posting wrote one wallet row per such
+// line, in the lines' order and a minute apart, before any other.
+void TFrmRecuperaVentas::TarjetasMonederoReimpresas(int id, const QString& sucursal)
+{
+    data::Query q(DMComun->Conexion0());
+    Abre(q, "select id_monedero, autorizacion, saldo from movimientos_monedero where id_movimiento=" +
+                QString::number(id) + " and sucursal=" + data::Quote(sucursal) + " order by fecha");
+    data::DataSet& g = *DMVenta->DataGridVenta;
+    q.First();
+    for (g.First(); !g.Eof() && !q.Eof(); g.Next()) {
+        const QString tipo = g.FieldByName("Tipo_articulo").AsString().trimmed();
+        if (g.FieldByName("Id_movim_recuperado").AsInteger() != id ||
+            !QStringList{"A", "C", "J", "G"}.contains(tipo))
+            continue;
+        g.Edit();
+        g.FieldByName("IdMonedero").SetAsString(q.FieldByName("id_monedero").AsString().trimmed());
+        g.FieldByName("AutorizacionMonedero").SetAsString(q.FieldByName("autorizacion").AsString().trimmed());
+        g.FieldByName("SaldoMonedero").SetAsFloat(q.FieldByName("saldo").AsFloat());
+        if (!g.Post())
+            MuestraAviso(false, false, g.LastError());
+        q.Next();
     }
 }
 

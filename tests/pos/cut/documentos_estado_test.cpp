@@ -206,6 +206,17 @@ protected:
                 "inventariable, activo, tipo_articulo) select concat('TREG', t.tipo), concat('TARJETA REGALO ', t.tipo), "
                 "concat('TARJETA DE REGALO ', t.tipo), cod_cate1, cod_iva, 'N', 'S', t.tipo from articulos_maestro, "
                 "(select 'J' tipo union select 'G') t where cod_articulo='1002'");
+        // the wallet's and gift cards' articles are stocked at the branch, as
+        // the article form leaves them: the till sells (and recovers) them
+        for (const char* codigo : {"MONC", "TREGJ", "TREGG"}) {
+            Ejecuta(QString("delete from articulos_existencias where cod_articulo='%1'").arg(codigo));
+            Ejecuta("drop temporary table if exists existencia_nueva");
+            Ejecuta("create temporary table existencia_nueva as select * from articulos_existencias where "
+                    "cod_articulo='1002'");
+            Ejecuta(QString("update existencia_nueva set cod_articulo='%1'").arg(codigo));
+            Ejecuta("insert into articulos_existencias select * from existencia_nueva");
+            Ejecuta("drop temporary table existencia_nueva");
+        }
         // the article of line 1 is sold with a prescription where the
         // pharmacy's profile asks for one
         Ejecuta("update articulos_maestro set cod_cate4='AC' where cod_articulo='1001'");
