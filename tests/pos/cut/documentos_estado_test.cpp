@@ -1803,8 +1803,12 @@ TEST_F(Reimpresiones, AnInvoiceToThePublicIsPrintedAgainWithItsCustomer)
 // A document printed again prints what it stored, whatever the till last
 // held: the prescription number of a controlled sale, the card a return
 // refunded, an invoice's remarks once per their room in the format (a
-// process that printed no invoice data window before), and a fiscal
-// document's PDF under its posting's own name, beside its signed XML.
+// process that printed no invoice data window before), a fiscal
+// document's PDF under its posting's own name, beside its signed XML (a
+// global credit note's as an "egreso"), the sale a return returned (its
+// ticket and its fiscal PDF), the gift cards a sale sold and the gift card
+// an exchange was paid with. A ticket invoiced by an invoice of tickets
+// refuses to print that invoice again, saying why.
 TEST_F(Reimpresiones, APrintedAgainDocumentPrintsWhatItStored)
 {
     // the PDF's preview is left unanswered, as the oracle below leaves it
@@ -1821,7 +1825,8 @@ TEST_F(Reimpresiones, APrintedAgainDocumentPrintsWhatItStored)
         const char* nombre;
         std::function<bool(const Documento&)> es;
         int cliente;
-        QString lineaReimpresa;   // a line the reprint prints; empty: the reprint equals the original
+        QString lineaReimpresa;   // a text the reprint prints, besides equalling the original
+        QString rehusa{};         // the refusal's text, when the program refuses it
     };
     const std::vector<Caso> casos{
         {"venta con receta", [](const Documento& x) { return x.clase == "V" && x.movim == "S" && x.receta; }, 77, {}},
@@ -1835,6 +1840,19 @@ TEST_F(Reimpresiones, APrintedAgainDocumentPrintsWhatItStored)
          77, {}},
         {"devolucion con tarjeta", [](const Documento& x) { return x.clase == "V" && x.movim == "E" && x.base == x.codigo; },
          0, QStringLiteral("TARJETA BANCARIA                   80.00")},
+        {"devolucion con su motivo", [](const Documento& x) { return x.clase == "V" && x.movim == "E" && x.base == x.codigo; },
+         77, QStringLiteral("Id.Mov.Recuperado: 1")},
+        {"devolucion electronica", [](const Documento& x) { return x.clase == "V" && x.movim == "E" && x.base != x.codigo; },
+         77, QStringLiteral("Id.Movim: 1")},
+        {"venta de tarjetas de regalo", [&](const Documento& x) { return x.regalo && clase(x) == "T"; }, 77,
+         QStringLiteral("**3444")},
+        {"canje pagado con tarjeta de regalo", [](const Documento& x) { return x.clase == "J" && x.base == x.codigo; },
+         77, QStringLiteral("TARJETA DE REGALO                  47.88")},
+        {"nota de credito global electronica",
+         [](const Documento& x) { return EsGlobal(x) && x.electronico && x.base.startsWith("NC") && !x.monedero; }, 77,
+         QStringLiteral("_egr_a_XAXX010101000.pdf]")},
+        {"factura de tickets", [](const Documento& x) { return x.clase == "F" && !EsGlobal(x) && x.base == x.codigo; },
+         77, {}, QStringLiteral("se facturó con una factura de tickets")},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -1844,22 +1862,21 @@ TEST_F(Reimpresiones, APrintedAgainDocumentPrintsWhatItStored)
         BaseNueva();
         QString razon, reimpreso;
         const QString diferencias = ReimprimeYCompara(*d, c.cliente, reimprime, razon, &reimpreso);
+        if (!c.rehusa.isEmpty()) {
+            EXPECT_TRUE(razon.contains(c.rehusa)) << razon.toStdString();
+            continue;
+        }
         ASSERT_TRUE(razon.isEmpty()) << razon.toStdString();
-        if (c.lineaReimpresa.isEmpty())
-            EXPECT_TRUE(diferencias.isEmpty()) << diferencias.toStdString();
-        else
-            EXPECT_TRUE(reimpreso.split('\n').contains(c.lineaReimpresa)) << reimpreso.toStdString();
+        EXPECT_TRUE(diferencias.isEmpty()) << diferencias.toStdString();
+        EXPECT_TRUE(reimpreso.contains(c.lineaReimpresa)) << reimpreso.toStdString();
     }
 }
 
-// Not run by default yet: today it names differences that are faults of
-// the reprint still to mend (a gift card's lines and tender, a return's
-// motive and the sale it returned, an invoice of tickets and its fiscal
-// twin that print nothing again, the global documents' pages, the fiscal
-// return's movement number). The cut is printed again by the cut's own
-// reprint. CORVANTA_REIMPRESIONES narrows it to the documents whose names
-// match.
-TEST_F(Reimpresiones, DISABLED_ADocumentPrintedAgainIsTheSameAsPrintedFirst)
+// Every document of every kind printed again as it was printed first; what
+// the program refuses to print again is named with its refusal. The cut is
+// printed again by the cut's own reprint. CORVANTA_REIMPRESIONES narrows it
+// to the documents whose names match.
+TEST_F(Reimpresiones, ADocumentPrintedAgainIsTheSameAsPrintedFirst)
 {
     const Silencio silencio;
     QStringList hechos, sinAlcance, fallas;
