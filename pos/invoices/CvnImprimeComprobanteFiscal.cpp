@@ -184,7 +184,12 @@ bool LeeDatosComprobante(int idMovimiento, const QDateTime& fechaDocumento, QDat
     if (version == QLatin1String("3.0") || version == QLatin1String("2.0")) {
         QString carpeta;
         DirectorioCFD(carpeta, fechaDocumento.date());
-        const bool ingreso = (TipoMov("tipo_movim") != QLatin1String("E") && !gGenerandoNotaCreditoGlobal) ||
+        // a global credit note printed again is the "egreso" its posting named
+        const QString codigo = TipoMov("codigo_movimiento");
+        const bool notaGlobal = gGenerandoNotaCreditoGlobal ||
+                                (gOperacionReimpresion &&
+                                 (codigo == QLatin1String("NCFD") || codigo == QLatin1String("NCFM")));
+        const bool ingreso = (TipoMov("tipo_movim") != QLatin1String("E") && !notaGlobal) ||
                              gNotaCreditoGlobalRecuperada;
         // the texts come from data: anything but letters, digits, '-', '_' and '&' becomes '_'
         QString nombre = (version == QLatin1String("3.0") ? "CFDI_de_" : "CFD_de_") +

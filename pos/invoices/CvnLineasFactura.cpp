@@ -249,7 +249,12 @@ bool ArmaLineasImpresion(TDMVenta& venta, TImpresionFactura& imp, QString& mensa
             continue;
         if (!imp.soloPrepara) {
             CobraPagosLinea(venta, imp, g);
-            const QString id = QString::number(g.FieldByName("Id_movim_recuperado").AsInteger());
+            // a reprinted return names the sale it returned, as it did first
+            const int recuperado = g.FieldByName("Id_movim_recuperado").AsInteger();
+            const QString id = QString::number(gOperacionReimpresion && gIdMovimientoVinculadoRecuperado > 0 &&
+                                                       recuperado == gIdMovimientoRecuperado
+                                                   ? gIdMovimientoVinculadoRecuperado
+                                                   : recuperado);
             if (!ids.contains(id))
                 ids << id;
         }

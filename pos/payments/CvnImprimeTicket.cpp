@@ -341,9 +341,12 @@ void LineasFolio(TTrabajoTicket& t, bool conReceta)
             + Entero(t.folio));
     if (t.idMovimiento > 0)
         t.Linea(RellenaDerecha(QStringLiteral("Id. Movimiento:"), 17) + Entero(t.idMovimiento));
+    // a reprinted return names the sale it returned, as it did first
     if (gIdMovimientoRecuperado > 0)
         t.Linea(RellenaDerecha(QStringLiteral("Id.Mov.Recuperado:"), 19)
-                + Entero(gIdMovimientoRecuperado));
+                + Entero(gOperacionReimpresion && gIdMovimientoVinculadoRecuperado > 0
+                             ? gIdMovimientoVinculadoRecuperado
+                             : gIdMovimientoRecuperado));
     if (gFolioMostradorRecuperado > 0)
         t.Linea(RellenaDerecha(QStringLiteral("Mostrador Recuperado:"), 22)
                 + Entero(gFolioMostradorRecuperado));

@@ -45,6 +45,7 @@ int gIdVentaAsociadaDevolucion = 0;   // estado: operación
 int gContadorIdComponentes = 0;   // estado: operación
 int gContadorArticuloRegistrado = 0;   // estado: operación
 int gIdMovimientoRecuperado = 0;   // estado: operación
+int gIdMovimientoVinculadoRecuperado = 0;   // estado: operación
 int gClienteRecuperado = 0;   // estado: operación
 int gFolioVentaRecuperado = 0;   // estado: operación
 int gFolioFacturaRecuperada = 0;   // estado: operación
@@ -109,7 +110,7 @@ void InicializaGlobalesVenta()
     gPideAutorizacionDescuentos = gFacturaGlobalRecuperada = gNotaCreditoGlobalRecuperada = false;
     gEsFormatoCFCBB = gEsCotizacionGrafica = gEsFormatoCFD = gEsFormatoCFDI = false;
     gIdVentaAsociadaDevolucion = gContadorIdComponentes = gContadorArticuloRegistrado = 0;
-    gIdMovimientoRecuperado = gClienteRecuperado = gFolioVentaRecuperado = 0;
+    gIdMovimientoRecuperado = gClienteRecuperado = gFolioVentaRecuperado = gIdMovimientoVinculadoRecuperado = 0;
     gFolioFacturaRecuperada = gFolioMostradorRecuperado = gFolioOrdenServicioRecuperado = 0;
     gFolioApartadoRecuperado = gFolioCotizacionRecuperado = gFolioCorteRecuperado = 0;
     gAnticipoOrdenServicio = 0;

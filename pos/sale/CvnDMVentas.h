@@ -258,6 +258,8 @@ extern int gIdVentaAsociadaDevolucion;
 extern int gContadorIdComponentes;
 extern int gContadorArticuloRegistrado;
 extern int gIdMovimientoRecuperado;
+// a reprinted return: the sale it returned, as its own print named it
+extern int gIdMovimientoVinculadoRecuperado;
 extern int gClienteRecuperado;
 extern int gFolioVentaRecuperado;
 extern int gFolioFacturaRecuperada;

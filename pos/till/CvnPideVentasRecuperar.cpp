@@ -488,6 +488,11 @@ QString TFrmRecuperaVentas::RevisaMovimiento(bool& salta, bool& preguntado, bool
         }
         if (gImprimirTicketFactura == QLatin1String("F") && factura == 0)
             return "No se generó documento impreso para " + l;
+        // a ticket invoiced by an invoice of tickets keeps that invoice's
+        // number only, not its operation nor its format: it cannot be printed again
+        if (gImprimirTicketFactura == QLatin1String("F") && TipoMov("ticket_o_factura") != QLatin1String("F"))
+            return l + " se facturó con una factura de tickets, que no guarda su formato de impresión: "
+                       "no se puede reimprimir su factura, solo su ticket";
         if (gImprimirTicketFactura == QLatin1String("F") ||
             gImprimirTicketFactura == QLatin1String("N")) {
             QString mensaje;
@@ -629,10 +634,23 @@ void TFrmRecuperaVentas::CargaRenglonesRecuperados()
                          data::dialect::Limit(kind, 1));
         hayDevoluciones = !lineas.IsEmpty();
     }
+    // a reprint prints the lines in the order its document printed them
     Abre(lineas, "select * from movimientos_detalle where" + QStringLiteral(" sucursal=") +
                      data::Quote(sucursal) + " and (id_movimiento=" + qid +
-                     (hayDevoluciones ? " or id_movim_cancela=" + qid : QString()) +
-                     ") order by codigo_articulo,cod_atributo1,cod_atributo2,id_articulo");
+                     (hayDevoluciones ? " or id_movim_cancela=" + qid : QString()) + ") order by " +
+                     (gOperacionReimpresion ? QStringLiteral("id_articulo")
+                                            : QStringLiteral("codigo_articulo,cod_atributo1,cod_atributo2,id_articulo")));
+    // a reprinted return names the sale it returned and its motive, as stored
+    if (gOperacionReimpresion && TipoMov("tipo_movim") == QLatin1String("E"))
+        for (lineas.First(); !lineas.Eof(); lineas.Next())
+            if (lineas.FieldByName("id_movim_cancela").AsInteger() > 0) {
+                gIdMovimientoVinculadoRecuperado = lineas.FieldByName("id_movim_cancela").AsInteger();
+                data::DataSet& v = *DMVenta->DataVenta;
+                v.Edit();
+                v.FieldByName("MotivoDevolucion").SetAsString(lineas.FieldByName("motivo_cancela").AsString().trimmed());
+                v.Post();
+                break;
+            }
     const QString separador =
         DMComun->DataGenerales->FieldByName("separador_articulos").AsString().trimmed();
     if (!lineas.IsEmpty()) {
@@ -758,6 +776,8 @@ void TFrmRecuperaVentas::CargaRenglonesRecuperados()
                                          m.FieldByName("num_factura_fin").AsInteger());
         pendiente_.clear();
     }
+    if (gOperacionReimpresion)
+        TarjetasMonederoReimpresas(id, sucursal);
     data::DataSet& v = *DMVenta->DataVenta;
     v.Edit();
     v.FieldByName("DescuentoFinVenta").SetAsFloat(m.FieldByName("descuento_fin_venta").AsFloat());
@@ -775,6 +795,31 @@ void TFrmRecuperaVentas::CargaRenglonesRecuperados()
     }
 }
 
+// A reprinted line of a wallet or gift card names the card, authorisation
+// and balance its posting stored: the posting wrote one wallet row per such
+// line, in the lines' order and a minute apart, before any other.
+void TFrmRecuperaVentas::TarjetasMonederoReimpresas(int id, const QString& sucursal)
+{
+    data::Query q(DMComun->Conexion0());
+    Abre(q, "select id_monedero, autorizacion, saldo from movimientos_monedero where id_movimiento=" +
+                QString::number(id) + " and sucursal=" + data::Quote(sucursal) + " order by fecha");
+    data::DataSet& g = *DMVenta->DataGridVenta;
+    q.First();
+    for (g.First(); !g.Eof() && !q.Eof(); g.Next()) {
+        const QString tipo = g.FieldByName("Tipo_articulo").AsString().trimmed();
+        if (g.FieldByName("Id_movim_recuperado").AsInteger() != id ||
+            !QStringList{"A", "C", "J", "G"}.contains(tipo))
+            continue;
+        g.Edit();
+        g.FieldByName("IdMonedero").SetAsString(q.FieldByName("id_monedero").AsString().trimmed());
+        g.FieldByName("AutorizacionMonedero").SetAsString(q.FieldByName("autorizacion").AsString().trimmed());
+        g.FieldByName("SaldoMonedero").SetAsFloat(q.FieldByName("saldo").AsFloat());
+        if (!g.Post())
+            MuestraAviso(false, false, g.LastError());
+        q.Next();
+    }
+}
+
 void TFrmRecuperaVentas::CargaPagosRecuperados()
 {
     data::DataSet& m = *DataMovsRecupera;
@@ -787,6 +832,10 @@ void TFrmRecuperaVentas::CargaPagosRecuperados()
                 QString::number(m.FieldByName("folio_corte").AsInteger()) +
                 " and fecha_hora_movim=" + data::QuoteDateTime(m.FieldByName("fecha_hora_movim").AsDateTime()) +
                 " and id_movimiento=" + QString::number(m.FieldByName("id_movimiento").AsInteger()));
+    // a reprint takes back whatever tender its movement was paid with (an
+    // exchange's gift card too)
+    if (gOperacionReimpresion)
+        CargaFormasPago(data::Fragment());
     data::DataSet& fp = *DMVenta->DataFormasPago;
     // a return's tenders are stored as money going out, below 0: printed
     // again they are its refund, as its own ticket printed them

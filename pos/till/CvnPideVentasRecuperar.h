@@ -65,6 +65,7 @@ public:
     // The lines of the current chosen movement into the sale.
     void CargaRenglonesRecuperados();
     // The tenders of the first chosen movement into DataFormasPago.
+    void TarjetasMonederoReimpresas(int id, const QString& sucursal);
     void CargaPagosRecuperados();
 
     void done(int resultado) override;

@@ -41,6 +41,7 @@
 #include <QTest>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <set>
 
 #include "RegistroCorte.h"
@@ -205,6 +206,17 @@ protected:
                 "inventariable, activo, tipo_articulo) select concat('TREG', t.tipo), concat('TARJETA REGALO ', t.tipo), "
                 "concat('TARJETA DE REGALO ', t.tipo), cod_cate1, cod_iva, 'N', 'S', t.tipo from articulos_maestro, "
                 "(select 'J' tipo union select 'G') t where cod_articulo='1002'");
+        // the wallet's and gift cards' articles are stocked at the branch, as
+        // the article form leaves them: the till sells (and recovers) them
+        for (const char* codigo : {"MONC", "TREGJ", "TREGG"}) {
+            Ejecuta(QString("delete from articulos_existencias where cod_articulo='%1'").arg(codigo));
+            Ejecuta("drop temporary table if exists existencia_nueva");
+            Ejecuta("create temporary table existencia_nueva as select * from articulos_existencias where "
+                    "cod_articulo='1002'");
+            Ejecuta(QString("update existencia_nueva set cod_articulo='%1'").arg(codigo));
+            Ejecuta("insert into articulos_existencias select * from existencia_nueva");
+            Ejecuta("drop temporary table existencia_nueva");
+        }
         // the article of line 1 is sold with a prescription where the
         // pharmacy's profile asks for one
         Ejecuta("update articulos_maestro set cod_cate4='AC' where cod_articulo='1001'");
@@ -558,6 +570,16 @@ protected:
                     {"MotivoDevolucion", "1"}});
     }
 
+    // A global document's optional parts: its header keeps no salesperson,
+    // so where it is printed again it is made without one.
+    void PartesDelGlobal()
+    {
+        PartesOpcionales();
+        if (globalSinVendedor)
+            Encabezado({{"CodigoVendedor", QString()}, {"NombreVendedor", QString()}});
+    }
+    bool globalSinVendedor = false;
+
     // The lines of a document: A's with a discount, a rebate and a
     // prescription, B's with an agreed discount.
     void Lineas(bool completo)
@@ -705,6 +727,9 @@ protected:
     int vendida = 0;
     int cotizada = 0;
     std::function<void()> alEmpezar;   // what the cashier does as the document starts
+    // called once what a global document follows (the sale it holds, the
+    // invoice a note follows) is made, as the document itself starts
+    std::function<void()> alDocumento;
     QList<int> creditos;   // the sales on credit, in the order made
 
     // A's sale takes a counter sale in too: one made before it.
@@ -775,6 +800,8 @@ protected:
                 if (HasFatalFailure())
                     return;
             }
+            if (!nota && !d.monedero && alDocumento)
+                alDocumento();
             NuevaOperacion(factura);
             // the customer the till's customer prompt asks for a global
             // invoice: the type's, else the public (customer 0), chosen
@@ -795,7 +822,7 @@ protected:
             ASSERT_TRUE(GeneraFacturaGlobal(factura, codigoNota, notaTickets, notaMonedero, inicio, fin))
                 << script.Report().toStdString();
             if (completo && !nota)
-                PartesOpcionales();
+                PartesDelGlobal();
             VentanaGrafica(script);
             VentanaFiscal(script);
             int folio = 0;
@@ -807,6 +834,8 @@ protected:
                     ASSERT_TRUE(notaMonedero) << "no wallet operation in the period";
                 const QDateTime fechaHora = gFechaHoraFacturaGlobalRecuperada;
                 const int cliente = venta->DataVenta->FieldByName("NumeroCliente").AsInteger();
+                if (alDocumento)
+                    alDocumento();
                 NuevaOperacion(d.codigo);
                 gFechaHoraFacturaGlobalRecuperada = fechaHora;
                 gGenerandoNotaCreditoGlobal = true;
@@ -817,7 +846,7 @@ protected:
                 const bool hecha = d.monedero ? GeneraNotaCreditoMonedero(d.codigo, inicio, fin)
                                               : GeneraNotaCreditoGlobal(d.codigo, inicio, fin);
                 if (hecha && completo)
-                    PartesOpcionales();
+                    PartesDelGlobal();
                 if (hecha) {
                     VentanaGrafica(script);
                     VentanaFiscal(script);
@@ -1401,7 +1430,7 @@ TEST_F(DocumentosEstado, ADocumentMadeAfterAnotherIsTheSameAsMadeFirst)
 // another customer: a reprint is the document as printed first, but for
 // what a reprint adds by its rule (the "Reimpresion" block with who
 // authorised it and when, the titles "FACTURA"/"NOTA CREDITO" of a text
-// document). The documents are made as the oracle above makes them: each
+// document, the balance of a wallet tender it leaves out). The documents are made as the oracle above makes them: each
 // type of the registry, to a customer of its own (with an RFC), to the
 // general public chosen at the till (customer 0), and to none; printed
 // again by the reprint operation (the registry's kind R) through the
@@ -1461,8 +1490,10 @@ protected:
     }
 
     // A printout as compared: the clock's figures masked and the marks of a
-    // reprint's rule taken out.
-    static QString Comparable(QString texto, const QString& descripcionTipo, bool reimpreso)
+    // reprint's rule taken out. A reprint names the movement it recovered,
+    // `propio` (any, when 0); a movement the document itself recovered (the
+    // sale a return returned) stays.
+    static QString Comparable(QString texto, const QString& descripcionTipo, bool reimpreso, int propio = 0)
     {
         static const QRegularExpression tiempo(
             R"(\d{1,2} [A-Za-z]{3} \d{4}|\d{1,2}[/-]\d{1,2}[/-]\d{2,4}|\d{4}[/-]\d{2}[/-]\d{2}(T\d{2}:\d{2}:\d{2})?|\d{8}_\d{6}|\d{1,2}:\d{2}(:\d{2})?( ?[ap]\.? ?m\.?)?)");
@@ -1470,7 +1501,11 @@ protected:
         QStringList lineas = texto.split(QRegularExpression("\r\n|\n"));
         // a reprint recovers its movement, and a ticket names the movement it recovered
         if (reimpreso)
-            lineas.removeIf([](const QString& l) { return l.trimmed().startsWith("Id.Mov.Recuperado:"); });
+            lineas.removeIf([propio](const QString& l) {
+                const QString t = l.trimmed();
+                return t.startsWith("Id.Mov.Recuperado:") &&
+                       (propio == 0 || t.mid(18).remove(',').trimmed().toInt() == propio);
+            });
         // the reprint block: "Reimpresion", who authorised it, when
         for (int i = 0; i < lineas.size(); ++i)
             if (lineas[i].trimmed() == "Reimpresion") {
@@ -1481,6 +1516,10 @@ protected:
                     lineas.removeAt(i);
                 --i;
             }
+        // a wallet tender's balance, which a reprint's rule leaves out
+        for (int i = 1; i < lineas.size(); ++i)
+            if (lineas[i].startsWith("SALDO $") && lineas[i - 1].startsWith("# **"))
+                lineas.removeAt(i--);
         texto = lineas.join('\n');
         // a text document's title: the type's own, "FACTURA " or "NOTA CREDITO " on a reprint
         for (const QString& titulo : {descripcionTipo.trimmed(), QStringLiteral("FACTURA"), QStringLiteral("NOTA CREDITO")})
@@ -1488,6 +1527,10 @@ protected:
                 texto.replace(QRegularExpression("(^|\\s)" + QRegularExpression::escape(titulo) + "(?=\\s|$)",
                                                  QRegularExpression::MultilineOption),
                               "\\1<titulo>");
+        // a PDF's text is its words: the title a reprint prints moves the
+        // columns pdftotext lays out
+        if (texto.section('\n', 0, 0).endsWith(".pdf]", Qt::CaseInsensitive))
+            texto.replace(QRegularExpression(" {2,}"), "  ");
         return texto;
     }
 
@@ -1508,7 +1551,9 @@ protected:
         NuevaOperacion(codigo);
         if (::testing::Test::HasFatalFailure())
             return QStringLiteral("la operacion de reimpresion no empezo");
-        script.Modal([id, documento](QDialog& d) {
+        // what the search said while the choice was asked
+        auto avisos = std::make_shared<QStringList>();
+        script.Modal([id, documento, avisos](QDialog& d) {
             auto& f = static_cast<TFrmRecuperaVentas&>(d);
             f.edtBuscar->setText(QString::number(id));
             // a movement with a ticket and an invoice asks which
@@ -1521,13 +1566,14 @@ protected:
                     return ui::testing::DialogResult;
                 });
             f.BuscaDatos();
+            *avisos << eleccion.Texts();
             f.mnuAceptarClick();
             if (d.isVisible())
                 d.reject();
             return ui::testing::DialogResult;
         });
         if (!RecuperaVentas())
-            return "la recuperacion no lo recupero: " + script.Texts().join("; ");
+            return "la recuperacion no lo recupero: " + (script.Texts() + *avisos).join("; ");
         TotalesRecuperados();
         if (gImprimirTicketFactura == "F") {
             script.Modal([](QDialog& d) {
@@ -1663,8 +1709,12 @@ protected:
                                             DMComun->DataClientes->FieldByName("nombre").AsString().trimmed(),
                                             DMComun->DataClientes->FieldByName("rfc").AsString().trimmed(), 0);
             };
+        // what a global document follows is not the document
+        alDocumento = [&] { antes = Impresos(); };
+        globalSinVendedor = true;
         Hace(d, cliente == 77, primero);
         alEmpezar = nullptr;
+        alDocumento = nullptr;
         if (::testing::Test::HasFatalFailure())
             return QStringLiteral("no se hizo");
         const int id = ultimoId;
@@ -1716,7 +1766,7 @@ protected:
                 a << Comparable(t, descripcion, false);
         for (const QString& t : reimpreso)
             if (Comparado(t))
-                b << Comparable(t, descripcion, true);
+                b << Comparable(t, descripcion, true, id);
         if (impresoDeNuevo)
             *impresoDeNuevo = b.join("\n===\n");
         if (a.join("\n===\n") == b.join("\n===\n"))
@@ -1753,8 +1803,12 @@ TEST_F(Reimpresiones, AnInvoiceToThePublicIsPrintedAgainWithItsCustomer)
 // A document printed again prints what it stored, whatever the till last
 // held: the prescription number of a controlled sale, the card a return
 // refunded, an invoice's remarks once per their room in the format (a
-// process that printed no invoice data window before), and a fiscal
-// document's PDF under its posting's own name, beside its signed XML.
+// process that printed no invoice data window before), a fiscal
+// document's PDF under its posting's own name, beside its signed XML (a
+// global credit note's as an "egreso"), the sale a return returned (its
+// ticket and its fiscal PDF), the gift cards a sale sold and the gift card
+// an exchange was paid with. A ticket invoiced by an invoice of tickets
+// refuses to print that invoice again, saying why.
 TEST_F(Reimpresiones, APrintedAgainDocumentPrintsWhatItStored)
 {
     // the PDF's preview is left unanswered, as the oracle below leaves it
@@ -1771,7 +1825,8 @@ TEST_F(Reimpresiones, APrintedAgainDocumentPrintsWhatItStored)
         const char* nombre;
         std::function<bool(const Documento&)> es;
         int cliente;
-        QString lineaReimpresa;   // a line the reprint prints; empty: the reprint equals the original
+        QString lineaReimpresa;   // a text the reprint prints, besides equalling the original
+        QString rehusa{};         // the refusal's text, when the program refuses it
     };
     const std::vector<Caso> casos{
         {"venta con receta", [](const Documento& x) { return x.clase == "V" && x.movim == "S" && x.receta; }, 77, {}},
@@ -1785,6 +1840,19 @@ TEST_F(Reimpresiones, APrintedAgainDocumentPrintsWhatItStored)
          77, {}},
         {"devolucion con tarjeta", [](const Documento& x) { return x.clase == "V" && x.movim == "E" && x.base == x.codigo; },
          0, QStringLiteral("TARJETA BANCARIA                   80.00")},
+        {"devolucion con su motivo", [](const Documento& x) { return x.clase == "V" && x.movim == "E" && x.base == x.codigo; },
+         77, QStringLiteral("Id.Mov.Recuperado: 1")},
+        {"devolucion electronica", [](const Documento& x) { return x.clase == "V" && x.movim == "E" && x.base != x.codigo; },
+         77, QStringLiteral("Id.Movim: 1")},
+        {"venta de tarjetas de regalo", [&](const Documento& x) { return x.regalo && clase(x) == "T"; }, 77,
+         QStringLiteral("**3444")},
+        {"canje pagado con tarjeta de regalo", [](const Documento& x) { return x.clase == "J" && x.base == x.codigo; },
+         77, QStringLiteral("TARJETA DE REGALO                  47.88")},
+        {"nota de credito global electronica",
+         [](const Documento& x) { return EsGlobal(x) && x.electronico && x.base.startsWith("NC") && !x.monedero; }, 77,
+         QStringLiteral("_egr_a_XAXX010101000.pdf]")},
+        {"factura de tickets", [](const Documento& x) { return x.clase == "F" && !EsGlobal(x) && x.base == x.codigo; },
+         77, {}, QStringLiteral("se facturó con una factura de tickets")},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -1794,22 +1862,21 @@ TEST_F(Reimpresiones, APrintedAgainDocumentPrintsWhatItStored)
         BaseNueva();
         QString razon, reimpreso;
         const QString diferencias = ReimprimeYCompara(*d, c.cliente, reimprime, razon, &reimpreso);
+        if (!c.rehusa.isEmpty()) {
+            EXPECT_TRUE(razon.contains(c.rehusa)) << razon.toStdString();
+            continue;
+        }
         ASSERT_TRUE(razon.isEmpty()) << razon.toStdString();
-        if (c.lineaReimpresa.isEmpty())
-            EXPECT_TRUE(diferencias.isEmpty()) << diferencias.toStdString();
-        else
-            EXPECT_TRUE(reimpreso.split('\n').contains(c.lineaReimpresa)) << reimpreso.toStdString();
+        EXPECT_TRUE(diferencias.isEmpty()) << diferencias.toStdString();
+        EXPECT_TRUE(reimpreso.contains(c.lineaReimpresa)) << reimpreso.toStdString();
     }
 }
 
-// Not run by default yet: today it names differences that are faults of
-// the reprint still to mend (a gift card's lines and tender, a return's
-// motive and the sale it returned, an invoice of tickets and its fiscal
-// twin that print nothing again, the global documents' pages, the fiscal
-// return's movement number). The cut is printed again by the cut's own
-// reprint. CORVANTA_REIMPRESIONES narrows it to the documents whose names
-// match.
-TEST_F(Reimpresiones, DISABLED_ADocumentPrintedAgainIsTheSameAsPrintedFirst)
+// Every document of every kind printed again as it was printed first; what
+// the program refuses to print again is named with its refusal. The cut is
+// printed again by the cut's own reprint. CORVANTA_REIMPRESIONES narrows it
+// to the documents whose names match.
+TEST_F(Reimpresiones, ADocumentPrintedAgainIsTheSameAsPrintedFirst)
 {
     const Silencio silencio;
     QStringList hechos, sinAlcance, fallas;
@@ -1818,6 +1885,8 @@ TEST_F(Reimpresiones, DISABLED_ADocumentPrintedAgainIsTheSameAsPrintedFirst)
     const QString reimprime =
         Texto("select min(codigo_movimiento) from movimientos_tipos where tipo_de_operacion='R'");
     ASSERT_FALSE(reimprime.isEmpty()) << "no reprint operation in the registry";
+    sinAlcance << "el vendedor de un documento global: su encabezado no lo guarda (cod_vendedor vacio), su "
+                  "reimpresion no puede nombrarlo; el global se hace aqui sin vendedor";
     ProcesoNuevo(documentos.front());
     BaseNueva();
     const QRegularExpression solo(qEnvironmentVariable("CORVANTA_REIMPRESIONES"));
@@ -1860,7 +1929,7 @@ TEST_F(Reimpresiones, DISABLED_ADocumentPrintedAgainIsTheSameAsPrintedFirst)
                           "venta\"), un documento de clase " + d.clase + " no se imprime de nuevo"
                     : razon.contains("no guardado")
                         ? QStringLiteral("no guarda movimiento que recuperar (un apartado lo guarda al liquidarse)")
-                        : QStringLiteral("no reimpreso");
+                        : QStringLiteral("la reimpresion lo rehusa con su aviso");
                 sinAlcance << caso + ": " + porque + "; " + razon;
                 continue;
             }
