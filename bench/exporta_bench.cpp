@@ -32,7 +32,7 @@ bool Exportacion()
     TCorridaExporta corrida;
     const bool ok = corrida.Exporta(QStringLiteral("ArticulosBench.txt"), QStringLiteral("Articulos_maestro"), kSql,
                                     QStringLiteral("A"), true, true, false, false);
-    return ok && corrida.Registros() == kArticulosBench;
+    return ok && gRegistrosExportados == kArticulosBench;
 }
 
 } // namespace

@@ -78,10 +78,6 @@ public:
     void Linea(const QString&) override {}
 };
 
-// The run that the written interface (the free Exporta) works on.
-// estado: proceso: one export run's figures; each run sets them as it starts
-std::unique_ptr<TCorridaExporta> gCorridaActual;
-
 } // namespace
 
 void FijaSalidaExporta(TSalidaExporta* salida) { gSalidaFijada = salida; }
@@ -236,7 +232,6 @@ struct TCorridaExporta::Private {
     bool iniciada = false;
     bool conSucursal = false;
     QString sucursalDestino;
-    int registros = 0;
     QMap<QString, Destino> destinos;   // by full path
     QMap<QString, QString> archivosPropios;   // files of their own: temporal -> ruta
     QString columnaRecoge;
@@ -277,8 +272,6 @@ void TCorridaExporta::FijaSucursalDestino(const QString& sucursal)
                              : sucursal;
 }
 
-void TCorridaExporta::Cancela() { d->cancelada = true; }
-
 bool TCorridaExporta::Cancelada() const
 {
     if (!d->cancelada && d->salida->PideDetener())
@@ -286,8 +279,6 @@ bool TCorridaExporta::Cancelada() const
     return d->cancelada;
 }
 
-int TCorridaExporta::Modo() const { return d->modo; }
-int TCorridaExporta::Registros() const { return d->registros; }
 void TCorridaExporta::MarcaError() { d->error = true; }
 void TCorridaExporta::Recoge(const QString& columna) { d->columnaRecoge = columna; }
 QStringList TCorridaExporta::Recogidos() const { return d->recogidos; }
@@ -752,7 +743,6 @@ bool TCorridaExporta::Exporta(const QString& archivo, const QString& tabla, cons
                               const QString& operacion, bool muestraEstatus, bool lineaCierre,
                               bool agregar, bool excel)
 {
-    d->registros = 0;
     gRegistrosExportados = 0;
     const QString directorio = tabla.contains(QLatin1String("brelto")) ? gDirectorioExportaBrelto
                                                                          : gDirectorioExporta;
@@ -851,7 +841,6 @@ bool TCorridaExporta::Exporta(const QString& archivo, const QString& tabla, cons
             error = b.error;
         }
     }
-    d->registros = registros;
     gRegistrosExportados = registros;
     Estatus(registros, true);
     if (ok)
@@ -926,21 +915,6 @@ bool TCorridaExporta::Termina()
              : QStringLiteral("Proceso de exportación abortado"));
     d->salida->Termina();
     gCancelaProceso = true;
-    return ok;
-}
-
-bool Exporta(const QString& archivo, const QString& tabla, const QString& sql,
-             const QString& operacion, bool muestraEstatus, bool lineaCierre, bool agregar,
-             bool excel)
-{
-    if (muestraEstatus || !gCorridaActual)
-        gCorridaActual = std::make_unique<TCorridaExporta>();
-    const bool ok = gCorridaActual->Exporta(archivo, tabla, sql, operacion, muestraEstatus, false,
-                                            agregar, excel);
-    if (lineaCierre) {
-        gCorridaActual->Termina();
-        gCorridaActual.reset();
-    }
     return ok;
 }
 

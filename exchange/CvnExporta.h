@@ -80,11 +80,7 @@ public:
     // The branch that the SUCURSAL columns of article and promotion rows
     // carry ("TODAS": empty); empty: the rows' own.
     void FijaSucursalDestino(const QString& sucursal);
-    void Cancela();
     bool Cancelada() const;
-    int Modo() const;
-    // Rows written by the last block.
-    int Registros() const;
     // Memo lines of this run (by mode: errors always except silent).
     void Linea(const QString& texto);
     void LineaError(const QString& texto);
@@ -106,13 +102,6 @@ private:
     struct Private;
     std::unique_ptr<Private> d;
 };
-
-// --- the written interface (the status window as output) ---------------------
-// Runs on the run started by the last call with muestraEstatus (a call
-// without one and without a run starts one); lineaCierre ends it.
-bool Exporta(const QString& archivo, const QString& tabla, const QString& sql,
-             const QString& operacion, bool muestraEstatus, bool lineaCierre, bool agregar,
-             bool excel);
 
 // Rows written by the last block.
 extern int gRegistrosExportados;

@@ -77,5 +77,3 @@ QStringList TablasPermitidas(const QString& tablaEntrada);
 // field that starts with '"' runs to the first '"' followed by the
 // separator; the field is trimmed of blanks and control characters.
 void SiguienteCampo(QString& renglon, QString& campo);
-// The same over a comma-separated list, without quotes.
-void SiguienteCampoComa(QString& texto, QString& elemento);

@@ -139,11 +139,6 @@ TLlave Llave(const QString& texto)
 
 using namespace dos;
 
-QString ValidaImpuestosArticulo(TCorrida& c, const QString& iva, const QString& ieps, const QString& categoria1)
-{
-    return Impuestos(iva, ieps, categoria1, [&] { return LeeDepartamento(c, categoria1); });
-}
-
 bool CreaImpuesto(TCorrida& c, QChar tipo, double porcentaje, QString& codigo)
 {
     codigo.clear();

@@ -19,9 +19,6 @@ class TCorrida;
 // corresponde a " + the entry point's table.
 bool ImportaArchivoDOS(TCorrida& c, const QString& archivo, QChar tipo);
 
-// The refusal of an article row whose taxes do not match its department;
-// empty when they do (ValidaImpuestosArticulo).
-QString ValidaImpuestosArticulo(TCorrida& c, const QString& iva, const QString& ieps, const QString& categoria1);
 // The code of the first tax of that kind ('I' or 'E') and percentage, made
 // by CreaImpuesto when there is none; false when none could be had.
 bool BuscaImpuestoPorcentaje(TCorrida& c, QChar tipo, double porcentaje, QString& codigo);

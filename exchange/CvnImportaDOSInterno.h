@@ -158,7 +158,8 @@ QString SiVacio(const QString& t, const char* omision);
 
 // The department of that code, read once a file.
 TDepartamentoDOS Departamento(TArchivoDOS& a, const QString& codigo);
-// ValidaImpuestosArticulo against the file's departments.
+// The refusal of an article row whose taxes do not match its department
+// (read once a file); empty when they do.
 QString ValidaImpuestos(TArchivoDOS& a, const QString& iva, const QString& ieps, const QString& categoria1);
 
 } // namespace dos

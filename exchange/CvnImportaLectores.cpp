@@ -107,19 +107,6 @@ void SiguienteCampo(QString& renglon, QString& campo)
     renglon.remove(0, desde);
 }
 
-void SiguienteCampoComa(QString& texto, QString& elemento)
-{
-    const qsizetype fin = texto.indexOf(QLatin1Char(','));
-    if (fin < 0) {
-        elemento = texto;
-        texto.clear();
-    } else {
-        elemento = texto.left(fin);
-        texto.remove(0, fin + 1);
-    }
-    elemento = QuitaEspacios(elemento);
-}
-
 // --- readers ------------------------------------------------------------------------------
 
 namespace importa {
@@ -166,8 +153,13 @@ bool AdmiteRequerido(TCorrida& c, const QString& linea, const QString& sep)
     const QStringList partes = QuitaEspacios(linea).split(sep);
     const QString version = partes.value(0).mid(qsizetype(sizeof intercambio::kRequiereVersion) - 1).trimmed();
     const QStringList columna = partes.value(1).trimmed().toUpper().split(QLatin1Char('.'));   // mayúsculas: tabla y columna
-    bool esNumero = false;
-    const int largo = partes.value(2).trimmed().toInt(&esNumero);
+    // the width as the export writes it: digits alone (no sign, no blank
+    // inside)
+    const QString ancho = partes.value(2).trimmed();
+    bool esNumero = !ancho.isEmpty() && std::all_of(ancho.cbegin(), ancho.cend(), [](QChar ch) {
+        return ch >= QLatin1Char('0') && ch <= QLatin1Char('9');
+    });
+    const int largo = esNumero ? ancho.toInt(&esNumero) : 0;
     const QString donde = QStringLiteral(" (línea ") + QString::number(c.lineas) + QLatin1Char(')');
     if (partes.size() != 3 || version.isEmpty() || columna.size() != 2 || !esNumero || largo <= 0) {
         c.error = QStringLiteral("Línea de versión requerida no válida \"") + Cita(linea) + QLatin1Char('"') + donde;

@@ -594,6 +594,9 @@ void RevisaRegistro(LectorCampos& c, const TTablaRegistro& t)
         c.Sobrante(t.ultima);
 }
 
+// The field names of CamposRegistroMayorista, which only the tests read.
+namespace testing {
+
 const char* IdRol(TRol rol)
 {
     switch (rol) {
@@ -614,6 +617,8 @@ const char* IdRol(TRol rol)
     return "";
 }
 
+} // namespace testing
+
 } // namespace
 
 QList<TCampoMayorista> CamposRegistroMayorista(TRegistroMayorista r)
@@ -621,7 +626,7 @@ QList<TCampoMayorista> CamposRegistroMayorista(TRegistroMayorista r)
     QList<TCampoMayorista> campos;
     const auto articulos = [&](TMayorista m, bool lista) {
         for (const TCampoArticulo& f : LayoutArticulo(m, lista, true).campos)
-            campos << TCampoMayorista{QString::fromLatin1(IdRol(f.rol)), f.desde, f.largo};
+            campos << TCampoMayorista{QString::fromLatin1(testing::IdRol(f.rol)), f.desde, f.largo};
     };
     switch (r) {
     case TRegistroMayorista::DroguerosCatalogo: articulos(TMayorista::Drogueros, false); break;

@@ -6,6 +6,8 @@
 #include <QList>
 #include <optional>
 
+#include "platform/sys/ParaPruebas.h"
+
 enum class TMayorista { Ninguno, Drogueros, Fanasa, Marzam, Rama, Nadro };
 TMayorista MayoristaDe(const QString& nombre);   // "DROGUEROS" ... as stored
 
@@ -121,6 +123,7 @@ struct TCampoMayorista {
     QString campo;      // "precio", "barras" ...
     int desde = 0, largo = 0;
 };
-// The fields of a record type in column order (the MARZAM list with its
-// price column of prices with tax as "precio").
-QList<TCampoMayorista> CamposRegistroMayorista(TRegistroMayorista registro);
+// The fields of a record type in column order, as the tests read the
+// declared layouts (the MARZAM list with its price column of prices with
+// tax as "precio").
+CVN_PARA_PRUEBAS QList<TCampoMayorista> CamposRegistroMayorista(TRegistroMayorista registro);

@@ -150,27 +150,38 @@ QString TCreaBaseDatos::ClaveSupervisorConfigurada(const QString& archivoConfigu
 
 // --- connection helpers ------------------------------------------------------
 
+namespace {
+
+// Provider, the persisted security as written, the integrated login
+// without a user, and the server.
+QList<std::pair<QString, QString>> PartesServidor(const QString& proveedor, const QString& persiste,
+                                                  const QString& usuario, const QString& servidor)
+{
+    QList<std::pair<QString, QString>> partes{{QStringLiteral("Provider"), proveedor},
+                                              {QStringLiteral("Persist Security Info"), persiste}};
+    if (usuario.isEmpty())
+        partes.append({QStringLiteral("Integrated Security"), QStringLiteral("SSPI")});
+    partes.append({QStringLiteral("Data Source"), servidor});
+    return partes;
+}
+
+} // namespace
+
 QString TCreaBaseDatos::CadenaConexionServidor()
 {
     if (Proveedor.isEmpty())
         Proveedor = QStringLiteral("SQLOLEDB.1");
-    return QStringLiteral("Provider=") + data::AdoValue(Proveedor) + QStringLiteral(";") +
-           QStringLiteral("Persist Security Info=True;") +
-           (Usuario.isEmpty() ? QStringLiteral("Integrated Security=SSPI;") : QString()) +
-           QStringLiteral("Data Source=") + data::AdoValue(Servidor);
+    return data::BuildAdoText(PartesServidor(Proveedor, QStringLiteral("True"), Usuario, Servidor));
 }
 
 QString TCreaBaseDatos::CadenaConexionBaseDatos()
 {
     if (Proveedor.isEmpty())
         Proveedor = QStringLiteral("SQLOLEDB.1");
-    QString c = QStringLiteral("Provider=") + data::AdoValue(Proveedor) + QStringLiteral(";") +
-                QStringLiteral("Persist Security Info=true;") +
-                (Usuario.isEmpty() ? QStringLiteral("Integrated Security=SSPI;") : QString()) +
-                QStringLiteral("Data Source=") + data::AdoValue(Servidor);
+    QList<std::pair<QString, QString>> partes = PartesServidor(Proveedor, QStringLiteral("true"), Usuario, Servidor);
     if (!BaseDatos.isEmpty())
-        c += QStringLiteral(";Initial Catalog=") + data::AdoValue(Nombre());
-    return c;
+        partes.append({QStringLiteral("Initial Catalog"), Nombre()});
+    return data::BuildAdoText(partes);
 }
 
 bool TCreaBaseDatos::PruebaConexionServidor(QString& error)

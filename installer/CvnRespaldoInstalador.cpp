@@ -171,7 +171,8 @@ QString RecuperaMySQL(const TDatosRespaldo& d, const QString& dump)
     {
         data::Connection conexion;
         conexion.SetName(QStringLiteral("ADOConnectionRespaldo"));
-        const QString texto = QStringLiteral("Provider=MSDASQL.1;Data Source=") + data::AdoValue(d.servidor) +
+        const QString texto = data::BuildAdoText({{QStringLiteral("Provider"), QStringLiteral("MSDASQL.1")},
+                                                  {QStringLiteral("Data Source"), d.servidor}}) +
                               ParteUsuarioConexion(d.usuario) + ParteClaveConexion(d.clave);
         if (!conexion.Open(data::Kind::MySql, texto))
             return conexion.LastError();

@@ -72,8 +72,7 @@ const reportes::TTablaReporte& TablaAuditoria()
                 if (!DMReporte || !DMComun)
                     return;
                 DMComun->CargaGenerales();
-                f.lblSucursalIni->setEnabled(
-                    gSucursal == DMComun->DataGenerales->FieldByName("sucursal_matriz").AsString());
+                f.lblSucursalIni->setEnabled(TfrmRepBase::EsMatriz());
             },
         // the status legend closes the last page of rows: alone on a page
         // of its own it would stand under headings of nothing

@@ -105,8 +105,7 @@ void AlMostrar(TfrmRepBase& f)
     auto* procesa = f.Control<QGroupBox>("grbSucursalProcesa");
     auto* ini = f.Control<QComboBox>("cmbSucProcesaIni");
     auto* fin = f.Control<QComboBox>("cmbSucProcesaFin");
-    const bool matriz =
-        DMComun && gSucursal == DMComun->DataGenerales->FieldByName("sucursal_matriz").AsString();
+    const bool matriz = TfrmRepBase::EsMatriz();
     if (matriz && DMReporte) {
         LlenaCombosSucursales(*DMReporte->qryReporte, *ini, *fin);
     } else {

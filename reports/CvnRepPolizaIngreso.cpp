@@ -58,6 +58,7 @@
 #include "platform/report/Output.h"
 #include "platform/ui/FieldKeys.h"
 #include "core/reporting/CvnDMReporte.h"
+#include "core/reporting/CvnFrmReporte.h"
 #include "reports/CvnEditaparcialesPoliza.h"
 #include "reports/CvnPolizaExporta.h"
 #include "reports/CvnPolizaImprime.h"
@@ -385,9 +386,7 @@ void TfrmRepPolizaIngreso::LlenaSucursales()
         return;
     LlenaCombo(*DMReporte->qryReporte, *cmbSucursalIni, "SUC", QString(), false);
     BuscaEnCombo(cmbSucursalIni, gSucursal, 3);
-    const bool matriz = DMComun && DMComun->DataGenerales && DMComun->DataGenerales->Active() &&
-                        gSucursal == DMComun->DataGenerales->FieldByName("sucursal_matriz").AsString();
-    cmbSucursalIni->setEnabled(matriz);
+    cmbSucursalIni->setEnabled(TfrmRepBase::EsMatriz());
 }
 
 void TfrmRepPolizaIngreso::Localiza()

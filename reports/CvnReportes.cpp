@@ -307,7 +307,7 @@ void TfrmMenuReportes::FormShow()
     bool matriz = false;
     int segundos = 0;
     if (DMComun && DMComun->DataGenerales && DMComun->DataGenerales->Active()) {
-        matriz = gSucursal == DMComun->DataGenerales->FieldByName("sucursal_matriz").AsString();
+        matriz = TfrmRepBase::EsMatriz();
         segundos = DMComun->DataGenerales->FieldByName("segundos_desasigna_usuarios").AsInteger();
     }
     for (const reportes::TEntradaReporte& e : reportes::Registro())

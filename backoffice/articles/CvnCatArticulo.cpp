@@ -760,7 +760,7 @@ void TfrmCatArticulo::MuestraFechas()
     const data::Query& q = *qryExistencia;
     const auto fija = [&q](QDateEdit* d, const char* campo) {
         const QDate f = q.Active() && !q.IsEmpty() ? q.FieldByName(QString::fromLatin1(campo)).AsDate() : QDate();
-        data::ShowDate(*d, f.isValid() ? f : QDate(1899, 12, 30));
+        data::ShowDate(*d, FechaValida(f));
     };
     fija(dtpEntrada, "fecha_ultima_entrada");
     fija(dtpSalida, "fecha_ultima_salida");

@@ -146,35 +146,6 @@ FallaArticulo RevisaPromocionFijaArticulo(const DatosArticulo& a, const Consulta
     return {};
 }
 
-FallaArticulo ValidaDatosArticulo(const DatosArticulo& a, const ConsultasArticulo& c)
-{
-    const QString codigo = a.codigo.trimmed();
-    const auto corre = [&](std::initializer_list<RevisionArticulo> revisiones) {
-        for (const RevisionArticulo r : revisiones)
-            if (FallaArticulo f = r(a, c); f.Falla())
-                return f;
-        return FallaArticulo{};
-    };
-    if (codigo.isEmpty())
-        return Falla(kArticuloSinCodigo, CampoArticulo::Codigo);
-    if (FallaArticulo f = RevisaSeparadorArticulo(a, c); f.Falla())
-        return f;
-    if (a.descripcionCorta.trimmed().isEmpty())
-        return Falla(kArticuloSinDescripcionCorta, CampoArticulo::DescripcionCorta);
-    if (a.descripcionLarga.trimmed().isEmpty())
-        return Falla(kArticuloSinDescripcionLarga, CampoArticulo::DescripcionLarga);
-    if (FallaArticulo f = corre({RevisaDepartamentoArticulo, RevisaIvaArticulo, RevisaDiasEntregaArticulo,
-                                 RevisaBarrasArticulo, RevisaAlternoArticulo, RevisaMonedaArticulo});
-        f.Falla())
-        return f;
-    if (a.alta && c.existeArticulo && c.existeArticulo(codigo)) {
-        FallaArticulo f = Falla(QString(kArticuloRegistrado).arg(codigo), CampoArticulo::Codigo);
-        f.vaciaDescripciones = true;
-        return f;
-    }
-    return corre({RevisaPromocionArticulo, RevisaPromocionFijaArticulo});
-}
-
 QString ValidaDiasEntregaAlSalir(int dias)
 {
     return dias > 300 ? QStringLiteral("Los días de entrega seleccionados, no son válidos.") : QString();
@@ -349,13 +320,6 @@ ResultadoRenglon ValidaSustancia(const RenglonSustancia& r, const ConsultasSusta
                       QStringLiteral("codigo_sustancia"), AccionRenglon::Borra);
     return {};
 }
-
-double NumeroCualquiera(const QString& texto)
-{
-    return data::ParseTypedNumber(texto, -1).value_or(0);
-}
-
-double NumeroPositivo(const QString& texto) { return std::fabs(NumeroCualquiera(texto)); }
 
 // --- picture ----------------------------------------------------------------------------
 

@@ -42,12 +42,8 @@ struct FallaArticulo {
     QString mensaje;                   // empty: the article may be saved
     CampoArticulo campo = CampoArticulo::Ninguno;
     bool vaciaCampo = false;           // the field named is emptied
-    bool vaciaDescripciones = false;   // code, short and long description emptied
     bool Falla() const { return !mensaje.isEmpty(); }
 };
-
-// The thirteen checks in their order; the first failing one.
-FallaArticulo ValidaDatosArticulo(const DatosArticulo& a, const ConsultasArticulo& c);
 
 // The messages of the checks the catalogue base runs itself for the form
 // (required fields, the code already registered: %1 the code).
@@ -56,8 +52,9 @@ inline constexpr const char* kArticuloSinDescripcionCorta = "Debe registrar la D
 inline constexpr const char* kArticuloSinDescripcionLarga = "Debe registrar la Descripción larga.";
 inline constexpr const char* kArticuloRegistrado = "El artículo: %1, ya se encuentra registrado.";
 
-// The other checks one by one, in the order they take among the thirteen:
-// the failure, or an empty FallaArticulo.
+// The form's own checks, each a rule of its save in this order among the
+// base's (required fields, the code already registered): the failure, or
+// an empty FallaArticulo.
 using RevisionArticulo = FallaArticulo (*)(const DatosArticulo&, const ConsultasArticulo&);
 FallaArticulo RevisaSeparadorArticulo(const DatosArticulo& a, const ConsultasArticulo& c);
 FallaArticulo RevisaDepartamentoArticulo(const DatosArticulo& a, const ConsultasArticulo& c);
@@ -187,12 +184,6 @@ struct ConsultasSustancia {
     std::function<bool(const QString& sustancia, const QString& articulo)> existeSustanciaArticulo;
 };
 ResultadoRenglon ValidaSustancia(const RenglonSustancia& r, const ConsultasSustancia& c);
-
-// A number typed into a grid: text that is not a number is 0, a negative
-// one is kept positive.
-double NumeroPositivo(const QString& texto);
-// Any number (the kit quantity): text that is not a number is 0.
-double NumeroCualquiera(const QString& texto);
 
 // --- the picture -------------------------------------------------------------------
 // The picture files of an article inside the pictures folder (.bmp, then

@@ -22,11 +22,6 @@
 
 TDMComun* DMComun = nullptr;   // estado: proceso: the data module, made at start
 
-struct TDMComun::Private {
-    // name -> dataset, for DataSetPorNombre
-    std::vector<std::pair<QString, data::DataSet*>> porNombre;
-};
-
 namespace {
 
 struct DefinicionDataSet {
@@ -119,7 +114,6 @@ TDMComun::TDMComun(QObject* parent)
     , ADOConectOtraSucursal(std::make_unique<data::Connection>())
     , ADOCommandOtraSucursal(std::make_unique<data::Command>())
     , ADOCommand(std::make_unique<data::Command>())
-    , d(std::make_unique<Private>())
 {
     setObjectName("DMComun");
     ADOConnectionCorvanta->SetName("ADOConnectionCorvanta");
@@ -135,13 +129,11 @@ TDMComun::TDMComun(QObject* parent)
         q->SetName(def.nombre);
         q->SetSQL(def.sql);
         q->SetCommandTimeout(def.tiempoEspera > 0 ? def.tiempoEspera : gTiempoEsperaComando);
-        d->porNombre.emplace_back(def.nombre, q.get());
     }
     for (const DefinicionConjunto& def : kConjuntos) {
         auto& ds = this->*def.miembro;
         ds = std::make_unique<data::DataSet>();
         ds->SetName(def.nombre);
-        d->porNombre.emplace_back(def.nombre, ds.get());
     }
     PreparaCamposCalculadosBusquedas();
     PreparaCamposCalculadosMovimientos();
@@ -153,14 +145,6 @@ TDMComun::~TDMComun()
     DataModuleDestroy();
     if (DMComun == this)
         DMComun = nullptr;
-}
-
-data::DataSet* TDMComun::DataSetPorNombre(const QString& nombre) const
-{
-    for (const auto& [n, ds] : d->porNombre)
-        if (n.compare(nombre, Qt::CaseInsensitive) == 0)   // mayúsculas: nombre de conjunto
-            return ds;
-    return nullptr;
 }
 
 data::Connection* TDMComun::Conexion0() const

@@ -237,10 +237,6 @@ public:
                            QString& datos);
 
     // --- movement, cut and quotation look-ups (CvnDMComunMovimientos.cpp) --------
-    // movimientos::SiguienteIdMovimiento (core/movements) on connection
-    // element 0 for this branch: the id is taken in the caller's open
-    // transaction and kept until it commits; without one it refuses.
-    bool SiguienteIdMovimiento(int& id, QString& error);
     // The year's highest folio_plan of the branch + 1 (1 for none). Inside an
     // open transaction on connection element 0 the number is taken: read
     // under the numbering lock, kept until the caller commits the plan row.
@@ -368,13 +364,6 @@ public:
     std::unique_ptr<data::Query> qryTemp, QryTemp1, qryCorte, QueryFechaDB, qryConcentrador,
         QryCambioPrecios, QueryPlanCompras, qryImportacionAutomatica, qryComponentes,
         QryPromocionesExcepciones, qryExistenciasTransito, QryFolios, QrySucursales;
-
-    // Every dataset of the module by its name ("DataGenerales", "qryTemp"...).
-    data::DataSet* DataSetPorNombre(const QString& nombre) const;
-
-private:
-    struct Private;
-    std::unique_ptr<Private> d;
 };
 
 extern TDMComun* DMComun;

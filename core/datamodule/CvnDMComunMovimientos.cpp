@@ -71,20 +71,6 @@ movimientos::TOpcionesMovimiento OpcionesMovimiento()
     return o;
 }
 
-bool TDMComun::SiguienteIdMovimiento(int& id, QString& error)
-{
-    gActivaDesplazaMovMaestro = false;
-    gCalculaCamposMovMaestro = false;
-    data::Connection* con = ConexionPrincipal(*this);
-    if (!con) {
-        id = 0;
-        error = QStringLiteral("El número de movimiento se toma dentro de la transacción que graba "
-                               "el movimiento: no hay una transacción abierta.");
-        return false;
-    }
-    return movimientos::SiguienteIdMovimiento(*con, gSucursal, id, error, gTiempoEsperaComando);
-}
-
 bool TDMComun::SiguienteFolioPlan(const QString& ano, const QString& sucursal, int& folio,
                                   QString& error)
 {

@@ -635,12 +635,6 @@ bool PermiteSalirSinPagar()
            movim == QLatin1String("N") && salida == QLatin1String("S");
 }
 
-bool EsOrdenServicio()
-{
-    QString operacion, movim;
-    return TipoMovimientoActual(operacion, movim) && operacion == QLatin1String("O");
-}
-
 // --- parameters and small rules --------------------------------------------------------------
 
 bool PreciosIncluyenImpuesto()

@@ -11,15 +11,6 @@ using namespace dmopera;
 
 // --- catalogue look-ups ----------------------------------------------------------------
 
-bool BuscaGrupo(const QString& grupo)
-{
-    if (Vacio(grupo) || !DMComun)
-        return false;
-    data::Query& q = *DMComun->DataGrupos;
-    return AbrePorClave(q, "fun_grupos", "clave_grupo", grupo, Aviso::Muestra) &&
-           q.RecordCount() == 1;
-}
-
 bool BuscaTipoMovimiento(const QString& codigo)
 {
     if (Vacio(codigo) || !DMComun)
@@ -72,26 +63,6 @@ bool BuscaComponentes(const QString& articuloBase)
         return false;
     q.First();
     return !q.IsEmpty();
-}
-
-bool BuscaComponente(const QString& articuloBase, const QString& componente,
-                     const QString& atributo1, const QString& atributo2, QString& error)
-{
-    if (!DMComun)
-        return false;
-    data::Query& q = *DMComun->DataComponentes;
-    const QString sql =
-        data::dialect::DatePrefix(TipoBase()) +
-            " select * from articulos_componentes where" + " cod_articulo_base=" +
-        data::Quote(articuloBase) + " and cod_componente=" + data::Quote(componente) +
-        " and cod_compo_atributo1=" + data::Quote(atributo1) + " and cod_compo_atributo2=" +
-        data::Quote(atributo2) + " order by cod_articulo_base,cod_compo_atributo1,cod_compo_atributo2";
-    QString fallo;
-    if (!AbreBusqueda(q, sql, Aviso::Ninguno, &fallo)) {
-        error = fallo;
-        return false;
-    }
-    return q.RecordCount() == 1;
 }
 
 bool ExisteFormaPago(const QString& codigo)

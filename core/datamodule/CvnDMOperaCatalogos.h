@@ -3,17 +3,14 @@
 #include <QString>
 
 // Each reopens its DMComun dataset on connection element 0 and leaves the
-// row found current there (DataGrupos, DataTipoMov, DataSeries,
-// DataComponentes, DataPagos, DataPagosRestringidos, DataMotivosCancela,
-// DataImpuestos); callers read its fields afterwards. An empty key gives
-// false without a query (except BuscaComponente and BuscaMotivoDevolucion).
-bool BuscaGrupo(const QString& grupo);
+// row found current there (DataTipoMov, DataSeries, DataComponentes,
+// DataPagos, DataPagosRestringidos, DataMotivosCancela, DataImpuestos);
+// callers read its fields afterwards. An empty key gives false without a
+// query (except BuscaMotivoDevolucion).
 bool BuscaTipoMovimiento(const QString& codigo);
 bool BuscaSerieArticulo(const QString& articulo, const QString& serie);
 bool BuscaSeriesDisponibles(const QString& articulo, const QString& disponible, int idVenta);
 bool BuscaComponentes(const QString& articuloBase);
-bool BuscaComponente(const QString& articuloBase, const QString& componente,
-                     const QString& atributo1, const QString& atributo2, QString& error);
 bool ExisteFormaPago(const QString& codigo);
 bool PagoRestringido(const QString& pago, const QString& movimiento);
 bool BuscaMotivoDevolucion(const QString& motivo);

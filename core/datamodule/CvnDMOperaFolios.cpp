@@ -215,18 +215,6 @@ int ObtieneFolio(data::Connection& conexion, const QString& serie, quint8 caja, 
     return 0;
 }
 
-void ReservaFolios(const QString& serie, int cantidad, int& actual, int& primero, int& ultimo,
-                   QString& error)
-{
-    data::Connection* conexion = ConexionPrincipal();
-    if (!conexion) {
-        primero = 1;
-        error = kSinConexion;
-        return;
-    }
-    ReservaFolios(*conexion, serie, cantidad, actual, primero, ultimo, error);
-}
-
 void ReservaFolios(data::Connection& conexion, const QString& serie, int cantidad, int& actual,
                    int& primero, int& ultimo, QString& error)
 {

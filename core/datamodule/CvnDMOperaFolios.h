@@ -25,8 +25,6 @@ int ObtieneFolio(data::Connection& conexion, const QString& serie, quint8 caja, 
 // A block of cantidad consecutive numbers of the shared series (till 0):
 // actual = primero = the first, ultimo = primero + cantidad - 1. error is
 // empty on success.
-void ReservaFolios(const QString& serie, int cantidad, int& actual, int& primero, int& ultimo,
-                   QString& error);
 void ReservaFolios(data::Connection& conexion, const QString& serie, int cantidad, int& actual,
                    int& primero, int& ultimo, QString& error);
 

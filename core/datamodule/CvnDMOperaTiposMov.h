@@ -9,4 +9,3 @@ bool LeeTipoMovimiento(bool muestraMensaje, const QString& codigo, QString& tipo
 // On the current movement type (DMComun->DataTipoMov).
 bool OperacionConEntrada();
 bool PermiteSalirSinPagar();
-bool EsOrdenServicio();

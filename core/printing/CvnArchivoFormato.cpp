@@ -341,13 +341,6 @@ bool CargaArchivoFormato(const QString& archivo, TFormatoDocumento& formato, QSt
     return true;
 }
 
-int ValorEntradaConfiguracion(const QString& celda)
-{
-    bool ok = false;
-    const int valor = celda.mid(29, 5).trimmed().toInt(&ok);
-    return ok ? valor : 0;
-}
-
 TTipoFormato TipoFormato(const QString& tipoDocumento)
 {
     return tipoDocumento == QLatin1String("Factura") ? TTipoFormato::Factura : TTipoFormato::Pedido;

@@ -55,10 +55,6 @@ bool GuardaArchivoFormato(const QString& archivo, const TFormatoDocumento& forma
                           QString& error);
 bool CargaArchivoFormato(const QString& archivo, TFormatoDocumento& formato, QString& error);
 
-// The number of a configuration entry such as "@.Alto_Linea_Renglon_Factura=15":
-// characters 30 to 34 of the cell, trimmed (0 when not a number).
-int ValorEntradaConfiguracion(const QString& celda);
-
 // --- concepts of the picker ------------------------------------------------------
 // "Factura" (sale documents) or "Pedido" (orders).
 enum class TTipoFormato { Factura, Pedido };

@@ -125,12 +125,3 @@ void GeneraEtiqueta(const TValoresEtiqueta& v, const QStringList& formato, QIODe
         bytes += files::ToWindows1252(linea) + "\r\n";
     salida.write(bytes);
 }
-
-bool GeneraEtiqueta(const TValoresEtiqueta& v, const QString& archivoFormato, QIODevice& salida, QString& error)
-{
-    QStringList formato;
-    if (!LeeFormatoEtiqueta(archivoFormato, formato, error))
-        return false;
-    GeneraEtiqueta(v, formato, salida);
-    return true;
-}

@@ -36,12 +36,8 @@ void ReemplazaCampo(QString& linea, const QString& campo, int largo, const QStri
 QStringList LineasEtiqueta(const QStringList& formato, const TValoresEtiqueta& v,
                            const QString& moneda, const QString& imagenes);
 
-// Reads the format file (Windows-1252) and writes its lines for the row,
-// each + CR LF in Windows-1252, to the open output. False with the error
-// when the format cannot be read.
-bool GeneraEtiqueta(const TValoresEtiqueta& v, const QString& archivoFormato, QIODevice& salida,
-                    QString& error);
-// The same with the format's lines already read (one read per print job).
+// Writes the format's lines (read once per print job) for the row, each +
+// CR LF in Windows-1252, to the open output.
 void GeneraEtiqueta(const TValoresEtiqueta& v, const QStringList& formato, QIODevice& salida);
 // The lines of a Windows-1252 format file (CR LF, CR or LF); false with
 // the error when it cannot be read.

@@ -101,12 +101,6 @@ int AnchoPaginaImpresora(int columnas)
     return columnas <= 10 ? kColumnasFormato : columnas;
 }
 
-void TPaginaFormato::Limpia()
-{
-    for (QString& r : renglones_)
-        r.clear();
-}
-
 QString TPaginaFormato::Renglon(int renglon) const
 {
     return renglon >= 1 && renglon <= kRenglonesFormato ? renglones_[renglon - 1] : QString();

@@ -93,7 +93,6 @@ public:
     explicit TPaginaFormato(int ancho = kColumnasFormato) : ancho_(ancho) {}
 
     int Ancho() const { return ancho_; }
-    void Limpia();
     // Row 1 to 80; other rows read empty and take nothing.
     QString Renglon(int renglon) const;
     void FijaRenglon(int renglon, const QString& texto);

@@ -245,7 +245,7 @@ TfrmRepBase::TfrmRepBase(const reportes::TTablaReporte& tabla, QWidget* parent)
 
 bool TfrmRepBase::EsMatriz()
 {
-    return DMComun && DMComun->DataGenerales &&
+    return DMComun && DMComun->DataGenerales && DMComun->DataGenerales->Active() &&
            gSucursal == DMComun->DataGenerales->FieldByName("sucursal_matriz").AsString();
 }
 
@@ -325,7 +325,7 @@ void TfrmRepBase::FormShow()
     const bool tipos = Usa(reportes::TParametro::TiposMovimiento);
     if (sucursales && DMReporte && DMComun) {
         LlenaCombosSucursales(*DMReporte->qryReporte, *cmbSucursalIni, *cmbSucursalFin);
-        matriz = gSucursal == DMComun->DataGenerales->FieldByName("sucursal_matriz").AsString();
+        matriz = EsMatriz();
     }
     grbSucursales->setVisible(sucursales);
     cmbSucursalIni->setEnabled(matriz);

@@ -229,7 +229,7 @@ void TfrmRepBase::LlenaParametros()
         return;
     using reportes::TParametro;
     data::Query& consulta = *DMReporte->qryReporte;
-    const bool matriz = gSucursal == DMComun->DataGenerales->FieldByName("sucursal_matriz").AsString();
+    const bool matriz = EsMatriz();
     auto todos = [](QCheckBox* c) {
         c->setChecked(false);
         c->setChecked(true);

@@ -13,7 +13,6 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QVBoxLayout>
-#include <climits>
 #include <cmath>
 
 #include "core/datamodule/CvnDMCatalogo.h"
@@ -208,15 +207,9 @@ bool EsImporteValido(const QString& texto)
     return v && std::fabs(*v) <= 922337203685477.0;
 }
 
-bool EsEntero(const QString& texto)
-{
-    const std::optional<double> v = data::ParseTypedNumber(texto, 0);
-    return v && *v >= INT_MIN && *v <= INT_MAX;
-}
-
 QDate FechaValida(const QDate& fecha)
 {
-    return fecha;
+    return fecha.isValid() ? fecha : QDate(1899, 12, 30);
 }
 
 QDate PrimerDiaMes(const QDate& fecha)

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/sys/ParaPruebas.h"
+
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -44,7 +46,7 @@ class TGrupoRadio : public QGroupBox {
 public:
     explicit TGrupoRadio(QWidget* parent = nullptr);
 
-    QStringList Items() const;
+    CVN_PARA_PRUEBAS QStringList Items() const;
     void FijaItems(const QStringList& items);   // none selected afterwards
     void AgregaItem(const QString& item);
     void LimpiaItems();
@@ -128,7 +130,8 @@ void QuitaUltimoCaracter(const QString& texto, QString& resultado);
 void MuestraAyudaConsulta(QStatusBar& barra, bool muestra);
 bool PorcentajeValido(double valor);
 bool EsImporteValido(const QString& texto);
-bool EsEntero(const QString& texto);
+// A date for a date picker: the date itself, 30/12/1899 (the empty date of
+// the stored rows) when it is none.
 QDate FechaValida(const QDate& fecha);
 QDate PrimerDiaMes(const QDate& fecha);
 // True when the grid (on a data::DataSetModel) has a selected row; the

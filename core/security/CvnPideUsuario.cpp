@@ -463,10 +463,13 @@ bool DerechoNivelPrecio(bool pregunta, const QString& usuario, const QString& ni
 }
 
 bool IdentificaUsuario(const QString& usuario, const QString& clave, int idFuncion,
-                       QString& nombre)
+                       QString& nombre, QString* grupo, bool* claveRechazada)
 {
-    QString grupo;
-    return Identifica(usuario, clave, idFuncion, nombre, grupo);
+    QString suGrupo;
+    const bool ok = Identifica(usuario, clave, idFuncion, nombre, suGrupo, claveRechazada);
+    if (grupo)
+        *grupo = suGrupo;
+    return ok;
 }
 
 bool CambiaClaveUsuario(const QString& usuario, const QString& nueva)
@@ -744,7 +747,7 @@ void TFrmIdentificacion::BitAceptarClick()
     }
     QString nombre, grupo;
     bool claveRechazada = false;
-    if (!Identifica(usuario, clave, gFuncionEnAutorizacion, nombre, grupo, &claveRechazada)) {
+    if (!IdentificaUsuario(usuario, clave, gFuncionEnAutorizacion, nombre, &grupo, &claveRechazada)) {
         // the keys go where the fault is: a refused password is typed again
         // in its own box, never after the user's name where it would show
         if (claveRechazada || !CmbUsuarios->isEnabled())

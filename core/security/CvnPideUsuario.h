@@ -86,9 +86,12 @@ bool DerechoGrupo(const QString& grupo, int idFuncion);
 bool DerechoUsuario(const QString& usuario, const QString& grupo, int idFuncion);
 // Price levels A/S, B ... F need functions 500 ... 505; other levels are free.
 bool DerechoNivelPrecio(bool pregunta, const QString& usuario, const QString& nivel);
-// The whole check of one identification; nombre receives the user's name.
+// The whole check of one identification (the identification dialog's);
+// nombre receives the user's name, grupo his group, claveRechazada whether
+// the password was what failed (else the user was: unknown, blocked,
+// without the right, out of service).
 bool IdentificaUsuario(const QString& usuario, const QString& clave, int idFuncion,
-                       QString& nombre);
+                       QString& nombre, QString* grupo = nullptr, bool* claveRechazada = nullptr);
 // Stores a new password (never equal to the current one nor the initial one).
 bool CambiaClaveUsuario(const QString& usuario, const QString& nueva);
 // Point of sale: usuario himself authorises taking his cash cut.

@@ -275,15 +275,15 @@ bool LeeConfiguracion(bool mensajes)
             l.error = QStringLiteral("Directorio de MySQL Incorrecto en ") + nombre;
     }
 
-    QString cadena = QStringLiteral("Provider=") + data::AdoValue(gSQLProvider) + QLatin1Char(';')
-                     + QStringLiteral("Persist Security Info=False;");
+    QList<std::pair<QString, QString>> partes{{QStringLiteral("Provider"), gSQLProvider},
+                                              {QStringLiteral("Persist Security Info"), QStringLiteral("False")}};
     if (gSQLUser.isEmpty())
-        cadena += QStringLiteral("Integrated Security=SSPI;");
-    cadena += QStringLiteral("Data Source=") + data::AdoValue(gSQLServer);
+        partes.append({QStringLiteral("Integrated Security"), QStringLiteral("SSPI")});
+    partes.append({QStringLiteral("Data Source"), gSQLServer});
     // the MySQL kind takes its database from SQLBaseDatos when it connects
     if (TipoBase() == data::Kind::SqlServer)
-        cadena += QStringLiteral(";Initial Catalog=") + data::AdoValue(gSQLBaseDatos);
-    gCadenaConexion = cadena;
+        partes.append({QStringLiteral("Initial Catalog"), gSQLBaseDatos});
+    gCadenaConexion = data::BuildAdoText(partes);
 
     const QString M = QStringLiteral("Monedero");
     gUsuarioMonedero = l.Texto(M, QStringLiteral("Usuario"));

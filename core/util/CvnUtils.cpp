@@ -351,25 +351,30 @@ QString FormateaFechaHora(const QString& formato, const QDateTime& valor)
 
 QString ParteUsuarioConexion(const QString& usuario)
 {
-    return usuario.isEmpty() ? QString() : QStringLiteral(";User ID=") + data::AdoValue(usuario);
+    return usuario.isEmpty() ? QString() : QLatin1Char(';') + data::BuildAdoText({{QStringLiteral("User ID"), usuario}});
 }
 
 QString ParteClaveConexion(const QString& clave)
 {
-    return clave.isEmpty() ? QString() : QStringLiteral(";Password=") + data::AdoValue(clave);
+    return clave.isEmpty() ? QString() : QLatin1Char(';') + data::BuildAdoText({{QStringLiteral("Password"), clave}});
 }
 
 QString ArmaCadenaConexion(const QString& servidor, const QString& baseDatos,
                            const QString& proveedor, const QString& usuario, const QString& clave)
 {
-    QString c = QStringLiteral("Provider=") + data::AdoValue(proveedor) + QLatin1Char(';')
-                + QStringLiteral("Persist Security Info=true;");
+    QList<std::pair<QString, QString>> partes{{QStringLiteral("Provider"), proveedor},
+                                              {QStringLiteral("Persist Security Info"), QStringLiteral("true")}};
     if (usuario.isEmpty())
-        c += QStringLiteral("Integrated Security=SSPI;");
-    c += QStringLiteral("Data Source=") + data::AdoValue(servidor) + ParteUsuarioConexion(usuario)
-         + ParteClaveConexion(clave);
-    c += data::dialect::Pick(TipoBase(), QStringLiteral(";Initial Catalog=") + data::AdoValue(baseDatos), QString());
-    return c;
+        partes.append({QStringLiteral("Integrated Security"), QStringLiteral("SSPI")});
+    partes.append({QStringLiteral("Data Source"), servidor});
+    if (!usuario.isEmpty())
+        partes.append({QStringLiteral("User ID"), usuario});
+    if (!clave.isEmpty())
+        partes.append({QStringLiteral("Password"), clave});
+    // the MySQL kind takes its database apart when it connects
+    if (TipoBase() == data::Kind::SqlServer)
+        partes.append({QStringLiteral("Initial Catalog"), baseDatos});
+    return data::BuildAdoText(partes);
 }
 
 // ---------------------------------------------------------------------------

@@ -46,18 +46,3 @@ QByteArray CodificaHuella(const QString& claveUsuario, const QByteArray& plantil
     }
     return r;
 }
-
-QByteArray DecodificaHuella(const QString& claveUsuario, const QByteArray& plantilla)
-{
-    const QByteArray copia = plantilla;
-    return CodificaHuella(claveUsuario, copia);
-}
-
-QString NombreDedo(int dedo)
-{
-    static const char* const nombres[] = {
-        "Pulgar Derecho",   "Indice Derecho",   "Medio Derecho",   "Anular Derecho",
-        "Meñique Derecho",  "Pulgar Izquierdo", "Indice Izquierdo", "Medio Izquierdo",
-        "Anular Izquierdo", "Meñique Izquierdo"};
-    return (dedo >= 1 && dedo <= 10) ? QString::fromUtf8(nombres[dedo - 1]) : QString();
-}

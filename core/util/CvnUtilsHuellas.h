@@ -4,5 +4,3 @@
 #include <QString>
 
 QByteArray CodificaHuella(const QString& claveUsuario, const QByteArray& plantilla);
-QByteArray DecodificaHuella(const QString& claveUsuario, const QByteArray& plantilla);
-QString NombreDedo(int dedo);

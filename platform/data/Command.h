@@ -17,7 +17,7 @@ public:
     void SetConnection(Connection* connection);
 
     CVN_PARA_PRUEBAS void SetCommandText(const QString& sql);
-    QString CommandText() const;
+    CVN_PARA_PRUEBAS QString CommandText() const;
     void SetSQL(const QString& sql) { SetCommandText(sql); }
     QString SQL() const { return CommandText(); }
 

@@ -476,7 +476,6 @@ QSqlDatabase Connection::Database() const
     return QSqlDatabase::database(d->sqlName, false);
 }
 
-int Connection::ConnectionTimeout() const { return d->connectionTimeout; }
 void Connection::SetConnectionTimeout(int seconds) { d->connectionTimeout = qMax(0, seconds); }
 int Connection::CommandTimeout() const { return d->commandTimeout; }
 

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <utility>
 
+#include "platform/sys/ParaPruebas.h"
+
 class QSqlDatabase;
 class QSqlError;
 
@@ -33,7 +35,7 @@ struct AdoText {
     QString Value(const QString& key) const;   // "" when absent
     bool Has(const QString& key) const;
 
-    QString Provider() const;
+    CVN_PARA_PRUEBAS QString Provider() const;
     QString DataSource() const;       // "Data Source" (or Server / Address)
     QString Catalog() const;          // "Initial Catalog" (or Database)
     bool HasCatalog() const;
@@ -73,7 +75,7 @@ public:
     bool IsOpen() const;
 
     Kind DatabaseKind() const;
-    QString DatabaseName() const;       // the catalog in use
+    CVN_PARA_PRUEBAS QString DatabaseName() const;       // the catalog in use
 
     // Name of this connection for messages ("ADOConecta0"...).
     QString Name() const;
@@ -85,7 +87,6 @@ public:
     QSqlDatabase Database() const;
 
     // Seconds; take effect at the next Open.
-    int ConnectionTimeout() const;
     void SetConnectionTimeout(int seconds);
 
     // Seconds, 0 = no limit. On MariaDB it is applied to the session (only
@@ -122,7 +123,7 @@ public:
     // transaction the statement that found it gone is sent once more; inside
     // one the transaction is lost (above) and the session is opened again
     // before the next statement or BeginTrans.
-    bool SessionLost() const;
+    CVN_PARA_PRUEBAS bool SessionLost() const;
 
     // Runs one statement that returns no rows under the connection's
     // command time-out.

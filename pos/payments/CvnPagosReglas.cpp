@@ -94,18 +94,11 @@ bool TFrmPagos::ValidaPagoRestringido()
     if (!EsVenta() || cant == 0)
         return false;
     const QString sigla = T(fp, "Sigla");
-    data::Query q(DMComun->Conexion0());
+    // a failed read is shown and logged there, and blocks nothing
+    if (!PagoRestringido(sigla, TipoMov("codigo_movimiento")))
+        return false;
+    const data::DataSet& q = *DMComun->DataPagosRestringidos;
     QString error;
-    if (!DMComun->AbreConsulta(false, false, q,
-                               "select cantidad_dia, importe_dia from pagos_restringidos where cod_pago=" +
-                                   data::Quote(sigla) + " and cod_movimiento=" +
-                                   data::Quote(TipoMov("codigo_movimiento")),
-                               error)) {
-        MuestraAviso(false, true, error);
-        return false;
-    }
-    if (q.IsEmpty())
-        return false;
     const int cantidadDia = q.FieldByName(QStringLiteral("cantidad_dia")).AsInteger();
     const double importeDia = q.FieldByName(QStringLiteral("importe_dia")).AsFloat();
     const QString desc = T(fp, "Descripcion");

@@ -150,7 +150,8 @@ TEST_F(Intercambio, UnaBanderaViejaNoVaciaLaExportacion)
     if (!dm)
         return;
     gCancelaProceso = true;
-    ASSERT_TRUE(Exporta("Uno.txt", "sucursales", "select * from sucursales order by id_sucursal", "A", true, true, false, false));
+    ASSERT_TRUE(TCorridaExporta().Exporta("Uno.txt", "sucursales", "select * from sucursales order by id_sucursal", "A",
+                                          true, true, false, false));
     EXPECT_TRUE(Archivo("Uno.txt").contains("\"002\""));
 }
 
@@ -188,16 +189,22 @@ TEST_F(Intercambio, ElArchivoTerminaConSusCuentas)
     ASSERT_TRUE(previo.open(QIODevice::WriteOnly));
     previo.write("impuestos\r\nOperacion\tcod_impuesto\r\nA\t\"I1\"\r\nA\t\"I2\"\r\n*FIN*\r\n\r\n");
     previo.close();
-    ASSERT_TRUE(Exporta("Uno.txt", "sucursales", "select id_sucursal from sucursales where id_sucursal in ('001','002') order by 1",
-                        "A", true, false, true, false));
-    ASSERT_TRUE(Exporta("Uno.txt", "impuestos", "select cod_impuesto from impuestos where 1=0", "A", false, true, true, false));
+    {
+        TCorridaExporta corrida;
+        ASSERT_TRUE(corrida.Exporta("Uno.txt", "sucursales",
+                                    "select id_sucursal from sucursales where id_sucursal in ('001','002') order by 1", "A",
+                                    true, false, true, false));
+        ASSERT_TRUE(corrida.Exporta("Uno.txt", "impuestos", "select cod_impuesto from impuestos where 1=0", "A", false, true,
+                                    true, false));
+    }
     EXPECT_EQ(Archivo("Uno.txt"), QByteArray("impuestos\r\nOperacion\tcod_impuesto\r\nA\t\"I1\"\r\nA\t\"I2\"\r\n*FIN*\t2\r\n\r\n"
                                              "sucursales\r\nOperacion\tid_sucursal\r\nA\t\"001\"\r\nA\t\"002\"\r\n*FIN*\t2\r\n"
                                              "impuestos\r\nOperacion\tcod_impuesto\r\n*FIN*\t0\r\n"
                                              "*FIN ARCHIVO*\t3\t4\r\n"));
     // again: the end line moves to the new end
-    ASSERT_TRUE(Exporta("Uno.txt", "sucursales", "select id_sucursal from sucursales where id_sucursal='001'", "A", true, true,
-                        true, false));
+    ASSERT_TRUE(TCorridaExporta().Exporta("Uno.txt", "sucursales",
+                                          "select id_sucursal from sucursales where id_sucursal='001'", "A", true, true,
+                                          true, false));
     EXPECT_TRUE(Archivo("Uno.txt").endsWith("*FIN*\t0\r\nsucursales\r\nOperacion\tid_sucursal\r\nA\t\"001\"\r\n*FIN*\t1\r\n"
                                             "*FIN ARCHIVO*\t4\t5\r\n")) << Archivo("Uno.txt").constData();
     EXPECT_EQ(Archivo("Uno.txt").count("*FIN ARCHIVO*"), 1);
@@ -205,7 +212,8 @@ TEST_F(Intercambio, ElArchivoTerminaConSusCuentas)
     ASSERT_TRUE(previo.open(QIODevice::WriteOnly));
     previo.write("impuestos\r\nOperacion\tcod_impuesto\r\nA\t\"I1\"\r\n");
     previo.close();
-    EXPECT_FALSE(Exporta("Uno.txt", "sucursales", "select id_sucursal from sucursales", "A", true, true, true, false));
+    EXPECT_FALSE(TCorridaExporta().Exporta("Uno.txt", "sucursales", "select id_sucursal from sucursales", "A", true, true,
+                                           true, false));
     EXPECT_EQ(Archivo("Uno.txt"), QByteArray("impuestos\r\nOperacion\tcod_impuesto\r\nA\t\"I1\"\r\n"));
 }
 
@@ -268,10 +276,13 @@ TEST_F(Intercambio, ElLibroTieneLasMismasHojasYValores)
     EXPECT_EQ(libro.Names(), (QStringList{"Articulos_maestro", "Articulos_Existencias", "Articulos_Componentes",
                                           "Articulos_Precios_Variables", "Articulos_Series"}));
     // appending: the same table adds rows, another one a sheet
-    ASSERT_TRUE(Exporta("Articulos-001.txt", "Articulos_maestro", "select * from articulos_maestro where cod_articulo='C1'",
-                        "A", true, false, true, true));
-    ASSERT_TRUE(Exporta("Articulos-001.txt", "importacion_excepciones_rangos_promociones",
-                        "select * from importacion_excepciones_rangos_promociones", "A", false, true, true, true));
+    {
+        TCorridaExporta corrida;
+        ASSERT_TRUE(corrida.Exporta("Articulos-001.txt", "Articulos_maestro",
+                                    "select * from articulos_maestro where cod_articulo='C1'", "A", true, false, true, true));
+        ASSERT_TRUE(corrida.Exporta("Articulos-001.txt", "importacion_excepciones_rangos_promociones",
+                                    "select * from importacion_excepciones_rangos_promociones", "A", false, true, true, true));
+    }
     ASSERT_TRUE(files::ReadWorkbook(ruta, libro, error)) << error.toStdString();
     EXPECT_EQ(libro.Find("Articulos_maestro")->rows.size(), 4);
     EXPECT_EQ(libro.Names().last(), "importacion_excepciones_rangos_");

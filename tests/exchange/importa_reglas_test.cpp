@@ -627,12 +627,16 @@ TEST_F(ImportaReglas, UnValorMasAnchoQueEnVersionesAnterioresLasDetieneNombrando
         << salida.Texto().toStdString();
     EXPECT_EQ(V("select count(*) from clientes_monedero"), "0");
 
-    // a garbled line of the kind is refused naming it
-    salida.lineas.clear();
-    EXPECT_FALSE(ImportaClientesMonedero(
-        Escribe("Roto.txt", "REQUIERE VERSION 2.68\tCLIENTES_MONEDERO.EMAIL\tmucho\r\n"), false));
-    EXPECT_TRUE(salida.Texto().contains(QString::fromUtf8("Línea de versión requerida no válida")))
-        << salida.Texto().toStdString();
+    // a garbled line of the kind is refused naming it: the width is digits
+    // alone, as the export writes it
+    for (const char* ancho : {"mucho", "+41", "-41", "0", "4.1", "4 1", "0x29", ""}) {
+        SCOPED_TRACE(ancho);
+        salida.lineas.clear();
+        const QString linea = "REQUIERE VERSION 2.68\tCLIENTES_MONEDERO.EMAIL\t" + QString::fromUtf8(ancho) + "\r\n";
+        EXPECT_FALSE(ImportaClientesMonedero(Escribe("Roto.txt", linea), false));
+        EXPECT_TRUE(salida.Texto().contains(QString::fromUtf8("Línea de versión requerida no válida")))
+            << salida.Texto().toStdString();
+    }
 }
 
 } // namespace

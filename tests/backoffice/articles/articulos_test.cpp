@@ -819,6 +819,20 @@ TEST_F(Articulos, CerrarYVolverAAbrir)
     EXPECT_EQ(forma->Datos()->RecNo(), 1);
 }
 
+// The stock row's dates in their pickers; a zero date an older system left
+// shows as the empty date of the stored rows.
+TEST_F(Articulos, LasFechasDeLaExistenciaEnSusSelectores)
+{
+    Articulo("1500", {{"001", 3}});
+    ASSERT_EQ(test::Exec("update articulos_existencias set fecha_ultima_venta = '2024-03-05 10:20:00', "
+                         "fecha_ultima_entrada = '0000-00-00 00:00:00' where cod_articulo = '1500'"),
+              "");
+    Ubica("1500");
+    EXPECT_EQ(Control<QDateEdit>("dtpVenta")->date(), QDate(2024, 3, 5));
+    EXPECT_EQ(Control<QDateEdit>("dtpEntrada")->date(), QDate(1899, 12, 30));
+    EXPECT_EQ(Control<QDateEdit>("dtpCompra")->date(), QDate(1900, 1, 1));
+}
+
 TEST_F(Articulos, ProveedorTecleadoEnLaRejilla)
 {
     // as the user does it: the page, the grid, the keys

@@ -37,7 +37,20 @@ DatosArticulo Valido()
     return a;
 }
 
-TEST(ValidaDatosArticulo, LosTreceMensajesEnSuOrden)
+// The form's own checks of the header in the order it runs them (the
+// required fields and the code already registered are the catalogue
+// base's, seen through the window in articulos_test): the first failing.
+FallaArticulo PrimeraFalla(const DatosArticulo& a)
+{
+    for (const RevisionArticulo r : {RevisaSeparadorArticulo, RevisaDepartamentoArticulo, RevisaIvaArticulo,
+                                     RevisaDiasEntregaArticulo, RevisaBarrasArticulo, RevisaAlternoArticulo,
+                                     RevisaMonedaArticulo, RevisaPromocionArticulo, RevisaPromocionFijaArticulo})
+        if (FallaArticulo f = r(a, ConsultasPrueba()); f.Falla())
+            return f;
+    return {};
+}
+
+TEST(RevisionesArticulo, CadaMensajeConSuCampo)
 {
     struct Caso {
         const char* nombre;
@@ -48,8 +61,6 @@ TEST(ValidaDatosArticulo, LosTreceMensajesEnSuOrden)
     };
     const Caso casos[] = {
         {"valido", {}, "", CampoArticulo::Ninguno, false},
-        {"sin codigo", [](DatosArticulo& a) { a.codigo = "  "; }, "Debe seleccionar el código del artículo.",
-         CampoArticulo::Codigo, false},
         {"separador", [](DatosArticulo& a) { a.codigo = "X/1"; }, "Codigo de artículo no permite usar el caracter /",
          CampoArticulo::Codigo, false},
         {"separador en blanco", [](DatosArticulo& a) { a.codigo = "X 1"; a.separador = " "; }, "",
@@ -60,10 +71,6 @@ TEST(ValidaDatosArticulo, LosTreceMensajesEnSuOrden)
          "Código de artículo no permite usar \"/\", \"\\\" ni \"..\"", CampoArticulo::Codigo, false},
         {"ya guardado con puntos", [](DatosArticulo& a) { a.codigo = "X..1"; a.alta = false; }, "",
          CampoArticulo::Ninguno, false},
-        {"sin corta", [](DatosArticulo& a) { a.descripcionCorta = " "; }, "Debe registrar la Descripción corta.",
-         CampoArticulo::DescripcionCorta, false},
-        {"sin larga", [](DatosArticulo& a) { a.descripcionLarga = ""; }, "Debe registrar la Descripción larga.",
-         CampoArticulo::DescripcionLarga, false},
         {"sin departamento", [](DatosArticulo& a) { a.indiceDepartamento = 0; }, "Debe seleccionar el Departamento.",
          CampoArticulo::Departamento, false},
         {"departamento sin iva", [](DatosArticulo& a) { a.iva = " "; },
@@ -84,8 +91,6 @@ TEST(ValidaDatosArticulo, LosTreceMensajesEnSuOrden)
         {"moneda", [](DatosArticulo& a) { a.moneda = "DLS"; },
          "La forma de pago de la moneda, no se encuentra registrada.", CampoArticulo::Moneda, true},
         {"moneda valida", [](DatosArticulo& a) { a.moneda = "EFE"; }, "", CampoArticulo::Ninguno, false},
-        {"ya registrado", [](DatosArticulo& a) { a.codigo = "1001"; }, "El artículo: 1001, ya se encuentra registrado.",
-         CampoArticulo::Codigo, false},
         {"cambio del mismo", [](DatosArticulo& a) { a.codigo = "1001"; a.alta = false; a.codigoBarras = "7501"; }, "",
          CampoArticulo::Ninguno, false},
         {"promocion", [](DatosArticulo& a) { a.promocion = "NOPE"; }, "Promoción: NOPE no existente",
@@ -98,16 +103,11 @@ TEST(ValidaDatosArticulo, LosTreceMensajesEnSuOrden)
         DatosArticulo a = Valido();
         if (c.cambia)
             c.cambia(a);
-        const FallaArticulo f = ValidaDatosArticulo(a, ConsultasPrueba());
+        const FallaArticulo f = PrimeraFalla(a);
         EXPECT_EQ(f.mensaje, QString::fromUtf8(c.mensaje));
         EXPECT_EQ(f.campo, c.campo);
         EXPECT_EQ(f.vaciaCampo, c.vacia);
     }
-    // the first check that fails wins: an existing code also empties its descriptions
-    DatosArticulo a = Valido();
-    a.codigo = "1001";
-    a.promocion = "NOPE";
-    EXPECT_TRUE(ValidaDatosArticulo(a, ConsultasPrueba()).vaciaDescripciones);
     EXPECT_EQ(ValidaDiasEntregaAlSalir(301), QString::fromUtf8("Los días de entrega seleccionados, no son válidos."));
     EXPECT_TRUE(ValidaDiasEntregaAlSalir(300).isEmpty());
 }
@@ -299,9 +299,6 @@ TEST(ValidaRenglones, ProveedorSerieYSustancia)
     EXPECT_EQ(EstatusProveedor("Descontinuado"), "D");
     EXPECT_EQ(EstatusProveedor("agotado"), "A");
     EXPECT_EQ(EstatusProveedor("x"), "X");
-    EXPECT_EQ(NumeroPositivo("-5"), 5);
-    EXPECT_EQ(NumeroPositivo("abc"), 0);
-    EXPECT_EQ(NumeroCualquiera("-2"), -2);
 
     const auto existe = [](const QString& a, const QString& s) { return a == "X1" && s == "S1"; };
     struct CasoS { const char* numero; const char* disponible; bool inserta; const char* mensaje; AccionRenglon accion; };

@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <iostream>
-#include <set>
 #include <sstream>
 
 #include "GrafoObjetos.h"
@@ -125,24 +124,6 @@ TEST(Alcance, ElGrafoVeCadaCaminoYLoQueNadieAlcanza)
         EXPECT_GT(f.linea, 0) << f.nombre << " sin su línea en " << f.fuente;
 }
 
-// The functions nothing reaches yet, one a line (demangled, as this test
-// names them): each is to be called where its step runs, or removed where
-// the step is built another way. The list only shrinks: a function out of
-// reach that it does not name fails, and so does a line it keeps for a
-// function now reached or gone. A test seam never goes here.
-static std::vector<std::string> Pendientes()
-{
-    QFile f(QString::fromStdString(Fuentes()) + "/tests/programs/alcance/pendientes.txt");
-    std::vector<std::string> r;
-    if (!f.open(QIODevice::ReadOnly))
-        return r;
-    for (const QByteArray& l : f.readAll().split('\n'))
-        if (!l.trimmed().isEmpty() && !l.startsWith('#'))
-            r.push_back(l.trimmed().toStdString());
-    std::sort(r.begin(), r.end());
-    return r;
-}
-
 TEST(Alcance, NingunaFuncionDelProductoQuedaFueraDeAlcance)
 {
     const std::vector<std::string> objetos = Lista("alcance_producto.txt");
@@ -158,16 +139,8 @@ TEST(Alcance, NingunaFuncionDelProductoQuedaFueraDeAlcance)
         std::cout << "sin resolver: " << s << "\n";
     for (const std::string& s : r.soloPorNombre)
         std::cout << "alcanzada solo por nombre (la lista moc; Qt puede invocarla por su nombre): " << s << "\n";
-    const std::vector<std::string> pendientes = Pendientes();
-    std::vector<alcance::TFuncion> nuevas;
-    std::set<std::string> fuera;
-    for (const alcance::TFuncion& f : r.inalcanzables) {
-        fuera.insert(f.nombre);
-        if (!std::binary_search(pendientes.begin(), pendientes.end(), f.nombre))
-            nuevas.push_back(f);
-    }
-    EXPECT_TRUE(nuevas.empty())
-        << nuevas.size()
+    EXPECT_TRUE(r.inalcanzables.empty())
+        << r.inalcanzables.size()
         << " funciones del producto que nada alcanza desde un main, un registro estático, la tabla "
            "virtual de una clase que algo construye, una señal, un temporizador o un apuntador que "
            "tome código alcanzado. Llámela donde corre su paso, o quítela; si es solo para las "
@@ -175,7 +148,5 @@ TEST(Alcance, NingunaFuncionDelProductoQuedaFueraDeAlcance)
         << alcance::kNamespaceCostura
         << "` (como ui::testing o data::testing) o márquela CVN_PARA_PRUEBAS, lo único que este "
            "oráculo lee como costura:\n"
-        << Nombres(nuevas);
-    for (const std::string& p : pendientes)
-        EXPECT_TRUE(fuera.count(p)) << "ya alcanzada o quitada; bórrela de pendientes.txt: " << p;
+        << Nombres(r.inalcanzables);
 }

@@ -208,19 +208,18 @@ TEST_F(CatalogosCajaTest, TiposDeMovimientoYSusReglas)
             "salida_sin_pago) values ('099','SALIDA SIN PAGO','J','N','S'),('OS1','ORDENES','O','E','N')");
     const struct {
         const char* codigo;
-        bool entrada, sinPagar, orden;
+        bool entrada, sinPagar;
     } casos[] = {
-        {"010", false, false, false},   // sale: an exit
-        {"020", true, false, false},    // return: an entry
-        {"099", false, true, false},
-        {"OS1", true, false, true},
+        {"010", false, false},   // sale: an exit
+        {"020", true, false},    // return: an entry
+        {"099", false, true},
+        {"OS1", true, false},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.codigo);
         ASSERT_TRUE(BuscaTipoMovimiento(c.codigo));
         EXPECT_EQ(OperacionConEntrada(), c.entrada);
         EXPECT_EQ(PermiteSalirSinPagar(), c.sinPagar);
-        EXPECT_EQ(EsOrdenServicio(), c.orden);
     }
     EXPECT_FALSE(BuscaTipoMovimiento(""));
     EXPECT_FALSE(BuscaTipoMovimiento("XXX"));
@@ -278,12 +277,6 @@ TEST_F(CatalogosCajaTest, FormasDePagoYTipoDeCambio)
 
 TEST_F(CatalogosCajaTest, BusquedasPorLlave)
 {
-    Ejecuta("delete from fun_grupos where clave_grupo='TST'");
-    Ejecuta("insert into fun_grupos (clave_grupo,descripcion) values ('TST','PRUEBA')");
-    EXPECT_TRUE(BuscaGrupo("TST"));
-    EXPECT_EQ(dm->DataGrupos->FieldByName("descripcion").AsString(), "PRUEBA");
-    EXPECT_FALSE(BuscaGrupo(""));
-
     EXPECT_TRUE(BuscaImpuesto("A"));
     EXPECT_DOUBLE_EQ(dm->DataImpuestos->FieldByName("porcentaje").AsFloat(), 16);
     EXPECT_FALSE(BuscaImpuesto("Q"));
@@ -295,10 +288,6 @@ TEST_F(CatalogosCajaTest, BusquedasPorLlave)
             "('KIT','1001',2),('KIT','1002',1)");
     EXPECT_TRUE(BuscaComponentes("KIT"));
     EXPECT_EQ(dm->DataComponentes->RecordCount(), 2);
-    QString error;
-    EXPECT_TRUE(BuscaComponente("KIT", "1002", "", "", error));
-    EXPECT_FALSE(BuscaComponente("KIT", "1003", "", "", error));
-    EXPECT_EQ(error, "");
 
     Ejecuta("delete from articulos_series where cod_articulo='1001'");
     Ejecuta("insert into articulos_series (cod_articulo,numero_serie,id_venta,disponible) values "

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/datamodule/CvnDMComun.h"
+#include "core/movements/CvnMovimientos.h"
 #include "core/util/CvnTiposBaseDatos.h"
 #include "core/util/CvnTiposEstado.h"
 #include "core/util/CvnTiposPerfil.h"
@@ -92,7 +93,7 @@ TEST_F(MovimientosTest, NextMovementIdIsTheBranchsHighestPlusOne)
         int id = -1;
         QString error;
         EXPECT_TRUE(con.BeginTrans());
-        EXPECT_TRUE(dm->SiguienteIdMovimiento(id, error)) << error.toStdString();
+        EXPECT_TRUE(movimientos::SiguienteIdMovimiento(con, gSucursal, id, error)) << error.toStdString();
         EXPECT_TRUE(con.InTransaction());   // the caller's, still open
         con.RollbackTrans();
         return id;
@@ -104,7 +105,6 @@ TEST_F(MovimientosTest, NextMovementIdIsTheBranchsHighestPlusOne)
     Cabecera(40, "002");
     Cabecera(7, "001");
     EXPECT_EQ(siguiente(), 8);
-    EXPECT_FALSE(gActivaDesplazaMovMaestro || gCalculaCamposMovMaestro);
 }
 
 TEST_F(MovimientosTest, NextMovementIdOutsideATransactionIsRefused)
@@ -114,7 +114,7 @@ TEST_F(MovimientosTest, NextMovementIdOutsideATransactionIsRefused)
     Cabecera(3, "001");
     int id = -1;
     QString error;
-    EXPECT_FALSE(dm->SiguienteIdMovimiento(id, error));
+    EXPECT_FALSE(movimientos::SiguienteIdMovimiento(*dm->Conexion0(), gSucursal, id, error));
     EXPECT_EQ(id, 0);
     EXPECT_TRUE(error.contains("transacción")) << error.toStdString();
     EXPECT_FALSE(dm->Conexion0()->InTransaction());
@@ -126,7 +126,7 @@ TEST_F(MovimientosTest, InsideThePostingsTransactionTheIdIsTakenWithoutCommittin
     ASSERT_TRUE(con.BeginTrans());
     int id = 0;
     QString error;
-    ASSERT_TRUE(dm->SiguienteIdMovimiento(id, error)) << error.toStdString();
+    ASSERT_TRUE(movimientos::SiguienteIdMovimiento(con, gSucursal, id, error)) << error.toStdString();
     EXPECT_EQ(id, 1);
     ASSERT_TRUE(dm->EjecutaSQL(false, false,
                                "insert into movimientos_maestro (id_movimiento,sucursal) values (1,'001')",
@@ -159,7 +159,7 @@ TEST_F(MovimientosTest, TwoTillsPostingAtOnceNeverShareAnId)
                 caja.fallo = con.LastError();
                 break;
             }
-            if (!modulo.SiguienteIdMovimiento(id, error) ||
+            if (!movimientos::SiguienteIdMovimiento(con, gSucursal, id, error) ||
                 !modulo.EjecutaSQL(false, false,
                                    "insert into movimientos_maestro (id_movimiento,sucursal) values (" +
                                        data::Quote(id) + ",'001')",

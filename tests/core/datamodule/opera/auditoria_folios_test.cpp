@@ -429,7 +429,7 @@ TEST_F(FoliosTest, InsideTheCallersTransactionItNeitherCommitsNorKeeps)
     ASSERT_TRUE(con.BeginTrans());
     EXPECT_EQ(ObtieneFolio("FCC", 0, error), 2);
     int actual = 0, primero = 0, ultimo = 0;
-    ReservaFolios("COT", 4, actual, primero, ultimo, error);
+    ReservaFolios(con, "COT", 4, actual, primero, ultimo, error);
     EXPECT_EQ(error, "");
     EXPECT_TRUE(con.InTransaction());
     ASSERT_TRUE(con.RollbackTrans());
@@ -451,7 +451,7 @@ TEST_F(FoliosTest, ReserveBlocksOfTheSharedSeries)
                           Caso{"ZNV", 2, 4, 5}}) {
         int actual = -1, primero = -1, ultimo = -1;
         QString error = "viejo";
-        ReservaFolios(c.serie, c.cantidad, actual, primero, ultimo, error);
+        ReservaFolios(*dm->Conexion0(), c.serie, c.cantidad, actual, primero, ultimo, error);
         EXPECT_EQ(error, "") << c.serie;
         EXPECT_EQ(actual, c.primero) << c.serie;
         EXPECT_EQ(primero, c.primero) << c.serie;

@@ -88,9 +88,11 @@ TEST(PlantillaEtiquetas, ArchivoEnWindows1252)
     QBuffer salida;
     salida.open(QIODevice::WriteOnly);
     QString error;
-    ASSERT_TRUE(GeneraEtiqueta(v, formato, salida, error)) << error.toStdString();
+    QStringList lineas;
+    ASSERT_TRUE(LeeFormatoEtiqueta(formato, lineas, error)) << error.toStdString();
+    GeneraEtiqueta(v, lineas, salida);
     EXPECT_EQ(salida.data(), QByteArray("N\r\nA10,\"A\xD1" "EJO\"\r\nP3\r\n"));
-    EXPECT_FALSE(GeneraEtiqueta(v, dir.filePath("NO.CFG"), salida, error));
+    EXPECT_FALSE(LeeFormatoEtiqueta(dir.filePath("NO.CFG"), lineas, error));
 }
 
 } // namespace

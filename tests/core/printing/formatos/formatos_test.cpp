@@ -105,17 +105,6 @@ TEST(ArchivoFormato, CargadoYGuardadoSinCambiosEsElMismoArchivo)
         << vistos.join(' ').toStdString();
 }
 
-TEST(ArchivoFormato, EntradasNumericasDeConfiguracion)
-{
-    const std::pair<const char*, int> casos[] = {
-        {"@.Alto_Linea_Renglon_Factura=15", 15}, {"@.Alto_Linea_Renglon_Factura=20", 20},
-        {"@.Alto_Linea_Renglon_Factura= 20", 20}, {"@.Ancho_Font_Renglon_Factura=7", 7},
-        {"@.Alto_Linea_Renglon_Factura=", 0},    {"@.Ajusta_Espacio_Entre_Detalle_y_Total", 0},
-    };
-    for (const auto& [celda, valor] : casos)
-        EXPECT_EQ(ValorEntradaConfiguracion(celda), valor) << celda;
-}
-
 TEST(ArchivoFormato, ConceptosDeCadaTipo)
 {
     EXPECT_EQ(GruposConceptos(TTipoFormato::Factura),

@@ -49,6 +49,17 @@ TEST(MotorFormato, LeeDetalleExtrasTotalesYAjustes)
     EXPECT_TRUE(e.ajustaEspacio);
     EXPECT_EQ(e.altoLinea, 18);
     EXPECT_EQ(e.tamanoLetra, 7);   // no number: the default stays
+
+    // the number is characters 30 to 34 of the cell, trimmed
+    const std::pair<const char*, int> altos[] = {{"@.Alto_Linea_Renglon_Factura=20", 20},
+                                                 {"@.Alto_Linea_Renglon_Factura= 20", 20},
+                                                 {"@.Alto_Linea_Renglon_Factura=", 15}};
+    for (const auto& [celda, alto] : altos) {
+        TEstadoFormato f;
+        const QString l = QStringLiteral("12,1,C,") + QLatin1String(celda);
+        ClasificaLineaFormato(f, l, LeeLineaFormato(l), {});
+        EXPECT_EQ(f.altoLinea, alto) << celda;
+    }
 }
 
 TEST(MotorFormato, UnaCeldaTomaSuInicioYSuLargo)

@@ -508,14 +508,9 @@ TEST_F(AyudasCatalogo, ValoresYTextos)
         EXPECT_TRUE(EsImporteValido(s)) << s;
     for (const char* s : {"", "abc", "12,5", "1,2", "1e3", "1.2.3", "nan", "inf", "1e400"})
         EXPECT_FALSE(EsImporteValido(s)) << s;
-    EXPECT_TRUE(EsEntero("42"));
-    EXPECT_TRUE(EsEntero("-42"));
-    EXPECT_TRUE(EsEntero("1,250"));
-    EXPECT_FALSE(EsEntero("12,5"));
-    EXPECT_FALSE(EsEntero("4.2"));
-    EXPECT_FALSE(EsEntero("99999999999"));
     EXPECT_EQ(PrimerDiaMes(QDate(2024, 2, 29)), QDate(2024, 2, 1));
     EXPECT_EQ(FechaValida(QDate(2024, 2, 29)), QDate(2024, 2, 29));
+    EXPECT_EQ(FechaValida(QDate()), QDate(1899, 12, 30));
     FechaMesAbreviado("", "/", QDate(2024, 3, 5), t);
     EXPECT_EQ(t, "05/Mar/2024");
     FechaMesAbreviado(" hh:nn", "-", QDate(2024, 12, 25), t);
