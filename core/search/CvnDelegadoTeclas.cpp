@@ -384,10 +384,26 @@ bool RevisaPendientesVentana(QWidget* w)
     return RevisaPendientesEn(w ? w->window() : nullptr);
 }
 
+namespace {
+int guardando = 0;
+struct Guardando {
+    Guardando() { ++guardando; }
+    ~Guardando() { --guardando; }
+    Guardando(const Guardando&) = delete;
+    Guardando& operator=(const Guardando&) = delete;
+};
+} // namespace
+
+bool RevisandoAlGuardar()
+{
+    return guardando > 0;
+}
+
 bool RevisaPendientesEn(QWidget* ventana)
 {
     if (!ventana)
         return true;
+    const Guardando guarda;
     // a dialog over it is a window of its own
     const auto propio = [ventana](const QWidget* x) { return x->window() == ventana->window(); };
     for (QAbstractItemView* vista : ventana->findChildren<QAbstractItemView*>()) {

@@ -408,7 +408,9 @@ TEST_F(SalidaCeldas, EveryCellAndBoxGivesTheSameOutcomeHoweverItIsLeft)
                               });
         }
     }
-    if (!qEnvironmentVariableIsSet("CELDAS_SOLO")) {
+    // (CELDAS_SOLO=TfrmVentas walks the empty sale window alone)
+    if (!qEnvironmentVariableIsSet("CELDAS_SOLO") ||
+        qEnvironmentVariable("CELDAS_SOLO").split(',').contains("TfrmVentas")) {
         std::unique_ptr<TfrmVentas> ventas;
         recorrido.Recorre(
             "caja TfrmVentas",
@@ -419,6 +421,8 @@ TEST_F(SalidaCeldas, EveryCellAndBoxGivesTheSameOutcomeHoweverItIsLeft)
                 return ventas.get();
             },
             [&ventas] { ventas.reset(); });
+    }
+    if (!qEnvironmentVariableIsSet("CELDAS_SOLO")) {
         // the till's dialogs: each command of the sale window that has a key
         // (its own list of commands), over an empty sale of till 1
         ASSERT_EQ(test::Exec("delete from cajas"), "");
@@ -601,24 +605,11 @@ TEST_F(SalidaCeldas, EveryCellAndBoxGivesTheSameOutcomeHoweverItIsLeft)
     }
     std::cout << recorrido.Informe().toStdString() << std::endl;
     EXPECT_TRUE(recorrido.Rehusadas().isEmpty()) << recorrido.Rehusadas().join("\n").toStdString();
-    // found by the walk and not mended yet, each by the start of its line:
-    // named under their heading, not failed (a new one fails)
+    // differences the windows' own rules give, each by the start of its line
+    // (named under their heading, not failed; a new one fails), with why
     const QStringList diferenciasPendientes = {
-        QStringLiteral("catalogos frmCatArticulo [Nuevo] dbeClave \"7\": sin salir"),
-        QStringLiteral("catalogos frmCatArticulo [Nuevo] dbeClave \"ZZ99\": sin salir"),
-        QStringLiteral("catalogos frmCatArticulo [Nuevo] dbeClave \"99999999999999999999\": sin salir"),
-        QStringLiteral("catalogos frmCatArticulo [Nuevo] dbgPrecioVariable [Sucursal] \"7\": Tab"),
-        QStringLiteral("catalogos frmCatArticulo [Nuevo] dbgPrecioVariable [Sucursal] \"ZZ99\": Tab"),
-        QStringLiteral("catalogos frmCatArticulo [Nuevo] dbgPrecioVariable [Cliente] \"7\": Tab"),
-        QStringLiteral("catalogos frmCatArticulo [Nuevo] dbgPrecioVariable [Grupo Clientes] \"7\": Tab"),
-        QStringLiteral("catalogos frmCatArticulo [Nuevo] dbgPrecioVariable [Límite Inferior] \"7\": Tab"),
-        QStringLiteral("catalogos frmCatArticulo [Nuevo] dbgPrecioVariable [Límite Superior] \"7\": Tab"),
-        QStringLiteral("catalogos frmCatArticulo [Nuevo] dbgPrecioVariable [Precio Venta] \"7\": Tab"),
-        QStringLiteral("catalogos frmCatArticulo [Nuevo] dbgPrecioVariable [Próximo Precio] \"7\": Tab"),
-        QStringLiteral("catalogos frmCatArticulo [Nuevo] dbgPrecioVariable [Promoción] \"7\": Tab"),
-        QStringLiteral("catalogos frmCatArticulo [Nuevo] dbgPrecioVariable [Promoción] \"ZZ99\": Tab"),
-        QStringLiteral("catalogos frmCatFormaPago [Editar] dbgMovimientos [Cantidad Maxima por día] \"7\": clic en otro control"),
-        QStringLiteral("catalogos frmCatFormaPago [Editar] dbgMovimientos [Importe máximo por día] \"7\": clic en otro control"),
+        // choosing an operation from the selector's list only fills it: the
+        // operation starts by Enter or Tab, and the window has no save key
         QStringLiteral("caja TfrmVentas cmbOperacion \"071  Factura Cotizacion\": elegido de la lista"),
     };
     const QStringList vaciadasPendientes = {
@@ -632,12 +623,6 @@ TEST_F(SalidaCeldas, EveryCellAndBoxGivesTheSameOutcomeHoweverItIsLeft)
         QStringLiteral("catalogos FrmBuscaPedidos mnuReportes TfrmReportePedidos dtpFechaIni \"ZZ99\" (Enter)"),
         QStringLiteral("catalogos FrmBuscaPedidos mnuReportes TfrmReportePedidos dtpFechaFin \"7\" (Enter)"),
         QStringLiteral("catalogos FrmBuscaPedidos mnuReportes TfrmReportePedidos dtpFechaFin \"ZZ99\" (Enter)"),
-        QStringLiteral("catalogos frmCatGeneral [Editar] edtDiasSinDepurar \"99999\" (Tab)"),
-        QStringLiteral("catalogos frmCatGeneral [Editar] edtDiasSinDepurar \"99999\" (clic en otro control)"),
-        QStringLiteral("catalogos frmCatGeneral [Editar] edtFrecuenciaClave \"99999\" (Tab)"),
-        QStringLiteral("catalogos frmCatGeneral [Editar] edtFrecuenciaClave \"99999\" (clic en otro control)"),
-        QStringLiteral("catalogos frmCatGeneral [Editar] edtSegundosDesasigna \"999999\" (Tab)"),
-        QStringLiteral("catalogos frmCatGeneral [Editar] edtSegundosDesasigna \"999999\" (clic en otro control)"),
         QStringLiteral("caja MnuVentaPendiente TFrmBuscaVentasPendientes edtBuscar \"7\" (Enter)"),
         QStringLiteral("caja MnuVentaPendiente TFrmBuscaVentasPendientes edtBuscar \"ZZ99\" (Enter)"),
         QStringLiteral("caja venta MnuTotalVenta TFrmPagos DBDescuento \"ZZ99\" (Tab)"),
