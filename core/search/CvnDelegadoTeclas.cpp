@@ -385,6 +385,7 @@ bool RevisaPendientesVentana(QWidget* w)
 }
 
 namespace {
+// estado: proceso: counts the saves running their boxes' checks, back to 0 as each ends
 int guardando = 0;
 struct Guardando {
     Guardando() { ++guardando; }
