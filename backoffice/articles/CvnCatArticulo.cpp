@@ -350,6 +350,9 @@ void TfrmCatArticulo::CreaEncabezado()
         }
     });
     dbeClave->installEventFilter(this);
+    // the new code is checked (and its stock row written) however its box
+    // is left, and by F3 when it was not
+    RevisaAlSalir(dbeClave, [this] { return dbeClaveExit(); });
     dbeDescCorta->installEventFilter(this);
     connect(DBPideNumeroSerie, &QCheckBox::toggled, this, [this] { HabilitaRejillas(); });
 }
@@ -968,11 +971,8 @@ bool TfrmCatArticulo::eventFilter(QObject* objeto, QEvent* evento)
     if (objeto == dbeClave || objeto == edtBusca || objeto == edtCodigoBarras || objeto == edtCodigoAlterno) {
         if (tipo == QEvent::FocusIn)
             AbrePuertoScanner();
-        else if (tipo == QEvent::FocusOut) {
-            if (objeto == dbeClave && Estado == QLatin1String("ALTA"))
-                dbeClaveExit();
+        else if (tipo == QEvent::FocusOut)
             CierraPuertoScanner();
-        }
     } else if (objeto == dbeDescCorta && tipo == QEvent::FocusOut) {
         if (dbeDescLarga->text().trimmed().isEmpty() && !dbeDescCorta->text().isEmpty() &&
             (Datos()->State() == data::DataSetState::Edit || Datos()->State() == data::DataSetState::Insert)) {

@@ -191,7 +191,7 @@ public:
     QString CodigoArticulo() const;
     void mnuBuscaxBarrasClick();
     void sMnActualizarClick();
-    void dbeClaveExit();
+    bool dbeClaveExit();
     void dbeDiasEntregaExit();
     void AbrePuertoScanner();
     void CierraPuertoScanner();

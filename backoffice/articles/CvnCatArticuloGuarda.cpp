@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
-#include <QTimer>
 
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
@@ -20,6 +19,7 @@
 #include "core/datamodule/CvnDMOperaParametros.h"
 #include "core/dialogs/CvnPreguntaSN.h"
 #include "core/movements/CvnMovimientosOperaciones.h"
+#include "core/search/CvnDelegadoTeclas.h"
 #include "core/util/CvnTransaccion.h"
 #include "core/util/CvnLlaveBase.h"
 #include "core/util/CvnUtilsValida.h"
@@ -189,27 +189,31 @@ bool TfrmCatArticulo::DespuesDeIniciar(Operacion op)
 
 // --- the new code --------------------------------------------------------------------------
 
-void TfrmCatArticulo::dbeClaveExit()
+bool TfrmCatArticulo::dbeClaveExit()
 {
     if (Estado != QLatin1String("ALTA") || !dbeClave->isEnabled())
-        return;
+        return true;
     const QString codigo = dbeClave->text().trimmed();
+    // an empty code the save finds is its own check's, after the grids' rows
+    if (codigo.isEmpty() && RevisandoAlGuardar())
+        return true;
     if (codigo.isEmpty()) {
         MuestraMensaje(QStringLiteral("Debe seleccionar la clave del artículo."));
-        QTimer::singleShot(0, dbeClave, [e = dbeClave] { e->setFocus(); });
-        return;
+        dbeClave->setFocus();
+        return false;
     }
     if (ArticuloExiste(codigo)) {
         MuestraMensaje("El código " + codigo + " ya fue utilizado en otro artículo");
         Datos()->FieldByName("cod_articulo").SetAsString(QString());
         Datos()->FieldByName("descripcion_corta").SetAsString(QString());
         Ligas()->Refresh();
-        QTimer::singleShot(0, dbeClave, [e = dbeClave] { e->setFocus(); });
-        return;
+        dbeClave->setFocus();
+        return false;
     }
     if (!MismoCodigo(codigo, codigoNuevo_))
         CreaExistenciaSucursal();
     CierraPuertoScanner();
+    return true;
 }
 
 // The new code's main stock row, written when the code is left. Rows of

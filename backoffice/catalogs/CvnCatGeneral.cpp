@@ -160,22 +160,20 @@ bool TfrmCatGeneral::RevisaLimite(int i, QString& mensaje, QWidget*& control)
     return false;
 }
 
-void TfrmCatGeneral::RevisaAlSalir(int i)
+bool TfrmCatGeneral::RevisaLimiteAlSalir(int i)
 {
-    if (revisando_ || (Estado != QLatin1String("MODIFICA") && Estado != QLatin1String("ALTA")))
-        return;
     QString mensaje;
     QWidget* control = nullptr;
     if (RevisaLimite(i, mensaje, control))
-        return;
-    revisando_ = true;
+        return true;
     MuestraMensaje(mensaje);
     if (control)
         control->setFocus();
-    // what was typed stays, selected, to be mended
-    if (auto* caja = qobject_cast<QLineEdit*>(control); caja && caja->hasFocus())
+    // what was typed stays, selected, to be mended (the box the range
+    // names may be another than the one left)
+    if (auto* caja = qobject_cast<QLineEdit*>(control))
         caja->selectAll();
-    revisando_ = false;
+    return false;
 }
 
 
@@ -426,8 +424,9 @@ TfrmCatGeneral::TfrmCatGeneral(QWidget* parent)
     g->addRow(CasillaSN("chk_importa_cuentas_usuarios", QStringLiteral("Cuentas Contables"),
                         "importa_cuentas_usuarios"));
 
-    // leaving a checked box runs its check; "Días para sugerir compras" the
-    // password days and the maximum starting fund the collection amount
+    // leaving a checked box, however it is left, runs its check; "Días para
+    // sugerir compras" the password days and the maximum starting fund the
+    // collection amount
     QHash<QString, int> revisa;
     for (int i = 0; i < kLimites; ++i)
         revisa.insert(QString::fromLatin1(kTablaLimites[i].caja), i);
@@ -435,7 +434,7 @@ TfrmCatGeneral::TfrmCatGeneral(QWidget* parent)
     revisa.insert(QStringLiteral("edtMaximoFondo"), 6);
     for (auto it = revisa.cbegin(); it != revisa.cend(); ++it)
         if (auto* caja = findChild<QLineEdit*>(it.key()))
-            connect(caja, &QLineEdit::editingFinished, this, [this, i = it.value()] { RevisaAlSalir(i); });
+            TFrmCatalogo::RevisaAlSalir(caja, [this, i = it.value()] { return RevisaLimiteAlSalir(i); });
 
     cmbSucursales->installEventFilter(this);
     cmbMatriz->installEventFilter(this);

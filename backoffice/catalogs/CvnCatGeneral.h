@@ -68,7 +68,8 @@ private:
     QList<QWidget*> Paginas() const;
     // Range check i of the table; false with its message, page forward, box.
     bool RevisaLimite(int i, QString& mensaje, QWidget*& control);
-    void RevisaAlSalir(int i);
+    // Range check i as its box is left: false, told, with its box focused.
+    bool RevisaLimiteAlSalir(int i);
     bool RevisaSucursal(QString& mensaje, QWidget*& control);
     bool revisando_ = false;
     QHash<QComboBox*, int> mostrados_;

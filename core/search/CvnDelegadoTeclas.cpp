@@ -87,6 +87,23 @@ private:
     bool hecha_ = false;
 };
 
+// The widget of `w`'s window the focus is in; while another window holds
+// the activation (a notice that has not given it back yet), the one the
+// focus goes back to as it does.
+QWidget* FocoEn(const QWidget* w)
+{
+    if (!w)
+        return nullptr;
+    QWidget* ventana = w->window();
+    return ventana->isActiveWindow() ? QApplication::focusWidget() : ventana->focusWidget();
+}
+
+// Whether `foco` is the box (or its combo, for an editable one's box).
+bool EsLaCaja(const QWidget* foco, const QWidget* caja)
+{
+    return foco && caja && (foco == caja || foco == caja->focusProxy() || caja->isAncestorOf(foco));
+}
+
 } // namespace
 
 bool GuardaCeldaAntesDelComando(QAbstractItemView* vista, QWidget* editor, QKeyEvent& override,
@@ -283,8 +300,9 @@ bool TRevisionCaja::Revisa()
 
 void TRevisionCaja::SeleccionaRehusado()
 {
+    QWidget* foco = cajas_.isEmpty() ? nullptr : FocoEn(cajas_.first());
     for (const QPointer<QLineEdit>& caja : cajas_)
-        if (caja && caja->hasFocus()) {
+        if (EsLaCaja(foco, caja)) {
             caja->selectAll();
             break;
         }
@@ -307,14 +325,38 @@ bool TRevisionCaja::eventFilter(QObject* objeto, QEvent* evento)
         // a notice, a menu or another window taking the focus is no leaving,
         // nor the window going away, nor the check's own move of the focus
         const Qt::FocusReason razon = static_cast<QFocusEvent*>(evento)->reason();
-        const auto* caja = static_cast<QWidget*>(objeto);
+        auto* caja = static_cast<QWidget*>(objeto);
         if (razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason &&
-            razon != Qt::MenuBarFocusReason && caja->isVisible() && !Revisa()) {
+            razon != Qt::MenuBarFocusReason && caja->isVisible()) {
+            // where the leaving put the focus (the box clicked, the next one)
+            const QPointer<QWidget> destino = FocoEn(caja);
+            const QPointer<TRevisionCaja> vivo = this;
+            if (Revisa() || !vivo)
+                return vivo ? QObject::eventFilter(objeto, evento) : false;
             rehusadaAlSalir_ = true;
             QTimer::singleShot(0, this, [this] { rehusadaAlSalir_ = false; });
-            // the box was never left: the focus is back in it, and its own
-            // leaving (the selection dropped, editingFinished) does not run
-            if (caja->hasFocus())
+            // a check that left the focus where the leaving put it: it comes
+            // back to the box, the refused text selected to be mended (a check
+            // that chose another box of its own is followed)
+            QWidget* foco = FocoEn(caja);
+            const bool propia = std::any_of(cajas_.cbegin(), cajas_.cend(),
+                                            [foco](const QPointer<QLineEdit>& c) { return EsLaCaja(foco, c); });
+            if (!propia && foco == destino.data()) {
+                auto* linea = qobject_cast<QLineEdit*>(caja);
+                if (!linea)
+                    if (auto* combo = qobject_cast<QComboBox*>(caja))
+                        linea = combo->lineEdit();
+                revisando_ = true;
+                caja->setFocus(Qt::OtherFocusReason);
+                revisando_ = false;
+                if (linea)
+                    linea->selectAll();
+                foco = FocoEn(caja);
+            }
+            // the box was never left: the focus is back in it (or goes back
+            // to it with the activation a notice took), and its own leaving
+            // (the selection dropped, editingFinished) does not run
+            if (EsLaCaja(foco, caja))
                 return true;
         }
     }
@@ -342,10 +384,27 @@ bool RevisaPendientesVentana(QWidget* w)
     return RevisaPendientesEn(w ? w->window() : nullptr);
 }
 
+namespace {
+// estado: proceso: counts the saves running their boxes' checks, back to 0 as each ends
+int guardando = 0;
+struct Guardando {
+    Guardando() { ++guardando; }
+    ~Guardando() { --guardando; }
+    Guardando(const Guardando&) = delete;
+    Guardando& operator=(const Guardando&) = delete;
+};
+} // namespace
+
+bool RevisandoAlGuardar()
+{
+    return guardando > 0;
+}
+
 bool RevisaPendientesEn(QWidget* ventana)
 {
     if (!ventana)
         return true;
+    const Guardando guarda;
     // a dialog over it is a window of its own
     const auto propio = [ventana](const QWidget* x) { return x->window() == ventana->window(); };
     for (QAbstractItemView* vista : ventana->findChildren<QAbstractItemView*>()) {

@@ -127,3 +127,6 @@ bool RevisaPendientesVentana(QWidget* w);
 // The same for the grids and boxes inside `raiz` only (a window of a work
 // area, whose top window holds others).
 bool RevisaPendientesEn(QWidget* raiz);
+// True while a save runs the checks of the boxes not left (above): a check
+// may leave to the save's own rules what only a leaving asks.
+bool RevisandoAlGuardar();

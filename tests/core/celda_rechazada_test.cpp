@@ -228,4 +228,66 @@ TEST_F(CeldaRechazadaDetalle, CadaTeclaRehusaElCostoYLaCeldaSeAbreDeNuevo)
     EXPECT_TRUE(script.Records().isEmpty()) << script.Report().toStdString();
 }
 
+// A box's shared check (TRevisionCaja) that refuses what was typed: the
+// text stays in the box, selected, with the focus, however the box was
+// left (Enter, Tab, a click on another box), also when the notice took the
+// activation and the window has it back only later, and whether the check
+// put the focus back itself or not. The refusal is told once.
+TEST(CajaRehusada, ElTextoRehusadoQuedaSeleccionadoSeaComoSeaQueSeDejeLaCaja)
+{
+    enum class Salida { Enter, Tab, Clic };
+    const std::pair<const char*, Salida> salidas[] = {
+        {"Enter", Salida::Enter}, {"Tab", Salida::Tab}, {"clic", Salida::Clic}};
+    for (const auto& [nombre, salida] : salidas)
+        for (const bool avisoActiva : {false, true})
+            for (const bool devuelveFoco : {true, false}) {
+                SCOPED_TRACE(std::string(nombre) + (avisoActiva ? ", el aviso toma la activación" : "") +
+                             (devuelveFoco ? ", la revisión devuelve el foco" : ""));
+                QWidget ventana;
+                auto* caja = new QLineEdit;
+                auto* otra = new QLineEdit;
+                auto* l = new QVBoxLayout(&ventana);
+                l->addWidget(caja);
+                l->addWidget(otra);
+                new TRevisionCaja({caja}, [caja, devuelveFoco = devuelveFoco] {
+                    if (caja->text() != QLatin1String("ZZ99"))
+                        return true;
+                    ui::Message(QStringLiteral("Valor rehusado"));
+                    if (devuelveFoco)
+                        caja->setFocus();
+                    return false;
+                });
+                ventana.show();
+                ventana.activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
+                caja->setFocus();
+                QTest::keyClicks(caja, "ZZ99");
+                QWidget aviso;
+                Script script;
+                if (avisoActiva)
+                    script.WhileShown([&aviso](const ui::testing::Record&) {
+                        aviso.show();
+                        QApplication::setActiveWindow(&aviso);
+                        QApplication::processEvents();
+                    });
+                switch (salida) {
+                case Salida::Enter: QTest::keyClick(caja, Qt::Key_Return); break;
+                case Salida::Tab: QTest::keyClick(caja, Qt::Key_Tab); break;
+                case Salida::Clic: QTest::mouseClick(otra, Qt::LeftButton); break;
+                }
+                if (avisoActiva) {
+                    // the notice gone, the window has the activation back
+                    EXPECT_FALSE(ventana.isActiveWindow());
+                    aviso.hide();
+                    ventana.activateWindow();
+                    ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
+                }
+                QApplication::processEvents();
+                EXPECT_EQ(script.Texts(), QStringList{"Valor rehusado"});
+                EXPECT_EQ(QApplication::focusWidget(), caja);
+                EXPECT_EQ(caja->text(), "ZZ99");
+                EXPECT_EQ(caja->selectedText(), "ZZ99");
+            }
+}
+
 } // namespace

@@ -904,7 +904,11 @@ bool TRecorrido::PruebaEn(QWidget& ventana, ui::testing::Script& script, const O
             QPoint punto;
             if (vista && o.filaOtra >= 0) {
                 donde = vista->viewport();
-                punto = vista->visualRect(vista->model()->index(o.filaOtra, o.columnaOtra)).center();
+                // the cell brought into sight first, as the user sees it to
+                // click it (one scrolled out of a narrow grid is elsewhere)
+                const QModelIndex otra = vista->model()->index(o.filaOtra, o.columnaOtra);
+                vista->scrollTo(otra);
+                punto = vista->visualRect(otra).center();
             } else if (!o.otro.isEmpty() && forma) {
                 donde = Busca(*forma, o.otro);
                 // a box's text part (not a combo's arrow), a grid's cells

@@ -408,7 +408,9 @@ TEST_F(SalidaCeldas, EveryCellAndBoxGivesTheSameOutcomeHoweverItIsLeft)
                               });
         }
     }
-    if (!qEnvironmentVariableIsSet("CELDAS_SOLO")) {
+    // (CELDAS_SOLO=TfrmVentas walks the empty sale window alone)
+    if (!qEnvironmentVariableIsSet("CELDAS_SOLO") ||
+        qEnvironmentVariable("CELDAS_SOLO").split(',').contains("TfrmVentas")) {
         std::unique_ptr<TfrmVentas> ventas;
         recorrido.Recorre(
             "caja TfrmVentas",
@@ -419,6 +421,8 @@ TEST_F(SalidaCeldas, EveryCellAndBoxGivesTheSameOutcomeHoweverItIsLeft)
                 return ventas.get();
             },
             [&ventas] { ventas.reset(); });
+    }
+    if (!qEnvironmentVariableIsSet("CELDAS_SOLO")) {
         // the till's dialogs: each command of the sale window that has a key
         // (its own list of commands), over an empty sale of till 1
         ASSERT_EQ(test::Exec("delete from cajas"), "");
@@ -601,83 +605,37 @@ TEST_F(SalidaCeldas, EveryCellAndBoxGivesTheSameOutcomeHoweverItIsLeft)
     }
     std::cout << recorrido.Informe().toStdString() << std::endl;
     EXPECT_TRUE(recorrido.Rehusadas().isEmpty()) << recorrido.Rehusadas().join("\n").toStdString();
-    // found by the walk and not mended yet, each by the start of its line:
-    // named under their heading, not failed (a new one fails)
+    // differences the windows' own rules give, each by the start of its line
+    // (named under their heading, not failed; a new one fails), with why
     const QStringList diferenciasPendientes = {
-        QStringLiteral("catalogos frmCatArticulo [Nuevo] dbeClave \"7\": sin salir"),
-        QStringLiteral("catalogos frmCatArticulo [Nuevo] dbeClave \"ZZ99\": sin salir"),
-        QStringLiteral("catalogos frmCatArticulo [Nuevo] dbeClave \"99999999999999999999\": sin salir"),
-        QStringLiteral("catalogos frmCatArticulo [Nuevo] dbgPrecioVariable [Sucursal] \"7\": Tab"),
-        QStringLiteral("catalogos frmCatArticulo [Nuevo] dbgPrecioVariable [Sucursal] \"ZZ99\": Tab"),
-        QStringLiteral("catalogos frmCatArticulo [Nuevo] dbgPrecioVariable [Cliente] \"7\": Tab"),
-        QStringLiteral("catalogos frmCatArticulo [Nuevo] dbgPrecioVariable [Grupo Clientes] \"7\": Tab"),
-        QStringLiteral("catalogos frmCatArticulo [Nuevo] dbgPrecioVariable [Límite Inferior] \"7\": Tab"),
-        QStringLiteral("catalogos frmCatArticulo [Nuevo] dbgPrecioVariable [Límite Superior] \"7\": Tab"),
-        QStringLiteral("catalogos frmCatArticulo [Nuevo] dbgPrecioVariable [Precio Venta] \"7\": Tab"),
-        QStringLiteral("catalogos frmCatArticulo [Nuevo] dbgPrecioVariable [Próximo Precio] \"7\": Tab"),
-        QStringLiteral("catalogos frmCatArticulo [Nuevo] dbgPrecioVariable [Promoción] \"7\": Tab"),
-        QStringLiteral("catalogos frmCatArticulo [Nuevo] dbgPrecioVariable [Promoción] \"ZZ99\": Tab"),
-        QStringLiteral("catalogos frmCatFormaPago [Editar] dbgMovimientos [Cantidad Maxima por día] \"7\": clic en otro control"),
-        QStringLiteral("catalogos frmCatFormaPago [Editar] dbgMovimientos [Importe máximo por día] \"7\": clic en otro control"),
+        // choosing an operation from the selector's list only fills it: the
+        // operation starts by Enter or Tab, and the window has no save key
         QStringLiteral("caja TfrmVentas cmbOperacion \"071  Factura Cotizacion\": elegido de la lista"),
     };
+    // refused values their box does not keep, by the windows' own rules:
     const QStringList vaciadasPendientes = {
-        QStringLiteral("caja mnuEditaComponentes TfrmEditaComponentes edtBuscar \"7\" (Tab)"),
-        QStringLiteral("caja mnuEditaComponentes TfrmEditaComponentes edtBuscar \"7\" (clic en otro control)"),
-        QStringLiteral("caja mnuEditaComponentes TfrmEditaComponentes edtBuscar \"ZZ99\" (Tab)"),
-        QStringLiteral("caja mnuEditaComponentes TfrmEditaComponentes edtBuscar \"ZZ99\" (clic en otro control)"),
-        QStringLiteral("caja mnuEditaComponentes TfrmEditaComponentes edtBuscar \"999999999999999999999999999999999999999999999999999999999999\" (Tab)"),
-        QStringLiteral("caja mnuEditaComponentes TfrmEditaComponentes edtBuscar \"999999999999999999999999999999999999999999999999999999999999\" (clic en otro control)"),
-        QStringLiteral("catalogos FrmBuscaPedidos mnuReportes TfrmReportePedidos dtpFechaIni \"7\" (Enter)"),
-        QStringLiteral("catalogos FrmBuscaPedidos mnuReportes TfrmReportePedidos dtpFechaIni \"ZZ99\" (Enter)"),
-        QStringLiteral("catalogos FrmBuscaPedidos mnuReportes TfrmReportePedidos dtpFechaFin \"7\" (Enter)"),
-        QStringLiteral("catalogos FrmBuscaPedidos mnuReportes TfrmReportePedidos dtpFechaFin \"ZZ99\" (Enter)"),
-        QStringLiteral("catalogos frmCatGeneral [Editar] edtDiasSinDepurar \"99999\" (Tab)"),
-        QStringLiteral("catalogos frmCatGeneral [Editar] edtDiasSinDepurar \"99999\" (clic en otro control)"),
-        QStringLiteral("catalogos frmCatGeneral [Editar] edtFrecuenciaClave \"99999\" (Tab)"),
-        QStringLiteral("catalogos frmCatGeneral [Editar] edtFrecuenciaClave \"99999\" (clic en otro control)"),
-        QStringLiteral("catalogos frmCatGeneral [Editar] edtSegundosDesasigna \"999999\" (Tab)"),
-        QStringLiteral("catalogos frmCatGeneral [Editar] edtSegundosDesasigna \"999999\" (clic en otro control)"),
+        // the pickers copy the row under the cursor into the search box: with
+        // no row found, nothing
         QStringLiteral("caja MnuVentaPendiente TFrmBuscaVentasPendientes edtBuscar \"7\" (Enter)"),
         QStringLiteral("caja MnuVentaPendiente TFrmBuscaVentasPendientes edtBuscar \"ZZ99\" (Enter)"),
-        QStringLiteral("caja venta MnuTotalVenta TFrmPagos DBDescuento \"ZZ99\" (Tab)"),
-        QStringLiteral("caja venta MnuTotalVenta TFrmPagos DBDescuento \"ZZ99\" (clic en otro control)"),
         QStringLiteral("caja venta MnuRecuperaventasmostrador TFrmBuscaMostrador edtBuscar \"7\" (Enter)"),
         QStringLiteral("caja venta MnuRecuperaventasmostrador TFrmBuscaMostrador edtBuscar \"ZZ99\" (Enter)"),
+        QStringLiteral("caja venta con receta MnuRecuperaventasmostrador TFrmBuscaMostrador edtBuscar \"7\" (Enter)"),
+        QStringLiteral("caja venta con receta MnuRecuperaventasmostrador TFrmBuscaMostrador edtBuscar \"ZZ99\" (Enter)"),
+        // the prescription empties the licence of a doctor not found, and gives
+        // a dose box typed with no number its start value ("1", "12", "8")
         QStringLiteral("caja 010 código AB01 TFrmPideDatosReceta edtCedula \"7\" (Enter)"),
         QStringLiteral("caja 010 código AB01 TFrmPideDatosReceta edtCedula \"ZZ99\" (Enter)"),
         QStringLiteral("caja 010 código AB01 TFrmPideDatosReceta edtCedula \"99999999999999999999\" (Enter)"),
-        QStringLiteral("caja 010 código AB01 TFrmPideDatosReceta edtTomar \"ZZ99\" (Enter)"),
-        QStringLiteral("caja 010 código AB01 TFrmPideDatosReceta edtTomar \"ZZ99\" (Tab)"),
-        QStringLiteral("caja 010 código AB01 TFrmPideDatosReceta edtTomar \"ZZ99\" (clic en otro control)"),
-        QStringLiteral("caja 010 código AB01 TFrmPideDatosReceta edtCada \"ZZ99\" (Enter)"),
-        QStringLiteral("caja 010 código AB01 TFrmPideDatosReceta edtCada \"ZZ99\" (Tab)"),
-        QStringLiteral("caja 010 código AB01 TFrmPideDatosReceta edtCada \"ZZ99\" (clic en otro control)"),
-        QStringLiteral("caja 010 código AB01 TFrmPideDatosReceta edtCada \"99\" (Enter)"),
-        QStringLiteral("caja 010 código AB01 TFrmPideDatosReceta edtCada \"99\" (Tab)"),
-        QStringLiteral("caja 010 código AB01 TFrmPideDatosReceta edtCada \"99\" (clic en otro control)"),
-        QStringLiteral("caja 010 código AB01 TFrmPideDatosReceta edtDurante \"ZZ99\" (Enter)"),
-        QStringLiteral("caja 010 código AB01 TFrmPideDatosReceta edtDurante \"ZZ99\" (Tab)"),
-        QStringLiteral("caja 010 código AB01 TFrmPideDatosReceta edtDurante \"ZZ99\" (clic en otro control)"),
-        QStringLiteral("caja venta con receta MnuTotalVenta TFrmPagos DBDescuento \"ZZ99\" (Tab)"),
-        QStringLiteral("caja venta con receta MnuTotalVenta TFrmPagos DBDescuento \"ZZ99\" (clic en otro control)"),
-        QStringLiteral("caja venta con receta MnuRecuperaventasmostrador TFrmBuscaMostrador edtBuscar \"7\" (Enter)"),
-        QStringLiteral("caja venta con receta MnuRecuperaventasmostrador TFrmBuscaMostrador edtBuscar \"ZZ99\" (Enter)"),
+        QStringLiteral("caja 010 código AB01 TFrmPideDatosReceta edtTomar \"ZZ99\" ("),
+        QStringLiteral("caja 010 código AB01 TFrmPideDatosReceta edtCada \"ZZ99\" ("),
+        QStringLiteral("caja 010 código AB01 TFrmPideDatosReceta edtDurante \"ZZ99\" ("),
         QStringLiteral("caja venta con receta mnuModificaReceta TFrmPideDatosReceta edtCedula \"7\" (Enter)"),
         QStringLiteral("caja venta con receta mnuModificaReceta TFrmPideDatosReceta edtCedula \"ZZ99\" (Enter)"),
         QStringLiteral("caja venta con receta mnuModificaReceta TFrmPideDatosReceta edtCedula \"99999999999999999999\" (Enter)"),
-        QStringLiteral("caja venta con receta mnuModificaReceta TFrmPideDatosReceta edtTomar \"ZZ99\" (Enter)"),
-        QStringLiteral("caja venta con receta mnuModificaReceta TFrmPideDatosReceta edtTomar \"ZZ99\" (Tab)"),
-        QStringLiteral("caja venta con receta mnuModificaReceta TFrmPideDatosReceta edtTomar \"ZZ99\" (clic en otro control)"),
-        QStringLiteral("caja venta con receta mnuModificaReceta TFrmPideDatosReceta edtCada \"ZZ99\" (Enter)"),
-        QStringLiteral("caja venta con receta mnuModificaReceta TFrmPideDatosReceta edtCada \"ZZ99\" (Tab)"),
-        QStringLiteral("caja venta con receta mnuModificaReceta TFrmPideDatosReceta edtCada \"ZZ99\" (clic en otro control)"),
-        QStringLiteral("caja venta con receta mnuModificaReceta TFrmPideDatosReceta edtCada \"99\" (Enter)"),
-        QStringLiteral("caja venta con receta mnuModificaReceta TFrmPideDatosReceta edtCada \"99\" (Tab)"),
-        QStringLiteral("caja venta con receta mnuModificaReceta TFrmPideDatosReceta edtCada \"99\" (clic en otro control)"),
-        QStringLiteral("caja venta con receta mnuModificaReceta TFrmPideDatosReceta edtDurante \"ZZ99\" (Enter)"),
-        QStringLiteral("caja venta con receta mnuModificaReceta TFrmPideDatosReceta edtDurante \"ZZ99\" (Tab)"),
-        QStringLiteral("caja venta con receta mnuModificaReceta TFrmPideDatosReceta edtDurante \"ZZ99\" (clic en otro control)"),
+        QStringLiteral("caja venta con receta mnuModificaReceta TFrmPideDatosReceta edtTomar \"ZZ99\" ("),
+        QStringLiteral("caja venta con receta mnuModificaReceta TFrmPideDatosReceta edtCada \"ZZ99\" ("),
+        QStringLiteral("caja venta con receta mnuModificaReceta TFrmPideDatosReceta edtDurante \"ZZ99\" ("),
     };
     const auto aparta = [](const QStringList& halladas, const QStringList& pendientes, const char* titulo) {
         QStringList nuevas, abiertas;

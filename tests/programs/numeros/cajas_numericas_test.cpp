@@ -279,6 +279,17 @@ TEST_F(CajasNumericasPrueba, TheBackOfficesNumberBoxesTakeANumberByTheRule)
             }
             QApplication::processEvents();
             const bool alta = catalogo && catalogo->Estado == QLatin1String("ALTA");
+            // a new record that starts on its empty key box is given its key
+            // first, as the user types it: that box is not left empty
+            if (auto* llave = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+                alta && llave && forma->isAncestorOf(llave) && llave->text().trimmed().isEmpty())
+                for (const data::FieldBinding::Bound& b : data::FieldBinding::BoundIn(forma))
+                    if (b.widget == llave && catalogo->CamposLlave.contains(b.field, Qt::CaseInsensitive)) {
+                        test::Teclea(QStringLiteral("ZZN"));
+                        test::Tecla(Qt::Key_Tab);
+                        QApplication::processEvents();
+                        break;
+                    }
             QHash<const QWidget*, data::FieldBinding::Bound> ligadas;
             for (const data::FieldBinding::Bound& b : data::FieldBinding::BoundIn(forma))
                 ligadas.insert(b.widget, b);

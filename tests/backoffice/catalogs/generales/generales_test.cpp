@@ -268,6 +268,59 @@ TEST_F(Generales, SalirDeUnaCajaRevisaSuLimite)
     EXPECT_EQ(test::Valor("select dias_sin_depurar from generales").toInt(), antes);
 }
 
+// An out-of-range number stays in its box, selected, to be mended, however
+// the box is left: Enter, Tab, a click on another box, and each of those
+// while the notice takes the activation and gives it back later. Told once.
+TEST_F(Generales, UnValorFueraDeRangoQuedaSeleccionadoComoSeaQueSeDejeLaCaja)
+{
+    enum class Salida { Enter, Tab, Clic };
+    const struct {
+        const char* nombre;
+        Salida salida;
+        bool avisoActiva;
+    } casos[] = {{"Enter", Salida::Enter, false}, {"Tab", Salida::Tab, false},
+                 {"clic", Salida::Clic, false},   {"Enter, el aviso activo", Salida::Enter, true},
+                 {"Tab, el aviso activo", Salida::Tab, true}, {"clic, el aviso activo", Salida::Clic, true}};
+    forma->PageControl->setCurrentWidget(forma->tabGenerales);
+    QWidget aviso;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Script script;
+        if (c.avisoActiva)
+            script.WhileShown([&aviso](const ui::testing::Record&) {
+                aviso.show();
+                QApplication::setActiveWindow(&aviso);
+                QApplication::processEvents();
+            });
+        Tecla("F7");
+        ASSERT_EQ(forma->Estado, "MODIFICA");
+        auto* caja = Control<QLineEdit>("edtDiasSinDepurar");
+        auto* otra = Control<QLineEdit>("edtFrecuenciaClave");
+        ASSERT_TRUE(caja && otra);
+        Escribe("edtDiasSinDepurar", "10001");
+        switch (c.salida) {
+        case Salida::Enter: QTest::keyClick(caja, Qt::Key_Return); break;
+        case Salida::Tab: QTest::keyClick(caja, Qt::Key_Tab); break;
+        case Salida::Clic: QTest::mouseClick(otra, Qt::LeftButton); break;
+        }
+        // the notice gone, the activation comes back to the window
+        aviso.hide();
+        if (!menu->isActiveWindow()) {
+            menu->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(menu.get()));
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(test::Mensajes(script), QStringList{"Los dias sin depurar deben estar entre 1 y 10,000."});
+        EXPECT_EQ(QApplication::focusWidget(), caja);
+        EXPECT_EQ(caja->text(), "10001");
+        EXPECT_EQ(caja->selectedText(), "10001");
+        script.WhileShown({});
+        script.Clear();
+        Tecla("F4");
+    }
+    EXPECT_EQ(test::Valor("select dias_sin_depurar from generales").toInt(), 30);
+}
+
 // The sale's quantity limits are quantities: a weighed minimum keeps its
 // grams, shows them after F3 and stays when the row is saved again; more
 // decimals than the box shows are stored as it shows them.
