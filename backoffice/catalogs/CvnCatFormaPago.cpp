@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSaveFile>
+#include <QScopedValueRollback>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTextBlock>
@@ -275,13 +276,19 @@ TfrmCatFormaPago::TfrmCatFormaPago(QWidget* parent) : TFrmCatalogo(parent)
     qryPagos_->SetName(QStringLiteral("qryPagos"));
     Revisiones = {
         // the grids' pending rows first, with the cell being typed in: a
-        // refused one stops the save (it said why)
+        // refused one stops the save (it said why). A new row without its
+        // operation or customer goes on pending past the save: it is dropped
+        // once the save is done (the grids are read again), and kept with
+        // what was typed in it when the save fails.
         Regla([this](QString&, QWidget*& control) {
-            for (TRejillaDetalle* r : {dbgMovimientos, dbgClientes})
-                if (!r->GuardaTecleado()) {
+            for (TRejillaDetalle* r : {dbgMovimientos, dbgClientes}) {
+                const QScopedValueRollback<bool> guardando(guardandoPago_, true);
+                sinLlave_ = false;
+                if (!r->GuardaTecleado() && !sinLlave_) {
                     control = r;
                     return false;
                 }
+            }
             return true;
         }),
         Requerido("cod_pago", dbeClave, QStringLiteral("Debe seleccionar la Clave.")),
@@ -442,6 +449,16 @@ void TfrmCatFormaPago::TeclaEnRejillaEnOperacion()
     AbreRestricciones();
 }
 
+// A new restriction row without its key: dropped as it is left; left
+// pending while the tender's save runs, which drops it only by succeeding.
+void TfrmCatFormaPago::DescartaSinLlave(TRejillaDetalle& rejilla)
+{
+    if (guardandoPago_)
+        sinLlave_ = true;
+    else
+        rejilla.DescartaRenglon();
+}
+
 // A restriction row belongs to the tender being typed; none without its key.
 bool TfrmCatFormaPago::PagoDelRenglon(data::DataSet& d, const QString& pago, QString& mensaje)
 {
@@ -463,7 +480,7 @@ bool TfrmCatFormaPago::ValidaMovimiento(data::DataSet& d, QString& mensaje, int&
     if (nuevo && movimiento.isEmpty()) {
         // a new row without its operation goes away without a word, and
         // the step that was posting it (leaving it, the save) goes on
-        dbgMovimientos->DescartaRenglon();
+        DescartaSinLlave(*dbgMovimientos);
         return false;
     }
     if (!PagoDelRenglon(d, pago, mensaje))
@@ -490,7 +507,7 @@ bool TfrmCatFormaPago::ValidaCliente(data::DataSet& d, QString& mensaje, int& co
     columna = 0;
     const bool nuevo = d.State() == data::DataSetState::Insert;
     if (nuevo && (numero == 0 || sucursal.isEmpty())) {
-        dbgClientes->DescartaRenglon();
+        DescartaSinLlave(*dbgClientes);
         return false;
     }
     if (!PagoDelRenglon(d, pago, mensaje))

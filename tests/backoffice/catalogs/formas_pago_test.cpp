@@ -256,6 +256,44 @@ TEST_F(FormasPago, UnRenglonSinSuLlaveNoDetieneElGuardado)
         }
 }
 
+// A tender's save that fails keeps such a row as it was typed: it goes only
+// with a save that succeeds.
+TEST_F(FormasPago, UnRenglonSinSuLlaveSeConservaSiElGuardadoFalla)
+{
+    ASSERT_EQ(test::Exec("create trigger tst_falla_pago before update on pagos for each row "
+                         "signal sqlstate '45000' set message_text = 'cambio impedido'"),
+              "");
+    const struct {
+        bool clientes;
+        int columna;
+    } celdas[] = {{false, 1}, {false, 2}, {true, 1}};
+    for (const auto& celda : celdas)
+        for (const bool tab : {false, true}) {
+            SCOPED_TRACE(QString("%1 columna %2 tab %3").arg(celda.clientes).arg(celda.columna).arg(tab).toStdString());
+            EditaTar();
+            Script script;
+            Escribe("dbeDescripcion", "TARJETA NUEVA");
+            TRejillaDetalle* g = celda.clientes ? forma->dbgClientes : forma->dbgMovimientos;
+            g->setFocus();
+            ASSERT_EQ(g->Datos()->State(), data::DataSetState::Insert);
+            g->IrAColumna(celda.columna);
+            Teclas(celda.clientes ? "001" : "7");
+            if (tab)
+                Pulsa(Qt::Key_Tab);
+            QApplication::processEvents();
+            Tecla("F3");
+            QApplication::processEvents();
+            EXPECT_EQ(forma->Estado, "MODIFICA");
+            EXPECT_EQ(test::Mensajes(script).size(), 1) << test::Mensajes(script).join("\n").toStdString();
+            EXPECT_EQ(g->Datos()->State(), data::DataSetState::Insert);
+            EXPECT_EQ(g->model()->index(0, celda.columna).data(Qt::EditRole).toString().trimmed(),
+                      celda.clientes ? "001" : "7");
+            EXPECT_EQ(test::Valor("select descripcion from pagos where cod_pago = 'TAR'").toString(), "TARJETA");
+            if (!forma->Estado.isEmpty())
+                Tecla("F4");
+        }
+}
+
 TEST_F(FormasPago, ClientesRestringidosYBorradoDelPago)
 {
     EditaTar();
