@@ -75,7 +75,11 @@ QStringList LeePagare(const QString& ruta)
     return lineas.mid(0, kLineasPagare);
 }
 
-bool EscribePagare(const QString& ruta, const QStringList& lineas, QString& error)
+namespace {
+
+// The note's lines written into a file not yet put in place; false with
+// the reason when they could not be.
+bool PreparaPagare(QSaveFile& f, const QStringList& lineas, QString& error)
 {
     QStringEncoder codifica("windows-1252");
     QByteArray bytes;
@@ -83,8 +87,21 @@ bool EscribePagare(const QString& ruta, const QStringList& lineas, QString& erro
         bytes += codifica(l);
         bytes += "\r\n";
     }
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) {
+        error = "No se pudo escribir el archivo " + f.fileName() + ": " + f.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool EscribePagare(const QString& ruta, const QStringList& lineas, QString& error)
+{
     QSaveFile f(ruta);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
+    if (!PreparaPagare(f, lineas, error))
+        return false;
+    if (!f.commit()) {
         error = "No se pudo escribir el archivo " + ruta + ": " + f.errorString();
         return false;
     }
@@ -308,7 +325,7 @@ TfrmCatFormaPago::TfrmCatFormaPago(QWidget* parent) : TFrmCatalogo(parent)
     };
     Inicia(qryPagos_.get());
     LlenaRangoReporte();
-    HabilitaAutorizacion();
+    HabilitaPorEstado();
 }
 
 TfrmCatFormaPago::~TfrmCatFormaPago() = default;
@@ -370,10 +387,13 @@ void TfrmCatFormaPago::HabilitaRejillas()
             q->Append();
 }
 
-void TfrmCatFormaPago::HabilitaAutorizacion()
+// What adding or changing a tender makes editable beside its bound boxes:
+// the note is typed only where a save writes it.
+void TfrmCatFormaPago::HabilitaPorEstado()
 {
     chkEndosar->setEnabled(false);
     chkAutorizacionBancaria->setEnabled(gUsaAutorizacionBancaria && Editando());
+    memPagare->setReadOnly(!Editando());
 }
 
 void TfrmCatFormaPago::MuestraPagare()
@@ -408,7 +428,7 @@ void TfrmCatFormaPago::MuestraRegistro()
     mostrando_ = false;
     AbreRestricciones();
     MuestraPagare();
-    HabilitaAutorizacion();
+    HabilitaPorEstado();
 }
 
 bool TfrmCatFormaPago::RehusaOperacion(Operacion op)
@@ -424,7 +444,7 @@ bool TfrmCatFormaPago::RehusaOperacion(Operacion op)
 
 bool TfrmCatFormaPago::DespuesDeIniciar(Operacion op)
 {
-    HabilitaAutorizacion();
+    HabilitaPorEstado();
     if (op == Operacion::Nuevo) {
         mostrando_ = true;
         cmbAfectaSaldo->setCurrentIndex(0);
@@ -571,9 +591,12 @@ bool TfrmCatFormaPago::AntesDelRenglon(data::Connection& conexion, QString& erro
     return true;
 }
 
-// The note is written once the row is, and a failed write undoes the save.
+// The note is written once the row is (a failed write undoes the save) and
+// put in place only once the save is committed: a save that fails leaves
+// the file as it was.
 bool TfrmCatFormaPago::DespuesDelRenglon(data::Connection&, QString& error)
 {
+    pagarePendiente_.reset();
     if (!Editando() || !chkPagare->isChecked())
         return true;
     QString ruta;
@@ -581,12 +604,27 @@ bool TfrmCatFormaPago::DespuesDelRenglon(data::Connection&, QString& error)
         error = TextoClaveInvalida();
         return false;
     }
-    return EscribePagare(ruta, memPagare->toPlainText().split(QLatin1Char('\n')), error);
+    pagarePendiente_ = std::make_unique<QSaveFile>(ruta);
+    if (!PreparaPagare(*pagarePendiente_, memPagare->toPlainText().split(QLatin1Char('\n')), error)) {
+        pagarePendiente_.reset();
+        return false;
+    }
+    return true;
 }
 
-void TfrmCatFormaPago::DespuesDeConfirmar() { HabilitaAutorizacion(); }
+void TfrmCatFormaPago::DespuesDeConfirmar()
+{
+    if (const std::unique_ptr<QSaveFile> pagare = std::move(pagarePendiente_); pagare && !pagare->commit())
+        ui::Message("No se pudo escribir el archivo " + pagare->fileName() + ": " + pagare->errorString(), {},
+                    ui::Icon::Error);
+    HabilitaPorEstado();
+}
 
-void TfrmCatFormaPago::AlCancelar(const QString&) { HabilitaAutorizacion(); }
+void TfrmCatFormaPago::AlCancelar(const QString&)
+{
+    pagarePendiente_.reset();
+    HabilitaPorEstado();
+}
 
 void TfrmCatFormaPago::SolicitaReporte()
 {
