@@ -31,6 +31,7 @@
 #include "core/reporting/CvnFrmReporte.h"
 #include "core/security/CvnPideUsuario.h"
 #include "core/util/CvnReloj.h"
+#include "core/util/CvnTiposDirectorios.h"
 #include "core/util/CvnTiposSucursal.h"
 #include "core/util/CvnTiposUsuario.h"
 #include "core/startup/CvnConfiguracion.h"
@@ -189,9 +190,16 @@ protected:
 TEST_F(Cierres, EveryWayOutKeepsWhatWasTypedOrAsks)
 {
     TRecorridoCierres recorrido;
+    // the tenders' promissory notes are kept in a folder of the test's own
+    QTemporaryDir scripts;
+    ASSERT_TRUE(scripts.isValid());
+    gDirectorioScripts = scripts.path() + "/";
     recorrido.Siembra([] {
         SiembraDerechos();
         SiembraPedido();
+        // the tender the catalogue changes prints a promissory note: its
+        // text is typed too
+        ASSERT_EQ(test::Exec("update pagos set imprime_voucher='S' where cod_pago='BAN'"), "");
         DMComun->CargaGenerales();
     });
     {
@@ -369,6 +377,7 @@ TEST_F(Cierres, EveryWayOutKeepsWhatWasTypedOrAsks)
                           Programa{"lanzador", [&lanzador] { return static_cast<QWidget*>(lanzador.data()); }, {}},
                           abre, cierra);
     }
+    gDirectorioScripts.clear();
     std::cout << recorrido.Informe().toStdString() << std::endl;
     EXPECT_TRUE(recorrido.Fallas().isEmpty()) << recorrido.Fallas().join("\n").toStdString();
     EXPECT_GT(recorrido.Probadas(), 50) << recorrido.Informe().toStdString();
