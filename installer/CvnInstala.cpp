@@ -16,6 +16,7 @@
 #include <QProgressBar>
 #include <QStandardPaths>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -361,7 +362,13 @@ TfrmInstala::TfrmInstala(QWidget* parent) : QMainWindow(parent)
     for (QLineEdit* e : {EdtPathDirTrabajo, EdtPathDirRespaldo, EdtPathDirImagenes, edtPathDirExporta,
                          EdtPathDirScripts}) {
         connect(e, &QLineEdit::editingFinished, this, [this, e] {
+            // the box the focus is handed back from is left by that, not by
+            // its user: checked there, two boxes that cannot be made would
+            // hand the focus to each other for ever
+            if (devuelveFoco_)
+                return;
             if (!TInstalacion::VerificaDirectorio(e->text())) {
+                const QScopedValueRollback<bool> devuelve(devuelveFoco_, true);
                 const QString texto = QStringLiteral("No se puede crear directorio") + kCRLF + e->text();
                 if (Instalacion.EnInstalacion)
                     AgregaLinea(QStringLiteral("No se puede crear directorio ") + e->text(), TColorMensaje::Rojo);

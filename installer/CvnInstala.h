@@ -127,6 +127,8 @@ private:
     bool GuardaParametros(bool mensajes);
     TDatosRespaldo DatosRespaldo() const;
     bool mostrado_ = false;
+    // a folder box that cannot be made is taking the focus back
+    bool devuelveFoco_ = false;
     TRequisito controlador_;
     TRequisito clienteServidor_;
 };

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSaveFile>
+#include <QScopedValueRollback>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTextBlock>
@@ -74,7 +75,11 @@ QStringList LeePagare(const QString& ruta)
     return lineas.mid(0, kLineasPagare);
 }
 
-bool EscribePagare(const QString& ruta, const QStringList& lineas, QString& error)
+namespace {
+
+// The note's lines written into a file not yet put in place; false with
+// the reason when they could not be.
+bool PreparaPagare(QSaveFile& f, const QStringList& lineas, QString& error)
 {
     QStringEncoder codifica("windows-1252");
     QByteArray bytes;
@@ -82,8 +87,21 @@ bool EscribePagare(const QString& ruta, const QStringList& lineas, QString& erro
         bytes += codifica(l);
         bytes += "\r\n";
     }
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) {
+        error = "No se pudo escribir el archivo " + f.fileName() + ": " + f.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool EscribePagare(const QString& ruta, const QStringList& lineas, QString& error)
+{
     QSaveFile f(ruta);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
+    if (!PreparaPagare(f, lineas, error))
+        return false;
+    if (!f.commit()) {
         error = "No se pudo escribir el archivo " + ruta + ": " + f.errorString();
         return false;
     }
@@ -275,13 +293,19 @@ TfrmCatFormaPago::TfrmCatFormaPago(QWidget* parent) : TFrmCatalogo(parent)
     qryPagos_->SetName(QStringLiteral("qryPagos"));
     Revisiones = {
         // the grids' pending rows first, with the cell being typed in: a
-        // refused one stops the save (it said why)
+        // refused one stops the save (it said why). A new row without its
+        // operation or customer goes on pending past the save: it is dropped
+        // once the save is done (the grids are read again), and kept with
+        // what was typed in it when the save fails.
         Regla([this](QString&, QWidget*& control) {
-            for (TRejillaDetalle* r : {dbgMovimientos, dbgClientes})
-                if (!r->GuardaTecleado()) {
+            for (TRejillaDetalle* r : {dbgMovimientos, dbgClientes}) {
+                const QScopedValueRollback<bool> guardando(guardandoPago_, true);
+                sinLlave_ = false;
+                if (!r->GuardaTecleado() && !sinLlave_) {
                     control = r;
                     return false;
                 }
+            }
             return true;
         }),
         Requerido("cod_pago", dbeClave, QStringLiteral("Debe seleccionar la Clave.")),
@@ -301,7 +325,7 @@ TfrmCatFormaPago::TfrmCatFormaPago(QWidget* parent) : TFrmCatalogo(parent)
     };
     Inicia(qryPagos_.get());
     LlenaRangoReporte();
-    HabilitaAutorizacion();
+    HabilitaPorEstado();
 }
 
 TfrmCatFormaPago::~TfrmCatFormaPago() = default;
@@ -363,10 +387,13 @@ void TfrmCatFormaPago::HabilitaRejillas()
             q->Append();
 }
 
-void TfrmCatFormaPago::HabilitaAutorizacion()
+// What adding or changing a tender makes editable beside its bound boxes:
+// the note is typed only where a save writes it.
+void TfrmCatFormaPago::HabilitaPorEstado()
 {
     chkEndosar->setEnabled(false);
     chkAutorizacionBancaria->setEnabled(gUsaAutorizacionBancaria && Editando());
+    memPagare->setReadOnly(!Editando());
 }
 
 void TfrmCatFormaPago::MuestraPagare()
@@ -401,7 +428,7 @@ void TfrmCatFormaPago::MuestraRegistro()
     mostrando_ = false;
     AbreRestricciones();
     MuestraPagare();
-    HabilitaAutorizacion();
+    HabilitaPorEstado();
 }
 
 bool TfrmCatFormaPago::RehusaOperacion(Operacion op)
@@ -417,7 +444,7 @@ bool TfrmCatFormaPago::RehusaOperacion(Operacion op)
 
 bool TfrmCatFormaPago::DespuesDeIniciar(Operacion op)
 {
-    HabilitaAutorizacion();
+    HabilitaPorEstado();
     if (op == Operacion::Nuevo) {
         mostrando_ = true;
         cmbAfectaSaldo->setCurrentIndex(0);
@@ -442,6 +469,16 @@ void TfrmCatFormaPago::TeclaEnRejillaEnOperacion()
     AbreRestricciones();
 }
 
+// A new restriction row without its key: dropped as it is left; left
+// pending while the tender's save runs, which drops it only by succeeding.
+void TfrmCatFormaPago::DescartaSinLlave(TRejillaDetalle& rejilla)
+{
+    if (guardandoPago_)
+        sinLlave_ = true;
+    else
+        rejilla.DescartaRenglon();
+}
+
 // A restriction row belongs to the tender being typed; none without its key.
 bool TfrmCatFormaPago::PagoDelRenglon(data::DataSet& d, const QString& pago, QString& mensaje)
 {
@@ -463,7 +500,7 @@ bool TfrmCatFormaPago::ValidaMovimiento(data::DataSet& d, QString& mensaje, int&
     if (nuevo && movimiento.isEmpty()) {
         // a new row without its operation goes away without a word, and
         // the step that was posting it (leaving it, the save) goes on
-        dbgMovimientos->DescartaRenglon();
+        DescartaSinLlave(*dbgMovimientos);
         return false;
     }
     if (!PagoDelRenglon(d, pago, mensaje))
@@ -490,7 +527,7 @@ bool TfrmCatFormaPago::ValidaCliente(data::DataSet& d, QString& mensaje, int& co
     columna = 0;
     const bool nuevo = d.State() == data::DataSetState::Insert;
     if (nuevo && (numero == 0 || sucursal.isEmpty())) {
-        dbgClientes->DescartaRenglon();
+        DescartaSinLlave(*dbgClientes);
         return false;
     }
     if (!PagoDelRenglon(d, pago, mensaje))
@@ -554,9 +591,12 @@ bool TfrmCatFormaPago::AntesDelRenglon(data::Connection& conexion, QString& erro
     return true;
 }
 
-// The note is written once the row is, and a failed write undoes the save.
+// The note is written once the row is (a failed write undoes the save) and
+// put in place only once the save is committed: a save that fails leaves
+// the file as it was.
 bool TfrmCatFormaPago::DespuesDelRenglon(data::Connection&, QString& error)
 {
+    pagarePendiente_.reset();
     if (!Editando() || !chkPagare->isChecked())
         return true;
     QString ruta;
@@ -564,12 +604,27 @@ bool TfrmCatFormaPago::DespuesDelRenglon(data::Connection&, QString& error)
         error = TextoClaveInvalida();
         return false;
     }
-    return EscribePagare(ruta, memPagare->toPlainText().split(QLatin1Char('\n')), error);
+    pagarePendiente_ = std::make_unique<QSaveFile>(ruta);
+    if (!PreparaPagare(*pagarePendiente_, memPagare->toPlainText().split(QLatin1Char('\n')), error)) {
+        pagarePendiente_.reset();
+        return false;
+    }
+    return true;
 }
 
-void TfrmCatFormaPago::DespuesDeConfirmar() { HabilitaAutorizacion(); }
+void TfrmCatFormaPago::DespuesDeConfirmar()
+{
+    if (const std::unique_ptr<QSaveFile> pagare = std::move(pagarePendiente_); pagare && !pagare->commit())
+        ui::Message("No se pudo escribir el archivo " + pagare->fileName() + ": " + pagare->errorString(), {},
+                    ui::Icon::Error);
+    HabilitaPorEstado();
+}
 
-void TfrmCatFormaPago::AlCancelar(const QString&) { HabilitaAutorizacion(); }
+void TfrmCatFormaPago::AlCancelar(const QString&)
+{
+    pagarePendiente_.reset();
+    HabilitaPorEstado();
+}
 
 void TfrmCatFormaPago::SolicitaReporte()
 {

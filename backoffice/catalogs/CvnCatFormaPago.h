@@ -12,6 +12,7 @@ class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLineEdit;
+class QSaveFile;
 class QTextEdit;
 class TRejillaDetalle;
 
@@ -68,7 +69,8 @@ private:
     QString Clave() const;
     bool Editando() const;
     void HabilitaRejillas();
-    void HabilitaAutorizacion();
+    void HabilitaPorEstado();
+    void DescartaSinLlave(TRejillaDetalle& rejilla);
     bool PagoDelRenglon(data::DataSet& d, const QString& pago, QString& mensaje);
     bool ValidaMovimiento(data::DataSet& d, QString& mensaje, int& columna);
     bool ValidaCliente(data::DataSet& d, QString& mensaje, int& columna);
@@ -76,7 +78,13 @@ private:
     std::unique_ptr<data::Query> qryPagos_;
     std::unique_ptr<data::Query> qryRestringidos_;
     std::unique_ptr<data::Query> qryClientes_;
+    // The note written by a save not yet committed.
+    std::unique_ptr<QSaveFile> pagarePendiente_;
     QString anteriorMovimiento_, cambiosMovimiento_;
     QString anteriorCliente_, anteriorSucursal_, cambiosCliente_;
     bool mostrando_ = false;
+    // The tender's save is taking the grids' pending rows: a new one
+    // without its operation or customer stays pending instead of going.
+    bool guardandoPago_ = false;
+    bool sinLlave_ = false;   // ... and one did
 };

@@ -657,6 +657,11 @@ bool TDMPedidos::GrabaPedido()
             NumPedido = numeroAntes;
             FolioAsignado = false;
         }
+        // the header was read back inside the run: read as it is stored
+        if (existe) {
+            QString e;
+            LocalizaPedidoMaestro(idPedido, gSucursal, e);
+        }
         MuestraAviso(false, true, error);
         return false;
     }

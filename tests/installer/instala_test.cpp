@@ -725,6 +725,67 @@ TEST_F(Instalador, TerminarClosesFromEveryTab)
     }
 }
 
+// A folder box whose folder cannot be made (its path goes through a file)
+// says so once and takes the focus back when its user leaves it; another
+// such box the focus was going to is not checked by being handed the focus
+// back from (both would hand it to each other for ever), and is checked
+// when its own user leaves it.
+TEST_F(Instalador, AFolderThatCannotBeMadeTakesTheFocusBackOnce)
+{
+    EscribeIni();
+    ASSERT_TRUE(files::WriteText(dir.filePath("archivo"), "x"));
+    auto w = VentanaActiva(programas);
+    Tecla(Qt::Key_Space);   // the agreement shows the folders' tab
+    w->PageControl1->setCurrentWidget(w->TabDirectorios);
+    QLineEdit* trabajo = w->EdtPathDirTrabajo;
+    QLineEdit* respaldo = w->EdtPathDirRespaldo;
+    const QString malTrabajo = dir.filePath("archivo/trabajo");
+    const QString malRespaldo = dir.filePath("archivo/respaldo");
+    trabajo->setText(malTrabajo);
+    respaldo->setText(malRespaldo);
+    trabajo->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), trabajo);
+    const QString aviso = "No se puede crear directorio\r\n";
+    {
+        Script script;
+        QTest::mouseClick(respaldo, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(script.Texts(), QStringList{aviso + malTrabajo});
+        EXPECT_EQ(QApplication::focusWidget(), trabajo);
+    }
+    {
+        // changed and left again by its key: told again, the focus back again
+        Script script;
+        trabajo->end(false);
+        QTest::keyClick(trabajo, Qt::Key_X);
+        Tecla(Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_EQ(script.Texts(), QStringList{aviso + malTrabajo + "x"});
+        EXPECT_EQ(QApplication::focusWidget(), trabajo);
+    }
+    {
+        // mended, it is made and let go; the other box, typed into, is
+        // checked when its user leaves it
+        const QString bien = dir.filePath("trabajo");
+        trabajo->selectAll();
+        QTest::keyClicks(trabajo, bien);
+        Script script;
+        QTest::mouseClick(respaldo, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_TRUE(script.Texts().isEmpty()) << script.Report().toStdString();
+        EXPECT_TRUE(QFileInfo(bien).isDir());
+        ASSERT_EQ(QApplication::focusWidget(), respaldo);
+        respaldo->end(false);
+        QTest::keyClick(respaldo, Qt::Key_X);
+        QTest::mouseClick(trabajo, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(script.Texts(), QStringList{aviso + malRespaldo + "x"});
+        EXPECT_EQ(QApplication::focusWidget(), respaldo);
+    }
+    w->ParametrosModificados = false;
+}
+
 // A database that does not answer is reported with the server's reason, in
 // Spanish when the database is not there.
 TEST_F(Instalador, ConnectionTestSaysWhyTheDatabaseDoesNotAnswer)

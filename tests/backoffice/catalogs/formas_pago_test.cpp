@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -16,6 +17,7 @@
 #include "backoffice/catalogs/CvnCatFormaPago.h"
 #include "core/search/CvnRejillaDetalle.h"
 #include "core/util/CvnTiposDirectorios.h"
+#include "platform/data/FaultInjection.h"
 #include "platform/data/Query.h"
 #include "platform/report/Output.h"
 #include "support/corvanta/ArnesCatalogo.h"
@@ -256,6 +258,44 @@ TEST_F(FormasPago, UnRenglonSinSuLlaveNoDetieneElGuardado)
         }
 }
 
+// A tender's save that fails keeps such a row as it was typed: it goes only
+// with a save that succeeds.
+TEST_F(FormasPago, UnRenglonSinSuLlaveSeConservaSiElGuardadoFalla)
+{
+    ASSERT_EQ(test::Exec("create trigger tst_falla_pago before update on pagos for each row "
+                         "signal sqlstate '45000' set message_text = 'cambio impedido'"),
+              "");
+    const struct {
+        bool clientes;
+        int columna;
+    } celdas[] = {{false, 1}, {false, 2}, {true, 1}};
+    for (const auto& celda : celdas)
+        for (const bool tab : {false, true}) {
+            SCOPED_TRACE(QString("%1 columna %2 tab %3").arg(celda.clientes).arg(celda.columna).arg(tab).toStdString());
+            EditaTar();
+            Script script;
+            Escribe("dbeDescripcion", "TARJETA NUEVA");
+            TRejillaDetalle* g = celda.clientes ? forma->dbgClientes : forma->dbgMovimientos;
+            g->setFocus();
+            ASSERT_EQ(g->Datos()->State(), data::DataSetState::Insert);
+            g->IrAColumna(celda.columna);
+            Teclas(celda.clientes ? "001" : "7");
+            if (tab)
+                Pulsa(Qt::Key_Tab);
+            QApplication::processEvents();
+            Tecla("F3");
+            QApplication::processEvents();
+            EXPECT_EQ(forma->Estado, "MODIFICA");
+            EXPECT_EQ(test::Mensajes(script).size(), 1) << test::Mensajes(script).join("\n").toStdString();
+            EXPECT_EQ(g->Datos()->State(), data::DataSetState::Insert);
+            EXPECT_EQ(g->model()->index(0, celda.columna).data(Qt::EditRole).toString().trimmed(),
+                      celda.clientes ? "001" : "7");
+            EXPECT_EQ(test::Valor("select descripcion from pagos where cod_pago = 'TAR'").toString(), "TARJETA");
+            if (!forma->Estado.isEmpty())
+                Tecla("F4");
+        }
+}
+
 TEST_F(FormasPago, ClientesRestringidosYBorradoDelPago)
 {
     EditaTar();
@@ -319,6 +359,44 @@ TEST_F(FormasPago, ClientesRestringidosYBorradoDelPago)
     EXPECT_EQ(test::CuentaFilas("pagos_restringidos"), 1);
     EXPECT_EQ(test::CuentaFilas("pagos_restringidos_clientes"), 1);
     EXPECT_TRUE(Auditoria().contains("B Forma pago: TAR")) << Auditoria().join("\n").toStdString();
+}
+
+// A save whose commit fails leaves the note file as it was; the same save
+// that then succeeds writes it.
+TEST_F(FormasPago, UnGuardadoQueFallaNoEscribeElPagare)
+{
+    const QString ruta = dir.filePath("PAGARE_TAR.txt");
+    {
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("ANTERIOR\r\n");
+    }
+    EditaTar();
+    forma->chkPagare->click();
+    ASSERT_EQ(forma->memPagare->toPlainText(), "ANTERIOR");
+    EXPECT_FALSE(forma->memPagare->isReadOnly());
+    forma->memPagare->setPlainText("NUEVO");
+    Script script;
+    data::SetCommitFault([](data::Connection&) { return QStringLiteral("confirmación impedida"); });
+    Tecla("F3");
+    data::SetCommitFault({});
+    EXPECT_EQ(test::Mensajes(script).size(), 1);
+    EXPECT_EQ(forma->Estado, "MODIFICA");
+    EXPECT_EQ(forma->memPagare->toPlainText(), "NUEVO");
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "ANTERIOR\r\n");
+    f.close();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"PAGARE_TAR.txt"});
+    script.Clear();
+    Tecla("F3");
+    EXPECT_TRUE(test::Mensajes(script).isEmpty()) << script.Report().toStdString();
+    EXPECT_EQ(forma->Estado, "");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "NUEVO\r\n");
+    // browsing, the note shows and takes no typing: nothing would store it
+    EXPECT_TRUE(forma->gbxPagare->isVisibleTo(forma));
+    EXPECT_TRUE(forma->memPagare->isReadOnly());
 }
 
 TEST_F(FormasPago, Pagare)

@@ -536,6 +536,12 @@ TEST_F(Pedidos, FallarCualquierSentenciaDeUnaAfectacionNoDejaNada)
         ++fallidas;
         EXPECT_EQ(foto(), inicio);
         EXPECT_EQ(pedidos->EstatusPedido, "A");
+        // the header the module holds is the stored one, not the one the
+        // rolled-back run had written and read back
+        const data::DataSet& m = *pedidos->DataPedidoMaestro;
+        if (m.Active() && !m.IsEmpty()) {
+            EXPECT_EQ(m.FieldByName("estatus").AsString().trimmed(), "A");
+        }
     }
     ui::testing::SetFailureReporter(reporte);
     EXPECT_GT(fallidas, 15);

@@ -30,6 +30,8 @@
 #include "core/reporting/CvnDMReporte.h"
 #include "core/reporting/CvnFrmReporte.h"
 #include "core/security/CvnPideUsuario.h"
+#include "core/util/CvnReloj.h"
+#include "core/util/CvnTiposDirectorios.h"
 #include "core/util/CvnTiposSucursal.h"
 #include "core/util/CvnTiposUsuario.h"
 #include "core/startup/CvnConfiguracion.h"
@@ -57,25 +59,29 @@ namespace {
 using cierres::Programa;
 using cierres::TRecorridoCierres;
 
-// User 00 holds every right of the programs: each window opens, adds and
+// User 00 holds every right of the programs (every function the programs
+// register at their start, each granted): each window opens, adds and
 // changes as far as its user may go.
 void SiembraDerechos()
 {
+    ASSERT_TRUE(DMComun->RegistraFunciones());
     ASSERT_EQ(test::Exec("delete from fun_derechos where grupo_usuario='U' and clave='00'"), "");
     ASSERT_EQ(test::Exec("insert into fun_derechos (grupo_usuario, clave, funcion, permite, otorga) "
                          "select 'U', '00', id_funcion, 'S', 'S' from fun_funciones"),
               "");
 }
 
-// An open order of PRV01 with one line, for the order browser to open.
+// An open order of PRV01 with one line, of today, so that the order browser
+// lists it as it opens and its commands open it to edit and to receive.
 void SiembraPedido()
 {
+    const QString hoy = HoyReloj().toString("yyyy-MM-dd") + " 10:00:00";
     ASSERT_NO_FATAL_FAILURE(test::SiembraPedidos());
     ASSERT_NO_FATAL_FAILURE(test::ReiniciaPedidos());
     ASSERT_EQ(test::InsertaFila("pedidos_maestro",
                                 {{"id_pedido", 1}, {"sucursal", "001"}, {"num_pedido", "P-1"},
-                                 {"fecha_hora_pedido", "2024-03-01 10:00:00"},
-                                 {"fecha_hora_captura", "2024-03-01 10:00:00"}, {"cod_movimiento", "080"},
+                                 {"fecha_hora_pedido", hoy},
+                                 {"fecha_hora_captura", hoy}, {"cod_movimiento", "080"},
                                  {"estatus", "A"}, {"cod_provedor", "PRV01"}, {"sucursal_origen", ""},
                                  {"sucursal_destino", "001"}, {"tipo_cambio", 1}, {"usuario", "00"},
                                  {"observaciones_pedido", ""}, {"caja_pedido", 0}}),
@@ -90,7 +96,10 @@ void SiembraPedido()
     ASSERT_EQ(test::Exec("update movimientos_tipos set tipo_de_operacion='M' where codigo_movimiento in "
                          "('080','ENN','SAL','TRS')"),
               "");
-    ASSERT_EQ(test::Exec("update generales set op_recibe_pedido='080', numero_sucursal='001'"), "");
+    // the order's date is typed too (any day may be given)
+    ASSERT_EQ(test::Exec("update generales set op_recibe_pedido='080', numero_sucursal='001', "
+                         "alta_movim_cualquier_dia='S'"),
+              "");
 }
 
 // Till 1 with cashier 03 signed in on his open cut, for the sale window's
@@ -181,9 +190,16 @@ protected:
 TEST_F(Cierres, EveryWayOutKeepsWhatWasTypedOrAsks)
 {
     TRecorridoCierres recorrido;
+    // the tenders' promissory notes are kept in a folder of the test's own
+    QTemporaryDir scripts;
+    ASSERT_TRUE(scripts.isValid());
+    gDirectorioScripts = scripts.path() + "/";
     recorrido.Siembra([] {
         SiembraDerechos();
         SiembraPedido();
+        // the tender the catalogue changes prints a promissory note: its
+        // text is typed too
+        ASSERT_EQ(test::Exec("update pagos set imprime_voucher='S' where cod_pago='BAN'"), "");
         DMComun->CargaGenerales();
     });
     {
@@ -361,6 +377,7 @@ TEST_F(Cierres, EveryWayOutKeepsWhatWasTypedOrAsks)
                           Programa{"lanzador", [&lanzador] { return static_cast<QWidget*>(lanzador.data()); }, {}},
                           abre, cierra);
     }
+    gDirectorioScripts.clear();
     std::cout << recorrido.Informe().toStdString() << std::endl;
     EXPECT_TRUE(recorrido.Fallas().isEmpty()) << recorrido.Fallas().join("\n").toStdString();
     EXPECT_GT(recorrido.Probadas(), 50) << recorrido.Informe().toStdString();
