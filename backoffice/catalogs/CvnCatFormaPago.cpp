@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSaveFile>
-#include <QScopedValueRollback>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTextBlock>
@@ -293,19 +292,13 @@ TfrmCatFormaPago::TfrmCatFormaPago(QWidget* parent) : TFrmCatalogo(parent)
     qryPagos_->SetName(QStringLiteral("qryPagos"));
     Revisiones = {
         // the grids' pending rows first, with the cell being typed in: a
-        // refused one stops the save (it said why). A new row without its
-        // operation or customer goes on pending past the save: it is dropped
-        // once the save is done (the grids are read again), and kept with
-        // what was typed in it when the save fails.
+        // refused one stops the save (it said why)
         Regla([this](QString&, QWidget*& control) {
-            for (TRejillaDetalle* r : {dbgMovimientos, dbgClientes}) {
-                const QScopedValueRollback<bool> guardando(guardandoPago_, true);
-                sinLlave_ = false;
-                if (!r->GuardaTecleado() && !sinLlave_) {
+            for (TRejillaDetalle* r : {dbgMovimientos, dbgClientes})
+                if (!r->GuardaTecleado()) {
                     control = r;
                     return false;
                 }
-            }
             return true;
         }),
         Requerido("cod_pago", dbeClave, QStringLiteral("Debe seleccionar la Clave.")),
@@ -469,16 +462,6 @@ void TfrmCatFormaPago::TeclaEnRejillaEnOperacion()
     AbreRestricciones();
 }
 
-// A new restriction row without its key: dropped as it is left; left
-// pending while the tender's save runs, which drops it only by succeeding.
-void TfrmCatFormaPago::DescartaSinLlave(TRejillaDetalle& rejilla)
-{
-    if (guardandoPago_)
-        sinLlave_ = true;
-    else
-        rejilla.DescartaRenglon();
-}
-
 // A restriction row belongs to the tender being typed; none without its key.
 bool TfrmCatFormaPago::PagoDelRenglon(data::DataSet& d, const QString& pago, QString& mensaje)
 {
@@ -497,10 +480,11 @@ bool TfrmCatFormaPago::ValidaMovimiento(data::DataSet& d, QString& mensaje, int&
     const QString movimiento = d.FieldByName("cod_movimiento").AsString().trimmed();
     columna = 0;
     const bool nuevo = d.State() == data::DataSetState::Insert;
+    // a new row holding only its defaults never gets here (the grid drops
+    // it); one typed into without its operation is refused, not dropped:
+    // what was typed in it would go without a word
     if (nuevo && movimiento.isEmpty()) {
-        // a new row without its operation goes away without a word, and
-        // the step that was posting it (leaving it, the save) goes on
-        DescartaSinLlave(*dbgMovimientos);
+        mensaje = QStringLiteral("Debe capturar el movimiento.");
         return false;
     }
     if (!PagoDelRenglon(d, pago, mensaje))
@@ -526,8 +510,13 @@ bool TfrmCatFormaPago::ValidaCliente(data::DataSet& d, QString& mensaje, int& co
     const QString sucursal = d.FieldByName("suc_cliente").AsString().trimmed();
     columna = 0;
     const bool nuevo = d.State() == data::DataSetState::Insert;
-    if (nuevo && (numero == 0 || sucursal.isEmpty())) {
-        DescartaSinLlave(*dbgClientes);
+    if (nuevo && numero == 0) {
+        mensaje = QStringLiteral("Debe capturar el número de cliente.");
+        return false;
+    }
+    if (nuevo && sucursal.isEmpty()) {
+        mensaje = QStringLiteral("Debe capturar la sucursal del cliente.");
+        columna = 1;
         return false;
     }
     if (!PagoDelRenglon(d, pago, mensaje))

@@ -70,7 +70,6 @@ private:
     bool Editando() const;
     void HabilitaRejillas();
     void HabilitaPorEstado();
-    void DescartaSinLlave(TRejillaDetalle& rejilla);
     bool PagoDelRenglon(data::DataSet& d, const QString& pago, QString& mensaje);
     bool ValidaMovimiento(data::DataSet& d, QString& mensaje, int& columna);
     bool ValidaCliente(data::DataSet& d, QString& mensaje, int& columna);
@@ -83,8 +82,4 @@ private:
     QString anteriorMovimiento_, cambiosMovimiento_;
     QString anteriorCliente_, anteriorSucursal_, cambiosCliente_;
     bool mostrando_ = false;
-    // The tender's save is taking the grids' pending rows: a new one
-    // without its operation or customer stays pending instead of going.
-    bool guardandoPago_ = false;
-    bool sinLlave_ = false;   // ... and one did
 };

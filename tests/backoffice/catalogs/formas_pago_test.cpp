@@ -217,16 +217,21 @@ TEST_F(FormasPago, MovimientosRestringidos)
     EXPECT_EQ(test::CuentaFilas("pagos_restringidos", "cod_pago = 'TAR' and cod_movimiento = 'A01'"), 1);
 }
 
-// A new restriction row holding no operation (or no customer) is dropped
-// without a word however it is left, and the tender's save goes on past it:
-// by F3 with the cell not left as after Enter, Tab or a click on another cell.
-TEST_F(FormasPago, UnRenglonSinSuLlaveNoDetieneElGuardado)
+// A new restriction row typed into without its operation (or customer) is
+// refused with what it lacks however it is left, and the tender's save
+// stops at it: what was typed stays in the row, nothing is written. (A row
+// holding only its defaults is dropped by the grid without a word.)
+TEST_F(FormasPago, UnRenglonSinSuLlaveDiceQueLeFaltaYSeConserva)
 {
     enum Salida { Enter, Tab, Clic, SinSalir };
     const struct {
         bool clientes;
         int columna;
-    } celdas[] = {{false, 1}, {false, 2}, {true, 1}};
+        const char* texto;
+        const char* mensaje;
+    } celdas[] = {{false, 1, "7", "Debe capturar el movimiento."},
+                  {false, 2, "7", "Debe capturar el movimiento."},
+                  {true, 1, "001", "Debe capturar el número de cliente."}};
     for (const auto& celda : celdas)
         for (const Salida salida : {Enter, Tab, Clic, SinSalir}) {
             SCOPED_TRACE(QString("%1 columna %2 salida %3").arg(celda.clientes).arg(celda.columna).arg(int(salida)).toStdString());
@@ -237,7 +242,7 @@ TEST_F(FormasPago, UnRenglonSinSuLlaveNoDetieneElGuardado)
             g->setFocus();
             ASSERT_EQ(g->Datos()->State(), data::DataSetState::Insert);
             g->IrAColumna(celda.columna);
-            Teclas(celda.clientes ? "001" : "7");
+            Teclas(celda.texto);
             if (salida == Enter)
                 Pulsa(Qt::Key_Return);
             else if (salida == Tab)
@@ -248,49 +253,14 @@ TEST_F(FormasPago, UnRenglonSinSuLlaveNoDetieneElGuardado)
             QApplication::processEvents();
             Tecla("F3");
             QApplication::processEvents();
-            EXPECT_EQ(forma->Estado, "");
-            EXPECT_EQ(test::Mensajes(script), QStringList{});
-            EXPECT_EQ(test::Valor("select descripcion from pagos where cod_pago = 'TAR'").toString(),
-                      QString("TARJETA %1").arg(int(salida)));
-            EXPECT_EQ(test::CuentaFilas("pagos_restringidos") + test::CuentaFilas("pagos_restringidos_clientes"), 0);
-            if (!forma->Estado.isEmpty())
-                Tecla("F4");
-        }
-}
-
-// A tender's save that fails keeps such a row as it was typed: it goes only
-// with a save that succeeds.
-TEST_F(FormasPago, UnRenglonSinSuLlaveSeConservaSiElGuardadoFalla)
-{
-    ASSERT_EQ(test::Exec("create trigger tst_falla_pago before update on pagos for each row "
-                         "signal sqlstate '45000' set message_text = 'cambio impedido'"),
-              "");
-    const struct {
-        bool clientes;
-        int columna;
-    } celdas[] = {{false, 1}, {false, 2}, {true, 1}};
-    for (const auto& celda : celdas)
-        for (const bool tab : {false, true}) {
-            SCOPED_TRACE(QString("%1 columna %2 tab %3").arg(celda.clientes).arg(celda.columna).arg(tab).toStdString());
-            EditaTar();
-            Script script;
-            Escribe("dbeDescripcion", "TARJETA NUEVA");
-            TRejillaDetalle* g = celda.clientes ? forma->dbgClientes : forma->dbgMovimientos;
-            g->setFocus();
-            ASSERT_EQ(g->Datos()->State(), data::DataSetState::Insert);
-            g->IrAColumna(celda.columna);
-            Teclas(celda.clientes ? "001" : "7");
-            if (tab)
-                Pulsa(Qt::Key_Tab);
-            QApplication::processEvents();
-            Tecla("F3");
-            QApplication::processEvents();
             EXPECT_EQ(forma->Estado, "MODIFICA");
-            EXPECT_EQ(test::Mensajes(script).size(), 1) << test::Mensajes(script).join("\n").toStdString();
+            const QStringList mensajes = test::Mensajes(script);
+            ASSERT_FALSE(mensajes.isEmpty());
+            EXPECT_EQ(QSet<QString>(mensajes.begin(), mensajes.end()), QSet<QString>{celda.mensaje}) << mensajes.join("\n").toStdString();
             EXPECT_EQ(g->Datos()->State(), data::DataSetState::Insert);
-            EXPECT_EQ(g->model()->index(0, celda.columna).data(Qt::EditRole).toString().trimmed(),
-                      celda.clientes ? "001" : "7");
+            EXPECT_EQ(g->model()->index(0, celda.columna).data(Qt::EditRole).toString().trimmed(), celda.texto);
             EXPECT_EQ(test::Valor("select descripcion from pagos where cod_pago = 'TAR'").toString(), "TARJETA");
+            EXPECT_EQ(test::CuentaFilas("pagos_restringidos") + test::CuentaFilas("pagos_restringidos_clientes"), 0);
             if (!forma->Estado.isEmpty())
                 Tecla("F4");
         }
