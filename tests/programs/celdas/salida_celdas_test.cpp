@@ -650,9 +650,9 @@ TEST_F(SalidaCeldas, EveryCellAndBoxGivesTheSameOutcomeHoweverItIsLeft)
         return nuevas;
     };
     const QStringList diferencias = aparta(recorrido.Diferencias(), diferenciasPendientes,
-                                           "Diferencias halladas y aún no corregidas");
+                                           "Diferencias que dan las reglas de sus ventanas");
     const QStringList vaciadas =
-        aparta(recorrido.Vaciadas(), vaciadasPendientes, "Valores rehusados que su caja no conserva, aún no corregidos");
+        aparta(recorrido.Vaciadas(), vaciadasPendientes, "Valores rehusados que su caja no conserva por las reglas de su ventana");
     EXPECT_TRUE(diferencias.isEmpty()) << diferencias.join("\n").toStdString();
     EXPECT_TRUE(vaciadas.isEmpty()) << vaciadas.join("\n").toStdString();
     // the walk reaches boxes and cells of every program it opens
