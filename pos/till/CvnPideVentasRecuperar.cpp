@@ -490,7 +490,9 @@ QString TFrmRecuperaVentas::RevisaMovimiento(bool& salta, bool& preguntado, bool
             return "No se generó documento impreso para " + l;
         // a ticket invoiced by an invoice of tickets keeps that invoice's
         // number only, not its operation nor its format: it cannot be printed again
-        if (gImprimirTicketFactura == QLatin1String("F") && TipoMov("ticket_o_factura") != QLatin1String("F"))
+        const QString propio = TipoMov("ticket_o_factura");
+        if (gImprimirTicketFactura == QLatin1String("F") && propio != QLatin1String("F") &&
+            propio != QLatin1String("N"))
             return l + " se facturó con una factura de tickets, que no guarda su formato de impresión: "
                        "no se puede reimprimir su factura, solo su ticket";
         if (gImprimirTicketFactura == QLatin1String("F") ||

@@ -137,6 +137,11 @@ protected:
         // this one may have left it printing invoices)
         Ejecuta("update movimientos_tipos set ticket_o_factura='T', formato_impresion='' "
                 "where codigo_movimiento='010'");
+        // what an earlier test of this process left under the movement and
+        // counter-sale numbers these documents take again
+        Ejecuta("delete from movimientos_monedero");
+        Ejecuta("delete from mostrador_detalle");
+        Ejecuta("delete from mostrador_maestro");
         Ejecuta("delete from cajas");
         ASSERT_EQ(test::InsertaFila("cajas", {{"numero", 1},
                                               {"nombre", "CAJA01"},
