@@ -372,9 +372,9 @@ QString ArmaCadenaConexion(const QString& servidor, const QString& baseDatos,
     if (!clave.isEmpty())
         partes.append({QStringLiteral("Password"), clave});
     // the MySQL kind takes its database apart when it connects
-    if (TipoBase() == data::Kind::SqlServer)
-        partes.append({QStringLiteral("Initial Catalog"), baseDatos});
-    return data::BuildAdoText(partes);
+    return data::BuildAdoText(partes) +
+           data::dialect::Pick(TipoBase(), QLatin1Char(';') + data::BuildAdoText({{QStringLiteral("Initial Catalog"), baseDatos}}),
+                               QString());
 }
 
 // ---------------------------------------------------------------------------
