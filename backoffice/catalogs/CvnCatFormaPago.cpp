@@ -95,18 +95,6 @@ bool PreparaPagare(QSaveFile& f, const QStringList& lineas, QString& error)
 
 } // namespace
 
-bool EscribePagare(const QString& ruta, const QStringList& lineas, QString& error)
-{
-    QSaveFile f(ruta);
-    if (!PreparaPagare(f, lineas, error))
-        return false;
-    if (!f.commit()) {
-        error = "No se pudo escribir el archivo " + ruta + ": " + f.errorString();
-        return false;
-    }
-    return true;
-}
-
 TfrmCatFormaPago::TfrmCatFormaPago(QWidget* parent) : TFrmCatalogo(parent)
 {
     setObjectName("frmCatFormaPago");

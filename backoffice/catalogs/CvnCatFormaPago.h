@@ -21,8 +21,6 @@ class TRejillaDetalle;
 bool RutaPagare(const QString& codigo, QString& ruta);
 // Lines 1 to 17 of a note file (Windows-1252); empty when it is missing.
 QStringList LeePagare(const QString& ruta);
-// Writes at most 17 lines, Windows-1252, CR LF, replacing the file whole.
-bool EscribePagare(const QString& ruta, const QStringList& lineas, QString& error);
 
 class TfrmCatFormaPago : public TFrmCatalogo {
     Q_OBJECT
