@@ -75,6 +75,27 @@ Anchos AnchosDelEsquema()
     return r;
 }
 
+// table -> column -> the largest value an integer column holds
+using Enteros = QHash<QString, QHash<QString, qint64>>;
+
+Enteros EnterosDelEsquema()
+{
+    TEsquema esquema;
+    QString error;
+    EXPECT_TRUE(LeeDirectorioEsquema(test::CarpetaFuentes() + "/installer/schema", esquema, error))
+        << error.toStdString();
+    static const QRegularExpression entero(QStringLiteral("^(tiny|small|)int$"), QRegularExpression::CaseInsensitiveOption);
+    Enteros r;
+    for (const TTablaEsquema& t : esquema.Tablas)
+        for (const TColumnaEsquema& c : t.Columnas) {
+            const QRegularExpressionMatch m = entero.match(c.Tipo.trimmed());
+            if (m.hasMatch())
+                r[t.Nombre.toLower()][c.Nombre.toLower()] =
+                    m.captured(1).isEmpty() ? 2147483647 : m.captured(1).compare("small", Qt::CaseInsensitive) == 0 ? 32767 : 255;
+        }
+    return r;
+}
+
 // What a box lets a user put into a column `ancho` wide, when more.
 QString Excede(QWidget* w, int ancho)
 {
@@ -123,7 +144,7 @@ QStringList RevisaCajas(QWidget& ventana, const Anchos& anchos)
         }
         const int ancho = t->value(columna.toLower());
         if (ancho <= 0)
-            return;
+            return;   // a number's or a date's column: no length to pass
         if (const QString exceso = Excede(w, ancho); !exceso.isEmpty())
             fallas << QStringLiteral("%1: %2 (%3.%4, %5) %6")
                           .arg(Nombre(&ventana), Nombre(w), tabla, columna)
@@ -261,10 +282,28 @@ void RevisaGuardado(TFrmCatalogo& forma, QLineEdit& caja, const QString& tabla, 
         return;
     }
     ++r.cajas;
+    // the first record the form lets change (a record it keeps from this
+    // user, the supervisor's, is passed over as the user would pass it)
+    int registro = 1;
+    {
+        ui::testing::Script prueba;
+        for (bool hay = datos.First(); hay && datos.RecNo() <= 50; hay = datos.Next()) {
+            const int este = datos.RecNo();
+            forma.sMnEditarClick();
+            const bool puede = forma.Estado == QLatin1String("MODIFICA");
+            if (forma.EstaEditando())
+                forma.sMnCancelarClick();
+            datos.SetRecNo(este);
+            if (puede) {
+                registro = este;
+                break;
+            }
+        }
+    }
     for (const int largo : {ancho, ancho + 1})
         for (const Via via : {Via::Teclea, Via::Pega}) {
             const QString como = QStringLiteral("%1 %2 caracteres").arg(via == Via::Teclea ? "tecleado" : "pegado").arg(largo);
-            datos.First();
+            datos.SetRecNo(registro);
             QStringList condicion;
             for (const QString& c : forma.CamposLlave)
                 condicion << c + "=" + data::Quote(datos.FieldByName(c).AsString());
@@ -560,7 +599,7 @@ void RevisaVentana(QWidget& ventana, const QString& nombre, const Anchos& anchos
     for (QTableView* vista : ventana.findChildren<QTableView*>()) {
         data::DataSetModel* modelo = ModeloDe(*vista);
         if (!modelo)
-            continue;
+            continue;   // a list the window fills itself: no column under it
         if (vista->editTriggers() == QAbstractItemView::NoEditTriggers || modelo->ReadOnly() || vista->model() != modelo) {
             ++r.rejillasConsulta;
             continue;
@@ -570,6 +609,8 @@ void RevisaVentana(QWidget& ventana, const QString& nombre, const Anchos& anchos
         for (int col = 0; col < modelo->columnCount(); ++col) {
             const int campo = modelo->FieldIndex(col);
             const data::Field* f = campo >= 0 ? &modelo->GetDataSet()->Fields(campo) : nullptr;
+            // a number, a date, a figure the grid works out, a cell no one
+            // types into: no text of a column to pass its width
             if (!f || f->DataType() != data::FieldType::String || f->IsCalculated() || modelo->Columns().value(col).readOnly ||
                 vista->isColumnHidden(col))
                 continue;
@@ -587,7 +628,7 @@ void RevisaVentana(QWidget& ventana, const QString& nombre, const Anchos& anchos
             }
             const QModelIndex i = modelo->index(0, col);
             if (!(i.flags() & Qt::ItemIsEditable))
-                continue;
+                continue;   // the grid does not open this cell for typing
             ui::testing::Script script;
             vista->setCurrentIndex(i);
             vista->edit(i);
@@ -696,6 +737,11 @@ QString Avisos(const ui::testing::Script& script)
     for (const auto kind : {ui::testing::Kind::Message, ui::testing::Kind::Ask, ui::testing::Kind::Input})
         for (const auto& m : script.Records(kind))
             r << m.text;
+    // a notice shown as a window of its own: the document's windows are
+    // the ones answered
+    for (const auto& m : script.Records(ui::testing::Kind::Modal))
+        if (!m.answered)
+            r << m.text;
     return r.join(QStringLiteral(" | ")).simplified();
 }
 
@@ -740,8 +786,15 @@ void FacturaDeTickets(ui::testing::Script& script, const std::function<void(QWid
     if (test::Valor("select count(*) from folios where id_folio='FB'").toInt() == 0)
         test::InsertaFila("folios", {{"id_folio", "FB"}, {"id_caja", 0}, {"folio", 500}, {"descripcion", "FB"},
                                      {"folio_limite", 0}});
-    if (!BuscaTipoMovimiento("010"))
+    // each invoice from the same series as it was: a folio typed before is
+    // not a folio used
+    test::Exec("update folios set folio=500 where id_folio='FB'");
+    test::Exec("delete from movimientos_maestro where serie_factura='FB'");
+    test::Exec("delete from movimientos_facturas where serie_documento='FB'");
+    if (!BuscaTipoMovimiento("010")) {
+        ADD_FAILURE() << "la operación 010 no se lee después de escribirla";
         return;
+    }
     QDateTime ahora = QDateTime::currentDateTime();
     ahora.setTime(QTime(ahora.time().hour(), ahora.time().minute(), ahora.time().second()));
     test::Exec("delete from cortes_resumen");
@@ -868,7 +921,7 @@ void RevisaDocumentos(const Anchos& anchos, Recorrido& r)
     // what the documents' making changes, as it was for the tests after this one
     for (const char* t : {"movimientos_tipos", "folios", "cortes_resumen", "cotiza_maestro", "cotiza_detalle",
                           "cotiza_entrega_maestro", "cotiza_entrega_detalle", "cotiza_entrega_destinatarios",
-                          "movimientos_maestro"})
+                          "movimientos_maestro", "movimientos_facturas"})
         r.resguarda(QString::fromLatin1(t));
     for (const auto& [nombre, crea] : test::VentanasCaja()) {
         ui::testing::Script abre;
@@ -880,7 +933,7 @@ void RevisaDocumentos(const Anchos& anchos, Recorrido& r)
             if (!data::DeclaredColumn(w).isEmpty())
                 cajas << w->objectName();
         if (cajas.isEmpty())
-            continue;
+            continue;   // it declares no column: its boxes are walked with its own save, below
         const QString clase = QString::fromLatin1(nombre);
         d.reset();
         int guardados = 0;
@@ -1202,12 +1255,12 @@ void RevisaGuardadoPropio(QWidget& ventana, const QString& nombre, const Anchos&
             qobject_cast<QComboBox*>(e->parentWidget()) || qobject_cast<QAbstractItemView*>(e->parentWidget()) ||
             (e->parentWidget() && qobject_cast<QAbstractItemView*>(e->parentWidget()->parentWidget())) ||
             !data::DeclaredColumn(e).isEmpty())
-            continue;
+            continue;   // a list's, a number's or a date's line; a declared box is saved in its document, above
         bool ligada = false;
         for (const data::FieldBinding::Bound& b : data::FieldBinding::BoundIn(&ventana))
             ligada = ligada || b.widget == e;
         if (ligada)
-            continue;
+            continue;   // bound to its field: its limit is the binding's, checked by the first test
         QPointer<QLineEdit> caja(e);
         QPointer<QWidget> v(&ventana);
         entradas.push_back({Nombre(e),
@@ -1228,6 +1281,8 @@ void RevisaGuardadoPropio(QWidget& ventana, const QString& nombre, const Anchos&
     }
     for (QTableView* vista : ventana.findChildren<QTableView*>()) {
         data::DataSetModel* modelo = ModeloDe(*vista);
+        // a grid only to look at, or one that opens empty (named with why by
+        // RevisaVentana, which reads the same grids)
         if (!modelo || vista->editTriggers() == QAbstractItemView::NoEditTriggers || modelo->ReadOnly() ||
             vista->model() != modelo || modelo->rowCount() == 0)
             continue;
@@ -1237,7 +1292,7 @@ void RevisaGuardadoPropio(QWidget& ventana, const QString& nombre, const Anchos&
             if (!f || f->DataType() != data::FieldType::String || f->IsCalculated() ||
                 modelo->Columns().value(col).readOnly || vista->isColumnHidden(col) ||
                 !(modelo->index(0, col).flags() & Qt::ItemIsEditable))
-                continue;
+                continue;   // no text typed into a column here
             QPointer<QTableView> v(vista);
             entradas.push_back({QStringLiteral("%1, celda \"%2\"").arg(Nombre(vista), modelo->headerData(col, Qt::Horizontal).toString()),
                                 [v, col]() -> QLineEdit* {
@@ -1349,15 +1404,87 @@ std::vector<std::pair<QString, Documento>> DocumentosPropios()
     };
 }
 
+// A box whose save stores a number: a short number of its own given to it
+// finds the integer column that holds it (of a table its save wrote); then
+// the largest value that column holds and one more, typed and pasted. The
+// column holds the number whole, or nothing and the user was told; no
+// statement carries it cut or turned. False: the box stores no number.
+bool JuzgaNumero(const QString& que, const std::function<Prueba(const QString& texto, Via via)>& prueba,
+                 const Enteros& enteros, Recorrido& r)
+{
+    static int marca = 0;
+    const QString corto = QStringLiteral("97%1").arg(++marca % 10000, 4, 10, QLatin1Char('0'));
+    const Prueba donde = prueba(corto, Via::Teclea);
+    if (!donde.fuera.isEmpty() || donde.tomado != corto)
+        return false;
+    QString tabla, columna;
+    qint64 mayor = 0;
+    for (const QString& sql : donde.escrito) {
+        if (!sql.contains(corto) || !columna.isEmpty())
+            continue;
+        const QString t = donde.tablas.value(sql);
+        const auto columnas = enteros.value(t);
+        for (auto c = columnas.cbegin(); c != columnas.cend() && columna.isEmpty(); ++c)
+            if (test::Valor("select count(*) from " + t + " where " + c.key() + "=" + corto).toInt() > 0) {
+                tabla = t;
+                columna = c.key();
+                mayor = c.value();
+            }
+    }
+    if (columna.isEmpty())
+        return false;
+    ++r.cajas;
+    const QString donde_ = QStringLiteral("%1 (%2.%3, hasta %4)").arg(que, tabla, columna).arg(mayor);
+    for (const qint64 valor : {mayor, mayor + 1})
+        for (const Via via : {Via::Teclea, Via::Pega}) {
+            const QString texto = QString::number(valor);
+            const Prueba p = prueba(texto, via);
+            const QString como = QStringLiteral("%1, %2 %3").arg(donde_, via == Via::Teclea ? "tecleado" : "pegado", texto);
+            if (!p.fuera.isEmpty()) {
+                r.fuera << como + ": " + p.fuera;
+                continue;
+            }
+            const QString dicho = (p.alTomar + " " + p.alGuardar).trimmed();
+            if (p.tomado != texto && p.alTomar.isEmpty()) {
+                r.fallas << como + QStringLiteral(": la caja corta a %1 sin decirlo").arg(p.tomado);
+                continue;
+            }
+            // the number cut by a digit, or turned round the column's range
+            const QStringList otros{QString::number(valor / 10), QString::number(valor - 2 * (mayor + 1))};
+            QStringList torcidos;
+            for (const QString& sql : p.escrito)
+                for (const QString& otro : otros)
+                    if (QRegularExpression("(^|[^0-9])" + QRegularExpression::escape(otro) + "([^0-9]|$)").match(sql).hasMatch() &&
+                        p.tablas.value(sql) == tabla)
+                        torcidos << sql;
+            if (!torcidos.isEmpty()) {
+                r.fallas << como + ": escribe otro número [" + torcidos.join("; ") + "]";
+                continue;
+            }
+            const bool entero = test::Valor("select count(*) from " + tabla + " where " + columna + "=" + texto).toInt() > 0;
+            if (entero && valor <= mayor) {
+                if (via == Via::Teclea)
+                    r.enteras << donde_ + ": guardado entero";
+            } else if (entero) {
+                r.fallas << como + ": guarda un número mayor que su columna";
+            } else if (dicho.isEmpty()) {
+                r.fallas << como + ": no guarda el número y no lo dice [" + p.escrito.join("; ") + "]";
+            } else if (valor <= mayor) {
+                r.fuera << como + QString::fromUtf8(": no se guarda con este número (") + dicho + ")";
+            }
+        }
+    return true;
+}
+
 // Each box of such a window that declares no column, found by walking the
 // window as its document opens it, is tried as a window of its own is: a
 // text as long as it takes, then its column's width and one more, typed and
 // pasted, the document made again for each try and saved as the till saves
 // it while the statements are recorded.
-void RevisaPropiasEnDocumentos(const Anchos& anchos, Recorrido& r)
+void RevisaPropiasEnDocumentos(const Anchos& anchos, const Enteros& enteros, Recorrido& r)
 {
     for (const char* t : {"sucursales", "generales", "clientes", "movimientos_tipos", "folios", "cortes_resumen",
-                          "cortes_detalle", "movimientos_maestro", "movimientos_detalle"})
+                          "cortes_detalle", "movimientos_maestro", "movimientos_detalle", "movimientos_facturas"})
         r.resguarda(QString::fromLatin1(t));
     static int marca = 500;
     const auto propia = [](QLineEdit* e, QWidget& w) {
@@ -1379,7 +1506,8 @@ void RevisaPropiasEnDocumentos(const Anchos& anchos, Recorrido& r)
         if (cajas.isEmpty())
             r.fuera << ventana + QString::fromUtf8(": su documento no le muestra ninguna caja propia");
         for (const QString& caja : std::as_const(cajas)) {
-            const auto prueba = [&](int largo, Via via) {
+            // `dado`: the text given; empty, one of `largo` of the box's own
+            const auto prueba = [&](int largo, Via via, const QString& dado = {}) {
                 Prueba p;
                 ui::testing::Script script;
                 std::optional<Grabadora> graba;
@@ -1390,7 +1518,7 @@ void RevisaPropiasEnDocumentos(const Anchos& anchos, Recorrido& r)
                         return;
                     }
                     const int n = largo > 0 ? largo : e->maxLength() < 32767 ? e->maxLength() : 256;
-                    p.texto = TextoUnico(*e, n, ++marca);
+                    p.texto = dado.isEmpty() ? TextoUnico(*e, n, ++marca) : dado;
                     if (p.texto.isEmpty()) {
                         p.fuera = QStringLiteral("su validador no toma letras ni cifras");
                         return;
@@ -1409,9 +1537,121 @@ void RevisaPropiasEnDocumentos(const Anchos& anchos, Recorrido& r)
                 }
                 return p;
             };
-            JuzgaEntrada(ventana + " (en su documento): " + caja, prueba, r);
+            const QString que = ventana + " (en su documento): " + caja;
+            if (!JuzgaNumero(que, [&](const QString& texto, Via via) { return prueba(0, via, texto); }, enteros, r))
+                JuzgaEntrada(que, [&](int largo, Via via) { return prueba(largo, via); }, r);
         }
     }
+}
+
+// The till's manual return: the code typed into its grid's code cell is
+// the article it takes back from the sale it names, and F10 hands the rows
+// taken to the return being made. A code of the width of the column the
+// return's line stores it in, sold in that sale, and one more, typed and
+// pasted: the row takes the article of the whole code, or none and the
+// cashier was told; never the article of the code cut.
+void RevisaDevolucionManual(const Anchos& anchos, Recorrido& r)
+{
+    for (const char* t : {"articulos_maestro", "articulos_existencias", "movimientos_maestro", "movimientos_detalle"})
+        r.resguarda(QString::fromLatin1(t));
+    const int ancho = anchos.value("movimientos_detalle").value("codigo_articulo");
+    const QString que = QStringLiteral("TfrmCapturaDevolucionManual: GridEntrega, celda \"C\u00f3digo\" "
+                                       "(movimientos_detalle.codigo_articulo, %1)").arg(ancho);
+    // an article of a code of the column's width, as 1001 is, sold in 90002
+    const QString codigo = QStringLiteral("DV") + QString(ancho - 2, QLatin1Char('W'));
+    for (const char* t : {"articulos_maestro", "articulos_existencias"}) {
+        const QString tabla = QString::fromLatin1(t);
+        test::Exec("delete from " + tabla + " where cod_articulo=" + data::Quote(codigo));
+        test::Exec("drop table if exists " + tabla + "_devolucion");
+        test::Exec("create table " + tabla + "_devolucion as select * from " + tabla + " where cod_articulo='1001'");
+        test::Exec("update " + tabla + "_devolucion set cod_articulo=" + data::Quote(codigo));
+        test::Exec("insert into " + tabla + " select * from " + tabla + "_devolucion");
+        test::Exec("drop table " + tabla + "_devolucion");
+    }
+    const int venta = 90002;
+    test::Exec(QStringLiteral("delete from movimientos_maestro where id_movimiento=%1").arg(venta));
+    test::Exec(QStringLiteral("delete from movimientos_detalle where id_movimiento=%1").arg(venta));
+    test::InsertaFila("movimientos_maestro", {{"id_movimiento", venta}, {"sucursal", gSucursal}, {"tipo_opera", "V"},
+                                              {"cod_movimiento", "001"}});
+    test::InsertaFila("movimientos_detalle", {{"id_movimiento", venta}, {"sucursal", gSucursal}, {"id_articulo", 1},
+                                              {"id_movim_cancela", 0}, {"codigo_articulo", codigo},
+                                              {"cod_atributo1", ""}, {"cod_atributo2", ""}, {"cantidad", -1},
+                                              {"precio", 10}, {"total_neto", 10}});
+    ++r.cajas;
+    ++r.celdas;
+    data::DataSet& captura = *DMVenta->DataDevolucionManual;
+    for (const QString& texto : {codigo, codigo + QLatin1Char('W')})
+        for (const Via via : {Via::Teclea, Via::Pega}) {
+            const QString como = QStringLiteral("%1, %2 %3 caracteres")
+                                     .arg(que, via == Via::Teclea ? "tecleado" : "pegado")
+                                     .arg(texto.size());
+            ui::testing::Script script;
+            QString tomado, alTomar, alGuardar;
+            QStringList tomados;
+            {
+                TfrmCapturaDevolucionManual d(venta);
+                d.show();
+                QApplication::setActiveWindow(&d);
+                QApplication::processEvents();
+                QTableView& rejilla = *d.GridEntrega;
+                const QModelIndex celda = rejilla.model()->index(0, 0);
+                rejilla.setFocus();
+                rejilla.setCurrentIndex(celda);
+                // typing opens the cell, as the cashier's first key does
+                if (via == Via::Teclea)
+                    QTest::keyClick(&rejilla, texto.at(0).toLatin1());
+                else
+                    rejilla.edit(celda);
+                QApplication::processEvents();
+                auto* caja = qobject_cast<QLineEdit*>(rejilla.indexWidget(celda));
+                if (!caja) {
+                    r.fuera << como + ": su celda no abre una caja de texto";
+                    captura.Close();
+                    captura.CreateDataSet();
+                    continue;
+                }
+                if (via == Via::Teclea)
+                    QTest::keyClicks(caja, texto.mid(1));
+                else
+                    Pon(*caja, texto, via);
+                tomado = caja->text();
+                alTomar = Avisos(script);
+                script.Clear();
+                QTest::keyClick(caja, Qt::Key_Return);
+                QApplication::processEvents();
+                alGuardar = Avisos(script);
+                // the rows taken: what F10 hands to the return
+                const int iCodigo = captura.FieldByName("Codigo").Index();
+                const int iPrevio = captura.FieldByName("CodigoPrevio").Index();
+                for (int fila = 0; fila < captura.RecordCount(); ++fila)
+                    if (!captura.RowValue(fila, iPrevio).toString().isEmpty())
+                        tomados << captura.RowValue(fila, iCodigo).toString();
+            }
+            captura.Close();
+            captura.CreateDataSet();
+            const QString dicho = (alTomar + " " + alGuardar).trimmed();
+            if (tomado != texto && !dicho.contains(QString::fromUtf8("Código"), Qt::CaseInsensitive)) {
+                r.fallas << como + QStringLiteral(": la celda toma \"%1\" sin nombrar su columna [%2]").arg(tomado, dicho);
+                continue;
+            }
+            // what the cell held, whole, or as far as it said it would take
+            if (tomados.contains(tomado)) {
+                if (texto.size() == ancho && via == Via::Teclea)
+                    r.enteras << que + ": tomado entero";
+                continue;
+            }
+            if (!tomados.isEmpty()) {
+                r.fallas << como + ": toma el artículo \"" + tomados.join(", ") + "\" de lo tecleado \"" + tomado + "\"" +
+                                (dicho.isEmpty() ? QStringLiteral(" sin decirlo") : " (" + dicho + ")");
+                continue;
+            }
+            if (dicho.isEmpty())
+                r.fallas << como + ": no toma el código y no lo dice";
+            else if (tomado.size() <= ancho && tomado == codigo)
+                r.fallas << como + ": no toma el código de un artículo vendido en la operación (" + dicho + ")";
+        }
+    test::Exec(QStringLiteral("delete from movimientos_detalle where id_movimiento=%1").arg(venta));
+    test::Exec(QStringLiteral("delete from movimientos_maestro where id_movimiento=%1").arg(venta));
 }
 
 // Every editable text cell of the form's grids bound to a column of its
@@ -1426,7 +1666,7 @@ void RevisaCeldas(TFrmCatalogo& forma, const Anchos& anchos, Recorrido& r)
         for (QTableView* vista : forma.findChildren<QTableView*>()) {
             data::DataSetModel* modelo = ModeloDe(*vista);
             if (!modelo)
-                continue;
+                continue;   // a list the form fills itself: no column under it
             if (vista->editTriggers() == QAbstractItemView::NoEditTriggers || modelo->ReadOnly())
                 ++r.rejillasConsulta;
             else
@@ -1445,6 +1685,8 @@ void RevisaCeldas(TFrmCatalogo& forma, const Anchos& anchos, Recorrido& r)
         for (int col = 0; col < vista->model()->columnCount(); ++col) {
             const int campo = modelo->FieldIndex(col);
             const data::Field* f = campo >= 0 ? &modelo->GetDataSet()->Fields(campo) : nullptr;
+            // a number, a date, a figure the grid works out, a cell no one
+            // types into: no text of a column to pass its width
             if (!f || f->DataType() != data::FieldType::String || f->IsCalculated() ||
                 modelo->Columns().value(col).readOnly || vista->isColumnHidden(col))
                 continue;
@@ -1721,14 +1963,14 @@ TEST_F(CajasColumnas, EveryBoxStoresTheWholeTextOrNothingAndSaysWhy)
                     caja = lista->lineEdit();
             }
             if (!caja)
-                continue;
+                continue;   // a check box, a date, a number's spin box: no text to cut
             if (b.dataSet != datos) {
                 r.fuera << nombre + ": " + Nombre(b.widget) + " se liga a otro conjunto que el registro";
                 continue;
             }
             const int ancho = anchos.value(datos->UpdateTable().toLower()).value(b.field.toLower());
             if (ancho <= 0)
-                continue;
+                continue;   // a number's or a date's column, or a field the form works out
             RevisaGuardado(*forma, *caja, datos->UpdateTable(), b.field, ancho, r);
         }
         RevisaCeldas(*forma, anchos, r);
@@ -1738,13 +1980,17 @@ TEST_F(CajasColumnas, EveryBoxStoresTheWholeTextOrNothingAndSaysWhy)
     // others' boxes are saved in the document they belong to
     RevisaAltaCliente(anchos, r);
     RevisaDocumentos(anchos, r);
-    RevisaPropiasEnDocumentos(anchos, r);
+    RevisaPropiasEnDocumentos(anchos, EnterosDelEsquema(), r);
+    RevisaDevolucionManual(anchos, r);
     // the till's windows that save on their own with their SQL (a recipient,
     // a doctor): their boxes that declare no column, saved as the user saves
     for (const auto& [nombre, crea] : test::VentanasCaja()) {
         ui::testing::Script abre;
         std::unique_ptr<QWidget> d(crea());
-        if (qobject_cast<TFrmPideAltasCliente*>(d.get()))
+        // saved on its own, or walked in the document it saves in, above:
+        // opened alone it has no document to save into
+        if (qobject_cast<TFrmPideAltasCliente*>(d.get()) || dynamic_cast<TfrmDatosFactura*>(d.get()) ||
+            dynamic_cast<TfrmCapturaDevolucionManual*>(d.get()))
             continue;
         d->show();
         RevisaGuardadoPropio(*d, QString::fromLatin1(nombre), anchos, r);
