@@ -412,14 +412,19 @@ void TFrmPagos::RefrescaTotales()
     if (!DMVenta)
         return;
     const data::DataSet& v = V();
-    DBSubtotal->setText(Moneda(N(v, "SubTotal")));
-    DBIva->setText(Moneda(N(v, "Iva")));
-    DBIeps->setText(Moneda(N(v, "Ieps")));
-    DBAnticipo->setText(Moneda(N(v, "AnticipoPagado")));
-    DBTotalRecibido->setText(Moneda(N(v, "TotalRecibido")));
-    DBRestaPorPagar->setText(Moneda(N(v, "RestaPorPagar")));
-    DBCambio->setText(Moneda(N(v, "Cambio")));
-    DbTotal->setText(Moneda(N(v, "Total")));
+    // each amount with the mask the sale's data module gives its field
+    auto muestra = [&v](QLabel* l, const char* campo) {
+        const QString mascara = DMVenta->MascaraCampo(QStringLiteral("DataVenta"), QLatin1String(campo));
+        l->setText(FormateaNumero(mascara.isEmpty() ? gFormatoMoneda : mascara, N(v, campo)).trimmed());
+    };
+    muestra(DBSubtotal, "SubTotal");
+    muestra(DBIva, "Iva");
+    muestra(DBIeps, "Ieps");
+    muestra(DBAnticipo, "AnticipoPagado");
+    muestra(DBTotalRecibido, "TotalRecibido");
+    muestra(DBRestaPorPagar, "RestaPorPagar");
+    muestra(DBCambio, "Cambio");
+    muestra(DbTotal, "Total");
     // a box being typed in, or holding a text refused, keeps its text
     if (!DBDescuento->hasFocus() && !descuentoRehusado_)
         DBDescuento->setText(FormateaNumero(gFormatoImporte, N(v, "DescuentoFinVenta")).trimmed());

@@ -450,9 +450,13 @@ void TfrmVentas::ActualizaEncabezado()
                                                                                                       : cajero);
     DBNombreVendedor->setText(vendedor);
     DBNombreCliente->setText(CampoVenta("NombreCliente"));
-    DBNumArticulos->setText(FormateaNumero(gFormatoEntero,
-                                           Venta().FieldByName("NumeroArticulos").AsFloat()));
-    DbSubTotal->setText(FormateaNumero(gFormatoImporte, Venta().FieldByName("SubTotal").AsFloat()));
+    // shown with the masks the sale's data module gives its fields
+    auto muestra = [](QLabel* l, const char* campo, const QString& otra) {
+        const QString mascara = DMVenta ? DMVenta->MascaraCampo(QStringLiteral("DataVenta"), QLatin1String(campo)) : QString();
+        l->setText(FormateaNumero(mascara.isEmpty() ? otra : mascara, Venta().FieldByName(QLatin1String(campo)).AsFloat()));
+    };
+    muestra(DBNumArticulos, "NumeroArticulos", gFormatoEntero);
+    muestra(DbSubTotal, "SubTotal", gFormatoMoneda);
 }
 
 QString TfrmVentas::CampoTipoMov(const char* campo) const
@@ -511,12 +515,13 @@ void TfrmVentas::FormShow()
     if (DMVenta)
         for (const char* campo : {"Precio", "Total", "Bonificacion"})
             DMVenta->FijaMascaraCampo("DataGridVenta", campo, gFormatoImporte);
-    if (ModeloGridVentas) {
+    // the grid's amounts take the masks just given to their fields
+    if (ModeloGridVentas && DMVenta) {
         auto columnas = ModeloGridVentas->Columns();
         for (auto& c : columnas)
             if (c.field == QLatin1String("Precio") || c.field == QLatin1String("Total") ||
                 c.field == QLatin1String("Bonificacion"))
-                c.format = gFormatoImporte;
+                c.format = DMVenta->MascaraCampo(QStringLiteral("DataGridVenta"), c.field);
         ModeloGridVentas->SetColumns(columnas);
     }
     CierraScanner();

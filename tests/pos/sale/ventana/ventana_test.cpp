@@ -539,7 +539,9 @@ TEST_F(VentanaVentas, SaleStartsWithTheSellerPromptAndTotalsTheTypedLine)
     EXPECT_EQ(g.RowValue(0, g.FieldByName("Codigo").Index()).toString(), "1001");
     EXPECT_NEAR(g.RowValue(0, g.FieldByName("Precio").Index()).toDouble(), 6.50, 1e-9);
     EXPECT_NEAR(Encabezado("SubTotal"), 6.50, 1e-9);
-    EXPECT_EQ(ventana->DbSubTotal->text(), FormateaNumero(gFormatoImporte, 6.5));
+    // the sale's subtotal shows as money, with the mask its field is given
+    EXPECT_EQ(ventana->DbSubTotal->text(), FormateaNumero(gFormatoMoneda, 6.5));
+    EXPECT_TRUE(ventana->DbSubTotal->text().trimmed().startsWith('$')) << ventana->DbSubTotal->text().toStdString();
     EXPECT_TRUE(script.Done()) << script.Report().toStdString();
 }
 
