@@ -93,7 +93,7 @@ QList<QWidget*> Campos(QWidget& forma)
     QList<QWidget*> campos;
     for (QWidget* w : forma.findChildren<QWidget*>()) {
         if (!Visible(w))
-            continue;
+            continue;   // hidden or switched off: no user presses a key in it
         if (auto* c = qobject_cast<QComboBox*>(w); c && c->isEditable())
             campos << w;
         else if (qobject_cast<QAbstractSpinBox*>(w))
@@ -963,7 +963,7 @@ protected:
         menu.show();
         for (const reportes::TEntradaReporte& e : reportes::Registro()) {
             if (!e.tabla && !e.ventana)
-                continue;
+                continue;   // an entry that opens no window: no field to press a key in
             // a report by its id, a window of its own by its form's name
             const QString nombre = e.id.isEmpty() ? e.forma : e.id;
             SCOPED_TRACE(nombre.toStdString());
@@ -987,7 +987,7 @@ protected:
             std::unique_ptr<QWidget> ventana(crea());
             ASSERT_TRUE(ventana);
             if (ComandosCtrl(*ventana).isEmpty())
-                continue;
+                continue;   // no Ctrl command: nothing a field could lose to one
             ventana->show();
             ASSERT_TRUE(Activa(*ventana));
             revisa(QLatin1String(nombre), *ventana);
@@ -1120,6 +1120,9 @@ protected:
             for (const auto& [estado, prepara] : estados) {
               QList<const QObject*> observados;
               for (const Comando& c : comandos) {
+                // only a command on a field's edit keys is judged by what it
+                // changes: each is run once, and one seen changing data is not
+                // run again
                 if (!TeclaDeEdicion(c.tecla) || !c.Objeto() || observados.contains(c.Objeto()) ||
                     cambian.contains(c.Objeto()))
                     continue;

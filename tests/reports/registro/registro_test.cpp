@@ -511,6 +511,8 @@ TEST_P(Registro, EverySumItPrintsIsItsLinesUnderEverySetting)
         ASSERT_NO_FATAL_FAILURE(Abre(IdDeCaso(GetParam()), QString::fromUtf8(caso.Entrada("parametros.txt")),
                                      caso.ArchivosEsperados()));
         const report::Document& d = forma->Documento;
+        // the case's rows print nothing under this setting (the report says
+        // so itself): no sum is printed to add up
         if (d.IsEmpty())
             continue;
         // the summed columns, found under their titles (the n-th column of

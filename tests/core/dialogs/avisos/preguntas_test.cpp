@@ -119,6 +119,8 @@ QList<Fuente> Fuentes(const QString& raiz)
     while (it.hasNext()) {
         const QString ruta = it.next();
         const QString relativo = ruta.mid(raiz.size() + 1);
+        // the tests, the builds, the tools and others' code ask no question of
+        // the product's users; platform/ui/Dialog* is the seam that asks them
         static const QRegularExpression fuera(R"(^(tests|build[^/]*|tools|third_party)/|^platform/ui/Dialog)");
         if (fuera.match(relativo).hasMatch())
             continue;
@@ -217,8 +219,12 @@ void Revisa(const QString& raiz, QList<Hallazgo>& pierden, QList<Hallazgo>& ileg
                 continue;
             const int abre = m.capturedEnd() - 1;
             const int cierra = Cierre(f.texto, abre);
-            if (cierra < 0)
+            if (cierra < 0) {
+                // a call whose arguments cannot be read is named, not passed
+                ilegibles << Hallazgo{f.relativo + ":" + QString::number(f.texto.left(m.capturedStart(2)).count('\n') + 1),
+                                      m.captured(0).simplified()};
                 continue;
+            }
             if (leidas)
                 (*leidas)[f.relativo] << qMakePair(f.texto.left(m.capturedStart(2)).count('\n') + 1,
                                                    f.texto.left(cierra).count('\n') + 1);
@@ -229,6 +235,8 @@ void Revisa(const QString& raiz, QList<Hallazgo>& pierden, QList<Hallazgo>& ileg
             for (const QString& a : argumentos)
                 if (const auto r = respuesta.match(a); r.hasMatch())
                     enter = r.captured(1);
+            // Enter at Cancel goes back to what was typed; a file that only
+            // relays a question has its text and answer read where it is asked
             if (enter == QLatin1String("Cancel") || kReenvian.contains(f.relativo))
                 continue;
             // a question without an answer named (a function object that
@@ -252,7 +260,7 @@ void Revisa(const QString& raiz, QList<Hallazgo>& pierden, QList<Hallazgo>& ileg
                 continue;
             }
             if (pierde == ui::Answer::No)
-                continue;
+                continue;   // by its words Yes keeps what was typed: Enter loses nothing
             if (texto.isEmpty() || texto.contains(QStringLiteral("…")) || texto.contains('%'))
                 ilegibles << Hallazgo{donde, texto.isEmpty() ? argumento.simplified() : texto};
             else
