@@ -264,6 +264,94 @@ struct Recorrido {
     std::function<void(const QString&)> resguarda;   // a table kept as it was, for the tests after this one
 };
 
+QString TextoUnico(const QLineEdit& e, int n, int marca);
+
+// A box of the record's key takes typing only when a record is added: a
+// new record (F7, "Nuevo") given a key of its column's width and one more,
+// unique, typed and pasted, then saved. The table holds a row of the whole
+// key, or no new row and the user was told; never a row of the key cut.
+void RevisaAlta(TFrmCatalogo& forma, QLineEdit& caja, const QString& tabla, const QString& columna, int ancho,
+                Recorrido& r)
+{
+    static int marca = 2000;
+    const QString donde =
+        QStringLiteral("%1: %2 (%3.%4, %5), al dar de alta").arg(forma.objectName(), Nombre(&caja), tabla, columna).arg(ancho);
+    ++r.cajas;
+    for (const int largo : {ancho, ancho + 1})
+        for (const Via via : {Via::Teclea, Via::Pega}) {
+            const QString como = QStringLiteral("%1 %2 caracteres").arg(via == Via::Teclea ? "tecleado" : "pegado").arg(largo);
+            ui::testing::Script script;
+            forma.sMnNuevoClick();
+            if (forma.Estado != QLatin1String("ALTA")) {
+                r.fuera << donde + ": no se pudo dar de alta (" + Dichos(script) + ")";
+                if (forma.EstaEditando())
+                    forma.sMnCancelarClick();
+                return;
+            }
+            Muestra(caja);
+            if (!caja.isVisible() || !caja.isEnabled() || caja.isReadOnly()) {
+                r.fuera << donde + ": no se edita al dar de alta";
+                forma.sMnCancelarClick();
+                return;
+            }
+            const QString texto = TextoUnico(caja, largo, ++marca);
+            if (texto.isEmpty()) {
+                r.fuera << donde + ": su validador no toma letras ni cifras";
+                forma.sMnCancelarClick();
+                return;
+            }
+            const int antes = test::Valor("select count(*) from " + tabla).toInt();
+            ++r.casos;
+            Pon(caja, texto, via);
+            const QString tomado = caja.text();
+            // the record's other empty text boxes given a text of their own,
+            // as a user fills what a new record asks for
+            for (const data::FieldBinding::Bound& b : data::FieldBinding::BoundIn(&forma)) {
+                auto* otra = qobject_cast<QLineEdit*>(b.widget);
+                if (!otra || otra == &caja || b.dataSet != forma.Datos() || !otra->isVisible() || !otra->isEnabled() ||
+                    otra->isReadOnly() || !otra->text().trimmed().isEmpty() ||
+                    b.dataSet->FieldByName(b.field).DataType() != data::FieldType::String)
+                    continue;
+                Muestra(*otra);
+                if (otra->isVisible())
+                    Pon(*otra, TextoUnico(*otra, qMin(otra->maxLength(), 8), ++marca), Via::Teclea);
+            }
+            const QString alTomar = Dichos(script);
+            script.Clear();
+            QStringList escrito;
+            data::SetStatementFault([&escrito](data::Connection&, const QString& sql) {
+                if (!sql.trimmed().startsWith(QLatin1String("select"), Qt::CaseInsensitive))
+                    escrito << sql.simplified();
+                return QString();
+            });
+            forma.sMnAceptarClick();
+            data::SetStatementFault({});
+            const QString alGuardar = Dichos(script);
+            if (forma.EstaEditando())
+                forma.sMnCancelarClick();
+            script.Clear();
+            const int despues = test::Valor("select count(*) from " + tabla).toInt();
+            const bool entero =
+                test::Valor("select count(*) from " + tabla + " where " + columna + "=" + data::Quote(tomado)).toInt() > 0;
+            const QString dicho = (alTomar + " " + alGuardar).trimmed();
+            if (tomado != texto && alTomar.isEmpty())
+                r.fallas << donde + ", " + como + QStringLiteral(": la caja corta a %1 sin decirlo").arg(tomado.size());
+            else if (entero) {
+                if (largo == ancho && via == Via::Teclea)
+                    r.enteras << donde + ": guardado entero";
+            } else if (despues > antes)
+                r.fallas << donde + ", " + como + ": da de alta un renglón sin la llave entera" +
+                                (dicho.isEmpty() ? QStringLiteral(" sin decirlo") : " (" + dicho + ")") + " [" +
+                                escrito.join(QStringLiteral("; ")) + "]";
+            else if (dicho.isEmpty())
+                r.fallas << donde + ", " + como + ": no da de alta y no lo dice";
+            else if (largo == ancho)
+                // the key of the column's width refused for what it says (a
+                // field the record needs besides it): the width is not what failed
+                r.fuera << donde + ", " + como + QString::fromUtf8(": no se da de alta con sólo este texto (") + dicho + ")";
+        }
+}
+
 // One box of a catalogue form's record, given a text of its column's width
 // and one more, typed and pasted, each saved: the box holds the text whole
 // or refused aloud what it could not hold, and the save stores what the box
@@ -278,7 +366,7 @@ void RevisaGuardado(TFrmCatalogo& forma, QLineEdit& caja, const QString& tabla, 
         return;
     }
     if (forma.CamposLlave.contains(columna, Qt::CaseInsensitive)) {
-        r.fuera << donde + QString::fromUtf8(": es llave del registro (sólo se teclea al dar de alta)");
+        RevisaAlta(forma, caja, tabla, columna, ancho, r);
         return;
     }
     ++r.cajas;
