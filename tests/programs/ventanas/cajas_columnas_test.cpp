@@ -7,6 +7,7 @@
 #include <QAbstractProxyModel>
 #include <QAction>
 #include <QAbstractSpinBox>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -266,6 +267,23 @@ struct Recorrido {
 
 QString TextoUnico(const QLineEdit& e, int n, int marca);
 
+// A box a field of its form switches on, switched on as the user does: each
+// check box of the form shown and unticked is ticked in turn, and left
+// ticked when the box then takes typing.
+void Habilita(QWidget& forma, QLineEdit& caja)
+{
+    for (QCheckBox* casilla : forma.findChildren<QCheckBox*>()) {
+        if (!casilla->isVisible() || !casilla->isEnabled() || casilla->isChecked())
+            continue;
+        casilla->click();
+        QApplication::processEvents();
+        if (caja.isEnabled() && !caja.isReadOnly())
+            return;
+        casilla->click();
+        QApplication::processEvents();
+    }
+}
+
 // A box of the record's key takes typing only when a record is added: a
 // new record (F7, "Nuevo") given a key of its column's width and one more,
 // unique, typed and pasted, then saved. The table holds a row of the whole
@@ -405,8 +423,10 @@ void RevisaGuardado(TFrmCatalogo& forma, QLineEdit& caja, const QString& tabla, 
                 return;
             }
             Muestra(caja);
+            if (!caja.isEnabled() || caja.isReadOnly())
+                Habilita(forma, caja);
             if (!caja.isVisible() || !caja.isEnabled() || caja.isReadOnly()) {
-                r.fuera << donde + ": no se edita al modificar el registro";
+                r.fuera << donde + ": no se edita al modificar el registro (ni al marcar una casilla de su forma)";
                 forma.sMnCancelarClick();
                 return;
             }
