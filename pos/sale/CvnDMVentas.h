@@ -96,8 +96,8 @@ public:
     void DataVentasPendientesCalcFields(data::DataSet& conjunto);
 
     // Display mask of a field ("DataVenta", "Total"); empty when it has none.
-    // The sale window's grids and boxes format with it.
-    CVN_PARA_PRUEBAS QString MascaraCampo(const QString& conjunto, const QString& campo) const;
+    // The sale and payment windows show the sale's amounts with it.
+    QString MascaraCampo(const QString& conjunto, const QString& campo) const;
     void FijaMascaraCampo(const QString& conjunto, const QString& campo, const QString& mascara);
 
     // --- in memory ----------------------------------------------------------------
