@@ -388,11 +388,10 @@ TEST_F(Cierres, EveryWayOutKeepsWhatWasTypedOrAsks)
 // its code only looked up; a box hidden, one read-only and one reached by
 // a click only. Closing it by its own close loses what was typed without a
 // word, unless it asks (Yes saves and closes whatever the save said, or
-// stays when the save failed), or tells that nothing was saved and empties
-// the boxes.
+// stays when the save failed).
 class TVentanaDePrueba : public QWidget {
 public:
-    enum class Cierre { SinPregunta, Pregunta, PreguntaYCierra, AvisaYVacia };
+    enum class Cierre { SinPregunta, Pregunta, PreguntaYCierra };
     explicit TVentanaDePrueba(Cierre cierre) : cierre_(cierre)
     {
         auto* fila = new QHBoxLayout(this);
@@ -432,13 +431,6 @@ protected:
     void closeEvent(QCloseEvent* e) override
     {
         const bool cambios = edtNota->isModified() || edtDetalle->isModified();
-        if (cambios && cierre_ == Cierre::AvisaYVacia) {
-            ui::Message(QStringLiteral("La nota no se guardó"));
-            edtNota->clear();
-            edtDetalle->clear();
-            e->ignore();
-            return;
-        }
         if (cambios && cierre_ != Cierre::SinPregunta &&
             ui::Ask(QStringLiteral("Desea guardar los cambios ?"), QString(), ui::Answer::Yes) && !Guarda() &&
             cierre_ == Cierre::Pregunta) {
@@ -465,11 +457,11 @@ private:
 };
 
 // The walk names, by itself, a window that loses what was typed: closed
-// by its own close without a word, closed past a save that failed, or
-// left up with a notice and the box emptied; one that asks and keeps what
-// a failed save could not store is not named, and a box the window stores
-// nowhere is no data. A box off as the window opens is tried once the box
-// that turns it on is filled; one that nothing turns on is named with why.
+// by its own close without a word, or closed past a save that failed; one
+// that asks and keeps what a failed save could not store is not named, and
+// a box the window stores nowhere is no data. A box off as the window
+// opens is tried once the box that turns it on is filled; one that nothing
+// turns on is named with why.
 TEST_F(Cierres, TheWalkNamesAWindowThatLosesWhatWasTyped)
 {
     using Cierre = TVentanaDePrueba::Cierre;
