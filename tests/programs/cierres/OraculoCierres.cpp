@@ -792,9 +792,13 @@ QList<TRecorridoCierres::Objetivo> TRecorridoCierres::Objetivos(const QString& v
             r << o;
             continue;
         }
+        if (auto* lista = qobject_cast<QComboBox*>(w); lista && !lista->isEditable()) {
+            NoAlcanzada(nombre, QStringLiteral("lista para elegir: no toma tecleo"));
+            continue;
+        }
         auto* vista = qobject_cast<QAbstractItemView*>(w);
         if (!vista || !vista->model())
-            continue;   // no box nor grid
+            continue;   // no box, list nor grid
         if (vista->editTriggers() == QAbstractItemView::NoEditTriggers) {
             NoAlcanzada(nombre, QStringLiteral("rejilla de consulta: no toma tecleo"));
             continue;
