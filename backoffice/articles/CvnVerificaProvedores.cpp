@@ -67,9 +67,10 @@ TResultadoRevision RevisaLineaProvedor(TListaProvedores& lista, int renglon, boo
         return r;
     const std::optional<QString> nombre = busca(codigo);
     if (!nombre) {
+        // the code stays as typed, to be mended: it is refused again until
+        // it is, and closing the list asks about it
         r.resultado = TRevisionProvedor::NoExiste;
         r.mensaje = "Provedor " + codigo + " no existente";
-        linea.CodProvedor = linea.CodPrevio;
         return r;
     }
     if (duplicados) {
@@ -129,6 +130,9 @@ bool CargaProvedoresArticulo(TDMComun& dm, const QString& articulo, TListaProved
             RevisaLineaProvedor(lista, static_cast<int>(lista.size()) - 1, false, busca);
         if (!r.mensaje.isEmpty())
             avisos << r.mensaje;
+        // a stored supplier gone from the catalogue is no typing: it loses its code
+        if (r.resultado == TRevisionProvedor::NoExiste)
+            lista.back().CodProvedor = lista.back().CodPrevio;
     }
     return true;
 }

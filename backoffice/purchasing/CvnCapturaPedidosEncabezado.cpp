@@ -344,7 +344,8 @@ bool TfrmCapturaPedidos::cmbOperacionExit()
         cmbSucursalOrigen->setEnabled(false);
         cmbSucursalDestino->setEnabled(false);
         BuscaTipoMovimiento(p_.CodMovimiento);
-        FijaCombo(cmbOperacion, p_.CodMovimiento, 4);
+        // the refused code stays as typed, selected, to be mended (a closing
+        // asks about it; the order keeps its operation until one is taken)
         cmbOperacion->setFocus();
         return false;
     }
@@ -411,6 +412,9 @@ bool TfrmCapturaPedidos::SaleSucursalOProvedor(QComboBox* combo)
         FijaCombo(combo, *valor, 7);
         combo->setFocus();
     };
+    // a code refused stays as typed, selected, to be mended (a closing asks
+    // about it; the order keeps the one it had until one is taken)
+    auto rehusa = [&] { combo->setFocus(); };
     const QString pide = PideProvedor();
     if (codigo.isEmpty()) {
         QString mensaje;
@@ -436,11 +440,11 @@ bool TfrmCapturaPedidos::SaleSucursalOProvedor(QComboBox* combo)
                              : combo == cmbSucursalOrigen ? U("Sucursal Orígen ")
                                                           : QStringLiteral("Sucursal Destino ");
         MuestraAviso(false, false, cual + codigo + " no existente");
-        regresa();
+        rehusa();
         return false;
     }
     if (!PuedeIniciarOperacion()) {
-        regresa();
+        rehusa();
         return false;
     }
     *valor = codigo;

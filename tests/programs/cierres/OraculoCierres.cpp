@@ -5,6 +5,7 @@
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDialog>
@@ -179,20 +180,19 @@ bool ColumnaOculta(const QAbstractItemView& vista, int columna)
     return tabla && tabla->isColumnHidden(columna);
 }
 
-// A box one types into (a combo's or a spin box's line is the box's own),
-// a memo too: nothing here leaves it by Enter or Tab.
+// A box (a combo's or a spin box's line is the box's own), a memo too,
+// whether it takes typing now or not: nothing here leaves it by Enter or
+// Tab.
 bool EsCaja(const QWidget* w)
 {
-    if (auto* m = qobject_cast<const QPlainTextEdit*>(w))
-        return !m->isReadOnly();
-    if (auto* t = qobject_cast<const QTextEdit*>(w))
-        return !t->isReadOnly();
+    if (qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTextEdit*>(w))
+        return true;
     if (auto* c = qobject_cast<const QComboBox*>(w))
         return c->isEditable();
     if (qobject_cast<const QAbstractSpinBox*>(w))
         return true;
-    if (auto* l = qobject_cast<const QLineEdit*>(w))
-        return !l->isReadOnly() && !qobject_cast<const QComboBox*>(w->parentWidget()) &&
+    if (qobject_cast<const QLineEdit*>(w))
+        return !qobject_cast<const QComboBox*>(w->parentWidget()) &&
                !qobject_cast<const QAbstractSpinBox*>(w->parentWidget());
     return false;
 }
@@ -203,7 +203,41 @@ bool SoloLectura(const QWidget* w)
         return l->isReadOnly();
     if (auto* s = qobject_cast<const QAbstractSpinBox*>(w))
         return s->isReadOnly();
+    if (auto* m = qobject_cast<const QPlainTextEdit*>(w))
+        return m->isReadOnly();
+    if (auto* t = qobject_cast<const QTextEdit*>(w))
+        return t->isReadOnly();
     return false;
+}
+
+// What keeps a box from taking typing where it is shown; empty when
+// nothing does. A box the keyboard does not reach but a click does takes
+// typing (it is clicked).
+QString Apagada(const QWidget* w)
+{
+    if (!w->isVisible())
+        return QStringLiteral("oculta");
+    if (!w->isEnabled())
+        return QStringLiteral("deshabilitada");
+    if (SoloLectura(w))
+        return QStringLiteral("de solo lectura");
+    if (w->focusPolicy() == Qt::NoFocus)
+        return QStringLiteral("no toma el foco ni por teclado ni por clic");
+    return {};
+}
+
+// A box given the focus as its user gives it: by Tab, or by a click
+// where Tab does not reach it.
+void Enfoca(QWidget* w)
+{
+    if (w->focusPolicy() & Qt::TabFocus) {
+        w->setFocus(Qt::TabFocusReason);
+    } else {
+        auto* c = qobject_cast<QComboBox*>(w);
+        QWidget* donde = c && c->lineEdit() ? c->lineEdit() : w;
+        QTest::mouseClick(donde, Qt::LeftButton, {}, QPoint(4, donde->height() / 2));
+        w->setFocus(Qt::MouseFocusReason);
+    }
 }
 
 // What a box shows.
@@ -438,8 +472,19 @@ QString NombreVia(Via v)
     return {};
 }
 
+// A box filled (its text typed, then Tab) or a check box clicked before a
+// try: what enabled the box tried.
+struct Paso {
+    QString ruta;
+    QString valor;        // empty: a check box clicked
+    QString nombre;
+};
+
 struct TRecorridoCierres::Objetivo {
     QString ruta;        // the box, or the grid
+    QList<Paso> antes;   // done first, in order (the box was off without them)
+    QString apagada;     // why it takes no typing as the window opens (empty: it does)
+    QString grupo;       // bound boxes of one data set and kind
     QString nombre;      // as the report names it
     int fila = -1;       // a grid's cell
     int columna = -1;
@@ -456,6 +501,7 @@ struct TRecorridoCierres::Intento {
     std::optional<bool> enterSi;   // the first question: Enter is its "Sí"
     QStringList avisos;        // notices the way showed
     bool guardado = false;     // a save was tried: a commit, or the value written
+    bool escrito = false;      // the value among what a statement writes (not only in its condition)
     bool aplica = true;        // the way exists for this window
     QString razon;             // why the try could not be made, or why the way does not apply
 };
@@ -621,7 +667,7 @@ void Llena(QWidget& forma)
         return;
     QList<QWidget*> cajas;
     for (QWidget* w = forma.nextInFocusChain(); w && w != &forma && !cajas.contains(w); w = w->nextInFocusChain())
-        if (forma.isAncestorOf(w) && EsCaja(w) && w->isVisible() && w->isEnabled() && TextoDe(w).trimmed().isEmpty())
+        if (forma.isAncestorOf(w) && EsCaja(w) && Apagada(w).isEmpty() && TextoDe(w).trimmed().isEmpty())
             cajas << w;
     QPointer<QWidget> f(&forma);
     for (QWidget* w : cajas) {
@@ -636,43 +682,133 @@ void Llena(QWidget& forma)
     }
 }
 
+// A box filled as its user fills it: the first row its look-up (F2)
+// offers, else "7"; then left by Tab. What it shows after is the step's
+// value (empty: it took nothing).
+QString LlenaCaja(QWidget& forma, QWidget* w)
+{
+    QPointer<QWidget> caja(w);
+    QPointer<QWidget> f(&forma);
+    Enfoca(w);
+    if (auto* l = qobject_cast<QLineEdit*>(w))
+        l->selectAll();
+    Procesa();
+    if (!caja || !f || (QApplication::focusWidget() != caja && !caja->isAncestorOf(QApplication::focusWidget())))
+        return {};
+    const QString antes = TextoDe(caja);
+    LasRespuestas().eligePrimero = true;
+    Tecla(Qt::Key_F2);
+    LasRespuestas().eligePrimero = false;
+    if (!caja || !f)
+        return {};
+    if (TextoDe(caja) == antes && !qobject_cast<QDateTimeEdit*>(caja.data())) {
+        Enfoca(caja);
+        if (auto* l = qobject_cast<QLineEdit*>(caja.data()))
+            l->selectAll();
+        Escribe(QStringLiteral("7"));
+    }
+    if (!caja || !f)
+        return {};
+    const QString valor = TextoDe(caja);
+    Tecla(Qt::Key_Tab);
+    return Esencia(valor).isEmpty() ? QString() : valor;
+}
+
+// The steps done again before a try: each box typed its value and left
+// by Tab, each check box clicked; false when one is not found or not on.
+bool Repite(QWidget& forma, const QList<Paso>& pasos)
+{
+    QPointer<QWidget> f(&forma);
+    for (const Paso& p : pasos) {
+        if (!f)
+            return false;
+        QWidget* w = Busca(*f, p.ruta);
+        if (!w)
+            return false;
+        Muestra(w);
+        if (!Apagada(w).isEmpty())
+            return false;
+        if (p.valor.isEmpty()) {
+            if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+                b->setFocus(Qt::MouseFocusReason);
+                b->click();
+                Procesa();
+            }
+            continue;
+        }
+        Enfoca(w);
+        if (auto* l = qobject_cast<QLineEdit*>(w))
+            l->selectAll();
+        else if (auto* c = qobject_cast<QComboBox*>(w); c && c->lineEdit())
+            c->lineEdit()->selectAll();
+        else if (auto* sp = qobject_cast<QAbstractSpinBox*>(w))
+            sp->selectAll();
+        Procesa();
+        if (!qobject_cast<QDateTimeEdit*>(w))
+            Escribe(p.valor);
+        Tecla(Qt::Key_Tab);
+    }
+    return f != nullptr;
+}
+
 } // namespace
 
-QList<TRecorridoCierres::Objetivo> TRecorridoCierres::Objetivos(const QString& ventana, QWidget& forma)
+QList<TRecorridoCierres::Objetivo> TRecorridoCierres::Objetivos(const QString& ventana, QWidget& forma,
+                                                                QList<Objetivo>* apagadas)
 {
     QList<Objetivo> r;
     QStringList grupos;   // bound boxes of one data set and kind: the first stands for the rest
     QMap<QString, int> comoEl;
     for (QWidget* w : forma.findChildren<QWidget*>()) {
         if (DentroDeVista(w, &forma))
-            continue;
+            continue;   // a grid's own editor: the grid's cells are tried
         const QString nombre = ventana + " " + NombreDe(w);
         if (EsCaja(w)) {
             Muestra(w);
-            if (!w->isVisible() || !w->isEnabled() || SoloLectura(w) || !(w->focusPolicy() & Qt::TabFocus))
-                continue;   // not a box that takes typing here
             Objetivo o;
             o.ruta = Ruta(w, &forma);
             o.nombre = nombre;
             const data::DataSet* conjunto = ConjuntoDeCaja(forma, w);
             o.enTabla = EnTabla(conjunto);
-            if (conjunto) {
-                const QString grupo = QString::number(quintptr(conjunto)) + w->metaObject()->className();
-                if (grupos.contains(grupo)) {
-                    ++comoEl[grupo];
+            if (conjunto)
+                o.grupo = QString::number(quintptr(conjunto)) + w->metaObject()->className();
+            // off as the window opens: named, and tried again once what
+            // enables it is done
+            o.apagada = Apagada(w);
+            if (!o.apagada.isEmpty()) {
+                if (apagadas)
+                    *apagadas << o;
+                else
+                    NoAlcanzada(nombre, o.apagada);
+                continue;
+            }
+            if (!o.grupo.isEmpty()) {
+                if (grupos.contains(o.grupo)) {
+                    ++comoEl[o.grupo];
                     continue;
                 }
-                grupos << grupo;
+                grupos << o.grupo;
             }
             r << o;
             continue;
         }
+        if (auto* lista = qobject_cast<QComboBox*>(w); lista && !lista->isEditable()) {
+            NoAlcanzada(nombre, QStringLiteral("lista para elegir: no toma tecleo"));
+            continue;
+        }
         auto* vista = qobject_cast<QAbstractItemView*>(w);
-        if (!vista || !vista->model() || vista->editTriggers() == QAbstractItemView::NoEditTriggers)
+        if (!vista || !vista->model())
+            continue;   // no box, list nor grid
+        if (vista->editTriggers() == QAbstractItemView::NoEditTriggers) {
+            NoAlcanzada(nombre, QStringLiteral("rejilla de consulta: no toma tecleo"));
             continue;
+        }
         Muestra(vista);
-        if (!vista->isVisible() || !vista->isEnabled())
+        if (!vista->isVisible() || !vista->isEnabled()) {
+            NoAlcanzada(nombre, vista->isVisible() ? QStringLiteral("rejilla deshabilitada")
+                                                   : QStringLiteral("rejilla oculta"));
             continue;
+        }
         const QAbstractItemModel* m = vista->model();
         const data::DataSet* conjunto = nullptr;
         if (auto* dm = qobject_cast<const data::DataSetModel*>(m))
@@ -717,16 +853,113 @@ QList<TRecorridoCierres::Objetivo> TRecorridoCierres::Objetivos(const QString& v
     return r;
 }
 
+void TRecorridoCierres::Reintenta(const QList<Objetivo>& apagadas, QList<Objetivo>& objetivos,
+                                  const EnVentana& enVentana, QList<Paso>& llenado)
+{
+    QStringList pendientes;
+    for (const Objetivo& a : apagadas)
+        pendientes << a.ruta;
+    QMap<QString, QList<Paso>> habilitadas;
+    llenado.clear();
+    bool hecho = false;
+    enVentana([&](QWidget& forma) {
+        hecho = true;
+        QPointer<QWidget> f(&forma);
+        Activa(forma);
+        QList<QPointer<QWidget>> porLlenar;
+        QList<QWidget*> vistos;
+        for (QWidget* w = forma.nextInFocusChain(); w && w != &forma && !vistos.contains(w); w = w->nextInFocusChain()) {
+            vistos << w;
+            if (forma.isAncestorOf(w) && !DentroDeVista(w, &forma) && (EsCaja(w) || qobject_cast<QCheckBox*>(w)))
+                porLlenar << w;
+        }
+        // the boxes the keys do not reach come last, in the order they were made
+        for (QWidget* w : forma.findChildren<QWidget*>())
+            if (!vistos.contains(w) && !DentroDeVista(w, &forma) && EsCaja(w))
+                porLlenar << w;
+        for (const QPointer<QWidget>& w : porLlenar) {
+            if (!f)
+                break;
+            if (!w)
+                continue;
+            Muestra(w);
+            if (!Apagada(w).isEmpty())
+                continue;
+            Paso p{Ruta(w, f), {}, NombreDe(w)};
+            if (auto* b = qobject_cast<QCheckBox*>(w.data())) {
+                b->setFocus(Qt::MouseFocusReason);
+                b->click();
+                Procesa();
+            } else {
+                p.valor = LlenaCaja(*f, w);
+                if (p.valor.isEmpty())
+                    continue;
+            }
+            llenado << p;
+            for (const QString& ruta : QStringList(pendientes))
+                if (QWidget* x = f ? Busca(*f, ruta) : nullptr) {
+                    Muestra(x);
+                    if (Apagada(x).isEmpty()) {
+                        habilitadas[ruta] = llenado;
+                        pendientes.removeAll(ruta);
+                    }
+                }
+        }
+    });
+    QStringList grupos;
+    for (const Objetivo& o : objetivos)
+        if (!o.grupo.isEmpty())
+            grupos << o.grupo;
+    for (const Objetivo& a : apagadas) {
+        if (!hecho) {
+            NoAlcanzada(a.nombre, a.apagada + " al abrirse, y la ventana no abrió otra vez para habilitarla");
+            continue;
+        }
+        if (!habilitadas.contains(a.ruta)) {
+            NoAlcanzada(a.nombre, a.apagada + " al abrirse; ninguna caja llenada ni casilla marcada de la "
+                                              "ventana la habilita");
+            continue;
+        }
+        const QList<Paso>& pasos = habilitadas[a.ruta];
+        const QString tras = pasos.last().nombre + (pasos.last().valor.isEmpty()
+                                                          ? QStringLiteral(" marcada")
+                                                          : " con \"" + pasos.last().valor + "\"");
+        if (!a.grupo.isEmpty() && grupos.contains(a.grupo)) {
+            NoAlcanzada(a.nombre, a.apagada + " al abrirse y habilitada tras " + tras +
+                                      ": ligada al mismo conjunto y de la misma clase que otra caja ya probada, "
+                                      "que se guarda y se cierra como ella");
+            continue;
+        }
+        if (!a.grupo.isEmpty())
+            grupos << a.grupo;
+        Objetivo o = a;
+        o.antes = pasos;
+        o.nombre = a.nombre + " (" + a.apagada + " al abrirse; tras " + tras + ")";
+        objetivos << o;
+    }
+}
+
 bool TRecorridoCierres::Prueba(QWidget& ventana, const Programa* programa, const Objetivo& o, Via via, Intento& r)
 {
     QPointer<QWidget> forma(&ventana);
     Activa(*forma);
+    if (!o.antes.isEmpty() && !Repite(*forma, o.antes)) {
+        r.razon = QStringLiteral("lo que la habilitó no se pudo hacer otra vez");
+        return false;
+    }
+    if (!forma)
+        return false;
     QWidget* w = Busca(*forma, o.ruta);
     if (!w) {
         r.razon = QStringLiteral("no se encontró otra vez en la ventana");
         return false;
     }
     Muestra(w);
+    if (!qobject_cast<QAbstractItemView*>(w))
+        if (const QString no = Apagada(w); !no.isEmpty()) {
+            r.razon = no + QStringLiteral(" al probarla");
+            return false;
+        }
     auto* vista = qobject_cast<QAbstractItemView*>(w);
     QPointer<QWidget> caja;
     int fila = o.fila, columna = o.columna;
@@ -764,7 +997,7 @@ bool TRecorridoCierres::Prueba(QWidget& ventana, const Programa* programa, const
         if (!(vista->editTriggers() & QAbstractItemView::AnyKeyPressed))
             vista->edit(vista->currentIndex());
     } else {
-        w->setFocus(Qt::TabFocusReason);
+        Enfoca(w);
         if (auto* l = qobject_cast<QLineEdit*>(w))
             l->selectAll();
         else if (auto* c = qobject_cast<QComboBox*>(w); c && c->lineEdit())
@@ -809,6 +1042,10 @@ bool TRecorridoCierres::Prueba(QWidget& ventana, const Programa* programa, const
         return false;
     }
     const QString buscado = Esencia(r.valor);
+    // a date is written as the database writes it
+    QStringList buscados{buscado};
+    if (auto* f = qobject_cast<QDateTimeEdit*>(caja.data()))
+        buscados << f->dateTime().toString(QStringLiteral("yyyyMMdd"));
     QPointer<QMdiSubWindow> marco = qobject_cast<QMdiSubWindow*>(forma->parentWidget());
     QPointer<QWidget> principal = programa && programa->principal ? programa->principal() : nullptr;
     Grabadora& g = LaGrabadora();
@@ -917,9 +1154,13 @@ bool TRecorridoCierres::Prueba(QWidget& ventana, const Programa* programa, const
     r.preguntas = resp.preguntas;
     r.enterSi = resp.enterPrimera;
     r.avisos = resp.avisos;
-    r.guardado = g.commits > 0;
+    // a value only in a statement's condition (a report's range filling
+    // its work table) is not what the statement writes
+    static const QRegularExpression donde(QStringLiteral("\\bwhere\\b"), QRegularExpression::CaseInsensitiveOption);
     for (const QString& e : g.escrituras)
-        r.guardado = r.guardado || (buscado.size() > 1 && Esencia(e).contains(buscado));
+        for (const QString& b : buscados)
+            r.escrito = r.escrito || (b.size() > 1 && Esencia(e.section(donde, 0, 0)).contains(b));
+    r.guardado = g.commits > 0 || r.escrito;
     if (!r.aplica)
         return true;
     r.abierta = forma && forma->isVisible() && (!marco || marco->isVisible()) &&
@@ -982,13 +1223,17 @@ void TRecorridoCierres::RecorreObjetivos(
             // number out of its range) and may clear the box: the user was
             // told, nothing storable went.
             const QString buscado = Esencia(si.valor);
-            const auto nombrado = [&buscado](const Intento& r) {
+            const auto sigue = [&buscado](const Intento& r) {
                 for (const QString& a : r.avisos)
                     if (buscado.size() > 1 && Esencia(a).contains(buscado))
                         return true;
-                return false;
+                return r.abierta && r.retiene;
             };
-            const bool conserva = (si.abierta && si.retiene) || nombrado(si);
+            const bool conserva = sigue(si);
+            if (qEnvironmentVariableIsSet("CIERRES_TRAZA"))
+                qWarning("cierres:   %s: abierta %d, conserva %d, preguntas [%s], avisos [%s]", qUtf8Printable(donde),
+                         int(si.abierta), int(si.retiene), qUtf8Printable(si.preguntas.join(" / ")),
+                         qUtf8Printable(si.avisos.join(" / ")));
             if (si.guardado && !conserva) {
                 fallas_ << donde + " -> la grabación falló (la base no toma escrituras) y " +
                                (si.abierta ? "lo tecleado ya no está" : "la ventana se cerró sin lo tecleado");
@@ -1018,8 +1263,11 @@ void TRecorridoCierres::RecorreObjetivos(
                     continue;
                 }
                 fallas_ << donde + " -> " +
-                               (si.abierta ? "la ventana queda y lo tecleado se perdió sin decir nada"
-                                           : "la ventana se cerró sin preguntar y lo tecleado se perdió");
+                               (!si.abierta ? QStringLiteral("la ventana se cerró sin preguntar y lo tecleado se perdió")
+                                : si.avisos.isEmpty()
+                                    ? QStringLiteral("la ventana queda y lo tecleado se perdió sin decir nada")
+                                    : "la ventana queda y lo tecleado ya no está en su caja (dijo: " +
+                                          si.avisos.join(" / ") + ")");
                 continue;
             }
             // a question: its other answer too
@@ -1028,7 +1276,7 @@ void TRecorridoCierres::RecorreObjetivos(
                 NoAlcanzada(donde + " (respuesta No)", no.razon);
                 continue;
             }
-            const bool conservaNo = (no.abierta && no.retiene) || nombrado(no);
+            const bool conservaNo = sigue(no);
             if (no.guardado && !conservaNo) {
                 fallas_ << donde + " -> con No a \"" + si.preguntas.first() +
                                "\" la grabación falló y lo tecleado se perdió";
@@ -1068,7 +1316,7 @@ void TRecorridoCierres::Recorre(const QString& ventana, const Programa& programa
         return;
     if (qEnvironmentVariableIsSet("CIERRES_TRAZA"))
         qWarning("cierres: %s", qUtf8Printable(ventana));
-    QList<Objetivo> objetivos;
+    QList<Objetivo> objetivos, apagadas;
     {
         Guion guion(true);
         QPointer<QWidget> forma = abre();
@@ -1080,7 +1328,7 @@ void TRecorridoCierres::Recorre(const QString& ventana, const Programa& programa
         Procesa();
         ventanas_ << ventana;
         recorridas_ << Clave(*forma);
-        objetivos = Objetivos(ventana, *forma);
+        objetivos = Objetivos(ventana, *forma, &apagadas);
         // a catalogue whose record never opened for typing is named
         if (dynamic_cast<TFrmCatalogo*>(forma.data()) &&
             std::none_of(objetivos.cbegin(), objetivos.cend(), [&forma](const Objetivo& o) {
@@ -1117,6 +1365,25 @@ void TRecorridoCierres::Recorre(const QString& ventana, const Programa& programa
             fallas_ << o.nombre + ": la rejilla vacía abre su primer renglón al entrar por el teclado y no con un "
                                   "clic";
     }
+    const EnVentana enVentana = [&](const std::function<void(QWidget&)>& haz) {
+        Guion guion(true);
+        QPointer<QWidget> forma = abre();
+        if (forma) {
+            Procesa();
+            haz(*forma);
+        }
+        Descarta(forma);
+        cierra();
+        Procesa();
+    };
+    // every box filled: for the boxes off as the window opens, and for a
+    // save that refuses a box alone
+    QList<Paso> llenado;
+    bool llenadoHecho = false;
+    if (!apagadas.isEmpty()) {
+        Reintenta(apagadas, objetivos, enVentana, llenado);
+        llenadoHecho = true;
+    }
     const QList<Via> vias{Via::Esc,        Via::TeclaSalir,   Via::Guarda, Via::CtrlF4,       Via::CierraMarco,
                           Via::CierraVentana, Via::AltF4, Via::SalePrograma, Via::Desasigna};
     const auto intenta = [&](const Objetivo& o, Via via, bool si, Intento& r) {
@@ -1134,12 +1401,8 @@ void TRecorridoCierres::Recorre(const QString& ventana, const Programa& programa
         Procesa();
         return ok;
     };
-    const auto esDato = [&](const Objetivo& o, QString& porQue) -> std::optional<bool> {
-        if (o.enTabla) {
-            porQue = QStringLiteral("su conjunto se escribe en una tabla");
-            return true;
-        }
-        // the window's own save, with the value typed and not left
+    // the window's own save, with the value typed and not left
+    const auto juzga = [&](const Objetivo& o, QString& porQue) -> std::optional<bool> {
         Intento r;
         Guion guion(true);
         QPointer<QWidget> forma = abre();
@@ -1151,7 +1414,7 @@ void TRecorridoCierres::Recorre(const QString& ventana, const Programa& programa
                 d = false;
             } else if (!Prueba(*forma, &programa, o, Via::Guarda, r)) {
                 porQue = r.razon;
-            } else if (r.guardado) {
+            } else if (r.escrito) {
                 porQue = QStringLiteral("su orden de guardar lo escribe");
                 d = true;
             } else if (r.avisos.isEmpty() && LaGrabadora().escrituras.isEmpty()) {
@@ -1170,6 +1433,32 @@ void TRecorridoCierres::Recorre(const QString& ventana, const Programa& programa
         Procesa();
         return d;
     };
+    const auto esDato = [&](const Objetivo& o, QString& porQue) -> std::optional<bool> {
+        if (o.enTabla) {
+            porQue = QStringLiteral("su conjunto se escribe en una tabla");
+            return true;
+        }
+        std::optional<bool> d = juzga(o, porQue);
+        if (d || !porQue.startsWith(QStringLiteral("su orden de guardar se rehusó")))
+            return d;
+        // refused with that box alone: again with every other box filled
+        if (!llenadoHecho) {
+            QList<Objetivo> ninguno;
+            Reintenta({}, ninguno, enVentana, llenado);
+            llenadoHecho = true;
+        }
+        Objetivo lleno = o;
+        lleno.antes.clear();
+        for (const Paso& p : llenado)
+            if (p.ruta != o.ruta)
+                lleno.antes << p;
+        if (lleno.antes.isEmpty())
+            return d;
+        const QString solo = porQue;
+        d = juzga(lleno, porQue);
+        porQue = solo + "; con las demás cajas llenas: " + porQue;
+        return d;
+    };
     RecorreObjetivos(ventana, objetivos, vias, intenta, esDato);
 }
 
@@ -1180,7 +1469,7 @@ void TRecorridoCierres::RecorreDialogo(const QString& nombre, const Abre& abre, 
         return;
     if (qEnvironmentVariableIsSet("CIERRES_TRAZA"))
         qWarning("cierres: %s", qUtf8Printable(nombre));
-    QList<Objetivo> objetivos;
+    QList<Objetivo> objetivos, apagadas;
     QString clase;
     {
         Guion guion(true);
@@ -1195,7 +1484,7 @@ void TRecorridoCierres::RecorreDialogo(const QString& nombre, const Abre& abre, 
                 clase = QString::fromLatin1(d.metaObject()->className());
                 Procesa();
                 Llena(d);
-                objetivos = Objetivos(nombre + " " + clase, d);
+                objetivos = Objetivos(nombre + " " + clase, d, &apagadas);
                 return 0;
             });
         QPointer<QWidget> forma = abre();
@@ -1264,11 +1553,16 @@ void TRecorridoCierres::RecorreDialogo(const QString& nombre, const Abre& abre, 
         enDialogo(si, [&](QDialog& d) { ok = Prueba(d, nullptr, o, via, r); });
         return ok;
     };
-    const auto esDato = [&](const Objetivo& o, QString& porQue) -> std::optional<bool> {
-        if (o.enTabla) {
-            porQue = QStringLiteral("su conjunto se escribe en una tabla");
-            return true;
-        }
+    const EnVentana enVentana = [&](const std::function<void(QWidget&)>& haz) {
+        enDialogo(true, [&](QDialog& d) { haz(d); });
+    };
+    QList<Paso> llenado;
+    bool llenadoHecho = false;
+    if (!apagadas.isEmpty()) {
+        Reintenta(apagadas, objetivos, enVentana, llenado);
+        llenadoHecho = true;
+    }
+    const auto juzga = [&](const Objetivo& o, QString& porQue) -> std::optional<bool> {
         std::optional<bool> d;
         enDialogo(true, [&](QDialog& dialogo) {
             Intento r;
@@ -1277,7 +1571,7 @@ void TRecorridoCierres::RecorreDialogo(const QString& nombre, const Abre& abre, 
                 d = false;
             } else if (!Prueba(dialogo, nullptr, o, Via::Guarda, r)) {
                 porQue = r.razon;
-            } else if (r.guardado) {
+            } else if (r.escrito) {
                 porQue = QStringLiteral("su orden de guardar lo escribe");
                 d = true;
             } else if (LaGrabadora().escrituras.isEmpty() && r.avisos.isEmpty()) {
@@ -1290,6 +1584,32 @@ void TRecorridoCierres::RecorreDialogo(const QString& nombre, const Abre& abre, 
                 porQue = "su orden de guardar se rehusó: " + r.avisos.join(" / ");
             }
         });
+        return d;
+    };
+    const auto esDato = [&](const Objetivo& o, QString& porQue) -> std::optional<bool> {
+        if (o.enTabla) {
+            porQue = QStringLiteral("su conjunto se escribe en una tabla");
+            return true;
+        }
+        std::optional<bool> d = juzga(o, porQue);
+        if (d || !porQue.startsWith(QStringLiteral("su orden de guardar se rehusó")))
+            return d;
+        // refused with that box alone: again with every other box filled
+        if (!llenadoHecho) {
+            QList<Objetivo> ninguno;
+            Reintenta({}, ninguno, enVentana, llenado);
+            llenadoHecho = true;
+        }
+        Objetivo lleno = o;
+        lleno.antes.clear();
+        for (const Paso& p : llenado)
+            if (p.ruta != o.ruta)
+                lleno.antes << p;
+        if (lleno.antes.isEmpty())
+            return d;
+        const QString solo = porQue;
+        d = juzga(lleno, porQue);
+        porQue = solo + "; con las demás cajas llenas: " + porQue;
         return d;
     };
     RecorreObjetivos(ventana, objetivos, propias, intenta, esDato);

@@ -25,6 +25,8 @@ class QWidget;
 
 namespace cierres {
 
+struct Paso;
+
 enum class Via { Esc, TeclaSalir, Guarda, CtrlF4, CierraMarco, CierraVentana, AltF4, SalePrograma, Desasigna };
 QString NombreVia(Via v);
 
@@ -79,7 +81,17 @@ public:
 
 private:
     void RehusaEscrituras();
-    QList<Objetivo> Objetivos(const QString& ventana, QWidget& forma);
+    // The boxes and grids that take typing as the window opens; those that
+    // do not go to `apagadas` with why (named at once without it).
+    QList<Objetivo> Objetivos(const QString& ventana, QWidget& forma, QList<Objetivo>* apagadas = nullptr);
+    // Runs a step on the window made anew (and goes, its own close unused).
+    using EnVentana = std::function<void(const std::function<void(QWidget&)>&)>;
+    // The other boxes filled one by one in the order of the keys (a check
+    // box clicked) on a window made anew: each box of `apagadas` that comes
+    // on joins `objetivos` with those steps done first before its tries; one
+    // that never does is named with why. `llenado`: every step done.
+    void Reintenta(const QList<Objetivo>& apagadas, QList<Objetivo>& objetivos, const EnVentana& enVentana,
+                   QList<Paso>& llenado);
     // One try on a window already up: `objetivo` typed into, left by `via`.
     bool Prueba(QWidget& forma, const Programa* programa, const Objetivo& o, Via via, Intento& r);
     void RecorreObjetivos(const QString& ventana, const QList<Objetivo>& objetivos, const QList<Via>& vias,

@@ -383,21 +383,33 @@ TEST_F(Cierres, EveryWayOutKeepsWhatWasTypedOrAsks)
     EXPECT_GT(recorrido.Probadas(), 50) << recorrido.Informe().toStdString();
 }
 
-// A window made for the walk's own test: its note is stored by F10 with a
-// statement of its own, its code only looked up. Closing it by its frame
-// or its own close loses the note without a word, unless it asks; Esc asks
-// whether to save, and Yes saves and closes whatever the save said.
+// A window made for the walk's own test: its note and its detail (on only
+// once a note is typed) are stored by F10 with a statement of their own,
+// its code only looked up; a box hidden, one read-only and one reached by
+// a click only. Closing it by its own close loses what was typed without a
+// word, unless it asks (Yes saves and closes whatever the save said, or
+// stays when the save failed).
 class TVentanaDePrueba : public QWidget {
 public:
-    explicit TVentanaDePrueba(bool preguntaAlCerrar, bool cierraSiFalla) : pregunta_(preguntaAlCerrar), cierra_(cierraSiFalla)
+    enum class Cierre { SinPregunta, Pregunta, PreguntaYCierra };
+    explicit TVentanaDePrueba(Cierre cierre) : cierre_(cierre)
     {
         auto* fila = new QHBoxLayout(this);
-        edtNota = new QLineEdit(this);
-        edtNota->setObjectName("edtNota");
-        edtBusca = new QLineEdit(this);
-        edtBusca->setObjectName("edtBusca");
-        fila->addWidget(edtNota);
-        fila->addWidget(edtBusca);
+        const auto caja = [this, fila](const char* nombre) {
+            auto* l = new QLineEdit(this);
+            l->setObjectName(nombre);
+            fila->addWidget(l);
+            return l;
+        };
+        edtNota = caja("edtNota");
+        edtBusca = caja("edtBusca");
+        edtDetalle = caja("edtDetalle");
+        edtDetalle->setEnabled(false);
+        connect(edtNota, &QLineEdit::textChanged, edtDetalle,
+                [this](const QString& t) { edtDetalle->setEnabled(!t.isEmpty()); });
+        caja("edtOculta")->hide();
+        caja("edtFija")->setReadOnly(true);
+        caja("edtClic")->setFocusPolicy(Qt::ClickFocus);
         auto* guarda = new QAction(QStringLiteral("F10 Guardar"), this);
         guarda->setShortcut(Qt::Key_F10);
         addAction(guarda);
@@ -405,6 +417,7 @@ public:
     }
     QLineEdit* edtNota;
     QLineEdit* edtBusca;
+    QLineEdit* edtDetalle;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override
@@ -417,8 +430,10 @@ protected:
     }
     void closeEvent(QCloseEvent* e) override
     {
-        if (pregunta_ && edtNota->isModified() &&
-            ui::Ask(QStringLiteral("Desea guardar los cambios ?"), QString(), ui::Answer::Yes) && !Guarda() && !cierra_) {
+        const bool cambios = edtNota->isModified() || edtDetalle->isModified();
+        if (cambios && cierre_ != Cierre::SinPregunta &&
+            ui::Ask(QStringLiteral("Desea guardar los cambios ?"), QString(), ui::Answer::Yes) && !Guarda() &&
+            cierre_ == Cierre::Pregunta) {
             e->ignore();
             return;
         }
@@ -430,29 +445,39 @@ private:
     {
         QString error;
         if (!DMComun->EjecutaSQL(false, false,
-                                 "update generales set nombre_empresa = " + data::Quote(edtNota->text()), error))
+                                 "update generales set nombre_empresa = " +
+                                     data::Quote(edtNota->text() + " " + edtDetalle->text()),
+                                 error))
             return false;
         edtNota->setModified(false);
+        edtDetalle->setModified(false);
         return true;
     }
-    bool pregunta_, cierra_;
+    Cierre cierre_;
 };
 
 // The walk names, by itself, a window that loses what was typed: closed
 // by its own close without a word, or closed past a save that failed; one
 // that asks and keeps what a failed save could not store is not named, and
-// a box the window stores nowhere is no data.
+// a box the window stores nowhere is no data. A box off as the window
+// opens is tried once the box that turns it on is filled; one that nothing
+// turns on is named with why.
 TEST_F(Cierres, TheWalkNamesAWindowThatLosesWhatWasTyped)
 {
+    using Cierre = TVentanaDePrueba::Cierre;
+    const QString detalle = "prueba edtDetalle (deshabilitada al abrirse; tras edtNota con \"7\") \"7531\": ";
+    const QStringList ambas{"prueba edtNota \"7531\": Esc", "prueba edtNota \"7531\": el cierre de la ventana",
+                            detalle + "Esc", detalle + "el cierre de la ventana"};
     struct Caso {
         const char* nombre;
-        bool pregunta, cierraSiFalla;
-        QStringList fallas;   // the ways named, in order
+        Cierre cierre;
+        QStringList fallas;   // the box and way named, in order
+        const char* como;     // what each says
     };
     const std::vector<Caso> casos{
-        {"sin pregunta", false, false, {"Esc", "el cierre de la ventana"}},
-        {"cierra aunque falle", true, true, {"Esc", "el cierre de la ventana"}},
-        {"pregunta y conserva", true, false, {}},
+        {"sin pregunta", Cierre::SinPregunta, ambas, "la ventana se cerró sin preguntar y lo tecleado se perdió"},
+        {"cierra aunque falle", Cierre::PreguntaYCierra, ambas, "la grabación falló"},
+        {"pregunta y conserva", Cierre::Pregunta, {}, ""},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -461,19 +486,25 @@ TEST_F(Cierres, TheWalkNamesAWindowThatLosesWhatWasTyped)
         recorrido.Recorre(
             "prueba", Programa{},
             [&]() -> QWidget* {
-                ventana = std::make_unique<TVentanaDePrueba>(c.pregunta, c.cierraSiFalla);
+                ventana = std::make_unique<TVentanaDePrueba>(c.cierre);
                 ventana->show();
                 return ventana.get();
             },
             [&ventana] { ventana.reset(); });
-        QStringList vias;
+        QStringList donde;
         for (const QString& f : recorrido.Fallas()) {
-            EXPECT_TRUE(f.startsWith("prueba edtNota \"7531\": ")) << f.toStdString();
-            vias << f.section(": ", 1).section(" -> ", 0, 0);
+            donde << f.section(" -> ", 0, 0);
+            EXPECT_TRUE(f.section(" -> ", 1).startsWith(c.como)) << f.toStdString();
         }
-        EXPECT_EQ(vias, c.fallas) << recorrido.Fallas().join("\n").toStdString();
-        EXPECT_TRUE(recorrido.Informe().contains("prueba edtBusca: su orden de guardar escribe otra cosa"))
-            << recorrido.Informe().toStdString();
+        EXPECT_EQ(donde, c.fallas) << recorrido.Fallas().join("\n").toStdString();
+        const QString informe = recorrido.Informe();
+        for (const char* linea :
+             {"prueba edtBusca: su orden de guardar escribe otra cosa",
+              "prueba edtClic: su orden de guardar escribe otra cosa",
+              "prueba edtOculta: oculta al abrirse; ninguna caja llenada ni casilla marcada de la ventana la habilita",
+              "prueba edtFija: de solo lectura al abrirse; ninguna caja llenada ni casilla marcada de la ventana la "
+              "habilita"})
+            EXPECT_TRUE(informe.contains(linea)) << linea << "\n" << informe.toStdString();
     }
 }
 

@@ -95,8 +95,8 @@ TEST(LineaProvedor, Checking)
     const Caso casos[] = {
         {"unchanged passes", {Linea("P1", "P1")}, 0, TRevisionProvedor::Pasa, "", 0, {"P1"}},
         {"empty passes", {Linea("", "")}, 0, TRevisionProvedor::Pasa, "", 0, {""}},
-        {"unknown reverts", {Linea("ZZ", "P1")}, 0, TRevisionProvedor::NoExiste,
-         "Provedor ZZ no existente", 0, {"P1"}},
+        {"unknown stays as typed", {Linea("ZZ", "P1")}, 0, TRevisionProvedor::NoExiste,
+         "Provedor ZZ no existente", 0, {"ZZ"}},
         {"new duplicate removed", {Linea("P1", "P1"), Linea("P2", "P2"), Linea("P1", "")}, 2,
          TRevisionProvedor::Duplicado, "", 0, {"P1", "P2"}},
         {"changed duplicate reverts", {Linea("P1", "P1"), Linea("P1", "P2")}, 1,
@@ -408,6 +408,44 @@ TEST_F(ProvedoresArticulo, ASaveThatFailsOnClosingKeepsTheDialogAndTheList)
     EXPECT_EQ(Filas(), "P1 10 AB123 N|P2 12  N");
 }
 
+// A supplier code that does not exist, typed into a new line, stays in its
+// cell as typed: closing the list asks, Yes refuses the code again and
+// keeps the dialog with it, No closes and stores nothing (the code was put
+// back to the line's empty one, so the closing went on without it).
+TEST_F(ProvedoresArticulo, AnUnknownSupplierTypedStaysAndClosingAsksAboutIt)
+{
+    TfrmVerificaProvedores forma("1001", "PRUEBA");
+    forma.show();
+    QApplication::setActiveWindow(&forma);
+    auto* grid = forma.findChild<QTableView*>("GridProvedores");
+    ASSERT_TRUE(grid);
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(1, 0));
+    QTest::keyClick(grid, Qt::Key_Down);
+    ASSERT_EQ(grid->currentIndex().row(), 2);
+    {
+        ui::testing::Script script;
+        script.Modal(1);   // the refusal
+        test::TecleaEnFoco("ZZ9{Return}");
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    }
+    EXPECT_EQ(grid->model()->index(2, 0).data(Qt::EditRole).toString().trimmed(), "ZZ9");
+    {
+        ui::testing::Script script;
+        script.Modal(6).Modal(1);   // Yes, and the code refused again
+        QTest::keyClick(grid, Qt::Key_Escape);
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+        EXPECT_TRUE(forma.isVisible());
+        EXPECT_EQ(grid->model()->index(2, 0).data(Qt::EditRole).toString().trimmed(), "ZZ9");
+    }
+    ui::testing::Script script;
+    script.Modal(7);
+    QTest::keyClick(grid, Qt::Key_Escape);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_FALSE(forma.isVisible());
+    EXPECT_EQ(Filas(), "P1 10 AB123 N|P2 12  N");
+}
+
 // The pop-up menu by the keyboard (Shift+F10, the menu key): the commands
 // with their keys, fixing and removing the main supplier, and what is off.
 TEST_F(ProvedoresArticulo, ThePopUpMenuFixesAndRemovesTheMainSupplier)
@@ -532,7 +570,8 @@ TEST_F(ProvedoresArticulo, ACodeTypedIntoTheCellIsCheckedByEnterOrTab)
     script.Modal(0);
     teclea("999", Qt::Key_Tab);
     EXPECT_TRUE(script.Texts().value(0).contains("Provedor 999 no existente")) << script.Report().toStdString();
-    EXPECT_EQ(m->index(1, 0).data().toString(), "");
+    // the refused code stays to be mended
+    EXPECT_EQ(m->index(1, 0).data().toString(), "999");
     EXPECT_EQ(grid->currentIndex(), m->index(1, 0));
     teclea("P2", Qt::Key_Tab);
     EXPECT_EQ(m->index(1, 1).data().toString(), "DOS");
@@ -628,11 +667,12 @@ TEST_F(ProvedoresArticulo, NoKeyOrClickLetsAnUncheckedSupplierIntoTheTable)
         ASSERT_EQ(m->rowCount(), 3);   // the new line the window opened on
         grid->setCurrentIndex(m->index(2, 0));
         ui::testing::Script script;
-        script.Modal(0);
+        script.Modal(0).Modal(0);
         teclea("zz", fin);
         EXPECT_EQ(script.Texts().size(), 1) << script.Report().toStdString();
         EXPECT_TRUE(script.Texts().value(0).contains("Provedor ZZ no existente"));
-        EXPECT_EQ(m->index(2, 0).data().toString(), "");
+        // the refused code stays to be mended, and F10 refuses it again
+        EXPECT_EQ(m->index(2, 0).data().toString(), "ZZ");
         EXPECT_EQ(grid->currentIndex().row(), 2);
         tecla(Qt::Key_F10);
         EXPECT_TRUE(script.Done()) << script.Report().toStdString();

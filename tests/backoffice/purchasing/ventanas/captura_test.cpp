@@ -170,6 +170,55 @@ TEST_F(Captura, LaOperacionElegidaDeLaListaRigeLaCabeceraComoLaTecleada)
     }
 }
 
+// A code the header refuses (an operation or a supplier that does not
+// exist) stays in its combo as typed, selected, to be mended: closing the
+// window then asks, Yes refuses it again and keeps the window and what was
+// typed, No closes. It used to be put back to the code before, so a
+// closing after the refusal went without a word and the typing was gone.
+TEST_F(Captura, UnCodigoRehusadoDelEncabezadoSeQuedaComoSeTecleo)
+{
+    for (const char* nombre : {"cmbOperacion", "cmbProvedor"}) {
+        SCOPED_TRACE(nombre);
+        TfrmCapturaPedidos* f = AbreVentana('N');
+        ASSERT_TRUE(f);
+        auto* combo = f->findChild<QComboBox*>(nombre);
+        ASSERT_TRUE(combo);
+        if (combo == f->cmbProvedor) {
+            f->cmbOperacion->setEditText("080");
+            ASSERT_TRUE(f->cmbOperacionExit());
+            ASSERT_TRUE(combo->isEnabled());
+        }
+        combo->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        combo->lineEdit()->selectAll();
+        Escribe("ZZ99");
+        {
+            ui::testing::Script script;
+            script.Modal(1);   // the refusal
+            Tecla(Qt::Key_Tab);
+            EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+        }
+        EXPECT_EQ(combo->currentText(), "ZZ99");
+        EXPECT_EQ(combo->lineEdit()->selectedText(), "ZZ99");
+        QPointer<TfrmCapturaPedidos> ventana(f);
+        {
+            ui::testing::Script script;
+            script.Modal(6).Modal(1);   // Yes, and the code refused again
+            f->close();
+            QApplication::processEvents();
+            EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+            ASSERT_TRUE(ventana && ventana->isVisible());
+            EXPECT_EQ(combo->currentText(), "ZZ99");
+        }
+        ui::testing::Script script;
+        script.Modal(7);
+        f->close();
+        QApplication::processEvents();
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+        EXPECT_TRUE(!ventana || !ventana->isVisible());
+    }
+}
+
 TEST_F(Captura, NuevoPedidoTecleadoSeGuardaConElCandadoDeEstaCaja)
 {
     TfrmCapturaPedidos* f = AbreVentana('N');

@@ -253,7 +253,8 @@ TEST_F(Celdas, LaCantidadSeRevisaComoSeaQueSeDejeLaCelda)
 // A header combo of a new order gives the same outcome however it is left
 // before F10: by Enter, Tab, a click on the order number, or not left at
 // all. An unknown operation or supplier is refused with its message and
-// nothing is stored; a known one is taken and the order stored with it.
+// nothing is stored (the refused code stays in its box, so the save tells
+// it again); a known one is taken and the order stored with it.
 // Not left, F10 used to store the order without looking at what the combo
 // held ("Proveedor ZZ99 no existente" never said; PRV01 never taken).
 TEST_F(Celdas, UnComboDelEncabezadoSeRevisaComoSeaQueSeDeje)
@@ -282,8 +283,9 @@ TEST_F(Celdas, UnComboDelEncabezadoSeRevisaComoSeaQueSeDeje)
         EXPECT_TRUE(Foco() == combo || Foco() == combo->lineEdit()) << c.combo;
         combo->lineEdit()->selectAll();
         ui::testing::Script script;
-        for (int i = 0; i < c.dialogos.size(); ++i)
-            script.Modal(1);   // each notice closed
+        // each notice closed: a refused code left is told, and again by F10
+        for (int i = 0; i < (salida == Salida::SinSalir ? 1 : 2) * c.dialogos.size(); ++i)
+            script.Modal(1);
         Escribe(c.valor);
         switch (salida) {
         case Salida::Enter: Tecla(Qt::Key_Return); break;
@@ -304,6 +306,7 @@ TEST_F(Celdas, UnComboDelEncabezadoSeRevisaComoSeaQueSeDeje)
                                ? d.className
                                : QStringLiteral("aviso")) +
                               ": " + d.text.section('\n', 0, 0).trimmed();
+        r.dialogos.removeDuplicates();
         r.renglones = Txt("select group_concat(concat_ws('|', trim(cod_movimiento), trim(cod_provedor))) "
                           "from pedidos_maestro where id_pedido > " +
                           QString::number(antes));
