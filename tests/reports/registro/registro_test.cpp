@@ -612,7 +612,8 @@ TEST_P(Registro, EverySumItPrintsIsItsLinesUnderEverySetting)
 }
 
 // Every total the report prints is the stored figure it stands for, under
-// every stored tax setting: a summed column of a row's field (or of the
+// every stored tax setting, with the case's documents in this currency and
+// in another: a summed column of a row's field (or of the
 // fields its formula adds) prints in the summary the sum over every row its
 // statement reads, rounded once. A column the report computes in its own
 // code, and a statement read from a work table the run drops, are named.
@@ -629,8 +630,21 @@ TEST_P(Registro, EveryTotalItPrintsIsItsStoredRows)
     const QString comoEstaba = test::AjustesImpuestoActuales();
     QStringList fallas, nombrados;
     int comparadas = 0;
-    for (const QString& ajuste : test::AjustesImpuestoIncluido()) {
-        SCOPED_TRACE(ajuste.toStdString());
+    // the case's documents in this currency and in another: every table the
+    // case writes that keeps a document's rate (and currency) takes the rate
+    // of a tender of another currency; the tenders' own table is where that
+    // rate comes from, not a document
+    const test::MonedaExtranjera extranjera;
+    ASSERT_FALSE(extranjera.Codigo().isEmpty());
+    const double tasa =
+        test::Valor("select tipo_cambio from pagos where cod_pago='" + extranjera.Codigo() + "'").toDouble();
+    QStringList casos;
+    for (const QString& ajuste : test::AjustesImpuestoIncluido())
+        casos << ajuste << ajuste + " en " + extranjera.Codigo();
+    for (const QString& caso1 : casos) {
+        const QString ajuste = caso1.section(" en ", 0, 0);
+        const bool otra = caso1.contains(" en ");
+        SCOPED_TRACE(caso1.toStdString());
         forma.reset();
         test::DescartaDMVenta(venta);
         dmReporte.reset();
@@ -640,6 +654,29 @@ TEST_P(Registro, EveryTotalItPrintsIsItsStoredRows)
         QString error;
         ASSERT_TRUE(dm->EjecutaSQL(false, false, "update generales set " + ajuste, error)) << error.toStdString();
         dm->CargaGenerales();
+        bool enOtra = false;
+        for (const QString& t : otra ? respaldos_ : QStringList()) {
+            if (t == QLatin1String("pagos"))
+                continue;
+            const auto tiene = [&t](const char* columna) {
+                return test::Valor("select count(*) from information_schema.columns where table_schema=database() "
+                                   "and table_name='" + t + "' and column_name='" + columna + "'")
+                           .toInt() > 0;
+            };
+            if (!tiene("tipo_cambio"))
+                continue;
+            ASSERT_TRUE(dm->EjecutaSQL(false, false,
+                                       "update " + t + " set tipo_cambio=" + QString::number(tasa) +
+                                           (tiene("moneda") ? ", moneda='" + extranjera.Codigo() + "'" : QString()),
+                                       error))
+                << error.toStdString();
+            enOtra = true;
+        }
+        if (otra && !enOtra) {
+            if (!nombrados.contains(QStringLiteral("otra moneda: sus filas no guardan tipo de cambio")))
+                nombrados << QStringLiteral("otra moneda: sus filas no guardan tipo de cambio");
+            continue;
+        }
         ASSERT_NO_FATAL_FAILURE(Abre(IdDeCaso(GetParam()), QString::fromUtf8(caso.Entrada("parametros.txt")),
                                      caso.ArchivosEsperados()));
         const report::Document& d = forma->Documento;
@@ -724,7 +761,7 @@ TEST_P(Registro, EveryTotalItPrintsIsItsStoredRows)
             ++comparadas;
             if (impreso != guardado)
                 fallas << QString("%1 (%2) resumen %3: %4, sus filas guardadas suman %5")
-                              .arg(GetParam(), ajuste, titulo)
+                              .arg(GetParam(), caso1, titulo)
                               .arg(impreso / 100.0, 0, 'f', 2)
                               .arg(suma, 0, 'f', 4);
         }
