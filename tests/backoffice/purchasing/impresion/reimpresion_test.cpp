@@ -1,13 +1,16 @@
 // An order printed again is the order printed first. For every operation
 // type the order form offers (tipo_de_operacion 'M' in the registry), under
 // each layout a type can name (the fixed layout and a template holding every
-// concept the format editor offers for orders), an open order is made in
-// the order window, saved and printed with F8, and a closed one is printed
-// in the window the browser opens to receive it; then another order of
-// another type and supplier (or branch) is made and left standing in the
-// window, and the first orders are opened again from the browser (F6, and
-// F7 for the closed one) and printed with F8. Each reprint equals its first
-// print but for the moment it was printed, the mark a reprint carries.
+// concept the format editor offers for orders) with and without a billing
+// series (which numbers a closed order and a template's later pages), an
+// open order is made in the order window, saved and printed with F8, and a
+// closed one is received whole, applied and printed in the window the
+// browser opens to receive it; then another order of another type and
+// supplier (or branch) is made and left standing in the window, and the
+// first orders are opened again from the browser (F6, and F7 for the closed
+// one) and printed with F8. Each reprint equals its first print but for the
+// moment it was printed, the mark a reprint carries (its pages keep the
+// folios the first print took, and take none).
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
@@ -72,8 +75,8 @@ protected:
 
     // A template of every concept the format editor offers for orders: the
     // order's, the branch's and the supplier's on rows of their own, the
-    // line's amounts, code and quantity on the detail row, the page totals
-    // after it.
+    // line's amounts, code and quantity on the detail rows (two: an order of
+    // three lines takes two pages), the page totals after them.
     static QStringList Plantilla()
     {
         QStringList e, d, t;
@@ -103,8 +106,8 @@ protected:
                      .arg(p.size() > 2 ? "," + p.mid(2).join(QLatin1Char(',')) : QString());
             columna += ancho + 1;
         }
-        d << QString("%1,0,D").arg(detalle + 5);
-        fila = detalle + 7;
+        d << QString("%1,0,D").arg(detalle + 1);
+        fila = detalle + 3;
         QStringList totales;
         for (const QString& c : t)
             totales << QString("%1,1,T,%2").arg(fila++).arg(c);
@@ -185,9 +188,11 @@ protected:
         return r;
     }
 
-    // A new order of that type in the window: supplier or other branch, two
-    // lines, a number and remarks, saved with F10. Its id.
-    int NuevoEnVentana(const QString& tipo, const QString& provedor, const QString& sucursal, const QString& numero)
+    // A new order of that type in the window: supplier or other branch,
+    // three lines, a number (none: one a billing series gives it as it
+    // closes) and remarks, saved with F10. Its id.
+    int NuevoEnVentana(const QString& tipo, const QString& provedor, const QString& sucursal, const QString& numero,
+                       const QString& articulo)
     {
         TfrmCapturaPedidos* f = DesdeBusca(0, &TFrmBuscaPedidos::NuevoClick);
         EXPECT_TRUE(f);
@@ -205,9 +210,10 @@ protected:
         // no line discount or rebate: the grid has no column for them and
         // nothing else in the program sets one (a saved line reads back without)
         EXPECT_TRUE(Renglon("G600", 10, 12.5, 0)) << tipo.toStdString();
-        EXPECT_TRUE(Renglon(numero.endsWith("1") ? "E500" : "A100", 3, 4.3, 0)) << tipo.toStdString();
+        EXPECT_TRUE(Renglon(articulo, 3, 4.3, 0)) << tipo.toStdString();
+        EXPECT_TRUE(Renglon("G600", 2, 7.07, 0)) << tipo.toStdString();
         f->edtNumPedido->setText(numero);
-        f->MemoObservaciones->setText("ENTREGAR " + numero);
+        f->MemoObservaciones->setText("ENTREGAR A " + provedor + " " + articulo);
         f->LineasModificadas = true;
         Comando(f, f->mnuGuardar);
         EXPECT_GT(pedidos->IdPedidoActual, 0) << tipo.toStdString();
@@ -232,26 +238,30 @@ TEST_F(ReimpresionPedidos, AnOrderPrintedAgainIsTheOrderPrintedFirst)
         f.write(Plantilla().join("\r\n").toLatin1() + "\r\n");
     }
     QStringList fallas, vistos;
-    for (const QString& formato : {QString(), QStringLiteral("PEDIDO.FDI")}) {
+    // the type's layout (fixed, or its template) and billing series (none,
+    // or one that numbers a closed order and each page after the first)
+    for (const QString& formato : {QString(), QStringLiteral("PEDIDO.FDI")})
+    for (const QString& serie : {QString(), QStringLiteral("PED")}) {
         Ejecuta("update movimientos_tipos set desglosa_impuestos='S', imprime_total_con_letras='S', "
-                "puerto_impresion_factura='', numero_copias_a_imprimir=1, serie_facturacion='', "
-                "formato_impresion='" + formato + "' where tipo_de_operacion='M'");
+                "puerto_impresion_factura='', numero_copias_a_imprimir=1, serie_facturacion='" + serie +
+                "', formato_impresion='" + formato + "' where tipo_de_operacion='M'");
         for (int i = 0; i < tipos.size(); ++i) {
             const QString tipo = tipos[i], otro = tipos[(i + 1) % tipos.size()];
-            const QString caso = tipo + (formato.isEmpty() ? " con el formato fijo" : " con " + formato);
+            const QString caso = tipo + (formato.isEmpty() ? " con el formato fijo" : " con " + formato) +
+                                 (serie.isEmpty() ? QString() : " y la serie " + serie);
             SCOPED_TRACE(caso.toStdString());
             test::ReiniciaPedidos();
             Ejecuta("update articulos_existencias set existencia=1000 where sucursal='001' and "
                     "cod_articulo in ('A100','G600','E500')");
             AbreBusca();
             // the open order, printed as saved
-            const int abierto = NuevoEnVentana(tipo, "PRV01", "002", "PA-1");
+            const int abierto = NuevoEnVentana(tipo, "PRV01", "002", "PA-1", "E500");
             ASSERT_GT(abierto, 0);
             const QString primeroAbierto = Imprime(Ventana());
             Cierra(Ventana());
             // the closed one: made, received whole and applied in the window
             // the browser opens to receive it, printed there
-            const int cerrado = NuevoEnVentana(tipo, "PRV01", "002", "PC-1");
+            const int cerrado = NuevoEnVentana(tipo, "PRV01", "002", QString(), "E500");
             ASSERT_GT(cerrado, 0);
             Cierra(Ventana());
             TfrmCapturaPedidos* f = DesdeBusca(cerrado, &TFrmBuscaPedidos::RecibirClick);
@@ -264,9 +274,17 @@ TEST_F(ReimpresionPedidos, AnOrderPrintedAgainIsTheOrderPrintedFirst)
             }
             ASSERT_EQ(pedidos->EstatusPedido, "C") << "the order was not applied";
             const QString primeroCerrado = Imprime(f);
+            // a template's pages after the first took the series' next folios
+            if (!formato.isEmpty() && !serie.isEmpty()) {
+                EXPECT_TRUE(test::Valor("select num_pedido from pedidos_maestro where id_pedido=" +
+                                        QString::number(cerrado))
+                                .toString()
+                                .contains(" al "))
+                    << "the closed order's pages took no folios";
+            }
             Cierra(f);
             // another order of another type and supplier, left in the window
-            ASSERT_GT(NuevoEnVentana(otro, "PRV02", "003", "PO-2"), 0);
+            ASSERT_GT(NuevoEnVentana(otro, "PRV02", "003", "PO-2", "A100"), 0);
             const QString otroImpreso = Imprime(Ventana());
             if (otroImpreso.isEmpty())
                 fallas << caso + ": la otra orden no se imprimio";
