@@ -423,6 +423,11 @@ QString TFrmBuscaPedidos::SucursalSeleccionada() const
 
 void TFrmBuscaPedidos::AbreCaptura(QChar modo)
 {
+    // the window holds one order: one standing on another is closed first
+    // (and keeps it when it stays open), so the order chosen is the one
+    // shown, saved and printed
+    if (!CierraCapturaPedidos())
+        return;
     gModoEdicion = modo;
     if (modo == QLatin1Char('N')) {
         PedidoReselecciona = 0;
@@ -461,6 +466,8 @@ void TFrmBuscaPedidos::NuevoClick()
     ActualizaPanelUsuario();
     if (!permitido)
         return;
+    if (!CierraCapturaPedidos())
+        return;
     DMPedidos->DataPedidoMaestro->Close();
     DMPedidos->DataPedidoDetalle->Close();
     DMPedidos->DataPedidoAtributos->Close();
@@ -481,6 +488,19 @@ void TFrmBuscaPedidos::AbreSeleccionado(QChar modo, int derecho, const char* aud
 {
     if (!HaySeleccion())
         return;
+    // an order window standing on another order closes first; a save it
+    // makes as it closes reloads the list, so the chosen order is found again
+    const int id = IdSeleccionado();
+    const QString sucursal = SucursalSeleccionada();
+    if (!CierraCapturaPedidos())
+        return;
+    if (!HaySeleccion() || IdSeleccionado() != id || SucursalSeleccionada() != sucursal) {
+        PedidoReselecciona = id;
+        SucursalReselecciona = sucursal;
+        CargaPedidos();
+        if (!HaySeleccion() || IdSeleccionado() != id || SucursalSeleccionada() != sucursal)
+            return;
+    }
     const data::DataSet& d = *DMPedidos->DataPedidoMaestro;
     const QString codigo = Txt(d, "cod_movimiento").trimmed();
     if (!BuscaTipoMovimiento(codigo)) {

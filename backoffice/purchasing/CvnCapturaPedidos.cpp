@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QMenu>
 #include <QPushButton>
 #include <QSerialPort>
@@ -500,6 +501,22 @@ void TfrmCapturaPedidos::ModificaTipoUnidades()
 }
 
 // --- opening ---------------------------------------------------------------------------------------
+
+bool CierraCapturaPedidos()
+{
+    for (const QPointer<QWidget> w : QApplication::allWidgets()) {
+        auto* f = qobject_cast<TfrmCapturaPedidos*>(w.data());
+        if (!f || !f->isVisible())
+            continue;
+        if (auto* marco = qobject_cast<QMdiSubWindow*>(f->parentWidget()))
+            marco->close();
+        else
+            f->close();
+        if (w && f->isVisible())
+            return false;
+    }
+    return true;
+}
 
 TfrmCapturaPedidos* AbreCapturaPedidos()
 {

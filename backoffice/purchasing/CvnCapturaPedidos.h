@@ -200,3 +200,6 @@ private:
 // "frmCapturaPedidos") brought forward, or a new one; nullptr when it could
 // not be made.
 TfrmCapturaPedidos* AbreCapturaPedidos();
+// Closes the open order window the way its own close goes (a change is
+// asked about); false when it stays open (a save refused keeps it).
+bool CierraCapturaPedidos();

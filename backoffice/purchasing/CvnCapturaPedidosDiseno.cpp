@@ -228,6 +228,8 @@ void TfrmCapturaPedidos::ConstruyeComandos()
            [this] { RecibeTodo(); });
     accion(mnuImprimir, "mnuImprimir", "Imprimir", "F8", "F8 Imprimir", [this] {
         if (TieneDerecho(gUsuario, 406)) {
+            // the browser moves the types' set to the order it selects
+            BuscaTipoMovimiento(p_.CodMovimiento);
             ImprimePedido();
             // a template print may have stored a folio range as the order's
             // number: shown, and not taken for a change of the header

@@ -51,12 +51,12 @@ double Numero(const data::DataSet& d, const char* campo)
 }
 
 
-// A column of the loaded order header, or the module's member for an order
-// not stored yet.
+// A column of the loaded order header when it is this order's, else the
+// module's member (an order not stored yet, or the browser's row standing
+// on another order).
 QString Maestro(const TDMPedidos& p, const char* campo, const QString& miembro)
 {
-    const QString valor = Campo(p.DataPedidoMaestro.get(), campo).trimmed();
-    return p.DataPedidoMaestro->Active() && !p.DataPedidoMaestro->IsEmpty() ? valor : miembro.trimmed();
+    return MaestroEsPedidoActual() ? Campo(p.DataPedidoMaestro.get(), campo).trimmed() : miembro.trimmed();
 }
 
 
@@ -466,6 +466,16 @@ bool ImprimePedidoFijo()
         return false;
     PedidoFijo impresion(*DMPedidos);
     return impresion.Imprime();
+}
+
+bool MaestroEsPedidoActual()
+{
+    if (!DMPedidos)
+        return false;
+    const data::DataSet& m = *DMPedidos->DataPedidoMaestro;
+    return m.Active() && !m.IsEmpty() && DMPedidos->IdPedidoActual > 0 &&
+           Numero(m, "id_pedido") == DMPedidos->IdPedidoActual &&
+           Campo(&m, "sucursal").trimmed() == gSucursal.trimmed();
 }
 
 void ImprimePedido()

@@ -30,6 +30,10 @@ QString ArchivoImpresionPedido();
 void MonedaLetrasPedido(const QString& moneda, const QString& sufijoExtranjera, QString& palabra,
                         QString& sufijo);
 
+// Whether DMPedidos->DataPedidoMaestro stands on the order held for the
+// window (the order browser moves that set while the window stays open).
+bool MaestroEsPedidoActual();
+
 // How many characters the code column grows (0 to 20) with the longest
 // article code and attributes in use.
 int AnchoExtraCodigoPedido();

@@ -40,6 +40,18 @@ namespace {
 
 QString Campo(const data::DataSet* d, const char* campo) { return campos_documento::Txt(d, campo); }
 
+// The movement the order applied to stock: the loaded header's when it is
+// this order's, else read for it (0 when it has none).
+int MovimientoDelPedido(const TDMPedidos& p)
+{
+    if (MaestroEsPedidoActual())
+        return p.DataPedidoMaestro->FieldByName("id_movimiento").AsInteger();
+    data::Query q(DMComun->Conexion0());
+    q.SetSQL("select id_movimiento from pedidos_maestro where id_pedido=" + data::Quote(p.IdPedidoActual) +
+             " and sucursal=" + data::QuoteTrimmed(gSucursal));
+    return q.Open() && !q.IsEmpty() ? q.FieldByName("id_movimiento").AsInteger() : 0;
+}
+
 const QString kObservacion = QStringLiteral("@.Observaciones_articulo");
 const QString kSerie = QStringLiteral("@.Series_articulo");
 
@@ -697,11 +709,8 @@ bool PedidoProgramable::Imprime()
     }
     if (primero != ultimo) {
         QString error;
-        if (!p_.ActualizaNumeroPedido(p_.IdPedidoActual,
-                                      p_.DataPedidoMaestro->Active()
-                                          ? p_.DataPedidoMaestro->FieldByName("id_movimiento").AsInteger()
-                                          : 0,
-                                      primero + " al " + ultimo, error) &&
+        if (!p_.ActualizaNumeroPedido(p_.IdPedidoActual, MovimientoDelPedido(p_), primero + " al " + ultimo,
+                                      error) &&
             mensaje_.isEmpty())
             mensaje_ = error;
         p_.NumPedido = primero + " al " + ultimo;

@@ -6,8 +6,10 @@
 // database with the demo's operations, each printed the way the program
 // routes it (ticket, or by its format's kind), and a twin of each sale type
 // in another currency; a type that cannot be printed here is named with its
-// reason. Swept under every value of the stored tax settings (generales'
-// columns of a tax inside amounts), for customers with an RFC and without,
+// reason. A customer payment prints its receipt (its payments, not a
+// sale's figures), checked against what it charged. Swept under every value
+// of the stored tax settings (generales' columns of a tax inside amounts),
+// for customers with an RFC and without,
 // with "Desglosar IEPS" ticked wherever the invoice data dialog offers it:
 // quantities above 1, several lines, line discounts and rebates, end-of-sale
 // discounts and rebates, IEPS and IVA of several rates.
@@ -34,6 +36,7 @@
 #include "pos/invoices/CvnDatosFactura.h"
 #include "pos/invoices/CvnImprimeDocumento.h"
 #include "pos/invoices/CvnValidaCFD.h"
+#include "pos/payments/CvnAbonosClientes.h"
 #include "pos/payments/CvnImprimeTicket.h"
 #include "support/corvanta/AjustesDinero.h"
 
@@ -360,6 +363,94 @@ protected:
         if (base + descuentos + impuestos != total)
             fallas << tipo + ": subtotal " + Pesos(base) + " descuentos " + Pesos(descuentos) + " impuestos " +
                           Pesos(impuestos) + " TOTAL " + Pesos(total);
+        return fallas;
+    }
+
+    // --- a customer payment's receipt ------------------------------------------------------
+    // The customer's open charges as the payments window loads them (one
+    // already paid in part), one paid off whole and one in part, the
+    // payment charged (its total) and printed: its printed payments add up
+    // to "Total Pagado", that is what was charged and what the rows paid;
+    // it prints no tax (a payment's charges had theirs when they were sold).
+    QStringList RevisaAbono(const QString& tipo)
+    {
+        impreso.clear();
+        Ejecuta("delete from clientes_cobrar_maestro where numero_cliente=950");
+        Ejecuta("delete from clientes_cobrar_detalle where numero_cliente=950");
+        const struct {
+            int id;
+            double cargo, abonado;
+        } cargos[] = {{901, 116.0, 0}, {902, 57.33, 20.05}, {903, 10.01, 0}};
+        for (const auto& c : cargos)
+            Ejecuta(QString("insert into clientes_cobrar_maestro (sucursal, numero_cliente, sucursal_cliente, "
+                            "id_movim_opera, estatus, importe_cargo, importe_abonado) values ('%1', 950, '%2', %3, "
+                            "'P', %4, %5)")
+                        .arg(gSucursal, gSucursalClientes)
+                        .arg(c.id)
+                        .arg(c.cargo)
+                        .arg(c.abonado));
+        Cliente(true);
+        FijaEncabezado("SucursalCliente", gSucursalClientes);   // as the customer chosen leaves it
+        venta->DataGridVenta->EmptyDataSet();
+        qint64 pagado = 0;
+        {
+            ui::testing::Script script;
+            TFrmAbonosClientes forma;
+            forma.CargaCuentasCliente();
+            data::DataSet& a = *venta->DataGridAbonos;
+            if (a.RecordCount() != 3)
+                return {tipo + ": la ventana de abonos cargo " + QString::number(a.RecordCount()) + " cargos de 3"};
+            if (a.Locate("IdMovimOpera", 901))
+                forma.RestaPagarClick();
+            if (a.Locate("IdMovimOpera", 902)) {
+                a.Edit();
+                a.FieldByName("CantidadPagada").SetAsFloat(17.17);
+                forma.AceptaAbono();
+            }
+            for (a.First(); !a.Eof(); a.Next())
+                pagado += Cent(a.FieldByName("CantidadPagada").AsFloat());
+        }
+        venta->CalculaTotalVenta();
+        QString mensaje;
+        const QString ruta = gDirectorioTrabajo + "Ticket_Caja3.txt";
+        QFile::remove(ruta);
+        DMComun->LocalizaCaja(gCaja, QString());
+        if (!ImprimeTicketVenta(1, 0, false, QDateTime(QDate(2024, 3, 5), QTime(10, 0)), mensaje))
+            return {tipo + ": el recibo no se imprimio: " + mensaje};
+        const QStringList t = Lineas(ruta);
+        impreso = t.join('\n');
+        QStringList fallas;
+        qint64 renglones = 0, total = -1;
+        int leidos = 0;
+        bool enPagos = false;
+        for (const QString& l : t) {
+            if (l.startsWith("Movimiento")) {
+                enPagos = true;
+                continue;
+            }
+            if (l.startsWith("Total Pagado")) {
+                total = Leido(l.mid(l.size() - 14));
+                break;
+            }
+            if (!enPagos || l.trimmed().isEmpty() || l.trimmed().startsWith("-"))
+                continue;
+            renglones += Leido(l.mid(l.size() - 14));
+            ++leidos;
+        }
+        const qint64 cobrado = Cent(Encabezado("Total"));
+        if (leidos == 0 || total < 0)
+            fallas << tipo + ": el recibo no imprime sus pagos y su total:\n" + impreso;
+        else if (renglones != total || total != cobrado || total != pagado)
+            fallas << tipo + ": pagos impresos " + Pesos(renglones) + " Total Pagado " + Pesos(total) + " cobrado " +
+                          Pesos(cobrado) + " pagado en los cargos " + Pesos(pagado);
+        data::Query q(DMComun->Conexion0());
+        q.SetSQL("select descripcion from impuestos");
+        if (q.Open())
+            for (q.First(); !q.Eof(); q.Next())
+                for (const QString& l : t)
+                    if (!q.FieldByName("descripcion").AsString().trimmed().isEmpty() &&
+                        l.startsWith(q.FieldByName("descripcion").AsString().trimmed()))
+                        fallas << tipo + ": imprime el impuesto " + l.trimmed();
         return fallas;
     }
 
@@ -769,6 +860,27 @@ TEST_F(BarridoImpresos, EveryPrintedDocumentAddsUpToWhatTheSaleCharged)
             documentos.append({codigo, d.tipoOperacion, d.tipoMovim, d.salida, d.formato});
         }
     }
+    // The payment the till's payments command posts when the operation
+    // chosen is a return ("ABDE"; "ABON" otherwise): a twin of the seeded
+    // customer payment when the registry has none, as the types' form writes it.
+    {
+        const QList<Documento> tipos = documentos;
+        bool hay = false;
+        for (const Documento& d : tipos)
+            hay = hay || d.codigo == "ABDE";
+        for (const Documento& d : tipos) {
+            if (hay || d.tipoOperacion != "B")
+                continue;
+            Ejecuta("drop temporary table if exists gemelo");
+            Ejecuta("create temporary table gemelo as select * from movimientos_tipos where codigo_movimiento='" +
+                    d.codigo + "'");
+            Ejecuta("update gemelo set codigo_movimiento='ABDE', descripcion='ABONO DE DEVOLUCIONES'");
+            Ejecuta("insert into movimientos_tipos select * from gemelo");
+            Ejecuta("drop temporary table gemelo");
+            documentos.append({QStringLiteral("ABDE"), d.tipoOperacion, d.tipoMovim, d.salida, d.formato});
+            hay = true;
+        }
+    }
     // the graphic quotation writes its PDF for a printer of kind A: the
     // till's report printer is one, and the quotations print on it
     Ejecuta("delete from impresoras where id_impresora='PDFA'");
@@ -788,7 +900,27 @@ TEST_F(BarridoImpresos, EveryPrintedDocumentAddsUpToWhatTheSaleCharged)
             continue;
         }
         if (d.tipoOperacion == "B") {
-            noAlcanzados << d.codigo + ": abono de clientes, imprime pagos y no cifras de una venta";
+            // a customer payment's receipt, under every combination of the
+            // stored settings
+            ASSERT_TRUE(BuscaTipoMovimiento(d.codigo));
+            barridos << d.codigo + " (recibo de abono)";
+            gMonedaFactura.clear();
+            gTipoCambio = 1;
+            const QStringList columnas = ajustesAntes.split(", ");
+            for (int c = 0; c < (1 << columnas.size()); ++c) {
+                QString a = ajustesAntes;
+                for (int i = 0; i < columnas.size(); ++i)
+                    a += ", " + columnas[i].section('=', 0, 0) + ((c & (1 << i)) ? "='S'" : "='N'");
+                Ejecuta("update generales set " + a);
+                ASSERT_TRUE(dm->CargaGenerales());
+                fallas << RevisaAbono(d.codigo + " " + a.section(", ", -int(columnas.size())));
+                if (HasFatalFailure())
+                    return;
+            }
+            // printed again: the till's recovery for a reprint takes sales
+            // only ("... que no es una venta"), so a payment has no reprint
+            noAlcanzados << d.codigo + ": su reimpresion; la recuperacion de la caja toma solo ventas (\"no es una "
+                                       "venta\")";
             continue;
         }
         ASSERT_TRUE(BuscaTipoMovimiento(d.codigo));

@@ -613,6 +613,172 @@ TEST_P(Registro, EverySumItPrintsIsItsLinesUnderEverySetting)
     EXPECT_TRUE(fallas.isEmpty()) << fallas.size() << " fallas:\n" << fallas.mid(0, 10).join("\n").toStdString();
 }
 
+// Every total the report prints is the stored figure it stands for, under
+// every stored tax setting, with the case's documents in this currency and
+// in another: a summed column of a row's field (or of the
+// fields its formula adds) prints in the summary the sum over every row its
+// statement reads, rounded once. A column the report computes in its own
+// code, and a statement read from a work table the run drops, are named.
+TEST_P(Registro, EveryTotalItPrintsIsItsStoredRows)
+{
+    const test::CasoDorado caso("reports", GetParam());
+    ASSERT_TRUE(QDir(caso.Carpeta()).exists());
+    const test::CasoDorado filas =
+        caso.TieneEntrada("filas.sql") ? caso : test::CasoDorado("reports", IdDeCaso(GetParam()));
+    if (caso.TieneEntrada("perfil.txt"))
+        gCodigoPerfilCliente = QString::fromUtf8(caso.Entrada("perfil.txt")).trimmed();
+    if (!caso.ArchivosEsperados().contains("reporte.txt"))
+        GTEST_SKIP() << "prints no report of rows: its printouts are text files its golden case compares";
+    const QString comoEstaba = test::AjustesImpuestoActuales();
+    QStringList fallas, nombrados;
+    int comparadas = 0;
+    // the case's documents in this currency and in another: every table the
+    // case writes that keeps a document's rate (and currency) takes the rate
+    // of a tender of another currency; the tenders' own table is where that
+    // rate comes from, not a document
+    const test::MonedaExtranjera extranjera;
+    ASSERT_FALSE(extranjera.Codigo().isEmpty());
+    const double tasa =
+        test::Valor("select tipo_cambio from pagos where cod_pago='" + extranjera.Codigo() + "'").toDouble();
+    QStringList casos;
+    for (const QString& ajuste : test::AjustesImpuestoIncluido())
+        casos << ajuste << ajuste + " en " + extranjera.Codigo();
+    for (const QString& caso1 : casos) {
+        const QString ajuste = caso1.section(" en ", 0, 0);
+        const bool otra = caso1.contains(" en ");
+        SCOPED_TRACE(caso1.toStdString());
+        forma.reset();
+        test::DescartaDMVenta(venta);
+        dmReporte.reset();
+        test::DescartaDMCorvanta(dmCorvanta);
+        Restaura();
+        ASSERT_NO_FATAL_FAILURE(Siembra(filas));
+        QString error;
+        ASSERT_TRUE(dm->EjecutaSQL(false, false, "update generales set " + ajuste, error)) << error.toStdString();
+        dm->CargaGenerales();
+        bool enOtra = false;
+        for (const QString& t : otra ? respaldos_ : QStringList()) {
+            if (t == QLatin1String("pagos"))
+                continue;
+            const auto tiene = [&t](const char* columna) {
+                return test::Valor("select count(*) from information_schema.columns where table_schema=database() "
+                                   "and table_name='" + t + "' and column_name='" + columna + "'")
+                           .toInt() > 0;
+            };
+            if (!tiene("tipo_cambio"))
+                continue;
+            ASSERT_TRUE(dm->EjecutaSQL(false, false,
+                                       "update " + t + " set tipo_cambio=" + QString::number(tasa) +
+                                           (tiene("moneda") ? ", moneda='" + extranjera.Codigo() + "'" : QString()),
+                                       error))
+                << error.toStdString();
+            enOtra = true;
+        }
+        if (otra && !enOtra) {
+            if (!nombrados.contains(QStringLiteral("otra moneda: sus filas no guardan tipo de cambio")))
+                nombrados << QStringLiteral("otra moneda: sus filas no guardan tipo de cambio");
+            continue;
+        }
+        ASSERT_NO_FATAL_FAILURE(Abre(IdDeCaso(GetParam()), QString::fromUtf8(caso.Entrada("parametros.txt")),
+                                     caso.ArchivosEsperados()));
+        const report::Document& d = forma->Documento;
+        const auto nombra = [&nombrados](const QString& razon) {
+            if (!nombrados.contains(razon))
+                nombrados << razon;
+        };
+        if (d.IsEmpty()) {
+            nombra(QStringLiteral("no imprime documento"));
+            continue;
+        }
+        const report::PrintedBand* resumen = nullptr;
+        for (const report::Page& pagina : d.pages)
+            for (const report::PrintedBand& b : pagina.bands)
+                if (b.kind == report::BandKind::Summary)
+                    resumen = &b;
+        if (!resumen) {
+            nombra(QStringLiteral("no imprime un resumen"));
+            continue;
+        }
+        // the rows the statement reads, read again as the run left them
+        data::Query q(DMComun->Conexion0());
+        q.SetSQL(forma->UltimaSentencia);
+        if (forma->UltimaSentencia.isEmpty() || !q.Open()) {
+            const QString razon = "su sentencia no se puede leer de nuevo (" +
+                                  (forma->UltimaSentencia.isEmpty() ? QStringLiteral("no la guarda")
+                                                                    : q.LastError().simplified().left(80)) +
+                                  ")";
+            if (!nombrados.contains(razon))
+                nombrados << razon;
+            continue;
+        }
+        // a report that prints a selection of what it reads (its first
+        // groups, rows it merges or leaves out) sums that selection
+        int detalles = 0;
+        for (const report::Page& pagina : d.pages)
+            for (const report::PrintedBand& b : pagina.bands)
+                detalles += b.kind == report::BandKind::Detail ? 1 : 0;
+        if (detalles != q.RecordCount()) {
+            const QString razon = QString("imprime %1 renglones de las %2 filas que lee (su propia seleccion)")
+                                      .arg(detalles)
+                                      .arg(q.RecordCount());
+            if (!nombrados.contains(razon))
+                nombrados << razon;
+            continue;
+        }
+        const auto impresas = test::ColumnasImpresasEnOrden(d);
+        QHash<QString, int> vistas;
+        for (const reportes::TColumna& c : forma->Diseno().columnas) {
+            const QString titulo = c.titulo.simplified();
+            const int n = vistas[titulo]++;
+            if (!c.sumaTotal)
+                continue;
+            QStringList campos = c.formula;
+            if (campos.isEmpty() && !c.campo.isEmpty() && !c.valor)
+                campos << c.campo;
+            bool deFilas = !campos.isEmpty();
+            for (const QString& f : campos)
+                deFilas = deFilas && q.FindField(QString(f).remove(QLatin1Char('-')));
+            if (!deFilas) {
+                const QString razon = (titulo.isEmpty() ? c.campo : titulo) + ": la calcula el reporte";
+                if (!nombrados.contains(razon))
+                    nombrados << razon;
+                continue;
+            }
+            int k = 0;
+            const test::ColumnaImpresa* columna = nullptr;
+            for (const auto& [t, ci] : impresas)
+                if (t == titulo && k++ == n)
+                    columna = &ci;
+            qint64 impreso = 0;
+            if (!columna || !test::CifraEnColumna(*resumen, *columna, impreso)) {
+                nombra((titulo.isEmpty() ? c.campo : titulo) + ": su total no se lee bajo su titulo");
+                continue;
+            }
+            double suma = 0;
+            for (q.First(); !q.Eof(); q.Next())
+                for (const QString& f : campos)
+                    suma += (f.startsWith(QLatin1Char('-')) ? -1 : 1) *
+                            q.FieldByName(QString(f).remove(0, f.startsWith(QLatin1Char('-')) ? 1 : 0)).AsFloat();
+            const qint64 guardado = qRound64(redondeo::Redondea(suma, redondeo::kCentavos) * 100);
+            ++comparadas;
+            if (impreso != guardado)
+                fallas << QString("%1 (%2) resumen %3: %4, sus filas guardadas suman %5")
+                              .arg(GetParam(), caso1, titulo)
+                              .arg(impreso / 100.0, 0, 'f', 2)
+                              .arg(suma, 0, 'f', 4);
+        }
+    }
+    QString error;
+    EXPECT_TRUE(dm->EjecutaSQL(false, false, "update generales set " + comoEstaba, error)) << error.toStdString();
+    dm->CargaGenerales();
+    if (comparadas == 0 && nombrados.isEmpty())
+        nombrados << QStringLiteral("ninguna columna de su diseno se suma en el resumen (sus totales los arma su codigo)");
+    std::cout << GetParam().toStdString() << ": " << comparadas << " totales comparados"
+              << (nombrados.isEmpty() ? QString() : "; no comparado: " + nombrados.join("; ")).toStdString()
+              << std::endl;
+    EXPECT_TRUE(fallas.isEmpty()) << fallas.size() << " fallas:\n" << fallas.mid(0, 10).join("\n").toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Reportes, Registro, ::testing::ValuesIn(Casos()),
                          [](const ::testing::TestParamInfo<QString>& info) {
                              return QString(info.param).replace('.', '_').toStdString();
