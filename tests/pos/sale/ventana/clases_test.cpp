@@ -206,6 +206,7 @@ TEST_F(ClasesVentana, EveryKindOfOperationIsMadeAsItsKindMakesIt)
                 script.Modal(Cajera(dialogos));
             Abre();
             Inicia(t.codigo);
+            QString pasos;   // the quantity F12 and then F11 left, from the typed
             const bool abierta = !ventana->cmbOperacion->isEnabled();
             if (abierta) {
                 data::DataSet& g = *venta->DataGridVenta;
@@ -214,6 +215,21 @@ TEST_F(ClasesVentana, EveryKindOfOperationIsMadeAsItsKindMakesIt)
                     hay = hay || !g.RowValue(i, g.FieldByName("Codigo").Index()).toString().isEmpty();
                 if (!hay)
                     Teclea("1001");
+                // F12 and F11 step the quantity of the line (down, never to
+                // nothing, and up) but in the invoices, whose lines are the
+                // documents they invoice
+                if (g.RecordCount() > 0) {
+                    g.First();
+                    const double cantidad = g.FieldByName("Cantidad").AsFloat();
+                    ventana->GridVentas->setCurrentIndex(ventana->GridVentas->model()->index(0, 1));
+                    ventana->GridVentas->setFocus();
+                    Tecla(Qt::Key_F12);
+                    g.First();
+                    pasos = QString::number(g.FieldByName("Cantidad").AsFloat() - cantidad);
+                    Tecla(Qt::Key_F11);
+                    g.First();
+                    pasos += " " + QString::number(g.FieldByName("Cantidad").AsFloat() - cantidad);
+                }
                 Tecla(Qt::Key_F3);
             }
             if (!ventana->cmbOperacion->isEnabled())
@@ -253,7 +269,7 @@ TEST_F(ClasesVentana, EveryKindOfOperationIsMadeAsItsKindMakesIt)
             const QString que = t.clase + " " + t.codigo + " " + t.movim + (abierta ? " abierta" : " no abierta") +
                                 "\n dialogos: " + dialogos.join(",") + "\n avisos: " + preguntas.join(" | ") +
                                 "\n guardo: " + crecio.join(",") + " " + movimientos.join(",") +
-                                "\n impreso: " + impresos.join(",");
+                                "\n impreso: " + impresos.join(",") + "\n F12 F11: " + pasos;
             SCOPED_TRACE(que.toStdString());
             const bool factura = test::Valor("select ticket_o_factura from movimientos_tipos where codigo_movimiento='" +
                                              t.codigo + "'")
@@ -273,6 +289,13 @@ TEST_F(ClasesVentana, EveryKindOfOperationIsMadeAsItsKindMakesIt)
                 EXPECT_FALSE(abierta);
                 EXPECT_EQ(preguntas, QStringList({"Operación " + t.codigo + " no autorizada"}));
                 EXPECT_TRUE(crecio.isEmpty());
+            }
+            if (t.clase == "F" || t.clase == "T") {
+                EXPECT_TRUE(pasos.isEmpty() || pasos == "0 0");
+            } else if (!pasos.isEmpty() && t.clase != "R") {
+                EXPECT_NE(pasos, "0 0");
+            }
+            if (t.movim.isEmpty() || t.clase == "M") {
             } else if ((t.clase == "V" || t.clase == "J") && t.movim == "S") {
                 // a sale: charged, its movement in the cut, its ticket or
                 // its invoice
