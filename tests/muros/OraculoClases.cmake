@@ -16,9 +16,13 @@
 # on through the functions of the product those call. A branch that no walk
 # reaches is named with its function and why: no walk over every kind gets
 # to it. The reach is read from the sources (a walk's calls, the classes it
-# works on and makes, on through the functions they call), so a function
-# run only through a pointer or a name many units define counts as not
-# reached. Set CVN_RAMAS_POR_CLASE to list every branch found. Run with
+# works on and makes, on through the functions they call, the test's own
+# helpers and fixture included), so a function run only through a pointer
+# or a name many units define counts as not reached. A member is its
+# class's (Class::name): a call reaches the caller's own member, else its
+# unit's function, else a function of that name, else the member of a class
+# the caller works on; a namesake elsewhere is not reached by it. Set
+# CVN_RAMAS_POR_CLASE to list every branch found. Run with
 #   cmake -DRAIZ=<source dir> -P OraculoClases.cmake
 cmake_minimum_required(VERSION 3.20)
 if(NOT RAIZ)
@@ -362,8 +366,19 @@ macro(alcanza llamada contexto unidad)
   elseif(definida_${_l})
     set(_ids "${_l}")
   elseif(ids_de_${_l})
-    set(_ids ${ids_de_${_l}})
-    list(REMOVE_DUPLICATES _ids)
+    # through an object: the member of a class the caller works on or
+    # makes (vista), else of any class
+    set(_todos ${ids_de_${_l}})
+    list(REMOVE_DUPLICATES _todos)
+    foreach(_i IN LISTS _todos)
+      string(REGEX REPLACE "[.].*$" "" _c "${_i}")
+      if(_c IN_LIST vista)
+        list(APPEND _ids "${_i}")
+      endif()
+    endforeach()
+    if(NOT _ids)
+      set(_ids ${_todos})
+    endif()
     list(LENGTH _ids _n)
     if(_n GREATER 2)
       set(_sigue FALSE)
@@ -463,6 +478,7 @@ foreach(prueba IN LISTS pruebas)
         list(APPEND llamadas ${miembros_${c}})
       endif()
     endforeach()
+    set(vista ${clases})
     foreach(l IN LISTS llamadas)
       alcanza("${l}" "" "")
     endforeach()
@@ -504,6 +520,7 @@ while(pendientes)
   if(f MATCHES "^([A-Za-z_][A-Za-z0-9_]*)[.]")
     set(contexto "${CMAKE_MATCH_1}")
   endif()
+  set(vista ${hechas})
   foreach(l IN LISTS siguientes)
     alcanza("${l}" "${contexto}" "${unidad}")
   endforeach()
