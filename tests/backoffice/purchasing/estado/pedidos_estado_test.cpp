@@ -35,6 +35,7 @@
 #include "backoffice/articles/CvnCambioCostos.h"
 #include "backoffice/articles/CvnEditaCambioPrecios.h"
 #include "backoffice/articles/CvnEditaConteo.h"
+#include "backoffice/purchasing/CvnBuscaPedidos.h"
 #include "backoffice/purchasing/CvnCapturaLotesRecetas.h"
 #include "backoffice/purchasing/CvnCapturaPedidos.h"
 #include "backoffice/purchasing/CvnCapturaSeries.h"
@@ -709,7 +710,8 @@ TEST_F(PedidosVentanaEstado, AnOrderMadeInTheWindowAfterAnotherIsTheSameAsMadeFi
 // movement kind, worked in each mode of the registry through the window:
 // new, it is typed and stored; edited, its quantity is typed again and
 // stored; received, the whole is received and applied, and the stock moves
-// as its movement kind says. A mode added to the registry joins the walk
+// as its movement kind says; closed, the browser adjusts an incoming one
+// only. A mode added to the registry joins the walk
 // and fails until its rule is written here.
 TEST_F(PedidosVentanaEstado, EachModeWorksTheOrderAsItsModeDoes)
 {
@@ -875,10 +877,36 @@ TEST_F(PedidosVentanaEstado, EachModeWorksTheOrderAsItsModeDoes)
                 // printed with the quantity received or supplied
                 const QString hoja = impreso(f);
                 EXPECT_TRUE(hoja.contains(movim == "E" ? "C.RECIBIDA" : "C.SURTIDA")) << hoja.toStdString();
+                f->close();
+                QApplication::processEvents();
+                // closed, the browser adjusts what came into the stock only:
+                // an incoming order asks the adjustment's date and what it
+                // adjusts (not given here), another is refused
+                {
+                    TFrmBuscaPedidos b;
+                    b.show();
+                    QString error;
+                    ASSERT_TRUE(p.LocalizaPedidoMaestro(id, gSucursal, error)) << error.toStdString();
+                    Script ajuste;
+                    ajuste.Modal(0);
+                    b.AjustaClick();
+                    QStringList vistos;
+                    for (const auto& r : ajuste.Records())
+                        vistos << r.className + ": " + r.text.simplified();
+                    if (movim == "E") {
+                        EXPECT_EQ(vistos.size(), 1);
+                        EXPECT_TRUE(vistos.value(0).startsWith("TfrmPideDatosAjustePedido")) << vistos.join("; ").toStdString();
+                    } else {
+                        EXPECT_EQ(vistos, QStringList({"TFrmAviso: Este proceso solo aplica para pedidos de entrada "
+                                                       "al inventario"}));
+                    }
+                }
+                f = nullptr;
                 EXPECT_EQ(existencia() - antes, 12 * signo(movim));
             } else
                 ADD_FAILURE() << "no rule written for the mode " << m.codigo.toStdString();
-            f->close();
+            if (f)
+                f->close();
             QApplication::processEvents();
         }
     }
