@@ -15,6 +15,7 @@
 // way through the menu's windows.
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -1150,6 +1151,76 @@ protected:
 
     std::unique_ptr<TfrmMenuCatalogos> menu;
 };
+
+// The price-change editor in each mode of the registry, opened as its
+// browser opens it: new (F8), empty and titled as a capture; to edit
+// (the browser's edit), the document made new with its line, titled as an
+// edition. Its browser opens it in no other mode.
+TEST_F(CambiosPreciosEstado, EachModeOpensTheEditorAsItsModeDoes)
+{
+    struct Silencio {
+        std::function<void(const QString&)> antes = ui::testing::SetFailureReporter([](const QString&) {});
+        ~Silencio() { ui::testing::SetFailureReporter(antes); }
+    } silencio;
+    auto lineas = [](TfrmEditaCambioPrecios* e) {
+        QStringList r;
+        data::DataSet& q = *e->QryGridCostos;
+        if (!q.Active())
+            return r;
+        const int columna = q.FieldByName("cod_articulo").Index();
+        for (int i = 0; i < q.RecordCount(); ++i) {
+            const QString codigo = q.RowValue(i, columna).toString().trimmed();
+            if (!codigo.isEmpty())
+                r << codigo;
+        }
+        return r;
+    };
+    auto cierra = [](QWidget* v) {
+        if (auto* marco = qobject_cast<QMdiSubWindow*>(v->parentWidget()))
+            marco->close();
+        else
+            v->close();
+        QApplication::processEvents();
+    };
+    for (const TClaseOperacion& m : ModosEdicion()) {
+        SCOPED_TRACE(m.codigo.toStdString());
+        const QChar modo = m.codigo.at(0);
+        if (modo != QLatin1Char('N') && modo != QLatin1Char('E')) {
+            // the documents' browser opens its editor new or to edit only
+            continue;
+        }
+        Script script;
+        if (modo == QLatin1Char('E')) {
+            // the document made new, applied, then opened from the browser
+            Hace(false, script);
+            ASSERT_EQ(test::Valor("select count(*) from cambios_costos_maestro").toInt(), 1);
+        }
+        menu->Accion("mnuCambioPreciosCostos")->trigger();
+        auto* b = qobject_cast<TfrmCambioCostos*>(menu->Forma("frmCambioCostos"));
+        ASSERT_TRUE(b);
+        // the days around the document's, whichever it was given
+        b->dtpFechaIni->setDate(QDate::currentDate().addDays(-30));
+        b->dtpFechaFin->setDate(QDate::currentDate().addDays(30));
+        b->CargaLista();
+        if (modo == QLatin1Char('N'))
+            b->Nuevo();
+        else
+            b->Edita();
+        QApplication::processEvents();
+        EXPECT_EQ(gModoEdicion, modo);
+        auto* e = qobject_cast<TfrmEditaCambioPrecios*>(menu->Forma("frmEditaCambioPrecios"));
+        ASSERT_TRUE(e);
+        if (modo == QLatin1Char('N')) {
+            EXPECT_EQ(e->windowTitle(), "Captura de nuevos precios y costos actualizados");
+            EXPECT_TRUE(lineas(e).isEmpty());
+        } else {
+            EXPECT_EQ(e->windowTitle(), "Edición de precios y costos actualizados");
+            EXPECT_EQ(lineas(e), QStringList({"E500"}));
+        }
+        cierra(e);
+        cierra(b);
+    }
+}
 
 TEST_F(CambiosPreciosEstado, APriceChangeMadeAfterAnotherIsTheSameAsMadeFirst)
 {
