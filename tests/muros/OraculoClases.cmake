@@ -14,8 +14,8 @@
 # holds (it reads ClasesOperacion, ClasesMovimiento, ModosEdicion or the
 # terminal's TiposTerminal, so a kind added joins it), what it calls, and
 # on through the functions of the product those call. A branch that no walk
-# reaches is named with its function and why: no walk over every kind gets
-# to it. The reach is read from the sources (a walk's calls, the classes it
+# reaches fails, named with its function and why: no walk over every kind
+# gets to it. The reach is read from the sources (a walk's calls, the classes it
 # works on and makes, on through the functions they call, the test's own
 # helpers and fixture included), so a function run only through a pointer
 # or a name many units define counts as not reached. A member is its
@@ -546,10 +546,19 @@ if(DEFINED ENV{CVN_RAMAS_POR_CLASE})
 endif()
 message(STATUS "Ramas por clase: ${n_sitios} en ${n_funciones} funciones; ${n_recorridas} funciones "
                "las alcanza una corrida por cada clase (${corridas})")
+# A branch for a kind that no walk over every kind reaches fails: the rule
+# of one kind would run untried in another. A letter no registry holds
+# fails too.
+set(mensaje "")
 if(sin_corrida)
-  message(STATUS "Sin corrida por cada clase:\n${sin_corrida}")
+  string(APPEND mensaje "Ramas por clase que ninguna corrida por cada clase alcanza:\n${sin_corrida}"
+         "Una prueba que lee el registro (ClasesOperacion, ClasesMovimiento, ModosEdicion, TiposTerminal) "
+         "debe correr el documento por cada clase hasta esa rama.\n")
 endif()
 if(fallas)
-  message(FATAL_ERROR "Ramas sobre una clase que su registro no tiene:\n${fallas}"
-    "Las clases de operación, de movimiento y los modos están en core/util/CvnClasesOperacion.cpp.")
+  string(APPEND mensaje "Ramas sobre una clase que su registro no tiene:\n${fallas}"
+         "Las clases de operación, de movimiento y los modos están en core/util/CvnClasesOperacion.cpp.\n")
+endif()
+if(mensaje)
+  message(FATAL_ERROR "${mensaje}")
 endif()
