@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDateTimeEdit>
 #include <QDir>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -1016,6 +1017,63 @@ protected:
 
     std::unique_ptr<TfrmMenuCatalogos> menu;
 };
+
+// The count editor in each mode of the registry, opened as its browser
+// opens it: new, on this branch and the server's minute; to edit, on the
+// count made first, its operation and its date. Its browser opens it in no
+// other mode.
+TEST_F(ConteosEstado, EachModeOpensTheCountAsItsModeDoes)
+{
+    struct Silencio {
+        std::function<void(const QString&)> antes = ui::testing::SetFailureReporter([](const QString&) {});
+        ~Silencio() { ui::testing::SetFailureReporter(antes); }
+    } silencio;
+    auto cierra = [](QWidget* v) {
+        if (auto* marco = qobject_cast<QMdiSubWindow*>(v->parentWidget()))
+            marco->close();
+        else
+            v->close();
+        QApplication::processEvents();
+    };
+    for (const TClaseOperacion& m : ModosEdicion()) {
+        SCOPED_TRACE(m.codigo.toStdString());
+        const QChar modo = m.codigo.at(0);
+        if (modo != QLatin1Char('N') && modo != QLatin1Char('E')) {
+            // the documents' browser opens its editor new or to edit only
+            continue;
+        }
+        Script script;
+        if (modo == QLatin1Char('E')) {
+            Hace(false, script);
+            ASSERT_EQ(test::Valor("select count(*) from conteos_maestro").toInt(), 1);
+        }
+        menu->Accion("mnuInventarioFisico")->trigger();
+        auto* b = qobject_cast<TfrmBuscaConteo*>(menu->Forma("FrmBuscaConteo"));
+        ASSERT_TRUE(b);
+        b->dtpFechaIni->setDate(QDate::currentDate().addDays(-30));
+        b->dtpFechaFin->setDate(QDate::currentDate().addDays(30));
+        b->CargaLista();
+        if (modo == QLatin1Char('N'))
+            b->Nuevo();
+        else
+            b->Edita();
+        QApplication::processEvents();
+        EXPECT_EQ(gModoEdicion, modo);
+        auto* w = qobject_cast<TfrmEditaConteo*>(menu->Forma("frmEditaConteo"));
+        ASSERT_TRUE(w);
+        const QString operacion = w->cmbOperacion->currentText().section(QLatin1Char(' '), 0, 0).trimmed();
+        if (modo == QLatin1Char('N')) {
+            EXPECT_EQ(w->dtpFechaConteo->date(), QDate::currentDate());
+        } else {
+            EXPECT_EQ(operacion,
+                      test::Valor("select cod_movimiento from conteos_maestro").toString().trimmed());
+            EXPECT_EQ(w->dtpFechaConteo->dateTime().toString("yyyy-MM-dd hh:mm"),
+                      test::Valor("select fecha from conteos_maestro").toDateTime().toString("yyyy-MM-dd hh:mm"));
+        }
+        cierra(w);
+        cierra(b);
+    }
+}
 
 TEST_F(ConteosEstado, ACountMadeAfterAnotherIsTheSameAsMadeFirst)
 {
