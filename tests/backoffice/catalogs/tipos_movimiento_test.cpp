@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "backoffice/catalogs/CvnCatTipoMovimientos.h"
+#include "core/util/CvnClasesOperacion.h"
 #include "core/datamodule/CvnDMOperaCatalogos.h"
 #include "pos/cut/CvnCorte.h"
 #include "pos/invoices/CvnCamposDocumento.h"
@@ -608,4 +609,78 @@ TEST_F(TiposMovimiento, UnaReimpresionNoLlevaClaveDeFolio)
     Tecla("F3");
     EXPECT_EQ(forma->Estado, "") << script.Report().toStdString();
     EXPECT_EQ(Columna("ZZR", "serie_facturacion"), "");
+}
+
+// A type of every kind the registry offers, made through the form as a
+// user makes one: F5, its kind, an incoming movement that moves the costs
+// and asks a supplier, a folio key typed first, F3. Each is stored as the
+// form showed it (the key too, where the kind closes its box), a reprint
+// refuses its key (it prints each document with its own number) and is
+// stored once the key is cleared; read back, the form
+// shows each list as stored, the balance to affect only for a customer
+// payment, and the electronic formats to a reprint whatever it prints.
+TEST_F(TiposMovimiento, CadaClaseSeGuardaYSeMuestraComoLaFormaLaEnsena)
+{
+    gUsaOrdenesServicio = true;
+    gCodigoPerfilCliente = "002";
+    const QStringList columnas{"tipo_movim", "afecta_costos", "pide_provedor", "pedir_cliente", "ticket_o_factura",
+                               "pide_vendedor"};
+    for (const TClaseOperacion& c : ClasesOperacion()) {
+        SCOPED_TRACE(c.codigo.toStdString());
+        ASSERT_TRUE(!c.ofrecida || c.ofrecida()) << "the kind is offered by a feature this test does not turn on";
+        forma->LlenaTipos();
+        Script script;
+        const QString clave = "ZC" + c.codigo;
+        Nuevo(clave);
+        // the folio key typed under the kind F5 starts with, then the kind
+        QWidget* serie = forma->Control("serie_facturacion");
+        ASSERT_TRUE(serie && serie->isEnabled());
+        Escribe("dbeSerie", "ZZS");
+        Elige("tipo_de_operacion", c.codigo);
+        const QString mostrada = qobject_cast<QLineEdit*>(serie)->text().trimmed();
+        for (const auto& [columna, codigo] : {std::pair{"tipo_movim", "E"}, std::pair{"afecta_costos", "P"},
+                                              std::pair{"pide_provedor", "S"}}) {
+            QComboBox* l = forma->Lista(columna);
+            ASSERT_TRUE(l);
+            if (l->isEnabled())
+                Elige(columna, codigo);
+        }
+        if (forma->cmbSaldoCliente->isVisibleTo(forma.data()))
+            Elige("afectar_saldo_cliente", "1");
+        Tecla("F3");
+        if (c.codigo == "R") {
+            EXPECT_EQ(test::Mensajes(script),
+                      QStringList{"Una operación de reimpresión imprime cada documento con su propio folio: no lleva "
+                                  "clave folio movimiento"});
+            script.Clear();
+            Tecla("F3");
+        }
+        ASSERT_EQ(forma->Estado, "") << script.Report().toStdString();
+        EXPECT_TRUE(test::Mensajes(script).isEmpty()) << script.Report().toStdString();
+        EXPECT_EQ(Columna(clave, "tipo_de_operacion"), c.codigo);
+        EXPECT_EQ(Columna(clave, "serie_facturacion").trimmed(), c.codigo == "R" ? QString() : mostrada);
+        // what the form showed is what was stored, and is shown again
+        QStringList mostrado, guardado;
+        for (const QString& col : columnas) {
+            mostrado << forma->CodigoLista(col);
+            guardado << Columna(clave, col).trimmed();
+        }
+        ASSERT_TRUE(forma->Datos()->Locate("codigo_movimiento", "010"));   // away and back
+        forma->MuestraListas();
+        ASSERT_TRUE(forma->Datos()->Locate("codigo_movimiento", clave));
+        forma->MuestraListas();
+        QStringList releido;
+        for (const QString& col : columnas)
+            releido << forma->CodigoLista(col);
+        EXPECT_EQ(guardado, mostrado);
+        EXPECT_EQ(releido, guardado);
+        EXPECT_EQ(forma->cmbSaldoCliente->isVisibleTo(forma.data()), c.codigo == "B");
+        EXPECT_EQ(forma->dbeSaldoCliente->isVisibleTo(forma.data()), c.codigo != "B");
+        // the electronic formats: a reprint's, whatever it prints
+        forma->LlenaFormatos();
+        QStringList formatos;
+        for (int i = 0; i < forma->cmbFormato->count(); ++i)
+            formatos << forma->cmbFormato->itemText(i);
+        EXPECT_EQ(formatos.contains("CFDI_CARTA"), c.codigo == "R");
+    }
 }

@@ -15,6 +15,8 @@
 // way through the menu's windows.
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QDateTimeEdit>
 #include <QDir>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -27,6 +29,7 @@
 #include <QTest>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <cmath>
 #include <iostream>
 #include <map>
 
@@ -34,11 +37,13 @@
 #include "backoffice/articles/CvnCambioCostos.h"
 #include "backoffice/articles/CvnEditaCambioPrecios.h"
 #include "backoffice/articles/CvnEditaConteo.h"
+#include "backoffice/purchasing/CvnBuscaPedidos.h"
 #include "backoffice/purchasing/CvnCapturaLotesRecetas.h"
 #include "backoffice/purchasing/CvnCapturaPedidos.h"
 #include "backoffice/purchasing/CvnCapturaSeries.h"
 #include "backoffice/purchasing/CvnCuentasPagarInicial.h"
 #include "backoffice/shell/CvnCatalogos.h"
+#include "core/util/CvnClasesOperacion.h"
 #include "pos/sale/CvnPideMonto.h"
 #include "support/corvanta/ArnesCatalogo.h"
 #include "backoffice/purchasing/CvnImprimePedido.h"
@@ -644,6 +649,222 @@ protected:
     }
 };
 
+// The same order (A100, 10 at 10.00) of every order type, whatever its
+// movement kind, worked in each mode of the registry through the window:
+// new, it is typed and stored; edited, its quantity is typed again and
+// stored; received, the whole is received and applied, and the stock moves
+// as its movement kind says; closed, the browser adjusts an incoming one
+// only. A mode added to the registry joins the walk
+// and fails until its rule is written here.
+TEST_F(PedidosVentanaEstado, EachModeWorksTheOrderAsItsModeDoes)
+{
+    struct Silencio {
+        std::function<void(const QString&)> antes = ui::testing::SetFailureReporter([](const QString&) {});
+        ~Silencio() { ui::testing::SetFailureReporter(antes); }
+    } silencio;
+    // no order, payable or movement an earlier test of this process left
+    for (const char* t : {"pedidos_por_pagar", "pedidos_atributos", "pedidos_detalle", "pedidos_maestro",
+                          "movimientos_detalle", "movimientos_maestro"})
+        Ejecuta(QString("delete from ") + t);
+    // a movement kind no order type has: a type of it as the types' form
+    // writes one, after the first order type (gone again at the end)
+    QStringList hechos;
+    {
+        const QStringList hay = Tipos();
+        ASSERT_FALSE(hay.isEmpty()) << "the registry offers no order type";
+        for (const TClaseOperacion& k : ClasesMovimiento()) {
+            if (test::Valor("select count(*) from movimientos_tipos where tipo_de_operacion='M' and tipo_movim='" +
+                            k.codigo + "'")
+                    .toInt() > 0)
+                continue;
+            Ejecuta("drop temporary table if exists tipo_nuevo");
+            Ejecuta("create temporary table tipo_nuevo as select * from movimientos_tipos where codigo_movimiento='" +
+                    hay.first() + "'");
+            Ejecuta("update tipo_nuevo set codigo_movimiento='ZM" + k.codigo + "', descripcion='PEDIDO " + k.codigo +
+                    "', tipo_movim='" + k.codigo + "'");
+            Ejecuta("insert into movimientos_tipos select * from tipo_nuevo");
+            Ejecuta("drop temporary table tipo_nuevo");
+            hechos << "ZM" + k.codigo;
+        }
+    }
+    const QStringList tipos = Tipos();
+    auto existencia = [] {
+        return test::Valor("select existencia from articulos_existencias where sucursal='001' and "
+                           "cod_articulo='A100' and cod_atributo1='' and cod_atributo2=''")
+            .toDouble();
+    };
+    // the quantity stored, with the sign of the movement: out of the stock
+    // is stored negative, into it positive (what moves nothing, as typed)
+    auto pedida = [](int id) {
+        return test::Valor(QString("select sum(cantidad_pedida) from pedidos_detalle where id_pedido=%1").arg(id))
+            .toDouble();
+    };
+    auto signo = [](const QString& movim) { return movim == "S" ? -1 : movim == "E" ? 1 : 0; };
+    // what the order's printing wrote, taken from the printer's folder
+    auto impreso = [this](TfrmCapturaPedidos* f) {
+        QDir d(pedidosDir);
+        for (const QString& a : d.entryList(QDir::Files))
+            d.remove(a);
+        Comando(f, f->mnuImprimir);
+        QString r;
+        for (const QString& a : d.entryList(QDir::Files)) {
+            QFile h(d.filePath(a));
+            if (h.open(QIODevice::ReadOnly))
+                r += QString::fromLatin1(h.readAll());
+        }
+        return r;
+    };
+    // what the window asks while it stores or applies: yes, the lots of a
+    // controlled article, the supplier's invoice
+    auto responde = [this](QDialog& d) {
+        if (auto* l = qobject_cast<TFrmCapturaLotesRecetas*>(&d)) {
+            data::DataSet& r = *pedidos->DataGridLotesRecetas;
+            int n = 0;
+            for (r.First(); !r.Eof(); r.Next()) {
+                r.Edit();
+                r.FieldByName("Lote").SetAsString("LM-" + QString::number(++n));
+                r.FieldByName("FechaCaduca").SetAsString(QStringLiteral("DIC 2030"));
+                r.Post();
+            }
+            l->btnCancelar->click();
+            return ui::testing::DialogResult;
+        }
+        if (auto* f = qobject_cast<TfrmCuentasPagarInicial*>(&d)) {
+            f->edtNumFactura->setText(QStringLiteral("FAC-M1"));
+            QApplication::setActiveWindow(f);
+            if (!QTest::qWaitForWindowActive(f))
+                return 0;
+            f->BtnAceptar->setFocus();
+            f->done(1);
+            return ui::testing::DialogResult;
+        }
+        return 6;
+    };
+    for (const QString& tipo : tipos) {
+        SCOPED_TRACE(tipo.toStdString());
+        BaseNueva();
+        ASSERT_TRUE(BuscaTipoMovimiento(tipo));
+        const QString movim = DMComun->DataTipoMov->FieldByName("tipo_movim").AsString().trimmed();
+        const QString pide = DMComun->DataTipoMov->FieldByName("pide_provedor").AsString().trimmed();
+        TDMPedidos& p = *pedidos;
+        int id = 0;
+        for (const TClaseOperacion& m : ModosEdicion()) {
+            SCOPED_TRACE(m.codigo.toStdString());
+            const QChar modo = m.codigo.at(0);
+            Script script;
+            for (int i = 0; i < 10; ++i)
+                script.Modal(responde);
+            if (modo == QLatin1Char('B')) {
+                // the browser's mode while it deletes an order: no window
+                // works in it (the browser's delete is walked by its own tests)
+                continue;
+            }
+            if (modo != QLatin1Char('N')) {
+                ASSERT_GT(id, 0) << "no order was stored new";
+                QString error;
+                ASSERT_TRUE(p.LocalizaPedidoMaestro(id, gSucursal, error)) << error.toStdString();
+                ASSERT_TRUE(BuscaTipoMovimiento(tipo));
+                p.MarcaCajaPedido(-int(gCaja), id);
+                ASSERT_TRUE(p.LocalizaPedidoMaestro(id, gSucursal, error)) << error.toStdString();
+            }
+            TfrmCapturaPedidos* f = Abre(modo);
+            ASSERT_TRUE(f);
+            const double antes = existencia();
+            if (modo == QLatin1Char('N')) {
+                // new: the header open, no line yet; typed and stored
+                EXPECT_TRUE(f->cmbOperacion->isEnabled());
+                ASSERT_TRUE(Combo(f, f->cmbOperacion, tipo));
+                if (pide == "S" || pide == "P") {
+                    ASSERT_TRUE(Combo(f, f->cmbProvedor, "PRV01"));
+                } else if (pide == "E") {
+                    ASSERT_TRUE(Combo(f, movim == "E" ? f->cmbSucursalOrigen : f->cmbSucursalDestino, "002"));
+                }
+                ASSERT_TRUE(Renglon("A100", 10, 10, 0));
+                EXPECT_TRUE(f->EditableCampo(0, "Cantidad"));
+                EXPECT_FALSE(f->EditableCampo(0, "CantidadRecibeSurte"));
+                f->LineasModificadas = true;
+                Comando(f, f->mnuGuardar);
+                id = p.IdPedidoActual;
+                ASSERT_GT(id, 0);
+                if (signo(movim) != 0) {
+                    EXPECT_EQ(pedida(id), 10 * signo(movim));
+                } else {
+                    EXPECT_EQ(std::abs(pedida(id)), 10);
+                }
+                EXPECT_EQ(existencia(), antes);
+            } else if (modo == QLatin1Char('E')) {
+                // edited: the ordered quantity is typed, nothing received
+                ASSERT_GE(p.DataGridPedido->RecordCount(), 1);
+                EXPECT_TRUE(f->EditableCampo(0, "Cantidad"));
+                EXPECT_FALSE(f->EditableCampo(0, "CantidadRecibeSurte"));
+                f->ActualizaBotones();
+                EXPECT_FALSE(f->mnuAfectar->isEnabled());
+                data::DataSet& g = *p.DataGridPedido;
+                ASSERT_TRUE(g.Locate("Codigo", "A100"));
+                g.Edit();
+                g.FieldByName("Cantidad").SetAsFloat(12);
+                g.Post();
+                f->LineasModificadas = true;
+                Comando(f, f->mnuGuardar);
+                if (signo(movim) != 0) {
+                    EXPECT_EQ(pedida(id), 12 * signo(movim));
+                } else {
+                    EXPECT_EQ(std::abs(pedida(id)), 12);
+                }
+                EXPECT_EQ(existencia(), antes);
+                // printed with the quantity ordered
+                const QString hoja = impreso(f);
+                EXPECT_TRUE(hoja.contains("C.PEDIDA")) << hoja.toStdString();
+            } else if (modo == QLatin1Char('R')) {
+                // received: the header is the order's, the received
+                // quantity is typed; all of it received and applied moves
+                // the stock as the movement kind says
+                EXPECT_FALSE(f->cmbOperacion->isEnabled());
+                EXPECT_FALSE(f->EditableCampo(0, "Cantidad"));
+                EXPECT_TRUE(f->EditableCampo(0, "CantidadRecibeSurte"));
+                Comando(f, f->mnuRecibeTodo);
+                Comando(f, f->mnuAfectar);
+                ASSERT_EQ(p.EstatusPedido, "C") << script.Report().toStdString();
+                // printed with the quantity received or supplied
+                const QString hoja = impreso(f);
+                EXPECT_TRUE(hoja.contains(movim == "E" ? "C.RECIBIDA" : "C.SURTIDA")) << hoja.toStdString();
+                f->close();
+                QApplication::processEvents();
+                // closed, the browser adjusts what came into the stock only:
+                // an incoming order asks the adjustment's date and what it
+                // adjusts (not given here), another is refused
+                {
+                    TFrmBuscaPedidos b;
+                    b.show();
+                    QString error;
+                    ASSERT_TRUE(p.LocalizaPedidoMaestro(id, gSucursal, error)) << error.toStdString();
+                    Script ajuste;
+                    ajuste.Modal(0);
+                    b.AjustaClick();
+                    QStringList vistos;
+                    for (const auto& r : ajuste.Records())
+                        vistos << r.className + ": " + r.text.simplified();
+                    if (movim == "E") {
+                        EXPECT_EQ(vistos.size(), 1);
+                        EXPECT_TRUE(vistos.value(0).startsWith("TfrmPideDatosAjustePedido")) << vistos.join("; ").toStdString();
+                    } else {
+                        EXPECT_EQ(vistos, QStringList({"TFrmAviso: Este proceso solo aplica para pedidos de entrada "
+                                                       "al inventario"}));
+                    }
+                }
+                f = nullptr;
+                EXPECT_EQ(existencia() - antes, 12 * signo(movim));
+            } else
+                ADD_FAILURE() << "no rule written for the mode " << m.codigo.toStdString();
+            if (f)
+                f->close();
+            QApplication::processEvents();
+        }
+    }
+    for (const QString& h : hechos)
+        Ejecuta("delete from movimientos_tipos where codigo_movimiento='" + h + "'");
+}
+
 TEST_F(PedidosVentanaEstado, AnOrderMadeInTheWindowAfterAnotherIsTheSameAsMadeFirst)
 {
     struct Silencio {
@@ -797,6 +1018,63 @@ protected:
     std::unique_ptr<TfrmMenuCatalogos> menu;
 };
 
+// The count editor in each mode of the registry, opened as its browser
+// opens it: new, on this branch and the server's minute; to edit, on the
+// count made first, its operation and its date. Its browser opens it in no
+// other mode.
+TEST_F(ConteosEstado, EachModeOpensTheCountAsItsModeDoes)
+{
+    struct Silencio {
+        std::function<void(const QString&)> antes = ui::testing::SetFailureReporter([](const QString&) {});
+        ~Silencio() { ui::testing::SetFailureReporter(antes); }
+    } silencio;
+    auto cierra = [](QWidget* v) {
+        if (auto* marco = qobject_cast<QMdiSubWindow*>(v->parentWidget()))
+            marco->close();
+        else
+            v->close();
+        QApplication::processEvents();
+    };
+    for (const TClaseOperacion& m : ModosEdicion()) {
+        SCOPED_TRACE(m.codigo.toStdString());
+        const QChar modo = m.codigo.at(0);
+        if (modo != QLatin1Char('N') && modo != QLatin1Char('E')) {
+            // the documents' browser opens its editor new or to edit only
+            continue;
+        }
+        Script script;
+        if (modo == QLatin1Char('E')) {
+            Hace(false, script);
+            ASSERT_EQ(test::Valor("select count(*) from conteos_maestro").toInt(), 1);
+        }
+        menu->Accion("mnuInventarioFisico")->trigger();
+        auto* b = qobject_cast<TfrmBuscaConteo*>(menu->Forma("FrmBuscaConteo"));
+        ASSERT_TRUE(b);
+        b->dtpFechaIni->setDate(QDate::currentDate().addDays(-30));
+        b->dtpFechaFin->setDate(QDate::currentDate().addDays(30));
+        b->CargaLista();
+        if (modo == QLatin1Char('N'))
+            b->Nuevo();
+        else
+            b->Edita();
+        QApplication::processEvents();
+        EXPECT_EQ(gModoEdicion, modo);
+        auto* w = qobject_cast<TfrmEditaConteo*>(menu->Forma("frmEditaConteo"));
+        ASSERT_TRUE(w);
+        const QString operacion = w->cmbOperacion->currentText().section(QLatin1Char(' '), 0, 0).trimmed();
+        if (modo == QLatin1Char('N')) {
+            EXPECT_EQ(w->dtpFechaConteo->date(), QDate::currentDate());
+        } else {
+            EXPECT_EQ(operacion,
+                      test::Valor("select cod_movimiento from conteos_maestro").toString().trimmed());
+            EXPECT_EQ(w->dtpFechaConteo->dateTime().toString("yyyy-MM-dd hh:mm"),
+                      test::Valor("select fecha from conteos_maestro").toDateTime().toString("yyyy-MM-dd hh:mm"));
+        }
+        cierra(w);
+        cierra(b);
+    }
+}
+
 TEST_F(ConteosEstado, ACountMadeAfterAnotherIsTheSameAsMadeFirst)
 {
     struct Silencio {
@@ -931,6 +1209,76 @@ protected:
 
     std::unique_ptr<TfrmMenuCatalogos> menu;
 };
+
+// The price-change editor in each mode of the registry, opened as its
+// browser opens it: new (F8), empty and titled as a capture; to edit
+// (the browser's edit), the document made new with its line, titled as an
+// edition. Its browser opens it in no other mode.
+TEST_F(CambiosPreciosEstado, EachModeOpensTheEditorAsItsModeDoes)
+{
+    struct Silencio {
+        std::function<void(const QString&)> antes = ui::testing::SetFailureReporter([](const QString&) {});
+        ~Silencio() { ui::testing::SetFailureReporter(antes); }
+    } silencio;
+    auto lineas = [](TfrmEditaCambioPrecios* e) {
+        QStringList r;
+        data::DataSet& q = *e->QryGridCostos;
+        if (!q.Active())
+            return r;
+        const int columna = q.FieldByName("cod_articulo").Index();
+        for (int i = 0; i < q.RecordCount(); ++i) {
+            const QString codigo = q.RowValue(i, columna).toString().trimmed();
+            if (!codigo.isEmpty())
+                r << codigo;
+        }
+        return r;
+    };
+    auto cierra = [](QWidget* v) {
+        if (auto* marco = qobject_cast<QMdiSubWindow*>(v->parentWidget()))
+            marco->close();
+        else
+            v->close();
+        QApplication::processEvents();
+    };
+    for (const TClaseOperacion& m : ModosEdicion()) {
+        SCOPED_TRACE(m.codigo.toStdString());
+        const QChar modo = m.codigo.at(0);
+        if (modo != QLatin1Char('N') && modo != QLatin1Char('E')) {
+            // the documents' browser opens its editor new or to edit only
+            continue;
+        }
+        Script script;
+        if (modo == QLatin1Char('E')) {
+            // the document made new, applied, then opened from the browser
+            Hace(false, script);
+            ASSERT_EQ(test::Valor("select count(*) from cambios_costos_maestro").toInt(), 1);
+        }
+        menu->Accion("mnuCambioPreciosCostos")->trigger();
+        auto* b = qobject_cast<TfrmCambioCostos*>(menu->Forma("frmCambioCostos"));
+        ASSERT_TRUE(b);
+        // the days around the document's, whichever it was given
+        b->dtpFechaIni->setDate(QDate::currentDate().addDays(-30));
+        b->dtpFechaFin->setDate(QDate::currentDate().addDays(30));
+        b->CargaLista();
+        if (modo == QLatin1Char('N'))
+            b->Nuevo();
+        else
+            b->Edita();
+        QApplication::processEvents();
+        EXPECT_EQ(gModoEdicion, modo);
+        auto* e = qobject_cast<TfrmEditaCambioPrecios*>(menu->Forma("frmEditaCambioPrecios"));
+        ASSERT_TRUE(e);
+        if (modo == QLatin1Char('N')) {
+            EXPECT_EQ(e->windowTitle(), "Captura de nuevos precios y costos actualizados");
+            EXPECT_TRUE(lineas(e).isEmpty());
+        } else {
+            EXPECT_EQ(e->windowTitle(), "Edición de precios y costos actualizados");
+            EXPECT_EQ(lineas(e), QStringList({"E500"}));
+        }
+        cierra(e);
+        cierra(b);
+    }
+}
 
 TEST_F(CambiosPreciosEstado, APriceChangeMadeAfterAnotherIsTheSameAsMadeFirst)
 {

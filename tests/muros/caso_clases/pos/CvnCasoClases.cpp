@@ -1,7 +1,7 @@
-// Branches on kinds: OraculoClases.cmake must fail lines 10 ('E' is no
-// kind of operation) and 24 ('B' is no mode), find the branches of lines
-// 9, 10, 17, 22 and 24 (17 through the variable of line 16), take Recorrida
-// and Ayuda as walked and name Olvidada as reached by no walk. Not compiled.
+// Kinds: must fail lines 10 ('E' no kind) and 24 ('B' no mode), find 9, 10,
+// 17 (by the variable of 16), 22, 24, 32, 38, 46; take Recorrida, Ayuda and
+// TCasoVentana::Comun as walked; name Olvidada, TCasoOtra::Comun (namesake of
+// a class no walk makes) and TCasoDentro::Recibe as reached by none. Not compiled.
 #include "pos/CvnCasoClases.h"
 
 double Recorrida(double precio)
@@ -24,3 +24,24 @@ void Olvidada()
     if (gModoEdicion != QLatin1Char('B'))
         Otra();
 }
+
+// Two windows' members of one name: the walk makes the first only, and
+// its branch on the letter N alone is found.
+void TCasoVentana::Comun()
+{
+    if (gModoEdicion == QLatin1Char('N'))
+        Limpia();
+}
+
+void TCasoOtra::Comun()
+{
+    if (CampoTipoMov("tipo_movim") == QLatin1String("E"))
+        Limpia();
+}
+
+// A member written inside its class, after an index in a string that a
+// list would read as an open bracket: "[".
+class TCasoDentro {
+public:
+    bool Recibe() const { return gModoEdicion == QLatin1Char('R'); }
+};

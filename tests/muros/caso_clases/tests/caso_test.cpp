@@ -3,4 +3,6 @@ TEST(Caso, CadaClase)
 {
     for (const TClaseOperacion& c : ClasesOperacion())
         EXPECT_EQ(Recorrida(10), 10);
+    TCasoVentana ventana;
+    ventana.Comun();
 }

@@ -1,4 +1,4 @@
-// The trial's registry: two kinds of operation, two of movement, one mode.
+// The trial's registry: two kinds of operation, two of movement, two modes.
 // Not compiled.
 const QList<TClaseOperacion>& ClasesOperacion()
 {
@@ -22,6 +22,7 @@ const QList<TClaseOperacion>& ModosEdicion()
 {
     static const QList<TClaseOperacion> modos{
         {QStringLiteral("R"), QStringLiteral("R  RECEPCION")},
+        {QStringLiteral("N"), QStringLiteral("N  NUEVO")},
     };
     return modos;
 }
