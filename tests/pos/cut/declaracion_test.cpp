@@ -20,9 +20,11 @@
 #include <QTemporaryDir>
 #include <QTableView>
 #include <QTest>
+#include <iostream>
 #include <optional>
 #include <vector>
 
+#include "core/util/CvnClasesOperacion.h"
 #include "core/util/CvnTiposDirectorios.h"
 #include "core/util/CvnTiposPerfil.h"
 #include "core/util/CvnTiposUsuario.h"
@@ -1077,9 +1079,11 @@ TEST_F(ReporteCorte, EndOfDayBacksUpWhenConfiguredAndAllowed)
 // The cut printout, read from its text: the cash lines make TEF, the other
 // tenders' lines make TDO, TOTAL VENTA is TEF and TDO less the payments and
 // is what the cut's rows took, the pickups' lines make REC and the returns'
-// line what they gave back. The rows: a sale of every sale operation type
-// paid in every tender of the registry, a customer payment, a return and a
-// pickup of every tender, with amounts that are no round figures.
+// line what they gave back. The rows: every operation type of every kind of
+// the registry paid in every tender of the registry, signed as the posting
+// signs it (given back for an entry of money to the customer), a customer
+// payment and a pickup of every tender, with amounts that are no round
+// figures. A kind whose postings write no cut rows is named with why.
 TEST_F(ReporteCorte, EveryCutPrintoutAddsUpToWhatItsRowsTook)
 {
     const QDateTime inicio(QDate(2026, 3, 11), QTime(8, 0));
@@ -1092,10 +1096,19 @@ TEST_F(ReporteCorte, EveryCutPrintoutAddsUpToWhatItsRowsTook)
         double cambio;
     };
     QList<Pago> pagos;
-    QStringList ventas, devoluciones;
+    QStringList ventas, devoluciones, sinAlcance;
     // a tender of another currency among them: its rows take dollars too
     const test::MonedaExtranjera otraMoneda;
     ASSERT_FALSE(otraMoneda.Codigo().isEmpty());
+    // the types made for a kind and movement the registry holds none of
+    struct Creados {
+        QStringList codigos;
+        ~Creados()
+        {
+            for (const QString& c : codigos)
+                test::Exec("delete from movimientos_tipos where codigo_movimiento=" + data::Quote(c));
+        }
+    } creados;
     {
         data::Query q(DMComun->Conexion0());
         q.SetSQL("select cod_pago, tipo_pago, tipo_cambio from pagos order by cod_pago");
@@ -1103,29 +1116,81 @@ TEST_F(ReporteCorte, EveryCutPrintoutAddsUpToWhatItsRowsTook)
         for (q.First(); !q.Eof(); q.Next())
             pagos.append({q.FieldByName("cod_pago").AsString().trimmed(), q.FieldByName("tipo_pago").AsString().trimmed(),
                           q.FieldByName("tipo_cambio").AsFloat()});
-        q.SetSQL("select codigo_movimiento, tipo_movim from movimientos_tipos where tipo_de_operacion in "
-                 "('V','F','T','S','O','A') order by codigo_movimiento");
-        ASSERT_TRUE(q.Open());
-        for (q.First(); !q.Eof(); q.Next())
-            (q.FieldByName("tipo_movim").AsString().trimmed() == "E" ? devoluciones : ventas)
-                << q.FieldByName("codigo_movimiento").AsString().trimmed();
+        for (const TClaseOperacion& clase : ClasesOperacion()) {
+            const QString& k = clase.codigo;
+            // what the program cannot put into a cut, and why
+            QString razon;
+            if (k == "C")
+                razon = "una cotización no escribe movimiento ni renglones del corte";
+            else if (k == "F")
+                razon = "una factura de tickets o un documento global no escribe renglones del corte: lo cobrado "
+                        "entró al corte con sus tickets";
+            else if (k == "R")
+                razon = "una reimpresión no escribe renglones del corte";
+            else if (k == "M")
+                razon = "la caja no ofrece las operaciones de almacén: las rechaza como no autorizadas";
+            if (!razon.isEmpty()) {
+                sinAlcance << k + ": " + razon;
+                continue;
+            }
+            for (const TClaseOperacion& movim : ClasesMovimiento()) {
+                const QString donde = "where tipo_de_operacion=" + data::Quote(k) + " and tipo_movim=" +
+                                      data::Quote(movim.codigo);
+                if (Entero("select count(*) from movimientos_tipos " + donde) > 0)
+                    continue;
+                const QString codigo = "Z" + k + movim.codigo;
+                Ejecuta("insert into movimientos_tipos (codigo_movimiento, descripcion, tipo_de_operacion, "
+                        "tipo_movim) values (" +
+                        data::Quote(codigo) + "," + data::Quote(clase.texto.mid(1).trimmed()) + "," +
+                        data::Quote(k) + "," + data::Quote(movim.codigo) + ")");
+                creados.codigos << codigo;
+            }
+            q.SetSQL("select codigo_movimiento, tipo_movim from movimientos_tipos where tipo_de_operacion=" +
+                     data::Quote(k) + " order by codigo_movimiento");
+            ASSERT_TRUE(q.Open());
+            for (q.First(); !q.Eof(); q.Next()) {
+                // the posting gives the amount back (negated) for an entry
+                // of money to the customer: an entry of a layaway, a
+                // payment, an exchange, a service order or a sale
+                const bool devuelve =
+                    q.FieldByName("tipo_movim").AsString().trimmed() == "E" && QStringLiteral("ABJOV").contains(k);
+                (devuelve ? devoluciones : ventas) << q.FieldByName("codigo_movimiento").AsString().trimmed();
+            }
+        }
     }
+    std::cout << "ventas: " << ventas.join(", ").toStdString() << "\ndevoluciones: "
+              << devoluciones.join(", ").toStdString() << "\nsin alcance:\n  " << sinAlcance.join("\n  ").toStdString()
+              << "\n";
     ASSERT_FALSE(pagos.isEmpty());
     ASSERT_FALSE(ventas.isEmpty());
+    ASSERT_FALSE(devoluciones.isEmpty());
     int idPago = 1, id = 6100;
-    double vendido = 0;
+    // in cents: what the rows took outside the gift cards and the pickups,
+    // of it the customer payments, and what the returns gave back
+    qint64 vendido = 0, abonos = 0, devuelto = 0;
     const double importes[] = {30.09, 7.07, 123.45, 0.01, 1999.99};
     int k = 0;
     QHash<QString, qint64> dolares;   // by tender, of its sales (not its pickups)
     auto fila = [&](const QString& sigla, const QString& codigo, double venta, double pesos, int doctos) {
         ++id;
         double cambio = 1;
+        bool regalo = false;
         for (const Pago& p : pagos)
-            if (p.sigla == sigla && p.cambio > 1)
-                cambio = p.cambio;
+            if (p.sigla == sigla) {
+                if (p.cambio > 1)
+                    cambio = p.cambio;
+                regalo = p.tipo == "J";
+            }
         const double extranjera = cambio > 1 ? std::round(pesos / cambio * 100) / 100 : 0;
-        if (codigo != "REC")
+        if (codigo != "REC") {
             dolares[sigla] += qRound64(extranjera * 100);
+            if (!regalo)
+                vendido += qRound64(pesos * 100);
+        }
+        if (codigo == "ABON" || codigo == "ABDE")
+            abonos += qRound64(pesos * 100);
+        if (venta < 0)
+            devuelto += qRound64(pesos * 100);
         ASSERT_TRUE(RegistraCorteDetalle("03", 61, id, inicio, id, 0, inicio.addSecs(60 * (id - 6100)), sigla, codigo,
                                          "", "", "", "03", venta, pesos, extranjera, cambio, doctos, idPago, mensaje))
             << mensaje.toStdString();
@@ -1134,18 +1199,14 @@ TEST_F(ReporteCorte, EveryCutPrintoutAddsUpToWhatItsRowsTook)
         for (const Pago& p : pagos) {
             const double importe = importes[k++ % 5];
             fila(p.sigla, codigo, importe, importe, 1);
-            if (p.tipo != "J")
-                vendido += importe;
         }
     fila("EFE", "CDO", 0, 45.55, 0);
-    vendido += 45.55;
     fila("EFE", "ABON", 0, 80.33, 0);
-    const double abonos = 80.33;
-    vendido += abonos;
-    for (const QString& codigo : devoluciones) {
-        fila("EFE", codigo, -12.34, -12.34, 0);
-        vendido -= 12.34;
-    }
+    for (const QString& codigo : devoluciones)
+        for (const Pago& p : pagos) {
+            const double importe = importes[k++ % 5];
+            fila(p.sigla, codigo, -importe, -importe, 0);
+        }
     double recolectado = 0;
     for (const Pago& p : pagos) {
         fila(p.sigla, "REC", 0, -21.21, 2);
@@ -1237,14 +1298,14 @@ TEST_F(ReporteCorte, EveryCutPrintoutAddsUpToWhatItsRowsTook)
             fallas << caso + QString("las formas de pago suman %1 y TDO %2").arg(tenders).arg(linea.value("TDO"));
         if (linea.value("TEF") + linea.value("TDO") - linea.value("TOTAL ABONOS") != linea.value("TOTAL VENTA"))
             fallas << caso + "TEF + TDO - abonos no es TOTAL VENTA";
-        if (linea.value("TOTAL VENTA") != qRound64((vendido - abonos) * 100))
+        if (linea.value("TOTAL VENTA") != vendido - abonos)
             fallas << caso + QString("TOTAL VENTA %1 y los renglones %2").arg(linea.value("TOTAL VENTA")).arg(vendido - abonos);
-        if (linea.value("TOTAL ABONOS") != qRound64(abonos * 100))
-            fallas << caso + "TOTAL ABONOS no es lo abonado";
+        if (linea.value("TOTAL ABONOS") != abonos)
+            fallas << caso + QString("TOTAL ABONOS %1 y lo abonado %2").arg(linea.value("TOTAL ABONOS")).arg(abonos);
         if (recs != linea.value("REC") || linea.value("REC") != qRound64(recolectado * 100))
             fallas << caso + QString("recolecciones %1, REC %2, recolectado %3").arg(recs).arg(linea.value("REC")).arg(recolectado);
-        if (!devoluciones.isEmpty() && linea.value("DEVOLUCIONES") != -qRound64(12.34 * devoluciones.size() * 100))
-            fallas << caso + "DEVOLUCIONES no es lo devuelto";
+        if (linea.value("DEVOLUCIONES") != devuelto)
+            fallas << caso + QString("DEVOLUCIONES %1 y lo devuelto %2").arg(linea.value("DEVOLUCIONES")).arg(devuelto);
         EXPECT_TRUE(fallas.isEmpty()) << fallas.join("\n").toStdString() << "\n" << t.join("\n").toStdString();
     }
 }
