@@ -162,10 +162,10 @@ TEST_F(Pendientes, ARefusedSearchStaysInItsBoxSelected)
         script.Modal(1);   // the refusal's notice
         QString codigo, llave;
         EXPECT_FALSE(BuscaVentaPendiente(codigo, llave));
-        EXPECT_EQ(Avisos(script), QStringList({c.aviso}));
+        EXPECT_EQ(Avisos(script), QStringList({QString::fromUtf8(c.aviso)}));
         EXPECT_TRUE(abierta);
-        EXPECT_EQ(texto, c.texto);
-        EXPECT_EQ(seleccion, c.texto);
+        EXPECT_EQ(texto, QString::fromUtf8(c.texto));
+        EXPECT_EQ(seleccion, QString::fromUtf8(c.texto));
     }
 }
 

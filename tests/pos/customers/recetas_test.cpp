@@ -399,10 +399,10 @@ TEST_F(Recetas, ARefusedValueStaysInItsBoxSelectedHoweverItIsLeft)
             QStringList avisos;
             for (const QString& a : Avisos(script))
                 avisos << a.trimmed();
-            EXPECT_EQ(avisos, QStringList({c.mensaje}));
+            EXPECT_EQ(avisos, QStringList({QString::fromUtf8(c.mensaje)}));
             EXPECT_TRUE(abierta);
             EXPECT_TRUE(enLaCaja);
-            EXPECT_EQ(texto, c.texto);
-            EXPECT_EQ(seleccion, c.texto);
+            EXPECT_EQ(texto, QString::fromUtf8(c.texto));
+            EXPECT_EQ(seleccion, QString::fromUtf8(c.texto));
         }
 }
