@@ -335,6 +335,15 @@ TfrmCatCliente::TfrmCatCliente(QWidget* parent) : TFrmCatalogo(parent)
                                       [this](QSerialPort& p) { RecibeScanner(p.readAll()); });
     dbeCodigoAlterno->installEventFilter(this);
     edtBusca->installEventFilter(this);
+    // an alternate code another customer holds is refused however its box is
+    // left, and by F3 when it was not (the look-up says whose it is); the
+    // code the box held as the user came into it is not looked up again
+    RevisaAlSalir(dbeCodigoAlterno, [this] {
+        const QString codigo = dbeCodigoAlterno->text().trimmed();
+        return codigo.isEmpty() || codigo == alternoAnterior_ ||
+               !DMCorvanta->CodigoAlternoClienteRepetido(
+                   Datos()->FieldByName("numero_cliente").AsString().trimmed(), codigo);
+    });
     // a credit field changed without the right to change it is told why as
     // it is typed into: the same whichever box the user came from, and
     // however he left it
@@ -344,18 +353,6 @@ TfrmCatCliente::TfrmCatCliente(QWidget* parent) : TFrmCatalogo(parent)
     Revisiones = {
         Requerido("nombre", dbeNombre, QStringLiteral("Debe registrar el Nombre del cliente.")),
         Regla([this](QString& mensaje, QWidget*& control) { return RevisaSucursalYGrupo(mensaje, control); }),
-        // an alternate code refused as its box was left and saved unmended is
-        // refused again (the look-up says whose it is)
-        Regla([this](QString&, QWidget*& control) {
-            if (!alternoRehusado_)
-                return true;
-            const QString codigo = dbeCodigoAlterno->text().trimmed();
-            alternoRehusado_ = !codigo.isEmpty() &&
-                               DMCorvanta->CodigoAlternoClienteRepetido(
-                                   Datos()->FieldByName("numero_cliente").AsString().trimmed(), codigo);
-            control = dbeCodigoAlterno;
-            return !alternoRehusado_;
-        }),
         // a number typed is the customer's, never replaced by the next one:
         // 0 is the general public and is never stored
         Regla([this](QString& mensaje, QWidget*& control) {
@@ -479,6 +476,9 @@ bool TfrmCatCliente::DespuesDeIniciar(Operacion op)
 {
     HabilitaPaneles();
     data::Query& d = *Datos();
+    // the code the record holds as it starts (a new one none) is the one its
+    // box came in with
+    alternoAnterior_ = op == Operacion::Editar ? d.FieldByName("codigo_alterno").AsString().trimmed() : QString();
     if (op == Operacion::Nuevo && Estado == QLatin1String("ALTA")) {
         ReiniciaCombos();
         cmbEstatus->setCurrentIndex(0);
@@ -655,26 +655,18 @@ bool TfrmCatCliente::eventFilter(QObject* objeto, QEvent* evento)
     }
     if (objeto == dbeCodigoAlterno || objeto == edtBusca) {
         if (tipo == QEvent::FocusIn) {
-            // a refused code handed its focus back is not the code to compare with
-            if (objeto == dbeCodigoAlterno && !alternoRehusado_)
+            // the user coming into the box (the keyboard, a click) remembers
+            // its code; the focus a refusal hands back, or the window's coming
+            // back after a notice, is no coming in: the refused code is no
+            // code to compare with
+            const Qt::FocusReason razon = static_cast<QFocusEvent*>(evento)->reason();
+            if (objeto == dbeCodigoAlterno &&
+                (razon == Qt::TabFocusReason || razon == Qt::BacktabFocusReason ||
+                 razon == Qt::MouseFocusReason || razon == Qt::ShortcutFocusReason))
                 alternoAnterior_ = dbeCodigoAlterno->text().trimmed();
             AbrePuerto();
         } else if (tipo == QEvent::FocusOut) {
             CierraPuerto();
-            const Qt::FocusReason razon = static_cast<QFocusEvent*>(evento)->reason();
-            const bool sale = razon != Qt::PopupFocusReason && razon != Qt::ActiveWindowFocusReason;
-            if (objeto == dbeCodigoAlterno && sale && EstaEditando()) {
-                const QString codigo = dbeCodigoAlterno->text().trimmed();
-                alternoRehusado_ = !codigo.isEmpty() && codigo != alternoAnterior_ &&
-                                   DMCorvanta->CodigoAlternoClienteRepetido(
-                                       Datos()->FieldByName("numero_cliente").AsString().trimmed(), codigo);
-                // the refused code stays in the box, selected, for the user to mend
-                if (alternoRehusado_)
-                    QTimer::singleShot(0, dbeCodigoAlterno, [caja = dbeCodigoAlterno] {
-                        caja->setFocus();
-                        caja->selectAll();
-                    });
-            }
         }
     }
     if (tipo == QEvent::FocusOut &&

@@ -100,7 +100,6 @@ private:
                     const QString& nombre, const QString& campo, int ancho, bool mayusculas);
     bool credito_ = false;
     double limite1_ = 0, limite2_ = 0;   // as the record was before Nuevo / Editar
-    QString alternoAnterior_;
-    bool alternoRehusado_ = false;
+    QString alternoAnterior_;   // the alternate code as the user came into its box
     QTimer* esperaScanner_ = nullptr;
 };

@@ -312,6 +312,13 @@ void TFrmBuscaDocumentosBase::FijaBusqueda(const QString& texto)
     fijando_ = false;
 }
 
+void TFrmBuscaDocumentosBase::DevuelveBusqueda(const QString& tecleado)
+{
+    FijaBusqueda(tecleado);
+    BuscaIncremental();
+    edtBuscar->selectAll();
+}
+
 QStringList TFrmBuscaDocumentosBase::NumerosSeleccionados() const
 {
     QStringList numeros;

@@ -101,6 +101,9 @@ public:
     bool NumeroElegido(int& numero) const;
     // Sets the search box without searching.
     void FijaBusqueda(const QString& texto);
+    // A number refused: the search box back as the user typed it, selected,
+    // and the list as that search shows it, for him to mend it.
+    void DevuelveBusqueda(const QString& tecleado);
     // The rows selected in the list, their CampoNumero values in list order.
     QStringList NumerosSeleccionados() const;
 

@@ -179,15 +179,15 @@ void TFrmBuscaApartados::accept()
         rehusa(QString());
         return;
     }
-    QString mensaje = "Apartado " + edtBuscar->text() + " no existente";
+    const QString tecleado = edtBuscar->text();
+    QString mensaje = "Apartado " + tecleado + " no existente";
     if (edtBuscar->text().trimmed().isEmpty())
         FijaBusqueda(NumeroActual());
     int n = 0;
     const bool ok = LeeEnteroCapturado(edtBuscar->text().trimmed(), n);
     const QString numero = QString::number(n);
     if (!ok || !DMVenta->AbreApartadoMaestro(numero, Direccion)) {
-        FijaBusqueda(QString());
-        AbreLista();
+        DevuelveBusqueda(tecleado);
         rehusa(mensaje);
         return;
     }

@@ -271,6 +271,7 @@ void TFrmBuscaCotizaciones::EliminaCotizacion()
 bool TFrmBuscaCotizaciones::RecuperaCotizacion(QString& mensaje, bool delRenglon)
 {
     mensaje.clear();
+    const QString tecleado = edtBuscar->text();
     if (delRenglon || edtBuscar->text().trimmed().isEmpty() || ColumnaBusqueda != 0)
         FijaBusqueda(NumeroActual());
     const QString texto = edtBuscar->text();
@@ -278,7 +279,8 @@ bool TFrmBuscaCotizaciones::RecuperaCotizacion(QString& mensaje, bool delRenglon
     const bool ok = LeeEnteroCapturado(texto, numero);
     if (!ok || !DMComun->LocalizaCotizacion(QString::number(numero), Direccion)) {
         mensaje = QString::fromUtf8("Cotización ") + texto + " no existente";
-        FijaBusqueda(QString());
+        // the search stays as the user typed it, to be mended
+        FijaBusqueda(tecleado);
         return false;
     }
     const data::DataSet& c = *DMComun->DataCotizaMaestro;
@@ -434,6 +436,7 @@ void TFrmBuscaCotizaciones::accept()
             MuestraAviso(false, false, mensaje);
         if (foco == GridLista)
             edtBuscar->setFocus();
+        edtBuscar->selectAll();
         return;
     }
     QDialog::accept();

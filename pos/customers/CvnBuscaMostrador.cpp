@@ -155,24 +155,19 @@ void TFrmBuscaMostrador::accept()
         rehusa(QString());
         return;
     }
-    QString mensaje = QString::fromUtf8("Operación de mostrador ") + edtBuscar->text() +
-                      " no existente";
+    const QString tecleado = edtBuscar->text();
+    QString mensaje = QString::fromUtf8("Operación de mostrador ") + tecleado + " no existente";
     FijaBusqueda(NumeroActual());
     int n = 0;
     const bool ok = LeeEnteroCapturado(edtBuscar->text().trimmed(), n);
     const QString numero = QString::number(n);
-    if (!ok) {
-        rehusa(mensaje);
-        return;
-    }
-    if (!DMVenta->AbreMostradorMaestro(numero, Direccion)) {
-        FijaBusqueda(QString());
-        AbreLista();
+    if (!ok || !DMVenta->AbreMostradorMaestro(numero, Direccion)) {
+        DevuelveBusqueda(tecleado);
         rehusa(mensaje);
         return;
     }
     if (!DMVenta->AbreMostradorDetalle(numero)) {
-        AbreLista();
+        DevuelveBusqueda(tecleado);
         rehusa(QString::fromUtf8("Operación de mostrador ") + numero + QString::fromUtf8(" no tiene artículos"));
         return;
     }

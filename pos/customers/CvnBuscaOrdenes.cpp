@@ -82,13 +82,13 @@ void TFrmBuscaOrdenes::accept()
         edtBuscar->setFocus();
         return;
     }
-    const QString mensaje = "Orden de servicio " + edtBuscar->text() + " no existente";
+    const QString tecleado = edtBuscar->text();
+    const QString mensaje = "Orden de servicio " + tecleado + " no existente";
     FijaBusqueda(NumeroActual());
     int n = 0;
     const bool ok = LeeEnteroCapturado(edtBuscar->text().trimmed(), n);
     if (!ok || !DMVenta->AbreOrdenesServicio(QString::number(n), Direccion, 0)) {
-        FijaBusqueda(QString());
-        AbreLista();
+        DevuelveBusqueda(tecleado);
         MuestraAviso(false, false, mensaje);
         edtBuscar->setFocus();
         return;

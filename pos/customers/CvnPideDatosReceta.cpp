@@ -26,6 +26,7 @@
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/TextLimits.h"
 #include "pos/customers/CvnPideDatosDoctores.h"
 #include "pos/sale/CvnDMVentas.h"
 #include "pos/sale/CvnDMVentasRenglon.h"
@@ -82,10 +83,13 @@ TSugerenciaReceta SugiereCajasReceta(const QString& tomar, const QString& cada,
     const std::optional<double> leido = data::ParseTypedNumber(tomar, -1);
     bool ok = leido.has_value();
     const double porToma = leido.value_or(0);
+    // a text that is no number is refused as such and kept for the cashier
+    // to mend (an empty box is a dose missing)
+    const auto sinNumero = [](const QString& texto, bool leido) { return !leido && !texto.trimmed().isEmpty(); };
     if (!ok || std::fabs(porToma) <= 0) {
         r.mensaje = QStringLiteral("Cantidad a tomar incorrecta");
         r.campo = TCampoReceta::Tomar;
-        r.reemplazo = ok ? QString() : QStringLiteral("1");
+        r.sinNumero = sinNumero(tomar, ok);
         return r;
     }
     int horas = 0;
@@ -93,7 +97,7 @@ TSugerenciaReceta SugiereCajasReceta(const QString& tomar, const QString& cada,
     if (!ok || std::abs(horas) < 1 || std::abs(horas) > 24) {
         r.mensaje = QStringLiteral("Cantidad de horas incorrecta");
         r.campo = TCampoReceta::Cada;
-        r.reemplazo = ok ? QString() : QStringLiteral("12");
+        r.sinNumero = sinNumero(cada, ok);
         return r;
     }
     int dias = 0;
@@ -101,7 +105,7 @@ TSugerenciaReceta SugiereCajasReceta(const QString& tomar, const QString& cada,
     if (!ok || dias <= 0) {
         r.mensaje = QStringLiteral("Cantidad de dias incorrecto");
         r.campo = TCampoReceta::Durante;
-        r.reemplazo = ok ? QString() : QStringLiteral("8");
+        r.sinNumero = sinNumero(durante, ok);
         return r;
     }
     const int dosisDiarias = 24 / horas;
@@ -286,13 +290,11 @@ bool TFrmPideDatosReceta::CalculaSugerencia()
     const TSugerenciaReceta r =
         SugiereCajasReceta(edtTomar->text(), edtCada->text(), edtDurante->text(), UnidadesPorCaja);
     if (!r.mensaje.isEmpty()) {
-        MuestraAviso(false, false, r.mensaje);
         QLineEdit* caja = r.campo == TCampoReceta::Tomar ? edtTomar
             : r.campo == TCampoReceta::Cada             ? edtCada
                                                         : edtDurante;
-        if (!r.reemplazo.isEmpty())
-            caja->setText(r.reemplazo);
-        caja->setFocus();
+        // what was typed stays, selected, for the cashier to mend
+        RechazaCaptura(caja, r.sinNumero ? ui::InvalidNumberIn(caja) : r.mensaje);
         return false;
     }
     Sugeridas = r.sugeridas;
@@ -324,12 +326,19 @@ bool TFrmPideDatosReceta::ConsultaDoctor(bool avisa)
         }
         if (avisa) {
             ui::Message("Doctor con cedula " + cedula + " no existente");
-            edtCedula->setFocus();
+            RechazaLicencia();
         }
     }
-    edtCedula->clear();
+    // a licence not found stays in its box, for the cashier to mend it or
+    // add the doctor (F8) under it
     memDoctor->clear();
     return false;
+}
+
+void TFrmPideDatosReceta::RechazaLicencia()
+{
+    edtCedula->setFocus();
+    edtCedula->selectAll();
 }
 
 void TFrmPideDatosReceta::Busca()
@@ -361,7 +370,7 @@ void TFrmPideDatosReceta::Acepta(bool forzado)
     if (!ConsultaDoctor(false)) {
         ui::Message(cedula.isEmpty() ? QStringLiteral("Doctor no existente")
                                      : "Doctor con cedula " + cedula + " no existente");
-        edtCedula->setFocus();
+        RechazaLicencia();
         return;
     }
     if (!forzado) {
@@ -372,9 +381,10 @@ void TFrmPideDatosReceta::Acepta(bool forzado)
     const QString mensaje =
         RevisaCantidadRequerida(edtRequeridas->text(), UnidadesPorCaja, Sugeridas, cantidad);
     if (!mensaje.isEmpty()) {
+        // the quantity refused stays, selected, for the cashier to mend
         ui::Message(mensaje);
-        edtRequeridas->setText(QStringLiteral("1"));
         edtRequeridas->setFocus();
+        edtRequeridas->selectAll();
         return;
     }
     accept();

@@ -22,7 +22,7 @@ enum class TCampoReceta { Ninguno, Tomar, Cada, Durante, Requeridas };
 struct TSugerenciaReceta {
     QString mensaje;                    // empty: the dose is valid
     TCampoReceta campo = TCampoReceta::Ninguno;   // the box that receives the focus
-    QString reemplazo;                  // the text the box takes (empty: kept)
+    bool sinNumero = false;             // the box holds a text that is no number
     int sugeridas = 0;                  // boxes the treatment needs
 };
 // doses a day = 24 / hours (whole division), units = days x doses x units per
@@ -56,7 +56,8 @@ public:
     // Recomputes "Sugeridas"; false on a wrong dose (its message shown, the
     // focus on its box).
     bool CalculaSugerencia();
-    // The doctor of the licence box shown; false (box and text emptied) when missing.
+    // The doctor of the licence box shown; false when missing (the doctor's
+    // text emptied, the licence kept in its box for the cashier to mend).
     bool ConsultaDoctor(bool avisa);
     // The closing checks; forzado: "F10 Aceptar" focused or "Guardar y salir".
     void Acepta(bool forzado);
@@ -66,6 +67,8 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
+    // The licence refused: the box focused, its text selected.
+    void RechazaLicencia();
     bool mostrado_ = false;
 };
 

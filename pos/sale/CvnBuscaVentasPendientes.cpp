@@ -123,11 +123,13 @@ QString TFrmBuscaVentasPendientes::RevisaSeleccion()
     const data::Query& q = Pendientes();
     const QString cajero =
         q.Active() && !q.IsEmpty() ? q.FieldByName("cajero").AsString().trimmed() : QString();
-    edtBuscar->setText(cajero);
+    // a refusal leaves the search as it was typed (setText would not filter
+    // again: only an edit does), the chosen row's cashier goes in otherwise
     if (cajero.isEmpty())
-        return "Venta Pendiente " + cajero + " no existente";
+        return "Venta Pendiente " + edtBuscar->text().trimmed() + " no existente";
     if (cajero != DMVenta->DataVenta->FieldByName("Cajero").AsString().trimmed())
         return "El cajero " + cajero + " no esta asignado a la venta";
+    edtBuscar->setText(cajero);
     return QString();
 }
 
@@ -138,6 +140,7 @@ void TFrmBuscaVentasPendientes::done(int resultado)
         if (!mensaje.isEmpty()) {
             MuestraAviso(false, false, mensaje);
             edtBuscar->setFocus(Qt::OtherFocusReason);
+            edtBuscar->selectAll();
             return;
         }
     }

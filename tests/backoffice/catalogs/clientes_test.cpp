@@ -182,6 +182,59 @@ TEST_F(Clientes, RefusalsOfTheRecord)
     }
 }
 
+// Customer 7's alternate code typed into customer 15 is refused however its
+// box is left (Enter, Tab, a click on another box, or not left before F3):
+// the code stays, selected; left again unmended it is refused again, and F3
+// stores nothing. The code the record holds is left without a look-up.
+TEST_F(Clientes, AnotherCustomersAlternateCodeIsRefusedHoweverItsBoxIsLeft)
+{
+    const QString aviso = "El codigo alterno AB12, ya está asignado al cliente 7";
+    enum Salida { Enter, Tab, Clic, Ninguna };
+    for (const Salida salida : {Enter, Tab, Clic, Ninguna}) {
+        SCOPED_TRACE(int(salida));
+        Ubica(15);
+        Script script;
+        Tecla("F7");
+        QLineEdit* caja = forma->dbeCodigoAlterno;
+        Escribe("dbeCodigoAlterno", "AB12");
+        QStringList esperados;
+        if (salida != Ninguna) {
+            if (salida == Clic)
+                QTest::mouseClick(forma->dbeNombre, Qt::LeftButton);
+            else
+                QTest::keyClick(caja, salida == Enter ? Qt::Key_Return : Qt::Key_Tab);
+            QApplication::processEvents();
+            esperados << aviso;
+            EXPECT_EQ(test::Mensajes(script), esperados);
+            EXPECT_EQ(QApplication::focusWidget(), caja);
+            EXPECT_EQ(caja->selectedText(), "AB12");
+            // the focus handed back is no coming in: leaving again unmended
+            QTest::keyClick(caja, Qt::Key_Tab);
+            QApplication::processEvents();
+            esperados << aviso;
+            EXPECT_EQ(test::Mensajes(script), esperados);
+            EXPECT_EQ(QApplication::focusWidget(), caja);
+        }
+        Tecla("F3");
+        esperados << aviso;
+        EXPECT_EQ(test::Mensajes(script), esperados);
+        EXPECT_EQ(forma->Estado, "MODIFICA");
+        EXPECT_EQ(caja->text(), "AB12");
+        EXPECT_EQ(caja->selectedText(), "AB12");
+        EXPECT_EQ(Campo(15, "codigo_alterno").toString().trimmed(), "");
+        forma->sMnCancelarClick();
+    }
+    // customer 7's own code, left as it came, is not looked up
+    Ubica(7);
+    Script script;
+    Tecla("F7");
+    forma->dbeCodigoAlterno->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(forma->dbeCodigoAlterno, Qt::Key_Tab);
+    Tecla("F3");
+    EXPECT_EQ(test::Mensajes(script), QStringList());
+    EXPECT_EQ(forma->Estado, "");
+}
+
 // A value the save refuses stays in its box, selected, for the user to
 // mend: a group that does not exist is not put back to 0, and a number
 // already registered keeps the number and the name typed; nothing is stored.

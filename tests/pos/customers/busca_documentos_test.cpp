@@ -200,7 +200,8 @@ TEST_F(BuscaDocumentos, ACounterSaleThatCannotBeOpenedKeepsTheDialogOpen)
         QTest::keyClicks(f.edtBuscar, "99");
         Enter(f.edtBuscar);
         EXPECT_TRUE(f.isVisible());
-        EXPECT_EQ(f.edtBuscar->text(), "");
+        EXPECT_EQ(f.edtBuscar->text(), "99");   // kept for the cashier to mend
+        f.edtBuscar->clear();
         f.cmbEstatus->setCurrentText("Por cobrar");
         // Down goes to the list, Esc comes back to the box
         f.edtBuscar->setFocus();
@@ -221,6 +222,56 @@ TEST_F(BuscaDocumentos, ACounterSaleThatCannotBeOpenedKeepsTheDialogOpen)
     EXPECT_EQ(numero, 0);
     EXPECT_EQ(Avisos(script), QStringList({"Operación de mostrador 99 no existente",
                                            "Operación de mostrador 8 no tiene artículos"}));
+}
+
+// A number no document holds, typed into a picker's search and confirmed
+// by Enter: the picker says so and keeps it in the box, selected, with the
+// list as that search shows it, for the cashier to type over it.
+TEST_F(BuscaDocumentos, ANumberNotFoundStaysInTheSearchBoxSelected)
+{
+    Operacion("APA", "A", "S");
+    Mostrador(7, "P");
+    Orden(21, 1, "R");
+    Apartado(5, "P");
+    struct Caso {
+        const char* nombre;
+        bool (*busca)(int&);
+        const char* aviso;
+    };
+    const Caso casos[] = {
+        {"mostrador", BuscaVentaMostrador, "Operación de mostrador 99 no existente"},
+        {"ordenes", BuscaOrdenServicio, "Orden de servicio 99 no existente"},
+        {"apartados", BuscaApartado, "Apartado 99 no existente"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QString texto, seleccion;
+        bool abierta = false, enLaCaja = false, listaVacia = false;
+        Script script;
+        script.Modal([&](QDialog& d) {
+            auto* f = dynamic_cast<TFrmBuscaDocumentosBase*>(&d);
+            if (!f)
+                return 0;
+            f->edtBuscar->setFocus();
+            QTest::keyClicks(f->edtBuscar, "99");
+            Enter(f->edtBuscar);
+            texto = f->edtBuscar->text();
+            seleccion = f->edtBuscar->selectedText();
+            abierta = f->isVisible();
+            enLaCaja = f->focusWidget() == f->edtBuscar;
+            listaVacia = f->Lista->IsEmpty();
+            return 0;
+        });
+        script.Modal(1);   // the notice
+        int numero = -1;
+        EXPECT_FALSE(c.busca(numero));
+        EXPECT_EQ(Avisos(script), QStringList({QString::fromUtf8(c.aviso)}));
+        EXPECT_TRUE(abierta);
+        EXPECT_EQ(texto, "99");
+        EXPECT_EQ(seleccion, "99");
+        EXPECT_TRUE(enLaCaja);
+        EXPECT_TRUE(listaVacia);
+    }
 }
 
 TEST_F(BuscaDocumentos, TheReportsProgramOnlyBrowsesCounterSales)
@@ -417,9 +468,9 @@ TEST_F(BuscaDocumentos, CancelledAndDeliveredOrdersAreNeverListed)
         QTest::keyClicks(f.edtBuscar, "99");
         Enter(f.edtBuscar);
         EXPECT_TRUE(f.isVisible());
-        EXPECT_EQ(f.edtBuscar->text(), "");
-        EXPECT_EQ(Columna(*f.Lista, "numero_orden"), QStringList({"24", "21"}));
-        QTest::keyClicks(f.edtBuscar, "21");
+        EXPECT_EQ(f.edtBuscar->text(), "99");
+        EXPECT_TRUE(f.Lista->IsEmpty());   // as "99" finds them
+        QTest::keyClicks(f.edtBuscar, "21");   // typed over the selected search
         Enter(f.edtBuscar);
         return ui::testing::DialogResult;
     });

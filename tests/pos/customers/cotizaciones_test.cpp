@@ -280,6 +280,9 @@ TEST_F(Cotizaciones, SameCurrencyKeepsTheRateAndRefusalsKeepTheDialog)
         EXPECT_TRUE(QTest::qWaitFor([&] { return script.Records(ui::testing::Kind::Modal).size() >= 2; }, 5000));
         EXPECT_TRUE(f.isVisible());
         EXPECT_EQ(f.focusWidget(), f.edtBuscar);
+        // the number refused stays, selected, to be mended
+        EXPECT_EQ(f.edtBuscar->text(), "99");
+        EXPECT_EQ(f.edtBuscar->selectedText(), "99");
         f.FijaBusqueda("12");
         f.GridLista->setFocus();
         QTest::keyClick(f.GridLista, Qt::Key_Return);   // invoice again? No

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QTableView>
+#include <QTest>
 
 #include "DocumentosCliente.h"
 #include "core/util/CvnTiposDirectorios.h"
@@ -125,6 +126,47 @@ TEST_F(Pendientes, ThePickerListsThisTillsRowsAndOnlyTheAssignedCashierTakesOne)
     EXPECT_EQ(Avisos(script), QStringList({"El cajero 01 no esta asignado a la venta"}));
     EXPECT_EQ(codigo, "010");
     EXPECT_EQ(llave, propia);
+}
+
+// A search confirmed by Enter that the picker refuses (no suspended sale
+// found, another cashier's sale): the notice names it and the search stays
+// in its box as typed, selected, for the cashier to mend.
+TEST_F(Pendientes, ARefusedSearchStaysInItsBoxSelected)
+{
+    VentaSuspendida();
+    Suspende(3, "01", momento);
+    Encabezado({{"Cajero", "03"}});
+    struct Caso {
+        const char* texto;
+        const char* aviso;
+    };
+    const Caso casos[] = {
+        {"7", "Venta Pendiente 7 no existente"},
+        {"0", "El cajero 01 no esta asignado a la venta"},   // "0" finds 01's sale
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto);
+        QString texto, seleccion;
+        bool abierta = false;
+        ui::testing::Script script;
+        script.Modal([&](QDialog& d) {
+            auto& f = static_cast<TFrmBuscaVentasPendientes&>(d);
+            f.edtBuscar->setFocus();
+            QTest::keyClicks(f.edtBuscar, c.texto);
+            QTest::keyClick(f.edtBuscar, Qt::Key_Return);
+            texto = f.edtBuscar->text();
+            seleccion = f.edtBuscar->selectedText();
+            abierta = f.isVisible();
+            return 0;
+        });
+        script.Modal(1);   // the refusal's notice
+        QString codigo, llave;
+        EXPECT_FALSE(BuscaVentaPendiente(codigo, llave));
+        EXPECT_EQ(Avisos(script), QStringList({QString::fromUtf8(c.aviso)}));
+        EXPECT_TRUE(abierta);
+        EXPECT_EQ(texto, QString::fromUtf8(c.texto));
+        EXPECT_EQ(seleccion, QString::fromUtf8(c.texto));
+    }
 }
 
 // A cashier named with 58 characters: the list of suspended sales, at the

@@ -1,6 +1,7 @@
 // Prescriptions of controlled lines at the till: the boxes a treatment
 // needs, the required quantity, the doctor looked up and remembered for the
 // next line, and the doctor dialog.
+#include <QAction>
 #include <QApplication>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -33,23 +34,25 @@ TEST(SugerenciaReceta, BoxesUnitsAndDoseChecks)
         const char *tomar, *cada, *durante;
         int unidades, sugeridas;
         const char* mensaje;
-        const char* reemplazo;
+        bool sinNumero;   // a text that is no number
     };
     const Caso casos[] = {
-        {"PARACETAMOL C/30 TABS", "1", "8", "10", 30, 1, "", ""},
-        {"PARACETAMOL C/30 TABS", "1", "8", "11", 30, 2, "", ""},
-        {"AMOXICILINA C/ 12", "1", "7", "4", 12, 1, "", ""},       // 3 doses a day, not 3.43
-        {"AMOXICILINA C/12", "1", "7", "5", 12, 2, "", ""},        // 15 units
-        {"JARABE C/1000", "2", "24", "100", 100, 2, "", ""},       // three characters only
-        {"GOTAS C/30", "0.5", "12", "31", 30, 2, "", ""},
-        {"SIN CAJA", "1", "8", "10", 0, 0, "", ""},
-        {"C/XY TABS", "1", "8", "10", 0, 0, "", ""},
-        {"C/30", "", "8", "10", 30, 0, "Cantidad a tomar incorrecta", "1"},
-        {"C/30", "0", "8", "10", 30, 0, "Cantidad a tomar incorrecta", ""},
-        {"C/30", "1", "25", "10", 30, 0, "Cantidad de horas incorrecta", ""},
-        {"C/30", "1", "x", "10", 30, 0, "Cantidad de horas incorrecta", "12"},
-        {"C/30", "1", "8", "0", 30, 0, "Cantidad de dias incorrecto", ""},
-        {"C/30", "1", "8", "", 30, 0, "Cantidad de dias incorrecto", "8"},
+        {"PARACETAMOL C/30 TABS", "1", "8", "10", 30, 1, "", false},
+        {"PARACETAMOL C/30 TABS", "1", "8", "11", 30, 2, "", false},
+        {"AMOXICILINA C/ 12", "1", "7", "4", 12, 1, "", false},       // 3 doses a day, not 3.43
+        {"AMOXICILINA C/12", "1", "7", "5", 12, 2, "", false},        // 15 units
+        {"JARABE C/1000", "2", "24", "100", 100, 2, "", false},       // three characters only
+        {"GOTAS C/30", "0.5", "12", "31", 30, 2, "", false},
+        {"SIN CAJA", "1", "8", "10", 0, 0, "", false},
+        {"C/XY TABS", "1", "8", "10", 0, 0, "", false},
+        {"C/30", "", "8", "10", 30, 0, "Cantidad a tomar incorrecta", false},   // a dose missing
+        {"C/30", "ZZ", "8", "10", 30, 0, "Cantidad a tomar incorrecta", true},
+        {"C/30", "0", "8", "10", 30, 0, "Cantidad a tomar incorrecta", false},
+        {"C/30", "1", "25", "10", 30, 0, "Cantidad de horas incorrecta", false},
+        {"C/30", "1", "x", "10", 30, 0, "Cantidad de horas incorrecta", true},
+        {"C/30", "1", "8", "0", 30, 0, "Cantidad de dias incorrecto", false},
+        {"C/30", "1", "8", "", 30, 0, "Cantidad de dias incorrecto", false},
+        {"C/30", "1", "8", "Z9", 30, 0, "Cantidad de dias incorrecto", true},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.descripcion) + " " + c.tomar + "/" + c.cada + "/" + c.durante);
@@ -57,7 +60,7 @@ TEST(SugerenciaReceta, BoxesUnitsAndDoseChecks)
         EXPECT_EQ(unidades, c.unidades);
         const TSugerenciaReceta r = SugiereCajasReceta(c.tomar, c.cada, c.durante, unidades);
         EXPECT_EQ(r.mensaje, c.mensaje);
-        EXPECT_EQ(r.reemplazo, c.reemplazo);
+        EXPECT_EQ(r.sinNumero, c.sinNumero);
         EXPECT_EQ(r.sugeridas, c.sugeridas);
     }
 }
@@ -191,22 +194,24 @@ TEST_F(Recetas, UnknownDoctorAndWrongQuantityKeepTheDialog)
     Script script;
     script.Modal([&](QDialog& d) {
         auto& f = static_cast<TFrmPideDatosReceta&>(d);
-        EXPECT_EQ(f.edtCedula->text(), "");            // the unknown licence is emptied
+        EXPECT_EQ(f.edtCedula->text(), "X1");          // the unknown licence is kept to be mended
         QTest::mouseClick(f.btnAceptar, Qt::LeftButton);
         EXPECT_TRUE(f.isVisible());
+        Teclea(f.edtCedula, "");
+        QTest::mouseClick(f.btnAceptar, Qt::LeftButton);
         Teclea(f.edtCedula, "C77");
         Teclea(f.edtRequeridas, "-2");
         QTest::mouseClick(f.btnAceptar, Qt::LeftButton);
         EXPECT_TRUE(f.isVisible());
-        EXPECT_EQ(f.edtRequeridas->text(), "1");
+        EXPECT_EQ(f.edtRequeridas->text(), "-2");     // kept, selected, to be mended
         return 0;   // Esc
     });
     script.Modal(0);   // the authorisation asked instead
     // left without accepting: the cashier lacks function 54
     EXPECT_FALSE(PideDatosReceta(true));
     EXPECT_EQ(Mensajes(script),
-              QStringList({"Doctor con cedula X1 no existente", "Doctor no existente",
-                           "Cantidad deseada incorrecta"}));
+              QStringList({"Doctor con cedula X1 no existente", "Doctor con cedula X1 no existente",
+                           "Doctor no existente", "Cantidad deseada incorrecta"}));
     EXPECT_EQ(Linea().FieldByName("Cantidad").AsFloat(), 1);
     EXPECT_EQ(Linea().FieldByName("CedulaDoctorReceta").AsString(), "");
 }
@@ -333,4 +338,71 @@ TEST_F(Recetas, TheDoseIsCheckedHoweverItsBoxIsLeft)
         EXPECT_EQ(Linea().FieldByName("CantidadFrecuenciaReceta").AsInteger(), 6);
         EXPECT_EQ(Linea().FieldByName("Cantidad").AsFloat(), 2);
     }
+}
+
+// A value the dialog refuses stays in its box, selected, with its message,
+// however the box is left (Enter, Tab, a click on another box, or not at
+// all before F10): a licence no doctor holds, a dose box with no number, a
+// quantity that is none; the dialog stays.
+TEST_F(Recetas, ARefusedValueStaysInItsBoxSelectedHoweverItIsLeft)
+{
+    struct Caso {
+        const char* caja;
+        const char* texto;
+        const char* mensaje;
+    };
+    const Caso casos[] = {
+        {"edtCedula", "ZZ99", "Doctor con cedula ZZ99 no existente"},
+        {"edtCedula", "99999999999999999999", "Doctor con cedula 99999999999999999999 no existente"},
+        {"edtTomar", "ZZ99", "Valor numerico invalido en Tomar"},
+        {"edtCada", "Z9", "Valor numerico invalido en Cada"},
+        {"edtDurante", "ZZ9", "Valor numerico invalido en Durante"},
+        {"edtRequeridas", "ZZ9", "Cantidad deseada incorrecta"},
+    };
+    enum Salida { Enter, Tab, Clic, Ninguna };
+    for (const Caso& c : casos)
+        for (const Salida salida : {Enter, Tab, Clic, Ninguna}) {
+            SCOPED_TRACE(std::string(c.caja) + " " + c.texto + " " + std::to_string(int(salida)));
+            venta->DataGridVenta->EmptyDataSet();
+            Controlado("PARACETAMOL C/30", 1);
+            QString texto, seleccion;
+            bool abierta = false, enLaCaja = false;
+            Script script;
+            script.Modal([&](QDialog& d) {
+                auto& f = static_cast<TFrmPideDatosReceta&>(d);
+                QApplication::setActiveWindow(&f);
+                Teclea(f.edtCedula, "C77");
+                auto* caja = f.findChild<QLineEdit*>(c.caja);
+                Teclea(caja, c.texto);
+                const qsizetype antes = script.Records().size();
+                if (salida == Enter || salida == Tab)
+                    QTest::keyClick(caja, salida == Enter ? Qt::Key_Return : Qt::Key_Tab);
+                else if (salida == Clic)
+                    QTest::mouseClick(caja == f.edtRequeridas ? f.edtTomar : f.edtRequeridas, Qt::LeftButton);
+                QApplication::processEvents();
+                // not refused as it was left: the save tells it
+                if (script.Records().size() == antes)
+                    f.findChild<QAction*>("mnuGuardar")->trigger();
+                QApplication::setActiveWindow(&f);
+                QApplication::processEvents();
+                texto = caja->text();
+                seleccion = caja->selectedText();
+                abierta = f.isVisible();
+                enLaCaja = f.focusWidget() == caja;
+                return 0;
+            });
+            // a dose's notice is a window of its own
+            if (QString(c.caja) != "edtCedula" && QString(c.caja) != "edtRequeridas")
+                script.Modal(0);
+            EXPECT_FALSE(PideDatosReceta(true, false));
+            EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+            QStringList avisos;
+            for (const QString& a : Avisos(script))
+                avisos << a.trimmed();
+            EXPECT_EQ(avisos, QStringList({QString::fromUtf8(c.mensaje)}));
+            EXPECT_TRUE(abierta);
+            EXPECT_TRUE(enLaCaja);
+            EXPECT_EQ(texto, QString::fromUtf8(c.texto));
+            EXPECT_EQ(seleccion, QString::fromUtf8(c.texto));
+        }
 }

@@ -442,11 +442,13 @@ std::optional<QString> SiembraRenglon(QAbstractItemView& vista)
     return std::nullopt;
 }
 
-// A control's value chosen the way its kind takes one: a pick list moved
-// to the entry by the arrows, anything else typed key by key.
+// A control's value chosen the way its kind takes one: an entry of a list
+// moved to by the arrows (as the keyboard picks it with the list closed;
+// typed key by key, an entry's whole text is not what a box that keeps a
+// code of a few characters takes), anything else typed key by key.
 void DaValor(QWidget* w, const QString& valor)
 {
-    if (auto* c = qobject_cast<QComboBox*>(w); c && !c->isEditable()) {
+    if (auto* c = qobject_cast<QComboBox*>(w); c && (!c->isEditable() || c->findText(valor) >= 0)) {
         const int destino = c->findText(valor);
         for (int paso = 0; destino >= 0 && c->currentIndex() != destino && paso < c->count(); ++paso)
             Tecla(c->currentIndex() < destino ? Qt::Key_Down : Qt::Key_Up);
@@ -929,6 +931,14 @@ bool TRecorrido::PruebaEn(QWidget& ventana, ui::testing::Script& script, const O
             break;
         }
         case Salida::Lista:
+            // an entry chosen that keeps the focus in its list has not left
+            // it yet (a selector whose operation starts as it is left, by
+            // Enter or Tab): it is left then by Tab, as the user moves on,
+            // and compared with the other ways that left it
+            if (ok && caja && QApplication::focusWidget() &&
+                (QApplication::focusWidget() == caja || caja->isAncestorOf(QApplication::focusWidget())))
+                Tecla(Qt::Key_Tab);
+            break;
         case Salida::SinSalir: break;
         }
         // a refusal told as the box was left, the focus back in it to be

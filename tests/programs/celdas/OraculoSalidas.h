@@ -2,8 +2,8 @@
 // The walk of a window's editable cells and boxes: each takes a typed value
 // and is left by Enter, Tab, a click on another control (another box, a
 // memo or a grid: any control a click focuses without acting), an entry
-// chosen from a list's drop-down, or not at all before the window's save
-// key; what the dialog seam showed, what the data layer was sent to write
+// chosen from a list's drop-down (then Tab when the choice kept the focus
+// in the list), or not at all before the window's save key; what the dialog seam showed, what the data layer was sent to write
 // and what the typed grid row holds must be the same for all of them. A
 // value refused as its box is left stays in the box, selected. The window
 // is made anew for every try; while the walk runs nothing is written to

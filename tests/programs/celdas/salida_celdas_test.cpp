@@ -422,7 +422,8 @@ TEST_F(SalidaCeldas, EveryCellAndBoxGivesTheSameOutcomeHoweverItIsLeft)
             },
             [&ventas] { ventas.reset(); });
     }
-    if (!qEnvironmentVariableIsSet("CELDAS_SOLO")) {
+    // (CELDAS_SOLO=caja walks the till's dialogs alone)
+    if (!qEnvironmentVariableIsSet("CELDAS_SOLO") || qEnvironmentVariable("CELDAS_SOLO").split(',').contains("caja")) {
         // the till's dialogs: each command of the sale window that has a key
         // (its own list of commands), over an empty sale of till 1
         ASSERT_EQ(test::Exec("delete from cajas"), "");
@@ -605,54 +606,8 @@ TEST_F(SalidaCeldas, EveryCellAndBoxGivesTheSameOutcomeHoweverItIsLeft)
     }
     std::cout << recorrido.Informe().toStdString() << std::endl;
     EXPECT_TRUE(recorrido.Rehusadas().isEmpty()) << recorrido.Rehusadas().join("\n").toStdString();
-    // differences the windows' own rules give, each by the start of its line
-    // (named under their heading, not failed; a new one fails), with why
-    const QStringList diferenciasPendientes = {
-        // choosing an operation from the selector's list only fills it: the
-        // operation starts by Enter or Tab, and the window has no save key
-        QStringLiteral("caja TfrmVentas cmbOperacion \"071  Factura Cotizacion\": elegido de la lista"),
-    };
-    // refused values their box does not keep, by the windows' own rules:
-    const QStringList vaciadasPendientes = {
-        // the pickers copy the row under the cursor into the search box: with
-        // no row found, nothing
-        QStringLiteral("caja MnuVentaPendiente TFrmBuscaVentasPendientes edtBuscar \"7\" (Enter)"),
-        QStringLiteral("caja MnuVentaPendiente TFrmBuscaVentasPendientes edtBuscar \"ZZ99\" (Enter)"),
-        QStringLiteral("caja venta MnuRecuperaventasmostrador TFrmBuscaMostrador edtBuscar \"7\" (Enter)"),
-        QStringLiteral("caja venta MnuRecuperaventasmostrador TFrmBuscaMostrador edtBuscar \"ZZ99\" (Enter)"),
-        QStringLiteral("caja venta con receta MnuRecuperaventasmostrador TFrmBuscaMostrador edtBuscar \"7\" (Enter)"),
-        QStringLiteral("caja venta con receta MnuRecuperaventasmostrador TFrmBuscaMostrador edtBuscar \"ZZ99\" (Enter)"),
-        // the prescription empties the licence of a doctor not found, and gives
-        // a dose box typed with no number its start value ("1", "12", "8")
-        QStringLiteral("caja 010 código AB01 TFrmPideDatosReceta edtCedula \"7\" (Enter)"),
-        QStringLiteral("caja 010 código AB01 TFrmPideDatosReceta edtCedula \"ZZ99\" (Enter)"),
-        QStringLiteral("caja 010 código AB01 TFrmPideDatosReceta edtCedula \"99999999999999999999\" (Enter)"),
-        QStringLiteral("caja 010 código AB01 TFrmPideDatosReceta edtTomar \"ZZ99\" ("),
-        QStringLiteral("caja 010 código AB01 TFrmPideDatosReceta edtCada \"ZZ99\" ("),
-        QStringLiteral("caja 010 código AB01 TFrmPideDatosReceta edtDurante \"ZZ99\" ("),
-        QStringLiteral("caja venta con receta mnuModificaReceta TFrmPideDatosReceta edtCedula \"7\" (Enter)"),
-        QStringLiteral("caja venta con receta mnuModificaReceta TFrmPideDatosReceta edtCedula \"ZZ99\" (Enter)"),
-        QStringLiteral("caja venta con receta mnuModificaReceta TFrmPideDatosReceta edtCedula \"99999999999999999999\" (Enter)"),
-        QStringLiteral("caja venta con receta mnuModificaReceta TFrmPideDatosReceta edtTomar \"ZZ99\" ("),
-        QStringLiteral("caja venta con receta mnuModificaReceta TFrmPideDatosReceta edtCada \"ZZ99\" ("),
-        QStringLiteral("caja venta con receta mnuModificaReceta TFrmPideDatosReceta edtDurante \"ZZ99\" ("),
-    };
-    const auto aparta = [](const QStringList& halladas, const QStringList& pendientes, const char* titulo) {
-        QStringList nuevas, abiertas;
-        for (const QString& h : halladas)
-            (std::any_of(pendientes.cbegin(), pendientes.cend(), [&h](const QString& p) { return h.startsWith(p); })
-                 ? abiertas
-                 : nuevas)
-                << h;
-        if (!abiertas.isEmpty())
-            std::cout << titulo << " (" << abiertas.size() << "):\n  " << abiertas.join("\n  ").toStdString()
-                      << std::endl;
-        return nuevas;
-    };
-    const QStringList diferencias = aparta(recorrido.Diferencias(), diferenciasPendientes,
-                                           "Diferencias que dan las reglas de sus ventanas");
-    const QStringList vaciadas =
-        aparta(recorrido.Vaciadas(), vaciadasPendientes, "Valores rehusados que su caja no conserva por las reglas de su ventana");
+    const QStringList& diferencias = recorrido.Diferencias();
+    const QStringList& vaciadas = recorrido.Vaciadas();
     EXPECT_TRUE(diferencias.isEmpty()) << diferencias.join("\n").toStdString();
     EXPECT_TRUE(vaciadas.isEmpty()) << vaciadas.join("\n").toStdString();
     // the walk reaches boxes and cells of every program it opens
