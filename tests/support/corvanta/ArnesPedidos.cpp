@@ -79,9 +79,13 @@ void ReiniciaPedidos()
                    "alta_movim_cualquier_dia='N', permite_vender_sin_existencia='N', "
                    "sugiere_costo_pedido='', sucursal_matriz='000'"),
               "");
+    // A movement is numbered after the last one in movimientos_maestro: every
+    // row kept by a movement's number goes with it, or the next test's first
+    // movement (number 1 again) finds the lots of an earlier test's movement 1.
     for (const char* t : {"pedidos_maestro", "pedidos_detalle", "pedidos_atributos",
                           "pedidos_por_pagar", "plan_compras", "movimientos_maestro",
-                          "movimientos_detalle", "concentrador_modificados",
+                          "movimientos_detalle", "movimientos_control_recetas",
+                          "movimientos_facturas", "movimientos_monedero", "concentrador_modificados",
                           "concentrador_modificados_movimientos", "provedores_costos"})
         ASSERT_EQ(Exec(QString("delete from ") + t), "");
     ASSERT_EQ(Exec("delete from articulos_existencias where cod_articulo in "

@@ -649,6 +649,65 @@ protected:
     }
 };
 
+TEST_F(PedidosVentanaEstado, AnOrderMadeInTheWindowAfterAnotherIsTheSameAsMadeFirst)
+{
+    struct Silencio {
+        std::function<void(const QString&)> antes = ui::testing::SetFailureReporter([](const QString&) {});
+        ~Silencio() { ui::testing::SetFailureReporter(antes); }
+    } silencio;
+    const QStringList tipos = Tipos();
+    ASSERT_FALSE(tipos.isEmpty()) << "the registry offers no order type";
+    const QString hijo = qEnvironmentVariable("CORVANTA_PEDIDO_HIJO");
+    if (!hijo.isEmpty()) {
+        ASSERT_TRUE(tipos.contains(hijo)) << hijo.toStdString();
+        BaseNueva(qEnvironmentVariable("CORVANTA_PEDIDO_BASE"));
+        Script primero;
+        HaceVentana(hijo, false, primero);
+        QFile f(qEnvironmentVariable("CORVANTA_PEDIDO_HUELLA"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(Huella(primero).toUtf8());
+        return;
+    }
+    BaseNueva();
+    QStringList hechos;
+    bool primeraVuelta = true;
+    for (const QString& tipo : tipos) {
+        SCOPED_TRACE(tipo.toStdString());
+        const QString esperado = PrimeroEnOtroProceso(
+            "PedidosVentanaEstado.AnOrderMadeInTheWindowAfterAnotherIsTheSameAsMadeFirst", tipo);
+        if (HasFailure())
+            return;
+        for (const QString& a : tipos) {
+            SCOPED_TRACE("A: " + a.toStdString());
+            BaseNueva();
+            Script script;
+            HaceVentana(a, true, script);
+            if (primeraVuelta && qEnvironmentVariableIsSet("CORVANTA_HUELLAS")) {
+                QFile h(qEnvironmentVariable("CORVANTA_HUELLAS") + "/A ventana " + a + ".txt");
+                if (h.open(QIODevice::WriteOnly))
+                    h.write(Huella(script).toUtf8());
+            }
+            if (primeraVuelta && !script.Failures().isEmpty())
+                std::cout << a.toStdString() << ", A: " << script.Failures().join("; ").toStdString() << "\n";
+            if (HasFatalFailure())
+                return;
+        }
+        primeraVuelta = false;
+        BaseNueva();
+        Script despues;
+        HaceVentana(tipo, false, despues);
+        const QString obtenido = Huella(despues);
+        EXPECT_EQ(obtenido.toStdString(), esperado.toStdString());
+        if (qEnvironmentVariableIsSet("CORVANTA_HUELLAS")) {
+            QFile h(qEnvironmentVariable("CORVANTA_HUELLAS") + "/ventana " + tipo + ".txt");
+            if (h.open(QIODevice::WriteOnly))
+                h.write((esperado + "\n=====\n" + obtenido).toUtf8());
+        }
+        hechos << tipo;
+    }
+    std::cout << "hechos en la ventana: " << hechos.join(", ").toStdString() << "\n";
+}
+
 // The same order (A100, 10 at 10.00) of every order type, whatever its
 // movement kind, worked in each mode of the registry through the window:
 // new, it is typed and stored; edited, its quantity is typed again and
@@ -662,10 +721,6 @@ TEST_F(PedidosVentanaEstado, EachModeWorksTheOrderAsItsModeDoes)
         std::function<void(const QString&)> antes = ui::testing::SetFailureReporter([](const QString&) {});
         ~Silencio() { ui::testing::SetFailureReporter(antes); }
     } silencio;
-    // no order, payable or movement an earlier test of this process left
-    for (const char* t : {"pedidos_por_pagar", "pedidos_atributos", "pedidos_detalle", "pedidos_maestro",
-                          "movimientos_detalle", "movimientos_maestro"})
-        Ejecuta(QString("delete from ") + t);
     // a movement kind no order type has: a type of it as the types' form
     // writes one, after the first order type (gone again at the end)
     QStringList hechos;
@@ -863,65 +918,6 @@ TEST_F(PedidosVentanaEstado, EachModeWorksTheOrderAsItsModeDoes)
     }
     for (const QString& h : hechos)
         Ejecuta("delete from movimientos_tipos where codigo_movimiento='" + h + "'");
-}
-
-TEST_F(PedidosVentanaEstado, AnOrderMadeInTheWindowAfterAnotherIsTheSameAsMadeFirst)
-{
-    struct Silencio {
-        std::function<void(const QString&)> antes = ui::testing::SetFailureReporter([](const QString&) {});
-        ~Silencio() { ui::testing::SetFailureReporter(antes); }
-    } silencio;
-    const QStringList tipos = Tipos();
-    ASSERT_FALSE(tipos.isEmpty()) << "the registry offers no order type";
-    const QString hijo = qEnvironmentVariable("CORVANTA_PEDIDO_HIJO");
-    if (!hijo.isEmpty()) {
-        ASSERT_TRUE(tipos.contains(hijo)) << hijo.toStdString();
-        BaseNueva(qEnvironmentVariable("CORVANTA_PEDIDO_BASE"));
-        Script primero;
-        HaceVentana(hijo, false, primero);
-        QFile f(qEnvironmentVariable("CORVANTA_PEDIDO_HUELLA"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(Huella(primero).toUtf8());
-        return;
-    }
-    BaseNueva();
-    QStringList hechos;
-    bool primeraVuelta = true;
-    for (const QString& tipo : tipos) {
-        SCOPED_TRACE(tipo.toStdString());
-        const QString esperado = PrimeroEnOtroProceso(
-            "PedidosVentanaEstado.AnOrderMadeInTheWindowAfterAnotherIsTheSameAsMadeFirst", tipo);
-        if (HasFailure())
-            return;
-        for (const QString& a : tipos) {
-            SCOPED_TRACE("A: " + a.toStdString());
-            BaseNueva();
-            Script script;
-            HaceVentana(a, true, script);
-            if (primeraVuelta && qEnvironmentVariableIsSet("CORVANTA_HUELLAS")) {
-                QFile h(qEnvironmentVariable("CORVANTA_HUELLAS") + "/A ventana " + a + ".txt");
-                if (h.open(QIODevice::WriteOnly))
-                    h.write(Huella(script).toUtf8());
-            }
-            if (primeraVuelta && !script.Failures().isEmpty())
-                std::cout << a.toStdString() << ", A: " << script.Failures().join("; ").toStdString() << "\n";
-            if (HasFatalFailure())
-                return;
-        }
-        primeraVuelta = false;
-        BaseNueva();
-        Script despues;
-        HaceVentana(tipo, false, despues);
-        const QString obtenido = Huella(despues);
-        EXPECT_EQ(obtenido.toStdString(), esperado.toStdString());
-        if (qEnvironmentVariableIsSet("CORVANTA_HUELLAS")) {
-            QFile h(qEnvironmentVariable("CORVANTA_HUELLAS") + "/ventana " + tipo + ".txt");
-            if (h.open(QIODevice::WriteOnly))
-                h.write((esperado + "\n=====\n" + obtenido).toUtf8());
-        }
-        hechos << tipo;
-    }
-    std::cout << "hechos en la ventana: " << hechos.join(", ").toStdString() << "\n";
 }
 
 // An inventory count made after another through the count windows of the
