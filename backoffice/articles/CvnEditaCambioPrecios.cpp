@@ -19,6 +19,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimeEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -908,7 +909,10 @@ bool TfrmEditaCambioPrecios::GuardaRenglon(const QString& modoPromocion, bool bo
         // a line refused for its article stays as typed, being edited, to
         // be mended or dropped by Esc; one the user declined goes
         if (articuloRehusado_ && Editando(d)) {
+            // told for this leaving only: the cell's own check of the same
+            // leaving says nothing more, a later one tells it again
             articuloDicho_ = RenglonActual().articulo;
+            QTimer::singleShot(0, this, [this] { articuloDicho_.clear(); });
             return false;
         }
         BorraRenglon();
