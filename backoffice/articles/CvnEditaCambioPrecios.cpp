@@ -19,6 +19,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimeEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -233,10 +234,10 @@ TfrmEditaCambioPrecios::TfrmEditaCambioPrecios(QWidget* owner) : QWidget(owner)
                                 QAbstractItemView::EditKeyPressed);
     auto* delegado = new TDelegadoCambios(this, GridCostos);
     // a cell left however (a click too) saves its line as the keys do; a
-    // line refused is removed as by them, so nothing is left to hold a command
+    // line refused for its article stays as typed and its cell opens again
+    // (one the user declined is gone, and holds nothing)
     delegado->RevisaAlSalir([this](const QModelIndex& celda, const QVariant&) {
-        RevisaRenglonDejado(celda.row());
-        return true;
+        return RevisaRenglonDejado(celda.row()) || !Editando(*QryGridCostos);
     });
     GridCostos->setItemDelegate(delegado);
     l->addWidget(GridCostos, 1);
@@ -794,6 +795,7 @@ void TfrmEditaCambioPrecios::QryGridCostosBeforePost(data::DataSet& d)
     d.FieldByName("cod_atributo2").SetAsString(l.atributo2);
     if (!r.aceptado) {
         mensajeMostrado_ = true;
+        articuloRehusado_ = r.articuloRehusado;
         d.Abort(r.mensajes.value(0));
         return;
     }
@@ -895,6 +897,7 @@ bool TfrmEditaCambioPrecios::GuardaRenglon(const QString& modoPromocion, bool bo
     bool ok = true;
     if (Editando(d)) {
         mensajeMostrado_ = false;
+        articuloRehusado_ = false;
         ok = d.Post();
         if (!ok && !mensajeMostrado_)
             MuestraAviso(false, false, d.LastError());
@@ -903,6 +906,15 @@ bool TfrmEditaCambioPrecios::GuardaRenglon(const QString& modoPromocion, bool bo
         const TRenglonCambio r = RenglonActual();
         if (!borraSiFalla)
             return true;
+        // a line refused for its article stays as typed, being edited, to
+        // be mended or dropped by Esc; one the user declined goes
+        if (articuloRehusado_ && Editando(d)) {
+            // told for this leaving only: the cell's own check of the same
+            // leaving says nothing more, a later one tells it again
+            articuloDicho_ = RenglonActual().articulo;
+            QTimer::singleShot(0, this, [this] { articuloDicho_.clear(); });
+            return false;
+        }
         BorraRenglon();
         if (!r.articulo.isEmpty())
             LocalizaRenglon(LlaveRenglonCambio(r.articulo, r.atributo1, r.atributo2, r.grupoClientes, r.cliente,

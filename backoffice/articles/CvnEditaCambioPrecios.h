@@ -81,8 +81,9 @@ struct TConsultasRenglon {
 
 struct TResultadoRenglon {
     bool aceptado = false;
-    TRenglonCambio renglon;             // written (or, refused, with what was cleared)
+    TRenglonCambio renglon;             // written (or, refused, as typed)
     QStringList mensajes;               // to show, in order
+    bool articuloRehusado = false;      // refused for its article (kept as typed)
 };
 
 // The checks of saving a line: from the typed line, its article, the
@@ -272,6 +273,8 @@ private:
     bool descartaRenglon_ = false;   // Esc in the grid: the close saves no line
     bool sinArticuloDicho_ = false;  // "no article" just said: not again by the queued check
     bool mensajeMostrado_ = false;
+    bool articuloRehusado_ = false;   // the last post refused the line's article
+    QString articuloDicho_;           // the article so refused, kept and told
     // While AgregaRenglon posts a line of its own: it carries its price, so
     // the cursor's column does not make a margin of it.
     bool agregando_ = false;

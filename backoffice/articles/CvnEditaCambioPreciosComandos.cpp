@@ -64,7 +64,9 @@ void TfrmEditaCambioPrecios::Aplica()
     // a line typed and not left (or left by a click) is saved as a key saves it first
     if (!RevisaPendientesVentana(this))
         return;
-    GuardaRenglon(QString(), true, false);
+    // a line refused for its article, kept as typed, holds the application
+    if (!GuardaRenglon(QString(), true, false) && Editando(*QryGridCostos))
+        return;
     QDateTime ahora;
     DMComun->FechaHoraServidor(ahora);
     const bool vencido = CambioVencido(fecha_, ahora);

@@ -77,16 +77,10 @@ TResultadoRenglon RevisaRenglonCambio(const TRenglonCambio& linea, const TArticu
     if (l.articulo.trimmed().isEmpty())
         return r;
     if (!articulo.valido) {
-        // what the cursor's column holds goes; the message when there is one
-        if (ajustes.columna == TfrmEditaCambioPrecios::cArticulo) {
-            l.articulo.clear();
-            l.atributo1.clear();
-            l.atributo2.clear();
-        } else if (ajustes.columna == TfrmEditaCambioPrecios::cAtr1) {
-            l.atributo1.clear();
-        } else if (ajustes.columna == TfrmEditaCambioPrecios::cAtr2) {
-            l.atributo2.clear();
-        }
+        // the article refused stays as typed, to be mended (or dropped by
+        // Esc): the line is refused again until it is; the message when
+        // there is one
+        r.articuloRehusado = true;
         if (!articulo.mensaje.isEmpty())
             r.mensajes << articulo.mensaje;
         return r;

@@ -144,6 +144,10 @@ bool TfrmEditaCambioPrecios::RevisaRenglonDejado(int fila)
     data::DataSet& d = *QryGridCostos;
     if (soloLectura_ || fila != d.CurrentRow() || !Editando(d))
         return true;
+    // the article the key that left the cell refused and told: still
+    // refused, not told twice
+    if (articuloRehusado_ && RenglonActual().articulo == articuloDicho_)
+        return false;
     return GuardaRenglonDejado();
 }
 
@@ -343,6 +347,14 @@ void TfrmEditaCambioPrecios::closeEvent(QCloseEvent* evento)
         QMetaObject::invokeMethod(GridCostos, "commitData", Qt::DirectConnection, Q_ARG(QWidget*, editor));
         QMetaObject::invokeMethod(GridCostos, "closeEditor", Qt::DirectConnection, Q_ARG(QWidget*, editor),
                                   Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
+    }
+    // the checks of the cells left and not checked yet (the close's own
+    // click left the cell) run now, once: a line they refuse (an article
+    // that does not exist) stays as typed and keeps the window
+    if (auto* delegado = dynamic_cast<TDelegadoTeclas*>(GridCostos->itemDelegate());
+        guarda && delegado && !delegado->RevisaPendientes()) {
+        evento->ignore();
+        return;
     }
     if (guarda && (celda || (Editando(d) && d.Modified()))) {
         const TRenglonCambio r = RenglonActual();

@@ -290,7 +290,9 @@ bool TfrmCapturaPedidos::HayTecleado()
                        static_cast<QWidget*>(MemoObservaciones)})
         TomaCampo(w);
     ActualizaBotones();
-    return EncabezadoModificado() || CombosTecleados() || TienePendientes() || CeldaTecleada(GridPedidos);
+    // a line whose code was refused holds typing too: closing asks about it
+    return EncabezadoModificado() || CombosTecleados() || TienePendientes() || CeldaTecleada(GridPedidos) ||
+           p_.RenglonRechazado() > 0;
 }
 
 void TfrmCapturaPedidos::closeEvent(QCloseEvent* event)

@@ -140,6 +140,12 @@ public:
     // --- line validation (CvnDMPedidosRenglon.cpp) ------------------------------------
     bool ValidaRenglonPedido(bool preguntaAgregar, bool validaCodigo, bool verificaExistencia,
                              int modoAtributos);
+    // The first line (1-based, 0: none) whose code is not the one its check
+    // took: refused, or typed and not checked yet.
+    int RenglonRechazado() const;
+    // Those lines checked again: false, with the line's message and the line
+    // current, while one is still refused.
+    bool RevisaRenglonesRechazados();
     bool VerificaExistenciaPedido(const QString& llave, double existencia);
     double CantidadArticuloEnPedido(const QString& llave);
     double CantidadComoComponente(const QString& llave);

@@ -490,7 +490,8 @@ bool TDMPedidos::GrabaPedido()
     const QString serie = Txt(tipoMov, "serie_facturacion").trimmed();
     const QString nivel = Txt(tipoMov, "requiere_autorizacion");
     const bool mueve = tipoMovim == QLatin1String("E") || tipoMovim == QLatin1String("S");
-    if (!ValidaRenglonPedido(false, true, true, 0))
+    // a line whose code was refused is never stored: it is told again
+    if (!ValidaRenglonPedido(false, true, true, 0) || !RevisaRenglonesRechazados())
         return false;
     // the validation reads other types: the save works on this one
     if (!BuscaTipoMovimiento(codigo)) {

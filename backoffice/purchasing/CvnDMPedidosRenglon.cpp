@@ -280,6 +280,42 @@ bool TDMPedidos::DataGridLotesRecetasFechaCaducaSetText(const QString& texto)
     return true;
 }
 
+int TDMPedidos::RenglonRechazado() const
+{
+    const data::DataSet& g = *DataGridPedido;
+    if (!g.Active())
+        return 0;
+    const int codigo = g.FieldByName("Codigo").Index();
+    const int previo = g.FieldByName("CodigoPrevio").Index();
+    for (int i = 0; i < g.RecordCount(); ++i) {
+        const QString llave = files::UpperInCodePage(g.RowValue(i, codigo).toString().trimmed());
+        if (!llave.isEmpty() && llave != g.RowValue(i, previo).toString().trimmed())
+            return i + 1;
+    }
+    return 0;
+}
+
+bool TDMPedidos::RevisaRenglonesRechazados()
+{
+    data::DataSet& g = *DataGridPedido;
+    if (!g.CheckBrowseMode())
+        return false;
+    // each line whose code was refused (or not checked yet) is checked again,
+    // and the first refused stays current with its message
+    const int actual = g.RecNo();
+    bool revisada = false;
+    for (int fila = RenglonRechazado(), vista = 0; fila > vista; fila = RenglonRechazado()) {
+        g.SetRecNo(fila);
+        if (!ValidaRenglonPedido(false, true, true, 0))
+            return false;
+        vista = fila;
+        revisada = true;
+    }
+    if (revisada && actual >= 1 && actual <= g.RecordCount())
+        g.SetRecNo(actual);
+    return true;
+}
+
 bool TDMPedidos::ValidaRenglonPedido(bool preguntaAgregar, bool validaCodigo,
                                      bool verificaExistencia, int modoAtributos)
 {
@@ -531,7 +567,11 @@ bool TDMPedidos::ValidaRenglonPedido(bool preguntaAgregar, bool validaCodigo,
         Fija(g, "ConAtributos", conCategorias && a1.isEmpty() && a2.isEmpty());
         RenglonModificado = cambio || !sinCambioCodigo;
     } else {
-        Fija(g, "Codigo", previo);
+        // a code refused stays in its cell as typed, to be mended: the line
+        // is refused again until it is, and no save stores it; only a code
+        // already on another line (its quantity added there) goes back
+        if (duplicado > 0)
+            Fija(g, "Codigo", previo);
         Fija(g, "Cantidad", Num(g, "CantidadPrevia"));
         Fija(g, "CantidadRecibeSurte", Num(g, "CantidadRecibeSurtePrevia"));
         Fija(g, "Precio", Num(g, "PrecioPrevio"));

@@ -494,8 +494,10 @@ void TfrmOfertasMayoristas::mnuPedirClick()
                                Txt(q, "cod_provedor"), Txt(q, "tipo_oferta")};
         } else {
             ok = false;
-            if (Txt(g, "Codigo").isEmpty())
-                g.Delete();   // the refused line leaves no empty row
+            // the refused line, added here and typed by nobody, is dropped
+            // (a refused code stays in its line only for the user to mend)
+            if (Txt(g, "CodigoPrevio").trimmed().isEmpty())
+                g.Delete();
         }
     }
     // the offers that got their line are ordered: their quantities go back to 0

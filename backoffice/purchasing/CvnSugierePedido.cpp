@@ -891,8 +891,8 @@ void TfrmSugierePedido::AgregaArticulosSinMovimientos(QString& mensaje)
         g.Post();
         if (p.ValidaRenglonPedido(false, true, false, 0))
             ++agregados;
-        else if (Txt(g, "Codigo").isEmpty())
-            g.Delete();   // a refused line leaves no empty row behind
+        else if (Txt(g, "CodigoPrevio").trimmed().isEmpty())
+            g.Delete();   // a refused line, typed by nobody, is dropped (no row is left behind)
     }
     if (agregados == 0)
         mensaje += QStringLiteral(" No hay articulos en el rango seleccionado");

@@ -83,18 +83,21 @@ TEST(ReglasRenglonCambio, CasosDeUnRenglon)
              EXPECT_EQ(r.renglon.promocion, "PR1");
              EXPECT_EQ(r.renglon.utilidad, -75);
          }},
-        {"código desconocido en Artículo limpia la llave", [](auto& l, auto& a, auto& s) {
+        // a refused key stays as typed, to be mended (it was cleared)
+        {"código desconocido en Artículo se queda como se tecleó", [](auto& l, auto& a, auto& s) {
              a = {};
              a.mensaje = "Código 9 no existente";
+             l.articulo = "9";
              l.atributo1 = "X";
              s.columna = TfrmEditaCambioPrecios::cArticulo;
          }, {}, false,
          [](const auto& r, const auto&) {
              EXPECT_EQ(r.mensajes, QStringList{"Código 9 no existente"});
-             EXPECT_TRUE(r.renglon.articulo.isEmpty());
-             EXPECT_TRUE(r.renglon.atributo1.isEmpty());
+             EXPECT_TRUE(r.articuloRehusado);
+             EXPECT_EQ(r.renglon.articulo, "9");
+             EXPECT_EQ(r.renglon.atributo1, "X");
          }},
-        {"código desconocido en Atr2 limpia solo el atributo 2", [](auto& l, auto& a, auto& s) {
+        {"código desconocido en Atr2 se queda como se tecleó", [](auto& l, auto& a, auto& s) {
              a = {};
              l.atributo1 = "A";
              l.atributo2 = "B";
@@ -102,8 +105,9 @@ TEST(ReglasRenglonCambio, CasosDeUnRenglon)
          }, {}, false,
          [](const auto& r, const auto&) {
              EXPECT_TRUE(r.mensajes.isEmpty());
+             EXPECT_TRUE(r.articuloRehusado);
              EXPECT_EQ(r.renglon.atributo1, "A");
-             EXPECT_TRUE(r.renglon.atributo2.isEmpty());
+             EXPECT_EQ(r.renglon.atributo2, "B");
          }},
         {"proveedor que no surte, No rechaza", [](auto&, auto&, auto& s) {
              s.preguntaProvedor = true;
@@ -564,6 +568,64 @@ TEST_F(EditaCambio, UnRenglonSinArticuloConLoTecleadoSeQuedaYSeDice)
         QApplication::processEvents();
         EXPECT_FALSE(e && e->isVisible());
         EXPECT_TRUE(Lineas().isEmpty());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
+}
+
+// An article code that does not exist, typed into a new line and the
+// window closed without leaving the cell (its exit button, its frame's
+// button, close()): the code is refused with its message and stays in its
+// line as typed, however often the window is closed again, and the
+// application is held by it; Esc drops it. The line used to be removed with
+// the refusal, so the second close went through and the typing was lost.
+TEST_F(EditaCambio, UnArticuloRechazadoSeQuedaTecleadoAlCerrar)
+{
+    struct Caso {
+        const char* via;
+        std::function<void(TfrmEditaCambioPrecios&)> cierra;
+    };
+    const std::vector<Caso> casos{
+        {"Esc Salir", [](TfrmEditaCambioPrecios& e) { QTest::mouseClick(e.btnSalir, Qt::LeftButton); }},
+        {"el botón del marco", [](TfrmEditaCambioPrecios& e) { qobject_cast<QMdiSubWindow*>(e.parentWidget())->close(); }},
+        {"close()", [](TfrmEditaCambioPrecios& e) { e.close(); }},
+    };
+    const QString mensaje = QString::fromUtf8("Código 7531 no existente");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.via);
+        menu->show();
+        Script script;
+        QPointer<TfrmEditaCambioPrecios> e = Nuevo();
+        ASSERT_TRUE(e);
+        Teclea("7531");
+        ASSERT_TRUE(e->GridCostos->viewport()->isAncestorOf(QApplication::focusWidget()));
+        for (int vez = 0; vez < 2; ++vez) {
+            script.Clear();
+            script.Modal(0);
+            c.cierra(*e);
+            for (int i = 0; i < 3; ++i)
+                QApplication::processEvents();
+            ASSERT_TRUE(e && e->isVisible()) << vez;
+            EXPECT_EQ(Avisos(script), QStringList{mensaje}) << vez << script.Report().toStdString();
+            EXPECT_EQ(e->QryGridCostos->RecordCount(), 1) << vez;
+            EXPECT_EQ(e->DSGridCostos->DisplayText(0, TfrmEditaCambioPrecios::cArticulo).trimmed(), "7531")
+                << vez;
+        }
+        // the application is held by the refused line
+        script.Clear();
+        script.Modal(0);
+        e->GridCostos->setFocus();
+        QTest::keyClick(Foco(), Qt::Key_F3);
+        QApplication::processEvents();
+        EXPECT_EQ(Avisos(script), QStringList{mensaje}) << script.Report().toStdString();
+        EXPECT_EQ(test::CuentaFilas("cambios_costos_maestro", Propios), 0);
+        script.Clear();
+        e->GridCostos->setFocus();
+        Tecla(Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_FALSE(e && e->isVisible());
+        EXPECT_TRUE(Lineas().isEmpty());
+        EXPECT_TRUE(Avisos(script).isEmpty()) << script.Report().toStdString();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QApplication::processEvents();
     }
@@ -1489,7 +1551,9 @@ TEST_F(EditaCambio, TabYEnterEnElEncabezadoPasanAlSiguienteCampo)
 // a click on another cell of the line, or not left at all. The same notice
 // or question, the same lines stored. A click used to leave an unknown code
 // unlooked-up (or tell it twice), and F3 saved the line without asking
-// whether to add an article the supplier does not supply.
+// whether to add an article the supplier does not supply. An unknown code
+// stays in its line as typed, so F3 tells it again (when the cell was left
+// before) and applies nothing; it used to remove the line and apply the rest.
 TEST_F(EditaCambio, UnRenglonSeRevisaComoSeaQueSeDejeSuCelda)
 {
     enum class Salida { Enter, Tab, ClicOtroRenglon, ClicMismoRenglon, SinSalir };
@@ -1497,10 +1561,11 @@ TEST_F(EditaCambio, UnRenglonSeRevisaComoSeaQueSeDejeSuCelda)
         const char* provedor;
         const char* codigo;
         QList<int> respuestas;   // the windows its check opens, each closed with its code
+        bool insiste = false;    // refused and kept: F3 tells it again, asks nothing
     };
     const Caso casos[] = {
         {"", "8101", {}},
-        {"", "ZZ99", {1}},
+        {"", "ZZ99", {1}, true},
         {"Q9", "8101", {7}},   // not supplied by Q9: No
         {"Q9", "8101", {6}},   // Yes
     };
@@ -1532,7 +1597,11 @@ TEST_F(EditaCambio, UnRenglonSeRevisaComoSeaQueSeDejeSuCelda)
         const int antes = int(script.Records().size());
         for (int codigo : c.respuestas)
             script.Modal(codigo);
-        script.Modal(7);   // F3: "Desea aplicar ...": No
+        if (!c.insiste)
+            script.Modal(7);   // F3: "Desea aplicar ...": No
+        else if (salida != Salida::SinSalir)
+            script.Modal(1);   // F3: the refusal again
+
         Teclea(c.codigo);
         const auto clic = [e](int fila, int columna) {
             const QRect celda = e->GridCostos->visualRect(e->DSGridCostos->index(fila, columna));
@@ -1551,7 +1620,13 @@ TEST_F(EditaCambio, UnRenglonSeRevisaComoSeaQueSeDejeSuCelda)
         EXPECT_TRUE(script.Done()) << script.Report().toStdString();
         for (int i = antes; i < script.Records().size(); ++i)
             r.dialogos << script.Records()[i].className + ": " + script.Records()[i].text.simplified();
+        if (c.insiste)
+            r.dialogos.removeDuplicates();
         r.lineas = Lineas();
+        // what is left refused is dropped, as Esc drops it
+        if (QWidget* editor = QApplication::focusWidget(); editor && e->GridCostos->viewport()->isAncestorOf(editor))
+            QTest::keyClick(editor, Qt::Key_Escape);
+        e->QryGridCostos->Cancel();
         e->close();
         QApplication::processEvents();
         return r;
@@ -1559,7 +1634,7 @@ TEST_F(EditaCambio, UnRenglonSeRevisaComoSeaQueSeDejeSuCelda)
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.provedor) + " " + c.codigo + " " + std::to_string(c.respuestas.value(0)));
         const Resultado enter = corre(c, Salida::Enter);
-        EXPECT_EQ(enter.dialogos.size(), c.respuestas.size() + 1) << texto(enter);
+        EXPECT_EQ(enter.dialogos.size(), c.respuestas.size() + (c.insiste ? 0 : 1)) << texto(enter);
         EXPECT_EQ(enter.lineas.size(), QString(c.codigo) == "8101" && c.respuestas != QList<int>{7} ? 2 : 1)
             << texto(enter);
         for (Salida s : {Salida::Tab, Salida::ClicOtroRenglon, Salida::ClicMismoRenglon, Salida::SinSalir}) {

@@ -1217,18 +1217,11 @@ void TRecorridoCierres::RecorreObjetivos(
             }
             ++probadas_;
             const QString donde = o.nombre + " \"" + si.valor + "\": " + NombreVia(via);
-            // kept: still there, or refused by a notice that names it. The
-            // catalogue and line checks refuse a value the program could
-            // never store with a message naming it (a code not found, a
-            // number out of its range) and may clear the box: the user was
-            // told, nothing storable went.
-            const QString buscado = Esencia(si.valor);
-            const auto sigue = [&buscado](const Intento& r) {
-                for (const QString& a : r.avisos)
-                    if (buscado.size() > 1 && Esencia(a).contains(buscado))
-                        return true;
-                return r.abierta && r.retiene;
-            };
+            // kept: the window open and what was typed still in its box or
+            // cell. A value refused stays there as typed, with its message,
+            // to be mended: a notice that names it and empties the box has
+            // lost it as surely as a silent close (the next close goes)
+            const auto sigue = [](const Intento& r) { return r.abierta && r.retiene; };
             const bool conserva = sigue(si);
             if (qEnvironmentVariableIsSet("CIERRES_TRAZA"))
                 qWarning("cierres:   %s: abierta %d, conserva %d, preguntas [%s], avisos [%s]", qUtf8Printable(donde),
@@ -1242,8 +1235,8 @@ void TRecorridoCierres::RecorreObjetivos(
             if (si.preguntas.isEmpty()) {
                 if (conserva)
                     continue;
-                if (si.abierta && (!si.avisos.isEmpty() || via == Via::Esc))
-                    continue;   // refused and told why, or Esc's own undo of the box
+                if (si.abierta && via == Via::Esc && si.avisos.isEmpty())
+                    continue;   // Esc's own undo of the box
                 // Esc in a cell being typed is its editor's undo, whatever
                 // follows it: the line grids give Esc the cancel of the
                 // line's pending change (the change document's editor:

@@ -391,7 +391,7 @@ TEST_F(Cierres, EveryWayOutKeepsWhatWasTypedOrAsks)
 // stays when the save failed).
 class TVentanaDePrueba : public QWidget {
 public:
-    enum class Cierre { SinPregunta, Pregunta, PreguntaYCierra };
+    enum class Cierre { SinPregunta, Pregunta, PreguntaYCierra, DiceYVacia };
     explicit TVentanaDePrueba(Cierre cierre) : cierre_(cierre)
     {
         auto* fila = new QHBoxLayout(this);
@@ -430,6 +430,16 @@ protected:
     }
     void closeEvent(QCloseEvent* e) override
     {
+        if (cierre_ == Cierre::DiceYVacia) {
+            // a note it refuses: told, and the box emptied (the next close goes)
+            for (QLineEdit* caja : {edtNota, edtDetalle})
+                if (caja->isModified() && !caja->text().isEmpty()) {
+                    ui::Message("Nota " + caja->text() + " no existente");
+                    caja->clear();
+                    e->ignore();
+                    return;
+                }
+        }
         const bool cambios = edtNota->isModified() || edtDetalle->isModified();
         if (cambios && cierre_ != Cierre::SinPregunta &&
             ui::Ask(QStringLiteral("Desea guardar los cambios ?"), QString(), ui::Answer::Yes) && !Guarda() &&
@@ -457,8 +467,9 @@ private:
 };
 
 // The walk names, by itself, a window that loses what was typed: closed
-// by its own close without a word, or closed past a save that failed; one
-// that asks and keeps what a failed save could not store is not named, and
+// by its own close without a word, closed past a save that failed, or one
+// that tells a refusal and empties the box; one that asks and keeps what a
+// failed save could not store is not named, and
 // a box the window stores nowhere is no data. A box off as the window
 // opens is tried once the box that turns it on is filled; one that nothing
 // turns on is named with why.
@@ -478,6 +489,12 @@ TEST_F(Cierres, TheWalkNamesAWindowThatLosesWhatWasTyped)
         {"sin pregunta", Cierre::SinPregunta, ambas, "la ventana se cerró sin preguntar y lo tecleado se perdió"},
         {"cierra aunque falle", Cierre::PreguntaYCierra, ambas, "la grabación falló"},
         {"pregunta y conserva", Cierre::Pregunta, {}, ""},
+        // told, but the box emptied: Esc leaves the window without what was
+        // typed, a close goes on the next try (each way says which)
+        {"dice y vacía la caja", Cierre::DiceYVacia,
+         {"prueba edtNota \"7531\": Esc", "prueba edtNota \"7531\": el cierre de la ventana",
+          detalle + "el cierre de la ventana"},
+         ""},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);

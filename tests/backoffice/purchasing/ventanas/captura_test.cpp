@@ -219,6 +219,69 @@ TEST_F(Captura, UnCodigoRehusadoDelEncabezadoSeQuedaComoSeTecleo)
     }
 }
 
+// An article code that does not exist, typed into the new line of a new
+// order and not left: closing asks, Yes refuses the code with its message
+// and keeps the window with the code in its cell; closing again asks again
+// and refuses it again (the save checks every line whose code was
+// refused, so F10 too refuses it, naming it, and stores nothing); No
+// closes. The code used to be put back (emptied) by the refusal, so the
+// second close went without a word and the typing was gone.
+TEST_F(Captura, UnCodigoRehusadoDeLaRejillaSeQuedaEnSuCelda)
+{
+    TfrmCapturaPedidos* f = AbreVentana('N');
+    ASSERT_TRUE(f);
+    Tecla(Qt::Key_Tab);
+    Escribe("PRV01");
+    HastaRejilla(f);
+    Escribe("7531");
+    data::DataSet& g = *pedidos->DataGridPedido;
+    const auto codigoEnCelda = [&] {
+        const QModelIndex celda = f->GridPedidos->model()->index(g.RecordCount() - 1, f->Columna("Codigo"));
+        return celda.data().toString().trimmed();
+    };
+    const auto avisos = [](const ui::testing::Script& script) {
+        QStringList textos;
+        for (const ui::testing::Record& r : script.Records())
+            textos << r.text.trimmed();
+        return textos;
+    };
+    QPointer<TfrmCapturaPedidos> ventana(f);
+    for (int vez = 0; vez < 2; ++vez) {
+        SCOPED_TRACE(vez);
+        ui::testing::Script script;
+        script.Modal(6).Modal(1);   // Yes, and the code refused
+        f->close();
+        QApplication::processEvents();
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+        ASSERT_TRUE(ventana && ventana->isVisible());
+        const QStringList textos = avisos(script);
+        ASSERT_EQ(textos.size(), 2);
+        EXPECT_TRUE(textos[0].contains("Desea guardar los cambios realizados antes de salir ?"))
+            << textos[0].toStdString();
+        EXPECT_TRUE(textos[1].contains("7531")) << textos[1].toStdString();
+        EXPECT_EQ(codigoEnCelda(), "7531");
+    }
+    {
+        ui::testing::Script script;
+        script.Modal(1);
+        QApplication::setActiveWindow(f);
+        QApplication::processEvents();
+        f->GridPedidos->setFocus();
+        QTest::keyClick(Foco() ? Foco() : f->GridPedidos, Qt::Key_F10);
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+        EXPECT_TRUE(avisos(script).value(0).contains("7531")) << script.Report().toStdString();
+        EXPECT_EQ(codigoEnCelda(), "7531");
+    }
+    EXPECT_EQ(Num("select count(*) from pedidos_maestro"), 0);
+    ui::testing::Script script;
+    script.Modal(7);
+    f->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_TRUE(!ventana || !ventana->isVisible());
+    EXPECT_EQ(Num("select count(*) from pedidos_detalle"), 0);
+}
+
 TEST_F(Captura, NuevoPedidoTecleadoSeGuardaConElCandadoDeEstaCaja)
 {
     TfrmCapturaPedidos* f = AbreVentana('N');

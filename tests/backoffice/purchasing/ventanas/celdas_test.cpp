@@ -52,6 +52,7 @@ struct Caso {
     const char* valor;
     bool otorga;           // the user holds the rights asked (else each is refused)
     QList<int> respuestas; // the windows expected, each closed with its code (a notice: 1)
+    bool insiste = false;  // the value refused stays in its cell: each F10 tells it again
 };
 
 class Celdas : public test::Ventana {
@@ -148,6 +149,11 @@ protected:
         ui::testing::Script script;
         for (int codigo : c.respuestas)
             script.Modal(codigo);
+        // told again by both saves (the first one, where the cell was not
+        // left or the click's check had no turn yet, is where it is told first)
+        for (int i = 0; c.insiste && i < (salida == Salida::SinSalir || salida == Salida::Clic ? 1 : 2); ++i)
+            for (int codigo : c.respuestas)
+                script.Modal(codigo);
         Escribe(c.valor);
         EXPECT_NE(Foco(), g) << "the cell's editor holds the typing";
         switch (salida) {
@@ -171,6 +177,8 @@ protected:
         for (const ui::testing::Record& d : script.Records())
             r.dialogos << (d.kind == ui::testing::Kind::Modal ? d.className : QStringLiteral("aviso")) + ": " +
                               d.text.section('\n', 0, 0).trimmed();
+        if (c.insiste)
+            r.dialogos.removeDuplicates();
         const QString id = QString::number(pedidos->IdPedidoActual);
         r.renglones = Txt("select group_concat(concat_ws('|', codigo_articulo, cantidad_pedida, "
                           "cantidad_recibe_surte, precio, round(total_neto, 2), round(valor_iva, 2)) "
@@ -212,7 +220,9 @@ TEST_F(Celdas, ElCostoPideElDerecho410ComoSeaQueSeDejeLaCelda)
 }
 
 // A code typed on a new line is looked up (description, cost, taxes) and
-// ordered once; an unknown one is refused and nothing of it is stored.
+// ordered once; an unknown one is refused and stays in its cell, so the
+// save refuses it again and stores nothing (it was emptied, and the order
+// stored without it).
 TEST_F(Celdas, ElCodigoSeBuscaComoSeaQueSeDejeLaCelda)
 {
     const Resultado conocido = Compara({"codigo", 'N', "Codigo", "N400", true, {}});
@@ -220,10 +230,10 @@ TEST_F(Celdas, ElCodigoSeBuscaComoSeaQueSeDejeLaCelda)
     EXPECT_EQ(conocido.renglones.count(';'), 1) << conocido;
     EXPECT_TRUE(conocido.renglones.contains("N400|1|0|")) << conocido;
     EXPECT_EQ(Txt("select descripcion_larga from articulos_maestro where cod_articulo='N400'"), "ARTICULO N400");
-    const Resultado desconocido = Compara({"codigo", 'N', "Codigo", "ZZ99", true, {1}});
-    EXPECT_EQ(desconocido.dialogos.size(), 1) << desconocido;
-    EXPECT_FALSE(desconocido.renglones.contains("ZZ99")) << desconocido;
-    EXPECT_TRUE(desconocido.renglones.startsWith("A100|1|0|")) << desconocido;
+    const Resultado desconocido = Compara({"codigo", 'N', "Codigo", "ZZ99", true, {1}, true});
+    ASSERT_EQ(desconocido.dialogos.size(), 1) << desconocido;
+    EXPECT_TRUE(desconocido.dialogos[0].contains("ZZ99")) << desconocido;
+    EXPECT_TRUE(desconocido.renglones.isEmpty()) << desconocido;
 }
 
 // The quantity of an outgoing order: within the stock its line's and the
