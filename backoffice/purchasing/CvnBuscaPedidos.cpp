@@ -421,13 +421,10 @@ QString TFrmBuscaPedidos::SucursalSeleccionada() const
 
 // --- opening an order ------------------------------------------------------------------------
 
+// Its callers close an order window standing on another order first
+// (CierraCapturaPedidos), before they move the order sets.
 void TFrmBuscaPedidos::AbreCaptura(QChar modo)
 {
-    // the window holds one order: one standing on another is closed first
-    // (and keeps it when it stays open), so the order chosen is the one
-    // shown, saved and printed
-    if (!CierraCapturaPedidos())
-        return;
     gModoEdicion = modo;
     if (modo == QLatin1Char('N')) {
         PedidoReselecciona = 0;
@@ -466,6 +463,9 @@ void TFrmBuscaPedidos::NuevoClick()
     ActualizaPanelUsuario();
     if (!permitido)
         return;
+    // the window holds one order: one standing on another is closed first
+    // (and keeps it when it stays open), so the order chosen is the one
+    // shown, saved and printed
     if (!CierraCapturaPedidos())
         return;
     DMPedidos->DataPedidoMaestro->Close();
